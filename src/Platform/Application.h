@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+namespace Platform {
+
+// The application object: its activation policy, activation, reopen and quit.
+// On Linux a second launch of the same identity reaches the running instance over a local
+// socket; the running one emits `reopenRequested` and the second process exits 0.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    // Accessory: no taskbar presence of its own; regular: an ordinary app.
+    enum class ActivationPolicy { regular, accessory };
+
+    using QObject::QObject;
+    ~Application() override = default;
+
+    virtual ActivationPolicy activationPolicy() const = 0;
+    virtual void setActivationPolicy(ActivationPolicy policy) = 0;
+    // Brings the app's windows to the front.
+    virtual void activate() = 0;
+    virtual int activationCount() const = 0;
+
+    // Second-launch handling: true when an instance of this identity already runs and has been
+    // told to reopen; the caller then exits 0.
+    virtual bool handOffToRunningInstance() = 0;
+    // Starts answering later launches of this identity.
+    virtual bool listenForReopen() = 0;
+
+    virtual void quit() = 0;
+
+signals:
+    void reopenRequested();
+    void aboutToQuit();
+};
+
+} // namespace Platform

@@ -1,0 +1,69 @@
+#include "Platform/Platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Platform {
+
+namespace {
+
+Services& registry()
+{
+    static Services services;
+    return services;
+}
+
+template <typename T> T& require(const std::shared_ptr<T>& service, const char* name)
+{
+    if (!service) {
+        std::fprintf(stderr, "Platform service %s used before Platform::install\n", name);
+        std::abort();
+    }
+    return *service;
+}
+
+template <typename T> void replace(std::shared_ptr<T>& target, std::shared_ptr<T> source)
+{
+    if (source)
+        target = std::move(source);
+}
+
+} // namespace
+
+void install(Services services)
+{
+    auto& r = registry();
+    replace(r.bundle, std::move(services.bundle));
+    replace(r.process, std::move(services.process));
+    replace(r.paths, std::move(services.paths));
+    replace(r.defaults, std::move(services.defaults));
+    replace(r.clock, std::move(services.clock));
+    replace(r.log, std::move(services.log));
+    replace(r.application, std::move(services.application));
+    replace(r.notifications, std::move(services.notifications));
+    replace(r.screens, std::move(services.screens));
+    replace(r.sandbox, std::move(services.sandbox));
+}
+
+void uninstall()
+{
+    registry() = Services{};
+}
+
+Services& installed()
+{
+    return registry();
+}
+
+Bundle& bundle() { return require(registry().bundle, "Bundle"); }
+ProcessInfo& process() { return require(registry().process, "ProcessInfo"); }
+Paths& paths() { return require(registry().paths, "Paths"); }
+UserDefaultsStore& defaultsStore() { return require(registry().defaults, "UserDefaults"); }
+Clock& clock() { return require(registry().clock, "Clock"); }
+Log& log() { return require(registry().log, "Log"); }
+Application& application() { return require(registry().application, "Application"); }
+Notifications& notifications() { return require(registry().notifications, "Notifications"); }
+Screens& screens() { return require(registry().screens, "Screens"); }
+Sandbox& sandbox() { return require(registry().sandbox, "Sandbox"); }
+
+} // namespace Platform

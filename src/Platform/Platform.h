@@ -1,0 +1,52 @@
+#pragma once
+
+// The platform layer: one interface per system service the app uses, a Linux backend for each
+// and an in-process simulation. `install` picks the implementations once at start-up (App) or
+// per test; feature code only ever holds the interfaces reached through the accessors below.
+
+#include <memory>
+
+namespace Platform {
+
+class Application;
+class Bundle;
+class Clock;
+class Log;
+class Notifications;
+class Paths;
+class ProcessInfo;
+class Sandbox;
+class Screens;
+class UserDefaultsStore;
+
+struct Services {
+    std::shared_ptr<Bundle> bundle;
+    std::shared_ptr<ProcessInfo> process;
+    std::shared_ptr<Paths> paths;
+    std::shared_ptr<UserDefaultsStore> defaults;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<Log> log;
+    std::shared_ptr<Application> application;
+    std::shared_ptr<Notifications> notifications;
+    std::shared_ptr<Screens> screens;
+    std::shared_ptr<Sandbox> sandbox;
+};
+
+// Replaces every installed service with the given ones; a null member keeps what was there.
+void install(Services services);
+// Drops every service (tests call it between cases).
+void uninstall();
+Services& installed();
+
+Bundle& bundle();
+ProcessInfo& process();
+Paths& paths();
+UserDefaultsStore& defaultsStore();
+Clock& clock();
+Log& log();
+Application& application();
+Notifications& notifications();
+Screens& screens();
+Sandbox& sandbox();
+
+} // namespace Platform

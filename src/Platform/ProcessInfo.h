@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Platform {
+
+// The running process: its launch arguments, environment, host name and standard streams.
+// Main thread only, except `environmentValue`, which any thread may call.
+class ProcessInfo {
+public:
+    virtual ~ProcessInfo() = default;
+
+    // The launch arguments, the executable's own path first.
+    virtual QStringList arguments() const = 0;
+    // True when one argument equals `argument` as a whole.
+    bool hasArgument(const QString& argument) const;
+    // The first argument that begins with `prefix`, with the prefix removed.
+    std::optional<QString> argumentValue(const QString& prefix) const;
+
+    // The raw value of an environment variable; none when it is not set.
+    virtual std::optional<QString> rawEnvironmentValue(const QString& name) const = 0;
+    // The value of a variable that is set and not empty; set-but-empty counts as unset.
+    std::optional<QString> environmentValue(const QString& name) const;
+    virtual void setEnvironmentValue(const QString& name, const QString& value) = 0;
+
+    // The host name as it was when the process first asked; later changes are not seen.
+    virtual QString hostName() const = 0;
+    // The home folder of the user in the system's user database (not $HOME).
+    virtual QString realHomeDirectory() const = 0;
+
+    virtual void writeStandardError(const QByteArray& text) = 0;
+    virtual void writeStandardOutput(const QByteArray& text) = 0;
+    virtual void setStandardOutputLineBuffered() = 0;
+    // Ends the process with `status`. The simulation records the status and returns, so code
+    // that calls it must return right after.
+    virtual void exit(int status) = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,140 @@
+#include "Platform/linux/JsonUserDefaults.h"
+
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace Platform::linux_backend {
+
+namespace {
+
+void report(const QString& message)
+{
+    if (installed().log)
+        log().warning(QStringLiteral("defaults"), message);
+}
+
+bool validSuiteName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(0)) && name != u"."
+           && name != u"..";
+}
+
+} // namespace
+
+JsonUserDefaults::JsonUserDefaults(QString path) : path_(std::move(path))
+{
+    load();
+}
+
+JsonUserDefaults::~JsonUserDefaults()
+{
+    synchronize();
+}
+
+void JsonUserDefaults::load()
+{
+    QFile file(path_);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        writable_ = false;
+        report(QStringLiteral("cannot read %1 (%2); changes stay in memory").arg(path_, file.errorString()));
+        return;
+    }
+    QJsonParseError error{};
+    const auto doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        writable_ = false;
+        report(QStringLiteral("%1 is not a JSON object; it is left untouched and changes stay in memory")
+                   .arg(path_));
+        return;
+    }
+    values_ = doc.object();
+}
+
+std::optional<QJsonValue> JsonUserDefaults::value(const QString& key) const
+{
+    const auto it = values_.constFind(key);
+    if (it == values_.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void JsonUserDefaults::setValue(const QString& key, const QJsonValue& value)
+{
+    if (value.isUndefined() || value.isNull()) {
+        remove(key);
+        return;
+    }
+    values_.insert(key, value);
+    scheduleWrite();
+}
+
+void JsonUserDefaults::remove(const QString& key)
+{
+    if (!values_.contains(key))
+        return;
+    values_.remove(key);
+    scheduleWrite();
+}
+
+void JsonUserDefaults::scheduleWrite()
+{
+    dirty_ = true;
+    if (!QCoreApplication::instance()) {
+        synchronize();
+        return;
+    }
+    if (!timer_) {
+        timer_ = std::make_unique<QTimer>();
+        timer_->setSingleShot(true);
+        timer_->setInterval(250);
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] { synchronize(); });
+    }
+    if (!timer_->isActive())
+        timer_->start();
+}
+
+void JsonUserDefaults::synchronize()
+{
+    if (!dirty_ || !writable_)
+        return;
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) {
+        report(QStringLiteral("cannot write %1: %2").arg(path_, file.errorString()));
+        return;
+    }
+    file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        report(QStringLiteral("cannot write %1: %2").arg(path_, file.errorString()));
+        return;
+    }
+    dirty_ = false;
+}
+
+JsonUserDefaultsStore::JsonUserDefaultsStore(std::function<QString()> folder, QString standardName)
+    : folder_(std::move(folder)), standardName_(std::move(standardName))
+{
+}
+
+UserDefaults& JsonUserDefaultsStore::suite(const QString& name)
+{
+    auto it = suites_.find(name);
+    if (it == suites_.end()) {
+        // A suite name becomes a file name only when it cannot leave the folder.
+        const QString file = validSuiteName(name) ? name : QStringLiteral("invalid-suite");
+        auto suite = std::make_unique<JsonUserDefaults>(folder_() + u'/' + file + QStringLiteral(".json"));
+        it = suites_.emplace(name, std::move(suite)).first;
+    }
+    return *it->second;
+}
+
+} // namespace Platform::linux_backend

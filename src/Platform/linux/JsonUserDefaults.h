@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/UserDefaults.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+namespace Platform::linux_backend {
+
+// One suite stored as a JSON object in `<folder>/<suite>.json`, written atomically a moment
+// after each change (and at once on `synchronize`). A file that exists but cannot be read as
+// a JSON object is never overwritten: the suite then keeps its changes in memory and says so.
+class JsonUserDefaults final : public UserDefaults {
+public:
+    explicit JsonUserDefaults(QString path);
+    ~JsonUserDefaults() override;
+
+    std::optional<QJsonValue> value(const QString& key) const override;
+    void setValue(const QString& key, const QJsonValue& value) override;
+    void remove(const QString& key) override;
+    QStringList keys() const override { return values_.keys(); }
+    void synchronize() override;
+
+    const QString& path() const { return path_; }
+    bool isWritable() const { return writable_; }
+
+private:
+    void load();
+    void scheduleWrite();
+
+    QString path_;
+    QJsonObject values_;
+    bool writable_ = true;
+    bool dirty_ = false;
+    std::unique_ptr<QTimer> timer_;
+};
+
+class JsonUserDefaultsStore final : public UserDefaultsStore {
+public:
+    // `folder` is asked at first use, so an isolated run's scratch home is honoured.
+    JsonUserDefaultsStore(std::function<QString()> folder, QString standardName);
+    UserDefaults& standard() override { return suite(standardName_); }
+    UserDefaults& suite(const QString& name) override;
+
+private:
+    std::function<QString()> folder_;
+    QString standardName_;
+    std::map<QString, std::unique_ptr<JsonUserDefaults>> suites_;
+};
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,99 @@
+#include "Platform/linux/LinuxServices.h"
+
+#include "Platform/linux/DBusNotifications.h"
+#include "Platform/linux/JsonUserDefaults.h"
+#include "Platform/linux/LandlockSandbox.h"
+#include "Platform/linux/LinuxProcess.h"
+#include "Platform/linux/QtApplication.h"
+#include "Platform/linux/QtLog.h"
+#include "Platform/linux/QtScreens.h"
+
+#include "Platform/Bundle.h"
+#include "Platform/Clock.h"
+#include "Platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QStandardPaths>
+
+namespace Platform::linux_backend {
+
+namespace {
+
+class LinuxBundle final : public Bundle {
+public:
+    LinuxBundle(QString identifier, const QString& executable) : identifier_(std::move(identifier))
+    {
+        // The information list lives beside the executable; absent means not configured.
+        QFile file(QFileInfo(executable).absolutePath() + QStringLiteral("/Info.json"));
+        if (file.open(QIODevice::ReadOnly)) {
+            const auto doc = QJsonDocument::fromJson(file.readAll());
+            if (doc.isObject())
+                info_ = doc.object();
+        }
+    }
+    std::optional<QString> identifier() const override
+    {
+        if (identifier_.isEmpty())
+            return std::nullopt;
+        return identifier_;
+    }
+    QJsonObject info() const override { return info_; }
+
+private:
+    QString identifier_;
+    QJsonObject info_;
+};
+
+class XdgPaths final : public Paths {
+public:
+    explicit XdgPaths(const ProcessInfo& process) : process_(process) {}
+    QString home() const override { return process_.environmentValue(QStringLiteral("HOME")).value_or(QDir::homePath()); }
+    QString configHome() const override { return xdg("XDG_CONFIG_HOME", "/.config"); }
+    QString dataHome() const override { return xdg("XDG_DATA_HOME", "/.local/share"); }
+    QString cacheHome() const override { return xdg("XDG_CACHE_HOME", "/.cache"); }
+    QString stateHome() const override { return xdg("XDG_STATE_HOME", "/.local/state"); }
+    QString tempDirectory() const override { return QDir::tempPath(); }
+
+private:
+    QString xdg(const char* variable, const char* fallback) const
+    {
+        // The XDG rules ignore relative values.
+        const auto value = process_.environmentValue(QString::fromLatin1(variable));
+        if (value && value->startsWith(u'/'))
+            return QDir::cleanPath(*value);
+        return QDir::cleanPath(home() + QString::fromLatin1(fallback));
+    }
+    const ProcessInfo& process_;
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+};
+
+} // namespace
+
+Services services(const QString& bundleIdentifier, const QStringList& arguments)
+{
+    Services s;
+    auto process = std::make_shared<LinuxProcess>(arguments);
+    s.bundle = std::make_shared<LinuxBundle>(bundleIdentifier, arguments.value(0));
+    s.paths = std::make_shared<XdgPaths>(*process);
+    s.process = process;
+    s.defaults = std::make_shared<JsonUserDefaultsStore>(
+        [paths = s.paths] { return paths->configHome() + QStringLiteral("/Tolvane"); },
+        bundleIdentifier.isEmpty() ? QStringLiteral("Tolvane") : bundleIdentifier);
+    s.clock = std::make_shared<SystemClock>();
+    s.log = std::make_shared<QtLog>();
+    s.application = std::make_shared<QtApplication>(bundleIdentifier);
+    s.notifications = std::make_shared<DBusNotifications>();
+    s.screens = std::make_shared<QtScreens>();
+    s.sandbox = std::make_shared<LandlockSandbox>();
+    return s;
+}
+
+} // namespace Platform::linux_backend
