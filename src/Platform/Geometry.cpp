@@ -8,7 +8,8 @@ namespace Platform {
 
 bool ScreenRect::intersects(const ScreenRect& o) const
 {
-    return !isEmpty() && !o.isEmpty() && x < o.maxX() && o.x < maxX() && y < o.maxY() && o.y < maxY();
+    return !isEmpty() && !o.isEmpty() && x < o.maxX() && o.x < maxX() && y < o.maxY() &&
+           o.y < maxY();
 }
 
 QString ScreenRect::description() const

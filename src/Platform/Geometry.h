@@ -34,9 +34,15 @@ struct ScreenRect {
     double midX() const { return x + width / 2; }
     double midY() const { return y + height / 2; }
     bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool contains(ScreenPoint p) const { return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY(); }
+    bool contains(ScreenPoint p) const
+    {
+        return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY();
+    }
     bool intersects(const ScreenRect& o) const;
-    ScreenRect insetBy(double dx, double dy) const { return {x + dx, y + dy, width - 2 * dx, height - 2 * dy}; }
+    ScreenRect insetBy(double dx, double dy) const
+    {
+        return {x + dx, y + dy, width - 2 * dx, height - 2 * dy};
+    }
     // "{{x, y}, {w, h}}", numbers without a fraction when they are whole.
     QString description() const;
     friend bool operator==(const ScreenRect&, const ScreenRect&) = default;

@@ -12,10 +12,22 @@ public:
     virtual ~Log() = default;
     virtual void write(Level level, const QString& category, const QString& message) = 0;
 
-    void debug(const QString& category, const QString& message) { write(Level::debug, category, message); }
-    void info(const QString& category, const QString& message) { write(Level::info, category, message); }
-    void warning(const QString& category, const QString& message) { write(Level::warning, category, message); }
-    void error(const QString& category, const QString& message) { write(Level::error, category, message); }
+    void debug(const QString& category, const QString& message)
+    {
+        write(Level::debug, category, message);
+    }
+    void info(const QString& category, const QString& message)
+    {
+        write(Level::info, category, message);
+    }
+    void warning(const QString& category, const QString& message)
+    {
+        write(Level::warning, category, message);
+    }
+    void error(const QString& category, const QString& message)
+    {
+        write(Level::error, category, message);
+    }
 };
 
 } // namespace Platform

@@ -55,15 +55,45 @@ Services& installed()
     return registry();
 }
 
-Bundle& bundle() { return require(registry().bundle, "Bundle"); }
-ProcessInfo& process() { return require(registry().process, "ProcessInfo"); }
-Paths& paths() { return require(registry().paths, "Paths"); }
-UserDefaultsStore& defaultsStore() { return require(registry().defaults, "UserDefaults"); }
-Clock& clock() { return require(registry().clock, "Clock"); }
-Log& log() { return require(registry().log, "Log"); }
-Application& application() { return require(registry().application, "Application"); }
-Notifications& notifications() { return require(registry().notifications, "Notifications"); }
-Screens& screens() { return require(registry().screens, "Screens"); }
-Sandbox& sandbox() { return require(registry().sandbox, "Sandbox"); }
+Bundle& bundle()
+{
+    return require(registry().bundle, "Bundle");
+}
+ProcessInfo& process()
+{
+    return require(registry().process, "ProcessInfo");
+}
+Paths& paths()
+{
+    return require(registry().paths, "Paths");
+}
+UserDefaultsStore& defaultsStore()
+{
+    return require(registry().defaults, "UserDefaults");
+}
+Clock& clock()
+{
+    return require(registry().clock, "Clock");
+}
+Log& log()
+{
+    return require(registry().log, "Log");
+}
+Application& application()
+{
+    return require(registry().application, "Application");
+}
+Notifications& notifications()
+{
+    return require(registry().notifications, "Notifications");
+}
+Screens& screens()
+{
+    return require(registry().screens, "Screens");
+}
+Sandbox& sandbox()
+{
+    return require(registry().sandbox, "Sandbox");
+}
 
 } // namespace Platform

@@ -22,7 +22,7 @@ Notifications::Authorization DBusNotifications::authorization() const
     if (!bus.isConnected() || !bus.interface())
         return Authorization::denied;
     return bus.interface()->isServiceRegistered(service).value() ? Authorization::authorized
-                                                                  : Authorization::denied;
+                                                                 : Authorization::denied;
 }
 
 void DBusNotifications::requestAuthorization(std::function<void(bool granted)> done)
@@ -38,7 +38,8 @@ void DBusNotifications::post(const Request& request)
 {
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        log().info(QStringLiteral("notifications"), QStringLiteral("no session bus; notification dropped"));
+        log().info(QStringLiteral("notifications"),
+                   QStringLiteral("no session bus; notification dropped"));
         return;
     }
     auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));

@@ -22,8 +22,8 @@ void report(const QString& message)
 
 bool validSuiteName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(0)) && name != u"."
-           && name != u"..";
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(0)) && name != u"." &&
+           name != u"..";
 }
 
 } // namespace
@@ -45,14 +45,16 @@ void JsonUserDefaults::load()
         return;
     if (!file.open(QIODevice::ReadOnly)) {
         writable_ = false;
-        report(QStringLiteral("cannot read %1 (%2); changes stay in memory").arg(path_, file.errorString()));
+        report(QStringLiteral("cannot read %1 (%2); changes stay in memory")
+                   .arg(path_, file.errorString()));
         return;
     }
     QJsonParseError error{};
     const auto doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         writable_ = false;
-        report(QStringLiteral("%1 is not a JSON object; it is left untouched and changes stay in memory")
+        report(QStringLiteral(
+                   "%1 is not a JSON object; it is left untouched and changes stay in memory")
                    .arg(path_));
         return;
     }
@@ -122,8 +124,7 @@ void JsonUserDefaults::synchronize()
 
 JsonUserDefaultsStore::JsonUserDefaultsStore(std::function<QString()> folder, QString standardName)
     : folder_(std::move(folder)), standardName_(std::move(standardName))
-{
-}
+{}
 
 UserDefaults& JsonUserDefaultsStore::suite(const QString& name)
 {
@@ -131,7 +132,8 @@ UserDefaults& JsonUserDefaultsStore::suite(const QString& name)
     if (it == suites_.end()) {
         // A suite name becomes a file name only when it cannot leave the folder.
         const QString file = validSuiteName(name) ? name : QStringLiteral("invalid-suite");
-        auto suite = std::make_unique<JsonUserDefaults>(folder_() + u'/' + file + QStringLiteral(".json"));
+        auto suite =
+            std::make_unique<JsonUserDefaults>(folder_() + u'/' + file + QStringLiteral(".json"));
         it = suites_.emplace(name, std::move(suite)).first;
     }
     return *it->second;

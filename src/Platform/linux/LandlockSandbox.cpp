@@ -43,17 +43,17 @@ public:
         : ruleset_(ruleset), handled_(handled), denied_(std::move(denied)),
           writeDenied_(std::move(writeDenied))
     {
-        fileRights_ = handled_ & (LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE
-                                  | LANDLOCK_ACCESS_FS_READ_FILE | accessTruncate | accessIoctlDev);
-        readRights_ = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_READ_FILE
-                      | LANDLOCK_ACCESS_FS_READ_DIR;
+        fileRights_ = handled_ & (LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE |
+                                  LANDLOCK_ACCESS_FS_READ_FILE | accessTruncate | accessIoctlDev);
+        readRights_ =
+            LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
     }
 
     std::optional<QString> grantBeside(const QString& directory)
     {
         const QDir dir(directory);
-        const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                           | QDir::NoDotAndDotDot);
+        const auto entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& name : entries) {
             const QString path = directory == u"/" ? u'/' + name : directory + u'/' + name;
             if (auto error = grant(path))
@@ -69,11 +69,11 @@ private:
             if (isInside(path, d))
                 return std::nullopt; // denied itself or beneath a denied folder
         }
-        const bool holdsDenied = std::any_of(denied_.begin(), denied_.end(), [&](const QString& d) {
-            return isInside(d, path);
-        });
-        const bool holdsWriteDenied = std::any_of(writeDenied_.begin(), writeDenied_.end(),
-                                                  [&](const QString& d) { return isInside(d, path) && d != path; });
+        const bool holdsDenied = std::any_of(denied_.begin(), denied_.end(),
+                                             [&](const QString& d) { return isInside(d, path); });
+        const bool holdsWriteDenied =
+            std::any_of(writeDenied_.begin(), writeDenied_.end(),
+                        [&](const QString& d) { return isInside(d, path) && d != path; });
         const bool isWriteDenied = writeDenied_.contains(path);
 
         struct ::stat st {};
@@ -103,10 +103,12 @@ private:
             // A non-directory accepts only file rights; anything else is a real failure.
             if (errno == EINVAL && rights != fileRights_) {
                 attr.allowed_access = rights & fileRights_;
-                if (::syscall(SYS_landlock_add_rule, ruleset_, LANDLOCK_RULE_PATH_BENEATH, &attr, 0) == 0)
+                if (::syscall(SYS_landlock_add_rule, ruleset_, LANDLOCK_RULE_PATH_BENEATH, &attr,
+                              0) == 0)
                     return std::nullopt;
             }
-            return QStringLiteral("landlock_add_rule(%1): %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("landlock_add_rule(%1): %2")
+                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         }
         return std::nullopt;
     }
@@ -123,9 +125,11 @@ private:
 
 std::optional<QString> LandlockSandbox::apply(const Profile& profile)
 {
-    const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+    const long abi =
+        ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     if (abi < 1)
-        return QStringLiteral("Landlock is not available (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("Landlock is not available (%1)")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
 
     quint64 handled = (1ULL << 13) - 1; // the rights of the first ABI
     if (abi >= 2)
@@ -137,9 +141,11 @@ std::optional<QString> LandlockSandbox::apply(const Profile& profile)
 
     landlock_ruleset_attr attr{};
     attr.handled_access_fs = handled;
-    FdCloser ruleset{static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attr, sizeof attr, 0))};
+    FdCloser ruleset{
+        static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attr, sizeof attr, 0))};
     if (ruleset.fd < 0)
-        return QStringLiteral("landlock_create_ruleset: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("landlock_create_ruleset: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
 
     QStringList denied;
     for (const auto& p : profile.denied)
@@ -153,9 +159,11 @@ std::optional<QString> LandlockSandbox::apply(const Profile& profile)
         return error;
 
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-        return QStringLiteral("prctl(PR_SET_NO_NEW_PRIVS): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("prctl(PR_SET_NO_NEW_PRIVS): %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (::syscall(SYS_landlock_restrict_self, ruleset.fd, 0) != 0)
-        return QStringLiteral("landlock_restrict_self: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("landlock_restrict_self: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
     return std::nullopt;
 }
 

@@ -51,7 +51,10 @@ private:
 class XdgPaths final : public Paths {
 public:
     explicit XdgPaths(const ProcessInfo& process) : process_(process) {}
-    QString home() const override { return process_.environmentValue(QStringLiteral("HOME")).value_or(QDir::homePath()); }
+    QString home() const override
+    {
+        return process_.environmentValue(QStringLiteral("HOME")).value_or(QDir::homePath());
+    }
     QString configHome() const override { return xdg("XDG_CONFIG_HOME", "/.config"); }
     QString dataHome() const override { return xdg("XDG_DATA_HOME", "/.local/share"); }
     QString cacheHome() const override { return xdg("XDG_CACHE_HOME", "/.cache"); }

@@ -21,8 +21,8 @@ QtApplication::~QtApplication() = default;
 QString QtApplication::socketName() const
 {
     // One socket per user, identity and temp folder, so isolated runs never meet real ones.
-    const QByteArray key = identifier_.toUtf8() + '\0' + QByteArray::number(::getuid()) + '\0'
-                           + QDir::tempPath().toUtf8();
+    const QByteArray key = identifier_.toUtf8() + '\0' + QByteArray::number(::getuid()) + '\0' +
+                           QDir::tempPath().toUtf8();
     const auto hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
     return QStringLiteral("tolvane-") + QString::fromLatin1(hash);
 }

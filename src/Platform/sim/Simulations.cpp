@@ -63,10 +63,12 @@ Installed installSimulations()
     auto notifications = std::make_shared<RecordedNotifications>();
     auto screens = std::make_shared<SimScreens>();
     auto sandbox = std::make_shared<SimSandbox>();
-    Installed result{bundle.get(), process.get(), paths.get(), defaults.get(), clock.get(),
-                     log.get(), application.get(), notifications.get(), screens.get(), sandbox.get()};
+    Installed result{bundle.get(),  process.get(), paths.get(),       defaults.get(),
+                     clock.get(),   log.get(),     application.get(), notifications.get(),
+                     screens.get(), sandbox.get()};
     uninstall();
-    install({bundle, process, paths, defaults, clock, log, application, notifications, screens, sandbox});
+    install({bundle, process, paths, defaults, clock, log, application, notifications, screens,
+             sandbox});
     return result;
 }
 

@@ -52,7 +52,10 @@ public:
             return std::nullopt;
         return *it;
     }
-    void setEnvironmentValue(const QString& name, const QString& value) override { environment.insert(name, value); }
+    void setEnvironmentValue(const QString& name, const QString& value) override
+    {
+        environment.insert(name, value);
+    }
     QString hostName() const override { return host; }
     QString realHomeDirectory() const override { return realHome; }
     void writeStandardError(const QByteArray& text) override { standardError += text; }
@@ -199,8 +202,8 @@ public:
 class SimSandbox final : public Sandbox {
 public:
     std::optional<Profile> applied;
-    std::optional<QString> failure;  // makes `apply` fail with this text
-    bool enforcesDenials = true;     // false: the profile is taken but nothing is refused
+    std::optional<QString> failure; // makes `apply` fail with this text
+    bool enforcesDenials = true;    // false: the profile is taken but nothing is refused
     std::optional<QString> apply(const Profile& profile) override;
     int openReadOnly(const QString& path) const override;
     int stat(const QString& path) const override;

@@ -1,0 +1,153 @@
+#include "App/AppDelegate.h"
+
+#include "App/AppModel.h"
+#include "App/FloatingToolsSetup.h"
+#include "App/SettingsBridge.h"
+#include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/RunKinds.h"
+#include "AppSupport/StandIn.h"
+#include "Calculator/StandIns.h"
+#include "Calendar/StandIns.h"
+#include "Clipboard/StandIns.h"
+#include "Currency/StandIns.h"
+#include "Floating/FloatingTools.h"
+#include "Floating/StatusItems.h"
+#include "Floating/Updates.h"
+#include "KavoDock/StandIns.h"
+#include "KavoList/StandIns.h"
+#include "Navigation/StandIns.h"
+#include "Onboarding/StandIns.h"
+#include "Platform/Application.h"
+#include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
+#include "Platform/System.h"
+#include "SelfCheck/StandIns.h"
+#include "Shelf/StandIns.h"
+#include "Timer/StandIns.h"
+#include "Weather/StandIns.h"
+#include "WorldClock/StandIns.h"
+
+#include <QTimer>
+
+namespace {
+const QByteArray prototypeRefusal =
+    "Floating calculator prototype refused: run it with its own bundle ID and APP_STORE set to a "
+    "scratch directory, never as com.varnoli.tolvane.\n";
+
+bool shippingOrPrototype()
+{
+    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
+}
+} // namespace
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    auto& process = Platform::process();
+    auto& application = Platform::application();
+
+    if (RunKinds::isPrototypeLaunch() && !RunKinds::isIsolated()) {
+        process.writeStandardError(prototypeRefusal);
+        process.exit(2);
+        return;
+    }
+
+    OnboardingState::noteLaunch();
+
+    const bool regular = AppStoreOverride::isOverridden() && !RunKinds::isShippingApp() &&
+                         !RunKinds::isPrototypeLaunch();
+    application.setActivationPolicy(regular ? Platform::Application::ActivationPolicy::regular
+                                            : Platform::Application::ActivationPolicy::accessory);
+    // Local notifications show while the app is active on Linux anyway; nothing to register.
+
+    StatusItems::shared().installCore();
+    CapsuleNavigation::shared().install();
+    MenuBarController::shared().sectionHasItems = [](Tier tier) {
+        return !AppModel::shared().organizer().items(tier).isEmpty();
+    };
+    MenuBarController::shared().reconcile();
+
+    AppModel& model = AppModel::shared();
+    SettingsBridge::configure(&model);
+    ModuleBar::shared().configure(&model);
+    ClipboardPanelController::shared().configure(&model);
+    ClipboardPaster::startTrackingOtherApps();
+    KavoListPanelController::shared().configure(&model);
+    CalendarPanelController::shared().configure(&model);
+    TimerPanelController::shared().configure(&model);
+    CurrencyPanelController::shared().configure(&model);
+    CalculatorPanelController::shared().configure(&model);
+
+    FloatingToolsSetup::configure(model);
+
+    if (shippingOrPrototype()) {
+        auto& shortcuts = GlobalShortcuts::shared();
+        shortcuts.installHandler();
+        shortcuts.registerAll();
+        shortcuts.observeToolSwitches();
+    }
+
+    KavoDockPanelController::shared().configure(&model);
+    FloatingKavoDock::shared().start(model.kavoDock(), model.kavoShare());
+    WorldClockPanelController::shared().configure(&model);
+    WeatherPanelController::shared().configure(&model);
+
+    // Launch modes: the first that matches runs, and only it.
+    if (process.hasArgument(QStringLiteral("--paste-selftest"))) {
+        KavoListPasteSelfTest::run();
+    } else if (process.hasArgument(QStringLiteral("--floating-timer-spaces"))) {
+        process.setStandardOutputLineBuffered();
+        QTimer::singleShot(0, &model,
+                           [&model] { FloatingCalculatorSelfTest::runTimerSpaces(&model); });
+    } else if (process.hasArgument(QStringLiteral("--floating-repro"))) {
+        process.setStandardOutputLineBuffered();
+        QTimer::singleShot(0, &model, [&model] { FloatingCalculatorSelfTest::runRepro(&model); });
+    } else if (process.hasArgument(QStringLiteral("--floating-selftest"))) {
+        process.setStandardOutputLineBuffered();
+        QTimer::singleShot(0, &model, [&model] { FloatingCalculatorSelfTest::run(&model); });
+    } else if (shippingOrPrototype()) {
+        if (RunKinds::isPrototypeLaunch())
+            FloatingTools::showRequestedAtLaunch();
+        StandIn::record(QStringLiteral("AppDelegate.scheduleWelcomeCheck"));
+        QTimer::singleShot(welcomeDelayMilliseconds, &model, &AppDelegate::welcomeCheck);
+    }
+
+    if (AppStoreOverride::isOverridden()) {
+        if (!shippingOrPrototype())
+            application.activate();
+    } else {
+        LiveShelf::startIfRequested(model.organizer());
+        ShelfLiveCheck::runIfRequested();
+        model.applyFeatureSwitches(true);
+    }
+
+    Updates::shared().start();
+    SeedData::insertIfRequested(&model);
+    SelfTest::runIfRequested(&model);
+    DumpItems::runIfRequested(model.organizer());
+    Snapshot::runIfRequested(&model);
+}
+
+void AppDelegate::welcomeCheck()
+{
+    if (OnboardingState::shared().welcomeStatus() == WelcomeStatus::notSeen)
+        OnboardingController::shared().showWelcome(WelcomeStep::welcome);
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    StandIn::record(QStringLiteral("AppDelegate.reopen"));
+    if (shippingOrPrototype() && !AppStoreOverride::isOverridden())
+        CapsuleNavigation::shared().show(false);
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    LiveShelf::stop();
+    if (Platform::System::isGeneration27OrLater() && !AppStoreOverride::isOverridden() &&
+        AppModel::shared().organizer().fullDiskAccessPermission() == PermissionState::granted)
+        MenuBarAllowList::apply({});
+    auto& process = Platform::process();
+    if (process.hasArgument(QStringLiteral("--selftest")))
+        process.exit(SelfTest::exitCode());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+// Runs the launch sequence that wires every subsystem together, answers a reopen of the
+// running app and cleans up on quit. Main thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // Banner, list and sound: local notifications show even while the app is active.
+    static constexpr int notificationPresentationOptions = 16 | 8 | 2;
+    // The welcome check runs this long after launch.
+    static constexpr int welcomeDelayMilliseconds = 800;
+
+    void applicationDidFinishLaunching();
+    bool applicationShouldHandleReopen();
+    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    void applicationWillTerminate();
+
+    // Opens the onboarding welcome while the user has never seen it; read when it runs.
+    static void welcomeCheck();
+};

@@ -1,0 +1,85 @@
+#include "App/TolvaneApp.h"
+
+#include "App/AppDelegate.h"
+#include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/IsolationDiagnostics.h"
+#include "AppSupport/PrototypeIsolation.h"
+#include "AppSupport/RunKinds.h"
+#include "Floating/Updates.h"
+#include "Platform/Application.h"
+#include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
+#include "Platform/linux/LinuxServices.h"
+#include "Shelf/StandIns.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+QString TolvaneApp::isolatedHome()
+{
+    auto& process = Platform::process();
+    if (auto home = process.environmentValue(QStringLiteral("CFFIXED_USER_HOME"));
+        home && home->startsWith(u'/'))
+        return QDir::cleanPath(*home);
+    return QDir::cleanPath(AppStoreOverride::directory().value_or(QString()) +
+                           QStringLiteral("/Home"));
+}
+
+void TolvaneApp::init()
+{
+    IsolationDiagnostics::setMenuBarListProbe([] { return MenuBarAllowList::read(); });
+    const bool development = RunKinds::isDevelopmentBuild();
+    if (development)
+        IsolationDiagnostics::recordBeforeSandbox();
+    PrototypeIsolation::enforceForThisProcess();
+    if (development)
+        IsolationDiagnostics::recordAfterSandbox();
+
+    if (!RunKinds::isIsolated())
+        return;
+    // Everything that follows the home and XDG folders now lands in the scratch home.
+    auto& process = Platform::process();
+    const auto home = PrototypeIsolation::scratchHome(isolatedHome());
+    for (const auto& folder : {home.config, home.data, home.cache, home.state, home.temp})
+        QDir().mkpath(folder);
+    process.setEnvironmentValue(QStringLiteral("HOME"), home.home);
+    process.setEnvironmentValue(QStringLiteral("XDG_CONFIG_HOME"), home.config);
+    process.setEnvironmentValue(QStringLiteral("XDG_DATA_HOME"), home.data);
+    process.setEnvironmentValue(QStringLiteral("XDG_CACHE_HOME"), home.cache);
+    process.setEnvironmentValue(QStringLiteral("XDG_STATE_HOME"), home.state);
+    process.setEnvironmentValue(QStringLiteral("TMPDIR"), home.temp);
+}
+
+bool TolvaneApp::showsCheckForUpdates()
+{
+    return Updates::feedConfigured() && !AppStoreOverride::isOverridden() &&
+           !RunKinds::isDevelopmentBuild() && !RunKinds::isPrototypeLaunch();
+}
+
+int TolvaneApp::run(const QString& identifier, int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    Platform::install(Platform::linux_backend::services(identifier, arguments));
+
+    init();
+
+    auto& application = Platform::application();
+    if (application.handOffToRunningInstance())
+        return 0;
+
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tolvane"));
+    app.setQuitOnLastWindowClosed(false);
+    application.listenForReopen();
+
+    AppDelegate delegate;
+    QObject::connect(&application, &Platform::Application::reopenRequested, &app,
+                     [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+    QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
+    return app.exec();
+}

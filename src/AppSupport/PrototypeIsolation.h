@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Platform/Sandbox.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+// Keeps a development build away from the user's real Tolvane data: such a build must run with
+// its own scratch store ("APP_STORE") and home ("CFFIXED_USER_HOME"), both outside production
+// data, and confines itself so that production data cannot be read or written. Any failure is
+// final: one line on standard error and an exit status naming the cause.
+namespace PrototypeIsolation {
+
+enum class Code : int {
+    missingStore = 70,
+    storeInsideProduction = 71,
+    missingHome = 72,
+    homeIsRealHome = 73,
+    homeInsideProduction = 74,
+    canaryUnwritable = 75,
+    sandboxFailed = 80,
+    sandboxNotEnforced = 81,
+    productionStillReadable = 82,
+};
+std::optional<Code> codeFromRawValue(int raw);
+
+struct Failure {
+    Code code;
+    QString reason;
+    friend bool operator==(const Failure&, const Failure&) = default;
+};
+
+struct Access {
+    enum class Kind { accessible, refused, absent };
+    Kind kind;
+    QString how; // only for accessible
+    friend bool operator==(const Access&, const Access&) = default;
+};
+
+using Environment = QHash<QString, QString>;
+
+inline const QString canaryName = QStringLiteral(".tolvane-isolation-canary");
+inline const QByteArray canaryContent = QByteArrayLiteral("isolation canary\n");
+inline const QString refusalPrefix =
+    QStringLiteral("Tolvane prototype isolation: refusing to run — ");
+
+// Set once the sandbox is applied and verified.
+bool isEnforced();
+void resetForTesting();
+
+// The reason text of a code, with the detail the reason names (a path, an error).
+QString reason(Code code, const QString& detail = {});
+
+// Standardized (tilde, "." and ".." and double slashes resolved), then symbolic links resolved
+// on the longest existing prefix.
+QString canonical(const QString& path);
+// A inside B, ignoring letter case, on whole path components.
+bool isInside(const QString& path, const QString& root);
+
+// Tolvane's production locations under the real home, in the order they are checked.
+QStringList productionPaths(const QString& realHome);
+// The installed executable, which a development build may run but never modify.
+QString installedExecutable();
+// The folders an isolated run creates in its scratch home before it is confined, and that its
+// HOME and XDG variables then name.
+struct ScratchHome {
+    QString home, config, data, cache, state, temp;
+};
+ScratchHome scratchHome(const QString& home);
+// Where the canary lives: beside the store, so the store itself stays fully usable.
+QString canaryPath(const QString& storeDirectory);
+
+std::variant<QString, Failure> check(const Environment& environment, const QString& realHome);
+Platform::Sandbox::Profile profile(const QString& realHome, const QString& canary);
+
+// Runs the whole enforcement for `bundleID`; none when the build is not a development build.
+// `fail` must not return.
+std::optional<QString> enforce(const std::optional<QString>& bundleID,
+                               const Environment& environment, const QString& realHome,
+                               const std::function<void(const Failure&)>& fail);
+// The process's own enforcement: a refusal writes the line to standard error and exits.
+std::optional<QString> enforceForThisProcess();
+
+Access access(const QString& path);
+QList<QPair<QString, Access>> audit(const QString& realHome);
+
+} // namespace PrototypeIsolation

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What kind of run this is. Every answer is read afresh from the bundle identifier, the launch
+// arguments and the environment, so nothing here can go stale.
+namespace RunKinds {
+
+inline const QString shippingBundleIdentifier = QStringLiteral("com.varnoli.tolvane");
+inline const QString developmentPrefix = QStringLiteral("com.varnoli.tolvane.");
+
+// The five launch arguments that make a prototype launch.
+const QStringList& prototypeLaunchArguments();
+
+// The bundle identifier is exactly the shipping one (letter case counts).
+bool isShippingApp();
+// One of the prototype arguments stands as a whole launch argument.
+bool isPrototypeLaunch();
+// Not the shipping app, and "APP_STORE" names a scratch directory.
+bool isIsolated();
+// The lower-cased bundle identifier begins with "com.varnoli.tolvane."; none is not one.
+bool isDevelopmentBuild();
+bool isDevelopmentIdentifier(const QString& identifier);
+
+} // namespace RunKinds

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The pages of the settings window. The raw value is a stored format ("settings.tab") and
+// travels in menus, so it never changes.
+enum class SettingsTab {
+    general,
+    items,
+    clipboard,
+    kavoList,
+    calendar,
+    timer,
+    currency,
+    calculator,
+    kavoDock,
+    worldClock,
+    weather,
+    desktop,
+    kavoLaunch,
+    keyboard,
+    mouse,
+    shortcuts,
+    appearance,
+    privacy,
+};
+
+namespace SettingsTabs {
+// Every page in declaration order, which is also the order of the tiles.
+const QList<SettingsTab>& allCases();
+QString rawValue(SettingsTab tab);
+// Exactly the raw values, letter case included; anything else is none.
+std::optional<SettingsTab> fromRawValue(const QString& raw);
+inline QString id(SettingsTab tab)
+{
+    return rawValue(tab);
+}
+// Computed on every call: the weather page's title depends on the kind of run.
+QString title(SettingsTab tab);
+// The symbol name of the page's icon.
+QString symbol(SettingsTab tab);
+} // namespace SettingsTabs

@@ -1,0 +1,1 @@
+#include "Calculator/StandIns.h"

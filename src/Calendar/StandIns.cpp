@@ -1,0 +1,1 @@
+#include "Calendar/StandIns.h"

@@ -1,0 +1,8 @@
+#include "Floating/FloatingTools.h"
+
+#include "AppSupport/StandIn.h"
+
+void FloatingTools::showRequestedAtLaunch()
+{
+    StandIn::record(QStringLiteral("FloatingTools.showRequestedAtLaunch"));
+}

@@ -1,0 +1,19 @@
+#include "KavoDock/StandIns.h"
+
+#include "AppSupport/RunKinds.h"
+
+FloatingKavoDock& FloatingKavoDock::shared()
+{
+    static FloatingKavoDock dock;
+    return dock;
+}
+
+void FloatingKavoDock::start(KavoDockModel* model, KavoShareModel* share)
+{
+    StandIn::record(QStringLiteral("FloatingKavoDock.start"));
+    if (started_ || !(RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch()))
+        return;
+    started_ = true;
+    model_ = model;
+    share_ = share;
+}

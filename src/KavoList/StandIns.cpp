@@ -1,0 +1,1 @@
+#include "KavoList/StandIns.h"

@@ -1,0 +1,51 @@
+#pragma once
+
+// Stand-ins for what the launch sequence needs of the menu-bar item shelf until it is built.
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+enum class Tier { shown, hidden, alwaysHidden };
+enum class PermissionState { granted, notGranted };
+
+// The Shelf model; with no Shelf yet it tracks no items and is off.
+class OrganizerModel : public QObject {
+    Q_OBJECT
+public:
+    static OrganizerModel& shared();
+    QStringList items(Tier tier) const;
+    PermissionState fullDiskAccessPermission() const { return PermissionState::notGranted; }
+    bool isEnabled() const { return false; }
+    void startScanning();
+    std::function<void()> onOwnModuleTiersChanged;
+};
+
+// The Shelf's status item and divider items.
+class MenuBarController {
+public:
+    static MenuBarController& shared();
+    std::function<bool(Tier)> sectionHasItems;
+    void reconcile();
+    void stop();
+};
+
+// The live Shelf run of prototype launches.
+namespace LiveShelf {
+void startIfRequested(OrganizerModel& model);
+void stop();
+} // namespace LiveShelf
+
+// "--dump-items": describes the menu-bar items on standard output.
+namespace DumpItems {
+void runIfRequested(OrganizerModel& model);
+} // namespace DumpItems
+
+// The system menu-bar allow list.
+namespace MenuBarAllowList {
+void apply(const QSet<QString>& hiding);
+// Whether the list reads without error.
+bool read();
+} // namespace MenuBarAllowList

@@ -1,0 +1,1 @@
+#include "Timer/StandIns.h"

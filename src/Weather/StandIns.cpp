@@ -1,0 +1,1 @@
+#include "Weather/StandIns.h"

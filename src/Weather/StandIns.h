@@ -1,0 +1,10 @@
+#pragma once
+
+// Stand-ins for what the launch sequence needs of this area until it is built.
+
+#include "AppSupport/StandIn.h"
+
+class WeatherPanelController : public SharedController<WeatherPanelController> {
+public:
+    WeatherPanelController() : SharedController(QStringLiteral("WeatherPanelController")) {}
+};

@@ -1,0 +1,1 @@
+#include "WorldClock/StandIns.h"
