@@ -1,0 +1,235 @@
+#include "AppSupport/PrototypeIsolation.h"
+#include "Support/SimPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace Isolation = PrototypeIsolation;
+using Isolation::Code;
+
+class IsolationTest : public SimPlatformTest {
+protected:
+    void SetUp() override
+    {
+        SimPlatformTest::SetUp();
+        Isolation::resetForTesting();
+        home = Isolation::canonical(root.filePath(QStringLiteral("Users/ann")));
+        QDir().mkpath(home + QStringLiteral("/.local/share/Tolvane"));
+        scratch = Isolation::canonical(root.filePath(QStringLiteral("scratch")));
+        QDir().mkpath(scratch);
+    }
+
+    Isolation::Environment env(const QString& store, const QString& userHome) const
+    {
+        Isolation::Environment e;
+        if (!store.isNull())
+            e.insert(QStringLiteral("APP_STORE"), store);
+        if (!userHome.isNull())
+            e.insert(QStringLiteral("CFFIXED_USER_HOME"), userHome);
+        return e;
+    }
+
+    std::optional<Isolation::Failure> enforceFailure(const Isolation::Environment& e)
+    {
+        std::optional<Isolation::Failure> failure;
+        Isolation::enforce(QStringLiteral("com.varnoli.tolvane.dev"), e, home,
+                           [&](const Isolation::Failure& f) { failure = f; });
+        return failure;
+    }
+
+    QTemporaryDir root;
+    QString home;
+    QString scratch;
+};
+
+TEST_F(IsolationTest, ChecksRunInOrderAndTheFirstFailureWins)
+{
+    ASSERT_TRUE(QFile::link(home + QStringLiteral("/.local/share/Tolvane"),
+                            scratch + QStringLiteral("/link")));
+    const QString store = scratch + QStringLiteral("/store");
+    const QString sHome = scratch + QStringLiteral("/home");
+    const struct {
+        const char* name;
+        QString store, userHome;
+        std::optional<Code> code;
+        QString detail;
+    } cases[] = {
+        {"no store", QString(), sHome, Code::missingStore, {}},
+        {"empty store", QStringLiteral(""), sHome, Code::missingStore, {}},
+        {"relative store", QStringLiteral("scratch/store"), sHome, Code::missingStore, {}},
+        {"store in production data, other letter case",
+         home + QStringLiteral("/.local/SHARE/tolvane/x"), sHome, Code::storeInsideProduction,
+         home + QStringLiteral("/.local/share/Tolvane")},
+        {"store through a link into production", scratch + QStringLiteral("/link/sub"), sHome,
+         Code::storeInsideProduction, home + QStringLiteral("/.local/share/Tolvane")},
+        {"store holding production data", home, sHome, Code::storeInsideProduction,
+         home + QStringLiteral("/.local/share/Tolvane")},
+        {"store ok, no home", store, QString(), Code::missingHome, {}},
+        {"relative home", store, QStringLiteral("home"), Code::missingHome, {}},
+        {"home is the real home with a slash", store, home + u'/', Code::homeIsRealHome, {}},
+        {"home in production data",
+         store,
+         home + QStringLiteral("/.config/Tolvane/h"),
+         Code::homeInsideProduction,
+         {}},
+        {"home above the real home",
+         store,
+         root.filePath(QStringLiteral("Users")),
+         Code::homeInsideProduction,
+         {}},
+        {"both fine", store, sHome, std::nullopt, {}},
+        {"store missing but under the scratch folder",
+         scratch + QStringLiteral("/new/deep"),
+         sHome,
+         std::nullopt,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = Isolation::check(env(c.store, c.userHome), home);
+        if (!c.code) {
+            ASSERT_TRUE(std::holds_alternative<QString>(result));
+            EXPECT_EQ(std::get<QString>(result), Isolation::canonical(c.store));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Isolation::Failure>(result));
+        const auto& f = std::get<Isolation::Failure>(result);
+        EXPECT_EQ(f.code, *c.code);
+        EXPECT_EQ(f.reason, Isolation::reason(*c.code, c.detail));
+    }
+}
+
+TEST_F(IsolationTest, CodesAreTheExitStatuses)
+{
+    for (int raw = 60; raw < 90; ++raw) {
+        const bool known = (raw >= 70 && raw <= 75) || (raw >= 80 && raw <= 82);
+        EXPECT_EQ(Isolation::codeFromRawValue(raw).has_value(), known) << raw;
+    }
+    EXPECT_EQ(Isolation::reason(Code::sandboxFailed),
+              QStringLiteral("the kernel sandbox couldn't be applied: unknown error"));
+    EXPECT_EQ(Isolation::reason(Code::storeInsideProduction, QStringLiteral("/x")),
+              QStringLiteral("APP_STORE resolves into production data (/x)"));
+}
+
+TEST_F(IsolationTest, CanonicalResolvesLinksOnTheLongestExistingPrefix)
+{
+    ASSERT_TRUE(QFile::link(home, scratch + QStringLiteral("/ann")));
+    EXPECT_EQ(Isolation::canonical(scratch + QStringLiteral("/ann/missing/./a/../b")),
+              home + QStringLiteral("/missing/b"));
+    EXPECT_EQ(Isolation::canonical(QStringLiteral("/nonexistent-root-xyz/a")),
+              QStringLiteral("/nonexistent-root-xyz/a"));
+    EXPECT_TRUE(Isolation::isInside(QStringLiteral("/a/B/c"), QStringLiteral("/A/b")));
+    EXPECT_FALSE(Isolation::isInside(QStringLiteral("/a/bc"), QStringLiteral("/a/b")));
+    EXPECT_TRUE(Isolation::isInside(QStringLiteral("/a/b/c"), QStringLiteral("/a/b/")));
+}
+
+TEST_F(IsolationTest, OtherBuildsAreNeverTouched)
+{
+    bool failed = false;
+    for (const auto& id :
+         {std::optional<QString>(QStringLiteral("com.varnoli.tolvane")),
+          std::optional<QString>(QStringLiteral("com.example.other")), std::optional<QString>()}) {
+        EXPECT_EQ(
+            Isolation::enforce(id, {}, home, [&](const Isolation::Failure&) { failed = true; }),
+            std::nullopt);
+    }
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(sim.sandbox->applied.has_value());
+    EXPECT_FALSE(Isolation::isEnforced());
+}
+
+TEST_F(IsolationTest, EnforcementConfinesAndProvesIt)
+{
+    const QString store = scratch + QStringLiteral("/run/store");
+    const QString sHome = scratch + QStringLiteral("/run/home");
+    EXPECT_EQ(enforceFailure(env(store, sHome)), std::nullopt);
+    EXPECT_TRUE(Isolation::isEnforced());
+    ASSERT_TRUE(sim.sandbox->applied.has_value());
+    const QString canary = Isolation::canaryPath(store);
+    EXPECT_TRUE(sim.sandbox->applied->denied.contains(canary));
+    EXPECT_TRUE(
+        sim.sandbox->applied->denied.contains(home + QStringLiteral("/.local/share/Tolvane")));
+    EXPECT_EQ(sim.sandbox->applied->writeDenied, QStringList{Isolation::installedExecutable()});
+    QFile file(canary);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Isolation::canaryContent);
+    EXPECT_TRUE(QDir(store).exists());
+    EXPECT_TRUE(QDir(sHome + QStringLiteral("/.config")).exists());
+    EXPECT_TRUE(QDir(sHome + QStringLiteral("/tmp")).exists());
+
+    using Kind = Isolation::Access::Kind;
+    const auto audit = Isolation::audit(home);
+    ASSERT_EQ(audit.size(), 2 + Isolation::productionPaths(home).size());
+    for (const auto& [path, access] : audit)
+        EXPECT_NE(access.kind, Kind::accessible) << path.toStdString();
+    EXPECT_EQ(Isolation::access(home + QStringLiteral("/.local/share/Tolvane")).kind,
+              Kind::refused);
+    EXPECT_EQ(Isolation::access(scratch + QStringLiteral("/absent")).kind, Kind::absent);
+    EXPECT_EQ(Isolation::access(store).kind, Kind::accessible);
+}
+
+TEST_F(IsolationTest, EveryEnforcementFailureIsReported)
+{
+    const QString sHome = scratch + QStringLiteral("/h");
+    sim.sandbox->failure = QStringLiteral("Landlock is not available");
+    auto f = enforceFailure(env(scratch + QStringLiteral("/a"), sHome));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->code, Code::sandboxFailed);
+    EXPECT_EQ(f->reason,
+              QStringLiteral("the kernel sandbox couldn't be applied: Landlock is not available"));
+
+    sim.sandbox->failure.reset();
+    sim.sandbox->enforcesDenials = false;
+    f = enforceFailure(env(scratch + QStringLiteral("/b"), sHome));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->code, Code::sandboxNotEnforced);
+
+    // A sandbox that hides the canary but leaves production data readable.
+    sim.sandbox->enforcesDenials = true;
+    struct Leaky : Platform::Sandbox {
+        QString canary;
+        std::optional<QString> apply(const Profile&) override { return std::nullopt; }
+        int openReadOnly(const QString& path) const override { return path == canary ? EACCES : 0; }
+        int stat(const QString&) const override { return 0; }
+        bool restrictsMetadata() const override { return false; }
+    };
+    auto leaky = std::make_shared<Leaky>();
+    leaky->canary = Isolation::canaryPath(scratch + QStringLiteral("/c"));
+    Platform::Services services;
+    services.sandbox = leaky;
+    Platform::install(services);
+    f = enforceFailure(env(scratch + QStringLiteral("/c"), sHome));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->code, Code::productionStillReadable);
+    EXPECT_EQ(f->reason, Isolation::reason(Code::productionStillReadable,
+                                           home + QStringLiteral("/.local/share/Tolvane")));
+    EXPECT_FALSE(Isolation::isEnforced());
+}
+
+TEST_F(IsolationTest, AnUnwritableCanaryRefuses)
+{
+    const QString parent = scratch + QStringLiteral("/locked");
+    QDir().mkpath(parent + QStringLiteral("/store"));
+    // The canary name is taken by a folder, so it cannot be written as a file.
+    QDir().mkpath(Isolation::canaryPath(parent + QStringLiteral("/store")));
+    const auto f =
+        enforceFailure(env(parent + QStringLiteral("/store"), scratch + QStringLiteral("/h")));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->code, Code::canaryUnwritable);
+}
+
+TEST_F(IsolationTest, TheProcessRefusalIsOneLineAndTheCode)
+{
+    setIdentity(QStringLiteral("com.varnoli.tolvane.dev"));
+    sim.process->realHome = home;
+    setEnv(QStringLiteral("APP_STORE"), scratch + QStringLiteral("/s"));
+    Isolation::enforceForThisProcess();
+    EXPECT_EQ(sim.process->exitStatus, 72);
+    EXPECT_EQ(QString::fromUtf8(sim.process->standardError),
+              Isolation::refusalPrefix +
+                  QStringLiteral("started without CFFIXED_USER_HOME (its own home folder).\n"));
+}

@@ -1,0 +1,233 @@
+#include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/BackgroundCallbacks.h"
+#include "AppSupport/IsolationDiagnostics.h"
+#include "AppSupport/RunKinds.h"
+#include "AppSupport/SettingsTab.h"
+#include "Support/SimPlatform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class RunKindsTest : public SimPlatformTest {};
+
+TEST_F(RunKindsTest, TellsTheKindsOfRunApart)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> identity;
+        QStringList arguments;
+        std::optional<QString> appStore;
+        bool shipping, prototype, isolated, development;
+    };
+    const QString ship = QStringLiteral("com.varnoli.tolvane");
+    const QString dev = QStringLiteral("com.varnoli.tolvane.dev");
+    const QString other = QStringLiteral("com.varnoli.check");
+    const Case cases[] = {
+        {"shipping", ship, {}, std::nullopt, true, false, false, false},
+        {"shipping with a store is never isolated",
+         ship,
+         {},
+         QStringLiteral("/tmp/s"),
+         true,
+         false,
+         false,
+         false},
+        {"shipping prototype",
+         ship,
+         {QStringLiteral("--floating-tools")},
+         std::nullopt,
+         true,
+         true,
+         false,
+         false},
+        {"letter case differs",
+         QStringLiteral("com.varnoli.Tolvane"),
+         {},
+         QStringLiteral("/tmp/s"),
+         false,
+         false,
+         true,
+         false},
+        {"other identity with a store",
+         other,
+         {QStringLiteral("--floating-calculator")},
+         QStringLiteral("/tmp/s"),
+         false,
+         true,
+         true,
+         false},
+        {"other identity, empty store", other, {}, QString(), false, false, false, false},
+        {"prefix-only argument",
+         other,
+         {QStringLiteral("--floating-selftest-only=sandbox")},
+         std::nullopt,
+         false,
+         false,
+         false,
+         false},
+        {"every prototype argument",
+         dev,
+         {QStringLiteral("--floating-timer-spaces")},
+         QStringLiteral("/tmp/s"),
+         false,
+         true,
+         true,
+         true},
+        {"repro",
+         dev,
+         {QStringLiteral("--floating-repro")},
+         std::nullopt,
+         false,
+         true,
+         false,
+         true},
+        {"development in upper case",
+         QStringLiteral("COM.VARNOLI.TOLVANE.X"),
+         {},
+         std::nullopt,
+         false,
+         false,
+         false,
+         true},
+        {"development prefix needs its dot",
+         QStringLiteral("com.varnoli.tolvanex"),
+         {},
+         std::nullopt,
+         false,
+         false,
+         false,
+         false},
+        {"no identity", std::nullopt, {}, QStringLiteral("/tmp/s"), false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setIdentity(c.identity);
+        setArguments(c.arguments);
+        sim.process->environment.clear();
+        if (c.appStore)
+            setEnv(QStringLiteral("APP_STORE"), *c.appStore);
+        EXPECT_EQ(RunKinds::isShippingApp(), c.shipping);
+        EXPECT_EQ(RunKinds::isPrototypeLaunch(), c.prototype);
+        EXPECT_EQ(RunKinds::isIsolated(), c.isolated);
+        EXPECT_EQ(RunKinds::isDevelopmentBuild(), c.development);
+    }
+}
+
+TEST_F(RunKindsTest, DataDirectoryFollowsItsPrecedence)
+{
+    QTemporaryDir dir;
+    sim.paths->setRoot(dir.path());
+    const QString store = dir.filePath(QStringLiteral("store/nested"));
+    const QString verify = dir.filePath(QStringLiteral("verify/a/b"));
+
+    EXPECT_EQ(DataDirectory::directory(), dir.path() + QStringLiteral("/.local/share/Tolvane"));
+    EXPECT_TRUE(QDir(dir.path() + QStringLiteral("/.local/share/Tolvane")).exists());
+
+    setEnv(QStringLiteral("TOLVANE_VERIFY_DATA_DIR"), verify);
+    EXPECT_FALSE(AppStoreOverride::isOverridden());
+    EXPECT_EQ(DataDirectory::file(QStringLiteral("Timer.json")),
+              verify + QStringLiteral("/Timer.json"));
+    EXPECT_TRUE(QDir(verify).exists()) << "the verification directory is created when read";
+
+    setEnv(QStringLiteral("APP_STORE"), store);
+    EXPECT_EQ(DataDirectory::location(), store);
+    EXPECT_FALSE(QDir(store).exists()) << "reading the override creates nothing";
+    EXPECT_EQ(DataDirectory::directory(), store) << "APP_STORE always wins";
+    EXPECT_TRUE(QDir(store).exists());
+
+    setEnv(QStringLiteral("APP_STORE"), QString());
+    EXPECT_EQ(DataDirectory::location(), verify) << "an empty APP_STORE counts as unset";
+}
+
+TEST_F(RunKindsTest, TemporaryFolderTestUsesCanonicalPaths)
+{
+    QTemporaryDir inTmp(QStringLiteral("/tmp/tolvane-test-XXXXXX"));
+    QTemporaryDir elsewhere(QDir::homePath() + QStringLiteral("/tolvane-test-XXXXXX"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), inTmp.filePath(QStringLiteral("link"))));
+    const struct {
+        QString store;
+        bool inside;
+    } cases[] = {
+        {inTmp.path(), true},
+        {inTmp.filePath(QStringLiteral("missing/child")), true},
+        {QStringLiteral("/tmp"), false},
+        {QStringLiteral("/tmpfoo/x"), false},
+        {QStringLiteral("/tmp/../etc"), false},
+        {inTmp.filePath(QStringLiteral("link")), false},
+        {QStringLiteral("tmp/relative"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store.toStdString());
+        setEnv(QStringLiteral("APP_STORE"), c.store);
+        EXPECT_EQ(AppStoreOverride::isInTemporaryFolder(), c.inside);
+    }
+}
+
+TEST_F(RunKindsTest, SettingsTabsKeepTheirStoredNamesAndTitles)
+{
+    const auto& all = SettingsTabs::allCases();
+    ASSERT_EQ(all.size(), 18);
+    const QStringList raw{"general",   "items",      "clipboard",  "kavoList", "calendar",
+                          "timer",     "currency",   "calculator", "kavoDock", "worldClock",
+                          "weather",   "desktop",    "kavoLaunch", "keyboard", "mouse",
+                          "shortcuts", "appearance", "privacy"};
+    for (int i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(SettingsTabs::rawValue(all[i]), raw[i]);
+        EXPECT_EQ(SettingsTabs::fromRawValue(raw[i]), all[i]);
+    }
+    EXPECT_EQ(SettingsTabs::fromRawValue(QStringLiteral("General")), std::nullopt);
+    EXPECT_EQ(SettingsTabs::fromRawValue(QStringLiteral("sync")), std::nullopt);
+    EXPECT_EQ(SettingsTabs::title(SettingsTab::kavoList), QStringLiteral("Kavo List"));
+    EXPECT_EQ(SettingsTabs::symbol(SettingsTab::mouse), QStringLiteral("computermouse"));
+
+    const struct {
+        std::optional<QString> identity;
+        QStringList arguments;
+        const char* weather;
+    } runs[] = {
+        {QStringLiteral("com.varnoli.tolvane"), {}, "Weather & Calendar"},
+        {QStringLiteral("com.varnoli.check"),
+         {QStringLiteral("--floating-tools")},
+         "Weather & Calendar"},
+        {QStringLiteral("com.varnoli.check"), {}, "Weather"},
+        {std::nullopt, {}, "Weather"},
+    };
+    for (const auto& run : runs) {
+        setIdentity(run.identity);
+        setArguments(run.arguments);
+        EXPECT_EQ(SettingsTabs::title(SettingsTab::weather), QString::fromUtf8(run.weather));
+        EXPECT_EQ(SettingsTabs::title(SettingsTab::calendar), QStringLiteral("Calendar"));
+    }
+}
+
+TEST_F(RunKindsTest, BackgroundCallbacksRunOnTheMainThreadOnlyWithData)
+{
+    int ran = 0;
+    QByteArray got;
+    BackgroundCallbacks::onMain([&] { ++ran; })(false, QStringLiteral("denied"));
+    BackgroundCallbacks::loadedData([&](QByteArray d) { got = d; })(std::nullopt,
+                                                                    QStringLiteral("failed"));
+    BackgroundCallbacks::loadedData([&](QByteArray d) { got = d; })(QByteArray("png"),
+                                                                    std::nullopt);
+    BackgroundCallbacks::ignoreAuthorization(true, std::nullopt);
+    EXPECT_EQ(ran, 0) << "nothing runs before the main thread gets to it";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(got, QByteArray("png"));
+}
+
+TEST_F(RunKindsTest, DiagnosticsLogUnrecordedSnapshotsAsDash)
+{
+    IsolationDiagnostics::resetForTesting();
+    IsolationDiagnostics::log();
+    const auto lines = sim.log->messages(QStringLiteral("shelf"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("permissions before sandbox: -"));
+    EXPECT_EQ(lines[1], QStringLiteral("permissions after sandbox: -"));
+    EXPECT_EQ(lines[2],
+              QStringLiteral(
+                  "permissions now: accessibility=true screenRecording=true menuBarList=true"));
+}

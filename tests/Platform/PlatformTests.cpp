@@ -1,0 +1,66 @@
+#include "Platform/Geometry.h"
+#include "Support/SimPlatform.h"
+
+#include <gtest/gtest.h>
+
+using Platform::ScreenRect;
+namespace ScreenSpace = Platform::ScreenSpace;
+
+TEST(ScreenSpace, ConvertsBetweenYUpAndQtSpaceBothWays)
+{
+    struct Case {
+        QRectF primary;
+        ScreenRect yUp;
+        QRectF qt;
+    };
+    const Case cases[] = {
+        // Bottom-left corner of a 1440x900 primary screen.
+        {{0, 0, 1440, 900}, {0, 0, 100, 50}, {0, 850, 100, 50}},
+        // Top-right corner, where the status bar window sits.
+        {{0, 0, 1440, 900}, {1340, 876, 100, 24}, {1340, 0, 100, 24}},
+        // A second screen above the primary has y beyond the primary's height.
+        {{0, 0, 1440, 900}, {0, 900, 1920, 1080}, {0, -1080, 1920, 1080}},
+        // A primary screen that Qt does not place at the origin.
+        {{200, 100, 1000, 800}, {10, 20, 30, 40}, {210, 840, 30, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yUp.description().toStdString());
+        EXPECT_EQ(ScreenSpace::toQt(c.yUp, c.primary), c.qt);
+        EXPECT_EQ(ScreenSpace::fromQt(c.qt, c.primary), c.yUp);
+        const QPointF corner =
+            ScreenSpace::toQt(Platform::ScreenPoint{c.yUp.x, c.yUp.y}, c.primary);
+        EXPECT_EQ(corner, c.qt.bottomLeft());
+        EXPECT_EQ(ScreenSpace::fromQt(corner, c.primary),
+                  (Platform::ScreenPoint{c.yUp.x, c.yUp.y}));
+    }
+}
+
+TEST(ScreenSpace, DescribesRectsLikeTheFramesInLogs)
+{
+    EXPECT_EQ(ScreenRect({0, 0, 1440, 900}).description(), QStringLiteral("{{0, 0}, {1440, 900}}"));
+    EXPECT_EQ(ScreenRect({-0.0, 12.5, 300, 24.25}).description(),
+              QStringLiteral("{{0, 12.5}, {300, 24.25}}"));
+}
+
+class ProcessInfoTest : public SimPlatformTest {};
+
+TEST_F(ProcessInfoTest, EmptyVariablesCountAsUnset)
+{
+    setEnv(QStringLiteral("APP_STORE"), QString());
+    setEnv(QStringLiteral("OTHER"), QStringLiteral("x"));
+    auto& process = Platform::process();
+    EXPECT_EQ(process.environmentValue(QStringLiteral("APP_STORE")), std::nullopt);
+    EXPECT_EQ(process.rawEnvironmentValue(QStringLiteral("APP_STORE")), QString());
+    EXPECT_EQ(process.environmentValue(QStringLiteral("OTHER")), QStringLiteral("x"));
+    EXPECT_EQ(process.environmentValue(QStringLiteral("MISSING")), std::nullopt);
+}
+
+TEST_F(ProcessInfoTest, ArgumentsMatchOnlyAsWholeElements)
+{
+    setArguments({QStringLiteral("--floating-toolsX"), QStringLiteral("--show-floating=timer")});
+    auto& process = Platform::process();
+    EXPECT_FALSE(process.hasArgument(QStringLiteral("--floating-tools")));
+    EXPECT_TRUE(process.hasArgument(QStringLiteral("--floating-toolsX")));
+    EXPECT_EQ(process.argumentValue(QStringLiteral("--show-floating=")), QStringLiteral("timer"));
+    EXPECT_EQ(process.argumentValue(QStringLiteral("--missing=")), std::nullopt);
+}
