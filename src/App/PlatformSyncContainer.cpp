@@ -1,0 +1,39 @@
+#include "App/PlatformSyncContainer.h"
+
+PlatformSyncContainer::PlatformSyncContainer(std::shared_ptr<Platform::CloudContainer> cloud)
+    : cloud_(std::move(cloud))
+{}
+
+std::optional<QString> PlatformSyncContainer::containerFolder(const QString& identifier) const
+{
+    return cloud_ ? cloud_->rootFolder(identifier) : std::nullopt;
+}
+
+bool PlatformSyncContainer::makeUbiquitous(const QString&)
+{
+    return cloud_ != nullptr;
+}
+
+void PlatformSyncContainer::requestDownload(const QString& path)
+{
+    if (cloud_)
+        cloud_->requestDownload(path);
+}
+
+std::optional<SyncError> PlatformSyncContainer::uploadingError(const QString& path) const
+{
+    if (!cloud_)
+        return std::nullopt;
+    const auto error = cloud_->uploadingError(path);
+    if (!error)
+        return std::nullopt;
+    return converted(*error);
+}
+
+SyncError PlatformSyncContainer::converted(const Platform::CloudError& error)
+{
+    SyncError result{error.domain, error.code, nullptr};
+    if (error.underlying)
+        result.underlying = std::make_shared<const SyncError>(converted(*error.underlying));
+    return result;
+}

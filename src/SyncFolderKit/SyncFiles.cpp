@@ -1,0 +1,347 @@
+#include "SyncFolderKit/SyncFiles.h"
+
+#include "SyncFolderKit/SyncStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// Lives in every folder the kit writes; its leading "." keeps readers away from it.
+const QString lockFileName = QStringLiteral(".tolvane-sync.lock");
+const QString placeholderSuffix = QStringLiteral(".icloud");
+
+// The paths this process has already handed to the container; only grows.
+std::mutex& registryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QSet<QString>& registered()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~FileDescriptor() { close(); }
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // The result of close(2): a write is only known to have landed when this succeeds.
+    bool close()
+    {
+        if (fd_ < 0)
+            return true;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0;
+    }
+
+private:
+    int fd_;
+};
+
+int openPath(const QString& path, int flags, mode_t mode = 0)
+{
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool entryExists(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    if (slash == 0)
+        return QStringLiteral("/");
+    return path.left(slash);
+}
+
+QString nameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// Holds the folder's lock file under flock for as long as it lives. The lock only orders the
+// processes of this machine; the rename is what keeps every file whole. A folder whose file
+// system has no locks (some network and FUSE mounts) is therefore worked on without one rather
+// than not at all.
+class FolderLock {
+public:
+    FolderLock(const QString& folder, int operation)
+    {
+        const QString path = folder + u'/' + lockFileName;
+        int fd = openPath(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+        if (fd < 0 && operation == LOCK_SH)
+            fd = openPath(path, O_RDONLY | O_NOFOLLOW);
+        fd_ = FileDescriptor(fd);
+        if (!fd_.isOpen())
+            return;
+        while (::flock(fd_.get(), operation) != 0 && errno == EINTR) {
+        }
+    }
+
+private:
+    FileDescriptor fd_;
+};
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Creates a fresh temporary file beside `destination`; its leading "." hides it from readers
+// and O_EXCL keeps two writers from ever sharing one.
+FileDescriptor createTemporary(const QString& destination, QString& temporaryPath)
+{
+    const QString prefix = folderOf(destination) + QStringLiteral("/.") + nameOf(destination);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = prefix + u'.' +
+                                  QString::number(QRandomGenerator::global()->generate64(), 16) +
+                                  QStringLiteral(".tmp");
+        const int fd = openPath(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            temporaryPath = candidate;
+            return FileDescriptor(fd);
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return FileDescriptor();
+}
+
+void syncFolder(const QString& folder)
+{
+    // Makes the rename itself survive a crash; a failure here does not undo the write.
+    FileDescriptor fd(openPath(folder, O_RDONLY | O_DIRECTORY));
+    if (fd.isOpen())
+        ::fsync(fd.get());
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, bool* tooLarge)
+{
+    // O_NOFOLLOW: a peer's "file" that is a symbolic link would otherwise hand this machine's
+    // own files to the feature (and from there back into the sync folder). O_NONBLOCK: a FIFO
+    // must not hang the caller; it is turned away below like any other non-regular file.
+    FileDescriptor fd(openPath(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd.isOpen())
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    if (info.st_size > SyncFiles::maximumPeerFileSize) {
+        if (tooLarge)
+            *tooLarge = true;
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(info.st_size));
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t count = ::read(fd.get(), chunk.data(), static_cast<size_t>(chunk.size()));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        // The file may grow after fstat; the cap holds for what is actually read.
+        if (bytes.size() + count > SyncFiles::maximumPeerFileSize) {
+            if (tooLarge)
+                *tooLarge = true;
+            return std::nullopt;
+        }
+        bytes.append(chunk.constData(), count);
+    }
+    return bytes;
+}
+
+void requestDownload(const QString& file)
+{
+    if (const auto container = SyncStorage::shared().container())
+        container->requestDownload(file);
+}
+
+} // namespace
+
+std::optional<QString> SyncFiles::directory(const QString& name, const SyncStorage& storage)
+{
+    return storage.directory(name);
+}
+
+bool SyncFiles::isValidName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(0)) &&
+           !name.startsWith(u'.');
+}
+
+std::optional<QString> SyncFiles::deviceFile(const QString& folder, const QString& deviceName,
+                                             const QString& pathExtension)
+{
+    if (!isValidName(deviceName) || pathExtension.isEmpty() || pathExtension.contains(u'/') ||
+        pathExtension.contains(QChar(0)))
+        return std::nullopt;
+    const QString base = QDir::cleanPath(folder);
+    const QString prefix = base.endsWith(u'/') ? base : base + u'/';
+    const QString resolved = QDir::cleanPath(prefix + deviceName + u'.' + pathExtension);
+    if (!resolved.startsWith(prefix) || resolved.mid(prefix.size()).contains(u'/'))
+        return std::nullopt;
+    return resolved;
+}
+
+void SyncFiles::publish(const QByteArray& bytes, const QString& destination)
+{
+    bool known;
+    {
+        const std::lock_guard guard(registryLock());
+        known = registered().contains(destination);
+    }
+    if (known) {
+        coordinatedWrite(bytes, destination);
+        return;
+    }
+    if (!coordinatedWrite(bytes, destination))
+        return;
+    const auto container = SyncStorage::shared().container();
+    if (!container || !container->makeUbiquitous(destination))
+        return;
+    const std::lock_guard guard(registryLock());
+    registered().insert(destination);
+}
+
+bool SyncFiles::coordinatedWrite(const QByteArray& bytes, const QString& destination)
+{
+    const QString folder = folderOf(destination);
+    if (nameOf(destination).isEmpty())
+        return false;
+    const FolderLock lock(folder, LOCK_EX);
+
+    QString temporaryPath;
+    FileDescriptor fd = createTemporary(destination, temporaryPath);
+    if (!fd.isOpen())
+        return false;
+    const QByteArray nativeTemporary = QFile::encodeName(temporaryPath);
+    const bool landed =
+        writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() &&
+        ::rename(nativeTemporary.constData(), QFile::encodeName(destination).constData()) == 0;
+    if (!landed) {
+        fd.close();
+        ::unlink(nativeTemporary.constData());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
+                                                      const QString& excluding,
+                                                      const QString& pathExtension,
+                                                      QStringList* tooLarge)
+{
+    QMap<QString, QByteArray> result;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return result;
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& entry : entries) {
+        QString fileName = entry;
+        if (entry.startsWith(u'.') && entry.endsWith(placeholderSuffix)) {
+            const qsizetype length = entry.size() - 1 - placeholderSuffix.size();
+            if (length <= 0)
+                continue;
+            fileName = entry.mid(1, length);
+        }
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        if (dot <= 0 || fileName.mid(dot + 1) != pathExtension)
+            continue;
+        // A name from a peer is data until it passes the same checks as our own.
+        const QString device = fileName.left(dot);
+        if (device == excluding || isICloudDuplicate(device) || !isValidName(device))
+            continue;
+        const QString file = folder + u'/' + fileName;
+        bool oversized = false;
+        if (auto bytes = read(file, &oversized))
+            result.insert(device, *bytes);
+        else if (oversized && tooLarge && !tooLarge->contains(file))
+            tooLarge->append(file);
+    }
+    return result;
+}
+
+std::optional<QByteArray> SyncFiles::read(const QString& file, bool* tooLarge)
+{
+    if (entryExists(file)) {
+        requestDownload(file);
+        const FolderLock lock(folderOf(file), LOCK_SH);
+        return readRegularFile(file, tooLarge);
+    }
+    if (entryExists(placeholderURL(file)))
+        requestDownload(file);
+    return std::nullopt;
+}
+
+QString SyncFiles::placeholderURL(const QString& file)
+{
+    return folderOf(file) + QStringLiteral("/.") + nameOf(file) + placeholderSuffix;
+}
+
+bool SyncFiles::exists(const QString& file)
+{
+    return entryExists(file) || entryExists(placeholderURL(file));
+}
+
+bool SyncFiles::isICloudDuplicate(const QString& name)
+{
+    qsizetype i = name.size();
+    while (i > 0 && name.at(i - 1) >= u'0' && name.at(i - 1) <= u'9')
+        --i;
+    return i < name.size() && i > 0 && name.at(i - 1) == u' ';
+}
