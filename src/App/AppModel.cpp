@@ -1,15 +1,51 @@
 #include "App/AppModel.h"
 
+#include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/StandIn.h"
+#include "Calculator/StandIns.h"
+#include "Calendar/StandIns.h"
+#include "Clipboard/StandIns.h"
+#include "Currency/StandIns.h"
+#include "InputSounds/StandIns.h"
 #include "KavoDock/StandIns.h"
+#include "KavoList/StandIns.h"
+#include "Navigation/StandIns.h"
+#include "Platform/Notifications.h"
+#include "Platform/Paths.h"
+#include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
+#include "Platform/UserDefaults.h"
+#include "Privacy/StandIns.h"
 #include "Shelf/StandIns.h"
+#include "SyncFolderKit/SyncHealth.h"
+#include "SyncFolderKit/SyncStorage.h"
+#include "Timer/StandIns.h"
+#include "Weather/StandIns.h"
+#include "WorldClock/StandIns.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
+
+const QString settingsTabKey = QStringLiteral("settings.tab");
+const QString syncEnabledKey = QStringLiteral("tolvane.sync.enabled");
+const QString showUsageHintsKey = QStringLiteral("ui.showUsageHints");
+
 std::unique_ptr<AppModel>& sharedModel()
 {
     static std::unique_ptr<AppModel> model;
     return model;
 }
+
+// The override directory, else the verification directory, else none.
+std::optional<QString> overrideDirectory()
+{
+    if (auto store = AppStoreOverride::directory())
+        return store;
+    return Platform::process().environmentValue(QStringLiteral("TOLVANE_VERIFY_DATA_DIR"));
+}
+
 } // namespace
 
 AppModel& AppModel::shared()
@@ -26,16 +62,184 @@ void AppModel::resetSharedForTesting()
 }
 
 AppModel::AppModel()
-    : kavoDock_(std::make_unique<KavoDockModel>()), kavoShare_(std::make_unique<KavoShareModel>())
 {
     StandIn::record(QStringLiteral("AppModel.init"));
+    // One device name for the whole run, so a renamed host never reads its own old file as a
+    // peer's.
+    const QString deviceName = Platform::process().hostName();
+    auto& defaults = Platform::userDefaults();
+
+    kavoShare_ = std::make_unique<KavoShareModel>(deviceName);
+
+    settingsTab_ = SettingsTabs::fromRawValue(defaults.string(settingsTabKey).value_or(QString()))
+                       .value_or(SettingsTab::general);
+    syncEnabled_ = defaults.value(syncEnabledKey).value_or(QJsonValue()).isBool()
+                       ? defaults.boolValue(syncEnabledKey)
+                       : true;
+    showUsageHints_ = defaults.value(showUsageHintsKey).value_or(QJsonValue()).isBool()
+                          ? defaults.boolValue(showUsageHintsKey)
+                          : true;
+
+    const QString pasteboard =
+        AppStoreOverride::isOverridden() ? selfTestPasteboard : generalPasteboard;
+    clipboard_ = std::make_unique<ClipboardModel>(pasteboard);
+    kavoList_ = std::make_unique<KavoListModel>(clipboard_.get());
+    calendar_ = std::make_unique<CalendarModel>();
+    timer_ = std::make_unique<TimerModel>();
+    currency_ = std::make_unique<CurrencyModel>();
+    calculator_ = std::make_unique<CalculatorModel>();
+    privacy_ = std::make_unique<PrivacyLockModel>();
+    kavoDock_ = std::make_unique<KavoDockModel>();
+    KavoDockModel::removeRetiredSyncStore(overrideDirectory());
+    worldClock_ = std::make_unique<WorldClockModel>();
+    weather_ = std::make_unique<WeatherModel>();
+    clipboardSync_ = std::make_unique<ClipboardSync>(clipboard_.get(), deviceName);
+    const QString tombstones =
+        overrideDirectory().value_or(Platform::paths().dataHome() + QStringLiteral("/Tolvane"));
+    kavoListSync_ = std::make_unique<KavoListSync>(tombstones, deviceName);
+    worldClockSync_ = std::make_unique<WorldClockSync>(worldClock_.get(), deviceName);
+
+    QPointer<AppModel> self(this);
+    organizer().onOwnModuleTiersChanged = [self] {
+        if (self)
+            ModuleBar::shared().applyVisibility();
+    };
+
+    spaceProbe_ = [share = kavoShare_.get()](const QString& device) {
+        QStringList files = SyncHealth::ownFiles(device, SyncStorage::shared());
+        files << share->pendingUploadFiles(share->deviceName());
+        return SyncHealth::isICloudFull(files);
+    };
+
+    if (!AppStoreOverride::isOverridden())
+        applySyncEnabled();
+    QTimer::singleShot(0, this, [] { InputSoundMonitor::shared().apply(); });
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    organizer().onOwnModuleTiersChanged = nullptr;
+}
 
 OrganizerModel& AppModel::organizer() const
 {
     return OrganizerModel::shared();
+}
+
+void AppModel::setSettingsTab(SettingsTab tab)
+{
+    const bool differs = tab != settingsTab_;
+    settingsTab_ = tab;
+    if (!AppStoreOverride::isOverridden())
+        Platform::userDefaults().setString(settingsTabKey, SettingsTabs::rawValue(tab));
+    if (differs) {
+        emit settingsTabChanged();
+        emit changed();
+    }
+}
+
+void AppModel::setSyncEnabled(bool enabled)
+{
+    if (enabled == syncEnabled_)
+        return;
+    syncEnabled_ = enabled;
+    Platform::userDefaults().setBool(syncEnabledKey, enabled);
+    emit syncEnabledChanged();
+    emit changed();
+    applySyncEnabled();
+}
+
+void AppModel::setShowUsageHints(bool show)
+{
+    const bool differs = show != showUsageHints_;
+    showUsageHints_ = show;
+    Platform::userDefaults().setBool(showUsageHintsKey, show);
+    if (differs) {
+        emit showUsageHintsChanged();
+        emit changed();
+    }
+}
+
+void AppModel::applySyncEnabled()
+{
+    if (syncEnabled_) {
+        startICloudCheck();
+        kavoShare_->start();
+        if (clipboard_->isEnabled())
+            clipboardSync_->startSync();
+        kavoListSync_->startSync();
+        if (worldClock_->isEnabled())
+            worldClockSync_->startSync();
+    } else {
+        stopICloudCheck();
+        kavoShare_->stop();
+        clipboardSync_->stopSync();
+        kavoListSync_->stopSync();
+        worldClockSync_->stopSync();
+    }
+}
+
+void AppModel::startICloudCheck()
+{
+    if (iCloudCheckTimer_)
+        return;
+    checkICloudSpace();
+    iCloudCheckTimer_ = std::make_unique<QTimer>();
+    iCloudCheckTimer_->setInterval(iCloudCheckIntervalMilliseconds);
+    connect(iCloudCheckTimer_.get(), &QTimer::timeout, this, &AppModel::checkICloudSpace);
+    iCloudCheckTimer_->start();
+}
+
+void AppModel::stopICloudCheck()
+{
+    iCloudCheckTimer_.reset();
+    ++iCloudGeneration_;
+    if (iCloudFull_) {
+        iCloudFull_ = false;
+        emit iCloudFullChanged();
+        emit changed();
+    }
+}
+
+void AppModel::checkICloudSpace()
+{
+    const QString device = Platform::process().hostName();
+    const quint64 generation = ++iCloudGeneration_;
+    ++iCloudChecksInFlight_;
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, generation] {
+        --iCloudChecksInFlight_;
+        takeICloudResult(generation, watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(
+        QtConcurrent::run([probe = spaceProbe_, device] { return probe ? probe(device) : false; }));
+}
+
+void AppModel::takeICloudResult(quint64 generation, bool full)
+{
+    // A result from before sync was switched off, or overtaken by a newer check, is dropped.
+    if (generation == iCloudGeneration_ && iCloudCheckTimer_ && full != iCloudFull_) {
+        iCloudFull_ = full;
+        emit iCloudFullChanged();
+        emit changed();
+        if (full)
+            notifyICloudFull();
+    }
+}
+
+void AppModel::notifyICloudFull()
+{
+    auto& notifications = Platform::notifications();
+    if (!notifications.mayPost())
+        return;
+    notifications.post(
+        {QStringLiteral("tolvane.icloud-full"), QStringLiteral("Your iCloud storage is full"),
+         QStringLiteral(
+             "Tolvane can't sync with your other devices until there's space in the "
+             "sync folder's storage. It picks up again on its own once there is. To free "
+             "up space, remove files from the disk that holds your sync folder."),
+         true});
 }
 
 void AppModel::applyFeatureSwitches(bool)
@@ -45,4 +249,6 @@ void AppModel::applyFeatureSwitches(bool)
         organizer().startScanning();
     else
         MenuBarController::shared().stop();
+    if (currency_->isEnabled())
+        currency_->startPolling();
 }

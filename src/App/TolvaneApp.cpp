@@ -1,6 +1,7 @@
 #include "App/TolvaneApp.h"
 
 #include "App/AppDelegate.h"
+#include "App/PlatformSyncContainer.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/IsolationDiagnostics.h"
 #include "AppSupport/PrototypeIsolation.h"
@@ -9,8 +10,11 @@
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/linux/FolderCloudContainer.h"
 #include "Platform/linux/LinuxServices.h"
 #include "Shelf/StandIns.h"
+#include "SyncFolderKit/SyncStorage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,6 +73,11 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     auto& application = Platform::application();
     if (application.handOffToRunningInstance())
         return 0;
+
+    // The sync folders live in a plain folder that the user's own folder-sync tool carries.
+    SyncStorage::shared().setContainer(std::make_shared<PlatformSyncContainer>(
+        std::make_shared<Platform::linux_backend::FolderCloudContainer>()));
+    Platform::userDefaults().remove(SyncStorage::retiredLocationKey);
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tolvane"));

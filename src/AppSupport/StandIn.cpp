@@ -2,6 +2,9 @@
 
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "Platform/UserDefaults.h"
+
+#include <QTimer>
 
 namespace StandIn {
 void record(const QString& call)
@@ -21,4 +24,31 @@ QObject* ConfiguredController::requireAppModel() const
     if (!appModel_)
         qFatal("%s used before configure(appModel:)", qPrintable(name_));
     return appModel_.data();
+}
+
+ToolSwitch::ToolSwitch(const QString& key)
+    : enabled_(Platform::userDefaults().optionalBool(key).value_or(true))
+{}
+
+PollingSync::~PollingSync()
+{
+    stopSync();
+}
+
+void PollingSync::startSync()
+{
+    stopSync();
+    auto* timer = new QTimer;
+    timer->setInterval(5000);
+    QObject::connect(timer, &QTimer::timeout, [this] { pollOnce(); });
+    timer->start();
+    timer_ = timer;
+    ++timersStarted_;
+    StandIn::record(name_ + QStringLiteral(".startSync"));
+}
+
+void PollingSync::stopSync()
+{
+    delete timer_;
+    timer_ = nullptr;
 }

@@ -37,3 +37,32 @@ public:
         return instance;
     }
 };
+
+// A tool's model reduced to its on/off switch ("<tool>.enabled", on when missing).
+class ToolSwitch {
+public:
+    explicit ToolSwitch(const QString& key);
+    bool isEnabled() const { return enabled_; }
+
+private:
+    bool enabled_ = true;
+};
+
+// A sync service that polls every 5 s while started; each tick is one poll.
+class PollingSync {
+public:
+    explicit PollingSync(QString name) : name_(std::move(name)) {}
+    virtual ~PollingSync();
+    // Replaces any running poll timer with a new one.
+    void startSync();
+    // Invalidates and clears the poll timer.
+    void stopSync();
+    bool hasPollTimer() const { return timer_ != nullptr; }
+    int timersStarted() const { return timersStarted_; }
+    virtual void pollOnce() {}
+
+private:
+    QString name_;
+    QObject* timer_ = nullptr;
+    int timersStarted_ = 0;
+};

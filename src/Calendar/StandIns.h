@@ -8,3 +8,11 @@ class CalendarPanelController : public SharedController<CalendarPanelController>
 public:
     CalendarPanelController() : SharedController(QStringLiteral("CalendarPanelController")) {}
 };
+
+class CalendarModel : public ToolSwitch {
+public:
+    CalendarModel() : ToolSwitch(QStringLiteral("calendar.enabled"))
+    {
+        StandIn::record(QStringLiteral("CalendarModel.init"));
+    }
+};

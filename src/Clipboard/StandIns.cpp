@@ -6,3 +6,16 @@ void startTrackingOtherApps()
     StandIn::record(QStringLiteral("ClipboardPaster.startTrackingOtherApps"));
 }
 } // namespace ClipboardPaster
+
+ClipboardModel::ClipboardModel(QString pasteboard)
+    : ToolSwitch(QStringLiteral("clipboard.enabled")), pasteboard_(std::move(pasteboard))
+{
+    StandIn::record(QStringLiteral("ClipboardModel.init"));
+}
+
+ClipboardSync::ClipboardSync(ClipboardModel* model, QString deviceName)
+    : PollingSync(QStringLiteral("ClipboardSync")), model_(model),
+      deviceName_(std::move(deviceName))
+{
+    StandIn::record(QStringLiteral("ClipboardSync.init"));
+}

@@ -1,1 +1,6 @@
 #include "Currency/StandIns.h"
+
+void CurrencyModel::startPolling()
+{
+    StandIn::record(QStringLiteral("CurrencyModel.startPolling"));
+}

@@ -8,3 +8,12 @@ class CurrencyPanelController : public SharedController<CurrencyPanelController>
 public:
     CurrencyPanelController() : SharedController(QStringLiteral("CurrencyPanelController")) {}
 };
+
+class CurrencyModel : public ToolSwitch {
+public:
+    CurrencyModel() : ToolSwitch(QStringLiteral("currency.enabled"))
+    {
+        StandIn::record(QStringLiteral("CurrencyModel.init"));
+    }
+    void startPolling();
+};

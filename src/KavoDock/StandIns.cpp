@@ -1,6 +1,11 @@
 #include "KavoDock/StandIns.h"
 
 #include "AppSupport/RunKinds.h"
+#include "Platform/Paths.h"
+#include "Platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
 
 FloatingKavoDock& FloatingKavoDock::shared()
 {
@@ -16,4 +21,42 @@ void FloatingKavoDock::start(KavoDockModel* model, KavoShareModel* share)
     started_ = true;
     model_ = model;
     share_ = share;
+}
+
+KavoDockModel::KavoDockModel()
+{
+    StandIn::record(QStringLiteral("KavoDockModel.init"));
+}
+
+void KavoDockModel::removeRetiredSyncStore(const std::optional<QString>& folder)
+{
+    StandIn::record(QStringLiteral("KavoDockModel.removeRetiredSyncStore"));
+    const QString dir = folder.value_or(Platform::paths().dataHome() + QStringLiteral("/Tolvane"));
+    for (const char* name :
+         {"KavoDockSynced.store", "KavoDockSynced.store-shm", "KavoDockSynced.store-wal"})
+        QFile::remove(dir + u'/' + QLatin1String(name));
+    for (const char* name : {".KavoDockSynced_SUPPORT", "KavoDockSynced_ckAssets"})
+        QDir(dir + u'/' + QLatin1String(name)).removeRecursively();
+}
+
+KavoShareModel::KavoShareModel(QString deviceName) : deviceName_(std::move(deviceName))
+{
+    StandIn::record(QStringLiteral("KavoShareModel.init"));
+}
+
+void KavoShareModel::start()
+{
+    StandIn::record(QStringLiteral("KavoShareModel.start"));
+    active_ = true;
+}
+
+void KavoShareModel::stop()
+{
+    StandIn::record(QStringLiteral("KavoShareModel.stop"));
+    active_ = false;
+}
+
+QStringList KavoShareModel::pendingUploadFiles(const QString&) const
+{
+    return {};
 }

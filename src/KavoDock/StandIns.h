@@ -11,18 +11,35 @@ public:
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+
+#include <optional>
 
 // The dock's item model and the shared-items model; empty until the dock is built.
 class KavoDockModel : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    KavoDockModel();
+    // Deletes the files of the retired synced dock store from `folder`, or from the default
+    // data directory when none; errors are ignored.
+    static void removeRetiredSyncStore(const std::optional<QString>& folder);
 };
 
+// Shared items exchanged through the sync container; no items until the dock is built.
 class KavoShareModel : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit KavoShareModel(QString deviceName);
+    const QString& deviceName() const { return deviceName_; }
+    void start();
+    void stop();
+    bool isActive() const { return active_; }
+    // Content files of this device's shares not yet uploaded; callable off the main thread.
+    QStringList pendingUploadFiles(const QString& origin) const;
+
+private:
+    QString deviceName_;
+    bool active_ = false;
 };
 
 // The floating dock that pops up while the user drags.

@@ -8,3 +8,11 @@ class WeatherPanelController : public SharedController<WeatherPanelController> {
 public:
     WeatherPanelController() : SharedController(QStringLiteral("WeatherPanelController")) {}
 };
+
+class WeatherModel : public ToolSwitch {
+public:
+    WeatherModel() : ToolSwitch(QStringLiteral("weather.enabled"))
+    {
+        StandIn::record(QStringLiteral("WeatherModel.init"));
+    }
+};

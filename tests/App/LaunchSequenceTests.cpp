@@ -69,10 +69,19 @@ protected:
         AppModel::resetSharedForTesting();
         SimPlatformTest::TearDown();
     }
+    // The launch sequence's own calls; what the models do while they are built is the app
+    // model's business and checked with it.
     QStringList launch()
     {
         AppDelegate().applicationDidFinishLaunching();
-        return sim.log->messages(QStringLiteral("launch"));
+        QStringList steps;
+        const QStringList extra{"FloatingTools.showRequestedAtLaunch", "KavoListPasteSelfTest.run",
+                                "FloatingCalculatorSelfTest.run"};
+        for (const auto& call : sim.log->messages(QStringLiteral("launch"))) {
+            if (fullLaunch.contains(call) || extra.contains(call))
+                steps << call;
+        }
+        return steps;
     }
     QTemporaryDir scratch;
 };
@@ -128,7 +137,8 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
          [] {
              auto calls =
                  without(fullLaunch, {"LiveShelf.startIfRequested", "ShelfLiveCheck.runIfRequested",
-                                      "AppModel.applyFeatureSwitches", "MenuBarController.stop"});
+                                      "AppModel.applyFeatureSwitches", "MenuBarController.stop",
+                                      "CurrencyModel.startPolling"});
              calls.insert(calls.indexOf("AppDelegate.scheduleWelcomeCheck"),
                           "FloatingTools.showRequestedAtLaunch");
              return calls;
@@ -139,11 +149,11 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
          true,
          Platform::Application::ActivationPolicy::regular,
          1,
-         without(fullLaunch,
-                 {"GlobalShortcuts.installHandler", "GlobalShortcuts.registerAll",
-                  "GlobalShortcuts.observeToolSwitches", "AppDelegate.scheduleWelcomeCheck",
-                  "LiveShelf.startIfRequested", "ShelfLiveCheck.runIfRequested",
-                  "AppModel.applyFeatureSwitches", "MenuBarController.stop"})},
+         without(fullLaunch, {"GlobalShortcuts.installHandler", "GlobalShortcuts.registerAll",
+                              "GlobalShortcuts.observeToolSwitches",
+                              "AppDelegate.scheduleWelcomeCheck", "LiveShelf.startIfRequested",
+                              "ShelfLiveCheck.runIfRequested", "AppModel.applyFeatureSwitches",
+                              "MenuBarController.stop", "CurrencyModel.startPolling"})},
         {"shipping app with a scratch store applies no switches",
          shipping,
          {},
@@ -151,7 +161,8 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
          Platform::Application::ActivationPolicy::accessory,
          0,
          without(fullLaunch, {"LiveShelf.startIfRequested", "ShelfLiveCheck.runIfRequested",
-                              "AppModel.applyFeatureSwitches", "MenuBarController.stop"})},
+                              "AppModel.applyFeatureSwitches", "MenuBarController.stop",
+                              "CurrencyModel.startPolling"})},
         {"only the first launch mode runs",
          other,
          {QStringLiteral("--floating-selftest"), QStringLiteral("--paste-selftest")},
@@ -159,10 +170,10 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
          Platform::Application::ActivationPolicy::accessory,
          0,
          [] {
-             auto calls =
-                 without(fullLaunch, {"AppDelegate.scheduleWelcomeCheck",
-                                      "LiveShelf.startIfRequested", "ShelfLiveCheck.runIfRequested",
-                                      "AppModel.applyFeatureSwitches", "MenuBarController.stop"});
+             auto calls = without(fullLaunch,
+                                  {"AppDelegate.scheduleWelcomeCheck", "LiveShelf.startIfRequested",
+                                   "ShelfLiveCheck.runIfRequested", "AppModel.applyFeatureSwitches",
+                                   "MenuBarController.stop", "CurrencyModel.startPolling"});
              calls.insert(calls.indexOf("KavoDockPanelController.configure") + 4,
                           "KavoListPasteSelfTest.run");
              return calls;

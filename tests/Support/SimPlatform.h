@@ -3,6 +3,7 @@
 // A test fixture with every platform service simulated, reset for each test.
 
 #include "Platform/sim/Simulations.h"
+#include "Support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

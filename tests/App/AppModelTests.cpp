@@ -1,0 +1,225 @@
+#include "App/AppModel.h"
+#include "Clipboard/StandIns.h"
+#include "KavoDock/StandIns.h"
+#include "KavoList/StandIns.h"
+#include "Support/SimPlatform.h"
+#include "Support/WaitFor.h"
+#include "WorldClock/StandIns.h"
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <gtest/gtest.h>
+
+class AppModelTest : public SimPlatformTest {
+protected:
+    void SetUp() override
+    {
+        SimPlatformTest::SetUp();
+        AppModel::resetSharedForTesting();
+        sim.paths->setRoot(scratch.path());
+    }
+    void TearDown() override
+    {
+        AppModel::resetSharedForTesting();
+        SimPlatformTest::TearDown();
+    }
+    Platform::UserDefaults& defaults() { return sim.defaults->standard(); }
+    void useOverride()
+    {
+        setEnv(QStringLiteral("APP_STORE"), scratch.filePath(QStringLiteral("store")));
+    }
+
+    // One space check with `full` as its answer, waited for.
+    void check(AppModel& model, bool full)
+    {
+        model.setSpaceProbeForTesting([full](const QString&) { return full; });
+        model.checkICloudSpace();
+        ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
+    }
+
+    QTemporaryDir scratch;
+};
+
+TEST_F(AppModelTest, BuildsEveryModelOnceInOrderAndStartsSync)
+{
+    AppModel& model = AppModel::shared();
+    EXPECT_EQ(&model, &AppModel::shared());
+    const QStringList expected{
+        "AppModel.init",           "KavoShareModel.init",
+        "ClipboardModel.init",     "KavoListModel.init",
+        "CalendarModel.init",      "TimerModel.init",
+        "CurrencyModel.init",      "CalculatorModel.init",
+        "PrivacyLockModel.init",   "PrivacyLockModel.observeSleepAndScreenLock",
+        "KavoDockModel.init",      "KavoDockModel.removeRetiredSyncStore",
+        "WorldClockModel.init",    "WeatherModel.init",
+        "ClipboardSync.init",      "KavoListSync.init",
+        "WorldClockSync.init",     "KavoShareModel.start",
+        "ClipboardSync.startSync", "KavoListSync.startSync",
+        "WorldClockSync.startSync"};
+    EXPECT_EQ(sim.log->messages(QStringLiteral("launch")), expected);
+    EXPECT_TRUE(model.hasICloudCheckTimerForTesting());
+    // The input-sound modes are applied on the next turn of the main loop, not during the build.
+    EXPECT_TRUE(waitFor([&] {
+        return sim.log->messages(QStringLiteral("launch")).contains("InputSoundMonitor.apply");
+    }));
+
+    EXPECT_EQ(model.settingsTab(), SettingsTab::general);
+    EXPECT_TRUE(model.syncEnabled());
+    EXPECT_TRUE(model.showUsageHints());
+    EXPECT_FALSE(model.iCloudFull());
+    EXPECT_EQ(model.clipboard().pasteboard(), AppModel::generalPasteboard);
+    EXPECT_EQ(model.clipboardSync().deviceName(), QStringLiteral("test-host"));
+    EXPECT_EQ(model.kavoListSync().tombstoneDirectory(),
+              scratch.path() + QStringLiteral("/.local/share/Tolvane"));
+}
+
+TEST_F(AppModelTest, ReadsItsKeysWithTheirFallbacks)
+{
+    const struct {
+        const char* name;
+        QJsonValue tab, sync, hints;
+        SettingsTab expectedTab;
+        bool expectedSync, expectedHints;
+    } cases[] = {
+        {"stored values", QStringLiteral("timer"), false, false, SettingsTab::timer, false, false},
+        {"unknown page", QStringLiteral("General"), true, true, SettingsTab::general, true, true},
+        {"wrong types", 3, QStringLiteral("no"), QStringLiteral("x"), SettingsTab::general, true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel::resetSharedForTesting();
+        defaults().setValue(QStringLiteral("settings.tab"), c.tab);
+        defaults().setValue(QStringLiteral("tolvane.sync.enabled"), c.sync);
+        defaults().setValue(QStringLiteral("ui.showUsageHints"), c.hints);
+        auto& model = AppModel::shared();
+        EXPECT_EQ(model.settingsTab(), c.expectedTab);
+        EXPECT_EQ(model.syncEnabled(), c.expectedSync);
+        EXPECT_EQ(model.showUsageHints(), c.expectedHints);
+        EXPECT_EQ(model.hasICloudCheckTimerForTesting(), c.expectedSync);
+    }
+}
+
+TEST_F(AppModelTest, WritesItsKeysAsEachOneRequires)
+{
+    auto& model = AppModel::shared();
+    auto& d = defaults();
+    model.setShowUsageHints(true);
+    EXPECT_EQ(d.optionalBool(QStringLiteral("ui.showUsageHints")), true)
+        << "rewritten even when unchanged";
+    model.setSettingsTab(SettingsTab::general);
+    EXPECT_EQ(d.string(QStringLiteral("settings.tab")), QStringLiteral("general"));
+    const int writes = sim.defaults->standardSuite.writes;
+    model.setSyncEnabled(true);
+    EXPECT_EQ(sim.defaults->standardSuite.writes, writes)
+        << "assigning the current sync value does nothing";
+
+    AppModel::resetSharedForTesting();
+    d.remove(QStringLiteral("settings.tab"));
+    useOverride();
+    auto& isolated = AppModel::shared();
+    EXPECT_EQ(isolated.clipboard().pasteboard(), AppModel::selfTestPasteboard);
+    EXPECT_FALSE(isolated.hasICloudCheckTimerForTesting()) << "no sync starts under the override";
+    isolated.setSettingsTab(SettingsTab::timer);
+    EXPECT_EQ(isolated.settingsTab(), SettingsTab::timer);
+    EXPECT_FALSE(d.contains(QStringLiteral("settings.tab")));
+    EXPECT_EQ(isolated.kavoListSync().tombstoneDirectory(),
+              scratch.filePath(QStringLiteral("store")));
+}
+
+TEST_F(AppModelTest, TheSyncSwitchStartsAndStopsEverySync)
+{
+    useOverride();
+    defaults().setBool(QStringLiteral("worldClock.enabled"), false);
+    auto& model = AppModel::shared();
+    model.setSyncEnabled(false);
+    EXPECT_EQ(defaults().optionalBool(QStringLiteral("tolvane.sync.enabled")), false);
+
+    model.setSyncEnabled(true);
+    EXPECT_TRUE(model.hasICloudCheckTimerForTesting());
+    EXPECT_TRUE(model.kavoShare()->isActive());
+    EXPECT_TRUE(model.clipboardSync().hasPollTimer());
+    EXPECT_TRUE(model.kavoListSync().hasPollTimer());
+    EXPECT_FALSE(model.worldClockSync().hasPollTimer()) << "the world clock is off";
+
+    check(model, true);
+    ASSERT_TRUE(model.iCloudFull());
+    model.setSyncEnabled(false);
+    EXPECT_FALSE(model.hasICloudCheckTimerForTesting());
+    EXPECT_FALSE(model.iCloudFull()) << "switching sync off clears the full state";
+    EXPECT_FALSE(model.kavoShare()->isActive());
+    EXPECT_FALSE(model.clipboardSync().hasPollTimer());
+    EXPECT_FALSE(model.kavoListSync().hasPollTimer());
+
+    model.setSyncEnabled(true);
+    EXPECT_EQ(model.kavoListSync().timersStarted(), 2)
+        << "a new timer each time, never two at once";
+    EXPECT_TRUE(model.kavoListSync().hasPollTimer());
+}
+
+TEST_F(AppModelTest, TellsOncePerChangeToFull)
+{
+    auto& model = AppModel::shared();
+    check(model, true);
+    check(model, true);
+    EXPECT_TRUE(model.iCloudFull());
+    ASSERT_EQ(sim.notifications->posted.size(), 1);
+    EXPECT_EQ(sim.notifications->posted.first().identifier, QStringLiteral("tolvane.icloud-full"));
+    EXPECT_EQ(sim.notifications->posted.first().title,
+              QStringLiteral("Your iCloud storage is full"));
+
+    check(model, false);
+    EXPECT_FALSE(model.iCloudFull());
+    check(model, true);
+    EXPECT_EQ(sim.notifications->posted.size(), 2);
+
+    check(model, false);
+    sim.notifications->state = Platform::Notifications::Authorization::denied;
+    check(model, true);
+    EXPECT_TRUE(model.iCloudFull()) << "the state is kept even when the notice may not be shown";
+    EXPECT_EQ(sim.notifications->posted.size(), 2);
+}
+
+TEST_F(AppModelTest, DropsAResultThatArrivesAfterSyncWasSwitchedOff)
+{
+    auto& model = AppModel::shared();
+    // Static, so a probe still running after a failed wait never touches a dead frame.
+    static std::atomic<bool> release;
+    release = false;
+    static std::atomic<bool> started;
+    started = false;
+    model.setSpaceProbeForTesting([](const QString&) {
+        started = true;
+        while (!release)
+            QThread::yieldCurrentThread();
+        return true;
+    });
+    model.checkICloudSpace();
+    ASSERT_TRUE(waitFor([&] { return started.load(); }));
+    model.setSyncEnabled(false);
+    release = true;
+    ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
+    EXPECT_FALSE(model.iCloudFull());
+    EXPECT_TRUE(sim.notifications->posted.isEmpty());
+}
+
+TEST_F(AppModelTest, OnlyTheNewestCheckCounts)
+{
+    auto& model = AppModel::shared();
+    // Static, so a probe still running after a failed wait never touches a dead frame.
+    static std::atomic<bool> release;
+    release = false;
+    model.setSpaceProbeForTesting([](const QString&) {
+        while (!release)
+            QThread::yieldCurrentThread();
+        return true;
+    });
+    model.checkICloudSpace();
+    model.setSpaceProbeForTesting([](const QString&) { return false; });
+    model.checkICloudSpace();
+    release = true;
+    ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
+    EXPECT_FALSE(model.iCloudFull()) << "the older check's 'full' was overtaken";
+    EXPECT_TRUE(sim.notifications->posted.isEmpty());
+}
