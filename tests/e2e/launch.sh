@@ -49,6 +49,15 @@ check "isolated development build finishes its launch" wait_for "$scratch/dev.er
 check "isolated development build keeps running" kill -0 $devpid
 check "its defaults live in the scratch home" bash -c "! ls '$real_home/.config/Tolvane/com.varnoli.tolvane.dev.json' 2>/dev/null"
 
+# A test identity with a scratch store runs as an ordinary app with its store and sync folder
+# inside the scratch folder.
+APP_STORE="$scratch/check/store" "$bin/tolvane-check" >/dev/null 2>"$scratch/check.err" &
+pids+=($!); checkpid=$!
+check "test identity finishes its launch" wait_for "$scratch/check.err" "Snapshot.runIfRequested"
+check "test identity keeps running" kill -0 $checkpid
+check "test identity builds its models" grep -qF "AppModel.init" "$scratch/check.err"
+check "test identity starts no sync" bash -c "! grep -qF 'KavoListSync.startSync' '$scratch/check.err'"
+
 # A second launch of a running shipping instance reopens it and exits 0.
 "$bin/tolvane" >/dev/null 2>"$scratch/ship.err" &
 pids+=($!); shippid=$!
