@@ -1,0 +1,209 @@
+#include "Floating/FloatingToolChoices.h"
+
+#include "Floating/Theme.h"
+
+#include <array>
+
+namespace {
+// A closed set with raw values and titles, in declaration order.
+template <typename E> struct Named {
+    E value;
+    const char* raw;
+    const char* title;
+};
+
+template <typename E, size_t N> QList<E> casesOf(const std::array<Named<E>, N>& rows)
+{
+    QList<E> list;
+    for (const auto& r : rows)
+        list << r.value;
+    return list;
+}
+
+template <typename E, size_t N>
+std::optional<E> parse(const std::array<Named<E>, N>& rows, const QString& raw)
+{
+    for (const auto& r : rows) {
+        if (raw == QLatin1String(r.raw))
+            return r.value;
+    }
+    return std::nullopt;
+}
+
+constexpr std::array<Named<FloatingOpeningPosition>, 7> positions{{
+    {FloatingOpeningPosition::center, "center", "Center"},
+    {FloatingOpeningPosition::topLeft, "topLeft", "Top Left"},
+    {FloatingOpeningPosition::topRight, "topRight", "Top Right"},
+    {FloatingOpeningPosition::bottomLeft, "bottomLeft", "Bottom Left"},
+    {FloatingOpeningPosition::bottomRight, "bottomRight", "Bottom Right"},
+    {FloatingOpeningPosition::lastPosition, "lastPosition", "Last Position"},
+    {FloatingOpeningPosition::belowMenuBar, "belowMenuBar", "Below Menu Bar"},
+}};
+
+constexpr std::array<Named<FloatingSurfaceContrast>, 3> contrasts{{
+    {FloatingSurfaceContrast::subtle, "subtle", "Subtle"},
+    {FloatingSurfaceContrast::balanced, "balanced", "Balanced"},
+    {FloatingSurfaceContrast::high, "high", "High Contrast"},
+}};
+
+constexpr std::array<Named<ToolBackgroundChoice>, 3> backgrounds{{
+    {ToolBackgroundChoice::tolvaneDefault, "tolvaneDefault", "Tolvane Default"},
+    {ToolBackgroundChoice::sameAsHighlight, "sameAsHighlight", "Same as Highlight"},
+    {ToolBackgroundChoice::custom, "custom", "Custom Color"},
+}};
+
+constexpr std::array<Named<NavCapsuleSize>, 3> capsuleSizes{{
+    {NavCapsuleSize::small, "small", "Small"},
+    {NavCapsuleSize::medium, "medium", "Medium"},
+    {NavCapsuleSize::large, "large", "Large"},
+}};
+} // namespace
+
+namespace FloatingOpeningPositions {
+
+const QList<FloatingOpeningPosition>& allCases()
+{
+    static const QList<FloatingOpeningPosition> all = casesOf(positions);
+    return all;
+}
+
+QString rawValue(FloatingOpeningPosition position)
+{
+    return QString::fromLatin1(positions[static_cast<size_t>(position)].raw);
+}
+
+std::optional<FloatingOpeningPosition> fromRawValue(const QString& raw)
+{
+    return parse(positions, raw);
+}
+
+QString title(FloatingOpeningPosition position)
+{
+    return QString::fromLatin1(positions[static_cast<size_t>(position)].title);
+}
+
+Platform::ScreenPoint origin(FloatingOpeningPosition position, Platform::ScreenSize size,
+                             const Platform::ScreenRect& a, double inset)
+{
+    const double w = size.width;
+    const double h = size.height;
+    switch (position) {
+    case FloatingOpeningPosition::topLeft:
+        return {a.minX() + inset, a.maxY() - inset - h};
+    case FloatingOpeningPosition::topRight:
+        return {a.maxX() - inset - w, a.maxY() - inset - h};
+    case FloatingOpeningPosition::bottomLeft:
+        return {a.minX() + inset, a.minY() + inset};
+    case FloatingOpeningPosition::bottomRight:
+        return {a.maxX() - inset - w, a.minY() + inset};
+    case FloatingOpeningPosition::belowMenuBar:
+        return {a.midX() - w / 2, a.maxY() - 8 - h};
+    case FloatingOpeningPosition::center:
+    case FloatingOpeningPosition::lastPosition:
+        break;
+    }
+    return {a.midX() - w / 2, a.midY() - h / 2};
+}
+
+const QList<FloatingOpeningPosition>& standard()
+{
+    static const QList<FloatingOpeningPosition> list{
+        FloatingOpeningPosition::center,      FloatingOpeningPosition::topLeft,
+        FloatingOpeningPosition::topRight,    FloatingOpeningPosition::bottomLeft,
+        FloatingOpeningPosition::bottomRight, FloatingOpeningPosition::lastPosition};
+    return list;
+}
+
+const QSet<FloatingToolID>& belowMenuBarTools()
+{
+    static const QSet<FloatingToolID> tools{FloatingToolID::clipboard, FloatingToolID::kavoList,
+                                            FloatingToolID::keyboard, FloatingToolID::mouse};
+    return tools;
+}
+
+} // namespace FloatingOpeningPositions
+
+namespace FloatingSurfaceContrasts {
+const QList<FloatingSurfaceContrast>& allCases()
+{
+    static const QList<FloatingSurfaceContrast> all = casesOf(contrasts);
+    return all;
+}
+QString rawValue(FloatingSurfaceContrast contrast)
+{
+    return QString::fromLatin1(contrasts[static_cast<size_t>(contrast)].raw);
+}
+std::optional<FloatingSurfaceContrast> fromRawValue(const QString& raw)
+{
+    return parse(contrasts, raw);
+}
+QString title(FloatingSurfaceContrast contrast)
+{
+    return QString::fromLatin1(contrasts[static_cast<size_t>(contrast)].title);
+}
+} // namespace FloatingSurfaceContrasts
+
+namespace ToolBackgroundChoices {
+const QList<ToolBackgroundChoice>& allCases()
+{
+    static const QList<ToolBackgroundChoice> all = casesOf(backgrounds);
+    return all;
+}
+QString rawValue(ToolBackgroundChoice choice)
+{
+    return QString::fromLatin1(backgrounds[static_cast<size_t>(choice)].raw);
+}
+std::optional<ToolBackgroundChoice> fromRawValue(const QString& raw)
+{
+    return parse(backgrounds, raw);
+}
+QString title(ToolBackgroundChoice choice)
+{
+    return QString::fromLatin1(backgrounds[static_cast<size_t>(choice)].title);
+}
+} // namespace ToolBackgroundChoices
+
+namespace NavCapsuleSizes {
+const QList<NavCapsuleSize>& allCases()
+{
+    static const QList<NavCapsuleSize> all = casesOf(capsuleSizes);
+    return all;
+}
+QString rawValue(NavCapsuleSize size)
+{
+    return QString::fromLatin1(capsuleSizes[static_cast<size_t>(size)].raw);
+}
+std::optional<NavCapsuleSize> fromRawValue(const QString& raw)
+{
+    return parse(capsuleSizes, raw);
+}
+} // namespace NavCapsuleSizes
+
+QString GlobalBackgroundColor::storageValue() const
+{
+    switch (kind) {
+    case Kind::palette:
+        return QStringLiteral("palette:") + paletteID;
+    case Kind::custom:
+        return QStringLiteral("custom");
+    case Kind::sameAsAccent:
+        break;
+    }
+    return QStringLiteral("accent");
+}
+
+std::optional<GlobalBackgroundColor> GlobalBackgroundColor::fromStorageValue(const QString& text)
+{
+    if (text == u"accent")
+        return sameAsAccent();
+    if (text == u"custom")
+        return custom();
+    const QString prefix = QStringLiteral("palette:");
+    if (text.startsWith(prefix)) {
+        const QString id = text.mid(prefix.size());
+        const Theme* theme = Theme::find(id);
+        if (theme && theme->shades)
+            return palette(id);
+    }
+    return std::nullopt;
+}
