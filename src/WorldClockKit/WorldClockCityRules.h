@@ -1,0 +1,46 @@
+#pragma once
+
+#include "WorldClockKit/WorldClockZone.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+namespace WorldClockKit {
+
+// The rules for adding a searched city: whether it is already shown, which label its new
+// clock gets, and the zone line the city picker shows under a result. Used by the world-clock
+// model's add-city operation and by the city picker. Stateless.
+namespace WorldClockCityRules {
+
+// True when a zone of the list has the same identifier and either stands at the same place
+// (both coordinates, compared as "%.2f,%.2f" texts) or has no coordinates and a label equal to
+// `name` ignoring case and diacritics.
+bool isAlreadyShown(const QString& timeZoneIdentifier, const QString& name, double latitude,
+                    double longitude, const QList<WorldClockZone>& zones);
+
+// `name`, or, when it clashes with an existing label (equal ignoring case and diacritics, or
+// an existing label beginning with the name and ","), `name`, ", " and the first non-empty
+// piece of `detail` ("Springfield, Illinois"). One pass: the result may itself clash.
+QString label(const QString& name, const QString& detail, const QList<WorldClockZone>& existing);
+
+// The zone's generic name and its GMT offset at the instant, "Pacific Time · GMT-7", or the
+// offset alone ("GMT+5:30") when there is no name or the name itself begins with "GMT";
+// absent for an unknown identifier. The offset reads "GMT+0" at zero.
+std::optional<QString> timeZoneDescription(const QString& identifier, const QDateTime& instant,
+                                           const QLocale& locale);
+
+// The locale's generic ("wall clock") long name of the zone, as near as Qt 6.4 gets: Qt hands
+// out the standard-time name for the generic style, so for a zone that observes daylight
+// saving around the instant an English "… Standard Time" becomes CLDR's generic "… Time"
+// ("Pacific Standard Time" gives "Pacific Time"); other names are used as Qt gives them.
+QString genericZoneName(const QTimeZone& zone, const QDateTime& instant, const QLocale& locale);
+
+// Equal ignoring case and diacritics, with no locale rules ("Pàris" and "paris").
+bool equalsIgnoringCaseAndDiacritics(const QString& a, const QString& b);
+
+} // namespace WorldClockCityRules
+} // namespace WorldClockKit

@@ -1,0 +1,189 @@
+#include "CalendarKit/CalendarIconText.h"
+#include "CalendarKit/UpcomingGrouping.h"
+#include "CalendarTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace CalendarKit;
+using namespace CalendarTest;
+
+namespace {
+
+CalendarEvent event(const char* id, const QDateTime& start, int minutes = 60,
+                    const char* calendar = "work")
+{
+    return timed(QString::fromLatin1(id), QString::fromLatin1(id), start,
+                 start.addSecs(minutes * 60), QString::fromLatin1(calendar));
+}
+
+// "section: id id | section: id"
+QString describe(const QList<UpcomingGroup>& groups)
+{
+    QStringList parts;
+    for (const UpcomingGroup& group : groups) {
+        QStringList ids;
+        for (const CalendarEvent& e : group.events)
+            ids.append(e.id);
+        parts.append(UpcomingSections::rawValue(group.section) + QStringLiteral(": ") +
+                     ids.join(QLatin1Char(' ')));
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+QStringList ids(const QList<CalendarEvent>& events)
+{
+    QStringList out;
+    for (const CalendarEvent& e : events)
+        out.append(e.id);
+    return out;
+}
+
+} // namespace
+
+TEST(UpcomingSection, CasesInOrder)
+{
+    const char* const raw[] = {"today", "tomorrow", "thisWeek", "later"};
+    const char* const titles[] = {"Today", "Tomorrow", "This Week", "Later"};
+    const auto& all = UpcomingSections::all();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(UpcomingSections::rawValue(all[i]), QString::fromLatin1(raw[i]));
+        EXPECT_EQ(UpcomingSections::title(all[i]), QString::fromLatin1(titles[i]));
+        EXPECT_EQ(UpcomingSections::fromRawValue(QString::fromLatin1(raw[i])), all[i]);
+    }
+    EXPECT_FALSE(UpcomingSections::fromRawValue(QStringLiteral("Today")));
+}
+
+TEST(UpcomingGrouping, GroupsByStartFromTheReferenceDay)
+{
+    for (const QTimeZone& zone : {utc(), berlin()}) {
+        SCOPED_TRACE(zone.id().toStdString());
+        // Monday 4 March 2024, 18:00.
+        const QDateTime reference = at(zone, 2024, 3, 4, 18);
+        const auto d = [&](int day, int hour, int minute = 0) {
+            return at(zone, 2024, 3, day, hour, minute);
+        };
+        struct Case {
+            const char* what;
+            QList<CalendarEvent> events;
+            const char* groups;
+        };
+        const Case cases[] = {
+            {"the worked example",
+             {event("nextMonday", d(11, 0)), event("sunday", d(10, 23, 59)),
+              event("wednesday", d(6, 0)), event("tuesday", d(5, 9)), event("monday8", d(4, 8)),
+              event("lastWeek", d(1, 9))},
+             "today: lastWeek monday8 | tomorrow: tuesday | thisWeek: wednesday sunday | later: "
+             "nextMonday"},
+            {"no events", {}, ""},
+            {"only next month",
+             {event("b", at(zone, 2024, 4, 2, 9)), event("a", at(zone, 2024, 4, 1, 9))},
+             "later: a b"},
+            {"stable within a section",
+             {event("x", d(5, 9)), event("y", d(5, 9))},
+             "tomorrow: x y"},
+            {"midnight starts tomorrow",
+             {event("m", d(5, 0)), event("n", d(4, 23, 59))},
+             "today: n | tomorrow: m"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(describe(UpcomingGrouping::group(c.events, reference, zone)),
+                      QString::fromLatin1(c.groups));
+        }
+    }
+}
+
+TEST(UpcomingGrouping, GroupsAcrossTheClockChange)
+{
+    // Saturday 30 March 2024 in Berlin; Sunday has 23 hours.
+    const QTimeZone zone = berlin();
+    const QDateTime reference = at(zone, 2024, 3, 30, 12);
+    const QList<CalendarEvent> events{event("sundayLate", at(zone, 2024, 3, 31, 23, 30)),
+                                      event("mondayEarly", at(zone, 2024, 4, 1, 0, 30)),
+                                      event("nextSaturday", at(zone, 2024, 4, 6, 0, 0))};
+    EXPECT_EQ(describe(UpcomingGrouping::group(events, reference, zone)),
+              QStringLiteral("tomorrow: sundayLate | thisWeek: mondayEarly | later: nextSaturday"));
+}
+
+TEST(UpcomingGrouping, Next)
+{
+    const QDateTime noon = at(utc(), 2024, 3, 4, 12);
+    struct Case {
+        const char* what;
+        QList<CalendarEvent> events;
+        std::optional<QString> next;
+    };
+    const Case cases[] = {
+        {"ended exactly at the date is ignored",
+         {event("ended", noon.addSecs(-3600)), event("later", noon.addSecs(7200))},
+         QStringLiteral("later")},
+        {"under way counts",
+         {event("later", noon.addSecs(3600)), event("running", noon.addSecs(-1800))},
+         QStringLiteral("running")},
+        {"equal starts: the first",
+         {event("first", noon.addSecs(60)), event("second", noon.addSecs(60))},
+         QStringLiteral("first")},
+        {"nothing ends later", {event("past", noon.addSecs(-7200))}, std::nullopt},
+        {"empty", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto found = UpcomingGrouping::next(c.events, noon);
+        EXPECT_EQ(found ? std::optional<QString>(found->id) : std::nullopt, c.next);
+    }
+}
+
+TEST(UpcomingGrouping, EventsOfOneDay)
+{
+    const QList<CalendarEvent> events{
+        event("late", at(utc(), 2024, 3, 4, 23, 30)), // 00:30 on the 5th in Berlin
+        event("morning", at(utc(), 2024, 3, 4, 8)),
+        event("runningIn", at(utc(), 2024, 3, 3, 22), 180), // began the day before
+        event("early", at(utc(), 2024, 3, 4, 0, 0)),        // 01:00 in Berlin
+        event("tomorrow", at(utc(), 2024, 3, 5, 9)),
+    };
+    EXPECT_EQ(
+        ids(UpcomingGrouping::events(at(utc(), 2024, 3, 4, 12), events, utc())),
+        (QStringList{QStringLiteral("early"), QStringLiteral("morning"), QStringLiteral("late")}));
+    EXPECT_EQ(ids(UpcomingGrouping::events(at(berlin(), 2024, 3, 4, 12), events, berlin())),
+              (QStringList{QStringLiteral("early"), QStringLiteral("morning")}));
+    EXPECT_EQ(ids(UpcomingGrouping::events(at(berlin(), 2024, 3, 5, 12), events, berlin())),
+              (QStringList{QStringLiteral("late"), QStringLiteral("tomorrow")}));
+}
+
+TEST(UpcomingGrouping, Filter)
+{
+    const QDateTime nine = at(utc(), 2024, 3, 4, 9);
+    const QList<CalendarEvent> events{event("a", nine, 60, "work"), event("b", nine, 60, "home"),
+                                      event("c", nine, 60, "work")};
+    struct Case {
+        QSet<QString> enabled;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{QStringLiteral("work")}, {QStringLiteral("a"), QStringLiteral("c")}},
+        {{QStringLiteral("home"), QStringLiteral("work")},
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {{QStringLiteral("gone")}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ids(UpcomingGrouping::filter(events, c.enabled)), c.kept);
+}
+
+TEST(CalendarIconText, TimeText)
+{
+    const auto meeting = event("m", at(utc(), 2024, 3, 4, 14, 5));
+    EXPECT_EQ(plainSpaces(CalendarIconText::timeText(meeting, utc(), usEnglish())),
+              QStringLiteral("2:05 PM"));
+    EXPECT_EQ(plainSpaces(CalendarIconText::timeText(meeting, berlin(), usEnglish())),
+              QStringLiteral("3:05 PM"));
+    EXPECT_EQ(
+        CalendarIconText::timeText(meeting, berlin(), QLocale(QLocale::German, QLocale::Germany)),
+        QStringLiteral("15:05"));
+    const auto holiday =
+        allDay({}, QStringLiteral("Holiday"), at(utc(), 2024, 3, 4), at(utc(), 2024, 3, 5));
+    EXPECT_EQ(CalendarIconText::timeText(holiday, utc(), usEnglish()), QStringLiteral("All day"));
+    EXPECT_EQ(CalendarIconText::timeText(holiday), QStringLiteral("All day"));
+    EXPECT_FALSE(CalendarIconText::timeText(meeting).isEmpty());
+}
