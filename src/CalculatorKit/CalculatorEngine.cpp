@@ -1,0 +1,625 @@
+#include "CalculatorKit/CalculatorEngine.h"
+
+#include "CalculatorKit/NumberText_p.h"
+
+#include <cmath>
+
+using Kind = CalculatorButton::Kind;
+
+namespace {
+
+bool isValidDecimalPlaces(std::optional<int> places)
+{
+    return places && *places >= CalculatorEngine::minimumDecimalPlaces &&
+           *places <= CalculatorEngine::maximumDecimalPlaces;
+}
+
+QString wrapped(const QString& prefix, const QString& argument, const QString& suffix)
+{
+    return prefix + argument + suffix;
+}
+
+} // namespace
+
+QString CalculatorEngine::rawValue(AngleUnit unit)
+{
+    return unit == AngleUnit::radians ? QStringLiteral("radians") : QStringLiteral("degrees");
+}
+
+std::optional<CalculatorEngine::AngleUnit> CalculatorEngine::angleUnitFromRawValue(QStringView raw)
+{
+    if (raw == u"degrees") {
+        return AngleUnit::degrees;
+    }
+    if (raw == u"radians") {
+        return AngleUnit::radians;
+    }
+    return std::nullopt;
+}
+
+CalculatorEngine::CalculatorEngine() = default;
+
+void CalculatorEngine::setDecimalPlaces(std::optional<int> places) noexcept
+{
+    m_decimalPlaces = isValidDecimalPlaces(places) ? places : std::nullopt;
+}
+
+QString CalculatorEngine::format(double value, std::optional<int> decimalPlaces)
+{
+    if (!std::isfinite(value)) {
+        return QStringLiteral("Error");
+    }
+    if (isValidDecimalPlaces(decimalPlaces)) {
+        return CalculatorKitPrivate::fixedText(value, *decimalPlaces);
+    }
+    if (value == std::round(value) && std::fabs(value) < 1e15) {
+        return CalculatorKitPrivate::fixedText(value, 0);
+    }
+    return CalculatorKitPrivate::generalText(value, 10);
+}
+
+int CalculatorEngine::precedence(BinaryOperator op)
+{
+    switch (op) {
+    case BinaryOperator::add:
+    case BinaryOperator::subtract:
+        return 1;
+    case BinaryOperator::multiply:
+    case BinaryOperator::divide:
+        return 2;
+    case BinaryOperator::power:
+        return 3;
+    }
+    return 1;
+}
+
+QString CalculatorEngine::symbol(BinaryOperator op)
+{
+    switch (op) {
+    case BinaryOperator::add:
+        return QStringLiteral("+");
+    case BinaryOperator::subtract:
+        return QStringLiteral(u"\u2212");
+    case BinaryOperator::multiply:
+        return QStringLiteral(u"\u00D7");
+    case BinaryOperator::divide:
+        return QStringLiteral(u"\u00F7");
+    case BinaryOperator::power:
+        return QStringLiteral("^");
+    }
+    return {};
+}
+
+std::optional<CalculatorEngine::BinaryOperator> CalculatorEngine::binaryOperator(Kind kind)
+{
+    switch (kind) {
+    case Kind::add:
+        return BinaryOperator::add;
+    case Kind::subtract:
+        return BinaryOperator::subtract;
+    case Kind::multiply:
+        return BinaryOperator::multiply;
+    case Kind::divide:
+        return BinaryOperator::divide;
+    case Kind::power:
+        return BinaryOperator::power;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> CalculatorEngine::entryNumber() const
+{
+    return CalculatorKitPrivate::readDecimal(m_state.currentEntry);
+}
+
+QString CalculatorEngine::wrappedChainText(BinaryOperator op) const
+{
+    const int lowest = m_state.chainLowest;
+    const int level = precedence(op);
+    const bool parenthesize =
+        lowest != INT_MAX && (lowest < level || (op == BinaryOperator::power && lowest == level));
+    return parenthesize ? QLatin1Char('(') + m_state.chainText + QLatin1Char(')')
+                        : m_state.chainText;
+}
+
+bool CalculatorEngine::canClearEntry() const noexcept
+{
+    const State& s = m_state;
+    if (s.errored) {
+        return false;
+    }
+    if (s.pendingOperator) {
+        return s.hasOperand;
+    }
+    return !s.startingNewEntry && s.currentEntry != u"0";
+}
+
+QString CalculatorEngine::expression() const
+{
+    const State& s = m_state;
+    if (s.evaluatedExpression) {
+        return *s.evaluatedExpression;
+    }
+    if (!s.pendingOperator) {
+        return {};
+    }
+    QString line =
+        wrappedChainText(*s.pendingOperator) + QLatin1Char(' ') + symbol(*s.pendingOperator);
+    if (s.hasOperand) {
+        line += QLatin1Char(' ');
+        if (s.operandLabel) {
+            line += *s.operandLabel;
+        } else if (!s.startingNewEntry) {
+            line += s.currentEntry;
+        } else {
+            line += formatted(entryValue());
+        }
+    }
+    return line;
+}
+
+void CalculatorEngine::resetState()
+{
+    m_state = State{};
+    m_undo.clear();
+}
+
+void CalculatorEngine::startFreshCalculation()
+{
+    m_state.accumulator.reset();
+    m_state.chainText.clear();
+    m_state.chainLowest = INT_MAX;
+    m_undo.clear();
+}
+
+void CalculatorEngine::enterError(const std::optional<QString>& evaluatedExpression)
+{
+    resetState();
+    m_state.display = QStringLiteral("Error");
+    m_state.errored = true;
+    m_state.evaluatedExpression = evaluatedExpression;
+}
+
+void CalculatorEngine::clearTape()
+{
+    m_tape.clear();
+}
+
+void CalculatorEngine::press(CalculatorButton button)
+{
+    const Kind kind = button.kind();
+    if (m_state.errored) {
+        resetState();
+        if (kind == Kind::allClear || kind == Kind::clearEntry) {
+            return;
+        }
+    }
+    if (const auto op = binaryOperator(kind)) {
+        pressOperator(button, *op);
+        return;
+    }
+    switch (kind) {
+    case Kind::digit:
+    case Kind::decimal:
+        typeDigitOrPoint(button);
+        break;
+    case Kind::allClear:
+        resetState();
+        break;
+    case Kind::clearEntry:
+        clearEntry();
+        break;
+    case Kind::backspace:
+        backspace();
+        break;
+    case Kind::toggleSign:
+        toggleSign();
+        break;
+    case Kind::equals:
+        equals();
+        break;
+    case Kind::pi:
+        enterValue(pi, QStringLiteral(u"\u03C0"));
+        break;
+    case Kind::e:
+        enterValue(e, QStringLiteral("e"));
+        break;
+    case Kind::memoryRecall:
+        enterValue(m_memory, std::nullopt);
+        break;
+    case Kind::memoryClear:
+        m_memory = 0.0;
+        break;
+    case Kind::memoryAdd:
+        m_memory += entryValue();
+        break;
+    case Kind::memorySubtract:
+        m_memory -= entryValue();
+        break;
+    case Kind::add:
+    case Kind::subtract:
+    case Kind::multiply:
+    case Kind::divide:
+    case Kind::power:
+        break; // handled above
+    default:
+        applyFunction(kind);
+        break;
+    }
+}
+
+void CalculatorEngine::typeDigitOrPoint(CalculatorButton button)
+{
+    State& s = m_state;
+    const bool isPoint = button.kind() == Kind::decimal;
+    if (s.startingNewEntry) {
+        if (!s.pendingOperator) {
+            startFreshCalculation();
+        }
+        s.evaluatedExpression.reset();
+        s.operandLabel.reset();
+        s.hasOperand = true;
+        s.currentEntry = isPoint ? QStringLiteral("0.") : button.label();
+        s.startingNewEntry = false;
+    } else if (isPoint) {
+        if (!s.currentEntry.contains(QLatin1Char('.'))) {
+            s.currentEntry += QLatin1Char('.');
+        }
+    } else if (s.currentEntry.size() <= 14) {
+        // At most 15 characters, sign and decimal point included.
+        if (s.currentEntry == u"0") {
+            s.currentEntry = button.label();
+        } else {
+            s.currentEntry += button.label();
+        }
+    }
+    s.display = s.currentEntry;
+}
+
+void CalculatorEngine::clearEntry()
+{
+    if (!canClearEntry()) {
+        resetState();
+        return;
+    }
+    State& s = m_state;
+    s.currentEntry = QStringLiteral("0");
+    s.operandLabel.reset();
+    s.startingNewEntry = true;
+    if (s.pendingOperator) {
+        s.hasOperand = false;
+    }
+    s.display = QStringLiteral("0");
+}
+
+void CalculatorEngine::backspace()
+{
+    State& s = m_state;
+    if (!s.startingNewEntry) {
+        s.currentEntry.chop(1);
+        if (!s.currentEntry.isEmpty() && s.currentEntry != u"-") {
+            s.display = s.currentEntry;
+            return;
+        }
+        s.currentEntry = QStringLiteral("0");
+        s.startingNewEntry = true;
+        if (!s.pendingOperator) {
+            s.display = QStringLiteral("0");
+        } else {
+            s.hasOperand = false;
+            s.display = formatted(s.accumulator.value_or(0.0));
+        }
+        return;
+    }
+    if (!s.pendingOperator) {
+        return;
+    }
+    if (s.hasOperand) {
+        // A function result, constant, recalled value or formatted paste: drop it.
+        s.hasOperand = false;
+        s.operandLabel.reset();
+        s.currentEntry = QStringLiteral("0");
+        s.display = formatted(s.accumulator.value_or(0.0));
+        return;
+    }
+    // No operand yet: undo the operator press.
+    if (!m_undo.isEmpty()) {
+        m_state = m_undo.takeLast();
+    }
+}
+
+void CalculatorEngine::toggleSign()
+{
+    State& s = m_state;
+    bool adopt = false;
+    if (s.startingNewEntry && !s.pendingOperator) {
+        startFreshCalculation();
+        adopt = true;
+    } else if (s.pendingOperator && !s.hasOperand) {
+        adopt = true;
+    }
+    if (adopt) {
+        s.evaluatedExpression.reset();
+        s.operandLabel.reset();
+        s.hasOperand = true;
+        s.startingNewEntry = false;
+    }
+    if (s.currentEntry.startsWith(QLatin1Char('-'))) {
+        s.currentEntry.remove(0, 1);
+    } else if (s.currentEntry != u"0") {
+        s.currentEntry.prepend(QLatin1Char('-'));
+    }
+    s.operandLabel.reset();
+    s.display = s.currentEntry;
+}
+
+void CalculatorEngine::pressOperator(CalculatorButton button, BinaryOperator op)
+{
+    State& s = m_state;
+    if (s.pendingOperator && !s.hasOperand) {
+        s.pendingOperator = op;
+        s.pendingButton = button;
+        return;
+    }
+    m_undo.append(m_state);
+    if (!s.pendingOperator) {
+        const double value = entryValue();
+        s.accumulator = value;
+        s.chainText = s.operandLabel ? *s.operandLabel : formatted(value);
+        s.chainLowest = INT_MAX;
+    } else if (!commitPendingStep(nullptr)) {
+        return;
+    }
+    s.pendingOperator = op;
+    s.pendingButton = button;
+    s.display = formatted(*s.accumulator);
+    s.startingNewEntry = true;
+    s.operandLabel.reset();
+    s.hasOperand = false;
+    s.evaluatedExpression.reset();
+}
+
+bool CalculatorEngine::commitPendingStep(QString* stepTextOut)
+{
+    State& s = m_state;
+    if (!s.accumulator || !s.pendingOperator) {
+        return false;
+    }
+    const BinaryOperator op = *s.pendingOperator;
+    const double right = entryValue();
+    const QString stepText = wrappedChainText(op) + QLatin1Char(' ') + symbol(op) +
+                             QLatin1Char(' ') +
+                             (s.operandLabel ? *s.operandLabel : formatted(right));
+    const double left = *s.accumulator;
+    double result = 0.0;
+    switch (op) {
+    case BinaryOperator::add:
+        result = left + right;
+        break;
+    case BinaryOperator::subtract:
+        result = left - right;
+        break;
+    case BinaryOperator::multiply:
+        result = left * right;
+        break;
+    case BinaryOperator::divide:
+        result = right == 0.0 ? std::nan("") : left / right;
+        break;
+    case BinaryOperator::power:
+        result = std::pow(left, right);
+        break;
+    }
+    if (!std::isfinite(result)) {
+        enterError(stepText + QStringLiteral(" ="));
+        return false;
+    }
+    s.accumulator = result;
+    s.chainText = stepText;
+    s.chainLowest = precedence(op);
+    s.display = formatted(result);
+    if (stepTextOut) {
+        *stepTextOut = stepText;
+    }
+    return true;
+}
+
+void CalculatorEngine::equals()
+{
+    if (!m_state.pendingOperator) {
+        return;
+    }
+    QString stepText;
+    if (!commitPendingStep(&stepText)) {
+        return;
+    }
+    State& s = m_state;
+    m_tape.append(TapeEntry(stepText, s.display));
+    s.evaluatedExpression = stepText + QStringLiteral(" =");
+    s.pendingButton.reset();
+    s.accumulator.reset();
+    s.pendingOperator.reset();
+    s.chainText.clear();
+    s.chainLowest = INT_MAX;
+    s.hasOperand = false;
+    s.operandLabel.reset();
+    s.currentEntry = s.display;
+    s.startingNewEntry = true;
+    m_undo.clear();
+}
+
+void CalculatorEngine::applyFunction(Kind kind)
+{
+    State& s = m_state;
+    const std::optional<double> number = entryNumber();
+    const double x = number.value_or(0.0);
+    const QString argument = s.operandLabel ? *s.operandLabel : formatted(x);
+    const bool degrees = m_angleUnit == AngleUnit::degrees;
+    const auto toRadians = [degrees](double v) { return degrees ? v * pi / 180.0 : v; };
+    const auto fromRadians = [degrees](double v) { return degrees ? v * 180.0 / pi : v; };
+    const auto call = [&argument](const QString& name) {
+        return wrapped(name + QLatin1Char('('), argument, QStringLiteral(")"));
+    };
+
+    double result = 0.0;
+    bool failed = false;
+    QString label;
+    switch (kind) {
+    case Kind::percent:
+        result = x / 100.0;
+        label = argument + QLatin1Char('%');
+        break;
+    case Kind::sin:
+        result = std::sin(toRadians(x));
+        label = call(QStringLiteral("sin"));
+        break;
+    case Kind::cos:
+        result = std::cos(toRadians(x));
+        label = call(QStringLiteral("cos"));
+        break;
+    case Kind::tan:
+        result = std::tan(toRadians(x));
+        label = call(QStringLiteral("tan"));
+        break;
+    case Kind::asin:
+        failed = std::fabs(x) > 1.0;
+        result = fromRadians(std::asin(x));
+        label = call(QStringLiteral(u"sin\u207B\u00B9"));
+        break;
+    case Kind::acos:
+        failed = std::fabs(x) > 1.0;
+        result = fromRadians(std::acos(x));
+        label = call(QStringLiteral(u"cos\u207B\u00B9"));
+        break;
+    case Kind::atan:
+        result = fromRadians(std::atan(x));
+        label = call(QStringLiteral(u"tan\u207B\u00B9"));
+        break;
+    case Kind::ln:
+        failed = !number || x <= 0.0;
+        result = std::log(x);
+        label = call(QStringLiteral("ln"));
+        break;
+    case Kind::log10:
+        failed = !number || x <= 0.0;
+        result = std::log10(x);
+        label = call(QStringLiteral("log"));
+        break;
+    case Kind::exp:
+        result = std::exp(x);
+        label = call(QStringLiteral(u"e\u02E3"));
+        break;
+    case Kind::sqrt:
+        failed = x < 0.0;
+        result = std::sqrt(x);
+        label = call(QStringLiteral(u"\u221A"));
+        break;
+    case Kind::square:
+        result = x * x;
+        label = wrapped(QStringLiteral("("), argument, QStringLiteral(u")\u00B2"));
+        break;
+    case Kind::cube:
+        result = x * x * x;
+        label = wrapped(QStringLiteral("("), argument, QStringLiteral(u")\u00B3"));
+        break;
+    case Kind::reciprocal:
+        failed = !number || x == 0.0;
+        result = 1.0 / x;
+        label = wrapped(QStringLiteral("1/("), argument, QStringLiteral(")"));
+        break;
+    case Kind::factorial:
+        failed = x < 0.0 || x > 170.0 || x != std::floor(x);
+        result = 1.0;
+        if (!failed) {
+            for (double k = x; k >= 2.0; k -= 1.0) {
+                result *= k;
+            }
+        }
+        label = wrapped(QStringLiteral("("), argument, QStringLiteral(")!"));
+        break;
+    default:
+        return;
+    }
+
+    if (failed || !std::isfinite(result)) {
+        enterError(label + QStringLiteral(" ="));
+        return;
+    }
+    const QString shown = formatted(result);
+    if (s.pendingOperator) {
+        s.hasOperand = true;
+        s.operandLabel = label;
+        s.currentEntry = shown;
+        s.display = shown;
+        s.startingNewEntry = true;
+        return;
+    }
+    m_tape.append(TapeEntry(label, shown));
+    s.accumulator.reset();
+    s.chainText.clear();
+    s.chainLowest = INT_MAX;
+    s.operandLabel.reset();
+    s.evaluatedExpression = label + QStringLiteral(" =");
+    s.currentEntry = shown;
+    s.display = shown;
+    s.startingNewEntry = true;
+    m_undo.clear();
+}
+
+void CalculatorEngine::enterValue(double value, const std::optional<QString>& label)
+{
+    if (!std::isfinite(value)) {
+        enterError(std::nullopt);
+        return;
+    }
+    State& s = m_state;
+    if (!s.pendingOperator) {
+        startFreshCalculation();
+    }
+    s.evaluatedExpression.reset();
+    s.hasOperand = true;
+    s.operandLabel = label;
+    s.currentEntry = formatted(value);
+    s.display = s.currentEntry;
+    s.startingNewEntry = true;
+}
+
+bool CalculatorEngine::enterPasted(const QString& text)
+{
+    const std::optional<double> value = CalculatorKitPrivate::readDecimal(text);
+    if (!value || !std::isfinite(*value)) {
+        return false;
+    }
+    enterPastedValue(text, *value);
+    return true;
+}
+
+void CalculatorEngine::enterPastedValue(const QString& text, double value)
+{
+    if (m_state.errored) {
+        resetState();
+    }
+    State& s = m_state;
+    if (!s.pendingOperator) {
+        startFreshCalculation();
+    }
+    qsizetype digits = 0;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        }
+    }
+    // The canonical form writes its exponent with "e"; "E" is treated alike.
+    const bool hasExponent = text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+    if (!hasExponent && digits < 16) {
+        s.currentEntry = text;
+        s.startingNewEntry = false;
+    } else {
+        s.currentEntry = formatted(value);
+        s.startingNewEntry = true;
+    }
+    s.evaluatedExpression.reset();
+    s.operandLabel.reset();
+    s.hasOperand = true;
+    s.display = s.currentEntry;
+}

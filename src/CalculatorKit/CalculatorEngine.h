@@ -1,0 +1,138 @@
+#pragma once
+
+// The calculator's immediate-execution engine: operators apply in the order they
+// are keyed, with no precedence; every completed calculation, and every function applied while
+// no operator is pending, goes onto the paper tape; the expression line shows the calculation
+// so far, with parentheses wherever left-to-right order differs from the usual reading.
+//
+// A value type: `CalculatorModel` holds one and mutates it in place on every key, and both
+// skins read it through the model. Copying it copies the whole calculator. No shared state;
+// use one instance from one thread.
+//
+// Numbers are 64-bit doubles. The entry being typed, and every value that becomes an operand,
+// is held as text; an operand's value is always that text read back. Every text the engine
+// shows or writes uses a period and no grouping, whatever the process or Qt locale.
+
+#include "CalculatorKit/CalculatorButton.h"
+#include "CalculatorKit/TapeEntry.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <climits>
+#include <optional>
+
+class CalculatorEngine {
+public:
+    enum class AngleUnit { degrees, radians };
+    // "degrees" or "radians", as stored in "Calculator.json".
+    static QString rawValue(AngleUnit unit);
+    static std::optional<AngleUnit> angleUnitFromRawValue(QStringView raw);
+
+    // The decimal places the settings page offers; any other value counts as automatic.
+    static constexpr int minimumDecimalPlaces = 0;
+    static constexpr int maximumDecimalPlaces = 8;
+
+    static constexpr double pi = 3.141592653589793;
+    static constexpr double e = 2.718281828459045;
+
+    // Empty tape, degrees, automatic decimal places, the initial state, memory 0.
+    CalculatorEngine();
+
+    // Applies one key.
+    void press(CalculatorButton button);
+    // Enters a number in the canonical form of `PastedNumber::parse`. False, changing
+    // nothing, when the text does not read as a finite number.
+    bool enterPasted(const QString& text);
+    // Enters a pasted number and its value as the operand (step 12). A text with no exponent
+    // and fewer than 16 digits becomes the entry as typed, so typing continues it.
+    void enterPastedValue(const QString& text, double value);
+    // Empties the tape and changes nothing else.
+    void clearTape();
+
+    // The main display: "0", the entry as typed, a formatted value, or "Error".
+    const QString& display() const noexcept { return m_state.display; }
+    // The expression line above the display (step 13).
+    QString expression() const;
+    // The paper tape, oldest first; no size limit, memory only.
+    const QList<TapeEntry>& tape() const noexcept { return m_tape; }
+    // The key that set the pending operator, so that the skins can mark it.
+    std::optional<CalculatorButton> pendingButton() const noexcept { return m_state.pendingButton; }
+    // A completed calculation or function is shown and there is no error.
+    bool isShowingResult() const noexcept
+    {
+        return m_state.evaluatedExpression.has_value() && !m_state.errored;
+    }
+    // "C" would clear only the entry (step 4); a skin labels the key "C" or "AC" by it.
+    bool canClearEntry() const noexcept;
+    bool isErrored() const noexcept { return m_state.errored; }
+
+    AngleUnit angleUnit() const noexcept { return m_angleUnit; }
+    void setAngleUnit(AngleUnit unit) noexcept { m_angleUnit = unit; }
+    // Absent means automatic. A value outside 0...8 (as a damaged preferences file could
+    // hold) counts as automatic and is stored as absent. Applies to the next value formatted;
+    // the current display is not reformatted.
+    std::optional<int> decimalPlaces() const noexcept { return m_decimalPlaces; }
+    void setDecimalPlaces(std::optional<int> places) noexcept;
+
+    // The memory register; it survives clearing and errors and is shown only through "mr".
+    double memory() const noexcept { return m_memory; }
+
+    // format(x) of step 1: "Error" for a value that is not finite; with automatic places a
+    // whole value below 10^15 in magnitude as "%.0f", anything else as "%.10g"; with n fixed
+    // places as "%.nf". A `decimalPlaces` outside 0...8 counts as automatic.
+    static QString format(double value, std::optional<int> decimalPlaces = std::nullopt);
+
+    friend bool operator==(const CalculatorEngine&, const CalculatorEngine&) = default;
+
+private:
+    enum class BinaryOperator { add, subtract, multiply, divide, power };
+
+    struct State {
+        QString display = QStringLiteral("0");
+        std::optional<double> accumulator;
+        std::optional<BinaryOperator> pendingOperator;
+        std::optional<CalculatorButton> pendingButton;
+        QString currentEntry = QStringLiteral("0");
+        bool startingNewEntry = true;
+        bool errored = false;
+        QString chainText;
+        int chainLowest = INT_MAX;
+        std::optional<QString> operandLabel;
+        bool hasOperand = false;
+        std::optional<QString> evaluatedExpression;
+
+        friend bool operator==(const State&, const State&) = default;
+    };
+
+    static int precedence(BinaryOperator op);
+    static QString symbol(BinaryOperator op);
+    static std::optional<BinaryOperator> binaryOperator(CalculatorButton::Kind kind);
+
+    QString formatted(double value) const { return format(value, m_decimalPlaces); }
+    std::optional<double> entryNumber() const;
+    double entryValue() const { return entryNumber().value_or(0.0); }
+    QString wrappedChainText(BinaryOperator op) const;
+
+    void resetState();
+    void startFreshCalculation();
+    void enterError(const std::optional<QString>& evaluatedExpression);
+
+    void typeDigitOrPoint(CalculatorButton button);
+    void clearEntry();
+    void backspace();
+    void toggleSign();
+    void pressOperator(CalculatorButton button, BinaryOperator op);
+    bool commitPendingStep(QString* stepText);
+    void equals();
+    void applyFunction(CalculatorButton::Kind kind);
+    void enterValue(double value, const std::optional<QString>& label);
+
+    QList<TapeEntry> m_tape;
+    AngleUnit m_angleUnit = AngleUnit::degrees;
+    std::optional<int> m_decimalPlaces;
+    State m_state;
+    QList<State> m_undo;
+    double m_memory = 0.0;
+};
