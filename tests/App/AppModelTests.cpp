@@ -1,8 +1,8 @@
 #include "App/AppModel.h"
+#include "App/AppTestFixture.h"
 #include "Clipboard/StandIns.h"
 #include "KavoDock/StandIns.h"
 #include "KavoList/StandIns.h"
-#include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 #include "WorldClock/StandIns.h"
 
@@ -11,19 +11,8 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
-class AppModelTest : public SimPlatformTest {
+class AppModelTest : public AppTestFixture {
 protected:
-    void SetUp() override
-    {
-        SimPlatformTest::SetUp();
-        AppModel::resetSharedForTesting();
-        sim.paths->setRoot(scratch.path());
-    }
-    void TearDown() override
-    {
-        AppModel::resetSharedForTesting();
-        SimPlatformTest::TearDown();
-    }
     Platform::UserDefaults& defaults() { return sim.defaults->standard(); }
     void useOverride()
     {
@@ -37,8 +26,6 @@ protected:
         model.checkICloudSpace();
         ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
     }
-
-    QTemporaryDir scratch;
 };
 
 TEST_F(AppModelTest, BuildsEveryModelOnceInOrderAndStartsSync)

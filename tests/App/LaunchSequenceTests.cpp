@@ -1,8 +1,8 @@
 #include "App/AppDelegate.h"
 #include "App/AppModel.h"
+#include "App/AppTestFixture.h"
 #include "App/TolvaneApp.h"
 #include "Onboarding/StandIns.h"
-#include "Support/SimPlatform.h"
 
 #include <QTemporaryDir>
 
@@ -56,19 +56,8 @@ QStringList without(QStringList list, const QStringList& removed)
 
 } // namespace
 
-class LaunchSequenceTest : public SimPlatformTest {
+class LaunchSequenceTest : public AppTestFixture {
 protected:
-    void SetUp() override
-    {
-        SimPlatformTest::SetUp();
-        AppModel::resetSharedForTesting();
-        sim.paths->setRoot(scratch.path());
-    }
-    void TearDown() override
-    {
-        AppModel::resetSharedForTesting();
-        SimPlatformTest::TearDown();
-    }
     // The launch sequence's own calls; what the models do while they are built is the app
     // model's business and checked with it.
     QStringList launch()
@@ -83,7 +72,6 @@ protected:
         }
         return steps;
     }
-    QTemporaryDir scratch;
 };
 
 TEST_F(LaunchSequenceTest, ShippingAppRunsEveryStepInOrder)

@@ -1,5 +1,5 @@
-// Runs the ConversionKit tests under a comma-decimal locale, so that any text the Kit formats
-// or reads through the process locale (printf, strtod, QLocale()) would show up as a failure.
+// Runs a Kit's tests under a comma-decimal locale, so that any text the Kit formats or
+// reads through the process locale (printf, strtod, QLocale()) would show up as a failure.
 
 #include <QLocale>
 
