@@ -43,6 +43,11 @@ void install(Services services)
     replace(r.notifications, std::move(services.notifications));
     replace(r.screens, std::move(services.screens));
     replace(r.sandbox, std::move(services.sandbox));
+    replace(r.panelWindows, std::move(services.panelWindows));
+    replace(r.windowList, std::move(services.windowList));
+    replace(r.spaces, std::move(services.spaces));
+    replace(r.displaySleep, std::move(services.displaySleep));
+    replace(r.pointer, std::move(services.pointer));
 }
 
 void uninstall()
@@ -94,6 +99,26 @@ Screens& screens()
 Sandbox& sandbox()
 {
     return require(registry().sandbox, "Sandbox");
+}
+PanelWindows& panelWindows()
+{
+    return require(registry().panelWindows, "PanelWindows");
+}
+WindowList& windowList()
+{
+    return require(registry().windowList, "WindowList");
+}
+Spaces& spaces()
+{
+    return require(registry().spaces, "Spaces");
+}
+DisplaySleep& displaySleep()
+{
+    return require(registry().displaySleep, "DisplaySleep");
+}
+Pointer& pointer()
+{
+    return require(registry().pointer, "Pointer");
 }
 
 } // namespace Platform

@@ -11,13 +11,18 @@ namespace Platform {
 class Application;
 class Bundle;
 class Clock;
+class DisplaySleep;
 class Log;
 class Notifications;
+class PanelWindows;
 class Paths;
+class Pointer;
 class ProcessInfo;
 class Sandbox;
 class Screens;
+class Spaces;
 class UserDefaultsStore;
+class WindowList;
 
 struct Services {
     std::shared_ptr<Bundle> bundle;
@@ -30,6 +35,11 @@ struct Services {
     std::shared_ptr<Notifications> notifications;
     std::shared_ptr<Screens> screens;
     std::shared_ptr<Sandbox> sandbox;
+    std::shared_ptr<PanelWindows> panelWindows;
+    std::shared_ptr<WindowList> windowList;
+    std::shared_ptr<Spaces> spaces;
+    std::shared_ptr<DisplaySleep> displaySleep;
+    std::shared_ptr<Pointer> pointer;
 };
 
 // Replaces every installed service with the given ones; a null member keeps what was there.
@@ -48,5 +58,10 @@ Application& application();
 Notifications& notifications();
 Screens& screens();
 Sandbox& sandbox();
+PanelWindows& panelWindows();
+WindowList& windowList();
+Spaces& spaces();
+DisplaySleep& displaySleep();
+Pointer& pointer();
 
 } // namespace Platform

@@ -1,12 +1,17 @@
 #include "Platform/linux/LinuxServices.h"
 
 #include "Platform/linux/DBusNotifications.h"
+#include "Platform/linux/DpmsDisplaySleep.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Platform/linux/LandlockSandbox.h"
 #include "Platform/linux/LinuxProcess.h"
 #include "Platform/linux/QtApplication.h"
 #include "Platform/linux/QtLog.h"
 #include "Platform/linux/QtScreens.h"
+#include "Platform/linux/X11PanelWindows.h"
+#include "Platform/linux/X11Pointer.h"
+#include "Platform/linux/X11Spaces.h"
+#include "Platform/linux/X11WindowList.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -96,6 +101,12 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.notifications = std::make_shared<DBusNotifications>();
     s.screens = std::make_shared<QtScreens>();
     s.sandbox = std::make_shared<LandlockSandbox>();
+    auto panels = std::make_shared<X11PanelWindows>();
+    s.windowList = std::make_shared<X11WindowList>(*panels);
+    s.panelWindows = panels;
+    s.spaces = std::make_shared<X11Spaces>();
+    s.displaySleep = std::make_shared<DpmsDisplaySleep>();
+    s.pointer = std::make_shared<X11Pointer>();
     return s;
 }
 

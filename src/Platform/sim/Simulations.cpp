@@ -63,12 +63,46 @@ Installed installSimulations()
     auto notifications = std::make_shared<RecordedNotifications>();
     auto screens = std::make_shared<SimScreens>();
     auto sandbox = std::make_shared<SimSandbox>();
-    Installed result{bundle.get(),  process.get(), paths.get(),       defaults.get(),
-                     clock.get(),   log.get(),     application.get(), notifications.get(),
-                     screens.get(), sandbox.get()};
+    auto panelWindows = std::make_shared<SimPanelWindows>();
+    auto windowList = std::make_shared<SimWindowList>(*panelWindows);
+    auto spaces = std::make_shared<SimSpaces>();
+    auto displaySleep = std::make_shared<SimDisplaySleep>();
+    auto pointer = std::make_shared<SimPointer>();
+    Installed result{};
+    result.bundle = bundle.get();
+    result.process = process.get();
+    result.paths = paths.get();
+    result.defaults = defaults.get();
+    result.clock = clock.get();
+    result.log = log.get();
+    result.application = application.get();
+    result.notifications = notifications.get();
+    result.screens = screens.get();
+    result.sandbox = sandbox.get();
+    result.panelWindows = panelWindows.get();
+    result.windowList = windowList.get();
+    result.spaces = spaces.get();
+    result.displaySleep = displaySleep.get();
+    result.pointer = pointer.get();
+
+    Services services;
+    services.bundle = bundle;
+    services.process = process;
+    services.paths = paths;
+    services.defaults = defaults;
+    services.clock = clock;
+    services.log = log;
+    services.application = application;
+    services.notifications = notifications;
+    services.screens = screens;
+    services.sandbox = sandbox;
+    services.panelWindows = panelWindows;
+    services.windowList = windowList;
+    services.spaces = spaces;
+    services.displaySleep = displaySleep;
+    services.pointer = pointer;
     uninstall();
-    install({bundle, process, paths, defaults, clock, log, application, notifications, screens,
-             sandbox});
+    install(std::move(services));
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "Platform/Sandbox.h"
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/sim/SimWindowing.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -225,6 +226,11 @@ struct Installed {
     RecordedNotifications* notifications;
     SimScreens* screens;
     SimSandbox* sandbox;
+    SimPanelWindows* panelWindows;
+    SimWindowList* windowList;
+    SimSpaces* spaces;
+    SimDisplaySleep* displaySleep;
+    SimPointer* pointer;
 };
 Installed installSimulations();
 

@@ -1,0 +1,101 @@
+#include "Platform/PanelWindows.h"
+
+#include <QWidget>
+
+namespace Platform {
+
+void PanelWindows::prepare(QWidget* window, int level)
+{
+    states_.insert(window, State{level, true});
+    connect(window, &QObject::destroyed, this, [this, window] { states_.remove(window); });
+    order_.append(window);
+    place(window);
+    prepareNative(window);
+    applyLevel(window, level);
+    applyIgnoresMouseEvents(window, true);
+}
+
+const PanelWindows::State* PanelWindows::state(const QWidget* window) const
+{
+    const auto it = states_.constFind(window);
+    return it == states_.constEnd() ? nullptr : &*it;
+}
+
+void PanelWindows::setIgnoresMouseEvents(QWidget* window, bool ignores)
+{
+    auto it = states_.find(window);
+    if (it == states_.end())
+        return;
+    it->ignoresMouse = ignores;
+    applyIgnoresMouseEvents(window, ignores);
+}
+
+bool PanelWindows::ignoresMouseEvents(const QWidget* window) const
+{
+    const State* s = state(window);
+    return s ? s->ignoresMouse : false;
+}
+
+void PanelWindows::setLevel(QWidget* window, int level)
+{
+    auto it = states_.find(window);
+    if (it == states_.end() || it->level == level)
+        return;
+    it->level = level;
+    place(window);
+    applyLevel(window, level);
+    if (window->isVisible())
+        orderFront(window);
+}
+
+int PanelWindows::level(const QWidget* window) const
+{
+    const State* s = state(window);
+    return s ? s->level : 0;
+}
+
+void PanelWindows::place(QWidget* window)
+{
+    order_.removeIf([window](const QPointer<QWidget>& w) { return !w || w == window; });
+    const int own = level(window);
+    // Above every panel of its own or a lower level, below every panel of a higher one.
+    qsizetype index = order_.size();
+    for (qsizetype i = 0; i < order_.size(); ++i) {
+        const int other = level(order_[i]);
+        if (other > own) {
+            index = i;
+            break;
+        }
+    }
+    order_.insert(index, window);
+}
+
+void PanelWindows::orderFront(QWidget* window)
+{
+    if (!states_.contains(window))
+        return;
+    place(window);
+    // Raising the panel and then everything above it in our order keeps the higher levels
+    // on top whatever the window manager did in between.
+    QList<QWidget*> raise;
+    bool from = false;
+    for (const auto& w : order_) {
+        if (w == window)
+            from = true;
+        if (from && w && w->isVisible())
+            raise.append(w);
+    }
+    raiseNative(raise);
+}
+
+QList<QWidget*> PanelWindows::stackingOrder() const
+{
+    QList<QWidget*> visible;
+    for (const auto& w : order_) {
+        if (w && w->isVisible())
+            visible.append(w);
+    }
+    return visible;
+}
+
+} // namespace Platform

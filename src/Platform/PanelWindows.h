@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace Platform {
+
+// The native side of the floating panels: frameless tool windows that do not take the focus
+// on their own, click-through, window levels and their stacking, and key status.
+//
+// Levels are ours: the window system only knows "above normal windows" (level > 0) or not, so
+// this class keeps every panel's level and, whenever a panel comes forward, restacks so that
+// no panel of a lower level covers one of a higher level. Main thread only; a panel is
+// forgotten when its widget is destroyed.
+class PanelWindows : public QObject {
+    Q_OBJECT
+public:
+    ~PanelWindows() override = default;
+
+    // Makes a new top-level widget a panel (before it is first shown): frameless, a tool
+    // window, never focused by the window manager, translucent where a compositor runs, and
+    // click-through until told otherwise.
+    void prepare(QWidget* window, int level);
+    virtual bool isCompositing() const = 0;
+
+    // While a panel ignores mouse events every click falls through to the window below.
+    void setIgnoresMouseEvents(QWidget* window, bool ignores);
+    bool ignoresMouseEvents(const QWidget* window) const;
+
+    void setLevel(QWidget* window, int level);
+    int level(const QWidget* window) const;
+    // Brings the panel to the front of its level; panels of higher levels stay above it.
+    void orderFront(QWidget* window);
+    // Our visible panels, bottom first.
+    QList<QWidget*> stackingOrder() const;
+
+    // Asks for the keyboard. On X11 a panel takes the input focus from another application's
+    // window only for a user action in the panel itself (`userAction`), or when one of our
+    // windows already has it: showing a tool never steals the focus the user works in.
+    virtual void requestKey(QWidget* window, bool userAction) = 0;
+    virtual bool isKey(const QWidget* window) const = 0;
+
+signals:
+    // `window` is now the key panel.
+    void becameKey(QWidget* window);
+
+protected:
+    struct State {
+        int level = 0;
+        bool ignoresMouse = true;
+    };
+    virtual void prepareNative(QWidget* window) = 0;
+    virtual void applyIgnoresMouseEvents(QWidget* window, bool ignores) = 0;
+    virtual void applyLevel(QWidget* window, int level) = 0;
+    // Raise these windows, in this order (each ends above the ones before it).
+    virtual void raiseNative(const QList<QWidget*>& windows) = 0;
+    const State* state(const QWidget* window) const;
+
+private:
+    void place(QWidget* window);
+    QHash<const QWidget*, State> states_;
+    QList<QPointer<QWidget>> order_; // bottom first, every panel ever prepared and alive
+};
+
+} // namespace Platform

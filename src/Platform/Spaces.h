@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+class QWidget;
+
+namespace Platform {
+
+// Virtual desktops ("Spaces"): which one is active, whether the active one is taken by a
+// full-screen application, and whether a window lies on it. On X11 a Space is an EWMH
+// desktop and a full-screen Space is an active window of another application in the
+// full-screen state. Main thread only.
+class Spaces : public QObject {
+    Q_OBJECT
+public:
+    ~Spaces() override = default;
+
+    // False when the window system does not say which desktop is active.
+    virtual bool isAvailable() const = 0;
+    virtual std::optional<quint64> activeSpace() const = 0;
+    // Unknown counts as not full-screen.
+    virtual bool isFullScreenSpace() const = 0;
+    virtual bool isOnActiveSpace(const QWidget* window) const = 0;
+    // Called before a hidden panel is shown, so that it opens on the active Space.
+    virtual void moveToActiveSpace(QWidget* window) = 0;
+
+signals:
+    // The active Space changed, or its full-screen state did.
+    void activeSpaceChanged();
+};
+
+} // namespace Platform

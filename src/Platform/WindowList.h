@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/Geometry.h"
+
+#include <QList>
+
+#include <optional>
+
+class QWidget;
+
+namespace Platform {
+
+// The on-screen windows, for the frontmost test of the floating tools: which windows lie
+// above one of ours. Desktop windows are never listed. Main thread only.
+class WindowList {
+public:
+    struct Window {
+        quint64 id = 0;
+        QWidget* ownWidget = nullptr; // one of this process's windows; null for other apps
+        int layer = 0; // window level; docks and panels of the desktop answer dockLevel
+        double alpha = 1;
+        ScreenRect bounds; // y-up screen space
+    };
+
+    // The level of the desktop's own docks and bars; windows at it or above are not
+    // application windows.
+    static constexpr int dockLevel = 20;
+
+    virtual ~WindowList() = default;
+    // The visible windows above `window`, nearest first; none when the list cannot be read.
+    virtual std::optional<QList<Window>> windowsAbove(const QWidget* window) const = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,209 @@
+#include "Platform/linux/X11PanelWindows.h"
+
+#include "Platform/linux/X11Connection.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/shape.h>
+
+namespace Platform::linux_backend {
+
+namespace {
+xcb_window_t nativeWindow(const QWidget* window)
+{
+    return window ? static_cast<xcb_window_t>(window->internalWinId()) : XCB_NONE;
+}
+
+bool isViewable(xcb_window_t window)
+{
+    auto* c = x11::connection();
+    if (!c || window == XCB_NONE)
+        return false;
+    auto* reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+bool hasWindowManager()
+{
+    return x11::cardinal(x11::root(), x11::atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)
+        .has_value();
+}
+} // namespace
+
+X11PanelWindows::X11PanelWindows() = default;
+
+bool X11PanelWindows::isCompositing() const
+{
+    auto* c = x11::connection();
+    if (!c)
+        return false;
+    const xcb_atom_t selection = x11::atom("_NET_WM_CM_S0");
+    auto* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
+}
+
+void X11PanelWindows::watchFocus()
+{
+    if (watchingFocus_ || !qApp)
+        return;
+    watchingFocus_ = true;
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (!focus)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == focus && state(widget)) {
+                emit becameKey(widget);
+                return;
+            }
+        }
+    });
+}
+
+void X11PanelWindows::prepareNative(QWidget* window)
+{
+    watchFocus();
+    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (isCompositing())
+        window->setAttribute(Qt::WA_TranslucentBackground);
+    // The native window exists from now on, so the input shape can be set before the first map.
+    window->winId();
+    window->installEventFilter(this);
+    if (window->windowHandle())
+        window->windowHandle()->installEventFilter(this);
+}
+
+bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && pendingFocus_ &&
+        pendingFocus_->windowHandle() == watched) {
+        takeFocus(pendingFocus_);
+        return PanelWindows::eventFilter(watched, event);
+    }
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window && state(window)) {
+        if (event->type() == QEvent::Show) {
+            // A re-created native window loses what was set on it; a stepped-aside panel
+            // loses its level 0 to the stays-on-top flag at every map.
+            applyIgnoresMouseEvents(window, ignoresMouseEvents(window));
+            x11::setCardinal(nativeWindow(window), x11::atom("_TOLVANE_WINDOW_LEVEL"),
+                             quint32(level(window)));
+            if (level(window) <= 0) {
+                QPointer<QWidget> guard(window);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, guard] {
+                        if (guard)
+                            applyAbove(guard, false);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
+    return PanelWindows::eventFilter(watched, event);
+}
+
+void X11PanelWindows::applyIgnoresMouseEvents(QWidget* window, bool ignores)
+{
+    auto* c = x11::connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || native == XCB_NONE)
+        return;
+    if (ignores)
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                             native, 0, 0, 0, nullptr);
+    else
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, native, 0, 0, XCB_NONE);
+    xcb_flush(c);
+}
+
+void X11PanelWindows::applyAbove(QWidget* window, bool above)
+{
+    const xcb_window_t native = nativeWindow(window);
+    if (native == XCB_NONE || !window->isVisible())
+        return;
+    const quint32 data[5] = {above ? 1u : 0u, x11::atom("_NET_WM_STATE_ABOVE"), 0, 1, 0};
+    x11::sendToWindowManager(native, x11::atom("_NET_WM_STATE"), data);
+}
+
+void X11PanelWindows::applyLevel(QWidget* window, int newLevel)
+{
+    const xcb_window_t native = nativeWindow(window);
+    if (native == XCB_NONE)
+        return;
+    x11::setCardinal(native, x11::atom("_TOLVANE_WINDOW_LEVEL"), quint32(newLevel));
+    applyAbove(window, newLevel > 0);
+    if (auto* c = x11::connection())
+        xcb_flush(c);
+}
+
+void X11PanelWindows::raiseNative(const QList<QWidget*>& windows)
+{
+    auto* c = x11::connection();
+    if (!c) {
+        for (QWidget* w : windows)
+            w->raise();
+        return;
+    }
+    const bool managed = hasWindowManager();
+    for (QWidget* w : windows) {
+        const xcb_window_t native = nativeWindow(w);
+        if (native == XCB_NONE)
+            continue;
+        if (managed) {
+            // Source 2 (a pager) asks the window manager to restack without any
+            // focus-stealing judgement.
+            const quint32 data[5] = {2, XCB_NONE, XCB_STACK_MODE_ABOVE, 0, 0};
+            x11::sendToWindowManager(native, x11::atom("_NET_RESTACK_WINDOW"), data);
+        } else {
+            const quint32 mode = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(c, native, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+        }
+    }
+    xcb_flush(c);
+}
+
+void X11PanelWindows::takeFocus(QWidget* window)
+{
+    auto* c = x11::connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || native == XCB_NONE)
+        return;
+    if (!isViewable(native)) {
+        pendingFocus_ = window; // taken once the window is on screen
+        return;
+    }
+    pendingFocus_ = nullptr;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, native, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+void X11PanelWindows::requestKey(QWidget* window, bool userAction)
+{
+    if (!window || isKey(window))
+        return;
+    if (!x11::connection()) {
+        window->activateWindow();
+        return;
+    }
+    // Only a click or key in the panel, or a focus we already hold, hands it the keyboard.
+    if (!userAction && !QGuiApplication::focusWindow())
+        return;
+    takeFocus(window);
+}
+
+bool X11PanelWindows::isKey(const QWidget* window) const
+{
+    return window && window->windowHandle() &&
+           QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+} // namespace Platform::linux_backend

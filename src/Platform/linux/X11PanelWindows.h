@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/PanelWindows.h"
+
+#include <QPointer>
+
+namespace Platform::linux_backend {
+
+// Panels as X11 windows: Qt frameless tool windows that the window manager never focuses,
+// kept above normal windows (_NET_WM_STATE_ABOVE) except at level 0, click-through through an
+// empty input shape (SHAPE extension), and their level published as "_TOLVANE_WINDOW_LEVEL"
+// so that tests and tools can read it. Without an X connection it keeps the state only.
+class X11PanelWindows final : public PanelWindows {
+    Q_OBJECT
+public:
+    X11PanelWindows();
+    bool isCompositing() const override;
+    void requestKey(QWidget* window, bool userAction) override;
+    bool isKey(const QWidget* window) const override;
+
+protected:
+    void prepareNative(QWidget* window) override;
+    void applyIgnoresMouseEvents(QWidget* window, bool ignores) override;
+    void applyLevel(QWidget* window, int level) override;
+    void raiseNative(const QList<QWidget*>& windows) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchFocus();
+    void applyAbove(QWidget* window, bool above);
+    void takeFocus(QWidget* window);
+    bool watchingFocus_ = false;
+    QPointer<QWidget> pendingFocus_;
+};
+
+} // namespace Platform::linux_backend

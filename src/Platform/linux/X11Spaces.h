@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Platform/Spaces.h"
+
+#include <QAbstractNativeEventFilter>
+
+namespace Platform::linux_backend {
+
+// Spaces as EWMH desktops. The active Space is _NET_CURRENT_DESKTOP; it counts as full-screen
+// while the active window (_NET_ACTIVE_WINDOW) belongs to another application and is in the
+// _NET_WM_STATE_FULLSCREEN state. Changes are seen through property notifications on the root
+// window and on the active window, watched only once someone listens.
+class X11Spaces final : public Spaces, private QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    ~X11Spaces() override;
+    bool isAvailable() const override;
+    std::optional<quint64> activeSpace() const override;
+    bool isFullScreenSpace() const override;
+    bool isOnActiveSpace(const QWidget* window) const override;
+    void moveToActiveSpace(QWidget* window) override;
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
+private:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+    void watch();
+    void watchActiveWindow();
+    void checkForChange();
+    bool watching_ = false;
+    quint32 watchedActive_ = 0;
+    std::optional<quint64> lastSpace_;
+    bool lastFullScreen_ = false;
+};
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,144 @@
+#include "Platform/linux/X11WindowList.h"
+
+#include "Platform/PanelWindows.h"
+#include "Platform/Platform.h"
+#include "Platform/Screens.h"
+#include "Platform/linux/X11Connection.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace Platform::linux_backend {
+
+namespace {
+QRectF primaryGeometry()
+{
+    return Platform::screens().primaryQtGeometry();
+}
+
+double pixelRatio()
+{
+    auto* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QWidget* ownWidget(xcb_window_t window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->internalWinId() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+// Frame included, in X root pixels.
+std::optional<QRectF> rootBounds(xcb_window_t window)
+{
+    auto* c = x11::connection();
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    auto* position = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, x11::root(), 0, 0), nullptr);
+    std::optional<QRectF> result;
+    if (geometry && position) {
+        QRectF rect(position->dst_x, position->dst_y, geometry->width, geometry->height);
+        if (auto extents =
+                x11::cardinals(window, x11::atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+            extents && extents->size() == 4)
+            rect.adjust(-double((*extents)[0]), -double((*extents)[2]), (*extents)[1],
+                        (*extents)[3]);
+        result = rect;
+    }
+    std::free(geometry);
+    std::free(position);
+    return result;
+}
+
+bool isViewable(xcb_window_t window)
+{
+    auto* c = x11::connection();
+    auto* reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+} // namespace
+
+QList<WindowList::Window> X11WindowList::ownWindowsAbove(const QWidget* window) const
+{
+    QList<Window> result;
+    const auto order = panels_.stackingOrder();
+    const auto index = order.indexOf(const_cast<QWidget*>(window));
+    if (index < 0)
+        return result;
+    for (qsizetype i = index + 1; i < order.size(); ++i) {
+        QWidget* w = order[i];
+        result.append({quint64(w->internalWinId()), w, panels_.level(w), w->windowOpacity(),
+                       ScreenSpace::fromQt(QRectF(w->geometry()), primaryGeometry())});
+    }
+    return result;
+}
+
+std::optional<QList<WindowList::Window>> X11WindowList::windowsAbove(const QWidget* window) const
+{
+    if (!window)
+        return std::nullopt;
+    if (!x11::connection())
+        return ownWindowsAbove(window);
+    const auto stacking = x11::clientStacking();
+    const auto self = xcb_window_t(window->internalWinId());
+    const auto index = stacking ? stacking->indexOf(self) : -1;
+    if (index < 0)
+        return ownWindowsAbove(window);
+
+    const auto desktop = x11::currentDesktop();
+    const xcb_atom_t wmDesktop = x11::atom("_NET_WM_DESKTOP");
+    const xcb_atom_t hidden = x11::atom("_NET_WM_STATE_HIDDEN");
+    const xcb_atom_t above = x11::atom("_NET_WM_STATE_ABOVE");
+    const xcb_atom_t typeProperty = x11::atom("_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t desktopType = x11::atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    const xcb_atom_t dockType = x11::atom("_NET_WM_WINDOW_TYPE_DOCK");
+    const double ratio = pixelRatio();
+
+    QList<Window> result;
+    for (qsizetype i = index + 1; i < stacking->size(); ++i) {
+        const xcb_window_t client = (*stacking)[i];
+        if (QWidget* widget = ownWidget(client)) {
+            if (!widget->isVisible())
+                continue;
+            result.append({client, widget, panels_.level(widget), widget->windowOpacity(),
+                           ScreenSpace::fromQt(QRectF(widget->geometry()), primaryGeometry())});
+            continue;
+        }
+        if (!isViewable(client))
+            continue;
+        const auto states = x11::windowStates(client);
+        if (states.contains(hidden))
+            continue;
+        if (auto on = x11::cardinal(client, wmDesktop, XCB_ATOM_CARDINAL);
+            on && desktop && *on != 0xFFFFFFFFu && *on != *desktop)
+            continue;
+        const auto types =
+            x11::cardinals(client, typeProperty, XCB_ATOM_ATOM).value_or(QList<quint32>{});
+        if (types.contains(desktopType))
+            continue;
+        const auto bounds = rootBounds(client);
+        if (!bounds)
+            continue;
+        Window entry;
+        entry.id = client;
+        entry.layer = types.contains(dockType) ? dockLevel : (states.contains(above) ? 3 : 0);
+        if (auto opacity =
+                x11::cardinal(client, x11::atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL))
+            entry.alpha = double(*opacity) / double(0xFFFFFFFFu);
+        const QRectF logical(bounds->x() / ratio, bounds->y() / ratio, bounds->width() / ratio,
+                             bounds->height() / ratio);
+        entry.bounds = ScreenSpace::fromQt(logical, primaryGeometry());
+        result.append(entry);
+    }
+    return result;
+}
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,86 @@
+#include "Platform/sim/SimWindowing.h"
+
+#include "Platform/Platform.h"
+#include "Platform/Screens.h"
+
+namespace Platform::sim {
+
+void SimPanelWindows::prepareNative(QWidget* window)
+{
+    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (compositing)
+        window->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void SimPanelWindows::requestKey(QWidget* window, bool)
+{
+    ++keyRequests;
+    if (!window || !window->isVisible() || keyWindow == window)
+        return;
+    keyWindow = window;
+    emit becameKey(window);
+}
+
+std::optional<QList<WindowList::Window>> SimWindowList::windowsAbove(const QWidget* window) const
+{
+    if (!readable)
+        return std::nullopt;
+    QList<Window> above = others;
+    const auto order = panels_.stackingOrder();
+    const auto index = order.indexOf(const_cast<QWidget*>(window));
+    if (index < 0)
+        return above;
+    // Nearest first: walk our own stacking downwards from the top.
+    QList<Window> own;
+    for (qsizetype i = order.size() - 1; i > index; --i) {
+        QWidget* w = order[i];
+        const auto bounds =
+            ScreenSpace::fromQt(w->geometry(), Platform::screens().primaryQtGeometry());
+        own.append({static_cast<quint64>(reinterpret_cast<quintptr>(w)), w, panels_.level(w),
+                    w->windowOpacity(), bounds});
+    }
+    return above + own;
+}
+
+std::optional<quint64> SimSpaces::activeSpace() const
+{
+    if (!available)
+        return std::nullopt;
+    return active;
+}
+
+bool SimSpaces::isOnActiveSpace(const QWidget* window) const
+{
+    const auto it = spaceOf.find(window);
+    // A window never shown yet lies nowhere in particular: it opens on the active Space.
+    return it == spaceOf.end() || it->second == active;
+}
+
+void SimSpaces::switchTo(quint64 space, bool isFullScreen)
+{
+    active = space;
+    fullScreen = isFullScreen;
+    emit activeSpaceChanged();
+}
+
+int SimPointer::addGlobalMoveMonitor(MoveHandler handler)
+{
+    handlers_[next_] = std::move(handler);
+    return next_++;
+}
+
+int SimPointer::addLocalMoveMonitor(MoveHandler handler)
+{
+    handlers_[next_] = std::move(handler);
+    return next_++;
+}
+
+void SimPointer::moved()
+{
+    const auto copy = handlers_;
+    for (const auto& [token, handler] : copy)
+        handler();
+}
+
+} // namespace Platform::sim

@@ -1,0 +1,95 @@
+#pragma once
+
+// Simulations of the window-system services the floating panels use: panels that are plain
+// offscreen widgets, a scripted window list, Spaces switched by the test, a display that
+// sleeps on request and a pointer whose buttons and moves the test drives.
+
+#include "Platform/DisplaySleep.h"
+#include "Platform/PanelWindows.h"
+#include "Platform/Pointer.h"
+#include "Platform/Spaces.h"
+#include "Platform/WindowList.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+
+namespace Platform::sim {
+
+class SimPanelWindows final : public PanelWindows {
+    Q_OBJECT
+public:
+    bool compositing = true;
+    QPointer<QWidget> keyWindow;
+    int keyRequests = 0;
+    QList<QWidget*> lastRaised;
+
+    bool isCompositing() const override { return compositing; }
+    void requestKey(QWidget* window, bool userAction) override;
+    bool isKey(const QWidget* window) const override { return window && keyWindow == window; }
+    // Another application takes the keyboard.
+    void resignKey() { keyWindow = nullptr; }
+
+protected:
+    void prepareNative(QWidget* window) override;
+    void applyIgnoresMouseEvents(QWidget*, bool) override {}
+    void applyLevel(QWidget*, int) override {}
+    void raiseNative(const QList<QWidget*>& windows) override { lastRaised = windows; }
+};
+
+// Our own panels come from the panel simulation's stacking; `others` are windows of other
+// applications, all lying above our panels, nearest first.
+class SimWindowList final : public WindowList {
+public:
+    explicit SimWindowList(const PanelWindows& panels) : panels_(panels) {}
+    QList<Window> others;
+    bool readable = true;
+    std::optional<QList<Window>> windowsAbove(const QWidget* window) const override;
+
+private:
+    const PanelWindows& panels_;
+};
+
+class SimSpaces final : public Spaces {
+    Q_OBJECT
+public:
+    bool available = true;
+    quint64 active = 1;
+    bool fullScreen = false;
+    std::map<const QWidget*, quint64> spaceOf;
+
+    bool isAvailable() const override { return available; }
+    std::optional<quint64> activeSpace() const override;
+    bool isFullScreenSpace() const override { return available && fullScreen; }
+    bool isOnActiveSpace(const QWidget* window) const override;
+    void moveToActiveSpace(QWidget* window) override { spaceOf[window] = active; }
+    // The user switches to another Space.
+    void switchTo(quint64 space, bool isFullScreen = false);
+};
+
+class SimDisplaySleep final : public DisplaySleep {
+public:
+    bool asleep = false;
+    bool isMainDisplayAsleep() const override { return asleep; }
+};
+
+class SimPointer final : public Pointer {
+public:
+    Qt::MouseButtons buttons = Qt::NoButton;
+    Qt::MouseButtons pressedButtons() const override { return buttons; }
+    int addGlobalMoveMonitor(MoveHandler handler) override;
+    int addLocalMoveMonitor(MoveHandler handler) override;
+    void removeMonitor(int token) override { handlers_.erase(token); }
+    int monitorCount() const override { return static_cast<int>(handlers_.size()); }
+    // The pointer moved: every monitor hears of it.
+    void moved();
+
+private:
+    std::map<int, MoveHandler> handlers_;
+    int next_ = 1;
+};
+
+} // namespace Platform::sim
