@@ -1,0 +1,394 @@
+#include "Platform/RichText.h"
+#include "Support/QtPrinters.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+TextAttributes bold()
+{
+    TextAttributes a;
+    a.bold = true;
+    return a;
+}
+
+// The attributes of the first occurrence of `needle` in the text, and whether it is one run.
+TextAttributes attributesOf(const AttributedText& text, const QString& needle)
+{
+    const qsizetype at = text.text().indexOf(needle);
+    EXPECT_GE(at, 0) << needle.toStdString();
+    const TextAttributes first = text.attributesAt(at);
+    for (qsizetype i = at; i < at + needle.size(); ++i)
+        EXPECT_EQ(text.attributesAt(i), first)
+            << "attributes change inside " << needle.toStdString();
+    return first;
+}
+
+} // namespace
+
+TEST(RichTextRtf, ReaderReturnsWhatTheWriterWrote)
+{
+    TextAttributes red;
+    red.foreground = QColor(255, 0, 0);
+    TextAttributes highlighted;
+    highlighted.background = QColor(255, 255, 0);
+    highlighted.italic = true;
+    highlighted.pointSize = 18;
+    TextAttributes everything;
+    everything.bold = everything.italic = everything.underline = everything.strikeOut = true;
+    everything.pointSize = 9.5;
+    everything.foreground = QColor(0, 0, 255);
+    everything.background = QColor(255, 0, 0); // shares a table entry with `red`'s foreground
+    TextAttributes struck;
+    struck.strikeOut = true;
+
+    AttributedText text;
+    text.append(QStringLiteral("Plain {braces} and \\backslash\\\n"), {});
+    text.append(QStringLiteral("bold"), bold());
+    text.append(QStringLiteral(" red\t"), red);
+    text.append(QStringLiteral("café € 日本 😀"), highlighted);
+    text.append(QStringLiteral("\nall of it"), everything);
+    text.append(QStringLiteral(" gone"), struck);
+    text.append(QStringLiteral("\n"), {});
+
+    const QByteArray rtf = RichText::writeRtf(text);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    for (char byte : rtf)
+        EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << "RTF is 7-bit text";
+    const std::optional<AttributedText> read = RichText::readRtf(rtf);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->text(), text.text());
+    EXPECT_EQ(read->runs(), text.runs());
+    EXPECT_EQ(RichText::readRtf(RichText::writeRtf(AttributedText())), AttributedText());
+}
+
+TEST(RichTextRtf, ClipboardRtfFromOtherAppsGivesItsTextAndAttributes)
+{
+    struct Expect {
+        QString part;
+        TextAttributes attributes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+        QString text;
+        std::vector<Expect> parts;
+    };
+    TextAttributes b = bold();
+    TextAttributes redBold = b;
+    redBold.foreground = QColor(251, 0, 7);
+    TextAttributes plain24;
+    plain24.pointSize = 12;
+    TextAttributes italic;
+    italic.italic = true;
+    TextAttributes underline;
+    underline.underline = true;
+    TextAttributes link;
+    link.underline = true;
+    link.foreground = QColor(5, 99, 193);
+    link.pointSize = 11;
+    TextAttributes highlight;
+    highlight.background = QColor(255, 255, 0);
+    highlight.pointSize = 11;
+    TextAttributes wordPlain;
+    wordPlain.pointSize = 11;
+    TextAttributes wordBold = wordPlain;
+    wordBold.bold = true;
+    TextAttributes struck;
+    struck.strikeOut = true;
+
+    const Case cases[] = {
+        {"text editor",
+         "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n"
+         "\\cocoatextscaling0\\cocoaplatform0{\\fonttbl\\f0\\fswiss\\fcharset0 "
+         "Helvetica;\\f1\\fswiss\\fcharset0 "
+         "Helvetica-Bold;}\n"
+         "{\\colortbl;\\red255\\green255\\blue255;\\red251\\green0\\blue7;}\n"
+         "{\\*\\expandedcolortbl;;\\cssrgb\\c100000\\c0\\c0;}\n"
+         "\\paperw11900\\paperh16840\\margl1440\\margr1440\\vieww11520\\viewh8400\\viewkind0\n"
+         "\\pard\\tx566\\tx1133\\pardirnatural\\partightenfactor0\n\n"
+         "\\f0\\fs24 \\cf0 Plain \\f1\\b\\fs24 bold \\cf2 red\\cf0 \\\n"
+         "\\f0\\b0 caf\\'e9 \\'93q\\'94 \\uc0\\u8364 }",
+         QStringLiteral("Plain bold red\ncafé “q” €"),
+         {{QStringLiteral("Plain"), plain24},
+          {QStringLiteral("bold"),
+           [] {
+               TextAttributes a = bold();
+               a.pointSize = 12;
+               return a;
+           }()},
+          {QStringLiteral("red"),
+           [&] {
+               TextAttributes a = redBold;
+               a.pointSize = 12;
+               return a;
+           }()},
+          {QStringLiteral("café “q” €"), plain24}}},
+        {"word processor with a field and a highlight",
+         "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff31507\\deff0\\stshfdbch31505"
+         "{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times "
+         "New Roman;}"
+         "{\\f37\\fbidi \\fswiss\\fcharset0\\fprq2{\\*\\panose 020f0502020204030204}Calibri;}}"
+         "{\\colortbl;\\red0\\green0\\blue0;\\red5\\green99\\blue193;\\red255\\green255\\blue0;}"
+         "{\\*\\defchp \\f31506\\fs22 }{\\stylesheet{\\ql \\li0\\ri0 \\snext0 Normal;}"
+         "{\\*\\cs15 \\additive \\ul\\cf2 \\sbasedon10 Hyperlink;}}"
+         "{\\*\\rsidtbl \\rsid1070393}{\\info{\\author Sam}{\\operator Sam}}"
+         "{\\*\\xmlnstbl {\\xmlns1 http://schemas.microsoft.com/office/word/2003/wordml}}"
+         "\\paperw12240\\paperh15840\\margl1440\\margr1440\\ltrsect"
+         "\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\sa160\\sl259\\slmult1\\rtlch\\fcs1 "
+         "\\af31507\\afs22\\alang1025 "
+         "\\ltrch\\fcs0 \\f31506\\fs22\\lang1033 {\\rtlch\\fcs1 \\ab\\af31507 \\ltrch\\fcs0 "
+         "\\insrsid1070393 See }"
+         "{\\field{\\*\\fldinst {\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 HYPERLINK "
+         "\"https://example.org/\" }}"
+         "{\\fldrslt {\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\cs15\\ul\\cf2\\insrsid1070393 the "
+         "site}}}"
+         "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1070393 , }"
+         "{\\rtlch\\fcs1 \\ab\\af31507 \\ltrch\\fcs0 \\b\\insrsid1070393 now}"
+         "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\highlight3\\insrsid1070393  marked}"
+         "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1070393 \\par }"
+         "{\\*\\themedata 504b030414000600080000002100e9de0fbfff0000001c020000130000005b436f6e}"
+         "{\\*\\datastore 010500000200000018000000}}",
+         QStringLiteral("See the site, now marked\n"),
+         {{QStringLiteral("See "), wordPlain},
+          {QStringLiteral("the site"), link},
+          {QStringLiteral("now"), wordBold},
+          {QStringLiteral(" marked"), highlight}}},
+        {"office suite",
+         "{\\rtf1\\ansi\\deff4\\adeflang1025\n"
+         "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New "
+         "Roman;}{\\f4\\fswiss\\fprq2\\fcharset0 Liberation "
+         "Sans;}}\n"
+         "{\\colortbl;\\red0\\green0\\blue0;\\red128\\green128\\blue128;}\n"
+         "{\\stylesheet{\\s0\\snext0\\hich\\af6\\dbch\\af7\\langfe2052\\loch\\f4 Default Paragraph "
+         "Style;}}\n"
+         "{\\*\\generator LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2}"
+         "{\\info{\\creatim\\yr2024\\mo3\\dy9\\hr10\\min12}}\\deftab709\n"
+         "{\\*\\pgdsctbl\n{\\pgdsc0\\pgdscuse451\\pgwsxn11906\\pghsxn16838 Default Page Style;}}\n"
+         "\\formshade\\paperh16838\\paperw11906{\\*\\ftnsep\\chftnsep}\\pgndec\\pard\\plain "
+         "\\s0\\ql\\widctlpar"
+         "\\ltrpar\\cf0\\kerning1\\dbch\\af5\\langfe2052{\\loch\nHello "
+         "}{\\i\\loch\nworld}{\\ul\\ulc0\\loch\n "
+         "under}{\\strike\\loch\n gone}{\\loch\n \\u8220\\'93quoted\\u8221\\'94 "
+         "\\u-10179\\'3f\\u-8704\\'3f}\n"
+         "\\par }",
+         QStringLiteral("Hello world under gone “quoted” 😀\n"),
+         {{QStringLiteral("Hello "), {}},
+          {QStringLiteral("world"), italic},
+          {QStringLiteral(" under"), underline},
+          {QStringLiteral(" gone"), struck},
+          {QStringLiteral("“quoted” 😀"), {}}}},
+        {"unicode with a two-byte fallback",
+         "  \r\n{\\rtf1\\ansi\\uc2 Caf\\u233\\'65\\'65! {\\b \\u21517\\'96\\'bc}\\line x}",
+         QStringLiteral("Café! 名\nx"),
+         {{QStringLiteral("Café! "), {}}, {QStringLiteral("名"), bold()}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<AttributedText> read = RichText::readRtf(c.rtf);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->text(), c.text);
+        for (const Expect& e : c.parts) {
+            SCOPED_TRACE(e.part.toStdString());
+            EXPECT_EQ(attributesOf(*read, e.part), e.attributes);
+        }
+    }
+}
+
+TEST(RichTextRtf, RefusesWhatIsNotRtfOrTooDeepOrTooLarge)
+{
+    struct Case {
+        const char* name;
+        QByteArray data;
+    };
+    QByteArray deep = "{\\rtf1 ";
+    deep += QByteArray(RichText::maxGroupDepth + 1, '{');
+    deep += "x";
+    QByteArray large = "{\\rtf1 ";
+    large += QByteArray(RichText::maxInputBytes, 'a');
+    large += "}";
+    const Case cases[] = {
+        {"empty", ""},
+        {"plain text", "hello"},
+        {"html", "<b>hi</b>"},
+        {"rtf word without the group", "\\rtf1 hi"},
+        {"nested deeper than the limit", deep},
+        {"larger than the input limit", large},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(RichText::readRtf(c.data).has_value());
+    }
+    QByteArray deepButAllowed = "{\\rtf1 ";
+    deepButAllowed += QByteArray(RichText::maxGroupDepth - 1, '{') + "x";
+    const std::optional<AttributedText> read = RichText::readRtf(deepButAllowed);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->text(), QStringLiteral("x"));
+}
+
+TEST(RichTextRtf, TruncatedAndRandomBytesNeverCrashOrHang)
+{
+    AttributedText source;
+    TextAttributes colored;
+    colored.foreground = QColor(10, 200, 30);
+    colored.background = QColor(250, 250, 250);
+    colored.pointSize = 14;
+    source.append(QStringLiteral("Header {with} \\ marks\n"), bold());
+    source.append(QStringLiteral("ünïcode 😀 and more\tcells\n"), colored);
+    const QByteArray rtf = RichText::writeRtf(source);
+    for (qsizetype cut = 0; cut <= rtf.size(); ++cut) {
+        const std::optional<AttributedText> read = RichText::readRtf(rtf.left(cut));
+        if (read) {
+            EXPECT_LE(read->text().size(), source.text().size());
+        }
+    }
+
+    // Bytes drawn mostly from RTF's own syntax reach the reader's corners far more often than
+    // uniform noise would.
+    QRandomGenerator random(20240611);
+    const QByteArray alphabet = "{}\\\\\\'*;0123456789-abuclrfsinp ?\r\n\x80\xff";
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes =
+            round % 2 ? QByteArray("{\\rtf1") : rtf.left(random.bounded(int(rtf.size())));
+        const int length = random.bounded(400);
+        for (int i = 0; i < length; ++i) {
+            bytes += round % 7 == 0 ? char(random.bounded(256))
+                                    : alphabet[random.bounded(int(alphabet.size()))];
+        }
+        const std::optional<AttributedText> read = RichText::readRtf(bytes);
+        if (read) {
+            qsizetype covered = 0;
+            for (const TextRun& run : read->runs()) {
+                EXPECT_EQ(run.start, covered);
+                covered += run.length;
+            }
+            EXPECT_EQ(covered, read->text().size());
+        }
+        (void)RichText::readRtfd(bytes);
+        (void)RichText::readRtfdContainer("rtfd" + bytes);
+    }
+}
+
+TEST(RichTextRtfd, ContainerKeepsTheTextAndItsAttachments)
+{
+    RtfdContainer container;
+    container.rtf = RichText::writeRtf(AttributedText(QStringLiteral("With a picture\n"), bold()));
+    container.attachments = {{QStringLiteral("picture.png"), QByteArray("\x89PNG fake", 9)},
+                             {QStringLiteral("ünï.tiff"), QByteArray(300, 'x')}};
+    const QByteArray flat = RichText::writeRtfdContainer(container);
+    EXPECT_EQ(RichTextFormat::detect(flat), RichTextFormat::Kind::rtfd);
+    EXPECT_EQ(RichText::readRtfdContainer(flat), container);
+    const std::optional<AttributedText> text = RichText::readRtfd(flat);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->text(), QStringLiteral("With a picture\n"));
+
+    // Every cut of the container is refused rather than read past its end.
+    for (qsizetype cut = 0; cut < flat.size(); ++cut)
+        EXPECT_FALSE(RichText::readRtfdContainer(flat.left(cut)).has_value()) << cut;
+    QByteArray tooMany = "rtfd";
+    tooMany += QByteArray("\0\0\0\0", 4) + QByteArray("\xff\xff\xff\x7f", 4);
+    EXPECT_FALSE(RichText::readRtfdContainer(tooMany).has_value());
+    RtfdContainer noText;
+    EXPECT_TRUE(RichText::readRtfdContainer(RichText::writeRtfdContainer(noText)).has_value());
+}
+
+TEST(RichTextFormat, DetectsByTheFirstBytes)
+{
+    struct Case {
+        QByteArray data;
+        RichTextFormat::Kind kind;
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi hi}", RichTextFormat::Kind::rtf},
+        {" \n\t{\\rtf1 hi}", RichTextFormat::Kind::rtf},
+        {"rtfd\0\0\0\0", RichTextFormat::Kind::rtfd},
+        {"<meta charset='utf-8'><b>x</b>", RichTextFormat::Kind::html},
+        {"\n   <html>", RichTextFormat::Kind::html},
+        {"plain words", RichTextFormat::Kind::rtf},
+        {"", RichTextFormat::Kind::rtf},
+        {"\xff\xfe<", RichTextFormat::Kind::rtf},
+        // Only 16 bytes are looked at: blanks past them hide the marker.
+        {QByteArray(16, ' ') + "<b>", RichTextFormat::Kind::rtf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data.toStdString());
+        EXPECT_EQ(RichTextFormat::detect(c.data), c.kind);
+    }
+}
+
+TEST(RichTextHtml, ReadsTextAndAttributesAsBrowsersCopyThem)
+{
+    const QByteArray html = "<meta charset='utf-8'><span style=\"color: rgb(0, 0, 0); font-family: "
+                            "Arial; font-size: 16px;\">"
+                            "Hello <b>bold</b> <i>it</i> <u>un</u> <s>st</s> "
+                            "<span style=\"color: rgb(255, 0, 0); background-color: rgb(255, 255, "
+                            "0);\">red</span></span>"
+                            "<p>caf\xc3\xa9</p>";
+    const std::optional<AttributedText> read = RichText::readHtml(html);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->text(), QStringLiteral("Hello bold it un st red\ncafé"));
+    EXPECT_TRUE(attributesOf(*read, QStringLiteral("bold")).bold);
+    EXPECT_TRUE(attributesOf(*read, QStringLiteral("it")).italic);
+    EXPECT_TRUE(attributesOf(*read, QStringLiteral("un")).underline);
+    EXPECT_TRUE(attributesOf(*read, QStringLiteral("st")).strikeOut);
+    const TextAttributes red = attributesOf(*read, QStringLiteral("red"));
+    EXPECT_EQ(red.foreground, QColor(255, 0, 0));
+    EXPECT_EQ(red.background, QColor(255, 255, 0));
+    EXPECT_EQ(attributesOf(*read, QStringLiteral("Hello")).pointSize, 12.0);
+    EXPECT_FALSE(RichText::readHtml(QByteArray(RichText::maxInputBytes + 1, '<')).has_value());
+}
+
+TEST(RichTextHtml, LoadsNothingFromDiskOrNetwork)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage pixel(4, 4, QImage::Format_RGB32);
+    pixel.fill(Qt::red);
+    const QString imagePath = dir.filePath(QStringLiteral("local.png"));
+    ASSERT_TRUE(pixel.save(imagePath));
+    QFile css(dir.filePath(QStringLiteral("style.css")));
+    ASSERT_TRUE(css.open(QIODevice::WriteOnly));
+    css.write("b { color: #00ff00; }");
+    css.close();
+
+    const QString html =
+        QStringLiteral(
+            "<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
+            "<img src=\"%2\"><img src=\"local.png\"><img src=\"https://example.org/x.png\">"
+            "<b>text</b></body></html>")
+            .arg(QUrl::fromLocalFile(css.fileName()).toString(),
+                 QUrl::fromLocalFile(imagePath).toString());
+
+    // A plain document would read both files from the disk; ours asks and gets nothing.
+    RefusingTextDocument document;
+    document.setBaseUrl(QUrl::fromLocalFile(dir.path() + QLatin1Char('/')));
+    document.setHtml(html);
+    (void)document.size(); // layout is when images are asked for
+    EXPECT_GE(document.refusedLoads(), 1);
+    EXPECT_TRUE(
+        document.resource(QTextDocument::ImageResource, QUrl::fromLocalFile(imagePath)).isNull());
+    const AttributedText text = AttributedText::fromDocument(document);
+    EXPECT_EQ(text.text(), QStringLiteral("text"));
+    EXPECT_NE(text.attributesAt(0).foreground, QColor(0, 255, 0)) << "the style sheet was loaded";
+}
+
+TEST(RichTextDocument, ShowsRunsAndLeavesAbsentColoursToThePalette)
+{
+    TextAttributes red;
+    red.foreground = QColor(255, 0, 0);
+    red.pointSize = 20;
+    AttributedText text;
+    text.append(QStringLiteral("plain "), {});
+    text.append(QStringLiteral("red\nnext"), red);
+    QTextDocument document;
+    text.fillDocument(document);
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("plain red\nnext"));
+    EXPECT_EQ(AttributedText::fromDocument(document), text);
+}
