@@ -1,0 +1,43 @@
+// The process-wide caches behind the content previews of the floating panels: the clipboard
+// cards, the KavoList cards and editor and the dock's card faces show rich text and images
+// through it, so a panel shown again decodes nothing. The caller's key stands for the content;
+// two calls with one key are taken to mean the same bytes. Failures are never cached, so bytes
+// that no reader accepts are decoded (and counted) again on the next call, once per call.
+// Main thread only.
+#pragma once
+
+#include "Platform/RichText.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// A decoded thumbnail and its size in points (half its pixels, each halved as an integer).
+struct PreviewThumbnail {
+    QImage image;
+    QSizeF size;
+};
+
+class ContentPreviewCache {
+public:
+    static constexpr int textCountLimit = 500;
+    static constexpr int thumbnailCountLimit = 300;
+
+    // The rich text of `data` (RTF, flat RTFD or HTML, told apart by its first bytes); null
+    // when no reading succeeds.
+    static std::shared_ptr<const Platform::AttributedText> attributed(const QByteArray& data,
+                                                                      const QString& key);
+    // A thumbnail whose longer side is at most `maxPixels`; cached per key and size.
+    static std::shared_ptr<const PreviewThumbnail> thumbnail(const QByteArray& data,
+                                                             const QString& key, int maxPixels);
+    // The pixel size the image's header states; decodes no pixels and is not cached.
+    static std::optional<QSizeF> pixelSize(const QByteArray& data);
+
+    // Decodes since launch, one per cache miss, counted before decoding; never reset.
+    static qint64 textDecodes();
+    static qint64 thumbnailDecodes();
+};
