@@ -48,6 +48,10 @@ void install(Services services)
     replace(r.spaces, std::move(services.spaces));
     replace(r.displaySleep, std::move(services.displaySleep));
     replace(r.pointer, std::move(services.pointer));
+    replace(r.launchAtLogin, std::move(services.launchAtLogin));
+    replace(r.settingsPanes, std::move(services.settingsPanes));
+    replace(r.permissions, std::move(services.permissions));
+    replace(r.colorPicker, std::move(services.colorPicker));
 }
 
 void uninstall()
@@ -119,6 +123,22 @@ DisplaySleep& displaySleep()
 Pointer& pointer()
 {
     return require(registry().pointer, "Pointer");
+}
+LaunchAtLogin& launchAtLogin()
+{
+    return require(registry().launchAtLogin, "LaunchAtLogin");
+}
+SettingsPanes& settingsPanes()
+{
+    return require(registry().settingsPanes, "SettingsPanes");
+}
+Permissions& permissions()
+{
+    return require(registry().permissions, "Permissions");
+}
+ColorPicker& colorPicker()
+{
+    return require(registry().colorPicker, "ColorPicker");
 }
 
 } // namespace Platform

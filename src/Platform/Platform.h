@@ -11,15 +11,19 @@ namespace Platform {
 class Application;
 class Bundle;
 class Clock;
+class ColorPicker;
 class DisplaySleep;
+class LaunchAtLogin;
 class Log;
 class Notifications;
 class PanelWindows;
 class Paths;
+class Permissions;
 class Pointer;
 class ProcessInfo;
 class Sandbox;
 class Screens;
+class SettingsPanes;
 class Spaces;
 class UserDefaultsStore;
 class WindowList;
@@ -40,6 +44,10 @@ struct Services {
     std::shared_ptr<Spaces> spaces;
     std::shared_ptr<DisplaySleep> displaySleep;
     std::shared_ptr<Pointer> pointer;
+    std::shared_ptr<LaunchAtLogin> launchAtLogin;
+    std::shared_ptr<SettingsPanes> settingsPanes;
+    std::shared_ptr<Permissions> permissions;
+    std::shared_ptr<ColorPicker> colorPicker;
 };
 
 // Replaces every installed service with the given ones; a null member keeps what was there.
@@ -63,5 +71,9 @@ WindowList& windowList();
 Spaces& spaces();
 DisplaySleep& displaySleep();
 Pointer& pointer();
+LaunchAtLogin& launchAtLogin();
+SettingsPanes& settingsPanes();
+Permissions& permissions();
+ColorPicker& colorPicker();
 
 } // namespace Platform

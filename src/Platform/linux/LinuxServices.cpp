@@ -12,6 +12,10 @@
 #include "Platform/linux/X11Pointer.h"
 #include "Platform/linux/X11Spaces.h"
 #include "Platform/linux/X11WindowList.h"
+#include "Platform/linux/LoggedSettingsPanes.h"
+#include "Platform/linux/QtColorDialogPicker.h"
+#include "Platform/linux/X11Permissions.h"
+#include "Platform/linux/XdgAutostart.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -107,6 +111,13 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.spaces = std::make_shared<X11Spaces>();
     s.displaySleep = std::make_shared<DpmsDisplaySleep>();
     s.pointer = std::make_shared<X11Pointer>();
+    // The session starts the very executable that registered, wherever it was launched from.
+    s.launchAtLogin = std::make_shared<XdgAutostart>(
+        [paths = s.paths] { return paths->configHome(); },
+        QStringList{QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()});
+    s.settingsPanes = std::make_shared<LoggedSettingsPanes>();
+    s.permissions = std::make_shared<X11Permissions>();
+    s.colorPicker = std::make_shared<QtColorDialogPicker>();
     return s;
 }
 

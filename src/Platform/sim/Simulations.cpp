@@ -68,6 +68,10 @@ Installed installSimulations()
     auto spaces = std::make_shared<SimSpaces>();
     auto displaySleep = std::make_shared<SimDisplaySleep>();
     auto pointer = std::make_shared<SimPointer>();
+    auto launchAtLogin = std::make_shared<SimLaunchAtLogin>();
+    auto settingsPanes = std::make_shared<SimSettingsPanes>();
+    auto permissions = std::make_shared<SimPermissions>();
+    auto colorPicker = std::make_shared<SimColorPicker>();
     Installed result{};
     result.bundle = bundle.get();
     result.process = process.get();
@@ -84,6 +88,10 @@ Installed installSimulations()
     result.spaces = spaces.get();
     result.displaySleep = displaySleep.get();
     result.pointer = pointer.get();
+    result.launchAtLogin = launchAtLogin.get();
+    result.settingsPanes = settingsPanes.get();
+    result.permissions = permissions.get();
+    result.colorPicker = colorPicker.get();
 
     Services services;
     services.bundle = bundle;
@@ -101,6 +109,10 @@ Installed installSimulations()
     services.spaces = spaces;
     services.displaySleep = displaySleep;
     services.pointer = pointer;
+    services.launchAtLogin = launchAtLogin;
+    services.settingsPanes = settingsPanes;
+    services.permissions = permissions;
+    services.colorPicker = colorPicker;
     uninstall();
     install(std::move(services));
     return result;

@@ -15,6 +15,7 @@
 #include "Platform/Sandbox.h"
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/sim/SimSettingsServices.h"
 #include "Platform/sim/SimWindowing.h"
 
 #include <QHash>
@@ -231,6 +232,10 @@ struct Installed {
     SimSpaces* spaces;
     SimDisplaySleep* displaySleep;
     SimPointer* pointer;
+    SimLaunchAtLogin* launchAtLogin;
+    SimSettingsPanes* settingsPanes;
+    SimPermissions* permissions;
+    SimColorPicker* colorPicker;
 };
 Installed installSimulations();
 

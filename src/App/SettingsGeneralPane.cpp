@@ -1,0 +1,227 @@
+#include "App/SettingsGeneralPane.h"
+
+#include "App/AppModel.h"
+#include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/StandIn.h"
+#include "Floating/Updates.h"
+#include "Onboarding/StandIns.h"
+#include "Platform/LaunchAtLogin.h"
+#include "Platform/Platform.h"
+#include "Platform/SettingsPanes.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using SettingsPages::GeneralSection;
+
+namespace {
+
+// A warning row: the triangle symbol beside secondary text.
+QWidget* warningRow(QLabel*& text, const QString& message, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(row->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    text = new QLabel(message, row);
+    text->setWordWrap(true);
+    text->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addWidget(text, 1);
+    return row;
+}
+
+// The way to a settings pane the floating panels' step-aside leads to; nothing opens while the
+// test-isolation override is on.
+void openSettingsPane(const QString& pane)
+{
+    if (!AppStoreOverride::isOverridden())
+        Platform::settingsPanes().open(QUrl(pane));
+}
+
+} // namespace
+
+GeneralSettings::GeneralSettings(AppModel& model, QWidget* parent)
+    : QWidget(parent), sections_(SettingsPages::generalSections(Updates::shared().isStarted()))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    for (const GeneralSection section : sections_) {
+        switch (section) {
+        case GeneralSection::startup:
+            buildStartup(addSection(QStringLiteral("Startup"), section));
+            break;
+        case GeneralSection::updates:
+            buildUpdates(addSection(QStringLiteral("Updates"), section));
+            break;
+        case GeneralSection::sync:
+            buildSync(addSection(QStringLiteral("Sync"), section), model);
+            break;
+        case GeneralSection::sounds:
+            // The input-sound rows come with the input-sound settings.
+            addSection(QStringLiteral("Sounds"), section);
+            break;
+        case GeneralSection::gettingStarted:
+            buildGettingStarted(addSection(QStringLiteral("Getting Started"), section));
+            break;
+        case GeneralSection::hints:
+            buildHints(addSection(QStringLiteral("Hints"), section), model);
+            break;
+        }
+    }
+}
+
+QGroupBox* GeneralSettings::addSection(const QString& title, GeneralSection section)
+{
+    auto* box = new QGroupBox(title, this);
+    new QVBoxLayout(box);
+    layout()->addWidget(box);
+    boxes_.insert(section, box);
+    return box;
+}
+
+void GeneralSettings::buildStartup(QGroupBox* box)
+{
+    auto* rows = static_cast<QVBoxLayout*>(box->layout());
+    const auto status = Platform::launchAtLogin().status();
+    launchAtLogin_ = new QCheckBox(QStringLiteral("Launch at login"), box);
+    launchAtLogin_->setChecked(status == Platform::LaunchAtLogin::Status::enabled);
+    needsApproval_ = status == Platform::LaunchAtLogin::Status::requiresApproval;
+    // Only a change by the user registers or unregisters, not the initial value.
+    connect(launchAtLogin_, &QCheckBox::toggled, this, &GeneralSettings::changeLaunchAtLogin);
+    rows->addWidget(launchAtLogin_);
+
+    rows->addWidget(warningRow(errorLabel_, QString(), box));
+    rows->addWidget(warningRow(approvalLabel_,
+                               QStringLiteral("Allow Tolvane in your desktop's autostart settings "
+                                              "for this to actually take effect."),
+                               box));
+    openLoginItems_ = new QPushButton(QStringLiteral("Open Autostart Settings"), box);
+    connect(openLoginItems_, &QPushButton::clicked, this, [] { openSettingsPane(loginItemsPane); });
+    rows->addWidget(openLoginItems_, 0, Qt::AlignLeft);
+    showLoginState();
+}
+
+void GeneralSettings::changeLaunchAtLogin(bool on)
+{
+    auto& service = Platform::launchAtLogin();
+    registrationError_ = on ? service.registerApp() : service.unregisterApp();
+    const auto status = service.status();
+    if (registrationError_) {
+        // Back to the real state, without another attempt: the message of this failure
+        // stays until the next success.
+        const QSignalBlocker quiet(launchAtLogin_);
+        launchAtLogin_->setChecked(status == Platform::LaunchAtLogin::Status::enabled);
+    }
+    needsApproval_ = status == Platform::LaunchAtLogin::Status::requiresApproval;
+    showLoginState();
+}
+
+void GeneralSettings::showLoginState()
+{
+    errorLabel_->setText(registrationError_.value_or(QString()));
+    errorLabel_->parentWidget()->setVisible(registrationError_.has_value());
+    approvalLabel_->parentWidget()->setVisible(needsApproval_);
+    openLoginItems_->setVisible(needsApproval_);
+}
+
+void GeneralSettings::buildUpdates(QGroupBox* box)
+{
+    auto* rows = static_cast<QVBoxLayout*>(box->layout());
+    // The update hook keeps no automatic-check settings yet: both start off.
+    auto* checks = new QCheckBox(QStringLiteral("Check for updates automatically"), box);
+    auto* installs =
+        new QCheckBox(QStringLiteral("Download and install updates automatically"), box);
+    installs->setToolTip(QStringLiteral("On: a new version installs the next time Tolvane quits. "
+                                        "Off: Tolvane asks first."));
+    installs->setEnabled(checks->isChecked());
+    connect(checks, &QCheckBox::toggled, installs, &QWidget::setEnabled);
+    auto* check = new QPushButton(QStringLiteral("Check for Updates…"), box);
+    connect(check, &QPushButton::clicked, this, [] { Updates::shared().checkForUpdates(); });
+    rows->addWidget(checks);
+    rows->addWidget(installs);
+    rows->addWidget(check, 0, Qt::AlignLeft);
+}
+
+void GeneralSettings::buildSync(QGroupBox* box, AppModel& model)
+{
+    auto* rows = static_cast<QVBoxLayout*>(box->layout());
+    sync_ = new QCheckBox(QStringLiteral("Sync Across My Macs"), box);
+    sync_->setToolTip(QStringLiteral("Keeps Clipboard, Kavo List, World Clock and My Files & "
+                                     "Folders in step across your devices, through iCloud."));
+    sync_->setChecked(model.syncEnabled());
+    connect(sync_, &QCheckBox::toggled, &model, &AppModel::setSyncEnabled);
+    connect(&model, &AppModel::syncEnabledChanged, sync_,
+            [this, &model] { sync_->setChecked(model.syncEnabled()); });
+    rows->addWidget(sync_);
+
+    notice_ = new QWidget(box);
+    auto* noticeRow = new QHBoxLayout(notice_);
+    noticeRow->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(notice_);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(20, 20));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* headline = new QLabel(QStringLiteral("Your iCloud storage is full"), notice_);
+    QFont semibold = headline->font();
+    semibold.setWeight(QFont::DemiBold);
+    headline->setFont(semibold);
+    auto* detail = new QLabel(
+        QStringLiteral("Tolvane can't sync with your other devices until there's space in iCloud. "
+                       "It picks up again on its own once there is. To free up space, clear room "
+                       "where your sync folder is stored."),
+        notice_);
+    detail->setWordWrap(true);
+    detail->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(headline);
+    texts->addWidget(detail);
+    noticeRow->addWidget(icon, 0, Qt::AlignTop);
+    noticeRow->addLayout(texts, 1);
+    rows->addWidget(notice_);
+    // The notice follows the storage state alone, whatever the switch says.
+    notice_->setVisible(model.iCloudFull());
+    connect(&model, &AppModel::iCloudFullChanged, notice_,
+            [this, &model] { notice_->setVisible(model.iCloudFull()); });
+}
+
+void GeneralSettings::buildGettingStarted(QGroupBox* box)
+{
+    auto* form = new QFormLayout;
+    auto* welcome = new QPushButton(QStringLiteral("Open Welcome Setup…"), box);
+    welcome->setToolTip(QStringLiteral("The short first-launch walkthrough: permissions, the menu "
+                                       "bar icons, syncing and trying a tool."));
+    connect(welcome, &QPushButton::clicked, this,
+            [] { OnboardingController::shared().showWelcome(WelcomeStep::welcome); });
+    auto* tour = new QPushButton(QStringLiteral("Take the Guided Tour…"), box);
+    tour->setToolTip(QStringLiteral("A chapter for each tool, with a short demonstration. Pick any "
+                                    "chapter; leave whenever you like."));
+    // The tour comes with onboarding; until then the request is only noted.
+    connect(tour, &QPushButton::clicked, this,
+            [] { StandIn::record(QStringLiteral("OnboardingController.showTour")); });
+    form->addRow(QStringLiteral("Welcome Setup"), welcome);
+    form->addRow(QStringLiteral("Guided Tour"), tour);
+    static_cast<QVBoxLayout*>(box->layout())->addLayout(form);
+}
+
+void GeneralSettings::buildHints(QGroupBox* box, AppModel& model)
+{
+    hints_ = new QCheckBox(QStringLiteral("Show Usage Hints"), box);
+    hints_->setToolTip(QStringLiteral("Rest the pointer on a capsule or menu bar icon to see what "
+                                      "it does and its shortcut. VoiceOver descriptions stay "
+                                      "either way."));
+    hints_->setChecked(model.showUsageHints());
+    connect(hints_, &QCheckBox::toggled, &model, &AppModel::setShowUsageHints);
+    connect(&model, &AppModel::showUsageHintsChanged, hints_,
+            [this, &model] { hints_->setChecked(model.showUsageHints()); });
+    box->layout()->addWidget(hints_);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "App/SettingsPages.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <optional>
+
+class AppModel;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The General pane on the settings home page: launch at login, updates (while the updater
+// runs), the sync switch with the notice of a full sync storage, input sounds or the way back
+// into onboarding (by the kind of run) and the usage hints. It stores nothing itself: every
+// control writes through to the model or service that owns the value, and the login status is
+// read again whenever the pane is built.
+class GeneralSettings final : public QWidget {
+    Q_OBJECT
+public:
+    // The settings pane that approves login items, as the services name it.
+    static inline const QString loginItemsPane =
+        QStringLiteral("x-apple.systempreferences:com.apple.LoginItems-Settings.extension");
+
+    explicit GeneralSettings(AppModel& model, QWidget* parent = nullptr);
+
+    const QList<SettingsPages::GeneralSection>& sections() const { return sections_; }
+    // The section's box, null when this run has none.
+    QGroupBox* section(SettingsPages::GeneralSection section) const
+    {
+        return boxes_.value(section);
+    }
+
+    QCheckBox& launchAtLoginToggle() const { return *launchAtLogin_; }
+    QLabel& registrationErrorLabel() const { return *errorLabel_; }
+    QLabel& approvalLabel() const { return *approvalLabel_; }
+    QPushButton& openLoginItemsButton() const { return *openLoginItems_; }
+    QCheckBox& syncToggle() const { return *sync_; }
+    QWidget& iCloudFullNotice() const { return *notice_; }
+    QCheckBox& usageHintsToggle() const { return *hints_; }
+    const std::optional<QString>& registrationError() const { return registrationError_; }
+    bool needsApproval() const { return needsApproval_; }
+
+private:
+    QGroupBox* addSection(const QString& title, SettingsPages::GeneralSection section);
+    void buildStartup(QGroupBox* box);
+    void buildUpdates(QGroupBox* box);
+    void buildSync(QGroupBox* box, AppModel& model);
+    void buildGettingStarted(QGroupBox* box);
+    void buildHints(QGroupBox* box, AppModel& model);
+    void changeLaunchAtLogin(bool on);
+    void showLoginState();
+
+    QList<SettingsPages::GeneralSection> sections_;
+    QHash<SettingsPages::GeneralSection, QGroupBox*> boxes_;
+    QCheckBox* launchAtLogin_ = nullptr;
+    QLabel* errorLabel_ = nullptr;
+    QLabel* approvalLabel_ = nullptr;
+    QPushButton* openLoginItems_ = nullptr;
+    QCheckBox* sync_ = nullptr;
+    QWidget* notice_ = nullptr;
+    QCheckBox* hints_ = nullptr;
+    std::optional<QString> registrationError_;
+    bool needsApproval_ = false;
+};

@@ -1,0 +1,109 @@
+#include "App/SettingsHomeView.h"
+
+#include "App/AppModel.h"
+#include "App/SettingsGeneralPane.h"
+#include "App/SettingsPages.h"
+#include "Floating/Theme.h"
+
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+constexpr int iconSide = 60;
+constexpr int iconRadius = 12;
+constexpr int iconTitleSpacing = 8;
+
+std::optional<QList<SettingsTab>>& cachedTiles()
+{
+    static std::optional<QList<SettingsTab>> tiles;
+    return tiles;
+}
+
+} // namespace
+
+SettingsTile::SettingsTile(SettingsTab tab, QWidget* parent) : QAbstractButton(parent), tab_(tab)
+{
+    setText(SettingsTabs::title(tab));
+    setAccessibleName(text());
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&ThemeStore::shared(), &ThemeStore::changed, this, qOverload<>(&QWidget::update));
+}
+
+QSize SettingsTile::sizeHint() const
+{
+    return {SettingsPages::tileMinimumWidth, iconSide + iconTitleSpacing + fontMetrics().height()};
+}
+
+void SettingsTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = ThemeStore::shared().theme().accent();
+
+    const QRectF square((width() - iconSide) / 2.0, 0, iconSide, iconSide);
+    QColor fill = accent;
+    fill.setAlphaF(isDown() ? 0.24 : 0.12);
+    QPainterPath path;
+    path.addRoundedRect(square, iconRadius, iconRadius);
+    painter.fillPath(path, fill);
+
+    // The page's symbol, until the symbol images arrive: its initial in the accent colour.
+    QFont glyph = font();
+    glyph.setPointSizeF(26 * 0.75);
+    glyph.setBold(true);
+    painter.setFont(glyph);
+    painter.setPen(accent);
+    painter.drawText(square, Qt::AlignCenter, text().left(1));
+
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect titleRect(0, iconSide + iconTitleSpacing, width(), fontMetrics().height());
+    painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignTop,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+}
+
+const QList<SettingsTab>& SettingsHomeView::tiles()
+{
+    auto& tiles = cachedTiles();
+    if (!tiles)
+        tiles = SettingsPages::tiles();
+    return *tiles;
+}
+
+void SettingsHomeView::resetTilesForTesting()
+{
+    cachedTiles().reset();
+}
+
+SettingsHomeView::SettingsHomeView(AppModel& model, QWidget* parent)
+    : QWidget(parent), general_(new GeneralSettings(model))
+{
+    setFixedWidth(SettingsPages::homeWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 0, 20, 0);
+    column->setSpacing(32);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(SettingsPages::tileSpacing);
+    grid->setVerticalSpacing(16);
+    const int columns = SettingsPages::columnCount(SettingsPages::homeContentWidth);
+    int index = 0;
+    for (const SettingsTab tab : tiles()) {
+        auto* tile = new SettingsTile(tab, this);
+        tile->setMaximumWidth(SettingsPages::tileMaximumWidth);
+        connect(tile, &SettingsTile::clicked, &model, [&model, tab] { model.setSettingsTab(tab); });
+        grid->addWidget(tile, index / columns, index % columns);
+        tiles_.append(tile);
+        ++index;
+    }
+    column->addLayout(grid);
+    // The window scrolls the whole home page; the pane stays well under its 640-point limit.
+    general_->setMaximumHeight(640);
+    column->addWidget(general_);
+}

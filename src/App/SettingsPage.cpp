@@ -1,0 +1,80 @@
+#include "App/SettingsPage.h"
+
+#include "App/SettingsPages.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A scroll view whose preferred height is its content's, up to a maximum.
+class FittedScrollArea final : public QScrollArea {
+public:
+    FittedScrollArea(int maximumHeight, QWidget* parent)
+        : QScrollArea(parent), maximumHeight_(maximumHeight)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setMaximumHeight(maximumHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return {};
+        const QSize content = widget()->sizeHint();
+        // Wrapped texts grow taller as the page gets narrower.
+        const int forWidth = widget()->hasHeightForWidth()
+                                 ? widget()->heightForWidth(std::max(width(), content.width()))
+                                 : -1;
+        const int height = std::max(content.height(), forWidth) + 2 * frameWidth();
+        return {content.width(), std::min(height, maximumHeight_)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int maximumHeight_;
+};
+
+QWidget* placeholder(const QString& title, SettingsTab tab, QWidget* parent)
+{
+    const auto size = SettingsPages::pageSize(tab).value_or(SettingsPages::PageSize{});
+    auto* label = new QLabel(title);
+    label->setAlignment(Qt::AlignCenter);
+    return SettingsPage::fitted(label, size.maximumHeight, size.width.value_or(-1), parent);
+}
+
+} // namespace
+
+namespace SettingsPage {
+
+QWidget* fitted(QWidget* content, int maximumHeight, int width, QWidget* parent)
+{
+    auto* area = new FittedScrollArea(maximumHeight, parent);
+    area->setWidget(content);
+    if (width > 0)
+        area->setFixedWidth(width);
+    return area;
+}
+
+QWidget* weatherCalendar(AppModel& /*model*/, QWidget* parent)
+{
+    return placeholder(QStringLiteral("Weather & Calendar"), SettingsTab::weather, parent);
+}
+
+QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent)
+{
+    if (SettingsPages::showsCombinedWeatherCalendar(tab))
+        return weatherCalendar(model, parent);
+    // The General pane lives on the home page; its detail is empty.
+    if (tab == SettingsTab::general)
+        return new QWidget(parent);
+    return placeholder(SettingsTabs::title(tab), tab, parent);
+}
+
+} // namespace SettingsPage

@@ -1,0 +1,85 @@
+#include "App/SettingsPages.h"
+
+#include "AppSupport/RunKinds.h"
+
+#include <algorithm>
+
+namespace SettingsPages {
+
+namespace {
+
+bool isFullRun()
+{
+    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
+}
+
+} // namespace
+
+QList<SettingsTab> tiles()
+{
+    const bool full = isFullRun();
+    QList<SettingsTab> result;
+    for (const SettingsTab tab : SettingsTabs::allCases()) {
+        switch (tab) {
+        case SettingsTab::general:
+            continue;
+        case SettingsTab::calendar:
+            if (full)
+                continue;
+            break;
+        case SettingsTab::desktop:
+        case SettingsTab::kavoLaunch:
+        case SettingsTab::keyboard:
+        case SettingsTab::mouse:
+        case SettingsTab::shortcuts:
+            if (!full)
+                continue;
+            break;
+        default:
+            break;
+        }
+        result.append(tab);
+    }
+    return result;
+}
+
+bool showsCombinedWeatherCalendar(SettingsTab tab)
+{
+    return (tab == SettingsTab::weather || tab == SettingsTab::calendar) && isFullRun();
+}
+
+std::optional<PageSize> pageSize(SettingsTab tab)
+{
+    switch (tab) {
+    case SettingsTab::general:
+        return std::nullopt;
+    case SettingsTab::items:
+        return PageSize{420, 520};
+    case SettingsTab::keyboard:
+    case SettingsTab::mouse:
+        return PageSize{640, std::nullopt};
+    default:
+        return PageSize{640, 520};
+    }
+}
+
+int columnCount(int width, int minimum, int spacing)
+{
+    return std::max(1, (width + spacing) / (minimum + spacing));
+}
+
+QList<GeneralSection> generalSections(bool updaterRunning)
+{
+    QList<GeneralSection> result{GeneralSection::startup};
+    if (updaterRunning)
+        result.append(GeneralSection::updates);
+    result.append(GeneralSection::sync);
+    if (isFullRun())
+        result.append(GeneralSection::gettingStarted);
+    else
+        result.append(GeneralSection::sounds);
+    result.append(GeneralSection::hints);
+    return result;
+}
+
+} // namespace SettingsPages

@@ -1,0 +1,126 @@
+#include "App/SettingsRootView.h"
+
+#include "App/AppModel.h"
+#include "App/SettingsHomeView.h"
+#include "App/SettingsPage.h"
+#include "Platform/Application.h"
+#include "Platform/Platform.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+SettingsRootView::SettingsRootView(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), title_(new QLabel(QStringLiteral("Tolvane"), this)),
+      back_(new QPushButton(QStringLiteral("Tolvane"), this)),
+      quit_(new QPushButton(QStringLiteral("Quit Tolvane"), this)),
+      close_(new QPushButton(QStringLiteral("Close"), this)), scroll_(new QScrollArea(this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    QFont headline = title_->font();
+    headline.setBold(true);
+    title_->setFont(headline);
+    back_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back_->setFlat(true);
+    back_->setFocusPolicy(Qt::NoFocus);
+    connect(back_, &QPushButton::clicked, this, &SettingsRootView::goHome);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 12, 20, 12);
+    header->addWidget(title_);
+    header->addWidget(back_);
+    header->addStretch(1);
+    column->addLayout(header);
+    column->addWidget(divider(this));
+
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    column->addWidget(scroll_, 1);
+    column->addWidget(divider(this));
+
+    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit_, &QPushButton::clicked, this, [] { Platform::application().quit(); });
+    close_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    close_->setDefault(true);
+    connect(close_, &QPushButton::clicked, this, [] {
+        if (QWidget* key = QApplication::activeWindow())
+            key->close();
+    });
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 20, 20, 20);
+    footer->addWidget(quit_);
+    footer->addStretch(1);
+    footer->addWidget(close_);
+    column->addLayout(footer);
+
+    // No control holds the focus when the window first shows, so a first key press is not
+    // taken by a toggle.
+    setFocusPolicy(Qt::StrongFocus);
+    connect(&model_, &AppModel::settingsTabChanged, this, &SettingsRootView::showPage);
+    showPage();
+}
+
+QWidget* SettingsRootView::page() const
+{
+    QWidget* holder = scroll_->widget();
+    return holder ? holder->findChild<QWidget*>(QStringLiteral("settings.page"),
+                                                Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void SettingsRootView::showPage()
+{
+    const SettingsTab tab = model_.settingsTab();
+    const bool home = tab == SettingsTab::general;
+    title_->setVisible(home);
+    back_->setVisible(!home);
+
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 16, 0, 16);
+    QWidget* content = home ? static_cast<QWidget*>(new SettingsHomeView(model_, holder))
+                            : SettingsPage::detail(tab, model_, holder);
+    content->setObjectName(QStringLiteral("settings.page"));
+    layout->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
+    layout->addStretch(1);
+    // A tile's click is still running when it changes the page: its page goes later.
+    if (QWidget* old = scroll_->takeWidget())
+        old->deleteLater();
+    scroll_->setWidget(holder);
+}
+
+void SettingsRootView::goHome()
+{
+    model_.setSettingsTab(SettingsTab::general);
+}
+
+void SettingsRootView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && model_.settingsTab() != SettingsTab::general) {
+        goHome();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

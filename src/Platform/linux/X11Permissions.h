@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Platform/Permissions.h"
+
+namespace Platform::linux_backend {
+
+// X11 lets every client read input and drive other windows: nothing to ask for.
+class X11Permissions final : public Permissions {
+public:
+    bool isAccessibilityTrusted() const override { return true; }
+    bool isInputMonitoringGranted() const override { return true; }
+    void requestInputMonitoring() override {}
+};
+
+} // namespace Platform::linux_backend

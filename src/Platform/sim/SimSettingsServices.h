@@ -1,0 +1,88 @@
+#pragma once
+
+// Simulations of the services the settings window uses: launch at login, settings panes,
+// permissions and the colour picker. Each records what it was asked and answers as scripted.
+
+#include "Platform/ColorPicker.h"
+#include "Platform/LaunchAtLogin.h"
+#include "Platform/Permissions.h"
+#include "Platform/SettingsPanes.h"
+
+#include <QList>
+#include <QString>
+
+namespace Platform::sim {
+
+class SimLaunchAtLogin final : public LaunchAtLogin {
+public:
+    Status current = Status::notRegistered;
+    // While set, register and unregister fail with this message and change nothing.
+    std::optional<QString> failure;
+    // What a successful register leaves: enabled, or waiting for the user's approval.
+    Status afterRegister = Status::enabled;
+    int registers = 0;
+    int unregisters = 0;
+
+    Status status() const override { return current; }
+    std::optional<QString> registerApp() override
+    {
+        ++registers;
+        if (failure)
+            return failure;
+        current = afterRegister;
+        return std::nullopt;
+    }
+    std::optional<QString> unregisterApp() override
+    {
+        ++unregisters;
+        if (failure)
+            return failure;
+        current = Status::notRegistered;
+        return std::nullopt;
+    }
+};
+
+class SimSettingsPanes final : public SettingsPanes {
+public:
+    QList<QUrl> opened;
+    void open(const QUrl& pane) override { opened.append(pane); }
+};
+
+class SimPermissions final : public Permissions {
+public:
+    bool accessibility = true;
+    bool inputMonitoring = true;
+    // What a request grants; a test flips it to stand for the user's answer.
+    bool grantOnRequest = false;
+    int inputMonitoringRequests = 0;
+
+    bool isAccessibilityTrusted() const override { return accessibility; }
+    bool isInputMonitoringGranted() const override { return inputMonitoring; }
+    void requestInputMonitoring() override
+    {
+        ++inputMonitoringRequests;
+        if (grantOnRequest)
+            inputMonitoring = true;
+    }
+};
+
+class SimColorPicker final : public ColorPicker {
+public:
+    struct Request {
+        QColor initial;
+        std::function<void(const QColor&)> done;
+    };
+    QList<Request> requests;
+    void pick(const QColor& initial, std::function<void(const QColor&)> done) override
+    {
+        requests.append({initial, std::move(done)});
+    }
+    // Answers the latest request as the user picking `colour`.
+    void choose(const QColor& colour)
+    {
+        if (!requests.isEmpty() && requests.last().done)
+            requests.last().done(colour);
+    }
+};
+
+} // namespace Platform::sim

@@ -1,0 +1,178 @@
+#include "App/AppModel.h"
+#include "App/SettingsGeneralPane.h"
+#include "Platform/linux/XdgAutostart.h"
+#include "Settings/SettingsFixture.h"
+#include "Support/WaitFor.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using SettingsPages::GeneralSection;
+
+class GeneralSettingsTest : public SettingsFixture {
+protected:
+    QStringList sectionTitles(const GeneralSettings& pane)
+    {
+        QStringList result;
+        for (const GeneralSection section : pane.sections())
+            result << pane.section(section)->title();
+        return result;
+    }
+    // The autostart backend over the scratch XDG config home.
+    std::shared_ptr<Platform::linux_backend::XdgAutostart> useAutostart()
+    {
+        auto autostart = std::make_shared<Platform::linux_backend::XdgAutostart>(
+            [this] { return scratch.filePath(QStringLiteral("config")); },
+            QStringList{QStringLiteral("/opt/Tolvane Apps/tolvane")});
+        Platform::Services services;
+        services.launchAtLogin = autostart;
+        Platform::install(services);
+        return autostart;
+    }
+};
+
+TEST_F(GeneralSettingsTest, SectionsFollowTheKindOfRun)
+{
+    struct Case {
+        const char* name;
+        QString identity;
+        QStringList arguments;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"shipping app", shipping, {}, {"Startup", "Sync", "Getting Started", "Hints"}},
+        {"prototype launch",
+         other,
+         {QStringLiteral("--floating-calculator")},
+         {"Startup", "Sync", "Getting Started", "Hints"}},
+        {"other run", other, {}, {"Startup", "Sync", "Sounds", "Hints"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setIdentity(c.identity);
+        setArguments(c.arguments);
+        GeneralSettings pane(AppModel::shared());
+        EXPECT_EQ(sectionTitles(pane), c.expected);
+    }
+    // Updates stand second while the updater runs.
+    setIdentity(shipping);
+    setArguments({});
+    EXPECT_EQ(SettingsPages::generalSections(true),
+              (QList<GeneralSection>{GeneralSection::startup, GeneralSection::updates,
+                                     GeneralSection::sync, GeneralSection::gettingStarted,
+                                     GeneralSection::hints}));
+}
+
+TEST_F(GeneralSettingsTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry)
+{
+    auto autostart = useAutostart();
+    const QString path = scratch.filePath(QStringLiteral("config/autostart/tolvane.desktop"));
+    GeneralSettings pane(AppModel::shared());
+    EXPECT_FALSE(pane.launchAtLoginToggle().isChecked());
+
+    pane.launchAtLoginToggle().click();
+    ASSERT_TRUE(QFile::exists(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\nExec=\"/opt/Tolvane Apps/tolvane\"\n"));
+    EXPECT_EQ(pane.registrationError(), std::nullopt);
+    EXPECT_TRUE(pane.registrationErrorLabel().parentWidget()->isHidden());
+
+    // A pane built later reads the state afresh.
+    GeneralSettings again(AppModel::shared());
+    EXPECT_TRUE(again.launchAtLoginToggle().isChecked());
+
+    pane.launchAtLoginToggle().click();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(autostart->status(), Platform::LaunchAtLogin::Status::notRegistered);
+}
+
+TEST_F(GeneralSettingsTest, AFailedRegisterShowsTheMessageAndResetsTheToggle)
+{
+    useAutostart();
+    // A file where the autostart folder belongs makes the write fail.
+    ASSERT_TRUE(QDir(scratch.path()).mkpath(QStringLiteral("config")));
+    QFile blocker(scratch.filePath(QStringLiteral("config/autostart")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    GeneralSettings pane(AppModel::shared());
+    pane.launchAtLoginToggle().click();
+    EXPECT_FALSE(pane.launchAtLoginToggle().isChecked());
+    ASSERT_TRUE(pane.registrationError().has_value());
+    EXPECT_TRUE(pane.registrationError()->contains(QStringLiteral("autostart")));
+    EXPECT_FALSE(pane.registrationErrorLabel().parentWidget()->isHidden());
+    EXPECT_EQ(pane.registrationErrorLabel().text(), *pane.registrationError());
+
+    // The next success clears the message.
+    QFile::remove(blocker.fileName());
+    pane.launchAtLoginToggle().click();
+    EXPECT_TRUE(pane.launchAtLoginToggle().isChecked());
+    EXPECT_EQ(pane.registrationError(), std::nullopt);
+    EXPECT_TRUE(pane.registrationErrorLabel().parentWidget()->isHidden());
+}
+
+TEST_F(GeneralSettingsTest, ApprovalNoteAndItsButtonWhileTheEntryWaitsForApproval)
+{
+    sim.launchAtLogin->current = Platform::LaunchAtLogin::Status::requiresApproval;
+    GeneralSettings pane(AppModel::shared());
+    EXPECT_FALSE(pane.launchAtLoginToggle().isChecked());
+    EXPECT_FALSE(pane.approvalLabel().parentWidget()->isHidden());
+    EXPECT_FALSE(pane.openLoginItemsButton().isHidden());
+
+    pane.openLoginItemsButton().click();
+    ASSERT_EQ(sim.settingsPanes->opened.size(), 1);
+    EXPECT_EQ(sim.settingsPanes->opened.first().toString(), GeneralSettings::loginItemsPane);
+
+    // Never under the test-isolation override.
+    setEnv(QStringLiteral("APP_STORE"), scratch.filePath(QStringLiteral("store")));
+    pane.openLoginItemsButton().click();
+    EXPECT_EQ(sim.settingsPanes->opened.size(), 1);
+
+    // A failure from the service: message shown, toggle back to the real state.
+    sim.launchAtLogin->failure = QStringLiteral("The session refused the entry.");
+    pane.launchAtLoginToggle().click();
+    EXPECT_FALSE(pane.launchAtLoginToggle().isChecked());
+    EXPECT_EQ(pane.registrationErrorLabel().text(),
+              QStringLiteral("The session refused the entry."));
+    EXPECT_EQ(sim.launchAtLogin->registers, 1);
+    EXPECT_EQ(sim.launchAtLogin->unregisters, 0) << "resetting the toggle tries nothing more";
+}
+
+TEST_F(GeneralSettingsTest, TheFullNoticeFollowsTheStorageStateNotTheSwitch)
+{
+    AppModel& model = AppModel::shared();
+    GeneralSettings pane(model);
+    EXPECT_TRUE(pane.iCloudFullNotice().isHidden());
+
+    model.setSpaceProbeForTesting([](const QString&) { return true; });
+    model.checkICloudSpace();
+    ASSERT_TRUE(waitFor([&] { return model.iCloudFull(); }));
+    EXPECT_FALSE(pane.iCloudFullNotice().isHidden());
+
+    // Sync off clears the state, and the notice goes with it.
+    pane.syncToggle().click();
+    EXPECT_FALSE(model.syncEnabled());
+    EXPECT_FALSE(model.iCloudFull());
+    EXPECT_TRUE(pane.iCloudFullNotice().isHidden());
+}
+
+TEST_F(GeneralSettingsTest, SwitchesWriteThroughAndFollowTheModel)
+{
+    AppModel& model = AppModel::shared();
+    GeneralSettings pane(model);
+    EXPECT_TRUE(pane.usageHintsToggle().isChecked());
+    pane.usageHintsToggle().click();
+    EXPECT_FALSE(model.showUsageHints());
+    model.setShowUsageHints(true);
+    EXPECT_TRUE(pane.usageHintsToggle().isChecked());
+
+    EXPECT_TRUE(pane.syncToggle().isChecked());
+    model.setSyncEnabled(false);
+    EXPECT_FALSE(pane.syncToggle().isChecked());
+}

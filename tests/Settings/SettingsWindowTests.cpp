@@ -1,0 +1,250 @@
+#include "App/AppModel.h"
+#include "App/SettingsPages.h"
+#include "App/SettingsRootView.h"
+#include "Settings/SettingsFixture.h"
+#include "Support/WaitFor.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList titles(const QList<SettingsTab>& tabs)
+{
+    QStringList result;
+    for (const SettingsTab tab : tabs)
+        result << SettingsTabs::title(tab);
+    return result;
+}
+
+// The text a placeholder page shows.
+QString pageText(const SettingsRootView& root)
+{
+    const auto* label = root.page() ? root.page()->findChild<QLabel*>() : nullptr;
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+class SettingsWindowTest : public SettingsFixture {};
+
+TEST_F(SettingsWindowTest, FirstOpenIsCentredTitledAndShowsTheSelectedPage)
+{
+    configuredModel();
+    SettingsBridge::selectTab(SettingsTab::timer);
+    EXPECT_EQ(SettingsBridge::window(), nullptr) << "selecting a page opens nothing";
+
+    SettingsBridge::open();
+    SettingsWindow* window = SettingsBridge::window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tolvane"));
+    EXPECT_EQ(window->size(), QSize(560, 600));
+    // Centred on the 1440 × 876 visible frame below the 24-point bar, in y-down terms.
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(440, 24 + (876 - 600) / 2));
+    EXPECT_EQ(pageText(window->rootView()), QStringLiteral("Timer"));
+    EXPECT_EQ(sim.application->activations, 1);
+}
+
+TEST_F(SettingsWindowTest, ReopenKeepsTheWindowAndItsPlaceUnlessAFrameIsGiven)
+{
+    configuredModel();
+    SettingsBridge::open();
+    SettingsWindow* window = SettingsBridge::window();
+    window->move(100, 150);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+
+    SettingsBridge::open();
+    EXPECT_EQ(SettingsBridge::window(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(100, 150));
+
+    // Beside a frame at y-up (100, 300, 200 × 400): origin (312, 100), so the top is at
+    // 900 − 700 = 200 in y-down terms.
+    SettingsBridge::open(Platform::ScreenRect{100, 300, 200, 400});
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(312, 200));
+
+    // No screen: the window stays where it was.
+    sim.screens->list.clear();
+    SettingsBridge::open(Platform::ScreenRect{600, 300, 200, 400});
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(312, 200));
+}
+
+TEST_F(SettingsWindowTest, OpenRestoresAMinimisedWindow)
+{
+    configuredModel();
+    SettingsBridge::open();
+    SettingsWindow* window = SettingsBridge::window();
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    SettingsBridge::open();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(SettingsWindowTest, SelectTabWithoutAModelDoesNothing)
+{
+    SettingsBridge::configure(nullptr);
+    SettingsBridge::selectTab(SettingsTab::privacy);
+    EXPECT_EQ(AppModel::shared().settingsTab(), SettingsTab::general);
+}
+
+TEST_F(SettingsWindowTest, OpenWithoutAModelStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SettingsBridge::configure(nullptr);
+    EXPECT_DEATH(SettingsBridge::open(),
+                 "SettingsBridge.open\\(\\) used before configure\\(appModel:\\)");
+}
+
+TEST_F(SettingsWindowTest, LevelIsSevenWhileKeyInTheShippingAppAndPrototypeLaunches)
+{
+    struct Case {
+        const char* name;
+        QString identity;
+        QStringList arguments;
+        int whileKey;
+    };
+    const Case cases[] = {
+        {"shipping app", shipping, {}, 7},
+        {"prototype launch", other, {QStringLiteral("--floating-tools")}, 7},
+        {"other run", other, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setIdentity(c.identity);
+        setArguments(c.arguments);
+        SettingsBridge::resetForTesting();
+        configuredModel();
+        QWidget elsewhere;
+        elsewhere.show();
+
+        SettingsBridge::open();
+        SettingsWindow* window = SettingsBridge::window();
+        ASSERT_TRUE(waitFor([&] { return window->isKey(); }));
+        EXPECT_EQ(window->level(), c.whileKey);
+
+        elsewhere.activateWindow();
+        ASSERT_TRUE(waitFor([&] { return !window->isKey(); }));
+        EXPECT_EQ(window->level(), 0);
+
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return window->isKey(); }));
+        EXPECT_EQ(window->level(), c.whileKey);
+
+        SettingsBridge::open();
+        SettingsBridge::open();
+        EXPECT_EQ(SettingsBridge::levelObserverCountForTesting(), c.whileKey ? 2 : 0);
+    }
+}
+
+TEST_F(SettingsWindowTest, TilesFollowTheKindOfRun)
+{
+    const QStringList full{"Shelf",     "Clipboard",          "Kavo List",
+                           "Timer",     "Currency",           "Calculator",
+                           "Kavo Dock", "World Clock",        "Weather & Calendar",
+                           "Desktop",   "Kavo Launch",        "Keyboard",
+                           "Mouse",     "Keyboard Shortcuts", "Appearance",
+                           "Privacy"};
+    const QStringList reduced{"Shelf",       "Clipboard", "Kavo List",  "Calendar",
+                              "Timer",       "Currency",  "Calculator", "Kavo Dock",
+                              "World Clock", "Weather",   "Appearance", "Privacy"};
+    struct Case {
+        const char* name;
+        QString identity;
+        QStringList arguments;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"shipping app", shipping, {}, full},
+        {"prototype launch", other, {QStringLiteral("--floating-tools")}, full},
+        {"other run", other, {}, reduced},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setIdentity(c.identity);
+        setArguments(c.arguments);
+        EXPECT_EQ(titles(SettingsPages::tiles()), c.expected);
+
+        SettingsHomeView::resetTilesForTesting();
+        SettingsHomeView home(AppModel::shared());
+        QStringList shown;
+        for (const SettingsTile* tile : home.tileButtons())
+            shown << tile->text();
+        EXPECT_EQ(shown, c.expected);
+    }
+    // Four adaptive columns fit the 480-point grid.
+    EXPECT_EQ(SettingsPages::columnCount(SettingsPages::homeContentWidth), 4);
+}
+
+TEST_F(SettingsWindowTest, TilesBackButtonAndEscapeNavigate)
+{
+    AppModel& model = configuredModel();
+    SettingsBridge::open();
+    SettingsRootView& root = SettingsBridge::window()->rootView();
+    EXPECT_FALSE(root.titleLabel().isHidden());
+    EXPECT_TRUE(root.backButton().isHidden());
+
+    auto* home = qobject_cast<SettingsHomeView*>(root.page());
+    ASSERT_NE(home, nullptr);
+    home->tileButtons().at(1)->click(); // Clipboard
+    EXPECT_EQ(model.settingsTab(), SettingsTab::clipboard);
+    EXPECT_EQ(pageText(root), QStringLiteral("Clipboard"));
+    EXPECT_TRUE(root.titleLabel().isHidden());
+    EXPECT_FALSE(root.backButton().isHidden());
+
+    root.backButton().click();
+    EXPECT_EQ(model.settingsTab(), SettingsTab::general);
+    EXPECT_NE(qobject_cast<SettingsHomeView*>(root.page()), nullptr);
+
+    model.setSettingsTab(SettingsTab::privacy);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&root, &escape);
+    EXPECT_EQ(model.settingsTab(), SettingsTab::general);
+}
+
+TEST_F(SettingsWindowTest, CalendarAndWeatherShareAPageInTheShippingApp)
+{
+    setIdentity(shipping);
+    AppModel& model = configuredModel();
+    SettingsBridge::open();
+    SettingsRootView& root = SettingsBridge::window()->rootView();
+    for (const SettingsTab tab : {SettingsTab::calendar, SettingsTab::weather}) {
+        model.setSettingsTab(tab);
+        EXPECT_EQ(pageText(root), QStringLiteral("Weather & Calendar"));
+    }
+    EXPECT_EQ(SettingsTabs::title(SettingsTab::calendar), QStringLiteral("Calendar"));
+    // A page without a tile in this run still shows when selected.
+    setIdentity(other);
+    model.setSettingsTab(SettingsTab::desktop);
+    EXPECT_EQ(pageText(root), QStringLiteral("Desktop"));
+}
+
+TEST_F(SettingsWindowTest, PageSizes)
+{
+    using SettingsPages::PageSize;
+    EXPECT_EQ(SettingsPages::pageSize(SettingsTab::general), std::nullopt);
+    EXPECT_EQ(SettingsPages::pageSize(SettingsTab::items), (PageSize{420, 520}));
+    for (const SettingsTab tab : {SettingsTab::keyboard, SettingsTab::mouse})
+        EXPECT_EQ(SettingsPages::pageSize(tab), (PageSize{640, std::nullopt}));
+    for (const SettingsTab tab : {SettingsTab::clipboard, SettingsTab::appearance,
+                                  SettingsTab::privacy, SettingsTab::kavoList})
+        EXPECT_EQ(SettingsPages::pageSize(tab), (PageSize{640, 520}));
+}
+
+TEST_F(SettingsWindowTest, CloseButtonClosesTheKeyWindow)
+{
+    configuredModel();
+    SettingsBridge::open();
+    SettingsWindow* window = SettingsBridge::window();
+    ASSERT_TRUE(waitFor([&] { return window->isKey(); }));
+    window->rootView().closeButton().click();
+    EXPECT_FALSE(window->isVisible());
+    window->rootView().quitButton().click();
+    EXPECT_EQ(sim.application->quits, 1);
+}
