@@ -1,10 +1,98 @@
 #include "App/FloatingToolsSetup.h"
 
 #include "AppSupport/StandIn.h"
+#include "Floating/FloatingPanel.h"
+#include "Floating/FloatingToolID.h"
+#include "Floating/FloatingTools.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// What a tool shows until its own views exist: a rounded plate with the tool's name that
+// takes the mouse like a real tool surface, so the panel around it behaves as it will.
+class ToolPlaceholder final : public QWidget {
+public:
+    explicit ToolPlaceholder(FloatingToolID tool) : tool_(tool)
+    {
+        setObjectName(QStringLiteral("placeholder.") + FloatingToolIDs::rawValue(tool));
+        const bool utility = FloatingToolIDs::isUtility(tool);
+        setFixedSize(utility ? QSize(240, 160) : QSize(520, 120));
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            registerRegion(true);
+            break;
+        case QEvent::Hide:
+            registerRegion(false);
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath plate;
+        plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        painter.fillPath(plate, QColor(40, 40, 46, 235));
+        painter.setPen(QColor(255, 255, 255, 60));
+        painter.drawPath(plate);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPointSizeF(font.pointSizeF() * 1.3);
+        painter.setFont(font);
+        painter.drawText(rect(), Qt::AlignCenter, FloatingToolIDs::title(tool_));
+    }
+
+private:
+    static constexpr double radius = 16;
+
+    void registerRegion(bool shown)
+    {
+        FloatingPanel* panel = FloatingPanel::of(this);
+        if (!panel || !panel->contentView())
+            return;
+        if (!shown) {
+            panel->regions().removeShape(objectName());
+            return;
+        }
+        const QPoint origin = mapTo(panel->contentView(), QPoint(0, 0));
+        panel->regions().setShape(objectName(), QRectF(QRect(origin, size())), radius);
+    }
+
+    FloatingToolID tool_;
+};
+
+} // namespace
 
 namespace FloatingToolsSetup {
+
 void configure(AppModel&)
 {
     StandIn::record(QStringLiteral("FloatingTools.configure"));
+    // In the order the tools are wired: calculator, currency, world clock, timer, weather and
+    // calendar, Desktop, KavoLaunch, clipboard, then keyboard and mouse.
+    QList<FloatingTools::Wiring> wirings;
+    for (auto tool : FloatingToolIDs::hostedCases()) {
+        FloatingTools::Wiring wiring{
+            tool, [tool] { return new ToolPlaceholder(tool); }, {}, {}, {}};
+        if (tool == FloatingToolID::weatherCalendar)
+            wiring.beforeClose = [] { StandIn::record(QStringLiteral("EventEditor.close")); };
+        wirings.append(wiring);
+    }
+    FloatingTools::configure(wirings);
 }
+
 } // namespace FloatingToolsSetup

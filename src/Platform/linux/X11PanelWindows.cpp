@@ -83,9 +83,17 @@ void X11PanelWindows::prepareNative(QWidget* window)
 
 bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Expose && pendingFocus_ &&
-        pendingFocus_->windowHandle() == watched) {
-        takeFocus(pendingFocus_);
+    if (event->type() == QEvent::Expose) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() != watched || !state(widget))
+                continue;
+            // The window manager frames a window when it maps it and takes over its input
+            // shape only from a shape notification: say it again now that it is framed.
+            applyIgnoresMouseEvents(widget, ignoresMouseEvents(widget));
+            if (pendingFocus_ == widget)
+                takeFocus(widget);
+            break;
+        }
         return PanelWindows::eventFilter(watched, event);
     }
     auto* window = qobject_cast<QWidget*>(watched);

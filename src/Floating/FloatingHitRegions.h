@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+// The parts of a panel's content that take the mouse: one rounded rectangle per registering
+// view, keyed by the view's identifier, in the content's own coordinates (top-left origin, y
+// down). Everywhere else the panel lets clicks through. One instance per panel, shared by the
+// panel and every view inside it (`FloatingPanel::of(view)->regions()`); main thread only.
+class FloatingHitRegions final {
+public:
+    struct Shape {
+        QRectF rect;
+        double cornerRadius = 0;
+    };
+
+    QHash<QString, Shape> shapes;
+
+    // True inside at least one shape; a point in the cut-away corner of a rounded shape is
+    // outside, and a radius above half the shorter side is taken as that half (a capsule).
+    bool contains(QPointF point) const;
+
+    void setShape(const QString& id, const QRectF& rect, double cornerRadius);
+    void removeShape(const QString& id) { shapes.remove(id); }
+};

@@ -1,0 +1,94 @@
+#include "FloatingTestSupport.h"
+
+#include "Floating/FloatingShowSignal.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class FloatingLaunchTest : public FloatingTest {
+protected:
+    void SetUp() override
+    {
+        FloatingTest::SetUp();
+        sim.displaySleep->asleep = true; // no fades to wait for
+        QList<FloatingTools::Wiring> wirings;
+        for (auto tool : FloatingToolIDs::hostedCases())
+            wirings.append({tool, [] { return new Recorder({240, 160}); }, {}, {}, {}});
+        FloatingTools::configure(wirings);
+    }
+};
+
+TEST_F(FloatingLaunchTest, OpensTheToolsNamedOnTheCommandLine)
+{
+    using Tools = QList<FloatingToolID>;
+    const struct {
+        const char* name;
+        QStringList arguments;
+        Tools shown;
+    } cases[] = {
+        {"in order, empty names skipped",
+         {"--show-floating=timer,,calculator"},
+         {FloatingToolID::timer, FloatingToolID::calculator}},
+        {"KavoList opens the clipboard window",
+         {"--show-floating=kavoList"},
+         {FloatingToolID::clipboard}},
+        {"names match exactly", {"--show-floating=Timer"}, {}},
+        {"only the first list counts",
+         {"--show-floating=mouse", "--show-floating=timer"},
+         {FloatingToolID::mouse}},
+        {"the calculator twice",
+         {"--floating-calculator", "--show-floating=calculator"},
+         {FloatingToolID::calculator, FloatingToolID::calculator}},
+        {"nothing asked", {"--floating-tools"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setArguments(c.arguments);
+        Tools shown;
+        auto connection =
+            QObject::connect(&FloatingShowSignal::shared(), &FloatingShowSignal::bumped,
+                             [&shown](FloatingToolID tool) { shown << tool; });
+        FloatingTools::showRequestedAtLaunch();
+        QObject::disconnect(connection);
+        EXPECT_EQ(shown, c.shown);
+        for (auto tool : FloatingToolIDs::hostedCases())
+            FloatingTools::host(tool).close();
+    }
+    EXPECT_EQ(FloatingTools::host(FloatingToolID::calculator).allPanels().size(), 1);
+}
+
+TEST_F(FloatingLaunchTest, FrameLinesDescribeEveryHostedTool)
+{
+    FloatingTools::host(FloatingToolID::timer).show();
+    const QList<QByteArray> lines = FloatingTools::frameDiagnostics().split('\n');
+    ASSERT_EQ(lines.size(), 11); // ten lines and the final line feed
+    EXPECT_EQ(lines[0], "FLOATDIAG frame calculator panel=- objects=-");
+    EXPECT_EQ(lines[3],
+              "FLOATDIAG frame timer panel={{572, 330}, {296, 216}} objects={{600, 358}, {240, "
+              "160}}");
+    EXPECT_EQ(lines[9], "FLOATDIAG frame mouse panel=- objects=-");
+    EXPECT_TRUE(lines[10].isEmpty());
+}
+
+TEST_F(FloatingLaunchTest, SettingsOpenBesideTheTool)
+{
+    std::optional<SettingsTab> tab;
+    std::optional<Platform::ScreenRect> beside;
+    FloatingTools::settingsOpener = [&](SettingsTab t, std::optional<Platform::ScreenRect> f) {
+        tab = t;
+        beside = f;
+    };
+    FloatingTools::openSettings(FloatingToolID::weatherCalendar);
+    EXPECT_EQ(tab, SettingsTab::weather);
+    EXPECT_EQ(beside, std::nullopt); // no panel yet
+
+    FloatingTools::host(FloatingToolID::timer).show();
+    FloatingTools::openSettings(FloatingToolID::timer);
+    EXPECT_EQ(tab, SettingsTab::timer);
+    EXPECT_EQ(beside, FloatingTools::host(FloatingToolID::timer).compositionFrame());
+    EXPECT_TRUE(sim.log->messages(QStringLiteral("launch"))
+                    .contains(QStringLiteral("FloatingTools.openSettings(for: timer)")));
+}
+
+} // namespace

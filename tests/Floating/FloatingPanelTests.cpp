@@ -1,0 +1,261 @@
+#include "FloatingTestSupport.h"
+
+#include "Floating/FloatingHitRegions.h"
+#include "Floating/FloatingLayer.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+class FloatingPanelTest : public FloatingTest {
+protected:
+    void SetUp() override
+    {
+        FloatingTest::SetUp();
+        recorder = new Recorder(QSize(300, 200));
+        regions = std::make_shared<FloatingHitRegions>();
+        regions->setShape(QStringLiteral("plate"), QRectF(50, 50, 200, 100), 12);
+        panel = std::make_unique<FloatingPanel>(QSize(300, 200), recorder, regions, true);
+        panel->setWindowTitle(QStringLiteral("Probe"));
+        panel->setFrame({100, 100, 300, 200});
+        panel->orderFrontRegardless();
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        FloatingTest::TearDown();
+    }
+    bool send(QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton,
+              Qt::MouseButtons held = Qt::NoButton)
+    {
+        auto event = mouse(type, at, button, held);
+        return panel->sendEvent(event.get());
+    }
+
+    Recorder* recorder = nullptr;
+    std::shared_ptr<FloatingHitRegions> regions;
+    std::unique_ptr<FloatingPanel> panel;
+};
+
+TEST(FloatingHitRegions, RoundedCornersLetClicksThrough)
+{
+    FloatingHitRegions regions;
+    regions.setShape(QStringLiteral("card"), QRectF(0, 0, 100, 40), 10);
+    regions.setShape(QStringLiteral("pill"), QRectF(200, 0, 100, 20), 50);
+    const struct {
+        const char* name;
+        QPointF point;
+        bool inside;
+    } cases[] = {
+        {"middle of the card", {50, 20}, true},        {"cut-away corner", {1, 1}, false},
+        {"inside the corner's curve", {4, 4}, true},   {"outside every shape", {150, 20}, false},
+        {"pill tested as a capsule", {201, 1}, false}, {"middle of the pill", {250, 10}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(regions.contains(c.point), c.inside);
+    }
+    regions.setShape(QStringLiteral("card"), QRectF(), 10); // an empty rectangle removes it
+    EXPECT_FALSE(regions.contains({50, 20}));
+}
+
+TEST_F(FloatingPanelTest, ANewPanelLetsClicksThroughUntilThePointerIsInARegion)
+{
+    EXPECT_TRUE(panel->ignoresMouseEvents());
+    EXPECT_EQ(panel->level(), FloatingLayers::level(FloatingLayer::collections));
+
+    sim.screens->pointer = {120, 120}; // panel margin (content 50..250 x 50..150 from the top)
+    panel->updateMouseCapture();
+    EXPECT_TRUE(panel->ignoresMouseEvents());
+
+    sim.screens->pointer = {250, 200}; // inside the plate
+    sim.pointer->moved();
+    EXPECT_FALSE(panel->ignoresMouseEvents());
+
+    // A press in progress freezes capture, wherever the pointer goes.
+    sim.pointer->buttons = Qt::LeftButton;
+    sim.screens->pointer = {120, 120};
+    panel->updateMouseCapture();
+    EXPECT_FALSE(panel->ignoresMouseEvents());
+    sim.pointer->buttons = Qt::NoButton;
+    panel->updateMouseCapture();
+    EXPECT_TRUE(panel->ignoresMouseEvents());
+
+    panel->setHoldsMouse(true);
+    EXPECT_FALSE(panel->ignoresMouseEvents());
+    panel->setHoldsMouse(false);
+    EXPECT_TRUE(panel->ignoresMouseEvents());
+}
+
+TEST_F(FloatingPanelTest, AMouseDownOutsideTheRegionsIsDroppedWithTheRestOfItsClick)
+{
+    for (auto button : {Qt::LeftButton, Qt::RightButton}) {
+        SCOPED_TRACE(int(button));
+        recorder->events.clear();
+        EXPECT_FALSE(send(QEvent::MouseButtonPress, {10, 10}, button));
+        EXPECT_TRUE(panel->swallowingClick());
+        EXPECT_FALSE(send(QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::LeftButton));
+        EXPECT_FALSE(send(QEvent::MouseButtonRelease, {60, 60}, button));
+        EXPECT_FALSE(panel->swallowingClick());
+        EXPECT_TRUE(recorder->events.isEmpty());
+    }
+    EXPECT_TRUE(send(QEvent::MouseButtonPress, {100, 100}));
+    EXPECT_TRUE(send(QEvent::MouseButtonRelease, {100, 100}));
+    EXPECT_EQ(recorder->events, (QStringList{"press 1", "release 1"}));
+}
+
+TEST_F(FloatingPanelTest, ADeferredFirstClickIsReplayedLaterInOrder)
+{
+    panel->defersFirstClick = true;
+    ASSERT_FALSE(panel->isKey());
+    EXPECT_FALSE(send(QEvent::MouseButtonPress, {100, 100}));
+    EXPECT_TRUE(panel->isKey()); // it became key first
+    EXPECT_FALSE(send(QEvent::MouseMove, {102, 100}, Qt::NoButton, Qt::LeftButton));
+    // A right mouse-up is not part of the held click: it is delivered at once.
+    EXPECT_TRUE(send(QEvent::MouseButtonRelease, {102, 100}, Qt::RightButton));
+    EXPECT_FALSE(send(QEvent::MouseButtonRelease, {102, 100}));
+    EXPECT_TRUE(recorder->events.isEmpty());
+
+    ASSERT_TRUE(waitFor([&] { return panel->replayedFirstClicks() == 1; }));
+    EXPECT_EQ(recorder->events, (QStringList{"press 1", "move 0", "release 1"}));
+    EXPECT_FALSE(panel->hasDeferredClick());
+
+    // The panel is key now: the next click goes through at once.
+    recorder->events.clear();
+    EXPECT_TRUE(send(QEvent::MouseButtonPress, {100, 100}));
+    EXPECT_EQ(recorder->events, QStringList{"press 1"});
+    EXPECT_EQ(panel->replayedFirstClicks(), 1);
+}
+
+TEST_F(FloatingPanelTest, AHeldClickIsDroppedWhenThePanelHidesOrTheClickIsDiscarded)
+{
+    panel->defersFirstClick = true;
+    send(QEvent::MouseButtonPress, {100, 100});
+    send(QEvent::MouseButtonRelease, {100, 100});
+    panel->orderOut();
+    panel->replayDeferredClick(); // the 0.05 s tick, now
+    EXPECT_TRUE(recorder->events.isEmpty());
+    EXPECT_EQ(panel->replayedFirstClicks(), 0);
+
+    panel->orderFrontRegardless();
+    sim.panelWindows->resignKey();
+    send(QEvent::MouseButtonPress, {100, 100});
+    ASSERT_TRUE(panel->hasDeferredClick());
+    panel->discardDeferredClick(); // a drag started from it
+    panel->replayDeferredClick();
+    EXPECT_TRUE(recorder->events.isEmpty());
+    EXPECT_EQ(panel->replayedFirstClicks(), 0);
+}
+
+TEST_F(FloatingPanelTest, SizeChangesOfAPointOrLessAtTheSameOriginAreIgnored)
+{
+    QList<QPair<Platform::ScreenRect, QSize>> reports;
+    panel->onOutsideResize = [&](const Platform::ScreenRect& old, QSize size) {
+        reports.append({old, size});
+    };
+    const Platform::ScreenRect start = panel->frame();
+    panel->setFrame({start.x, start.y, start.width + 1, start.height - 1});
+    EXPECT_EQ(panel->frame(), start);
+
+    panel->hostIsSizing = true; // the owner's own change: applied and never reported
+    panel->setFrame({start.x, start.y, start.width + 1, start.height});
+    panel->hostIsSizing = false;
+    EXPECT_EQ(panel->frame().width, start.width + 1);
+
+    const Platform::ScreenRect owned = panel->frame();
+    panel->setFrame({owned.x, owned.y, owned.width + 2, owned.height});
+    EXPECT_EQ(panel->frame().width, owned.width + 2);
+    EXPECT_EQ(panel->outsideResizes(), 1);
+    EXPECT_TRUE(reports.isEmpty()); // told on a later turn, never inside the change
+    ASSERT_TRUE(waitFor([&] { return !reports.isEmpty(); }));
+    EXPECT_EQ(reports.first().first, owned);
+    EXPECT_EQ(reports.first().second, QSize(int(owned.width) + 2, int(owned.height)));
+
+    // A move alone is no resize.
+    panel->setFrame({owned.x + 40, owned.y, owned.width + 2, owned.height});
+    EXPECT_EQ(panel->outsideResizes(), 1);
+}
+
+TEST_F(FloatingPanelTest, StepAsideKeepsTheFirstLevelUntilAClickOrKey)
+{
+    panel->setLevel(4);
+    panel->stepAside();
+    panel->stepAside();
+    EXPECT_EQ(panel->level(), 0);
+    EXPECT_EQ(panel->levelBeforeStepAside(), 4);
+    send(QEvent::MouseButtonPress, {10, 10}); // even one outside the regions
+    EXPECT_EQ(panel->level(), 4);
+    EXPECT_EQ(panel->levelBeforeStepAside(), std::nullopt);
+
+    panel->stepAside();
+    panel->requestKey();
+    EXPECT_TRUE(panel->isKey());
+    EXPECT_EQ(panel->level(), 4);
+}
+
+TEST_F(FloatingPanelTest, KeysGoToTheHandlerAndEscapeToTheCancelHandler)
+{
+    QStringList handled;
+    panel->keyHandler = [&](const QKeyEvent& e) {
+        handled << e.text();
+        return e.key() == Qt::Key_A;
+    };
+    auto a = key(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    panel->sendEvent(a.get());
+    EXPECT_EQ(handled, QStringList{"a"});
+
+    auto escape = key(Qt::Key_Escape);
+    panel->sendEvent(escape.get()); // no cancel handler: nothing happens
+    int cancels = 0;
+    panel->cancelHandler = [&] { ++cancels; };
+    panel->sendEvent(escape.get());
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(FloatingPanelTest, AKeyHandlerFirstTakesKeysFromATextFieldNotFocusedByAClick)
+{
+    auto* field = new QLineEdit(recorder);
+    field->setGeometry(60, 60, 100, 24);
+    field->show();
+    panel->keyHandlerFirst = true;
+    int handled = 0;
+    panel->keyHandler = [&](const QKeyEvent&) {
+        ++handled;
+        return true;
+    };
+    field->setFocus();
+    auto x = key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    panel->sendEvent(x.get());
+    EXPECT_EQ(handled, 1);
+    EXPECT_NE(panel->focusWidget(), field);
+    EXPECT_TRUE(field->text().isEmpty());
+}
+
+TEST_F(FloatingPanelTest, TrackingRunsOnlyWhileThePanelIsOnScreen)
+{
+    EXPECT_TRUE(panel->isTracking());
+    EXPECT_EQ(sim.pointer->monitorCount(), 2);
+    panel->startTracking(); // again: the timer is replaced, the monitors kept
+    EXPECT_EQ(sim.pointer->monitorCount(), 2);
+    panel->orderOut();
+    EXPECT_FALSE(panel->isTracking());
+    EXPECT_EQ(sim.pointer->monitorCount(), 0);
+}
+
+TEST_F(FloatingPanelTest, LevelsStackOurPanelsWhateverTheOrderOfShowing)
+{
+    auto high =
+        std::make_unique<FloatingPanel>(QSize(100, 100), new Recorder({100, 100}), nullptr, false);
+    high->setLevel(FloatingLayers::level(FloatingLayer::lists));
+    high->orderFrontRegardless();
+    panel->setLevel(FloatingLayers::level(FloatingLayer::utilities));
+    panel->orderFrontRegardless(); // brought forward, but stays below the higher level
+    const auto order = sim.panelWindows->stackingOrder();
+    ASSERT_EQ(order.size(), 2);
+    EXPECT_EQ(order.first(), panel.get());
+    EXPECT_EQ(order.last(), high.get());
+    EXPECT_EQ(sim.panelWindows->lastRaised, (QList<QWidget*>{panel.get(), high.get()}));
+}
+
+} // namespace
