@@ -48,6 +48,8 @@ void install(Services services)
     replace(r.spaces, std::move(services.spaces));
     replace(r.displaySleep, std::move(services.displaySleep));
     replace(r.pointer, std::move(services.pointer));
+    replace(r.statusBar, std::move(services.statusBar));
+    replace(r.workspace, std::move(services.workspace));
     replace(r.launchAtLogin, std::move(services.launchAtLogin));
     replace(r.settingsPanes, std::move(services.settingsPanes));
     replace(r.permissions, std::move(services.permissions));
@@ -123,6 +125,14 @@ DisplaySleep& displaySleep()
 Pointer& pointer()
 {
     return require(registry().pointer, "Pointer");
+}
+StatusBar& statusBar()
+{
+    return require(registry().statusBar, "StatusBar");
+}
+Workspace& workspace()
+{
+    return require(registry().workspace, "Workspace");
 }
 LaunchAtLogin& launchAtLogin()
 {

@@ -25,8 +25,10 @@ class Sandbox;
 class Screens;
 class SettingsPanes;
 class Spaces;
+class StatusBar;
 class UserDefaultsStore;
 class WindowList;
+class Workspace;
 
 struct Services {
     std::shared_ptr<Bundle> bundle;
@@ -44,6 +46,8 @@ struct Services {
     std::shared_ptr<Spaces> spaces;
     std::shared_ptr<DisplaySleep> displaySleep;
     std::shared_ptr<Pointer> pointer;
+    std::shared_ptr<StatusBar> statusBar;
+    std::shared_ptr<Workspace> workspace;
     std::shared_ptr<LaunchAtLogin> launchAtLogin;
     std::shared_ptr<SettingsPanes> settingsPanes;
     std::shared_ptr<Permissions> permissions;
@@ -71,6 +75,8 @@ WindowList& windowList();
 Spaces& spaces();
 DisplaySleep& displaySleep();
 Pointer& pointer();
+StatusBar& statusBar();
+Workspace& workspace();
 LaunchAtLogin& launchAtLogin();
 SettingsPanes& settingsPanes();
 Permissions& permissions();

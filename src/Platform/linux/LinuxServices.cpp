@@ -2,9 +2,11 @@
 
 #include "Platform/linux/DBusNotifications.h"
 #include "Platform/linux/DpmsDisplaySleep.h"
+#include "Platform/linux/DesktopWorkspace.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Platform/linux/LandlockSandbox.h"
 #include "Platform/linux/LinuxProcess.h"
+#include "Platform/linux/LinuxStatusBar.h"
 #include "Platform/linux/QtApplication.h"
 #include "Platform/linux/QtLog.h"
 #include "Platform/linux/QtScreens.h"
@@ -111,6 +113,8 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.spaces = std::make_shared<X11Spaces>();
     s.displaySleep = std::make_shared<DpmsDisplaySleep>();
     s.pointer = std::make_shared<X11Pointer>();
+    s.statusBar = std::make_shared<LinuxStatusBar>();
+    s.workspace = std::make_shared<DesktopWorkspace>();
     // The session starts the very executable that registered, wherever it was launched from.
     s.launchAtLogin = std::make_shared<XdgAutostart>(
         [paths = s.paths] { return paths->configHome(); },

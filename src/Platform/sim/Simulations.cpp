@@ -68,6 +68,8 @@ Installed installSimulations()
     auto spaces = std::make_shared<SimSpaces>();
     auto displaySleep = std::make_shared<SimDisplaySleep>();
     auto pointer = std::make_shared<SimPointer>();
+    auto statusBar = std::make_shared<SimStatusBar>();
+    auto workspace = std::make_shared<SimWorkspace>();
     auto launchAtLogin = std::make_shared<SimLaunchAtLogin>();
     auto settingsPanes = std::make_shared<SimSettingsPanes>();
     auto permissions = std::make_shared<SimPermissions>();
@@ -88,6 +90,8 @@ Installed installSimulations()
     result.spaces = spaces.get();
     result.displaySleep = displaySleep.get();
     result.pointer = pointer.get();
+    result.statusBar = statusBar.get();
+    result.workspace = workspace.get();
     result.launchAtLogin = launchAtLogin.get();
     result.settingsPanes = settingsPanes.get();
     result.permissions = permissions.get();
@@ -109,6 +113,8 @@ Installed installSimulations()
     services.spaces = spaces;
     services.displaySleep = displaySleep;
     services.pointer = pointer;
+    services.statusBar = statusBar;
+    services.workspace = workspace;
     services.launchAtLogin = launchAtLogin;
     services.settingsPanes = settingsPanes;
     services.permissions = permissions;

@@ -16,6 +16,7 @@
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/sim/SimSettingsServices.h"
+#include "Platform/sim/SimStatusBar.h"
 #include "Platform/sim/SimWindowing.h"
 
 #include <QHash>
@@ -232,6 +233,8 @@ struct Installed {
     SimSpaces* spaces;
     SimDisplaySleep* displaySleep;
     SimPointer* pointer;
+    SimStatusBar* statusBar;
+    SimWorkspace* workspace;
     SimLaunchAtLogin* launchAtLogin;
     SimSettingsPanes* settingsPanes;
     SimPermissions* permissions;

@@ -1,0 +1,214 @@
+#include "Platform/linux/LinuxStatusBar.h"
+
+#include "Platform/Platform.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/linux/StatusBarWindow.h"
+#include "Platform/linux/XRecordMouseMonitor.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace Platform::linux_backend {
+
+namespace {
+
+constexpr double dividerLength = 10000;
+
+QRectF primaryGeometry()
+{
+    if (auto* primary = QGuiApplication::primaryScreen())
+        return primary->geometry();
+    return {};
+}
+
+QString rememberedKey(const QString& autosaveName)
+{
+    return QStringLiteral("statusBar.") + autosaveName + QStringLiteral(".visible");
+}
+
+// A tray icon shows a picture only; an item with just a title gets its title drawn.
+QIcon trayImage(const StatusBarButton& button)
+{
+    if (!button.image().isNull())
+        return button.image();
+    QPixmap pixmap(22, 22);
+    pixmap.fill(Qt::transparent);
+    if (!button.title().isEmpty()) {
+        QPainter painter(&pixmap);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.setPen(QApplication::palette().color(QPalette::WindowText));
+        painter.drawText(pixmap.rect(), Qt::AlignCenter | Qt::TextWrapAnywhere,
+                         button.title().trimmed());
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+LinuxStatusBar::LinuxStatusBar()
+{
+    connect(this, &StatusBar::contentChanged, this, &LinuxStatusBar::schedulePresentation);
+}
+
+LinuxStatusBar::~LinuxStatusBar() = default;
+
+void LinuxStatusBar::schedulePresentation()
+{
+    if (presentationPending_ || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    presentationPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (presentationPending_)
+            presentNow();
+    });
+}
+
+void LinuxStatusBar::presentNow()
+{
+    presentationPending_ = false;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    const auto shown = shownItemsLeftToRight();
+    if (presentation_ == Presentation::undecided) {
+        if (shown.isEmpty())
+            return;
+        presentation_ =
+            QSystemTrayIcon::isSystemTrayAvailable() ? Presentation::tray : Presentation::barWindow;
+    }
+    if (presentation_ == Presentation::tray) {
+        presentInTray();
+        return;
+    }
+    if (!window_)
+        window_ = std::make_unique<StatusBarWindow>();
+    window_->present(shown);
+}
+
+void LinuxStatusBar::presentInTray()
+{
+    QList<const StatusItem*> wanted;
+    for (auto* item : shownItemsLeftToRight()) {
+        if (item->length() < dividerLength)
+            wanted.append(item);
+    }
+    for (auto it = trayIcons_.begin(); it != trayIcons_.end();) {
+        if (!wanted.contains(it->first))
+            it = trayIcons_.erase(it);
+        else
+            ++it;
+    }
+    // Tray hosts add new icons at one end; walking right to left keeps the bar's order.
+    for (auto i = wanted.size(); i-- > 0;) {
+        const StatusItem* item = wanted[i];
+        auto& icon = trayIcons_[item];
+        if (!icon) {
+            icon = std::make_unique<QSystemTrayIcon>();
+            QPointer<StatusItem> target(const_cast<StatusItem*>(item));
+            connect(icon.get(), &QSystemTrayIcon::activated, this,
+                    [target](QSystemTrayIcon::ActivationReason reason) {
+                        if (!target)
+                            return;
+                        switch (reason) {
+                        case QSystemTrayIcon::Trigger:
+                        case QSystemTrayIcon::DoubleClick:
+                            target->button().sendClick(MouseButton::left);
+                            break;
+                        case QSystemTrayIcon::Context:
+                            target->button().sendClick(MouseButton::right);
+                            break;
+                        case QSystemTrayIcon::MiddleClick:
+                            target->button().sendClick(MouseButton::other);
+                            break;
+                        case QSystemTrayIcon::Unknown:
+                            break;
+                        }
+                    });
+        }
+        const auto& button = item->button();
+        icon->setIcon(trayImage(button));
+        // A tray reports no pointer crossings, so the usage hint travels as the tool tip.
+        icon->setToolTip(button.toolTip().isEmpty() ? button.accessibilityHelp()
+                                                    : button.toolTip());
+        icon->show();
+    }
+}
+
+QSystemTrayIcon* LinuxStatusBar::trayIconFor(const StatusItem& item) const
+{
+    const auto it = trayIcons_.find(&item);
+    return it == trayIcons_.end() ? nullptr : it->second.get();
+}
+
+std::optional<ScreenRect> LinuxStatusBar::buttonFrame(const StatusItem& item) const
+{
+    if (presentation_ == Presentation::tray) {
+        auto* icon = trayIconFor(item);
+        if (!icon || !icon->isVisible())
+            return std::nullopt;
+        const QRect geometry = icon->geometry();
+        if (geometry.isEmpty())
+            return std::nullopt;
+        return ScreenSpace::fromQt(QRectF(geometry), primaryGeometry());
+    }
+    if (!window_)
+        return std::nullopt;
+    auto* button = window_->buttonFor(item);
+    if (!button)
+        return std::nullopt;
+    const QRectF global(QPointF(button->mapToGlobal(QPoint(0, 0))), QSizeF(button->size()));
+    return ScreenSpace::fromQt(global, primaryGeometry());
+}
+
+bool LinuxStatusBar::isButtonInVisibleWindow(const StatusItem& item) const
+{
+    if (presentation_ == Presentation::tray) {
+        auto* icon = trayIconFor(item);
+        return icon && icon->isVisible();
+    }
+    return window_ && window_->isVisible() && window_->buttonFor(item);
+}
+
+void LinuxStatusBar::popUpMenu(QMenu& menu, ScreenPoint topLeft)
+{
+    menu.popup(ScreenSpace::toQt(topLeft, primaryGeometry()).toPoint());
+}
+
+void LinuxStatusBar::setGlobalMouseDownSourceActive(bool active)
+{
+    monitorWanted_ = active;
+    if (active) {
+        if (!mouseMonitor_) {
+            mouseMonitor_ = std::make_unique<XRecordMouseMonitor>(
+                [this](MouseButton button) { deliverGlobalMouseDown(button); });
+        }
+        mouseMonitor_->start();
+        return;
+    }
+    // Hover hints drop their monitor and add a new one in the same turn when the pointer
+    // moves between controls; stopping one turn later keeps the connection for them.
+    QTimer::singleShot(0, this, [this] {
+        if (!monitorWanted_ && mouseMonitor_)
+            mouseMonitor_->stop();
+    });
+}
+
+void LinuxStatusBar::storeRememberedVisibility(const QString& autosaveName, bool visible)
+{
+    if (Platform::installed().defaults)
+        Platform::userDefaults().setBool(rememberedKey(autosaveName), visible);
+}
+
+std::optional<bool> LinuxStatusBar::loadRememberedVisibility(const QString& autosaveName) const
+{
+    if (!Platform::installed().defaults)
+        return std::nullopt;
+    return Platform::userDefaults().optionalBool(rememberedKey(autosaveName));
+}
+
+} // namespace Platform::linux_backend

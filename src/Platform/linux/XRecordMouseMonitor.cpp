@@ -1,0 +1,149 @@
+#include "Platform/linux/XRecordMouseMonitor.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
+
+// Xlib defines macros (None, Bool, Status) that clash with Qt, so it comes last.
+#include <X11/Xlib.h>
+#include <X11/extensions/record.h>
+
+namespace Platform::linux_backend {
+
+namespace {
+
+Display* display(void* p)
+{
+    return static_cast<Display*>(p);
+}
+
+// The display Qt itself talks to, so a "-display" argument is honoured.
+QByteArray displayName()
+{
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (Display* own = x11->display())
+            return QByteArray(DisplayString(own));
+    }
+    return qgetenv("DISPLAY");
+}
+
+} // namespace
+
+XRecordMouseMonitor::XRecordMouseMonitor(Handler handler) : handler_(std::move(handler)) {}
+
+XRecordMouseMonitor::~XRecordMouseMonitor()
+{
+    stop();
+}
+
+bool XRecordMouseMonitor::start()
+{
+    if (isRunning())
+        return true;
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    const QByteArray name = displayName();
+    Display* control = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    if (!control)
+        return false;
+    int major = 0;
+    int minor = 0;
+    if (!XRecordQueryVersion(control, &major, &minor)) {
+        XCloseDisplay(control);
+        return false;
+    }
+    Display* data = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    if (!data) {
+        XCloseDisplay(control);
+        return false;
+    }
+
+    XRecordRange* range = XRecordAllocRange();
+    if (!range) {
+        XCloseDisplay(data);
+        XCloseDisplay(control);
+        return false;
+    }
+    // Button presses only: the server then never sends this process a key.
+    range->device_events.first = ButtonPress;
+    range->device_events.last = ButtonPress;
+    XRecordClientSpec clients = XRecordAllClients;
+    const XRecordContext context = XRecordCreateContext(control, 0, &clients, 1, &range, 1);
+    XFree(range);
+    if (!context) {
+        XCloseDisplay(data);
+        XCloseDisplay(control);
+        return false;
+    }
+    XSync(control, False);
+    if (!XRecordEnableContextAsync(
+            data, context, reinterpret_cast<XRecordInterceptProc>(&XRecordMouseMonitor::intercept),
+            reinterpret_cast<XPointer>(this))) {
+        XRecordFreeContext(control, context);
+        XCloseDisplay(data);
+        XCloseDisplay(control);
+        return false;
+    }
+    XFlush(data);
+
+    control_ = control;
+    data_ = data;
+    context_ = context;
+    notifier_ = new QSocketNotifier(ConnectionNumber(data), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &XRecordMouseMonitor::readReplies);
+    return true;
+}
+
+void XRecordMouseMonitor::stop()
+{
+    if (!isRunning())
+        return;
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    XRecordDisableContext(display(control_), context_);
+    XRecordFreeContext(display(control_), context_);
+    XSync(display(control_), False);
+    XCloseDisplay(display(data_));
+    XCloseDisplay(display(control_));
+    data_ = nullptr;
+    control_ = nullptr;
+    context_ = 0;
+    received_.clear();
+}
+
+void XRecordMouseMonitor::readReplies()
+{
+    if (!isRunning())
+        return;
+    XRecordProcessReplies(display(data_));
+    // Handlers run only after Xlib is done with the connection: one of them may stop us.
+    auto presses = std::move(received_);
+    received_.clear();
+    for (const auto button : presses) {
+        if (handler_)
+            handler_(button);
+    }
+}
+
+void XRecordMouseMonitor::intercept(char* closure, void* raw)
+{
+    auto* self = reinterpret_cast<XRecordMouseMonitor*>(closure);
+    auto* data = static_cast<XRecordInterceptData*>(raw);
+    if (data->category == XRecordFromServer && data->data && data->data_len > 0) {
+        const auto type = data->data[0] & 0x7f;
+        const auto detail = data->data[1];
+        // Buttons 4 to 7 are the scroll wheels of X11, not presses of a button.
+        if (type == ButtonPress && (detail < 4 || detail > 7)) {
+            self->received_.push_back(detail == 1   ? Platform::MouseButton::left
+                                      : detail == 3 ? Platform::MouseButton::right
+                                                    : Platform::MouseButton::other);
+        }
+    }
+    XRecordFreeData(data);
+}
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/StatusBar.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace Platform::linux_backend {
+
+// Listens to the mouse-button presses of the whole X display through the RECORD extension,
+// asking the server for button presses only, so no key event ever reaches this process.
+// Runs on the main thread: its data connection is read through a socket notifier. It sees
+// our own windows' presses too. Started and stopped by the status bar as monitors come and go.
+class XRecordMouseMonitor final : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(Platform::MouseButton)>;
+    explicit XRecordMouseMonitor(Handler handler);
+    ~XRecordMouseMonitor() override;
+
+    // False when there is no X display or it has no RECORD extension; nothing runs then.
+    bool start();
+    void stop();
+    bool isRunning() const { return context_ != 0; }
+
+private:
+    void readReplies();
+    static void intercept(char* closure, void* data);
+
+    Handler handler_;
+    void* control_ = nullptr; // Display*
+    void* data_ = nullptr;    // Display*
+    unsigned long context_ = 0;
+    QPointer<QSocketNotifier> notifier_;
+    std::vector<Platform::MouseButton> received_;
+};
+
+} // namespace Platform::linux_backend
