@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+
+// The list panels' filter: every item, or only text, images or GIFs. KavoList owns this type;
+// it stands here, with the filter row that shows it, until KavoList's own model arrives.
+enum class KavoListCategory { all, text, images, gifs };
+
+inline constexpr std::array<KavoListCategory, 4> allKavoListCategories{
+    KavoListCategory::all, KavoListCategory::text, KavoListCategory::images,
+    KavoListCategory::gifs};
+
+inline QString rawValue(KavoListCategory category)
+{
+    switch (category) {
+    case KavoListCategory::all:
+        return QStringLiteral("all");
+    case KavoListCategory::text:
+        return QStringLiteral("text");
+    case KavoListCategory::images:
+        return QStringLiteral("images");
+    case KavoListCategory::gifs:
+        return QStringLiteral("gifs");
+    }
+    return {};
+}
+
+inline size_t qHash(KavoListCategory category, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<int>(category), seed);
+}

@@ -1,0 +1,128 @@
+#include "Floating/PanelDecoration.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+namespace PanelDecoration {
+namespace {
+
+constexpr const char* testFrameProperty = "tolvane.testFrame";
+constexpr const char* surfaceRadiusProperty = "tolvane.surfaceCornerRadius";
+constexpr const char* surfaceLegibilityProperty = "tolvane.surfaceLegibility";
+
+Hooks builtIn()
+{
+    Hooks hooks;
+    hooks.surface = [](QWidget*, const FloatingSurfaces::Style&) {};
+    hooks.testFrame = [](QWidget*, const QString&) {};
+    hooks.theme = [](const QWidget*) { return ThemeStore::shared().theme(); };
+    hooks.openSettings = [](const QUrl&) {};
+    return hooks;
+}
+
+Hooks& current()
+{
+    static Hooks hooks = builtIn();
+    return hooks;
+}
+
+QFont scaled(double factor, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    else
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * factor)));
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+void install(const Hooks& hooks)
+{
+    Hooks& hooked = current();
+    if (hooks.surface)
+        hooked.surface = hooks.surface;
+    if (hooks.testFrame)
+        hooked.testFrame = hooks.testFrame;
+    if (hooks.theme)
+        hooked.theme = hooks.theme;
+    if (hooks.openSettings)
+        hooked.openSettings = hooks.openSettings;
+}
+
+void resetForTesting()
+{
+    current() = builtIn();
+}
+
+void surface(QWidget* widget, const FloatingSurfaces::Style& style)
+{
+    widget->setProperty(surfaceRadiusProperty, style.cornerRadius);
+    widget->setProperty(surfaceLegibilityProperty, style.legibility);
+    current().surface(widget, style);
+}
+
+void testFrame(QWidget* widget, const QString& name)
+{
+    widget->setProperty(testFrameProperty, name);
+    current().testFrame(widget, name);
+}
+
+Theme theme(const QWidget* widget)
+{
+    return current().theme(widget);
+}
+
+void openSettings(const QUrl& url)
+{
+    current().openSettings(url);
+}
+
+QString testFrameName(const QWidget* widget)
+{
+    return widget->property(testFrameProperty).toString();
+}
+
+FloatingSurfaces::Style surfaceStyle(const QWidget* widget)
+{
+    return {widget->property(surfaceRadiusProperty).toDouble(),
+            widget->property(surfaceLegibilityProperty).toDouble()};
+}
+
+QFont headlineFont()
+{
+    return scaled(1.0, QFont::DemiBold);
+}
+
+QFont captionFont()
+{
+    return scaled(0.85, QFont::Normal);
+}
+
+QFont calloutFont()
+{
+    return scaled(0.95, QFont::Normal);
+}
+
+QFont title2Font()
+{
+    return scaled(1.7, QFont::Normal);
+}
+
+QColor primaryLabel(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
+
+QColor secondaryLabel(const QWidget* widget)
+{
+    QColor color = primaryLabel(widget);
+    color.setAlphaF(0.55);
+    return color;
+}
+
+} // namespace PanelDecoration
