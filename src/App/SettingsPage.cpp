@@ -1,6 +1,11 @@
 #include "App/SettingsPage.h"
 
+#include "App/SettingsAppearancePane.h"
+#include "App/SettingsFloatingToolRules.h"
+#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPages.h"
+#include "Floating/FloatingToolSettings.h"
+#include "Floating/Theme.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -46,7 +51,17 @@ QWidget* placeholder(const QString& title, SettingsTab tab, QWidget* parent)
     const auto size = SettingsPages::pageSize(tab).value_or(SettingsPages::PageSize{});
     auto* label = new QLabel(title);
     label->setAlignment(Qt::AlignCenter);
-    return SettingsPage::fitted(label, size.maximumHeight, size.width.value_or(-1), parent);
+    const auto tool = FloatingToolRules::sectionTool(tab);
+    if (!tool)
+        return SettingsPage::fitted(label, size.maximumHeight, size.width.value_or(-1), parent);
+    // The tool's own pane is still to come; its floating section stands below the title.
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(label);
+    column->addWidget(new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
+                                                      ThemeStore::shared()));
+    column->addStretch();
+    return SettingsPage::fitted(content, size.maximumHeight, size.width.value_or(-1), parent);
 }
 
 } // namespace
@@ -74,6 +89,11 @@ QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent)
     // The General pane lives on the home page; its detail is empty.
     if (tab == SettingsTab::general)
         return new QWidget(parent);
+    if (tab == SettingsTab::appearance) {
+        const auto size = SettingsPages::pageSize(tab).value_or(SettingsPages::PageSize{});
+        return fitted(new AppearanceSettings(ThemeStore::shared(), FloatingToolSettings::shared()),
+                      size.maximumHeight, size.width.value_or(-1), parent);
+    }
     return placeholder(SettingsTabs::title(tab), tab, parent);
 }
 
