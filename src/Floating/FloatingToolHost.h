@@ -70,6 +70,7 @@ public:
     bool isClosing() const { return isClosing_; }
     bool isPendingShow() const { return pendingShow_; }
     PlacementState placementState() const { return placementState_; }
+    bool isAnimatingMove() const { return animatingMove_; }
     bool opensOverFullScreen() const;
 
     void show();

@@ -65,7 +65,9 @@ FloatingToolSettings::FloatingToolSettings(Platform::UserDefaults& defaults, QOb
 FloatingToolSettings& FloatingToolSettings::shared()
 {
     auto& settings = sharedSettings();
-    if (!settings)
+    // A run installs its user defaults once; a test that installs new ones gets an instance
+    // over them instead of one over a store that is gone.
+    if (!settings || &settings->defaults() != &Platform::userDefaults())
         settings = std::make_unique<FloatingToolSettings>(Platform::userDefaults());
     return *settings;
 }

@@ -287,6 +287,21 @@ TEST_F(FloatingToolHostTest, AnEdgeCollectionFollowsItsEdge)
     }));
 }
 
+TEST_F(FloatingToolHostTest, AFrameSetDuringAnAnimatedMoveWinsOverItsTarget)
+{
+    auto& clock = host(FloatingToolID::worldClock);
+    clock.show();
+    settings().setGlobalCollectionEdge(FloatingCollectionEdge::bottom);
+    clock.applyPositionPreference(); // the same orientation: animated
+    ASSERT_TRUE(clock.isAnimatingMove());
+    const ScreenRect wanted{100, 200, double(clock.panel()->width()),
+                            double(clock.panel()->height())};
+    clock.setFrame(wanted, false);
+    EXPECT_EQ(clock.panel()->frame(), wanted); // at once
+    ASSERT_TRUE(waitFor([&] { return !clock.isAnimatingMove(); }));
+    EXPECT_EQ(clock.panel()->frame(), wanted); // and again when the animation ends
+}
+
 TEST_F(FloatingToolHostTest, FrontmostIgnoresNearlyTransparentWindows)
 {
     auto& calculator = host(FloatingToolID::calculator);

@@ -104,4 +104,16 @@ check "a click inside a hit region reaches the panel" wait_for "$scratch/err" "F
 check "and its mouse-up too" wait_for "$scratch/err" "FLOATDIAG Timer up at"
 check "the window below got only the first click" test "$(grep -c ButtonPress "$scratch/xev")" -eq 1
 
+# The click made the panel key: it takes the keyboard now, and Escape closes the tool.
+xdotool key Escape
+check "the clicked panel takes the keyboard" wait_for "$scratch/err" "FLOATDIAG Timer key at"
+unmapped() {
+  for _ in $(seq 1 100); do
+    xwininfo -name "$1" 2>/dev/null | grep -q IsUnMapped && return 0
+    sleep 0.05
+  done
+  return 1
+}
+check "Escape closes the tool" unmapped Timer
+
 finish
