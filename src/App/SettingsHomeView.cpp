@@ -4,6 +4,7 @@
 #include "App/SettingsGeneralPane.h"
 #include "App/SettingsPages.h"
 #include "Floating/Theme.h"
+#include "Platform/Symbols.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -53,13 +54,25 @@ void SettingsTile::paintEvent(QPaintEvent*)
     path.addRoundedRect(square, iconRadius, iconRadius);
     painter.fillPath(path, fill);
 
-    // The page's symbol, until the symbol images arrive: its initial in the accent colour.
-    QFont glyph = font();
-    glyph.setPointSizeF(26 * 0.75);
-    glyph.setBold(true);
-    painter.setFont(glyph);
-    painter.setPen(accent);
-    painter.drawText(square, Qt::AlignCenter, text().left(1));
+    // A symbol the glyph table does not know yet would draw as the placeholder square; the
+    // page's initial says more until its glyph is added.
+    const QString symbolName = SettingsTabs::symbol(tab_);
+    if (Platform::Symbols::knownSymbols().contains(symbolName)) {
+        const int side = iconSide / 2;
+        const QPixmap symbol =
+            Platform::symbolPixmap(symbolName, {side, side}, accent, devicePixelRatioF());
+        const QSizeF drawn = QSizeF(symbol.size()) / symbol.devicePixelRatio();
+        painter.drawPixmap(QPointF(square.center().x() - drawn.width() / 2,
+                                   square.center().y() - drawn.height() / 2),
+                           symbol);
+    } else {
+        QFont glyph = font();
+        glyph.setPointSizeF(26 * 0.75);
+        glyph.setBold(true);
+        painter.setFont(glyph);
+        painter.setPen(accent);
+        painter.drawText(square, Qt::AlignCenter, text().left(1));
+    }
 
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
