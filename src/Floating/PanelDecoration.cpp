@@ -1,7 +1,10 @@
 #include "Floating/PanelDecoration.h"
 
+#include "Platform/Symbols.h"
+
 #include <QApplication>
 #include <QPalette>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -19,6 +22,16 @@ Hooks builtIn()
     hooks.testFrame = [](QWidget*, const QString&) {};
     hooks.theme = [](const QWidget*) { return ThemeStore::shared().theme(); };
     hooks.openSettings = [](const QUrl&) {};
+    hooks.roundControl = [](const QString& symbol, const QString& help, QWidget* parent) {
+        auto* button = new QToolButton(parent);
+        button->setFixedSize(30, 30);
+        button->setAutoRaise(true);
+        button->setToolTip(help);
+        button->setIconSize({14, 14});
+        button->setIcon(QIcon(Platform::symbolPixmap(
+            symbol, {14, 14}, parent ? secondaryLabel(parent) : QColor(Qt::gray))));
+        return static_cast<QAbstractButton*>(button);
+    };
     return hooks;
 }
 
@@ -52,6 +65,8 @@ void install(const Hooks& hooks)
         hooked.theme = hooks.theme;
     if (hooks.openSettings)
         hooked.openSettings = hooks.openSettings;
+    if (hooks.roundControl)
+        hooked.roundControl = hooks.roundControl;
 }
 
 void resetForTesting()
@@ -80,6 +95,11 @@ Theme theme(const QWidget* widget)
 void openSettings(const QUrl& url)
 {
     current().openSettings(url);
+}
+
+QAbstractButton* roundControl(const QString& symbol, const QString& help, QWidget* parent)
+{
+    return current().roundControl(symbol, help, parent);
 }
 
 QString testFrameName(const QWidget* widget)

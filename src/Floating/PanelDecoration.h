@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 
 // What the shared panel widgets (header, capsules, cards, search field) ask of the floating
@@ -28,11 +29,15 @@ struct Hooks {
     std::function<Theme(const QWidget*)> theme;
     // Steps the floating panels aside and opens a pane of the system settings.
     std::function<void(const QUrl&)> openSettings;
+    // A 30-point round icon button of the floating tools with a tooltip.
+    std::function<QAbstractButton*(const QString& symbol, const QString& help, QWidget* parent)>
+        roundControl;
 };
 
 // Replaces the hooks that are set in `hooks`; unset ones keep their current implementation.
 void install(const Hooks& hooks);
-// Back to the built-in implementations: no drawn surface, the app-wide theme, no settings.
+// Back to the built-in implementations: no drawn surface, the app-wide theme, no settings,
+// plain tool buttons for the round controls.
 void resetForTesting();
 
 // Every call also records what was asked on the widget, so a test reads it back without the
@@ -41,6 +46,7 @@ void surface(QWidget* widget, const FloatingSurfaces::Style& style);
 void testFrame(QWidget* widget, const QString& name);
 Theme theme(const QWidget* widget);
 void openSettings(const QUrl& url);
+QAbstractButton* roundControl(const QString& symbol, const QString& help, QWidget* parent);
 
 QString testFrameName(const QWidget* widget);
 FloatingSurfaces::Style surfaceStyle(const QWidget* widget);

@@ -1,0 +1,199 @@
+#include "Floating/FloatingCarouselView.h"
+#include "Floating/FloatingCollectionLayout.h"
+#include "PanelWidgetSupport.h"
+
+#include <QAbstractButton>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList makeIds(int count)
+{
+    QStringList ids;
+    for (int i = 0; i < count; ++i)
+        ids.append(QStringLiteral("id%1").arg(i));
+    return ids;
+}
+
+} // namespace
+
+class CarouselWidgetTest : public PanelWidgetTest {
+protected:
+    FloatingCarousel* make(int count, QSizeF cardSize, bool horizontal, double maxLength)
+    {
+        layout.setMaxLength(maxLength);
+        built.clear();
+        carousel = std::make_unique<FloatingCarousel>(
+            makeIds(count), cardSize, horizontal, QVariant(0), QStringLiteral("desktop"),
+            QStringLiteral("Newer"), QStringLiteral("Older"),
+            [this, cardSize](int index) {
+                built.append(index);
+                auto* card = new QWidget;
+                card->setFixedSize(cardSize.toSize());
+                return card;
+            },
+            &layout);
+        carousel->resize(carousel->sizeHint());
+        carousel->show();
+        return carousel.get();
+    }
+    // Ends the running page animation at once, as if its time had passed.
+    void finishAnimation()
+    {
+        QPropertyAnimation* animation = carousel->pageAnimation();
+        ASSERT_NE(animation, nullptr);
+        animation->setCurrentTime(animation->duration());
+    }
+    QStringList recorded() const
+    {
+        QStringList names;
+        for (const auto& frame : frames)
+            names.append(frame.second);
+        return names;
+    }
+
+    FloatingCollectionLayout layout;
+    std::unique_ptr<FloatingCarousel> carousel;
+    QList<int> built;
+};
+
+TEST_F(CarouselWidgetTest, OverflowingRowPagesForwardToTheLastFullPage)
+{
+    FloatingCarousel* view = make(10, {120, 90}, true, 800);
+    EXPECT_EQ(view->stripBox()->size(), QSize(516, 90));
+    EXPECT_EQ(view->strip()->size(), QSize(544, 118));
+    ASSERT_FALSE(view->backChevron()->isHidden());
+    ASSERT_FALSE(view->forwardChevron()->isHidden());
+    EXPECT_LT(view->backChevron()->geometry().right(), view->stripBox()->geometry().left());
+    EXPECT_GT(view->forwardChevron()->geometry().left(), view->stripBox()->geometry().right());
+    EXPECT_EQ(view->backChevron()->toolTip(), QStringLiteral("Newer"));
+    EXPECT_EQ(view->forwardChevron()->toolTip(), QStringLiteral("Older"));
+    EXPECT_FALSE(view->backChevron()->isEnabled());
+    EXPECT_TRUE(view->backChevron()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(CarouselDebug::first, 0);
+
+    view->forwardChevron()->click();
+    EXPECT_EQ(view->paging().currentStart(), 4);
+    EXPECT_TRUE(CarouselDebug::scrolling);
+    finishAnimation();
+    EXPECT_EQ(view->strip()->horizontalScrollBar()->value(), 4 * 132);
+    EXPECT_EQ(view->paging().currentStart(), 4);
+    EXPECT_FALSE(CarouselDebug::scrolling);
+    EXPECT_TRUE(view->backChevron()->isEnabled());
+
+    view->forwardChevron()->click();
+    finishAnimation();
+    EXPECT_EQ(view->paging().currentStart(), 6);
+    EXPECT_EQ(CarouselDebug::first, 6);
+    EXPECT_FALSE(view->forwardChevron()->isEnabled());
+    EXPECT_NE(view->card(9), nullptr);
+
+    const QStringList names = recorded();
+    for (const char* name : {"desktop.strip", "desktop.chevron.back", "desktop.chevron.forward",
+                             "desktop.card.0", "desktop.card.9"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+}
+
+TEST_F(CarouselWidgetTest, FewCardsShowWithoutChevronsAndDoNotScroll)
+{
+    FloatingCarousel* view = make(5, {120, 90}, true, 800);
+    EXPECT_TRUE(view->backChevron()->isHidden());
+    EXPECT_TRUE(view->forwardChevron()->isHidden());
+    EXPECT_EQ(view->stripBox()->width(), 648);
+    EXPECT_EQ(view->layoutBox().size(), QSize(648, 90));
+    QWheelEvent wheel(QPointF(10, 10), view->strip()->viewport()->mapToGlobal(QPointF(10, 10)),
+                      QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(view->strip()->viewport(), &wheel);
+    EXPECT_EQ(view->strip()->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(CarouselWidgetTest, NoIdsGiveAnEmptyStripWithoutChevrons)
+{
+    FloatingCarousel* view = make(0, {120, 90}, true, 800);
+    EXPECT_TRUE(view->forwardChevron()->isHidden());
+    EXPECT_EQ(view->stripBox()->width(), 0);
+    EXPECT_TRUE(built.isEmpty());
+}
+
+TEST_F(CarouselWidgetTest, ColumnStandsItsChevronsAboveAndBelow)
+{
+    FloatingCarousel* view = make(10, {200, 60}, false, 500);
+    EXPECT_EQ(view->stripBox()->size(), QSize(200, 348));
+    EXPECT_EQ(view->paging().backSymbol(), QStringLiteral("chevron.up"));
+    EXPECT_LT(view->backChevron()->geometry().bottom(), view->stripBox()->geometry().top());
+    EXPECT_GT(view->forwardChevron()->geometry().top(), view->stripBox()->geometry().bottom());
+    view->forwardChevron()->click();
+    finishAnimation();
+    EXPECT_EQ(view->strip()->verticalScrollBar()->value(), 5 * 72);
+}
+
+TEST_F(CarouselWidgetTest, ClicksDuringAnAnimationQueueTheLastPageAskedFor)
+{
+    FloatingCarousel* view = make(20, {120, 90}, true, 800); // p = 4, L = 16
+    view->forwardChevron()->click();
+    view->forwardChevron()->click();
+    view->forwardChevron()->click();
+    EXPECT_EQ(view->paging().heading(), 12);
+    EXPECT_EQ(view->paging().queued(), 12);
+    finishAnimation(); // the first page arrives; the strip goes on to the queued one
+    EXPECT_TRUE(CarouselDebug::scrolling);
+    EXPECT_FALSE(view->paging().queued().has_value());
+    finishAnimation();
+    EXPECT_FALSE(CarouselDebug::scrolling);
+    EXPECT_EQ(view->paging().currentStart(), 12);
+    EXPECT_EQ(view->strip()->horizontalScrollBar()->value(), 12 * 132);
+}
+
+TEST_F(CarouselWidgetTest, HandScrollThenPageGoesOnFromWhereTheUserLeftIt)
+{
+    FloatingCarousel* view = make(20, {120, 90}, true, 800);
+    view->strip()->horizontalScrollBar()->setValue(7 * 132);
+    EXPECT_EQ(view->paging().currentStart(), 7);
+    EXPECT_NE(view->card(7), nullptr);
+    view->forwardChevron()->click();
+    EXPECT_EQ(view->paging().currentStart(), 11);
+    finishAnimation();
+    view->backChevron()->click();
+    EXPECT_EQ(view->paging().currentStart(), 7);
+}
+
+TEST_F(CarouselWidgetTest, ResetDropsTheQueueAndJumpsToTheFirstCard)
+{
+    FloatingCarousel* view = make(20, {120, 90}, true, 800);
+    view->forwardChevron()->click();
+    view->forwardChevron()->click();
+    ASSERT_TRUE(view->paging().queued().has_value());
+    view->setResetToken(QVariant(0)); // the same token changes nothing
+    EXPECT_TRUE(view->paging().queued().has_value());
+    view->setResetToken(QVariant(1));
+    EXPECT_FALSE(view->paging().queued().has_value());
+    EXPECT_FALSE(view->paging().heading().has_value());
+    EXPECT_EQ(view->pageAnimation(), nullptr);
+    EXPECT_EQ(view->strip()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(view->paging().currentStart(), 0);
+    EXPECT_FALSE(CarouselDebug::scrolling);
+}
+
+TEST_F(CarouselWidgetTest, CardsAreBuiltOnlyNearTheVisiblePart)
+{
+    make(40, {120, 90}, true, 800);
+    ASSERT_FALSE(built.isEmpty());
+    EXPECT_LT(*std::max_element(built.begin(), built.end()), 20);
+    EXPECT_EQ(carousel->card(39), nullptr);
+}
+
+TEST_F(CarouselWidgetTest, LayoutChangeRefitsTheStrip)
+{
+    FloatingCarousel* view = make(10, {120, 90}, true, 800);
+    QSignalSpy frames(view, &FloatingCarousel::stripFrameChanged);
+    layout.setMaxLength(2000);
+    EXPECT_TRUE(view->forwardChevron()->isHidden());
+    view->resize(view->sizeHint());
+    EXPECT_EQ(view->stripBox()->width(), 1308);
+    EXPECT_FALSE(frames.isEmpty());
+}
