@@ -1,6 +1,7 @@
 #include "Floating/Theme.h"
 
 #include "Floating/Color.h"
+#include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/UserDefaults.h"
@@ -25,13 +26,46 @@ std::unique_ptr<ThemeStore>& sharedStore()
     static std::unique_ptr<ThemeStore> store;
     return store;
 }
+
+// The desktop's accent; the toolkit's highlight where no appearance service is installed.
+QColor desktopAccent()
+{
+    if (const auto& appearance = Platform::installed().appearance)
+        return appearance->accentColor();
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+}
+
+bool desktopIsMulticolor()
+{
+    const auto& appearance = Platform::installed().appearance;
+    return !appearance || !appearance->hasDesktopAccent();
+}
 } // namespace
 
 QColor Theme::accent() const
 {
     if (!shades)
-        return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        return desktopAccent();
     return Color::hex(shades->base);
+}
+
+Color::Dynamic Theme::accentText() const
+{
+    if (!shades)
+        return Color::Dynamic::constant(desktopAccent());
+    return Color::dynamic(shades->deep, shades->light);
+}
+
+std::optional<QColor> Theme::tint() const
+{
+    if (!shades)
+        return std::nullopt;
+    return Color::hex(shades->base);
+}
+
+QColor Theme::onAccent() const
+{
+    return darkText ? Color::hex(Color::darkInk) : QColor(Qt::white);
 }
 
 const QList<Theme>& Theme::all()
@@ -89,6 +123,12 @@ void ThemeStore::resetSharedForTesting()
 
 ThemeStore::ThemeStore()
 {
+    macIsMulticolor_ = desktopIsMulticolor();
+    // The store lives as long as the app (or until a test resets it); the connection ends
+    // with whichever of the two goes first.
+    if (const auto& appearance = Platform::installed().appearance)
+        connect(appearance.get(), &Platform::Appearance::changed, this,
+                &ThemeStore::systemColorsChanged);
     // An injected accent lasts for the run only: nothing is written at start.
     if (auto injected = Platform::process().rawEnvironmentValue(QStringLiteral("APP_ACCENT")))
         themeID_ = *injected;
@@ -103,4 +143,17 @@ void ThemeStore::setThemeID(const QString& id)
     Platform::userDefaults().setString(accentKey, id);
     if (differs)
         emit changed();
+}
+
+void ThemeStore::systemColorsChanged()
+{
+    setMacIsMulticolor(desktopIsMulticolor());
+}
+
+void ThemeStore::setMacIsMulticolor(bool multicolor)
+{
+    if (multicolor == macIsMulticolor_)
+        return;
+    macIsMulticolor_ = multicolor;
+    emit macIsMulticolorChanged();
 }

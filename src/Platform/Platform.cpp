@@ -54,6 +54,8 @@ void install(Services services)
     replace(r.settingsPanes, std::move(services.settingsPanes));
     replace(r.permissions, std::move(services.permissions));
     replace(r.colorPicker, std::move(services.colorPicker));
+    replace(r.appearance, std::move(services.appearance));
+    replace(r.symbols, std::move(services.symbols));
 }
 
 void uninstall()
@@ -149,6 +151,14 @@ Permissions& permissions()
 ColorPicker& colorPicker()
 {
     return require(registry().colorPicker, "ColorPicker");
+}
+Appearance& appearance()
+{
+    return require(registry().appearance, "Appearance");
+}
+Symbols& symbols()
+{
+    return require(registry().symbols, "Symbols");
 }
 
 } // namespace Platform

@@ -8,6 +8,7 @@
 
 namespace Platform {
 
+class Appearance;
 class Application;
 class Bundle;
 class Clock;
@@ -25,6 +26,7 @@ class Sandbox;
 class Screens;
 class SettingsPanes;
 class Spaces;
+class Symbols;
 class StatusBar;
 class UserDefaultsStore;
 class WindowList;
@@ -52,6 +54,8 @@ struct Services {
     std::shared_ptr<SettingsPanes> settingsPanes;
     std::shared_ptr<Permissions> permissions;
     std::shared_ptr<ColorPicker> colorPicker;
+    std::shared_ptr<Appearance> appearance;
+    std::shared_ptr<Symbols> symbols;
 };
 
 // Replaces every installed service with the given ones; a null member keeps what was there.
@@ -81,5 +85,7 @@ LaunchAtLogin& launchAtLogin();
 SettingsPanes& settingsPanes();
 Permissions& permissions();
 ColorPicker& colorPicker();
+Appearance& appearance();
+Symbols& symbols();
 
 } // namespace Platform

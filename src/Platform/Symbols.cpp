@@ -123,7 +123,8 @@ QPixmap Symbols::drawn(const QString& symbol, QSize size, const QColor& color,
 
 QPixmap symbolPixmap(const QString& symbol, QSize size, const QColor& color, qreal devicePixelRatio)
 {
-    const QIcon icon; // the installed service's theme icon, once it has its slot
+    const auto& service = installed().symbols;
+    const QIcon icon = service ? service->themeIcon(symbol) : QIcon();
     if (icon.isNull())
         return Symbols::drawn(symbol, size, color, devicePixelRatio);
     QPixmap pixmap = icon.pixmap(size, devicePixelRatio);

@@ -18,6 +18,8 @@
 #include "Platform/linux/QtColorDialogPicker.h"
 #include "Platform/linux/X11Permissions.h"
 #include "Platform/linux/XdgAutostart.h"
+#include "Platform/linux/PortalAppearance.h"
+#include "Platform/linux/ThemeSymbols.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -122,6 +124,8 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.settingsPanes = std::make_shared<LoggedSettingsPanes>();
     s.permissions = std::make_shared<X11Permissions>();
     s.colorPicker = std::make_shared<QtColorDialogPicker>();
+    s.appearance = std::make_shared<PortalAppearance>();
+    s.symbols = std::make_shared<ThemeSymbols>();
     return s;
 }
 

@@ -74,6 +74,9 @@ Installed installSimulations()
     auto settingsPanes = std::make_shared<SimSettingsPanes>();
     auto permissions = std::make_shared<SimPermissions>();
     auto colorPicker = std::make_shared<SimColorPicker>();
+    auto appearance = std::make_shared<SimAppearance>();
+    auto symbols = std::make_shared<SimSymbols>();
+
     Installed result{};
     result.bundle = bundle.get();
     result.process = process.get();
@@ -96,6 +99,8 @@ Installed installSimulations()
     result.settingsPanes = settingsPanes.get();
     result.permissions = permissions.get();
     result.colorPicker = colorPicker.get();
+    result.appearance = appearance.get();
+    result.symbols = symbols.get();
 
     Services services;
     services.bundle = bundle;
@@ -119,6 +124,8 @@ Installed installSimulations()
     services.settingsPanes = settingsPanes;
     services.permissions = permissions;
     services.colorPicker = colorPicker;
+    services.appearance = appearance;
+    services.symbols = symbols;
     uninstall();
     install(std::move(services));
     return result;

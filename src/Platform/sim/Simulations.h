@@ -15,6 +15,7 @@
 #include "Platform/Sandbox.h"
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Platform/sim/SimStatusBar.h"
 #include "Platform/sim/SimWindowing.h"
@@ -239,6 +240,8 @@ struct Installed {
     SimSettingsPanes* settingsPanes;
     SimPermissions* permissions;
     SimColorPicker* colorPicker;
+    SimAppearance* appearance;
+    SimSymbols* symbols;
 };
 Installed installSimulations();
 

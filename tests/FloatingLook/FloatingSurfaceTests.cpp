@@ -1,0 +1,290 @@
+#include "LookTestSupport.h"
+
+#include "Floating/FloatingPanel.h"
+#include "Floating/FloatingSurface.h"
+#include "Floating/FloatingToolThemed.h"
+#include "Floating/Themed.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+namespace {
+
+QRectF onlyRegion(const FloatingHitRegions& regions, double* radius = nullptr)
+{
+    if (regions.shapes.size() != 1)
+        return {};
+    if (radius)
+        *radius = regions.shapes.begin()->cornerRadius;
+    return regions.shapes.begin()->rect;
+}
+
+// A list of 10 rows of 40 points in a 200 x 100 scroll area placed at (10, 10) in the panel.
+struct ScrollingList {
+    explicit ScrollingList(QWidget* panel)
+    {
+        area = new QScrollArea(panel);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setGeometry(10, 10, 200, 100);
+        auto* content = new QWidget;
+        content->setFixedSize(200, 400);
+        for (int i = 0; i < 10; ++i) {
+            auto* row = new QWidget(content);
+            row->setGeometry(0, i * 40, 200, 40);
+            rows.append(row);
+        }
+        area->setWidget(content);
+        floatingScrollClip(area);
+    }
+    void scrollTo(int y)
+    {
+        area->verticalScrollBar()->setValue(y);
+        QCoreApplication::processEvents();
+    }
+    QScrollArea* area;
+    QList<QWidget*> rows;
+};
+
+QColor pixel(QWidget* widget, QPoint at)
+{
+    return widget->grab().toImage().pixelColor(at);
+}
+
+} // namespace
+
+TEST_F(LookTest, HitRegionFollowsItsViewWhileShown)
+{
+    PanelRoot panel;
+    auto* card = new QWidget(panel.widget.get());
+    card->setGeometry(20, 30, 100, 40);
+    floatingHitRegion(card, 12);
+    EXPECT_TRUE(panel.regions.shapes.isEmpty()); // not on screen yet
+
+    QSignalSpy written(&FloatingEnvironment::of(panel.widget.get()),
+                       &FloatingEnvironment::hitRegionsChanged);
+    panel.show();
+    double radius = 0;
+    EXPECT_EQ(onlyRegion(panel.regions, &radius), QRectF(20, 30, 100, 40));
+    EXPECT_EQ(radius, 12);
+    EXPECT_GE(written.count(), 1);
+
+    card->move(50, 60);
+    card->resize(80, 20);
+    EXPECT_EQ(onlyRegion(panel.regions), QRectF(50, 60, 80, 20));
+
+    card->hide();
+    EXPECT_TRUE(panel.regions.shapes.isEmpty());
+    card->show();
+    EXPECT_EQ(onlyRegion(panel.regions), QRectF(50, 60, 80, 20));
+
+    // A parent's move reaches the region too, in the panel's coordinates.
+    auto* group = new QWidget(panel.widget.get());
+    group->setGeometry(100, 100, 200, 150);
+    card->setParent(group);
+    card->move(5, 5);
+    card->show();
+    group->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(onlyRegion(panel.regions), QRectF(105, 105, 80, 20));
+    group->move(120, 110);
+    EXPECT_EQ(onlyRegion(panel.regions), QRectF(125, 115, 80, 20));
+
+    delete card;
+    EXPECT_TRUE(panel.regions.shapes.isEmpty());
+}
+
+TEST_F(LookTest, HitRegionsAreClippedToTheirScrollArea)
+{
+    PanelRoot panel;
+    ScrollingList list(panel.widget.get());
+    floatingHitRegion(list.rows[2], 10); // rows at 80...120 in the content: half visible
+    panel.show();
+
+    double radius = 0;
+    EXPECT_EQ(onlyRegion(panel.regions, &radius), QRectF(10, 90, 200, 20));
+    EXPECT_EQ(radius, 10); // kept whole although clipped
+
+    list.scrollTo(60); // the row now sits at 20...60 of the viewport: all visible
+    EXPECT_EQ(onlyRegion(panel.regions), QRectF(10, 30, 200, 40));
+
+    list.scrollTo(200); // scrolled out entirely: clicks there fall through
+    EXPECT_TRUE(panel.regions.shapes.isEmpty());
+
+    list.scrollTo(0); // and back
+    EXPECT_EQ(onlyRegion(panel.regions), QRectF(10, 90, 200, 20));
+
+    // Moving the scroll area moves its clip.
+    list.area->move(10, 40);
+    EXPECT_EQ(onlyRegion(panel.regions), QRectF(10, 120, 200, 20));
+}
+
+TEST_F(LookTest, TheInnermostScrollClipWins)
+{
+    PanelRoot panel;
+    ScrollingList outer(panel.widget.get());
+    auto* inner = new QWidget(outer.rows[0]);
+    inner->setGeometry(0, 0, 50, 40);
+    floatingScrollClip(inner);
+    auto* control = new QWidget(inner);
+    control->setGeometry(30, 10, 40, 20); // reaches 20 points past the inner clip
+    floatingHitRegion(control, 6);
+    panel.show();
+    EXPECT_EQ(onlyRegion(panel.regions), QRectF(40, 20, 20, 20));
+}
+
+TEST_F(LookTest, ViewsOutsideAPanelRegisterNothing)
+{
+    QWidget loose;
+    loose.resize(100, 100);
+    auto* card = new QWidget(&loose);
+    card->setGeometry(0, 0, 50, 50);
+    auto* region = floatingHitRegion(card, 8);
+    floatingSurface(card, 18, 0.5);
+    loose.show();
+    QCoreApplication::processEvents();
+    region->update(); // nothing to register into, nothing breaks
+    SUCCEED();
+}
+
+TEST_F(LookTest, SurfaceRegistersItsRoundedRectangleUnlessEmpty)
+{
+    PanelRoot panel;
+    auto* card = new QWidget(panel.widget.get());
+    card->setGeometry(40, 40, 120, 80);
+    auto* empty = new QWidget(panel.widget.get());
+    empty->setGeometry(200, 40, 0, 0);
+    auto* surface = floatingSurface(card, 18, 0.55);
+    floatingSurface(empty, 18, 0.55);
+    panel.show();
+    double radius = 0;
+    EXPECT_EQ(onlyRegion(panel.regions, &radius), QRectF(40, 40, 120, 80));
+    EXPECT_EQ(radius, 18);
+    EXPECT_EQ(surface->cornerRadius(), 18);
+    EXPECT_DOUBLE_EQ(surface->tint()->legibility(), 0.55);
+    EXPECT_NE(card->graphicsEffect(), nullptr); // the soft shadow
+}
+
+TEST_F(LookTest, TestFramesAreFoundByNameInWindowCoordinates)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* header = new QWidget(&window);
+    header->setGeometry(10, 10, 280, 40);
+    auto* field = new QWidget(header);
+    field->setGeometry(20, 5, 100, 30);
+    floatingTestFrame(field, QStringLiteral("clipboard.composition"));
+    QWidget* cards[2];
+    for (int i = 0; i < 2; ++i) {
+        cards[i] = new QWidget(&window);
+        cards[i]->setGeometry(10 + 120 * i, 80, 100, 100);
+        floatingTestFrame(cards[i], QStringLiteral("dock.card"));
+    }
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("clipboard.composition")));
+
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FloatingTestFrames::frame(QStringLiteral("clipboard.composition")),
+              QRectF(30, 15, 100, 30));
+    // Two views under one name keep an entry each.
+    auto frames = FloatingTestFrames::frames(QStringLiteral("dock.card"));
+    std::sort(frames.begin(), frames.end(),
+              [](const QRectF& a, const QRectF& b) { return a.x() < b.x(); });
+    EXPECT_EQ(frames, (QList<QRectF>{QRectF(10, 80, 100, 100), QRectF(130, 80, 100, 100)}));
+
+    header->move(10, 20);
+    EXPECT_EQ(FloatingTestFrames::frame(QStringLiteral("clipboard.composition")),
+              QRectF(30, 25, 100, 30));
+
+    // A view that disappears takes its entry along; the name stays with an empty map.
+    header->hide();
+    delete cards[0];
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("clipboard.composition")));
+    EXPECT_EQ(FloatingTestFrames::instances().count(QStringLiteral("clipboard.composition")), 1u);
+    EXPECT_TRUE(FloatingTestFrames::instances()[QStringLiteral("clipboard.composition")].empty());
+    EXPECT_EQ(FloatingTestFrames::frames(QStringLiteral("dock.card")).size(), 1);
+}
+
+TEST_F(LookTest, SurfaceTintFollowsTheToolBackgroundAndAppearance)
+{
+    QWidget window;
+    window.resize(200, 200);
+    auto* card = new QWidget(&window);
+    card->setGeometry(0, 0, 100, 100);
+    auto* tint = floatingTint(card, FloatingShape::roundedRect(12), 0.55);
+
+    // Outside a tool the global background colour tints (the theme's accent: System's here).
+    auto values = tint->values();
+    EXPECT_EQ(values.accent, sim.appearance->accentColor());
+    EXPECT_FALSE(values.dark);
+    EXPECT_NEAR(values.tint.fillAlpha, 0.55, 1e-9);
+
+    // A tool's background colour wins; the environment can ask for the dark appearance.
+    settings().setBackgroundChoice(ToolBackgroundChoice::custom, FloatingToolID::timer);
+    settings().setCustomBackground(QColor(0xF5, 0xB8, 0x00), FloatingToolID::timer);
+    settings().setBackgroundTint(1.0);
+    floatingToolThemed(&window, FloatingToolID::timer, settings(), ThemeStore::shared());
+    FloatingEnvironment::of(&window).setDark(true);
+    values = tint->values();
+    EXPECT_EQ(values.accent, QColor(0xF5, 0xB8, 0x00));
+    EXPECT_TRUE(values.dark);
+    EXPECT_NEAR(values.tint.base.r, 0.358235, 1e-5); // the lowered grey under yellow
+    EXPECT_NEAR(values.tint.fillAlpha, 0.5675, 1e-9);
+
+    // The desktop's Reduce Transparency reaches the surface.
+    auto state = sim.appearance->current;
+    state.reduceTransparency = true;
+    sim.appearance->set(state);
+    EXPECT_NEAR(tint->values().tint.fillAlpha, 0.88, 1e-9);
+}
+
+TEST_F(LookTest, PanelTintWashesAndBordersInTheChosenAccent)
+{
+    ThemeStore::shared().setThemeID(QStringLiteral("graphite"));
+    QWidget window;
+    window.setAttribute(Qt::WA_StyledBackground);
+    window.setStyleSheet(QStringLiteral("background: white"));
+    window.resize(120, 80);
+    floatingPanelTint(&window, 12);
+    // 8 % of 0x7C7C84 over white in the middle; the 35 % border on the edge's midpoint.
+    const QColor middle = pixel(&window, {60, 40});
+    EXPECT_NEAR(middle.red(), 255 * 0.92 + 0x7C * 0.08, 1.5);
+    EXPECT_NEAR(middle.blue(), 255 * 0.92 + 0x84 * 0.08, 1.5);
+    const QColor edge = pixel(&window, {60, 0});
+    EXPECT_LT(edge.red(), middle.red() - 20);
+    // Outside the rounded corner only the white background shows.
+    EXPECT_EQ(pixel(&window, {0, 0}), QColor(Qt::white));
+}
+
+TEST_F(LookTest, ThemedTintsStandardControlsExceptUnderSystem)
+{
+    QWidget root;
+    const QColor desktopHighlight = root.palette().color(QPalette::Highlight);
+    auto* child = new QWidget(&root);
+    themed(&root, ThemeStore::shared());
+    EXPECT_EQ(child->palette().color(QPalette::Highlight), desktopHighlight);
+
+    ThemeStore::shared().setThemeID(QStringLiteral("teal"));
+    EXPECT_EQ(child->palette().color(QPalette::Highlight), QColor(0x06, 0xB6, 0xD4));
+
+    ThemeStore::shared().setThemeID(QStringLiteral("system"));
+    EXPECT_EQ(child->palette().color(QPalette::Highlight), desktopHighlight);
+}
+
+TEST_F(LookTest, ViewsInAFloatingPanelRegisterInItsRegions)
+{
+    auto* content = new QWidget;
+    auto* card = new QWidget(content);
+    card->setGeometry(28, 28, 120, 60);
+    floatingSurface(card, 18, 0.5);
+    FloatingPanel panel(QSize(300, 200), content, nullptr, true);
+    panel.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(panel.regions().shapes.size(), 1);
+    EXPECT_EQ(panel.regions().shapes.begin()->rect, QRectF(28, 28, 120, 60));
+    EXPECT_TRUE(panel.regions().contains(QPointF(80, 50)));
+    EXPECT_FALSE(panel.regions().contains(QPointF(10, 10))); // the margin lets clicks through
+}
