@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the panel, host and launch tests: a fixture that also drops every host and
+// Helpers shared by the panel, host and launch tests: a fixture that also drops every host and
 // shared settings object after each test, a content widget that records what reaches it, and
 // in-process mouse and key events.
 
