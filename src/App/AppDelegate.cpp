@@ -11,6 +11,7 @@
 #include "Clipboard/StandIns.h"
 #include "Currency/StandIns.h"
 #include "Floating/FloatingTools.h"
+#include "Floating/HoverHints.h"
 #include "Floating/StatusItems.h"
 #include "Floating/Updates.h"
 #include "KavoDock/StandIns.h"
@@ -67,6 +68,7 @@ void AppDelegate::applicationDidFinishLaunching()
     MenuBarController::shared().reconcile();
 
     AppModel& model = AppModel::shared();
+    HoverHints::shared().setUsageHintsSwitch([] { return AppModel::shared().showUsageHints(); });
     SettingsBridge::configure(&model);
     ModuleBar::shared().configure(&model);
     ClipboardPanelController::shared().configure(&model);
