@@ -5,7 +5,9 @@
 #include "Floating/FloatingShowSignal.h"
 #include "Floating/FloatingSpaces.h"
 #include "Floating/FloatingToolSettings.h"
+#include "Floating/FloatingToolThemed.h"
 #include "Floating/FloatingTools.h"
+#include "Floating/WindowHook.h"
 #include "Platform/DisplaySleep.h"
 #include "Platform/Platform.h"
 #include "Platform/Spaces.h"
@@ -346,6 +348,8 @@ FloatingPanel* FloatingToolHost::makePanel()
     QWidget* content = makeContent ? makeContent() : nullptr;
     if (!content)
         content = new QWidget;
+    // Everything inside draws in the tool's theme and background colour.
+    floatingToolThemed(content, tool_, FloatingToolSettings::shared(), ThemeStore::shared());
     // The root: the content inside the transparent margin, at the size the content asks for.
     auto* root = new QWidget;
     auto* rootLayout = new QVBoxLayout(root);
@@ -362,6 +366,8 @@ FloatingPanel* FloatingToolHost::makePanel()
     panel->keyHandlerFirst = tool_ == FloatingToolID::weatherCalendar;
     panel->setWindowTitle(FloatingToolIDs::title(tool_));
     panel->setLevel(panelLevel(tool_));
+    // A re-shown tool starts without a focused control.
+    new WindowHook(root);
 
     QPointer<FloatingToolHost> host(this);
     QPointer<FloatingPanel> weakPanel(panel);

@@ -1,5 +1,6 @@
 #include "FloatingTestSupport.h"
 
+#include "Floating/FloatingEnvironment.h"
 #include "Floating/FloatingShowSignal.h"
 
 #include <QSignalSpy>
@@ -397,6 +398,26 @@ TEST_F(FloatingToolHostTest, TheSpaceOverrideDecidesWhereAPanelIs)
     EXPECT_FALSE(timer.isVisible());
     FloatingToolHost::spaceOverride = {};
     EXPECT_TRUE(timer.isVisible());
+}
+
+TEST_F(FloatingToolHostTest, AToolsContentLearnsItsThemeHostAndRegions)
+{
+    settings().setAccentChoice(FloatingToolSettings::AccentChoice::custom(QStringLiteral("teal")),
+                               FloatingToolID::timer);
+    auto& timer = host(FloatingToolID::timer);
+    timer.show();
+    QWidget* content = timer.panel()->contentView()->findChild<Recorder*>();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(FloatingToolHost::of(content), &timer);
+    EXPECT_EQ(FloatingEnvironment::toolTheme(content).id, QStringLiteral("teal"));
+    EXPECT_EQ(FloatingEnvironment::backgroundColor(content),
+              settings().backgroundColor(FloatingToolID::timer));
+    EXPECT_EQ(FloatingEnvironment::hitRegions(content).regions, &timer.panel()->regions());
+
+    // A choice made while the panel is open reaches it at once.
+    settings().setAccentChoice(FloatingToolSettings::AccentChoice::custom(QStringLiteral("red")),
+                               FloatingToolID::timer);
+    EXPECT_EQ(FloatingEnvironment::toolTheme(content).id, QStringLiteral("red"));
 }
 
 TEST_F(FloatingToolHostTest, OneHostPerToolAndKavoListSharesTheClipboards)
