@@ -1,10 +1,13 @@
 #include "Floating/PanelDecoration.h"
 
-#include "Platform/Symbols.h"
+#include "Floating/FloatingControl.h"
+#include "Floating/FloatingEnvironment.h"
+#include "Floating/FloatingHitRegion.h"
+#include "Floating/FloatingSurface.h"
+#include "Floating/SystemPrompt.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -18,19 +21,14 @@ constexpr const char* surfaceLegibilityProperty = "tolvane.surfaceLegibility";
 Hooks builtIn()
 {
     Hooks hooks;
-    hooks.surface = [](QWidget*, const FloatingSurfaces::Style&) {};
-    hooks.testFrame = [](QWidget*, const QString&) {};
-    hooks.theme = [](const QWidget*) { return ThemeStore::shared().theme(); };
-    hooks.openSettings = [](const QUrl&) {};
+    hooks.surface = [](QWidget* widget, const FloatingSurfaces::Style& style) {
+        floatingSurface(widget, style.cornerRadius, style.legibility);
+    };
+    hooks.testFrame = [](QWidget* widget, const QString& name) { floatingTestFrame(widget, name); };
+    hooks.theme = [](const QWidget* widget) { return FloatingEnvironment::toolTheme(widget); };
+    hooks.openSettings = [](const QUrl& url) { SystemPrompt::openSettings(url); };
     hooks.roundControl = [](const QString& symbol, const QString& help, QWidget* parent) {
-        auto* button = new QToolButton(parent);
-        button->setFixedSize(30, 30);
-        button->setAutoRaise(true);
-        button->setToolTip(help);
-        button->setIconSize({14, 14});
-        button->setIcon(QIcon(Platform::symbolPixmap(
-            symbol, {14, 14}, parent ? secondaryLabel(parent) : QColor(Qt::gray))));
-        return static_cast<QAbstractButton*>(button);
+        return static_cast<QAbstractButton*>(new FloatingControl(symbol, help, {}, parent));
     };
     return hooks;
 }

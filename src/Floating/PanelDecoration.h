@@ -13,11 +13,10 @@
 class QAbstractButton;
 class QWidget;
 
-// What the shared panel widgets (header, capsules, cards, search field) ask of the floating
-// look: the shared surface, test frames, the tool's theme and the privacy-settings opener.
-// The widgets call these instead of the look's helpers directly so that they stay usable while
-// the look is still being assembled; the app installs the look's implementations once at
-// launch, before any panel is made. Main thread only.
+// What the shared panel widgets (header, capsules, cards, search field, carousel) ask of the
+// floating look: the shared surface, test frames, the tool's theme, the round controls and the
+// privacy-settings opener. The built-in hooks are the look's own helpers; a test replaces them
+// with recorders to read back what a widget asked for. Main thread only.
 namespace PanelDecoration {
 
 struct Hooks {
@@ -36,8 +35,7 @@ struct Hooks {
 
 // Replaces the hooks that are set in `hooks`; unset ones keep their current implementation.
 void install(const Hooks& hooks);
-// Back to the built-in implementations: no drawn surface, the app-wide theme, no settings,
-// plain tool buttons for the round controls.
+// Back to the built-in implementations, the floating look's.
 void resetForTesting();
 
 // Every call also records what was asked on the widget, so a test reads it back without the

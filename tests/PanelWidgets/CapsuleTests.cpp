@@ -102,16 +102,19 @@ TEST_F(PanelWidgetTest, SelectedCapsuleIsFilledWithTheHighlight)
                               false, std::nullopt, {});
     capsule.show();
     EXPECT_TRUE(capsule.isChecked());
-    const QPoint inPadding(CollectionCapsule::horizontalPadding / 2 + 2,
-                           CollectionCapsule::capsuleHeight / 2);
+    // Between the symbol and the title, clear of both and of the surface's rim.
+    const QPoint inPadding(CollectionCapsule::horizontalPadding + CollectionCapsule::symbolSize +
+                               CollectionCapsule::spacing / 2,
+                           CollectionCapsule::capsuleHeight / 4);
     const QColor filled = capsule.grab().toImage().pixelColor(inPadding);
     capsule.setSelected(false);
     const QColor cleared = capsule.grab().toImage().pixelColor(inPadding);
-    // The highlight at 0.92 over whatever lies behind the capsule.
+    // The highlight at 0.92 over whatever lies behind the capsule; the surface's overlay, drawn
+    // above the content, shifts it by a few levels.
     const auto blend = [](int accent, int behind) { return 0.92 * accent + 0.08 * behind; };
-    EXPECT_NEAR(filled.red(), blend(0x33, cleared.red()), 3);
-    EXPECT_NEAR(filled.green(), blend(0x66, cleared.green()), 3);
-    EXPECT_NEAR(filled.blue(), blend(0xCC, cleared.blue()), 3);
+    EXPECT_NEAR(filled.red(), blend(0x33, cleared.red()), 6);
+    EXPECT_NEAR(filled.green(), blend(0x66, cleared.green()), 6);
+    EXPECT_NEAR(filled.blue(), blend(0xCC, cleared.blue()), 6);
 }
 
 TEST(CategoryCapsuleRules, TitlesSymbolsHelpAndFrames)
@@ -202,4 +205,24 @@ TEST_F(PanelWidgetTest, PressingACategoryChoosesIt)
     EXPECT_EQ(chosen.at(1).at(0).value<KavoListCategory>(), KavoListCategory::gifs);
     EXPECT_EQ(row.selected(), KavoListCategory::gifs);
     EXPECT_EQ(PanelDecoration::testFrameName(gifs), QStringLiteral("kavolist.category.gifs"));
+}
+
+TEST_F(PanelLookTest, CategoryCapsulesAreFoundByTheSelfCheckRunner)
+{
+    QWidget window;
+    auto* row = new ListCategoryCapsules({{KavoListCategory::images, 2}}, KavoListCategory::all,
+                                         QStringLiteral("clipboard"), &window);
+    row->move(10, 20);
+    window.resize(600, 80);
+    window.show();
+    QCoreApplication::processEvents();
+    for (KavoListCategory category : allKavoListCategories) {
+        const QString name =
+            ListCategoryCapsules::testFrameName(QStringLiteral("clipboard"), category);
+        SCOPED_TRACE(name.toStdString());
+        const std::optional<QRectF> frame = FloatingTestFrames::frame(name);
+        ASSERT_TRUE(frame.has_value());
+        const QWidget* capsule = row->capsuleFor(category);
+        EXPECT_EQ(frame->toRect(), QRect(capsule->mapTo(&window, QPoint(0, 0)), capsule->size()));
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Floating/FloatingHitRegion.h"
+#include "Floating/FloatingToolSettings.h"
 #include "Floating/PanelDecoration.h"
+#include "Support/SimPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +11,18 @@
 #include <QPair>
 #include <QUrl>
 
-// Hooks the shared panel widgets to recorders instead of the floating look, with a fixed
-// theme, so that a test reads what the widgets asked for.
-class PanelWidgetTest : public ::testing::Test {
+// Every platform service simulated and the floating look's shared state dropped after each
+// test. The theme, test frames and settings opener are hooked to recorders with a fixed theme,
+// so that a test reads what the widgets asked for; the surface and round controls stay the
+// look's own.
+class PanelWidgetTest : public SimPlatformTest {
 protected:
     void SetUp() override
     {
+        SimPlatformTest::SetUp();
+        FloatingToolSettings::resetSharedForTesting();
+        ThemeStore::resetSharedForTesting();
+        FloatingTestFrames::resetForTesting();
         PanelDecoration::Hooks hooks;
         hooks.theme = [this](const QWidget*) { return theme; };
         hooks.testFrame = [this](QWidget* widget, const QString& name) {
@@ -22,10 +31,27 @@ protected:
         hooks.openSettings = [this](const QUrl& url) { openedSettings.append(url); };
         PanelDecoration::install(hooks);
     }
-    void TearDown() override { PanelDecoration::resetForTesting(); }
+    void TearDown() override
+    {
+        PanelDecoration::resetForTesting();
+        FloatingTestFrames::resetForTesting();
+        FloatingToolSettings::resetSharedForTesting();
+        ThemeStore::resetSharedForTesting();
+        SimPlatformTest::TearDown();
+    }
 
     Theme theme{QStringLiteral("test"), QStringLiteral("Test"), Theme::Shades{0, 0x3366CC, 0},
                 false};
     QList<QPair<QWidget*, QString>> frames;
     QList<QUrl> openedSettings;
+};
+
+// The same with every hook the look's own, for checks against the look's registries.
+class PanelLookTest : public PanelWidgetTest {
+protected:
+    void SetUp() override
+    {
+        PanelWidgetTest::SetUp();
+        PanelDecoration::resetForTesting();
+    }
 };
