@@ -1,8 +1,10 @@
 #include "Platform/Symbols.h"
 #include "Platform/linux/PortalAppearance.h"
+#include "Platform/linux/ThemeSymbols.h"
 #include "Platform/sim/SimAppearance.h"
 
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -144,4 +146,18 @@ TEST(Symbols, DrawnGlyphsTakeTheirColourAndPixelRatio)
     // The centre of the cross is fully covered, in the ink colour.
     EXPECT_EQ(image.pixelColor(12, 12).rgb(), qRgb(0x16, 0x16, 0x1C));
     EXPECT_EQ(qAlpha(image.pixel(1, 12)), 0);
+}
+
+TEST(ThemeSymbols, FindsTheDesktopIconsForEverySymbol)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")))
+        GTEST_SKIP() << "the Adwaita icon theme is not installed";
+    Platform::linux_backend::ThemeSymbols symbols;
+    for (const QString& symbol : Platform::Symbols::knownSymbols()) {
+        SCOPED_TRACE(symbol.toStdString());
+        const QIcon icon = symbols.themeIcon(symbol);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
+    }
+    EXPECT_TRUE(symbols.themeIcon(QStringLiteral("no.such.symbol")).isNull());
 }

@@ -5,8 +5,8 @@
 namespace Platform::linux_backend {
 
 // Symbols from the freedesktop icon theme the desktop uses. Where the toolkit has no theme
-// of its own (a bare X session, the offscreen platform) Adwaita, which the setup installs,
-// is searched.
+// of its own (a bare X session, the offscreen platform) it is set to Adwaita, which the setup
+// installs.
 class ThemeSymbols final : public Symbols {
 public:
     QIcon themeIcon(const QString& symbol) const override;
