@@ -1,6 +1,7 @@
 #include "Floating/FloatingCarouselView.h"
 
 #include "Floating/FloatingCollectionLayout.h"
+#include "Floating/FloatingHitRegion.h"
 #include "Floating/PanelDecoration.h"
 
 #include <QAbstractButton>
@@ -42,6 +43,8 @@ FloatingCarousel::FloatingCarousel(QStringList ids, const QSizeF& cardSize, bool
     strip_->setAutoFillBackground(false);
     strip_->viewport()->setAutoFillBackground(false);
     strip_->viewport()->installEventFilter(this);
+    // Cards scrolled out of sight must not take clicks through their hit regions.
+    floatingScrollClip(strip_);
     content_ = new QWidget;
     content_->setAutoFillBackground(false);
     strip_->setWidget(content_);
