@@ -1,6 +1,7 @@
 #include "App/SettingsGeneralPane.h"
 
 #include "App/AppModel.h"
+#include "App/SettingsInputSoundSection.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/StandIn.h"
 #include "Floating/Updates.h"
@@ -69,7 +70,9 @@ GeneralSettings::GeneralSettings(AppModel& model, QWidget* parent)
             break;
         case GeneralSection::sounds:
             // The input-sound rows come with the input-sound settings.
-            addSection(QStringLiteral("Sounds"), section);
+            addSection(QStringLiteral("Sounds"), section)
+                ->layout()
+                ->addWidget(new InputSoundSettingsSection);
             break;
         case GeneralSection::gettingStarted:
             buildGettingStarted(addSection(QStringLiteral("Getting Started"), section));
