@@ -1,35 +1,11 @@
 #include "Floating/FloatingToolChoices.h"
 
+#include "AppSupport/NamedCases.h"
 #include "Floating/Theme.h"
 
 #include <array>
 
 namespace {
-// A closed set with raw values and titles, in declaration order.
-template <typename E> struct Named {
-    E value;
-    const char* raw;
-    const char* title;
-};
-
-template <typename E, size_t N> QList<E> casesOf(const std::array<Named<E>, N>& rows)
-{
-    QList<E> list;
-    for (const auto& r : rows)
-        list << r.value;
-    return list;
-}
-
-template <typename E, size_t N>
-std::optional<E> parse(const std::array<Named<E>, N>& rows, const QString& raw)
-{
-    for (const auto& r : rows) {
-        if (raw == QLatin1String(r.raw))
-            return r.value;
-    }
-    return std::nullopt;
-}
-
 constexpr std::array<Named<FloatingOpeningPosition>, 7> positions{{
     {FloatingOpeningPosition::center, "center", "Center"},
     {FloatingOpeningPosition::topLeft, "topLeft", "Top Left"},
@@ -63,23 +39,23 @@ namespace FloatingOpeningPositions {
 
 const QList<FloatingOpeningPosition>& allCases()
 {
-    static const QList<FloatingOpeningPosition> all = casesOf(positions);
+    static const QList<FloatingOpeningPosition> all = NamedCases::all(positions);
     return all;
 }
 
 QString rawValue(FloatingOpeningPosition position)
 {
-    return QString::fromLatin1(positions[static_cast<size_t>(position)].raw);
+    return NamedCases::raw(positions, position);
 }
 
 std::optional<FloatingOpeningPosition> fromRawValue(const QString& raw)
 {
-    return parse(positions, raw);
+    return NamedCases::parse(positions, raw);
 }
 
 QString title(FloatingOpeningPosition position)
 {
-    return QString::fromLatin1(positions[static_cast<size_t>(position)].title);
+    return NamedCases::title(positions, position);
 }
 
 Platform::ScreenPoint origin(FloatingOpeningPosition position, Platform::ScreenSize size,
@@ -126,56 +102,56 @@ const QSet<FloatingToolID>& belowMenuBarTools()
 namespace FloatingSurfaceContrasts {
 const QList<FloatingSurfaceContrast>& allCases()
 {
-    static const QList<FloatingSurfaceContrast> all = casesOf(contrasts);
+    static const QList<FloatingSurfaceContrast> all = NamedCases::all(contrasts);
     return all;
 }
 QString rawValue(FloatingSurfaceContrast contrast)
 {
-    return QString::fromLatin1(contrasts[static_cast<size_t>(contrast)].raw);
+    return NamedCases::raw(contrasts, contrast);
 }
 std::optional<FloatingSurfaceContrast> fromRawValue(const QString& raw)
 {
-    return parse(contrasts, raw);
+    return NamedCases::parse(contrasts, raw);
 }
 QString title(FloatingSurfaceContrast contrast)
 {
-    return QString::fromLatin1(contrasts[static_cast<size_t>(contrast)].title);
+    return NamedCases::title(contrasts, contrast);
 }
 } // namespace FloatingSurfaceContrasts
 
 namespace ToolBackgroundChoices {
 const QList<ToolBackgroundChoice>& allCases()
 {
-    static const QList<ToolBackgroundChoice> all = casesOf(backgrounds);
+    static const QList<ToolBackgroundChoice> all = NamedCases::all(backgrounds);
     return all;
 }
 QString rawValue(ToolBackgroundChoice choice)
 {
-    return QString::fromLatin1(backgrounds[static_cast<size_t>(choice)].raw);
+    return NamedCases::raw(backgrounds, choice);
 }
 std::optional<ToolBackgroundChoice> fromRawValue(const QString& raw)
 {
-    return parse(backgrounds, raw);
+    return NamedCases::parse(backgrounds, raw);
 }
 QString title(ToolBackgroundChoice choice)
 {
-    return QString::fromLatin1(backgrounds[static_cast<size_t>(choice)].title);
+    return NamedCases::title(backgrounds, choice);
 }
 } // namespace ToolBackgroundChoices
 
 namespace NavCapsuleSizes {
 const QList<NavCapsuleSize>& allCases()
 {
-    static const QList<NavCapsuleSize> all = casesOf(capsuleSizes);
+    static const QList<NavCapsuleSize> all = NamedCases::all(capsuleSizes);
     return all;
 }
 QString rawValue(NavCapsuleSize size)
 {
-    return QString::fromLatin1(capsuleSizes[static_cast<size_t>(size)].raw);
+    return NamedCases::raw(capsuleSizes, size);
 }
 std::optional<NavCapsuleSize> fromRawValue(const QString& raw)
 {
-    return parse(capsuleSizes, raw);
+    return NamedCases::parse(capsuleSizes, raw);
 }
 } // namespace NavCapsuleSizes
 

@@ -1,5 +1,6 @@
 #include "InputSounds/StandIns.h"
 
+#include "AppSupport/NamedCases.h"
 #include "AppSupport/StandIn.h"
 #include "Floating/SystemPrompt.h"
 #include "Platform/Platform.h"
@@ -12,56 +13,46 @@
 
 namespace {
 
-template <typename Enum> struct Name {
-    Enum value;
-    const char* raw;
-    const char* title;
-};
-
 constexpr std::array modeNames{
-    Name<InputSoundMode>{InputSoundMode::off, "off", "Off"},
-    Name<InputSoundMode>{InputSoundMode::tolvaneOnly, "tolvaneOnly", "Tolvane Only"},
-    Name<InputSoundMode>{InputSoundMode::systemwide, "systemwide", "Systemwide"}};
+    Named<InputSoundMode>{InputSoundMode::off, "off", "Off"},
+    Named<InputSoundMode>{InputSoundMode::tolvaneOnly, "tolvaneOnly", "Tolvane Only"},
+    Named<InputSoundMode>{InputSoundMode::systemwide, "systemwide", "Systemwide"}};
 constexpr std::array keyboardNames{
-    Name<KeyboardSoundStyle>{KeyboardSoundStyle::original, "original", "Original"},
-    Name<KeyboardSoundStyle>{KeyboardSoundStyle::typewriter, "typewriter", "Classic Typewriter"},
-    Name<KeyboardSoundStyle>{KeyboardSoundStyle::electricTypewriter, "electricTypewriter",
-                             "Electric Typewriter"},
-    Name<KeyboardSoundStyle>{KeyboardSoundStyle::mechanical, "mechanical",
-                             "Mechanical (Cherry MX Blue)"},
-    Name<KeyboardSoundStyle>{KeyboardSoundStyle::softMechanical, "softMechanical",
-                             "Soft Mechanical"},
-    Name<KeyboardSoundStyle>{KeyboardSoundStyle::laptop, "laptop",
-                             "Modern Laptop (MacBook Pro 2018)"},
-    Name<KeyboardSoundStyle>{KeyboardSoundStyle::minimal, "minimal", "Minimal"}};
+    Named<KeyboardSoundStyle>{KeyboardSoundStyle::original, "original", "Original"},
+    Named<KeyboardSoundStyle>{KeyboardSoundStyle::typewriter, "typewriter", "Classic Typewriter"},
+    Named<KeyboardSoundStyle>{KeyboardSoundStyle::electricTypewriter, "electricTypewriter",
+                              "Electric Typewriter"},
+    Named<KeyboardSoundStyle>{KeyboardSoundStyle::mechanical, "mechanical",
+                              "Mechanical (Cherry MX Blue)"},
+    Named<KeyboardSoundStyle>{KeyboardSoundStyle::softMechanical, "softMechanical",
+                              "Soft Mechanical"},
+    Named<KeyboardSoundStyle>{KeyboardSoundStyle::laptop, "laptop",
+                              "Modern Laptop (MacBook Pro 2018)"},
+    Named<KeyboardSoundStyle>{KeyboardSoundStyle::minimal, "minimal", "Minimal"}};
 constexpr std::array mouseNames{
-    Name<MouseSoundStyle>{MouseSoundStyle::original, "original", "Original"},
-    Name<MouseSoundStyle>{MouseSoundStyle::classic, "classic", "Classic Click"},
-    Name<MouseSoundStyle>{MouseSoundStyle::soft, "soft", "Soft Click"},
-    Name<MouseSoundStyle>{MouseSoundStyle::mechanical, "mechanical", "Mechanical Click"}};
-
-template <typename Table> auto casesOf(const Table& table)
-{
-    QList<decltype(table[0].value)> list;
-    for (const auto& n : table)
-        list << n.value;
-    return list;
-}
+    Named<MouseSoundStyle>{MouseSoundStyle::original, "original", "Original"},
+    Named<MouseSoundStyle>{MouseSoundStyle::classic, "classic", "Classic Click"},
+    Named<MouseSoundStyle>{MouseSoundStyle::soft, "soft", "Soft Click"},
+    Named<MouseSoundStyle>{MouseSoundStyle::mechanical, "mechanical", "Mechanical Click"}};
 
 // A stored raw value, or the first case when it is missing or names no case.
-template <typename Table> auto read(const Table& table, const QString& key)
+template <typename E, std::size_t N>
+E read(const std::array<Named<E>, N>& table, const QString& key)
 {
-    const QString raw = Platform::userDefaults().string(key).value_or(QString());
-    for (const auto& n : table) {
-        if (raw == QLatin1String(n.raw))
-            return n.value;
-    }
-    return table[0].value;
+    return NamedCases::parse(table, Platform::userDefaults().string(key).value_or(QString()))
+        .value_or(table[0].value);
 }
 
-template <typename Table, typename Enum> const auto& entry(const Table& table, Enum value)
+// A mode other than off is also remembered as the last one that was on.
+void storeMode(const QString& key, InputSoundMode mode)
 {
-    return table[static_cast<size_t>(value)];
+    auto& defaults = Platform::userDefaults();
+    const QString raw = InputSoundNames::rawValue(mode);
+    defaults.setString(QStringLiteral("inputSounds.") + key + QStringLiteral("Mode"), raw);
+    if (mode != InputSoundMode::off)
+        defaults.setString(QStringLiteral("inputSounds.") + key + QStringLiteral("LastOnMode"),
+                           raw);
+    InputSoundMonitor::shared().apply();
 }
 
 } // namespace
@@ -69,42 +60,42 @@ template <typename Table, typename Enum> const auto& entry(const Table& table, E
 namespace InputSoundNames {
 const QList<InputSoundMode>& modes()
 {
-    static const auto all = casesOf(modeNames);
+    static const auto all = NamedCases::all(modeNames);
     return all;
 }
 QString rawValue(InputSoundMode mode)
 {
-    return QString::fromLatin1(entry(modeNames, mode).raw);
+    return NamedCases::raw(modeNames, mode);
 }
 QString title(InputSoundMode mode)
 {
-    return QString::fromLatin1(entry(modeNames, mode).title);
+    return NamedCases::title(modeNames, mode);
 }
 const QList<KeyboardSoundStyle>& keyboardStyles()
 {
-    static const auto all = casesOf(keyboardNames);
+    static const auto all = NamedCases::all(keyboardNames);
     return all;
 }
 QString rawValue(KeyboardSoundStyle style)
 {
-    return QString::fromLatin1(entry(keyboardNames, style).raw);
+    return NamedCases::raw(keyboardNames, style);
 }
 QString title(KeyboardSoundStyle style)
 {
-    return QString::fromLatin1(entry(keyboardNames, style).title);
+    return NamedCases::title(keyboardNames, style);
 }
 const QList<MouseSoundStyle>& mouseStyles()
 {
-    static const auto all = casesOf(mouseNames);
+    static const auto all = NamedCases::all(mouseNames);
     return all;
 }
 QString rawValue(MouseSoundStyle style)
 {
-    return QString::fromLatin1(entry(mouseNames, style).raw);
+    return NamedCases::raw(mouseNames, style);
 }
 QString title(MouseSoundStyle style)
 {
-    return QString::fromLatin1(entry(mouseNames, style).title);
+    return NamedCases::title(mouseNames, style);
 }
 } // namespace InputSoundNames
 
@@ -168,24 +159,14 @@ void InputSoundSettings::reload()
 void InputSoundSettings::setKeyboardMode(InputSoundMode mode)
 {
     keyboardMode_ = mode;
-    auto& defaults = Platform::userDefaults();
-    defaults.setString(QStringLiteral("inputSounds.keyboardMode"), InputSoundNames::rawValue(mode));
-    if (mode != InputSoundMode::off)
-        defaults.setString(QStringLiteral("inputSounds.keyboardLastOnMode"),
-                           InputSoundNames::rawValue(mode));
-    InputSoundMonitor::shared().apply();
+    storeMode(QStringLiteral("keyboard"), mode);
     emit changed();
 }
 
 void InputSoundSettings::setMouseMode(InputSoundMode mode)
 {
     mouseMode_ = mode;
-    auto& defaults = Platform::userDefaults();
-    defaults.setString(QStringLiteral("inputSounds.mouseMode"), InputSoundNames::rawValue(mode));
-    if (mode != InputSoundMode::off)
-        defaults.setString(QStringLiteral("inputSounds.mouseLastOnMode"),
-                           InputSoundNames::rawValue(mode));
-    InputSoundMonitor::shared().apply();
+    storeMode(QStringLiteral("mouse"), mode);
     emit changed();
 }
 
