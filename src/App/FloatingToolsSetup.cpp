@@ -1,9 +1,9 @@
 #include "App/FloatingToolsSetup.h"
 
 #include "AppSupport/StandIn.h"
-#include "Floating/FloatingPanel.h"
-#include "Floating/FloatingToolID.h"
-#include "Floating/FloatingTools.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolID.h"
+#include "Floating/Panels/FloatingTools.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -79,20 +79,28 @@ private:
 
 namespace FloatingToolsSetup {
 
-void configure(AppModel&)
+FloatingTools::Wiring placeholder(FloatingToolID tool)
+{
+    return {tool, [tool] { return new ToolPlaceholder(tool); }, {}, {}, {}};
+}
+
+void configure(AppModel& model)
 {
     StandIn::record(QStringLiteral("FloatingTools.configure"));
     // In the order the tools are wired: calculator, currency, world clock, timer, weather and
     // calendar, Desktop, KavoLaunch, clipboard, then keyboard and mouse.
-    QList<FloatingTools::Wiring> wirings;
-    for (auto tool : FloatingToolIDs::hostedCases()) {
-        FloatingTools::Wiring wiring{
-            tool, [tool] { return new ToolPlaceholder(tool); }, {}, {}, {}};
-        if (tool == FloatingToolID::weatherCalendar)
-            wiring.beforeClose = [] { StandIn::record(QStringLiteral("EventEditor.close")); };
-        wirings.append(wiring);
-    }
-    FloatingTools::configure(wirings);
+    FloatingTools::configure({
+        configureCalculator(model),
+        configureCurrency(model),
+        configureWorldClock(model),
+        configureTimer(model),
+        configureWeatherCalendar(model),
+        configureDesktop(model),
+        configureKavoLaunch(model),
+        configureClipboard(model),
+        configureKeyboardSounds(model),
+        configureMouseSounds(model),
+    });
 }
 
 } // namespace FloatingToolsSetup

@@ -1,9 +1,26 @@
 #pragma once
 
+#include "Floating/Panels/FloatingTools.h"
+
 class AppModel;
 
 // Registers every floating tool's content with its host. It lives here, above every tool,
-// because it is the one place that knows them all.
+// because it is the one place that knows them all. Each tool's wiring has a file of its own
+// (`Configure<Tool>.cpp`), so that a tool's views reach their models in one place.
 namespace FloatingToolsSetup {
 void configure(AppModel& model);
+
+// What a tool shows until its own views exist: a plate with its name.
+FloatingTools::Wiring placeholder(FloatingToolID tool);
+
+FloatingTools::Wiring configureCalculator(AppModel& model);
+FloatingTools::Wiring configureCurrency(AppModel& model);
+FloatingTools::Wiring configureWorldClock(AppModel& model);
+FloatingTools::Wiring configureTimer(AppModel& model);
+FloatingTools::Wiring configureWeatherCalendar(AppModel& model);
+FloatingTools::Wiring configureDesktop(AppModel& model);
+FloatingTools::Wiring configureKavoLaunch(AppModel& model);
+FloatingTools::Wiring configureClipboard(AppModel& model);
+FloatingTools::Wiring configureKeyboardSounds(AppModel& model);
+FloatingTools::Wiring configureMouseSounds(AppModel& model);
 } // namespace FloatingToolsSetup

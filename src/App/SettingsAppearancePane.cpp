@@ -3,8 +3,8 @@
 #include "App/SettingsAppearanceRules.h"
 #include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsSwatches.h"
-#include "Floating/FloatingToolSettings.h"
-#include "Floating/Theme.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingToolSettings.h"
 
 #include <QFontDatabase>
 #include <QFormLayout>

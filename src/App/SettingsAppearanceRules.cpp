@@ -1,7 +1,7 @@
 #include "App/SettingsAppearanceRules.h"
 
-#include "Floating/Color.h"
-#include "Floating/FloatingTools.h"
+#include "Floating/Look/Color.h"
+#include "Floating/Panels/FloatingTools.h"
 
 #include <cmath>
 

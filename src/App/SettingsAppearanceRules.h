@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Floating/FloatingToolChoices.h"
-#include "Floating/Theme.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingToolChoices.h"
 
 #include <QColor>
 #include <QList>

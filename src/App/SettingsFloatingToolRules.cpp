@@ -1,6 +1,6 @@
 #include "App/SettingsFloatingToolRules.h"
 
-#include "Floating/FloatingTools.h"
+#include "Floating/Panels/FloatingTools.h"
 
 namespace FloatingToolRules {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppSupport/SettingsTab.h"
-#include "Floating/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingToolSettings.h"
 
 #include <QList>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include "App/SettingsFloatingToolRules.h"
 #include "App/SettingsSwatches.h"
-#include "Floating/FloatingToolHost.h"
-#include "Floating/FloatingToolSettings.h"
-#include "Floating/FloatingTools.h"
-#include "Floating/Theme.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingTools.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Floating/FloatingToolID.h"
+#include "Floating/Panels/FloatingToolID.h"
 
 #include <QGroupBox>
 #include <QList>

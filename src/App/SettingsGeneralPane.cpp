@@ -4,7 +4,7 @@
 #include "App/SettingsInputSoundSection.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/StandIn.h"
-#include "Floating/Updates.h"
+#include "Floating/StatusItems/Updates.h"
 #include "Onboarding/StandIns.h"
 #include "Platform/LaunchAtLogin.h"
 #include "Platform/Platform.h"

@@ -3,7 +3,7 @@
 #include "App/AppModel.h"
 #include "App/SettingsGeneralPane.h"
 #include "App/SettingsPages.h"
-#include "Floating/Theme.h"
+#include "Floating/Look/Theme.h"
 #include "Platform/Symbols.h"
 
 #include <QGridLayout>

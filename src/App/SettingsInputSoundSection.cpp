@@ -1,6 +1,6 @@
 #include "App/SettingsInputSoundSection.h"
 
-#include "Floating/SystemPrompt.h"
+#include "Floating/StatusItems/SystemPrompt.h"
 #include "InputSounds/StandIns.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"

@@ -4,8 +4,8 @@
 #include "App/SettingsFloatingToolRules.h"
 #include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPages.h"
-#include "Floating/FloatingToolSettings.h"
-#include "Floating/Theme.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingToolSettings.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -64,6 +64,48 @@ QWidget* placeholder(const QString& title, SettingsTab tab, QWidget* parent)
     return SettingsPage::fitted(content, size.maximumHeight, size.width.value_or(-1), parent);
 }
 
+QWidget* toolPane(SettingsTab tab, AppModel& model)
+{
+    switch (tab) {
+    case SettingsTab::items:
+        return SettingsPage::itemsPane(model);
+    case SettingsTab::clipboard:
+        return SettingsPage::clipboardPane(model);
+    case SettingsTab::kavoList:
+        return SettingsPage::kavoListPane(model);
+    case SettingsTab::calendar:
+        return SettingsPage::calendarPane(model);
+    case SettingsTab::timer:
+        return SettingsPage::timerPane(model);
+    case SettingsTab::currency:
+        return SettingsPage::currencyPane(model);
+    case SettingsTab::calculator:
+        return SettingsPage::calculatorPane(model);
+    case SettingsTab::kavoDock:
+        return SettingsPage::kavoDockPane(model);
+    case SettingsTab::worldClock:
+        return SettingsPage::worldClockPane(model);
+    case SettingsTab::weather:
+        return SettingsPage::weatherPane(model);
+    case SettingsTab::desktop:
+        return SettingsPage::desktopPane(model);
+    case SettingsTab::kavoLaunch:
+        return SettingsPage::kavoLaunchPane(model);
+    case SettingsTab::keyboard:
+        return SettingsPage::keyboardPane(model);
+    case SettingsTab::mouse:
+        return SettingsPage::mousePane(model);
+    case SettingsTab::shortcuts:
+        return SettingsPage::shortcutsPane(model);
+    case SettingsTab::privacy:
+        return SettingsPage::privacyPane(model);
+    case SettingsTab::general:
+    case SettingsTab::appearance:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 namespace SettingsPage {
@@ -93,6 +135,10 @@ QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent)
         const auto size = SettingsPages::pageSize(tab).value_or(SettingsPages::PageSize{});
         return fitted(new AppearanceSettings(ThemeStore::shared(), FloatingToolSettings::shared()),
                       size.maximumHeight, size.width.value_or(-1), parent);
+    }
+    if (QWidget* pane = toolPane(tab, model)) {
+        const auto size = SettingsPages::pageSize(tab).value_or(SettingsPages::PageSize{});
+        return fitted(pane, size.maximumHeight, size.width.value_or(-1), parent);
     }
     return placeholder(SettingsTabs::title(tab), tab, parent);
 }

@@ -17,4 +17,23 @@ QWidget* weatherCalendar(AppModel& model, QWidget* parent);
 // when given, `width` wide. `content` becomes the page's child.
 QWidget* fitted(QWidget* content, int maximumHeight, int width, QWidget* parent);
 
+// Each tool's own pane, in a file of its own (`SettingsPage<Tab>.cpp`); null while the tool
+// has none yet, and the page shows its title instead.
+QWidget* itemsPane(AppModel& model);
+QWidget* clipboardPane(AppModel& model);
+QWidget* kavoListPane(AppModel& model);
+QWidget* calendarPane(AppModel& model);
+QWidget* timerPane(AppModel& model);
+QWidget* currencyPane(AppModel& model);
+QWidget* calculatorPane(AppModel& model);
+QWidget* kavoDockPane(AppModel& model);
+QWidget* worldClockPane(AppModel& model);
+QWidget* weatherPane(AppModel& model);
+QWidget* desktopPane(AppModel& model);
+QWidget* kavoLaunchPane(AppModel& model);
+QWidget* keyboardPane(AppModel& model);
+QWidget* mousePane(AppModel& model);
+QWidget* shortcutsPane(AppModel& model);
+QWidget* privacyPane(AppModel& model);
+
 } // namespace SettingsPage

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Floating/Theme.h"
+#include "Floating/Look/Theme.h"
 
 #include <QAbstractButton>
 #include <QColor>

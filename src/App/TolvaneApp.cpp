@@ -6,7 +6,7 @@
 #include "AppSupport/IsolationDiagnostics.h"
 #include "AppSupport/PrototypeIsolation.h"
 #include "AppSupport/RunKinds.h"
-#include "Floating/Updates.h"
+#include "Floating/StatusItems/Updates.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"

@@ -2,7 +2,7 @@
 
 #include "AppSupport/NamedCases.h"
 #include "AppSupport/StandIn.h"
-#include "Floating/SystemPrompt.h"
+#include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/Platform.h"
 #include "Platform/UserDefaults.h"
 

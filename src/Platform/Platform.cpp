@@ -56,6 +56,22 @@ void install(Services services)
     replace(r.colorPicker, std::move(services.colorPicker));
     replace(r.appearance, std::move(services.appearance));
     replace(r.symbols, std::move(services.symbols));
+    replace(r.activeApps, std::move(services.activeApps));
+    replace(r.audioOutput, std::move(services.audioOutput));
+    replace(r.authentication, std::move(services.authentication));
+    replace(r.dragPasteboard, std::move(services.dragPasteboard));
+    replace(r.eventStore, std::move(services.eventStore));
+    replace(r.hotKeys, std::move(services.hotKeys));
+    replace(r.http, std::move(services.http));
+    replace(r.inputTap, std::move(services.inputTap));
+    replace(r.keyEvents, std::move(services.keyEvents));
+    replace(r.location, std::move(services.location));
+    replace(r.menuBarAllowListStore, std::move(services.menuBarAllowListStore));
+    replace(r.menuBarItems, std::move(services.menuBarItems));
+    replace(r.pasteboard, std::move(services.pasteboard));
+    replace(r.placeSearch, std::move(services.placeSearch));
+    replace(r.sessionEvents, std::move(services.sessionEvents));
+    replace(r.sound, std::move(services.sound));
 }
 
 void uninstall()
@@ -159,6 +175,71 @@ Appearance& appearance()
 Symbols& symbols()
 {
     return require(registry().symbols, "Symbols");
+}
+
+ActiveApps& activeApps()
+{
+    return require(registry().activeApps, "ActiveApps");
+}
+AudioOutput& audioOutput()
+{
+    return require(registry().audioOutput, "AudioOutput");
+}
+Authentication& authentication()
+{
+    return require(registry().authentication, "Authentication");
+}
+DragPasteboard& dragPasteboard()
+{
+    return require(registry().dragPasteboard, "DragPasteboard");
+}
+EventStore& eventStore()
+{
+    return require(registry().eventStore, "EventStore");
+}
+HotKeys& hotKeys()
+{
+    return require(registry().hotKeys, "HotKeys");
+}
+Http& http()
+{
+    return require(registry().http, "Http");
+}
+InputTap& inputTap()
+{
+    return require(registry().inputTap, "InputTap");
+}
+KeyEvents& keyEvents()
+{
+    return require(registry().keyEvents, "KeyEvents");
+}
+Location& location()
+{
+    return require(registry().location, "Location");
+}
+MenuBarAllowListStore& menuBarAllowListStore()
+{
+    return require(registry().menuBarAllowListStore, "MenuBarAllowListStore");
+}
+MenuBarItems& menuBarItems()
+{
+    return require(registry().menuBarItems, "MenuBarItems");
+}
+Pasteboard& pasteboard()
+{
+    return require(registry().pasteboard, "Pasteboard");
+}
+PlaceSearch& placeSearch()
+{
+    return require(registry().placeSearch, "PlaceSearch");
+}
+SessionEvents& sessionEvents()
+{
+    return require(registry().sessionEvents, "SessionEvents");
+}
+Sound& sound()
+{
+    return require(registry().sound, "Sound");
 }
 
 } // namespace Platform

@@ -32,6 +32,25 @@ class UserDefaultsStore;
 class WindowList;
 class Workspace;
 
+// Services that the tools add; each is installed by the backends and simulations of its own
+// interface header.
+class ActiveApps;
+class AudioOutput;
+class Authentication;
+class DragPasteboard;
+class EventStore;
+class HotKeys;
+class Http;
+class InputTap;
+class KeyEvents;
+class Location;
+class MenuBarAllowListStore;
+class MenuBarItems;
+class Pasteboard;
+class PlaceSearch;
+class SessionEvents;
+class Sound;
+
 struct Services {
     std::shared_ptr<Bundle> bundle;
     std::shared_ptr<ProcessInfo> process;
@@ -56,6 +75,23 @@ struct Services {
     std::shared_ptr<ColorPicker> colorPicker;
     std::shared_ptr<Appearance> appearance;
     std::shared_ptr<Symbols> symbols;
+
+    std::shared_ptr<ActiveApps> activeApps;
+    std::shared_ptr<AudioOutput> audioOutput;
+    std::shared_ptr<Authentication> authentication;
+    std::shared_ptr<DragPasteboard> dragPasteboard;
+    std::shared_ptr<EventStore> eventStore;
+    std::shared_ptr<HotKeys> hotKeys;
+    std::shared_ptr<Http> http;
+    std::shared_ptr<InputTap> inputTap;
+    std::shared_ptr<KeyEvents> keyEvents;
+    std::shared_ptr<Location> location;
+    std::shared_ptr<MenuBarAllowListStore> menuBarAllowListStore;
+    std::shared_ptr<MenuBarItems> menuBarItems;
+    std::shared_ptr<Pasteboard> pasteboard;
+    std::shared_ptr<PlaceSearch> placeSearch;
+    std::shared_ptr<SessionEvents> sessionEvents;
+    std::shared_ptr<Sound> sound;
 };
 
 // Replaces every installed service with the given ones; a null member keeps what was there.
@@ -87,5 +123,22 @@ Permissions& permissions();
 ColorPicker& colorPicker();
 Appearance& appearance();
 Symbols& symbols();
+
+ActiveApps& activeApps();
+AudioOutput& audioOutput();
+Authentication& authentication();
+DragPasteboard& dragPasteboard();
+EventStore& eventStore();
+HotKeys& hotKeys();
+Http& http();
+InputTap& inputTap();
+KeyEvents& keyEvents();
+Location& location();
+MenuBarAllowListStore& menuBarAllowListStore();
+MenuBarItems& menuBarItems();
+Pasteboard& pasteboard();
+PlaceSearch& placeSearch();
+SessionEvents& sessionEvents();
+Sound& sound();
 
 } // namespace Platform

@@ -1,6 +1,6 @@
 #include "FloatingTestSupport.h"
 
-#include "Floating/CloseAfterUse.h"
+#include "Floating/Panels/CloseAfterUse.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "FloatingTestSupport.h"
 
-#include "Floating/FloatingShowSignal.h"
+#include "Floating/Panels/FloatingShowSignal.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 #include "FloatingTestSupport.h"
 
-#include "Floating/FloatingHitRegions.h"
-#include "Floating/FloatingLayer.h"
+#include "Floating/Panels/FloatingHitRegions.h"
+#include "Floating/Panels/FloatingLayer.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

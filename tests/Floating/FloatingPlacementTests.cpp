@@ -1,4 +1,4 @@
-#include "Floating/FloatingPlacement.h"
+#include "Floating/Panels/FloatingPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // shared settings object after each test, a content widget that records what reaches it, and
 // in-process mouse and key events.
 
-#include "Floating/FloatingPanel.h"
-#include "Floating/FloatingToolHost.h"
-#include "Floating/FloatingToolSettings.h"
-#include "Floating/FloatingTools.h"
-#include "Floating/Theme.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingTools.h"
 
 #include "Support/SimPlatform.h"
 

@@ -1,7 +1,7 @@
 #include "FloatingTestSupport.h"
 
-#include "Floating/FloatingEnvironment.h"
-#include "Floating/FloatingShowSignal.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingShowSignal.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
-#include "Floating/FloatingToolSettings.h"
-#include "Floating/StoredColor.h"
-#include "Floating/Theme.h"
+#include "Floating/Look/StoredColor.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingToolSettings.h"
 
 #include "Support/SimPlatform.h"
 

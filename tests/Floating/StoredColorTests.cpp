@@ -1,5 +1,5 @@
-#include "Floating/Color.h"
-#include "Floating/StoredColor.h"
+#include "Floating/Look/Color.h"
+#include "Floating/Look/StoredColor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "LookTestSupport.h"
 
-#include "Floating/DragPlate.h"
-#include "Floating/FloatingControl.h"
-#include "Floating/FloatingPositionControl.h"
+#include "Floating/Look/DragPlate.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingPositionControl.h"
 
 #include <QMenu>
 

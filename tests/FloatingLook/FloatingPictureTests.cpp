@@ -1,10 +1,10 @@
 #include "LookTestSupport.h"
 
-#include "Floating/FloatingControl.h"
-#include "Floating/FloatingPositionControl.h"
-#include "Floating/FloatingSurface.h"
-#include "Floating/FloatingSurfaceStyles.h"
-#include "Floating/FloatingToolThemed.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Look/FloatingToolThemed.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "LookTestSupport.h"
 
-#include "Floating/FloatingPanel.h"
-#include "Floating/FloatingSurface.h"
-#include "Floating/FloatingToolThemed.h"
-#include "Floating/Themed.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/FloatingToolThemed.h"
+#include "Floating/Look/Themed.h"
+#include "Floating/Panels/FloatingPanel.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

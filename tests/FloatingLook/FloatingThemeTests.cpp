@@ -1,7 +1,7 @@
 #include "LookTestSupport.h"
 
-#include "Floating/Color.h"
-#include "Floating/FloatingToolThemed.h"
+#include "Floating/Look/Color.h"
+#include "Floating/Look/FloatingToolThemed.h"
 
 #include <QSignalSpy>
 

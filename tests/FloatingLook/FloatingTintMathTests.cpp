@@ -1,5 +1,5 @@
-#include "Floating/FloatingSurfaceStyles.h"
-#include "Floating/FloatingTintMath.h"
+#include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Look/FloatingTintMath.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // settings, theme store and test-frame registry dropped after each test, and a panel-like root
 // widget that holds hit regions the way a floating panel does.
 
-#include "Floating/FloatingEnvironment.h"
-#include "Floating/FloatingHitRegion.h"
-#include "Floating/FloatingHitRegions.h"
-#include "Floating/FloatingToolSettings.h"
-#include "Floating/Theme.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingHitRegions.h"
+#include "Floating/Panels/FloatingToolSettings.h"
 
 #include "Support/SimPlatform.h"
 

@@ -1,7 +1,7 @@
 #include "LookTestSupport.h"
 
-#include "Floating/FitsContent.h"
-#include "Floating/WindowHook.h"
+#include "Floating/Look/FitsContent.h"
+#include "Floating/Look/WindowHook.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

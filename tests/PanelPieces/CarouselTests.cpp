@@ -1,4 +1,4 @@
-#include "Floating/FloatingCarousel.h"
+#include "Floating/Pieces/FloatingCarousel.h"
 #include "Support/QtPrinters.h"
 
 #include <gtest/gtest.h>

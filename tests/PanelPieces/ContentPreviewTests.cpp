@@ -1,5 +1,5 @@
-#include "Floating/ContentPreviewCache.h"
-#include "Floating/FloatingContentPreview.h"
+#include "Floating/Pieces/ContentPreviewCache.h"
+#include "Floating/Pieces/FloatingContentPreview.h"
 #include "Support/QtPrinters.h"
 
 #include <QBuffer>

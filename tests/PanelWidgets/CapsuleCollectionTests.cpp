@@ -1,4 +1,4 @@
-#include "Floating/CapsuleCollection.h"
+#include "Floating/Pieces/CapsuleCollection.h"
 #include "PanelWidgetSupport.h"
 
 #include <QBoxLayout>

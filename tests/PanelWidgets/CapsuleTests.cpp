@@ -1,6 +1,6 @@
-#include "Floating/CollectionCapsule.h"
-#include "Floating/Color.h"
-#include "Floating/ListCategoryCapsules.h"
+#include "Floating/Look/Color.h"
+#include "Floating/Pieces/CollectionCapsule.h"
+#include "Floating/Pieces/ListCategoryCapsules.h"
 #include "PanelWidgetSupport.h"
 
 #include <QSignalSpy>

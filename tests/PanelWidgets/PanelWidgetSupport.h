@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Floating/FloatingHitRegion.h"
-#include "Floating/FloatingToolSettings.h"
-#include "Floating/PanelDecoration.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingToolSettings.h"
 #include "Support/SimPlatform.h"
 
 #include <gtest/gtest.h>

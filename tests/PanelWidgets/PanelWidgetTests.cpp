@@ -1,7 +1,7 @@
-#include "Floating/FloatingSearchField.h"
-#include "Floating/MessageCard.h"
-#include "Floating/PanelHeader.h"
-#include "Floating/PermissionCard.h"
+#include "Floating/Pieces/FloatingSearchField.h"
+#include "Floating/Pieces/MessageCard.h"
+#include "Floating/Pieces/PanelHeader.h"
+#include "Floating/Pieces/PermissionCard.h"
 #include "PanelWidgetSupport.h"
 
 #include <QAbstractButton>

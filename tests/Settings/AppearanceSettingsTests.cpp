@@ -2,7 +2,7 @@
 #include "App/SettingsAppearanceRules.h"
 #include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsSwatches.h"
-#include "Floating/Color.h"
+#include "Floating/Look/Color.h"
 #include "Settings/FloatingSettingsFixture.h"
 
 #include <QImage>

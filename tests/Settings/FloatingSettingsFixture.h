@@ -3,8 +3,8 @@
 // The settings window's fixture with fresh floating-tool settings and theme store, both over
 // the simulated user defaults, for every test.
 
-#include "Floating/FloatingToolSettings.h"
-#include "Floating/Theme.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/SettingsFixture.h"
 

@@ -1,4 +1,4 @@
-#include "Floating/GridProbes.h"
+#include "Floating/StatusItems/GridProbes.h"
 #include "Support/SimPlatform.h"
 
 #include <QFile>

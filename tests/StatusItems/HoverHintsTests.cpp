@@ -1,6 +1,6 @@
-#include "Floating/HintCapsule.h"
-#include "Floating/HoverHints.h"
-#include "Floating/StatusItemHint.h"
+#include "Floating/StatusItems/HintCapsule.h"
+#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/StatusItems/StatusItemHint.h"
 #include "Support/SimPlatform.h"
 
 #include <QApplication>

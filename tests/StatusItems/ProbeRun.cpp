@@ -1,7 +1,7 @@
 // A window with one probed area, for the end-to-end script: it runs with the Linux services
 // and the real environment, so "APP_SNAPSHOT" switches probing on as in the app, and writes
 // the layout beside the picture paths it is given, as the screenshot mode does.
-#include "Floating/GridProbes.h"
+#include "Floating/StatusItems/GridProbes.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/LinuxServices.h"
 

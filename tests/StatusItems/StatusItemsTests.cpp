@@ -1,4 +1,4 @@
-#include "Floating/StatusItems.h"
+#include "Floating/StatusItems/StatusItems.h"
 #include "Support/SimPlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Floating/FloatingHitRegions.h"
-#include "Floating/FloatingPanel.h"
-#include "Floating/SystemPrompt.h"
+#include "Floating/Panels/FloatingHitRegions.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/StatusItems/SystemPrompt.h"
 #include "Support/SimPlatform.h"
 
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
-#include "Floating/SystemPrompt.h"
-#include "Floating/Updates.h"
+#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/StatusItems/Updates.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 

@@ -1,0 +1,10 @@
+#include "App/FloatingToolsSetup.h"
+
+namespace FloatingToolsSetup {
+
+FloatingTools::Wiring configureDesktop(AppModel&)
+{
+    return placeholder(FloatingToolID::desktop);
+}
+
+} // namespace FloatingToolsSetup

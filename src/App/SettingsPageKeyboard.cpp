@@ -1,0 +1,10 @@
+#include "App/SettingsPage.h"
+
+namespace SettingsPage {
+
+QWidget* keyboardPane(AppModel&)
+{
+    return nullptr;
+}
+
+} // namespace SettingsPage

@@ -1,0 +1,10 @@
+#include "App/SettingsPage.h"
+
+namespace SettingsPage {
+
+QWidget* shortcutsPane(AppModel&)
+{
+    return nullptr;
+}
+
+} // namespace SettingsPage

@@ -1,0 +1,10 @@
+#include "App/SettingsPage.h"
+
+namespace SettingsPage {
+
+QWidget* worldClockPane(AppModel&)
+{
+    return nullptr;
+}
+
+} // namespace SettingsPage

@@ -1,0 +1,167 @@
+#include "Floating/Look/FloatingHitRegion.h"
+
+#include "Floating/Panels/FloatingHitRegions.h"
+
+#include <QUuid>
+
+namespace {
+QString freshID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+const char* const clipMarker = "floatingScrollClip";
+} // namespace
+
+FloatingHitRegion::FloatingHitRegion(QWidget* widget, double cornerRadius)
+    : FloatingGeometryObserver(widget), id_(freshID()), cornerRadius_(cornerRadius)
+{
+    if (widget->isVisible())
+        update();
+}
+
+FloatingHitRegion::~FloatingHitRegion()
+{
+    remove();
+}
+
+FloatingHitRegions* FloatingHitRegion::registered() const
+{
+    if (!registeredIn_)
+        return nullptr;
+    if (registeredIsShared_)
+        return registeredShared_.expired() ? nullptr : registeredRegions_;
+    return registeredRegions_;
+}
+
+void FloatingHitRegion::remove()
+{
+    if (FloatingHitRegions* regions = registered(); regions && regions->shapes.contains(id_)) {
+        regions->removeShape(id_);
+        registeredIn_->regionsWritten();
+    }
+    registeredIn_ = nullptr;
+    registeredRegions_ = nullptr;
+    registeredShared_.reset();
+    registeredIsShared_ = false;
+}
+
+void FloatingHitRegion::update()
+{
+    const auto regions = FloatingEnvironment::hitRegions(widget());
+    // A move into another panel's regions takes the entry out of the old ones first.
+    if (registeredIn_ && registeredRegions_ != regions.regions)
+        remove();
+    if (!regions.regions)
+        return;
+    QRectF visible = frameIn(regions.space);
+    if (const auto clip = FloatingScrollClip::clipFor(widget(), regions.space))
+        visible = visible.intersected(*clip);
+    if (!widget()->isVisible() || visible.isNull() || visible.isEmpty()) {
+        if (regions.regions->shapes.contains(id_)) {
+            regions.regions->removeShape(id_);
+            regions.layer->regionsWritten();
+        }
+        return;
+    }
+    regions.regions->setShape(id_, visible, cornerRadius_);
+    registeredIn_ = regions.layer;
+    registeredRegions_ = regions.regions;
+    registeredShared_ = regions.shared;
+    registeredIsShared_ = !regions.shared.expired();
+    regions.layer->regionsWritten();
+}
+
+void FloatingHitRegion::disappeared()
+{
+    remove();
+}
+
+void FloatingHitRegion::environmentChanged()
+{
+    if (widget()->isVisible())
+        update();
+    else
+        remove();
+}
+
+FloatingScrollClip::FloatingScrollClip(QWidget* widget) : FloatingDecoration(widget)
+{
+    widget->setProperty(clipMarker, true);
+}
+
+std::optional<QRectF> FloatingScrollClip::clipFor(const QWidget* widget, const QWidget* space)
+{
+    for (const QWidget* w = widget; w && w != space; w = w->parentWidget()) {
+        if (w->property(clipMarker).toBool()) {
+            if (!space->isAncestorOf(w))
+                return std::nullopt;
+            return QRectF(QPointF(w->mapTo(space, QPoint(0, 0))), QSizeF(w->size()));
+        }
+    }
+    return std::nullopt;
+}
+
+std::map<QString, FloatingTestFrames::Frames>& FloatingTestFrames::instances()
+{
+    static std::map<QString, Frames> all;
+    return all;
+}
+
+QList<QRectF> FloatingTestFrames::frames(const QString& name)
+{
+    QList<QRectF> result;
+    const auto it = instances().find(name);
+    if (it == instances().end())
+        return result;
+    for (const auto& [id, frame] : it->second)
+        result.append(frame);
+    return result;
+}
+
+std::optional<QRectF> FloatingTestFrames::frame(const QString& name)
+{
+    const auto all = frames(name);
+    if (all.isEmpty())
+        return std::nullopt;
+    return all.first();
+}
+
+FloatingTestFrame::FloatingTestFrame(QWidget* widget, QString name)
+    : FloatingGeometryObserver(widget), name_(std::move(name)), id_(freshID())
+{
+    if (widget->isVisible())
+        geometryChanged();
+}
+
+FloatingTestFrame::~FloatingTestFrame()
+{
+    disappeared();
+}
+
+void FloatingTestFrame::geometryChanged()
+{
+    FloatingTestFrames::instances()[name_][id_] = frameIn(widget()->window());
+}
+
+void FloatingTestFrame::disappeared()
+{
+    auto& all = FloatingTestFrames::instances();
+    if (const auto it = all.find(name_); it != all.end())
+        it->second.erase(id_);
+}
+
+FloatingHitRegion* floatingHitRegion(QWidget* widget, double cornerRadius)
+{
+    return new FloatingHitRegion(widget, cornerRadius);
+}
+
+FloatingScrollClip* floatingScrollClip(QWidget* widget)
+{
+    return new FloatingScrollClip(widget);
+}
+
+FloatingTestFrame* floatingTestFrame(QWidget* widget, const QString& name)
+{
+    return new FloatingTestFrame(widget, name);
+}

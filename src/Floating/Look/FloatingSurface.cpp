@@ -1,0 +1,323 @@
+#include "Floating/Look/FloatingSurface.h"
+
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace FloatingStyle {
+QColor shadow()
+{
+    return QColor::fromRgbF(0, 0, 0, 0.22f);
+}
+
+QColor glass(bool dark)
+{
+    return dark ? QColor::fromRgbF(0.11f, 0.11f, 0.125f, 0.5f) : QColor::fromRgbF(1, 1, 1, 0.5f);
+}
+
+Color::Dynamic primaryLabel()
+{
+    return {QColor::fromRgbF(0, 0, 0, 0.85f), QColor::fromRgbF(1, 1, 1, 0.85f),
+            QColor::fromRgbF(0, 0, 0, 1), QColor::fromRgbF(1, 1, 1, 1)};
+}
+
+Color::Dynamic secondaryLabel()
+{
+    return {QColor::fromRgbF(0, 0, 0, 0.5f), QColor::fromRgbF(1, 1, 1, 0.55f),
+            QColor::fromRgbF(0, 0, 0, 0.7f), QColor::fromRgbF(1, 1, 1, 0.75f)};
+}
+} // namespace FloatingStyle
+
+namespace {
+
+FloatingTintMath::Level level(FloatingSurfaceContrast contrast)
+{
+    switch (contrast) {
+    case FloatingSurfaceContrast::subtle:
+        return FloatingTintMath::Level::subtle;
+    case FloatingSurfaceContrast::balanced:
+        return FloatingTintMath::Level::balanced;
+    case FloatingSurfaceContrast::high:
+        return FloatingTintMath::Level::high;
+    }
+    return FloatingTintMath::Level::balanced;
+}
+
+QColor lightNeutral()
+{
+    if (const auto& appearance = Platform::installed().appearance)
+        return appearance->windowBackgroundColor();
+    return QColor(0xEC, 0xEC, 0xEC);
+}
+
+QColor toColor(FloatingTintMath::Rgb c, double alpha = 1)
+{
+    return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(alpha));
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// Every decoration that paints follows the same sources of change.
+void followLookChanges(QObject* receiver, std::function<void()> refresh)
+{
+    auto& settings = FloatingToolSettings::shared();
+    QObject::connect(&settings, &FloatingToolSettings::changed, receiver, refresh);
+    auto& themes = ThemeStore::shared();
+    QObject::connect(&themes, &ThemeStore::changed, receiver, refresh);
+    QObject::connect(&themes, &ThemeStore::macIsMulticolorChanged, receiver, refresh);
+    if (const auto& appearance = Platform::installed().appearance)
+        QObject::connect(appearance.get(), &Platform::Appearance::changed, receiver, refresh);
+}
+
+QRectF bounds(const QWidget* widget)
+{
+    return QRectF(QPointF(0, 0), QSizeF(widget->size()));
+}
+
+} // namespace
+
+FloatingTintMath::Rgb floatingRgb(const QColor& color)
+{
+    const QColor c = color.toRgb();
+    return {c.redF(), c.greenF(), c.blueF()};
+}
+
+QColor floatingSurfaceBase(bool dark, double tint, const QColor& accent)
+{
+    return toColor(FloatingTintMath::surfaceBase(dark, tint, floatingRgb(accent),
+                                                 floatingRgb(lightNeutral())));
+}
+
+FloatingTintValues FloatingTintValues::resolve(const QWidget* widget, double legibility)
+{
+    const auto& settings = FloatingToolSettings::shared();
+    FloatingTintValues values;
+    const auto appearance = FloatingEnvironment::appearance(widget);
+    values.dark = appearance.dark;
+    values.accent =
+        FloatingEnvironment::backgroundColor(widget).value_or(settings.globalBackgroundColor());
+    values.tint = FloatingTintMath::surfaceTint(
+        appearance, level(settings.surfaceContrast()), legibility, settings.backgroundTint(),
+        floatingRgb(values.accent), floatingRgb(lightNeutral()));
+    return values;
+}
+
+void paintFloatingTintFill(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                           const FloatingTintValues& values)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toColor(values.tint.base, values.tint.fillAlpha));
+    painter.drawPath(shape.path(rect));
+    painter.restore();
+}
+
+void paintFloatingTintBorders(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                              const FloatingTintValues& values)
+{
+    using namespace FloatingTintMath;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+
+    QLinearGradient rim(rect.topLeft(), rect.bottomLeft());
+    rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, float(values.tint.rim.top)));
+    rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, float(values.tint.rim.bottom)));
+    painter.setPen(QPen(QBrush(rim), rimWidth));
+    painter.drawPath(shape.insetPath(rect, rimWidth / 2));
+
+    if (values.tint.blackBorderAlpha > 0) {
+        painter.setPen(
+            QPen(QColor::fromRgbF(0, 0, 0, float(values.tint.blackBorderAlpha)), blackBorderWidth));
+        painter.drawPath(shape.insetPath(rect, blackBorderWidth / 2));
+    }
+    if (values.tint.accentBorderAlpha > 0) {
+        painter.setPen(
+            QPen(withAlpha(values.accent, values.tint.accentBorderAlpha), accentBorderWidth));
+        painter.drawPath(shape.insetPath(rect, accentBorderWidth / 2));
+    }
+    painter.restore();
+}
+
+void paintFloatingGlass(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                        bool dark)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(FloatingStyle::glass(dark));
+    painter.drawPath(shape.path(rect));
+    painter.restore();
+}
+
+void applyFloatingShadow(QWidget* widget, double blur, double offsetY)
+{
+    auto* effect = new QGraphicsDropShadowEffect(widget);
+    effect->setColor(FloatingStyle::shadow());
+    effect->setBlurRadius(blur);
+    effect->setOffset(0, offsetY);
+    widget->setGraphicsEffect(effect);
+}
+
+FloatingOverlay::FloatingOverlay(QWidget* parent, Painter painter)
+    : QWidget(parent), painter_(std::move(painter))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(parent->rect());
+    parent->installEventFilter(this);
+    raise();
+}
+
+bool FloatingOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent()) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            setGeometry(parentWidget()->rect());
+            break;
+        case QEvent::ChildAdded:
+            // A child added later would cover the borders: stay on top once it is in place.
+            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void FloatingOverlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter_(painter, QRectF(rect()));
+}
+
+FloatingTint::FloatingTint(QWidget* widget, FloatingShape shape, double legibility)
+    : FloatingDecoration(widget), shape_(shape), legibility_(legibility)
+{
+    widget->installEventFilter(this);
+    overlay_ = new FloatingOverlay(widget, [this](QPainter& painter, const QRectF& rect) {
+        paintFloatingTintBorders(painter, rect, shape_, values());
+    });
+    overlay_->setVisible(true);
+    followLookChanges(this, [this] { refresh(); });
+}
+
+void FloatingTint::setLegibility(double legibility)
+{
+    if (legibility == legibility_)
+        return;
+    legibility_ = legibility;
+    refresh();
+}
+
+void FloatingTint::refresh()
+{
+    widget()->update();
+    if (overlay_)
+        overlay_->update();
+}
+
+void FloatingTint::environmentChanged()
+{
+    refresh();
+}
+
+bool FloatingTint::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::Paint) {
+        QPainter painter(widget());
+        paintFloatingTintFill(painter, bounds(widget()), shape_, values());
+    }
+    return false;
+}
+
+FloatingTitleTint::FloatingTitleTint(QWidget* widget, FloatingShape shape)
+    : FloatingDecoration(widget), shape_(shape)
+{
+    widget->installEventFilter(this);
+    followLookChanges(this, [this] { this->widget()->update(); });
+}
+
+FloatingTitleTint::Values FloatingTitleTint::values() const
+{
+    const auto& settings = FloatingToolSettings::shared();
+    Values v;
+    const bool dark = FloatingEnvironment::appearance(widget()).dark;
+    v.accent =
+        FloatingEnvironment::backgroundColor(widget()).value_or(settings.globalBackgroundColor());
+    v.tint = FloatingTintMath::titleTint(dark, settings.backgroundTint(), floatingRgb(v.accent),
+                                         floatingRgb(lightNeutral()));
+    v.base = toColor(v.tint.base);
+    return v;
+}
+
+bool FloatingTitleTint::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::Paint) {
+        const Values v = values();
+        if (v.tint.fillAlpha <= 0 && v.tint.strokeAlpha <= 0)
+            return false;
+        QPainter painter(widget());
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF rect = bounds(widget());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(v.base, v.tint.fillAlpha));
+        painter.drawPath(shape_.path(rect));
+        const double width = FloatingTintMath::accentBorderWidth;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(withAlpha(v.accent, v.tint.strokeAlpha), width));
+        painter.drawPath(shape_.insetPath(rect, width / 2));
+    }
+    return false;
+}
+
+FloatingSurface::FloatingSurface(QWidget* widget, double cornerRadius, double legibility)
+    : FloatingDecoration(widget), cornerRadius_(cornerRadius)
+{
+    tint_ = new FloatingTint(widget, FloatingShape::roundedRect(cornerRadius), legibility);
+    // Installed after the tint's, so the glass is painted first, behind the tint.
+    widget->installEventFilter(this);
+    hitRegion_ = floatingHitRegion(widget, cornerRadius);
+    applyFloatingShadow(widget, FloatingStyle::surfaceShadowBlur,
+                        FloatingStyle::surfaceShadowOffsetY);
+}
+
+bool FloatingSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::Paint) {
+        QPainter painter(widget());
+        paintFloatingGlass(painter, bounds(widget()), FloatingShape::roundedRect(cornerRadius_),
+                           FloatingEnvironment::appearance(widget()).dark);
+    }
+    return false;
+}
+
+FloatingSurface* floatingSurface(QWidget* widget, double cornerRadius, double legibility)
+{
+    return new FloatingSurface(widget, cornerRadius, legibility);
+}
+
+FloatingTint* floatingTint(QWidget* widget, FloatingShape shape, double legibility)
+{
+    return new FloatingTint(widget, shape, legibility);
+}
+
+FloatingTitleTint* floatingTitleTint(QWidget* widget, FloatingShape shape)
+{
+    return new FloatingTitleTint(widget, shape);
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingShape.h"
+#include "Floating/Look/FloatingTintMath.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+class FloatingHitRegion;
+
+// Colours and metrics shared by every floating surface and control.
+namespace FloatingStyle {
+// Black at 22 %.
+QColor shadow();
+inline constexpr double surfaceShadowBlur = 14;
+inline constexpr double surfaceShadowOffsetY = 6;
+inline constexpr double controlShadowBlur = 8;
+inline constexpr double controlShadowOffsetY = 3;
+// The frosted layer behind a surface's tint. The desktop has no material that blurs what lies
+// behind a window, so a neutral veil stands in for it and keeps text legible over a busy
+// background.
+QColor glass(bool dark);
+// Label colours for content on a neutral surface.
+Color::Dynamic primaryLabel();
+Color::Dynamic secondaryLabel();
+} // namespace FloatingStyle
+
+// What a tinted surface paints for one widget, resolved from the panel's environment, the
+// desktop's appearance and the user's floating-tool settings (contrast, tint strength,
+// background colour).
+struct FloatingTintValues {
+    FloatingTintMath::SurfaceTint tint;
+    QColor accent;
+    bool dark = false;
+
+    static FloatingTintValues resolve(const QWidget* widget, double legibility);
+};
+
+// The opaque base colour of a surface: the desktop's light window colour or grey 0.3, mixed
+// with `accent` by the tint strength (the colour suites measure surfaces with it).
+QColor floatingSurfaceBase(bool dark, double tint, const QColor& accent);
+FloatingTintMath::Rgb floatingRgb(const QColor& color);
+
+// Painting of the tint in `rect`: the fill goes behind the content, the three borders over it.
+void paintFloatingTintFill(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                           const FloatingTintValues& values);
+void paintFloatingTintBorders(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                              const FloatingTintValues& values);
+
+// A child widget that paints over its parent's children and takes no mouse events: where a
+// decoration draws the layers that belong above the content.
+class FloatingOverlay final : public QWidget {
+    Q_OBJECT
+public:
+    using Painter = std::function<void(QPainter&, const QRectF&)>;
+    FloatingOverlay(QWidget* parent, Painter painter);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Painter painter_;
+};
+
+// The tinted fill and rim of a surface in a shape (`floatingTint`). It repaints when the
+// settings, the theme, the desktop's appearance or the panel's environment change.
+class FloatingTint final : public FloatingDecoration {
+    Q_OBJECT
+public:
+    FloatingTint(QWidget* widget, FloatingShape shape, double legibility);
+
+    FloatingShape shape() const { return shape_; }
+    double legibility() const { return legibility_; }
+    void setLegibility(double legibility);
+    FloatingTintValues values() const { return FloatingTintValues::resolve(widget(), legibility_); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void environmentChanged() override;
+
+private:
+    void refresh();
+    FloatingShape shape_;
+    double legibility_;
+    QPointer<FloatingOverlay> overlay_;
+};
+
+// The lighter wash of title capsules (`floatingTitleTint`): nothing visible at tint 0.
+class FloatingTitleTint final : public FloatingDecoration {
+    Q_OBJECT
+public:
+    FloatingTitleTint(QWidget* widget, FloatingShape shape);
+
+    struct Values {
+        FloatingTintMath::TitleTint tint;
+        QColor base;
+        QColor accent;
+    };
+    Values values() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FloatingShape shape_;
+};
+
+// One floating surface (`floatingSurface`): a continuous rounded rectangle with the frosted
+// glass, the tint and rim, a registered hit region and a soft shadow. It adds no padding and
+// no size of its own: the widget keeps its layout.
+class FloatingSurface final : public FloatingDecoration {
+    Q_OBJECT
+public:
+    FloatingSurface(QWidget* widget, double cornerRadius, double legibility);
+
+    double cornerRadius() const { return cornerRadius_; }
+    FloatingTint* tint() const { return tint_; }
+    FloatingHitRegion* hitRegion() const { return hitRegion_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    double cornerRadius_;
+    FloatingHitRegion* hitRegion_ = nullptr;
+    FloatingTint* tint_ = nullptr;
+};
+
+// Paints the glass of a surface or control in `shape`, behind everything else.
+void paintFloatingGlass(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                        bool dark);
+// Gives `widget` the soft shadow of a surface or a control.
+void applyFloatingShadow(QWidget* widget, double blur, double offsetY);
+
+// The view helpers. Each decorates the widget and returns its decoration.
+FloatingSurface* floatingSurface(QWidget* widget, double cornerRadius, double legibility);
+FloatingTint* floatingTint(QWidget* widget, FloatingShape shape, double legibility);
+FloatingTitleTint* floatingTitleTint(QWidget* widget, FloatingShape shape);

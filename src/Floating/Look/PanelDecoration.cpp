@@ -1,0 +1,146 @@
+#include "Floating/Look/PanelDecoration.h"
+
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/StatusItems/SystemPrompt.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QVariant>
+#include <QWidget>
+
+namespace PanelDecoration {
+namespace {
+
+constexpr const char* testFrameProperty = "tolvane.testFrame";
+constexpr const char* surfaceRadiusProperty = "tolvane.surfaceCornerRadius";
+constexpr const char* surfaceLegibilityProperty = "tolvane.surfaceLegibility";
+
+Hooks builtIn()
+{
+    Hooks hooks;
+    hooks.surface = [](QWidget* widget, const FloatingSurfaces::Style& style) {
+        floatingSurface(widget, style.cornerRadius, style.legibility);
+    };
+    hooks.testFrame = [](QWidget* widget, const QString& name) { floatingTestFrame(widget, name); };
+    hooks.theme = [](const QWidget* widget) { return FloatingEnvironment::toolTheme(widget); };
+    hooks.openSettings = [](const QUrl& url) { SystemPrompt::openSettings(url); };
+    hooks.roundControl = [](const QString& symbol, const QString& help, QWidget* parent) {
+        return static_cast<QAbstractButton*>(new FloatingControl(symbol, help, {}, parent));
+    };
+    return hooks;
+}
+
+Hooks& current()
+{
+    static Hooks hooks = builtIn();
+    return hooks;
+}
+
+QFont scaled(double factor, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    else
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * factor)));
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+void install(const Hooks& hooks)
+{
+    Hooks& hooked = current();
+    if (hooks.surface)
+        hooked.surface = hooks.surface;
+    if (hooks.testFrame)
+        hooked.testFrame = hooks.testFrame;
+    if (hooks.theme)
+        hooked.theme = hooks.theme;
+    if (hooks.openSettings)
+        hooked.openSettings = hooks.openSettings;
+    if (hooks.roundControl)
+        hooked.roundControl = hooks.roundControl;
+}
+
+void resetForTesting()
+{
+    current() = builtIn();
+}
+
+void surface(QWidget* widget, const FloatingSurfaces::Style& style)
+{
+    widget->setProperty(surfaceRadiusProperty, style.cornerRadius);
+    widget->setProperty(surfaceLegibilityProperty, style.legibility);
+    current().surface(widget, style);
+}
+
+void testFrame(QWidget* widget, const QString& name)
+{
+    widget->setProperty(testFrameProperty, name);
+    current().testFrame(widget, name);
+}
+
+Theme theme(const QWidget* widget)
+{
+    return current().theme(widget);
+}
+
+void openSettings(const QUrl& url)
+{
+    current().openSettings(url);
+}
+
+QAbstractButton* roundControl(const QString& symbol, const QString& help, QWidget* parent)
+{
+    return current().roundControl(symbol, help, parent);
+}
+
+QString testFrameName(const QWidget* widget)
+{
+    return widget->property(testFrameProperty).toString();
+}
+
+FloatingSurfaces::Style surfaceStyle(const QWidget* widget)
+{
+    return {widget->property(surfaceRadiusProperty).toDouble(),
+            widget->property(surfaceLegibilityProperty).toDouble()};
+}
+
+QFont headlineFont()
+{
+    return scaled(1.0, QFont::DemiBold);
+}
+
+QFont captionFont()
+{
+    return scaled(0.85, QFont::Normal);
+}
+
+QFont calloutFont()
+{
+    return scaled(0.95, QFont::Normal);
+}
+
+QFont title2Font()
+{
+    return scaled(1.7, QFont::Normal);
+}
+
+QColor primaryLabel(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
+
+QColor secondaryLabel(const QWidget* widget)
+{
+    QColor color = primaryLabel(widget);
+    color.setAlphaF(0.55);
+    return color;
+}
+
+} // namespace PanelDecoration

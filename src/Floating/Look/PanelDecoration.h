@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Look/Theme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+// What the shared panel widgets (header, capsules, cards, search field, carousel) ask of the
+// floating look: the shared surface, test frames, the tool's theme, the round controls and the
+// privacy-settings opener. The built-in hooks are the look's own helpers; a test replaces them
+// with recorders to read back what a widget asked for. Main thread only.
+namespace PanelDecoration {
+
+struct Hooks {
+    // Draws `widget` on the shared floating surface.
+    std::function<void(QWidget*, const FloatingSurfaces::Style&)> surface;
+    // Records `widget`'s frame under a test identifier for the self-check runner.
+    std::function<void(QWidget*, const QString&)> testFrame;
+    // The highlight theme of the tool that `widget` belongs to.
+    std::function<Theme(const QWidget*)> theme;
+    // Steps the floating panels aside and opens a pane of the system settings.
+    std::function<void(const QUrl&)> openSettings;
+    // A 30-point round icon button of the floating tools with a tooltip.
+    std::function<QAbstractButton*(const QString& symbol, const QString& help, QWidget* parent)>
+        roundControl;
+};
+
+// Replaces the hooks that are set in `hooks`; unset ones keep their current implementation.
+void install(const Hooks& hooks);
+// Back to the built-in implementations, the floating look's.
+void resetForTesting();
+
+// Every call also records what was asked on the widget, so a test reads it back without the
+// look: the surface style and the test identifier.
+void surface(QWidget* widget, const FloatingSurfaces::Style& style);
+void testFrame(QWidget* widget, const QString& name);
+Theme theme(const QWidget* widget);
+void openSettings(const QUrl& url);
+QAbstractButton* roundControl(const QString& symbol, const QString& help, QWidget* parent);
+
+QString testFrameName(const QWidget* widget);
+FloatingSurfaces::Style surfaceStyle(const QWidget* widget);
+
+// The text styles the widgets use, from the application font.
+QFont headlineFont();
+QFont captionFont();
+QFont calloutFont();
+QFont title2Font();
+// Label colours of the widget's palette.
+QColor primaryLabel(const QWidget* widget);
+QColor secondaryLabel(const QWidget* widget);
+
+} // namespace PanelDecoration

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Floating/Panels/FloatingToolID.h"
+#include "Platform/Geometry.h"
+
+// Whether a launcher tool (Desktop, KavoLaunch) closes once it has been used, and the rule
+// that closes it after a drag out of it was accepted somewhere else. The switch is stored per
+// tool under "<tool>.closeAfterUse" and is on unless a Boolean false is stored.
+namespace CloseAfterUse {
+
+// Read afresh from the standard user defaults on every call.
+bool isOn(FloatingToolID tool);
+// A drag that started in the tool ended at `point` (y-up screen space); `accepted` when the
+// drop target took it. Closes the tool when the switch is on, the drag was accepted and the
+// drop landed outside the tool's hit regions.
+void dragEnded(FloatingToolID tool, bool accepted, Platform::ScreenPoint point);
+
+} // namespace CloseAfterUse

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Floating/Panels/FloatingHitRegions.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolID.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/Geometry.h"
+#include "Platform/Screens.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVariantAnimation;
+
+// Owns the floating panel of one tool and its life on screen: builds the panel from the
+// tool's content, shows it with a short fade on the screen under the pointer at the tool's
+// opening position, remembered origin or screen edge, clear of the other small tools, follows
+// size changes of the content, remembers where the user dragged it, fades it out on close,
+// keeps one panel per Space, waits while a full-screen application is in front, and answers
+// whether the tool is visible or frontmost. Every feature that opens a tool goes through its
+// host; the hosts are made by `FloatingTools` and live for the whole run. Main thread only.
+class FloatingToolHost final : public QObject {
+    Q_OBJECT
+public:
+    using ContentFactory = std::function<QWidget*()>;
+    using KeyHandler = FloatingPanel::KeyHandler;
+
+    // How the current position came about.
+    enum class PlacementState { atPreference, adjusted, free };
+
+    // The transparent margin around a tool's content inside its panel.
+    static constexpr double contentMargin = 28;
+    static constexpr int fadeInMilliseconds = 180;
+    static constexpr int fadeOutMilliseconds = 140;
+    static constexpr int moveMilliseconds = 320;
+
+    explicit FloatingToolHost(FloatingToolID tool, QObject* parent = nullptr);
+    ~FloatingToolHost() override;
+
+    // When set, replaces the window system's answer to "is this window on the active Space"
+    // (a hook of the self-check).
+    static std::function<bool(const QWidget*)> spaceOverride;
+    // The navigation capsule's panel, which never counts as covering a tool.
+    static std::function<const QWidget*()> capsulePanel;
+    // The hit regions of a host without a panel.
+    static const std::shared_ptr<FloatingHitRegions>& noRegions();
+    // The host of the panel a view lives in; none outside every tool panel.
+    static FloatingToolHost* of(const QWidget* widget);
+
+    FloatingToolID tool() const { return tool_; }
+    FloatingCollectionLayout& layout() { return layout_; }
+    const FloatingCollectionLayout& layout() const { return layout_; }
+
+    // Read when a panel is built or a key is handled, so they may be set at any time.
+    ContentFactory makeContent;
+    KeyHandler keyHandler;
+    std::function<void()> cancelHandler; // none: Escape closes the tool
+    std::function<void()> beforeClose;   // run first by every close (the event editor's)
+
+    int showCount() const { return showCount_; }
+    FloatingPanel* panel() const { return panel_; }
+    // The current panel, then the panels left on other Spaces.
+    QList<FloatingPanel*> allPanels() const;
+    const std::shared_ptr<FloatingHitRegions>& regions() const;
+    bool isClosing() const { return isClosing_; }
+    bool isPendingShow() const { return pendingShow_; }
+    PlacementState placementState() const { return placementState_; }
+    bool isAnimatingMove() const { return animatingMove_; }
+    bool opensOverFullScreen() const;
+
+    void show();
+    void close();
+    bool isVisible() const;
+    bool isFrontmost() const;
+    void bringForward();
+    // The panel's frame less the content margin; none without a panel.
+    std::optional<Platform::ScreenRect> compositionFrame() const;
+    // Re-applies the position or edge settings to a visible panel.
+    void applyPositionPreference();
+    void adoptCurrentSpace();
+
+    // Placement, used by the registry and the panel's own reports.
+    std::optional<Platform::Screens::Screen> currentScreen(const FloatingPanel* panel) const;
+    void place(FloatingPanel* panel, const std::optional<Platform::Screens::Screen>& screen,
+               bool animated, bool avoidCollisions);
+    QList<Platform::ScreenRect> obstacles() const;
+    void setFrame(const Platform::ScreenRect& frame, bool animated);
+    void contentSizeChanged(QSizeF size, std::optional<Platform::ScreenRect> previous);
+    void panelDidMove();
+
+    bool isOnActiveSpace(const QWidget* window) const;
+
+private:
+    FloatingPanel* makePanel();
+    void fade(double to, int milliseconds, std::function<void()> done);
+    void reanchorOthers();
+    void spaceChanged();
+    static bool displayAsleep();
+
+    FloatingToolID tool_;
+    FloatingCollectionLayout layout_;
+    int showCount_ = 0;
+    QPointer<FloatingPanel> panel_;
+    QList<QPointer<FloatingPanel>> elsewhere_;
+    QList<QPointer<FloatingPanel>> made_;
+    bool isPlacing_ = false;
+    PlacementState placementState_ = PlacementState::free;
+    bool isClosing_ = false;
+    bool pendingShow_ = false;
+    bool spaceObserver_ = false;
+    bool animatingMove_ = false;
+    std::optional<Platform::ScreenRect> frameAfterAnimation_;
+    // The last frame the host gave its panel: a later report of that very frame is the echo
+    // of the host's own change, not a move by the user.
+    std::optional<Platform::ScreenRect> lastHostFrame_;
+    QPointer<QVariantAnimation> fade_;
+    QPointer<QVariantAnimation> move_;
+};

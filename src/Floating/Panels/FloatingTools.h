@@ -1,0 +1,64 @@
+#pragma once
+
+#include "AppSupport/RunKinds.h"
+#include "AppSupport/SettingsTab.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolID.h"
+#include "Platform/Geometry.h"
+
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class FloatingToolHost;
+
+// The floating tools: the one host of every tool for the whole run, the kinds of run the
+// whole program asks about, and the launch work (wiring each tool's content, keeping the
+// hosts on the active Space, opening the tools asked for on the command line, opening a
+// tool's settings). The wiring of every tool lives on the top floor, which knows them all,
+// and is handed in through `configure`. Main thread only.
+class FloatingTools {
+public:
+    static bool isShippingApp() { return RunKinds::isShippingApp(); }
+    static bool isPrototypeLaunch() { return RunKinds::isPrototypeLaunch(); }
+    static bool isIsolated() { return RunKinds::isIsolated(); }
+
+    // The host of a tool, made on first use; kavoList is served by the clipboard host.
+    static FloatingToolHost& host(FloatingToolID tool);
+    // The host when it was already made, else none (asking never makes one).
+    static FloatingToolHost* existingHost(FloatingToolID tool);
+    // Places every visible edge collection again, but the given tool's.
+    static void reanchorCollections(FloatingToolID except);
+
+    // What one tool gets at launch. A content factory is called each time a panel is built.
+    struct Wiring {
+        FloatingToolID tool;
+        std::function<QWidget*()> makeContent;
+        FloatingPanel::KeyHandler keyHandler;
+        std::function<void()> cancelHandler;
+        std::function<void()> beforeClose;
+    };
+    // Keeps the hosts on the active Space, then installs each wiring in the order given.
+    // Running it again replaces the wirings; panels already built keep their content.
+    static void configure(const QList<Wiring>& wirings);
+
+    // Opens the tools named by "--floating-calculator" and the first "--show-floating=", and
+    // with "FLOATING_DIAG" set writes the "FLOATDIAG frame" lines 3 seconds later.
+    static void showRequestedAtLaunch();
+    // The "FLOATDIAG frame" lines, one per tool with a panel of its own.
+    static QByteArray frameDiagnostics();
+    static constexpr int frameDiagnosticsDelayMilliseconds = 3000;
+
+    // Selects the tool's settings page and opens the settings window beside the tool.
+    static void openSettings(FloatingToolID tool);
+    // How the settings window is opened, installed by the app: the page and the content frame
+    // to open beside (none when the tool has no panel).
+    static std::function<void(SettingsTab, std::optional<Platform::ScreenRect>)> settingsOpener;
+
+    // Drops every host and observer (tests only).
+    static void resetForTesting();
+
+private:
+    static void observeSpaces();
+};

@@ -1,0 +1,81 @@
+#include "Floating/Pieces/PermissionCard.h"
+
+#include "Floating/Look/PanelDecoration.h"
+#include "Platform/Symbols.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString PermissionCard::headline(const QString& folderName)
+{
+    return tr("Tolvane can't see your %1").arg(folderName);
+}
+
+QString PermissionCard::explanation(const QString& folderName)
+{
+    return tr("Allow access to the %1 folder in System Settings → Privacy & Security → Files & "
+              "Folders.")
+        .arg(folderName);
+}
+
+QUrl PermissionCard::privacySettingsUrl()
+{
+    return QUrl(QStringLiteral(
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_FilesAndFolders"));
+}
+
+PermissionCard::PermissionCard(QString folderName, std::function<void()> retry, QWidget* parent)
+    : QWidget(parent), folderName_(std::move(folderName))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setSpacing(spacing);
+    layout->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+
+    auto* headlineRow = new QHBoxLayout;
+    headlineRow->setContentsMargins(0, 0, 0, 0);
+    auto* lock = new QLabel(this);
+    lock->setPixmap(Platform::symbolPixmap(QStringLiteral("lock.fill"), {symbolSize, symbolSize},
+                                           PanelDecoration::primaryLabel(this),
+                                           devicePixelRatioF()));
+    headlineRow->addWidget(lock, 0, Qt::AlignVCenter);
+    headline_ = new QLabel(headline(folderName_), this);
+    headline_->setTextFormat(Qt::PlainText);
+    headline_->setFont(PanelDecoration::headlineFont());
+    headline_->setWordWrap(true);
+    headlineRow->addWidget(headline_, 1);
+    layout->addLayout(headlineRow);
+
+    explanation_ = new QLabel(explanation(folderName_), this);
+    explanation_->setTextFormat(Qt::PlainText);
+    explanation_->setFont(PanelDecoration::captionFont());
+    explanation_->setWordWrap(true); // wraps rather than being cut off
+    QPalette secondary = explanation_->palette();
+    secondary.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
+    explanation_->setPalette(secondary);
+    layout->addWidget(explanation_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    openSettings_ = new QPushButton(tr("Open Privacy Settings"), this);
+    retry_ = new QPushButton(tr("Try Again"), this);
+    for (QPushButton* button : {openSettings_, retry_}) {
+        button->setFont(PanelDecoration::captionFont());
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(openSettings_, &QPushButton::clicked, this, [] {
+        const QUrl url = privacySettingsUrl();
+        if (url.isValid())
+            PanelDecoration::openSettings(url);
+    });
+    if (retry)
+        connect(retry_, &QPushButton::clicked, this, [retry = std::move(retry)] { retry(); });
+
+    setFixedWidth(cardWidth);
+    PanelDecoration::surface(this, FloatingSurfaces::permissionCard);
+}
