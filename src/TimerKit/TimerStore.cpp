@@ -1,13 +1,12 @@
 #include "TimerKit/TimerStore.h"
 
+#include "StoreKit/FeatureFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -199,19 +198,6 @@ std::optional<TimerSession> decodeSession(const QJsonValue& element)
                         alertSound);
 }
 
-// The first of "<path>.unreadable", "<path>.unreadable.2", … that is free.
-QString asideName(const QString& path)
-{
-    const QString base = path + QLatin1String(unreadableSuffix);
-    if (!QFileInfo::exists(base))
-        return base;
-    for (int n = 2;; ++n) {
-        const QString candidate = base + QLatin1Char('.') + QString::number(n);
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
-
 } // namespace
 
 QString url(const QString& dataDirectory)
@@ -252,12 +238,12 @@ std::optional<QList<TimerSession>> decode(const QByteArray& bytes)
 
 LoadResult load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const StoreKit::FeatureFile::ReadResult file = StoreKit::FeatureFile::read(path);
+    if (file.status == StoreKit::FeatureFile::ReadStatus::missing)
         return {{}, LoadStatus::missing};
-    if (!file.open(QIODevice::ReadOnly))
+    if (file.status != StoreKit::FeatureFile::ReadStatus::loaded)
         return {{}, LoadStatus::unreadable};
-    auto sessions = decode(file.readAll());
+    auto sessions = decode(file.bytes);
     if (!sessions)
         return {{}, LoadStatus::unreadable};
     return {std::move(*sessions), LoadStatus::loaded};
@@ -265,27 +251,9 @@ LoadResult load(const QString& path)
 
 SaveResult save(const QList<TimerSession>& sessions, const QString& path)
 {
-    SaveResult result;
-    // Only a regular file is ever replaced or moved aside; a folder or device stays untouched.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile())
-        return result;
-    if (load(path).status == LoadStatus::unreadable) {
-        const QString aside = asideName(path);
-        if (!QFile::rename(path, aside))
-            return result;
-        result.movedAsidePath = aside;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return result;
-    const QByteArray bytes = encode(sessions);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return result;
-    }
-    result.written = file.commit();
-    return result;
+    const auto written = StoreKit::FeatureFile::write(
+        path, encode(sessions), [](const QByteArray& bytes) { return decode(bytes).has_value(); });
+    return {written.written, written.movedAsidePath};
 }
 
 } // namespace TimerKit::TimerStore

@@ -25,7 +25,6 @@ namespace TimerKit {
 namespace TimerStore {
 
 inline constexpr char fileName[] = "Timer.json";
-inline constexpr char unreadableSuffix[] = ".unreadable";
 
 // The path of "Timer.json" in the given data directory (the caller applies the data-directory
 // rule). Creates the directory with its parents each time; a failure to create it is ignored.

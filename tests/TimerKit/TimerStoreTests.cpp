@@ -1,5 +1,7 @@
 #include "TimerKit/TimerStore.h"
 
+#include "Support/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -234,9 +236,13 @@ TEST(TimerStore, AFailedSaveLeavesThePreviousFile)
         TimerStore::save({TimerSession::stopwatch(QStringLiteral("Kept"), t)}, path).written);
     const QByteArray before = readFile(path);
 
-    // A directory in place of the file cannot be replaced.
-    const QString blocked = dir.filePath(QStringLiteral("blocked/Timer.json"));
-    QDir().mkpath(blocked);
-    EXPECT_FALSE(TimerStore::save({}, blocked).written);
+    // The disk is full: the replacement cannot be written, so the old list stays.
+    {
+        const FileSizeLimit full(8);
+        EXPECT_FALSE(TimerStore::save({TimerSession::stopwatch(QStringLiteral("Lost"), t),
+                                       TimerSession::stopwatch(QStringLiteral("Lost"), t)},
+                                      path)
+                         .written);
+    }
     EXPECT_EQ(readFile(path), before);
 }

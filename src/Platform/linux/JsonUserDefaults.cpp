@@ -110,7 +110,7 @@ void JsonUserDefaults::synchronize()
         return;
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         report(QStringLiteral("cannot write %1: %2").arg(path_, file.errorString()));
         return;
     }

@@ -106,7 +106,7 @@ std::optional<QString> XdgAutostart::registerApp()
     if (!QDir().mkpath(folder))
         return QStringLiteral("Could not create the autostart folder %1.").arg(folder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
     file.write(entry(command_));
     if (!file.commit())
