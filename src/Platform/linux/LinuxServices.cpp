@@ -20,6 +20,7 @@
 #include "Platform/linux/XdgAutostart.h"
 #include "Platform/linux/PortalAppearance.h"
 #include "Platform/linux/ThemeSymbols.h"
+#include "Platform/linux/X11HotKeys.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -126,6 +127,7 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.colorPicker = std::make_shared<QtColorDialogPicker>();
     s.appearance = std::make_shared<PortalAppearance>();
     s.symbols = std::make_shared<ThemeSymbols>();
+    s.hotKeys = std::make_shared<X11HotKeys>();
     return s;
 }
 

@@ -76,6 +76,7 @@ Installed installSimulations()
     auto colorPicker = std::make_shared<SimColorPicker>();
     auto appearance = std::make_shared<SimAppearance>();
     auto symbols = std::make_shared<SimSymbols>();
+    auto hotKeys = std::make_shared<SimHotKeys>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -101,6 +102,7 @@ Installed installSimulations()
     result.colorPicker = colorPicker.get();
     result.appearance = appearance.get();
     result.symbols = symbols.get();
+    result.hotKeys = hotKeys.get();
 
     Services services;
     services.bundle = bundle;
@@ -126,6 +128,7 @@ Installed installSimulations()
     services.colorPicker = colorPicker;
     services.appearance = appearance;
     services.symbols = symbols;
+    services.hotKeys = hotKeys;
     uninstall();
     install(std::move(services));
     return result;

@@ -16,6 +16,7 @@
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/sim/SimAppearance.h"
+#include "Platform/sim/SimHotKeys.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Platform/sim/SimStatusBar.h"
 #include "Platform/sim/SimWindowing.h"
@@ -242,6 +243,7 @@ struct Installed {
     SimColorPicker* colorPicker;
     SimAppearance* appearance;
     SimSymbols* symbols;
+    SimHotKeys* hotKeys;
 };
 Installed installSimulations();
 
