@@ -1,0 +1,356 @@
+#include "CalendarKit/DateDetector.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
+
+namespace CalendarKit::DateDetector {
+
+namespace {
+
+QRegularExpression pattern(const QString& source)
+{
+    return QRegularExpression(source, QRegularExpression::CaseInsensitiveOption);
+}
+
+// Month and weekday names in full; the short month forms only ever stand beside a day number.
+// Short weekday forms are left out on purpose: "sat", "wed" and "sun" are ordinary words too.
+const QString months = QStringLiteral(
+    "january|february|march|april|may|june|july|august|september|october|november|december|"
+    "jan|feb|mar|apr|jun|jul|aug|sept|sep|oct|nov|dec");
+const QString weekdays = QStringLiteral("monday|tuesday|wednesday|thursday|friday|saturday|sunday");
+
+// A number never starts or ends inside a longer number, a word or a clock time.
+const QString numberStart = QStringLiteral(R"((?<![\w:.]))");
+const QString numberEnd = QStringLiteral(R"((?![\w:]))");
+const QString meridiem = QStringLiteral(R"(([ap])\.?m\.?(?![a-z]))");
+
+struct ClockTime {
+    int hour = 0;
+    int minute = 0;
+};
+
+enum class Kind { day, time };
+
+struct Span {
+    qsizetype position = 0;
+    qsizetype length = 0;
+    Kind kind = Kind::day;
+    // Days.
+    QDate date;
+    bool tonight = false;
+    bool weekdayFromToday = false; // a plain weekday: today counts while its time is ahead
+    // Times.
+    ClockTime start;
+    std::optional<ClockTime> end;
+
+    qsizetype limit() const { return position + length; }
+};
+
+Span spanOf(const QRegularExpressionMatch& m, Kind kind)
+{
+    Span span;
+    span.position = m.capturedStart(0);
+    span.length = m.capturedLength(0);
+    span.kind = kind;
+    return span;
+}
+
+int monthNumber(const QString& name)
+{
+    static const char* const prefixes[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                           "jul", "aug", "sep", "oct", "nov", "dec"};
+    const QString lower = name.toLower();
+    for (int i = 0; i < 12; ++i) {
+        if (lower.startsWith(QLatin1String(prefixes[i])))
+            return i + 1;
+    }
+    return 0;
+}
+
+int weekdayNumber(const QString& name)
+{
+    static const char* const names[] = {"monday", "tuesday",  "wednesday", "thursday",
+                                        "friday", "saturday", "sunday"};
+    const QString lower = name.toLower();
+    for (int i = 0; i < 7; ++i) {
+        if (lower == QLatin1String(names[i]))
+            return i + 1;
+    }
+    return 0;
+}
+
+// A 12-hour clock reading in 24 hours; none for an hour outside 1…12.
+std::optional<ClockTime> twelveHour(int hour, int minute, QChar half)
+{
+    if (hour < 1 || hour > 12 || minute > 59)
+        return std::nullopt;
+    const bool pm = half.toLower() == QLatin1Char('p');
+    return ClockTime{hour % 12 + (pm ? 12 : 0), minute};
+}
+
+std::optional<ClockTime> twentyFourHour(int hour, int minute)
+{
+    if (hour > 23 || minute > 59)
+        return std::nullopt;
+    return ClockTime{hour, minute};
+}
+
+std::optional<ClockTime> namedTime(const QString& word)
+{
+    if (word.compare(QLatin1String("noon"), Qt::CaseInsensitive) == 0)
+        return ClockTime{12, 0};
+    if (word.compare(QLatin1String("midnight"), Qt::CaseInsensitive) == 0)
+        return ClockTime{0, 0};
+    return std::nullopt;
+}
+
+// One end of a time phrase: "3pm", "3:30 p.m.", "15:00", "noon".
+const QString timeAlone = numberStart + QStringLiteral(R"((\d{1,2})(?::(\d{2}))?\s*)") + meridiem +
+                          QStringLiteral(R"(|)") + numberStart +
+                          QStringLiteral(R"((\d{1,2}):(\d{2}))") + numberEnd +
+                          QStringLiteral(R"(|\b(noon|midnight)\b)");
+
+// Reads the captures of `timeAlone` starting at group `first`.
+std::optional<ClockTime> readTime(const QRegularExpressionMatch& m, int first)
+{
+    if (m.capturedLength(first) > 0) {
+        return twelveHour(m.captured(first).toInt(), m.captured(first + 1).toInt(),
+                          m.captured(first + 2).at(0));
+    }
+    if (m.capturedLength(first + 3) > 0)
+        return twentyFourHour(m.captured(first + 3).toInt(), m.captured(first + 4).toInt());
+    return namedTime(m.captured(first + 5));
+}
+
+void addRanges(const QString& text, QList<Span>& spans)
+{
+    // The start may leave out its half of the day, which the end then gives: "3-4pm".
+    static const QRegularExpression re =
+        pattern(QStringLiteral(R"((?:\bfrom\s+)?)") + numberStart +
+                QStringLiteral(R"((\d{1,2})(?::(\d{2}))?(?:\s*)") + meridiem +
+                QStringLiteral(R"()?\s*(?:-|–|—|\bto\b|\buntil\b|\btill\b)\s*(?:)") + timeAlone +
+                QStringLiteral(")"));
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const auto end = readTime(m, 4);
+        if (!end)
+            continue;
+        const int hour = m.captured(1).toInt();
+        const int minute = m.captured(2).toInt();
+        std::optional<ClockTime> start;
+        if (m.capturedLength(3) > 0) {
+            start = twelveHour(hour, minute, m.captured(3).at(0));
+        } else if (m.capturedLength(4) > 0) {
+            // "11-1pm" runs from the morning; "3-4pm" stays in the afternoon.
+            start = twelveHour(hour, minute, m.captured(6).at(0));
+            if (start && (start->hour * 60 + start->minute) > (end->hour * 60 + end->minute))
+                start = twelveHour(hour, minute, QLatin1Char('a'));
+        } else if (m.capturedLength(2) > 0 || m.capturedLength(7) > 0) {
+            start = twentyFourHour(hour, minute);
+        } else {
+            start = twentyFourHour(hour, minute);
+            if (start && start->hour < 12 && end->hour >= 12 && start->hour + 12 <= end->hour)
+                start->hour += 12;
+        }
+        if (!start)
+            continue;
+        Span span = spanOf(m, Kind::time);
+        span.start = *start;
+        span.end = *end;
+        spans << span;
+    }
+}
+
+void addTimes(const QString& text, QList<Span>& spans)
+{
+    static const QRegularExpression re = pattern(timeAlone);
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (const auto time = readTime(m, 1)) {
+            Span span = spanOf(m, Kind::time);
+            span.start = *time;
+            spans << span;
+        }
+    }
+}
+
+void addDays(const QString& text, const QDate& today, QList<Span>& spans)
+{
+    auto add = [&spans](const QRegularExpressionMatch& m, const QDate& date) {
+        if (!date.isValid())
+            return;
+        Span span = spanOf(m, Kind::day);
+        span.date = date;
+        spans << span;
+    };
+    // This year's date, or next year's once it has passed.
+    auto upcoming = [&today](int month, int day, const QString& year) {
+        if (!year.isEmpty())
+            return QDate(year.toInt(), month, day);
+        QDate date(today.year(), month, day);
+        if (date.isValid() && date < today)
+            date = QDate(today.year() + 1, month, day);
+        return date;
+    };
+
+    static const QRegularExpression relative =
+        pattern(QStringLiteral(R"(\b(today|tonight|tomorrow)\b)"));
+    for (auto it = relative.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString word = m.captured(1).toLower();
+        Span span = spanOf(m, Kind::day);
+        span.date = word == QLatin1String("tomorrow") ? today.addDays(1) : today;
+        span.tonight = word == QLatin1String("tonight");
+        spans << span;
+    }
+
+    static const QRegularExpression weekday =
+        pattern(QStringLiteral(R"(\b(?:(next|this)\s+)?()") + weekdays + QStringLiteral(R"()\b)"));
+    for (auto it = weekday.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const int target = weekdayNumber(m.captured(2));
+        int ahead = (target - today.dayOfWeek() + 7) % 7;
+        const bool next = m.captured(1).compare(QLatin1String("next"), Qt::CaseInsensitive) == 0;
+        if (next && ahead == 0)
+            ahead = 7;
+        Span span = spanOf(m, Kind::day);
+        span.date = today.addDays(ahead);
+        span.weekdayFromToday = ahead == 0;
+        spans << span;
+    }
+
+    static const QRegularExpression monthFirst = pattern(
+        QStringLiteral(R"(\b()") + months +
+        QStringLiteral(R"()\.?\s+(\d{1,2})(?:st|nd|rd|th)?(?!\d)(?![:\w])(?:,?\s+(\d{4})\b)?)"));
+    for (auto it = monthFirst.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        add(m, upcoming(monthNumber(m.captured(1)), m.captured(2).toInt(), m.captured(3)));
+    }
+
+    static const QRegularExpression dayFirst =
+        pattern(numberStart + QStringLiteral(R"((\d{1,2})(?:st|nd|rd|th)?\s+(?:of\s+)?()") +
+                months + QStringLiteral(R"()\b\.?(?:,?\s+(\d{4})\b)?)"));
+    for (auto it = dayFirst.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        add(m, upcoming(monthNumber(m.captured(2)), m.captured(1).toInt(), m.captured(3)));
+    }
+
+    static const QRegularExpression iso =
+        pattern(numberStart + QStringLiteral(R"((\d{4})-(\d{2})-(\d{2}))") + numberEnd);
+    for (auto it = iso.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        add(m, QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()));
+    }
+}
+
+// Keeps the longest of overlapping phrases (the earliest on a tie), in text order.
+QList<Span> withoutOverlaps(QList<Span> spans)
+{
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        if (a.position != b.position)
+            return a.position < b.position;
+        return a.length > b.length;
+    });
+    QList<Span> kept;
+    for (const Span& span : spans) {
+        if (!kept.isEmpty() && span.position < kept.last().limit()) {
+            if (span.limit() - span.position > kept.last().length &&
+                span.position == kept.last().position)
+                kept.last() = span;
+            continue;
+        }
+        kept << span;
+    }
+    return kept;
+}
+
+bool gapJoins(const QString& gap, const QRegularExpression& joiner)
+{
+    return joiner.match(gap).hasMatch();
+}
+
+QDateTime at(const QDate& date, const ClockTime& time, const QTimeZone& zone)
+{
+    return QDateTime(date, QTime(time.hour, time.minute), zone);
+}
+
+} // namespace
+
+QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTimeZone& zone)
+{
+    const QDateTime local = now.toTimeZone(zone);
+    const QDate today = local.date();
+
+    QList<Span> spans;
+    addRanges(text, spans);
+    addTimes(text, spans);
+    addDays(text, today, spans);
+    spans = withoutOverlaps(spans);
+
+    static const QRegularExpression dayThenTime =
+        pattern(QStringLiteral(R"(^\s*,?\s*(?:at\s+|@\s*)?$)"));
+    static const QRegularExpression timeThenDay =
+        pattern(QStringLiteral(R"(^\s*,?\s*(?:on\s+)?$)"));
+    static const QRegularExpression atBefore = pattern(QStringLiteral(R"((?:^|\s)(at\s+)$)"));
+
+    QList<DetectedDate> found;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const Span& first = spans.at(i);
+        std::optional<Span> day;
+        std::optional<Span> time;
+        qsizetype limit = first.limit();
+        if (first.kind == Kind::day)
+            day = first;
+        else
+            time = first;
+        if (i + 1 < spans.size()) {
+            const Span& second = spans.at(i + 1);
+            const QString gap = text.mid(limit, second.position - limit);
+            if (second.kind != first.kind &&
+                gapJoins(gap, first.kind == Kind::day ? dayThenTime : timeThenDay)) {
+                (second.kind == Kind::day ? day : time) = second;
+                limit = second.limit();
+                ++i;
+            }
+        }
+
+        qsizetype position = first.position;
+        if (first.kind == Kind::time) {
+            const auto lead = atBefore.match(text.left(position));
+            if (lead.hasMatch())
+                position -= lead.capturedLength(1);
+        }
+
+        QDateTime start;
+        QDateTime end;
+        if (day && time) {
+            start = at(day->date, time->start, zone);
+            if (day->weekdayFromToday && start < now)
+                start = at(day->date.addDays(7), time->start, zone);
+        } else if (day) {
+            start = at(day->date, day->tonight ? ClockTime{20, 0} : ClockTime{9, 0}, zone);
+            if (day->weekdayFromToday && start < now)
+                start = start.addDays(7);
+        } else {
+            start = at(today, time->start, zone);
+            if (start < now)
+                start = at(today.addDays(1), time->start, zone);
+        }
+        double duration = 0;
+        if (time && time->end) {
+            end = at(start.toTimeZone(zone).date(), *time->end, zone);
+            if (end <= start)
+                end = at(start.toTimeZone(zone).date().addDays(1), *time->end, zone);
+            duration = static_cast<double>(start.secsTo(end));
+        }
+        if (start.isValid())
+            found << DetectedDate{position, limit - position, start, duration};
+    }
+    return found;
+}
+
+} // namespace CalendarKit::DateDetector

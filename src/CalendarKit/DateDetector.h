@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+namespace CalendarKit {
+
+// One day-and-time phrase found in a line of text.
+struct DetectedDate {
+    qsizetype position = 0; // in UTF-16 code units, as QString counts
+    qsizetype length = 0;
+    QDateTime date;
+    double duration = 0; // seconds; 0 unless the phrase names a span ("3-4pm")
+
+    friend bool operator==(const DetectedDate&, const DetectedDate&) = default;
+};
+
+// Finds the day and time phrases of a line of plain English, for the calendar's quick add.
+// What it understands:
+// - days: "today", "tonight", "tomorrow", weekdays ("friday", "fri", "next friday"), month
+//   names with a day ("March 5", "5th of March", "Mar 5, 2027") and ISO dates ("2027-03-05");
+// - times: "3pm", "3:30 pm", "3 p.m.", "15:00", "noon", "midnight", each optionally after
+//   "at";
+// - ranges: "3-4pm", "3pm to 4pm", "from 2 to 3pm", "15:00-16:30";
+// - a day and a time next to each other ("tomorrow at 7pm", "7pm tomorrow") as one phrase.
+// A day alone is at 09:00 ("tonight" at 20:00); a time alone is today, or tomorrow when it has
+// passed; a weekday is the next such day whose time is still ahead, today included ("next"
+// skips today). Days and times are read in `zone`, relative to `now`; nothing else is read.
+namespace DateDetector {
+
+QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTimeZone& zone);
+
+} // namespace DateDetector
+} // namespace CalendarKit

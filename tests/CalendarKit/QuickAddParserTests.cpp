@@ -1,0 +1,197 @@
+#include "CalendarKit/DateDetector.h"
+#include "CalendarKit/EventAlertChoice.h"
+#include "CalendarKit/QuickAddParser.h"
+
+#include "CalendarTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace CalendarKit;
+using CalendarTest::at;
+
+namespace {
+
+// Wednesday 15 December 2027, 10:30 in New York.
+const QTimeZone zone = CalendarTest::newYork();
+const QDateTime now = at(zone, 2027, 12, 15, 10, 30);
+
+} // namespace
+
+TEST(DateDetector, ReadsDaysTimesAndRangesRelativeToNow)
+{
+    struct Case {
+        const char* text;
+        const char* phrase; // the matched characters
+        QDateTime date;
+        double duration;
+    };
+    const Case cases[] = {
+        {"lunch tomorrow at noon", "tomorrow at noon", at(zone, 2027, 12, 16, 12), 0},
+        {"call 7pm tomorrow", "7pm tomorrow", at(zone, 2027, 12, 16, 19), 0},
+        {"meet at 3:30 pm", "at 3:30 pm", at(zone, 2027, 12, 15, 15, 30), 0},
+        {"meet 3 p.m. sharp", "3 p.m.", at(zone, 2027, 12, 15, 15), 0},
+        {"standup 15:00", "15:00", at(zone, 2027, 12, 15, 15), 0},
+        // A time that has passed today is tomorrow's.
+        {"breakfast 8am", "8am", at(zone, 2027, 12, 16, 8), 0},
+        {"party at midnight", "at midnight", at(zone, 2027, 12, 16, 0), 0},
+        // A day alone is at nine; tonight at eight.
+        {"dentist today", "today", at(zone, 2027, 12, 15, 9), 0},
+        {"movie tonight", "tonight", at(zone, 2027, 12, 15, 20), 0},
+        {"movie tonight at 9:15pm", "tonight at 9:15pm", at(zone, 2027, 12, 15, 21, 15), 0},
+        // Weekdays: the next such day; today counts while its time is ahead, "next" skips it.
+        {"gym friday", "friday", at(zone, 2027, 12, 17, 9), 0},
+        {"gym Wednesday 6pm", "Wednesday 6pm", at(zone, 2027, 12, 15, 18), 0},
+        {"gym wednesday 9am", "wednesday 9am", at(zone, 2027, 12, 22, 9), 0},
+        {"gym next wednesday", "next wednesday", at(zone, 2027, 12, 22, 9), 0},
+        {"trip on Monday at 2pm", "Monday at 2pm", at(zone, 2027, 12, 20, 14), 0},
+        // Dates: this year's until passed, then next year's; given years stand.
+        {"party December 31 at 8pm", "December 31 at 8pm", at(zone, 2027, 12, 31, 20), 0},
+        {"taxes April 15th", "April 15th", at(zone, 2028, 4, 15, 9), 0},
+        {"wedding 5th of June, 2029", "5th of June, 2029", at(zone, 2029, 6, 5, 9), 0},
+        {"review Mar 2, 2028 10am", "Mar 2, 2028 10am", at(zone, 2028, 3, 2, 10), 0},
+        {"launch 2028-01-20 09:45", "2028-01-20 09:45", at(zone, 2028, 1, 20, 9, 45), 0},
+        // Ranges take the end's half of the day, or the morning when that reads backwards.
+        {"meeting 3-4pm", "3-4pm", at(zone, 2027, 12, 15, 15), 3600},
+        {"brunch 11-1pm", "11-1pm", at(zone, 2027, 12, 15, 11), 7200},
+        {"class from 2 to 3:30pm", "from 2 to 3:30pm", at(zone, 2027, 12, 15, 14), 5400},
+        {"shift 22:00-06:00", "22:00-06:00", at(zone, 2027, 12, 15, 22), 8 * 3600},
+        {"talk tomorrow 1pm to 2pm", "tomorrow 1pm to 2pm", at(zone, 2027, 12, 16, 13), 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const auto found = DateDetector::detect(text, now, zone);
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(text.mid(found.first().position, found.first().length),
+                  QString::fromUtf8(c.phrase));
+        EXPECT_EQ(found.first().date, c.date);
+        EXPECT_EQ(found.first().duration, c.duration);
+    }
+}
+
+TEST(DateDetector, IgnoresWordsAndNumbersThatAreNoDate)
+{
+    const char* texts[] = {
+        "Sat with the team", "may the best win",      "call 555-1234",
+        "room 12",           "version 2.5pm release", "13pm is not a time",
+        "February 30",       "every 2 weeks",         "3:75 pm",
+        "order 24:00",       "buy 3 apples",          "",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(DateDetector::detect(QString::fromUtf8(text), now, zone).isEmpty());
+    }
+}
+
+TEST(QuickAddParser, MakesEventsFromPlainEnglish)
+{
+    struct Case {
+        const char* text;
+        const char* title;
+        QDateTime start;
+        double length;
+        RecurrenceFrequency recurrence;
+        std::optional<QString> location;
+    };
+    const auto none = RecurrenceFrequency::none;
+    const Case cases[] = {
+        {"Lunch every Tuesday at noon", "Lunch", at(zone, 2027, 12, 21, 12), 3600,
+         RecurrenceFrequency::weekly, std::nullopt},
+        {"Standup every weekday at 9am", "Standup", at(zone, 2027, 12, 16, 9), 3600,
+         RecurrenceFrequency::weekly, std::nullopt},
+        {"Yoga tomorrow 6pm every week", "Yoga", at(zone, 2027, 12, 16, 18), 3600,
+         RecurrenceFrequency::weekly, std::nullopt},
+        {"Rent December 31 every month", "Rent", at(zone, 2027, 12, 31, 9), 3600,
+         RecurrenceFrequency::monthly, std::nullopt},
+        {"Pills every day at 8pm", "Pills", at(zone, 2027, 12, 15, 20), 3600,
+         RecurrenceFrequency::daily, std::nullopt},
+        {"Birthday April 2 every year", "Birthday", at(zone, 2028, 4, 2, 9), 3600,
+         RecurrenceFrequency::yearly, std::nullopt},
+        {"Sync tomorrow 2pm for 45 min", "Sync", at(zone, 2027, 12, 16, 14), 2700, none,
+         std::nullopt},
+        {"Sync tomorrow 2pm for 2 hrs", "Sync", at(zone, 2027, 12, 16, 14), 7200, none,
+         std::nullopt},
+        {"Sync tomorrow 2pm for 1.5 hours", "Sync", at(zone, 2027, 12, 16, 14), 5400, none,
+         std::nullopt},
+        {"Sync 3-4pm for 90 minutes", "Sync", at(zone, 2027, 12, 15, 15), 5400, none, std::nullopt},
+        {"Sync 3-4:30pm", "Sync", at(zone, 2027, 12, 15, 15), 5400, none, std::nullopt},
+        {"Dinner tomorrow 7pm at the pier at sunset", "Dinner", at(zone, 2027, 12, 16, 19), 3600,
+         none, QStringLiteral("the pier at sunset")},
+        {"Look at budget tomorrow 2pm", "Look", at(zone, 2027, 12, 16, 14), 3600, none,
+         QStringLiteral("budget")},
+        {"Call the bank tomorrow about taxes", "Call the bank  about taxes",
+         at(zone, 2027, 12, 16, 9), 3600, none, std::nullopt},
+        {"Review, tomorrow 10am", "Review", at(zone, 2027, 12, 16, 10), 3600, none, std::nullopt},
+        {"  Coffee on Friday  ", "Coffee", at(zone, 2027, 12, 17, 9), 3600, none, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = QuickAddParser::parse(QString::fromUtf8(c.text), now, zone);
+        const ParsedQuickAdd* event = result.parsedEvent();
+        ASSERT_NE(event, nullptr) << result.ambiguousMessage().value_or(QString()).toStdString();
+        EXPECT_EQ(event->title, QString::fromUtf8(c.title));
+        EXPECT_EQ(event->start, c.start);
+        EXPECT_EQ(event->start.secsTo(event->end), static_cast<qint64>(c.length));
+        EXPECT_EQ(event->recurrence, c.recurrence);
+        EXPECT_EQ(event->location, c.location);
+    }
+}
+
+TEST(QuickAddParser, RefusesWhatItCannotMakeAnEventOf)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {" \n\t ", "Type a title and a time."},
+        {"Call the plumber", "Couldn't find a date or time in \"Call the plumber\"."},
+        // The removed repeat phrase is no longer part of the quoted text.
+        {"Water plants every week", "Couldn't find a date or time in \"Water plants \"."},
+        {"3pm", "Found a time but no title."},
+        {"tomorrow at noon, on", "Found a time but no title."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(QuickAddParser::parse(QString::fromUtf8(c.text), now, zone),
+                  QuickAddResult::ambiguous(QString::fromUtf8(c.message)));
+    }
+}
+
+TEST(QuickAddParser, RepeatPhrasesMatchWholeWordsInAnyCase)
+{
+    for (const char* text :
+         {"Gym every Monday 7am", "Gym EVERY MONDAY 7am", "Gym every mondays 7am"}) {
+        SCOPED_TRACE(text);
+        const auto result = QuickAddParser::parse(QString::fromUtf8(text), now, zone);
+        ASSERT_NE(result.parsedEvent(), nullptr);
+        EXPECT_EQ(result.parsedEvent()->recurrence, RecurrenceFrequency::weekly);
+    }
+    // "everyday" is one word, "every 2 weeks" names no unit right after "every".
+    for (const char* text : {"Gym everyday 7am", "Gym every 2 weeks 7am"}) {
+        SCOPED_TRACE(text);
+        const auto result = QuickAddParser::parse(QString::fromUtf8(text), now, zone);
+        ASSERT_NE(result.parsedEvent(), nullptr);
+        EXPECT_EQ(result.parsedEvent()->recurrence, RecurrenceFrequency::none);
+    }
+}
+
+TEST(QuickAddParser, ADaylightSavingChangeKeepsTheWallClockTime)
+{
+    // The Sunday clocks go forward in New York: 9am that day is still 9am.
+    const QDateTime beforeChange = at(zone, 2028, 3, 11, 12);
+    const auto result =
+        QuickAddParser::parse(QStringLiteral("Brunch tomorrow 9am"), beforeChange, zone);
+    ASSERT_NE(result.parsedEvent(), nullptr);
+    EXPECT_EQ(result.parsedEvent()->start, at(zone, 2028, 3, 12, 9));
+    EXPECT_EQ(result.parsedEvent()->start.toTimeZone(zone).time(), QTime(9, 0));
+}
+
+TEST(EventAlertChoices, ListTheEditorsChoicesInOrder)
+{
+    const auto& choices = eventAlertChoices();
+    ASSERT_EQ(choices.size(), 10);
+    EXPECT_EQ(choices.first(), (EventAlertChoice{QStringLiteral("None"), std::nullopt}));
+    EXPECT_EQ(choices.at(1), (EventAlertChoice{QStringLiteral("At time of event"), 0}));
+    EXPECT_EQ(choices.last(), (EventAlertChoice{QStringLiteral("2 days before"), 2880}));
+}
