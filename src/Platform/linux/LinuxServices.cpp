@@ -21,6 +21,7 @@
 #include "Platform/linux/PortalAppearance.h"
 #include "Platform/linux/ThemeSymbols.h"
 #include "Platform/linux/X11HotKeys.h"
+#include "Platform/linux/QtClipboardPasteboard.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -128,6 +129,7 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.appearance = std::make_shared<PortalAppearance>();
     s.symbols = std::make_shared<ThemeSymbols>();
     s.hotKeys = std::make_shared<X11HotKeys>();
+    s.pasteboard = std::make_shared<QtClipboardPasteboard>();
     return s;
 }
 

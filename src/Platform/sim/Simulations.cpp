@@ -77,6 +77,7 @@ Installed installSimulations()
     auto appearance = std::make_shared<SimAppearance>();
     auto symbols = std::make_shared<SimSymbols>();
     auto hotKeys = std::make_shared<SimHotKeys>();
+    auto pasteboard = std::make_shared<SimPasteboard>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -103,6 +104,7 @@ Installed installSimulations()
     result.appearance = appearance.get();
     result.symbols = symbols.get();
     result.hotKeys = hotKeys.get();
+    result.pasteboard = pasteboard.get();
 
     Services services;
     services.bundle = bundle;
@@ -129,6 +131,7 @@ Installed installSimulations()
     services.appearance = appearance;
     services.symbols = symbols;
     services.hotKeys = hotKeys;
+    services.pasteboard = pasteboard;
     uninstall();
     install(std::move(services));
     return result;

@@ -17,6 +17,7 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimHotKeys.h"
+#include "Platform/sim/SimPasteboard.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Platform/sim/SimStatusBar.h"
 #include "Platform/sim/SimWindowing.h"
@@ -244,6 +245,7 @@ struct Installed {
     SimAppearance* appearance;
     SimSymbols* symbols;
     SimHotKeys* hotKeys;
+    SimPasteboard* pasteboard;
 };
 Installed installSimulations();
 
