@@ -8,6 +8,13 @@ using Kind = CalculatorButton::Kind;
 
 namespace {
 
+// A value shown in exponent form ("9.9999998e+15") is a whole value, not typed text: a digit
+// or point appended to it would edit the exponent, and a backspace would cut into it.
+bool isExponentForm(const QString& entry)
+{
+    return entry.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+}
+
 bool isValidDecimalPlaces(std::optional<int> places)
 {
     return places && *places >= CalculatorEngine::minimumDecimalPlaces &&
@@ -262,6 +269,9 @@ void CalculatorEngine::typeDigitOrPoint(CalculatorButton button)
         s.hasOperand = true;
         s.currentEntry = isPoint ? QStringLiteral("0.") : button.label();
         s.startingNewEntry = false;
+    } else if (isExponentForm(s.currentEntry)) {
+        // A negated result or paste in exponent form ("±" adopted it) takes no more typing.
+        return;
     } else if (isPoint) {
         if (!s.currentEntry.contains(QLatin1Char('.'))) {
             s.currentEntry += QLatin1Char('.');
@@ -297,7 +307,11 @@ void CalculatorEngine::backspace()
 {
     State& s = m_state;
     if (!s.startingNewEntry) {
-        s.currentEntry.chop(1);
+        if (isExponentForm(s.currentEntry)) {
+            s.currentEntry.clear(); // removed whole, as its last character would be
+        } else {
+            s.currentEntry.chop(1);
+        }
         if (!s.currentEntry.isEmpty() && s.currentEntry != u"-") {
             s.display = s.currentEntry;
             return;

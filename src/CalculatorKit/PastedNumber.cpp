@@ -231,7 +231,10 @@ std::optional<QString> PastedNumber::parse(QStringView pasted, QChar preferredDe
         decimalAt = periodLast ? lastPeriod : lastComma;
     } else if (periods + commas == 1) {
         const qsizetype at = periods == 1 ? lastPeriod : lastComma;
-        if (mantissa[at] == preferredDecimal) {
+        // No grouped figure begins with a zero, so after a first group of "0" or "0…" the
+        // lone mark can only be decimal ("0,075" is never 75).
+        const bool firstGroupStartsWithZero = mantissa.front() == u'0';
+        if (mantissa[at] == preferredDecimal || firstGroupStartsWithZero) {
             decimalAt = at;
         } else {
             qsizetype digitsAfter = 0;

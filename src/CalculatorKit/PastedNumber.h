@@ -26,6 +26,7 @@ public:
     // "1e5"). Never a negative zero. None when the text is refused.
     //
     // `preferredDecimal` (normally "." or ",") decides a lone mark followed by exactly three
-    // digits: "1,234" is 1234 when "." is preferred and 1.234 when "," is.
+    // digits: "1,234" is 1234 when "." is preferred and 1.234 when "," is. After a first
+    // group that starts with "0" the lone mark is always decimal ("0,075" is 0.075).
     static std::optional<QString> parse(QStringView text, QChar preferredDecimal);
 };

@@ -178,6 +178,11 @@ const EngineCase engineCases[] = {
     {"5 + ± =", "0", "5 + -5 =", {s("5 + -5 / 0")}},
     {"0 ±", "0", "", {}},
     {"7 ± ±", "7", "", {}},
+    // A negated value in exponent form takes no typing: no digit or point edits its exponent.
+    {"99999999 × 99999999 = ± 5", "-9.9999998e+15", "", {s("99999999 × 99999999 / 9.9999998e+15")}},
+    {"paste:1e20 ± . × 2 =", "-2e+20", "-1e+20 × 2 =", {s("-1e+20 × 2 / -2e+20")}},
+    {"paste:1e20 ± ⌫", "0", "", {}},
+    {"paste:1e-7 ± 5 ± 1", "1e-07", "", {}},
 
     // Memory.
     {"mc 7 m+ AC 2 m+ AC mr", "9", "", {}},
