@@ -15,6 +15,23 @@ void PanelWindows::prepare(QWidget* window, int level)
     applyIgnoresMouseEvents(window, true);
 }
 
+void PanelWindows::prepareKeyPanel(QWidget* window)
+{
+    states_.insert(window, State{keyPanelLevel, false, true});
+    connect(window, &QObject::destroyed, this, [this, window] { states_.remove(window); });
+    order_.append(window);
+    place(window);
+    prepareKeyNative(window);
+    applyLevel(window, keyPanelLevel);
+    applyIgnoresMouseEvents(window, false);
+}
+
+bool PanelWindows::isKeyPanel(const QWidget* window) const
+{
+    const State* s = state(window);
+    return s && s->takesKey;
+}
+
 const PanelWindows::State* PanelWindows::state(const QWidget* window) const
 {
     const auto it = states_.constFind(window);

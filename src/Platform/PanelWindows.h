@@ -27,6 +27,17 @@ public:
     void prepare(QWidget* window, int level);
     virtual bool isCompositing() const = 0;
 
+    // The level of the key-taking panels (the list panels under the status items).
+    static constexpr int keyPanelLevel = 3;
+    // A window that carries this property set to true (the password prompt) never makes a
+    // key-taking panel give up: the panel stays while the window has the keyboard.
+    static constexpr const char* keepsKeyPanelsProperty = "tolvaneKeepsKeyPanels";
+    // Makes a new top-level widget a key-taking panel (before it is first shown): frameless, at
+    // `keyPanelLevel`, on every desktop, kept out of the taskbar and taking clicks. Unlike the
+    // other panels it may hold the keyboard; `requestKey` gives it the keyboard when it shows.
+    void prepareKeyPanel(QWidget* window);
+    bool isKeyPanel(const QWidget* window) const;
+
     // While a panel ignores mouse events every click falls through to the window below.
     void setIgnoresMouseEvents(QWidget* window, bool ignores);
     bool ignoresMouseEvents(const QWidget* window) const;
@@ -47,13 +58,18 @@ public:
 signals:
     // `window` is now the key panel.
     void becameKey(QWidget* window);
+    // `window`, one of our panels, lost the keyboard: to another window of ours or to another
+    // application's.
+    void resignedKey(QWidget* window);
 
 protected:
     struct State {
         int level = 0;
         bool ignoresMouse = true;
+        bool takesKey = false;
     };
     virtual void prepareNative(QWidget* window) = 0;
+    virtual void prepareKeyNative(QWidget* window) = 0;
     virtual void applyIgnoresMouseEvents(QWidget* window, bool ignores) = 0;
     virtual void applyLevel(QWidget* window, int level) = 0;
     // Raise these windows, in this order (each ends above the ones before it).

@@ -55,10 +55,16 @@ void X11PanelWindows::watchFocus()
         return;
     watchingFocus_ = true;
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focused_ && focused_->windowHandle() != focus) {
+            QPointer<QWidget> resigned = focused_;
+            focused_ = nullptr;
+            emit resignedKey(resigned);
+        }
         if (!focus)
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->windowHandle() == focus && state(widget)) {
+                focused_ = widget;
                 emit becameKey(widget);
                 return;
             }
@@ -79,6 +85,32 @@ void X11PanelWindows::prepareNative(QWidget* window)
     window->installEventFilter(this);
     if (window->windowHandle())
         window->windowHandle()->installEventFilter(this);
+}
+
+void X11PanelWindows::prepareKeyNative(QWidget* window)
+{
+    watchFocus();
+    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window->winId();
+    // On every desktop from its first map; the window manager reads this before it maps.
+    x11::setCardinal(nativeWindow(window), x11::atom("_NET_WM_DESKTOP"), 0xFFFFFFFFu);
+    window->installEventFilter(this);
+    if (window->windowHandle())
+        window->windowHandle()->installEventFilter(this);
+}
+
+void X11PanelWindows::applyKeyPanelStates(QWidget* window)
+{
+    const xcb_window_t native = nativeWindow(window);
+    if (native == XCB_NONE || !window->isVisible())
+        return;
+    const quint32 skip[5] = {1, x11::atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                             x11::atom("_NET_WM_STATE_SKIP_PAGER"), 1, 0};
+    x11::sendToWindowManager(native, x11::atom("_NET_WM_STATE"), skip);
+    const quint32 sticky[5] = {0xFFFFFFFFu, 2, 0, 0, 0};
+    x11::sendToWindowManager(native, x11::atom("_NET_WM_DESKTOP"), sticky);
+    if (auto* c = x11::connection())
+        xcb_flush(c);
 }
 
 bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
@@ -104,6 +136,16 @@ bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
             applyIgnoresMouseEvents(window, ignoresMouseEvents(window));
             x11::setCardinal(nativeWindow(window), x11::atom("_TOLVANE_WINDOW_LEVEL"),
                              quint32(level(window)));
+            if (isKeyPanel(window)) {
+                QPointer<QWidget> guard(window);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, guard] {
+                        if (guard)
+                            applyKeyPanelStates(guard);
+                    },
+                    Qt::QueuedConnection);
+            }
             if (level(window) <= 0) {
                 QPointer<QWidget> guard(window);
                 QMetaObject::invokeMethod(

@@ -20,6 +20,7 @@ public:
 
 protected:
     void prepareNative(QWidget* window) override;
+    void prepareKeyNative(QWidget* window) override;
     void applyIgnoresMouseEvents(QWidget* window, bool ignores) override;
     void applyLevel(QWidget* window, int level) override;
     void raiseNative(const QList<QWidget*>& windows) override;
@@ -28,9 +29,11 @@ protected:
 private:
     void watchFocus();
     void applyAbove(QWidget* window, bool above);
+    void applyKeyPanelStates(QWidget* window);
     void takeFocus(QWidget* window);
     bool watchingFocus_ = false;
     QPointer<QWidget> pendingFocus_;
+    QPointer<QWidget> focused_; // the panel of ours that holds the keyboard
 };
 
 } // namespace Platform::linux_backend

@@ -13,13 +13,29 @@ void SimPanelWindows::prepareNative(QWidget* window)
         window->setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void SimPanelWindows::prepareKeyNative(QWidget* window)
+{
+    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+}
+
 void SimPanelWindows::requestKey(QWidget* window, bool)
 {
     ++keyRequests;
     if (!window || !window->isVisible() || keyWindow == window)
         return;
+    QPointer<QWidget> previous = keyWindow;
     keyWindow = window;
+    if (previous)
+        emit resignedKey(previous);
     emit becameKey(window);
+}
+
+void SimPanelWindows::resignKey()
+{
+    QPointer<QWidget> previous = keyWindow;
+    keyWindow = nullptr;
+    if (previous)
+        emit resignedKey(previous);
 }
 
 std::optional<QList<WindowList::Window>> SimWindowList::windowsAbove(const QWidget* window) const

@@ -31,10 +31,11 @@ public:
     void requestKey(QWidget* window, bool userAction) override;
     bool isKey(const QWidget* window) const override { return window && keyWindow == window; }
     // Another application takes the keyboard.
-    void resignKey() { keyWindow = nullptr; }
+    void resignKey();
 
 protected:
     void prepareNative(QWidget* window) override;
+    void prepareKeyNative(QWidget* window) override;
     void applyIgnoresMouseEvents(QWidget*, bool) override {}
     void applyLevel(QWidget*, int) override {}
     void raiseNative(const QList<QWidget*>& windows) override { lastRaised = windows; }
