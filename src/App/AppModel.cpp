@@ -21,7 +21,8 @@
 #include "SyncFolderKit/SyncStorage.h"
 #include "Timer/StandIns.h"
 #include "Weather/StandIns.h"
-#include "WorldClock/StandIns.h"
+#include "WorldClock/WorldClockModel.h"
+#include "WorldClock/WorldClockSync.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -100,6 +101,12 @@ AppModel::AppModel()
     worldClockSync_ = std::make_unique<WorldClockSync>(worldClock_.get(), deviceName);
 
     QPointer<AppModel> self(this);
+    // Switching the world clock on while sync is on starts its poll at once.
+    connect(worldClock_.get(), &WorldClockModel::enabledChanged, this, [this] {
+        if (worldClock_->isEnabled() && syncEnabled_ && !AppStoreOverride::isOverridden() &&
+            !worldClockSync_->hasPollTimer())
+            worldClockSync_->startSync();
+    });
     organizer().onOwnModuleTiersChanged = [self] {
         if (self)
             ModuleBar::shared().applyVisibility();

@@ -8,22 +8,3 @@ class WorldClockPanelController : public SharedController<WorldClockPanelControl
 public:
     WorldClockPanelController() : SharedController(QStringLiteral("WorldClockPanelController")) {}
 };
-
-class WorldClockModel : public ToolSwitch {
-public:
-    WorldClockModel() : ToolSwitch(QStringLiteral("worldClock.enabled"))
-    {
-        StandIn::record(QStringLiteral("WorldClockModel.init"));
-    }
-};
-
-#include <QString>
-
-class WorldClockSync : public PollingSync {
-public:
-    WorldClockSync(WorldClockModel* model, QString deviceName);
-
-private:
-    WorldClockModel* model_;
-    QString deviceName_;
-};

@@ -20,20 +20,6 @@ QString fold(const QString& text)
     return out.toCaseFolded();
 }
 
-// Whether the zone changes its offset for daylight saving within a year of the instant.
-bool observesDaylightTime(const QTimeZone& zone, const QDateTime& instant)
-{
-    if (!zone.hasDaylightTime())
-        return false;
-    if (zone.isDaylightTime(instant))
-        return true;
-    const QTimeZone::OffsetData next = zone.nextTransition(instant);
-    if (next.atUtc.isValid() && next.atUtc < instant.addDays(366))
-        return true;
-    const QTimeZone::OffsetData previous = zone.previousTransition(instant);
-    return previous.atUtc.isValid() && previous.atUtc > instant.addDays(-366);
-}
-
 } // namespace
 
 bool equalsIgnoringCaseAndDiacritics(const QString& a, const QString& b)
@@ -81,16 +67,6 @@ QString label(const QString& name, const QString& detail, const QList<WorldClock
     return name + QStringLiteral(", ") + first;
 }
 
-QString genericZoneName(const QTimeZone& zone, const QDateTime& instant, const QLocale& locale)
-{
-    QString name = zone.displayName(QTimeZone::GenericTime, QTimeZone::LongName, locale);
-    static const QString standard = QStringLiteral(" Standard Time");
-    if (locale.language() == QLocale::English && name.endsWith(standard) &&
-        observesDaylightTime(zone, instant))
-        name = name.left(name.size() - standard.size()) + QStringLiteral(" Time");
-    return name;
-}
-
 std::optional<QString> timeZoneDescription(const QString& identifier, const QDateTime& instant,
                                            const QLocale& locale)
 {
@@ -105,7 +81,8 @@ std::optional<QString> timeZoneDescription(const QString& identifier, const QDat
     QString offset = QStringLiteral("GMT") + sign + QString::number(hours);
     if (rest / 60 != 0)
         offset += QLatin1Char(':') + QStringLiteral("%1").arg(rest / 60, 2, 10, QLatin1Char('0'));
-    const QString name = genericZoneName(zone, instant, locale);
+    // The name for the instant, so summer time is named while it applies, in every language.
+    const QString name = zone.displayName(instant, QTimeZone::LongName, locale);
     if (!name.isEmpty() && !name.startsWith(QLatin1String("GMT")))
         return name + QStringLiteral(" \u00B7 ") + offset;
     return offset;

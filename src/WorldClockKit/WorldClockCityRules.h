@@ -27,17 +27,12 @@ bool isAlreadyShown(const QString& timeZoneIdentifier, const QString& name, doub
 // piece of `detail` ("Springfield, Illinois"). One pass: the result may itself clash.
 QString label(const QString& name, const QString& detail, const QList<WorldClockZone>& existing);
 
-// The zone's generic name and its GMT offset at the instant, "Pacific Time · GMT-7", or the
-// offset alone ("GMT+5:30") when there is no name or the name itself begins with "GMT";
-// absent for an unknown identifier. The offset reads "GMT+0" at zero.
+// The zone's name at the instant in the locale and its GMT offset then, "Pacific Daylight
+// Time · GMT-7" in July and "Pacific Standard Time · GMT-8" in January, or the offset alone
+// ("GMT+5:30") when there is no name or the name itself begins with "GMT"; absent for an unknown
+// identifier. The offset reads "GMT+0" at zero.
 std::optional<QString> timeZoneDescription(const QString& identifier, const QDateTime& instant,
                                            const QLocale& locale);
-
-// The locale's generic ("wall clock") long name of the zone, as near as Qt 6.4 gets: Qt hands
-// out the standard-time name for the generic style, so for a zone that observes daylight
-// saving around the instant an English "… Standard Time" becomes CLDR's generic "… Time"
-// ("Pacific Standard Time" gives "Pacific Time"); other names are used as Qt gives them.
-QString genericZoneName(const QTimeZone& zone, const QDateTime& instant, const QLocale& locale);
 
 // Equal ignoring case and diacritics, with no locale rules ("Pàris" and "paris").
 bool equalsIgnoringCaseAndDiacritics(const QString& a, const QString& b);

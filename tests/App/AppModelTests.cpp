@@ -4,7 +4,7 @@
 #include "KavoDock/StandIns.h"
 #include "KavoList/StandIns.h"
 #include "Support/WaitFor.h"
-#include "WorldClock/StandIns.h"
+#include "WorldClock/WorldClockSync.h"
 
 #include <QTemporaryDir>
 

@@ -269,15 +269,13 @@ TEST(WorldClockCityRules, TimeZoneDescription)
     const QDateTime january = utc(2024, 1, 15, 12, 0);
     const QDateTime july = utc(2024, 7, 15, 12, 0);
     const Case cases[] = {
-        {"America/Los_Angeles", january, QStringLiteral("Pacific Time") + dot + "GMT-8"},
-        {"America/Los_Angeles", july, QStringLiteral("Pacific Time") + dot + "GMT-7"},
-        {"Europe/Berlin", july, QStringLiteral("Central European Time") + dot + "GMT+2"},
         {"Asia/Kolkata", january, QStringLiteral("India Standard Time") + dot + "GMT+5:30"},
         {"Asia/Kathmandu", january, QStringLiteral("Nepal Time") + dot + "GMT+5:45"},
-        {"America/St_Johns", january, QStringLiteral("Newfoundland Time") + dot + "GMT-3:30"},
+        {"America/St_Johns", january,
+         QStringLiteral("Newfoundland Standard Time") + dot + "GMT-3:30"},
         {"Asia/Tokyo", january, QStringLiteral("Japan Standard Time") + dot + "GMT+9"},
         {"Africa/Abidjan", january, QStringLiteral("Greenwich Mean Time") + dot + "GMT+0"},
-        // The generic name of a fixed-offset zone begins with "GMT": the offset alone.
+        // The name of a fixed-offset zone begins with "GMT": the offset alone.
         {"Etc/GMT+5", january, QStringLiteral("GMT-5")},
         {"Nowhere/Nothing", january, std::nullopt},
     };
@@ -286,5 +284,49 @@ TEST(WorldClockCityRules, TimeZoneDescription)
         EXPECT_EQ(WorldClockCityRules::timeZoneDescription(QString::fromUtf8(c.identifier),
                                                            c.instant, us),
                   c.text);
+    }
+}
+
+// Summer time is named while it applies, in every language, with the offset of that instant.
+TEST(WorldClockCityRules, TimeZoneDescriptionNamesTheTimeInForce)
+{
+    struct Case {
+        const char* locale;
+        const char* identifier;
+        int month;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en_US", "Europe/Berlin", 1, "Central European Standard Time · GMT+1"},
+        {"en_US", "Europe/Berlin", 7, "Central European Summer Time · GMT+2"},
+        {"en_US", "Europe/London", 1, "Greenwich Mean Time · GMT+0"},
+        {"en_US", "Europe/London", 7, "British Summer Time · GMT+1"},
+        {"en_US", "America/Los_Angeles", 1, "Pacific Standard Time · GMT-8"},
+        {"en_US", "America/Los_Angeles", 7, "Pacific Daylight Time · GMT-7"},
+        {"en_US", "Australia/Sydney", 1, "Australian Eastern Daylight Time · GMT+11"},
+        {"en_US", "Australia/Sydney", 7, "Australian Eastern Standard Time · GMT+10"},
+        {"de_DE", "Europe/Berlin", 1, "Mitteleuropäische Normalzeit · GMT+1"},
+        {"de_DE", "Europe/Berlin", 7, "Mitteleuropäische Sommerzeit · GMT+2"},
+        {"de_DE", "Europe/London", 1, "Mittlere Greenwich-Zeit · GMT+0"},
+        {"de_DE", "Europe/London", 7, "Britische Sommerzeit · GMT+1"},
+        {"de_DE", "America/Los_Angeles", 1, "Nordamerikanische Westküsten-Normalzeit · GMT-8"},
+        {"de_DE", "America/Los_Angeles", 7, "Nordamerikanische Westküsten-Sommerzeit · GMT-7"},
+        {"de_DE", "Australia/Sydney", 1, "Ostaustralische Sommerzeit · GMT+11"},
+        {"de_DE", "Australia/Sydney", 7, "Ostaustralische Normalzeit · GMT+10"},
+        {"fr_FR", "Europe/Berlin", 1, "heure normale d’Europe centrale · GMT+1"},
+        {"fr_FR", "Europe/Berlin", 7, "heure d’été d’Europe centrale · GMT+2"},
+        {"fr_FR", "Europe/London", 1, "heure moyenne de Greenwich · GMT+0"},
+        {"fr_FR", "Europe/London", 7, "heure d’été britannique · GMT+1"},
+        {"fr_FR", "America/Los_Angeles", 1, "heure normale du Pacifique nord-américain · GMT-8"},
+        {"fr_FR", "America/Los_Angeles", 7, "heure d’été du Pacifique nord-américain · GMT-7"},
+        {"fr_FR", "Australia/Sydney", 1, "heure d’été de l’Est de l’Australie · GMT+11"},
+        {"fr_FR", "Australia/Sydney", 7, "heure normale de l’Est de l’Australie · GMT+10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + ' ' + c.identifier + ' ' + std::to_string(c.month));
+        const QDateTime instant = utc(2024, c.month, 15, 12, 0);
+        EXPECT_EQ(WorldClockCityRules::timeZoneDescription(QString::fromUtf8(c.identifier), instant,
+                                                           QLocale(QString::fromLatin1(c.locale))),
+                  QString::fromUtf8(c.text));
     }
 }

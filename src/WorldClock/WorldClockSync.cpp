@@ -1,0 +1,146 @@
+#include "WorldClock/WorldClockSync.h"
+
+#include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/StandIn.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+#include "SyncFolderKit/SyncStorage.h"
+
+#include <QCoreApplication>
+
+namespace {
+const QString logCategory = QStringLiteral("worldclock.sync");
+}
+
+namespace CloudSync = WorldClockKit::WorldClockCloudSync;
+
+WorldClockSync::WorldClockSync(WorldClockModel* model, QString deviceName, QObject* parent)
+    : QObject(parent), model_(model), deviceName_(std::move(deviceName)),
+      storage_(SyncStorage::shared())
+{
+    StandIn::record(QStringLiteral("WorldClockSync.init"));
+    worker_.setMaxThreadCount(1);
+    worker_.setExpiryTimeout(-1);
+    if (model) {
+        QPointer<WorldClockSync> self(this);
+        model->onLocalChange = [self] {
+            // Only while the poll runs, so nothing reaches the folder with sync off.
+            if (self && self->pollTimer_)
+                self->publishMine();
+        };
+    }
+}
+
+WorldClockSync::~WorldClockSync()
+{
+    if (model_)
+        model_->onLocalChange = nullptr;
+    worker_.waitForDone();
+}
+
+void WorldClockSync::startSync()
+{
+    stopSync();
+    pollTimer_ = std::make_unique<QTimer>();
+    pollTimer_->setInterval(pollIntervalMilliseconds);
+    connect(pollTimer_.get(), &QTimer::timeout, this, &WorldClockSync::pollOnce);
+    pollTimer_->start();
+    ++timersStarted_;
+    StandIn::record(QStringLiteral("WorldClockSync.startSync"));
+    pollOnce();
+}
+
+void WorldClockSync::stopSync()
+{
+    pollTimer_.reset();
+}
+
+void WorldClockSync::publishMine()
+{
+    if (AppStoreOverride::isOverridden() || !model_)
+        return;
+    const WorldClockKit::WorldClockSyncedList list{model_->zones(), model_->zonesUpdatedAt()};
+    worker_.start([this, list, device = deviceName_, &storage = storage_] {
+        const auto result = CloudSync::publish(list, device, storage);
+        QMetaObject::invokeMethod(
+            this, [this, result] { report(result); }, Qt::QueuedConnection);
+    });
+}
+
+void WorldClockSync::pollOnce()
+{
+    if (AppStoreOverride::isOverridden() || !model_)
+        return;
+    publishMine();
+    worker_.start([this, device = deviceName_, &storage = storage_] {
+        auto reading = CloudSync::readOtherDevices(device, storage);
+        QMetaObject::invokeMethod(
+            this, [this, reading = std::move(reading)] { takeReading(reading); },
+            Qt::QueuedConnection);
+    });
+}
+
+void WorldClockSync::report(CloudSync::PublishResult result)
+{
+    switch (result) {
+    case CloudSync::PublishResult::invalidName:
+        if (!reportedInvalidName_)
+            Platform::log().warning(logCategory,
+                                    QStringLiteral("This device's name cannot name a sync file; "
+                                                   "the world clock's list is not published"));
+        reportedInvalidName_ = true;
+        break;
+    case CloudSync::PublishResult::failed:
+        Platform::log().warning(logCategory,
+                                QStringLiteral("Could not write this device's world-clock file; "
+                                               "trying again at the next poll"));
+        break;
+    case CloudSync::PublishResult::published:
+    case CloudSync::PublishResult::noFolder:
+        break;
+    }
+}
+
+void WorldClockSync::takeReading(const CloudSync::Reading& reading)
+{
+    for (const QString& path : reading.tooLarge)
+        logOnce(path, QStringLiteral("Skipped the world-clock file ") + path +
+                          QStringLiteral(": it is too large to be a list of clocks"));
+
+    const WorldClockKit::WorldClockSyncedList* newest = nullptr;
+    for (const CloudSync::PeerList& peer : reading.peers) {
+        const auto& decoded = peer.decoded;
+        if (!decoded.list) {
+            logOnce(peer.deviceName, QStringLiteral("Ignored the world-clock list of ") +
+                                         peer.deviceName + QStringLiteral(": ") + decoded.problem);
+            continue;
+        }
+        if (!decoded.unknownZoneIds.isEmpty())
+            logOnce(peer.deviceName,
+                    QStringLiteral("Left out zones unknown here from the world-clock list of ") +
+                        peer.deviceName + QStringLiteral(": ") +
+                        decoded.unknownZoneIds.join(QStringLiteral(", ")));
+        else
+            logged_.remove(peer.deviceName);
+        if (!newest || decoded.list->updatedAt > newest->updatedAt)
+            newest = &*decoded.list;
+    }
+    // Decided here, against the stamp the model has now: a local change made while the worker
+    // was reading wins over a list that is not newer than it.
+    if (newest && model_ && newest->updatedAt > model_->zonesUpdatedAt())
+        model_->applyRemote(newest->zones, newest->updatedAt);
+}
+
+void WorldClockSync::logOnce(const QString& device, const QString& message)
+{
+    if (logged_.value(device) == message)
+        return;
+    logged_.insert(device, message);
+    Platform::log().warning(logCategory, message);
+}
+
+void WorldClockSync::waitForWorkForTesting()
+{
+    worker_.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "WorldClock/WorldClockModel.h"
+#include "WorldClockKit/WorldClockCloudSync.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <memory>
+
+class SyncStorage;
+
+// Keeps the list of clocks the same on every machine that shares the sync folder: while its
+// poll runs (sync on and the world clock on) it writes this device's list into its own file of
+// "WorldClockSync" on every local change and every 5 s, reads the other devices' files, and
+// adopts the newest list when it is strictly newer than the model's. Nothing reaches the
+// folder while the poll is stopped, and isolated runs never touch it.
+//
+// The file work runs on one serial worker thread, so a publish never overtakes a newer one and
+// the main thread never waits on the disk; what was read comes back to the main thread, where
+// the adoption is decided against the model's stamp at that moment. Main thread only.
+class WorldClockSync final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pollIntervalMilliseconds = 5000;
+
+    WorldClockSync(WorldClockModel* model, QString deviceName, QObject* parent = nullptr);
+    ~WorldClockSync() override;
+
+    const QString& deviceName() const { return deviceName_; }
+
+    // Replaces any running poll timer with a new one and polls once at once.
+    void startSync();
+    // Stops the poll timer; local changes are no longer published.
+    void stopSync();
+    bool hasPollTimer() const { return pollTimer_ != nullptr; }
+    int timersStarted() const { return timersStarted_; }
+
+    // One poll, as each tick of the timer runs it: publish this device's list, then read the
+    // others' and adopt the newest.
+    void pollOnce();
+
+    // Lets the worker finish everything handed to it and delivers its results (tests only).
+    void waitForWorkForTesting();
+
+private:
+    void publishMine();
+    void takeReading(const WorldClockKit::WorldClockCloudSync::Reading& reading);
+    void report(WorldClockKit::WorldClockCloudSync::PublishResult result);
+    void logOnce(const QString& device, const QString& message);
+
+    QPointer<WorldClockModel> model_;
+    QString deviceName_;
+    const SyncStorage& storage_;
+    std::unique_ptr<QTimer> pollTimer_;
+    int timersStarted_ = 0;
+    QThreadPool worker_;
+    bool reportedInvalidName_ = false;
+    // What was last logged about each peer, so a damaged file is named once, not every poll.
+    QHash<QString, QString> logged_;
+};
