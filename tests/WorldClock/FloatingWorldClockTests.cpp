@@ -1,0 +1,149 @@
+#include "WorldClockTestSupport.h"
+
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "WorldClock/FloatingWorldClockView.h"
+
+#include <QApplication>
+
+TEST(ClockMetrics, ChoosesScaleLabelsAndLength)
+{
+    struct Case {
+        const char* name;
+        bool horizontal, right;
+        double maxLength;
+        int count;
+        ClockMetrics metrics;
+        double length;
+        bool scrolls;
+    };
+    // available = maxLength - 152
+    const Case cases[] = {
+        {"one clock, room to spare", true, false, 2000, 1, {1, false, false}, 124, false},
+        {"top, 400 available, four clocks", true, false, 552, 4, {0.75, false, false}, 400, true},
+        {"tiny length floors at 60", true, false, 10, 1, {0.75, false, false}, 60, true},
+        {"left, labels under at exactly 0.8",
+         false,
+         false,
+         152 + 0.8 * (150 * 2 + 14),
+         2,
+         {0.8, false, false},
+         0.8 * 314,
+         false},
+        {"right, labels beside toward the middle",
+         false,
+         true,
+         152 + 300,
+         3,
+         {300.0 / 272, false, false},
+         0,
+         false},
+        {"left, labels beside", false, false, 152 + 200, 3, {200.0 / 272, true, false}, 200, false},
+        {"right, labels beside", false, true, 152 + 200, 3, {200.0 / 272, true, true}, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layout = ClockMetrics::choose(c.horizontal, c.right, c.maxLength, c.count);
+        if (std::string(c.name) == "right, labels beside toward the middle") {
+            // 300 / (150·3 + 28) is below 0.8: the labels move beside the faces.
+            EXPECT_TRUE(layout.metrics.sideLabels);
+            EXPECT_TRUE(layout.metrics.labelOnLeading);
+            EXPECT_DOUBLE_EQ(layout.metrics.scale, 1.0);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(layout.metrics.scale, c.metrics.scale);
+        EXPECT_EQ(layout.metrics.sideLabels, c.metrics.sideLabels);
+        EXPECT_EQ(layout.metrics.labelOnLeading, c.metrics.labelOnLeading);
+        EXPECT_DOUBLE_EQ(layout.length, c.length);
+        EXPECT_EQ(layout.scrolls, c.scrolls);
+    }
+}
+
+TEST(ClockFace, HandsAndDialFollowTheZonesTime)
+{
+    EXPECT_DOUBLE_EQ(ClockFace::hourAngle(9, 30), 285);
+    EXPECT_DOUBLE_EQ(ClockFace::minuteAngle(30), 180);
+    const struct {
+        int hour;
+        double legibility;
+    } dials[] = {{5, 0.15}, {6, 0.45}, {18, 0.45}, {19, 0.15}};
+    for (const auto& d : dials)
+        EXPECT_DOUBLE_EQ(ClockFace::dialLegibility(d.hour), d.legibility) << d.hour;
+    const WorldClockKit::WorldClockZone tokyo(QStringLiteral("Asia/Tokyo"), QStringLiteral("T"));
+    const QDateTime at = QDateTime(QDate(2026, 1, 15), QTime(0, 30), Qt::UTC);
+    EXPECT_EQ(ClockFace::components(tokyo, at), std::make_pair(9, 30));
+}
+
+class FloatingWorldClockViewTest : public WorldClockTest {
+protected:
+    void SetUp() override
+    {
+        WorldClockTest::SetUp();
+        setNow(QDateTime(QDate(2026, 1, 15), QTime(10, 0, 59, 200), Qt::UTC));
+    }
+    void writeZones(int count)
+    {
+        QByteArray zones;
+        const char* ids[] = {"Asia/Tokyo",    "Europe/Oslo",  "Europe/Rome",  "America/Lima",
+                             "Asia/Kolkata",  "Europe/Paris", "Africa/Cairo", "Asia/Dubai",
+                             "Europe/Madrid", "Asia/Seoul"};
+        for (int i = 0; i < count; ++i)
+            zones += QByteArray(i ? "," : "") + R"({"timeZoneIdentifier":")" + ids[i] +
+                     R"(","label":"C)" + QByteArray::number(i) + "\"}";
+        writeFile("{\"zones\":[" + zones + "]}");
+    }
+};
+
+TEST_F(FloatingWorldClockViewTest, ShowsAtMostEightClocksWithTwoRegionsEachAndThreeControls)
+{
+    writeZones(10);
+    WorldClockModel model;
+    FloatingCollectionLayout layout;
+    layout.setMaxLength(1400);
+    auto* view = new FloatingWorldClockView(model, layout);
+    FloatingPanel panel(QSize(1500, 300), view, std::make_shared<FloatingHitRegions>(), false);
+    panel.show();
+    QApplication::processEvents();
+    EXPECT_EQ(view->clocks().size(), 8);
+    EXPECT_EQ(panel.regions().shapes.size(), 19);
+}
+
+TEST_F(FloatingWorldClockViewTest, AnEmptyListShowsTheEmptyCard)
+{
+    writeFile(R"({"zones":[]})");
+    WorldClockModel model;
+    FloatingCollectionLayout layout;
+    FloatingWorldClockView view(model, layout);
+    EXPECT_TRUE(view.isEmptyCard());
+    EXPECT_TRUE(view.clocks().isEmpty());
+}
+
+TEST_F(FloatingWorldClockViewTest, RefreshesOnTheMinuteOnlyWhileShown)
+{
+    writeZones(3);
+    WorldClockModel model;
+    FloatingCollectionLayout layout;
+    FloatingWorldClockView view(model, layout);
+    EXPECT_FALSE(view.minuteTimer().isActive()) << "nothing runs while hidden";
+    view.show();
+    ASSERT_TRUE(view.minuteTimer().isActive());
+    EXPECT_EQ(view.minuteTimer().interval(), 800);
+    setNow(QDateTime(QDate(2026, 1, 15), QTime(10, 1), Qt::UTC));
+    view.tick();
+    EXPECT_EQ(view.minuteTimer().interval(), 60000);
+    EXPECT_EQ(view.clocks().first()->timeText().right(2), QStringLiteral("01"));
+    view.hide();
+    EXPECT_FALSE(view.minuteTimer().isActive());
+}
+
+TEST_F(FloatingWorldClockViewTest, FollowsTheModel)
+{
+    writeZones(3);
+    WorldClockModel model;
+    FloatingCollectionLayout layout;
+    FloatingWorldClockView view(model, layout);
+    model.removeZone(model.zones().first());
+    ASSERT_EQ(view.clocks().size(), 2);
+    EXPECT_EQ(view.clocks().first()->zone().label, QStringLiteral("C1"));
+}

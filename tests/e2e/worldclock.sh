@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The floating world clock of the real executable under Xvfb + openbox: three cities from a
+# scratch store, each clock's label and time as the strip reports them, and its hit regions.
+set -u
+bin=$1
+source "$(dirname "$0")/lib.sh"
+
+mkdir -p "$scratch/store"
+cat >"$scratch/store/WorldClock.json" <<'JSON'
+{"zones":[{"timeZoneIdentifier":"Asia/Tokyo","label":"Tokyo"},{"timeZoneIdentifier":"Europe/Oslo","label":"Oslo"},{"timeZoneIdentifier":"America/Lima","label":"Lima"}]}
+JSON
+
+LC_ALL=C.UTF-8 FLOATING_DIAG=1 APP_STORE="$scratch/store" \
+  "$bin/tolvane-check" --floating-tools --show-floating=worldClock >"$scratch/out" 2>&1 &
+pids+=($!)
+check "the strip reports its hit regions" wait_for "$scratch/out" "FLOATDIAG worldclock regions=" 30
+check "three clocks and three controls take the mouse" grep -qF "FLOATDIAG worldclock regions=9" "$scratch/out"
+
+# time_matches LABEL ZONE: the strip's time for LABEL is the zone's time now or a minute ago.
+time_matches() {
+  local shown now before
+  shown=$(sed -n "s/.*FLOATDIAG worldclock clock label=$1 time=\(.*\)$/\1/p" "$scratch/out" | tail -1)
+  now=$(TZ=$2 date +%H:%M)
+  before=$(TZ=$2 date -d '-1 minute' +%H:%M)
+  [ -n "$shown" ] && { [ "$shown" = "$now" ] || [ "$shown" = "$before" ]; }
+}
+check "Tokyo shows Tokyo's time" time_matches Tokyo Asia/Tokyo
+check "Oslo shows Oslo's time" time_matches Oslo Europe/Oslo
+check "Lima shows Lima's time" time_matches Lima America/Lima
+
+finish
