@@ -30,11 +30,16 @@
 
 #include <QTimer>
 
-namespace {
-const QByteArray prototypeRefusal =
+const QByteArray AppDelegate::prototypeRefusal =
     "Floating calculator prototype refused: run it with its own bundle ID and APP_STORE set to a "
     "scratch directory, never as com.varnoli.tolvane.\n";
 
+bool AppDelegate::refusesPrototypeLaunch()
+{
+    return RunKinds::isPrototypeLaunch() && !RunKinds::isIsolated();
+}
+
+namespace {
 bool shippingOrPrototype()
 {
     return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
@@ -46,7 +51,7 @@ void AppDelegate::applicationDidFinishLaunching()
     auto& process = Platform::process();
     auto& application = Platform::application();
 
-    if (RunKinds::isPrototypeLaunch() && !RunKinds::isIsolated()) {
+    if (refusesPrototypeLaunch()) {
         process.writeStandardError(prototypeRefusal);
         process.exit(2);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 
 // Runs the launch sequence that wires every subsystem together, answers a reopen of the
@@ -11,6 +12,9 @@ public:
     static constexpr int notificationPresentationOptions = 16 | 8 | 2;
     // The welcome check runs this long after launch.
     static constexpr int welcomeDelayMilliseconds = 800;
+    // The line a prototype launch that is not isolated is refused with (exit status 2).
+    static const QByteArray prototypeRefusal;
+    static bool refusesPrototypeLaunch();
 
     void applicationDidFinishLaunching();
     bool applicationShouldHandleReopen();

@@ -125,7 +125,13 @@ AppModel::AppModel()
 
 AppModel::~AppModel()
 {
-    organizer().onOwnModuleTiersChanged = nullptr;
+    // The Shelf model may already be gone at the end of the process; its callback holds this
+    // model weakly, so there is nothing to undo.
+}
+
+void AppModel::releaseShared()
+{
+    sharedModel().reset();
 }
 
 OrganizerModel& AppModel::organizer() const

@@ -39,6 +39,9 @@ public:
 
     static AppModel& shared();
     static void resetSharedForTesting();
+    // Ends the shared model while the application object still exists (the end of the run),
+    // so its models never outlive the event loop they were made for.
+    static void releaseShared();
     ~AppModel() override;
 
     OrganizerModel& organizer() const;

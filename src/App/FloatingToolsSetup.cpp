@@ -1,5 +1,6 @@
 #include "App/FloatingToolsSetup.h"
 
+#include "App/SettingsBridge.h"
 #include "AppSupport/StandIn.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolID.h"
@@ -84,9 +85,19 @@ FloatingTools::Wiring placeholder(FloatingToolID tool)
     return {tool, [tool] { return new ToolPlaceholder(tool); }, {}, {}, {}};
 }
 
+void installSettingsOpener()
+{
+    FloatingTools::settingsOpener = [](SettingsTab tab,
+                                       std::optional<Platform::ScreenRect> besideFrame) {
+        SettingsBridge::selectTab(tab);
+        SettingsBridge::open(besideFrame);
+    };
+}
+
 void configure(AppModel& model)
 {
     StandIn::record(QStringLiteral("FloatingTools.configure"));
+    installSettingsOpener();
     // In the order the tools are wired: calculator, currency, world clock, timer, weather and
     // calendar, Desktop, KavoLaunch, clipboard, then keyboard and mouse.
     FloatingTools::configure({

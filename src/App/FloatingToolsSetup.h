@@ -8,7 +8,11 @@ class AppModel;
 // because it is the one place that knows them all. Each tool's wiring has a file of its own
 // (`Configure<Tool>.cpp`), so that a tool's views reach their models in one place.
 namespace FloatingToolsSetup {
+// Installs the settings opener, then every tool's wiring.
 void configure(AppModel& model);
+// How every floating tool (and the app menu) opens the settings window at a page: through the
+// settings bridge, beside the frame it is given.
+void installSettingsOpener();
 
 // What a tool shows until its own views exist: a plate with its name.
 FloatingTools::Wiring placeholder(FloatingToolID tool);

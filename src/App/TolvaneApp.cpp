@@ -1,6 +1,7 @@
 #include "App/TolvaneApp.h"
 
 #include "App/AppDelegate.h"
+#include "App/AppModel.h"
 #include "App/PlatformSyncContainer.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/IsolationDiagnostics.h"
@@ -70,8 +71,16 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
 
     init();
 
+    // A refused prototype and every check or capture run stop or run on their own before
+    // anything could reach a running instance: such runs never hand over.
+    auto& process = Platform::process();
+    if (AppDelegate::refusesPrototypeLaunch()) {
+        process.writeStandardError(AppDelegate::prototypeRefusal);
+        return 2;
+    }
+    const bool standsAlone = RunKinds::isCheckOrCaptureRun();
     auto& application = Platform::application();
-    if (application.handOffToRunningInstance())
+    if (!standsAlone && application.handOffToRunningInstance())
         return 0;
 
     // The sync folders live in a plain folder that the user's own folder-sync tool carries.
@@ -82,7 +91,9 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tolvane"));
     app.setQuitOnLastWindowClosed(false);
-    application.listenForReopen();
+    if (!standsAlone)
+        application.listenForReopen();
+    application.quitOnTerminationSignals();
 
     AppDelegate delegate;
     QObject::connect(&application, &Platform::Application::reopenRequested, &app,
@@ -90,5 +101,7 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&delegate] { delegate.applicationWillTerminate(); });
     QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
-    return app.exec();
+    const int status = app.exec();
+    AppModel::releaseShared();
+    return status;
 }

@@ -20,6 +20,12 @@ namespace {
 
 bool enforced = false;
 
+Environment& recordedEnvironment()
+{
+    static Environment environment;
+    return environment;
+}
+
 bool isDenial(int error)
 {
     // Landlock answers EACCES where other sandboxes answer EPERM.
@@ -68,6 +74,20 @@ bool isEnforced()
 void resetForTesting()
 {
     enforced = false;
+    recordedEnvironment().clear();
+}
+
+const Environment& enforcedEnvironment()
+{
+    return recordedEnvironment();
+}
+
+const QStringList& xdgVariables()
+{
+    static const QStringList variables{
+        QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CONFIG_HOME"),
+        QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("XDG_STATE_HOME")};
+    return variables;
 }
 
 QString reason(Code code, const QString& detail)
@@ -127,16 +147,37 @@ bool isInside(const QString& path, const QString& root)
     return a.startsWith(b.endsWith(u'/') ? b : b + u'/');
 }
 
-QStringList productionPaths(const QString& realHome)
+QStringList productionPaths(const QString& realHome, const Environment& environment)
 {
     const QString home = canonical(realHome);
-    return {
-        home + QStringLiteral("/.local/share/Tolvane"),
-        home + QStringLiteral("/.config/Tolvane"),
-        home + QStringLiteral("/.config/autostart/tolvane.desktop"),
-        home + QStringLiteral("/.cache/Tolvane"),
-        home + QStringLiteral("/.local/state/Tolvane"),
+    const auto under = [](const QString& data, const QString& config, const QString& cache,
+                          const QString& state) {
+        return QStringList{
+            data + QStringLiteral("/Tolvane"),
+            config + QStringLiteral("/Tolvane"),
+            config + QStringLiteral("/autostart/tolvane.desktop"),
+            cache + QStringLiteral("/Tolvane"),
+            state + QStringLiteral("/Tolvane"),
+        };
     };
+    QStringList paths =
+        under(home + QStringLiteral("/.local/share"), home + QStringLiteral("/.config"),
+              home + QStringLiteral("/.cache"), home + QStringLiteral("/.local/state"));
+    // A relative XDG folder is no folder at all to the desktop, and so none of the user's.
+    const auto folder = [&](const QString& variable, const QString& fallback) {
+        const QString value = environment.value(variable);
+        return value.startsWith(u'/') ? canonical(value) : fallback;
+    };
+    const QStringList custom =
+        under(folder(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share")),
+              folder(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config")),
+              folder(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache")),
+              folder(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state")));
+    for (const auto& path : custom) {
+        if (!paths.contains(path))
+            paths << path;
+    }
+    return paths;
 }
 
 QString installedExecutable()
@@ -170,7 +211,7 @@ std::variant<QString, Failure> check(const Environment& environment, const QStri
         return failure(Code::missingStore);
 
     const QString s = canonical(store);
-    const QStringList production = productionPaths(realHome);
+    const QStringList production = productionPaths(realHome, environment);
     for (const auto& p : production) {
         // A store holding production data (the real home, say) reaches it as surely as one inside
         // it.
@@ -194,10 +235,11 @@ std::variant<QString, Failure> check(const Environment& environment, const QStri
     return s;
 }
 
-Platform::Sandbox::Profile profile(const QString& realHome, const QString& canary)
+Platform::Sandbox::Profile profile(const QString& realHome, const QString& canary,
+                                   const Environment& environment)
 {
     Platform::Sandbox::Profile p;
-    p.denied = productionPaths(realHome);
+    p.denied = productionPaths(realHome, environment);
     p.denied << canonical(canary);
     p.writeDenied << installedExecutable();
     return p;
@@ -235,7 +277,7 @@ std::optional<QString> enforce(const std::optional<QString>& bundleID,
     }
 
     auto& sandbox = Platform::sandbox();
-    if (auto error = sandbox.apply(profile(realHome, canary))) {
+    if (auto error = sandbox.apply(profile(realHome, canary, environment))) {
         fail({Code::sandboxFailed, reason(Code::sandboxFailed, *error)});
         return std::nullopt;
     }
@@ -243,7 +285,7 @@ std::optional<QString> enforce(const std::optional<QString>& bundleID,
         fail({Code::sandboxNotEnforced, reason(Code::sandboxNotEnforced)});
         return std::nullopt;
     }
-    for (const auto& p : productionPaths(realHome)) {
+    for (const auto& p : productionPaths(realHome, environment)) {
         if (sandbox.openReadOnly(p) == 0) {
             fail({Code::productionStillReadable, reason(Code::productionStillReadable, p)});
             return std::nullopt;
@@ -257,10 +299,13 @@ std::optional<QString> enforceForThisProcess()
 {
     auto& process = Platform::process();
     Environment environment;
-    for (const auto& key : {QStringLiteral("APP_STORE"), QStringLiteral("CFFIXED_USER_HOME")}) {
+    QStringList keys{QStringLiteral("APP_STORE"), QStringLiteral("CFFIXED_USER_HOME")};
+    keys << xdgVariables();
+    for (const auto& key : keys) {
         if (auto value = process.rawEnvironmentValue(key))
             environment.insert(key, *value);
     }
+    recordedEnvironment() = environment;
     return enforce(Platform::bundle().identifier(), environment, process.realHomeDirectory(),
                    [&process](const Failure& failure) {
                        process.writeStandardError(
@@ -290,12 +335,12 @@ Access access(const QString& path)
                                                QString::fromLocal8Bit(std::strerror(statError)))};
 }
 
-QList<QPair<QString, Access>> audit(const QString& realHome)
+QList<QPair<QString, Access>> audit(const QString& realHome, const Environment& environment)
 {
     const QString home = canonical(realHome);
     QStringList paths{home + QStringLiteral("/.local/share/Tolvane/KavoList.store"),
                       home + QStringLiteral("/.local/share/Tolvane/Organizer.json")};
-    paths << productionPaths(realHome);
+    paths << productionPaths(realHome, environment);
     QList<QPair<QString, Access>> result;
     for (const auto& p : paths)
         result.append({p, access(p)});

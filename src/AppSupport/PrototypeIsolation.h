@@ -64,8 +64,15 @@ QString canonical(const QString& path);
 // A inside B, ignoring letter case, on whole path components.
 bool isInside(const QString& path, const QString& root);
 
-// Tolvane's production locations under the real home, in the order they are checked.
-QStringList productionPaths(const QString& realHome);
+// The variables that move the user's folders away from the real home.
+const QStringList& xdgVariables();
+// Tolvane's production locations, in the order they are checked: those under the real home's
+// default folders, then those under the XDG folders the environment names (an absolute
+// "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" or "XDG_STATE_HOME").
+QStringList productionPaths(const QString& realHome, const Environment& environment = {});
+// The environment this process's enforcement saw (before an isolated run moved its XDG folders
+// into the scratch home); the audit checks the production paths it names.
+const Environment& enforcedEnvironment();
 // The installed executable, which a development build may run but never modify.
 QString installedExecutable();
 // The folders an isolated run creates in its scratch home before it is confined, and that its
@@ -78,7 +85,8 @@ ScratchHome scratchHome(const QString& home);
 QString canaryPath(const QString& storeDirectory);
 
 std::variant<QString, Failure> check(const Environment& environment, const QString& realHome);
-Platform::Sandbox::Profile profile(const QString& realHome, const QString& canary);
+Platform::Sandbox::Profile profile(const QString& realHome, const QString& canary,
+                                   const Environment& environment = {});
 
 // Runs the whole enforcement for `bundleID`; none when the build is not a development build.
 // `fail` must not return.
@@ -89,6 +97,7 @@ std::optional<QString> enforce(const std::optional<QString>& bundleID,
 std::optional<QString> enforceForThisProcess();
 
 Access access(const QString& path);
-QList<QPair<QString, Access>> audit(const QString& realHome);
+QList<QPair<QString, Access>> audit(const QString& realHome,
+                                    const Environment& environment = enforcedEnvironment());
 
 } // namespace PrototypeIsolation

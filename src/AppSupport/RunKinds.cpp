@@ -49,4 +49,36 @@ bool isDevelopmentBuild()
     return identifier && isDevelopmentIdentifier(*identifier);
 }
 
+const QStringList& checkOrCaptureArguments()
+{
+    static const QStringList arguments{QStringLiteral("--selftest"),
+                                       QStringLiteral("--paste-selftest"),
+                                       QStringLiteral("--floating-selftest"),
+                                       QStringLiteral("--floating-repro"),
+                                       QStringLiteral("--floating-timer-spaces"),
+                                       QStringLiteral("--dump-items"),
+                                       QStringLiteral("--shelf-livecheck")};
+    return arguments;
+}
+
+const QStringList& checkOrCaptureVariables()
+{
+    static const QStringList variables{QStringLiteral("APP_SNAPSHOT"), QStringLiteral("APP_SEED")};
+    return variables;
+}
+
+bool isCheckOrCaptureRun()
+{
+    auto& process = Platform::process();
+    for (const auto& argument : checkOrCaptureArguments()) {
+        if (process.hasArgument(argument))
+            return true;
+    }
+    for (const auto& variable : checkOrCaptureVariables()) {
+        if (process.environmentValue(variable))
+            return true;
+    }
+    return false;
+}
+
 } // namespace RunKinds

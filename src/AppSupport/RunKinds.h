@@ -23,4 +23,12 @@ bool isIsolated();
 bool isDevelopmentBuild();
 bool isDevelopmentIdentifier(const QString& identifier);
 
+// The launch arguments and environment variables of the self-check, sample-data and capture
+// modes.
+const QStringList& checkOrCaptureArguments();
+const QStringList& checkOrCaptureVariables();
+// A self-check, sample-data or capture run: it works on its own and never hands over to (or
+// answers for) a running instance.
+bool isCheckOrCaptureRun();
+
 } // namespace RunKinds

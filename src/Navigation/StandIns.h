@@ -6,6 +6,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
+#include "Floating/StatusItems/StatusItemHint.h"
+
 // The main menu-bar item and its capsule panel of tools.
 class CapsuleNavigation {
 public:
@@ -17,6 +21,7 @@ public:
 
 private:
     bool installed_ = false;
+    QPointer<StatusItemHint> iconHint_;
 };
 
 // The global hot keys.

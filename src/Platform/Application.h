@@ -29,6 +29,9 @@ public:
     virtual bool listenForReopen() = 0;
 
     virtual void quit() = 0;
+    // From now on a termination request (SIGTERM, SIGINT, SIGHUP: a logout, `kill`, Ctrl-C)
+    // quits through `quit()`, so the app's own quit steps run. Needs the application object.
+    virtual void quitOnTerminationSignals() {}
 
 signals:
     void reopenRequested();

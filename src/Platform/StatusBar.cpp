@@ -35,6 +35,14 @@ void StatusBarButton::setAccessibilityHelp(const QString& help)
     emit appearanceChanged();
 }
 
+void StatusBarButton::setAccessibilityLabel(const QString& label)
+{
+    if (accessibilityLabel_ == label)
+        return;
+    accessibilityLabel_ = label;
+    emit appearanceChanged();
+}
+
 std::optional<ScreenRect> StatusBarButton::frame() const
 {
     auto* bar = item_.statusBar();

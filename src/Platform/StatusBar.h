@@ -38,6 +38,9 @@ public:
     void setToolTip(const QString& toolTip);
     QString accessibilityHelp() const { return accessibilityHelp_; }
     void setAccessibilityHelp(const QString& help);
+    // What assistive technologies call the button (the description of its image).
+    QString accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(const QString& label);
 
     // The button's rectangle on screen, in the y-up space; none while no window holds it.
     std::optional<ScreenRect> frame() const;
@@ -66,6 +69,7 @@ private:
     QIcon image_;
     QString toolTip_;
     QString accessibilityHelp_;
+    QString accessibilityLabel_;
 };
 
 // One item of the app's status bar: its length, whether it is shown, and the autosave name

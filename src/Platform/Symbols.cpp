@@ -71,6 +71,224 @@ const std::map<QString, Entry>& table()
               head.lineTo(0.7, 0.66);
               p.drawPath(head);
           }}},
+        {QStringLiteral("circle.grid.2x2"),
+         {{QStringLiteral("view-app-grid-symbolic"), QStringLiteral("view-grid-symbolic")},
+          [](QPainter& p) {
+              for (const double x : {0.3, 0.7}) {
+                  for (const double y : {0.3, 0.7})
+                      p.drawEllipse(QPointF(x, y), 0.14, 0.14);
+              }
+          }}},
+        // Three layers stacked upwards.
+        {QStringLiteral("square.stack.3d.up"),
+         {{QStringLiteral("focus-legacy-systray-symbolic")},
+          [](QPainter& p) {
+              QPainterPath top;
+              top.moveTo(0.5, 0.14);
+              top.lineTo(0.88, 0.33);
+              top.lineTo(0.5, 0.52);
+              top.lineTo(0.12, 0.33);
+              top.closeSubpath();
+              p.drawPath(top);
+              for (const double dy : {0.17, 0.34}) {
+                  QPainterPath layer;
+                  layer.moveTo(0.12, 0.33 + dy);
+                  layer.lineTo(0.5, 0.52 + dy);
+                  layer.lineTo(0.88, 0.33 + dy);
+                  p.drawPath(layer);
+              }
+          }}},
+        {QStringLiteral("doc.on.clipboard"),
+         {{QStringLiteral("edit-paste-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.2, 0.16, 0.6, 0.72), 0.08, 0.08);
+              p.drawRoundedRect(QRectF(0.36, 0.1, 0.28, 0.12), 0.04, 0.04);
+              for (const double y : {0.42, 0.56, 0.7})
+                  p.drawLine(QPointF(0.34, y), QPointF(0.66, y));
+          }}},
+        {QStringLiteral("character.cursor.ibeam"),
+         {{QStringLiteral("insert-text-symbolic")},
+          [](QPainter& p) {
+              QPainterPath letter;
+              letter.moveTo(0.1, 0.8);
+              letter.lineTo(0.33, 0.2);
+              letter.lineTo(0.56, 0.8);
+              p.drawPath(letter);
+              p.drawLine(QPointF(0.19, 0.6), QPointF(0.47, 0.6));
+              p.drawLine(QPointF(0.78, 0.16), QPointF(0.78, 0.84));
+              p.drawLine(QPointF(0.69, 0.16), QPointF(0.87, 0.16));
+              p.drawLine(QPointF(0.69, 0.84), QPointF(0.87, 0.84));
+          }}},
+        {QStringLiteral("calendar"),
+         {{QStringLiteral("x-office-calendar-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.14, 0.2, 0.72, 0.66), 0.1, 0.1);
+              p.drawLine(QPointF(0.14, 0.38), QPointF(0.86, 0.38));
+              for (const double x : {0.34, 0.66})
+                  p.drawLine(QPointF(x, 0.12), QPointF(x, 0.26));
+              for (const double x : {0.32, 0.5, 0.68}) {
+                  for (const double y : {0.54, 0.7})
+                      p.drawPoint(QPointF(x, y));
+              }
+          }}},
+        {QStringLiteral("timer"),
+         {{QStringLiteral("alarm-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.56), 0.32, 0.32);
+              p.drawLine(QPointF(0.5, 0.56), QPointF(0.5, 0.36));
+              p.drawLine(QPointF(0.4, 0.1), QPointF(0.6, 0.1));
+              p.drawLine(QPointF(0.5, 0.1), QPointF(0.5, 0.24));
+          }}},
+        {QStringLiteral("dollarsign.circle"),
+         {{QStringLiteral("money-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+              QPainterPath s;
+              s.moveTo(0.62, 0.36);
+              s.cubicTo(0.58, 0.28, 0.38, 0.28, 0.38, 0.4);
+              s.cubicTo(0.38, 0.5, 0.62, 0.48, 0.62, 0.6);
+              s.cubicTo(0.62, 0.72, 0.42, 0.72, 0.38, 0.64);
+              p.drawPath(s);
+              p.drawLine(QPointF(0.5, 0.22), QPointF(0.5, 0.78));
+          }}},
+        {QStringLiteral("plus.forwardslash.minus"),
+         {{QStringLiteral("accessories-calculator-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.28, 0.16), QPointF(0.28, 0.44));
+              p.drawLine(QPointF(0.14, 0.3), QPointF(0.42, 0.3));
+              p.drawLine(QPointF(0.74, 0.2), QPointF(0.26, 0.8));
+              p.drawLine(QPointF(0.58, 0.72), QPointF(0.86, 0.72));
+          }}},
+        {QStringLiteral("tray.and.arrow.down"),
+         {{QStringLiteral("document-save-symbolic")},
+          [](QPainter& p) {
+              QPainterPath tray;
+              tray.moveTo(0.12, 0.58);
+              tray.lineTo(0.12, 0.86);
+              tray.lineTo(0.88, 0.86);
+              tray.lineTo(0.88, 0.58);
+              tray.moveTo(0.12, 0.6);
+              tray.lineTo(0.34, 0.6);
+              tray.lineTo(0.4, 0.7);
+              tray.lineTo(0.6, 0.7);
+              tray.lineTo(0.66, 0.6);
+              tray.lineTo(0.88, 0.6);
+              p.drawPath(tray);
+              p.drawLine(QPointF(0.5, 0.12), QPointF(0.5, 0.5));
+              QPainterPath head;
+              head.moveTo(0.36, 0.36);
+              head.lineTo(0.5, 0.5);
+              head.lineTo(0.64, 0.36);
+              p.drawPath(head);
+          }}},
+        {QStringLiteral("globe"),
+         {{QStringLiteral("web-browser-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+              p.drawEllipse(QPointF(0.5, 0.5), 0.16, 0.38);
+              p.drawLine(QPointF(0.12, 0.5), QPointF(0.88, 0.5));
+              p.drawLine(QPointF(0.2, 0.32), QPointF(0.8, 0.32));
+              p.drawLine(QPointF(0.2, 0.68), QPointF(0.8, 0.68));
+          }}},
+        {QStringLiteral("cloud.sun"),
+         {{QStringLiteral("weather-few-clouds-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.34, 0.34), 0.13, 0.13);
+              for (int i = 0; i < 8; ++i) {
+                  p.save();
+                  p.translate(0.34, 0.34);
+                  p.rotate(45.0 * i);
+                  p.drawLine(QPointF(0, -0.19), QPointF(0, -0.25));
+                  p.restore();
+              }
+              QPainterPath cloud;
+              cloud.addRoundedRect(QRectF(0.26, 0.58, 0.64, 0.26), 0.13, 0.13);
+              QPainterPath puff;
+              puff.addEllipse(QPointF(0.6, 0.56), 0.18, 0.18);
+              const QPainterPath outline = cloud.united(puff);
+              p.save();
+              p.setCompositionMode(QPainter::CompositionMode_Clear);
+              p.fillPath(outline, Qt::black);
+              p.restore();
+              p.drawPath(outline);
+          }}},
+        {QStringLiteral("menubar.dock.rectangle"),
+         {{QStringLiteral("user-desktop-symbolic"), QStringLiteral("video-display-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.1, 0.16, 0.8, 0.68), 0.1, 0.1);
+              p.drawLine(QPointF(0.1, 0.3), QPointF(0.9, 0.3));
+              p.drawRoundedRect(QRectF(0.3, 0.66, 0.4, 0.08), 0.04, 0.04);
+          }}},
+        {QStringLiteral("square.grid.3x3.square"),
+         {{QStringLiteral("preferences-desktop-apps-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.1, 0.1, 0.8, 0.8), 0.14, 0.14);
+              for (const double x : {0.32, 0.5, 0.68}) {
+                  for (const double y : {0.32, 0.5, 0.68})
+                      p.drawRect(QRectF(x - 0.035, y - 0.035, 0.07, 0.07));
+              }
+          }}},
+        {QStringLiteral("speaker.wave.2"),
+         {{QStringLiteral("audio-volume-medium-symbolic")},
+          [](QPainter& p) {
+              QPainterPath speaker;
+              speaker.moveTo(0.1, 0.4);
+              speaker.lineTo(0.26, 0.4);
+              speaker.lineTo(0.46, 0.22);
+              speaker.lineTo(0.46, 0.78);
+              speaker.lineTo(0.26, 0.6);
+              speaker.lineTo(0.1, 0.6);
+              speaker.closeSubpath();
+              p.drawPath(speaker);
+              for (const double r : {0.16, 0.3}) {
+                  p.drawArc(QRectF(0.46 - r, 0.5 - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+              }
+          }}},
+        {QStringLiteral("computermouse"),
+         {{QStringLiteral("input-mouse-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.28, 0.12, 0.44, 0.76), 0.22, 0.22);
+              p.drawLine(QPointF(0.5, 0.12), QPointF(0.5, 0.36));
+          }}},
+        {QStringLiteral("keyboard"),
+         {{QStringLiteral("input-keyboard-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.06, 0.26, 0.88, 0.48), 0.08, 0.08);
+              for (const double y : {0.4, 0.52}) {
+                  for (const double x : {0.2, 0.32, 0.44, 0.56, 0.68, 0.8})
+                      p.drawPoint(QPointF(x, y));
+              }
+              p.drawLine(QPointF(0.3, 0.63), QPointF(0.7, 0.63));
+          }}},
+        {QStringLiteral("paintpalette"),
+         {{QStringLiteral("applications-graphics-symbolic"),
+           QStringLiteral("color-select-symbolic")},
+          [](QPainter& p) {
+              QPainterPath palette;
+              palette.moveTo(0.5, 0.12);
+              palette.cubicTo(0.8, 0.12, 0.92, 0.34, 0.88, 0.52);
+              palette.cubicTo(0.84, 0.66, 0.68, 0.6, 0.64, 0.7);
+              palette.cubicTo(0.6, 0.82, 0.56, 0.88, 0.46, 0.88);
+              palette.cubicTo(0.22, 0.88, 0.1, 0.7, 0.1, 0.5);
+              palette.cubicTo(0.1, 0.28, 0.28, 0.12, 0.5, 0.12);
+              p.drawPath(palette);
+              for (const auto& dot : {QPointF(0.3, 0.44), QPointF(0.42, 0.28), QPointF(0.62, 0.28),
+                                      QPointF(0.32, 0.66)})
+                  p.drawEllipse(dot, 0.045, 0.045);
+          }}},
+        {QStringLiteral("lock.shield"),
+         {{QStringLiteral("security-high-symbolic")},
+          [](QPainter& p) {
+              QPainterPath shield;
+              shield.moveTo(0.5, 0.08);
+              shield.lineTo(0.84, 0.2);
+              shield.cubicTo(0.84, 0.56, 0.72, 0.76, 0.5, 0.9);
+              shield.cubicTo(0.28, 0.76, 0.16, 0.56, 0.16, 0.2);
+              shield.closeSubpath();
+              p.drawPath(shield);
+              p.drawRoundedRect(QRectF(0.37, 0.48, 0.26, 0.2), 0.03, 0.03);
+              p.drawArc(QRectF(0.41, 0.34, 0.18, 0.24), 0, 180 * 16);
+          }}},
     };
     return entries;
 }

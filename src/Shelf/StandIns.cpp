@@ -3,8 +3,12 @@
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/RunKinds.h"
 #include "AppSupport/StandIn.h"
+#include "Floating/StatusItems/AppMenu.h"
+#include "Floating/StatusItems/StatusItemHint.h"
+#include "Floating/StatusItems/StatusItems.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/StatusBar.h"
 
 OrganizerModel& OrganizerModel::shared()
 {
@@ -31,8 +35,43 @@ MenuBarController& MenuBarController::shared()
 void MenuBarController::reconcile()
 {
     StandIn::record(QStringLiteral("MenuBarController.reconcile"));
+    refreshAppearance();
 }
 
+QMenu* MenuBarController::makeAppMenu(SettingsTab settingsTab) const
+{
+    return AppMenu::make(settingsTab);
+}
+
+void MenuBarController::refreshAppearance()
+{
+    auto& items = StatusItems::shared();
+    auto* item = items.item(StatusItems::Role::shelf());
+    if (!item)
+        return;
+    auto& button = item->button();
+    if (!RunKinds::isShippingApp() && !RunKinds::isPrototypeLaunch()) {
+        button.setImage(AppMenu::appIconImage());
+        button.setAccessibilityLabel(QStringLiteral("Show hidden menu bar icons"));
+        return;
+    }
+    if (!shelfHint_) {
+        button.setImage(AppMenu::shelfImage());
+        button.setAccessibilityLabel(QStringLiteral("Shelf"));
+        shelfHint_ = new StatusItemHint(
+            button, QStringLiteral("Organize your menu bar icons — right-click for Settings"), {},
+            QStringLiteral("Shelf"));
+        // A left click opens the Shelf panel once the Shelf exists; until then it is noted.
+        items.setAction(StatusItems::Role::shelf(), [](Platform::MouseButton click) {
+            auto* shelf = StatusItems::shared().item(StatusItems::Role::shelf());
+            if (click == Platform::MouseButton::right && shelf)
+                AppMenu::popUp(shelf->button(), SettingsTab::items);
+            else if (click == Platform::MouseButton::left)
+                StandIn::record(QStringLiteral("StatusItems.click(TolvaneShelf, left)"));
+        });
+    }
+    shelfHint_->refreshToolTip();
+}
 void MenuBarController::stop()
 {
     StandIn::record(QStringLiteral("MenuBarController.stop"));

@@ -2,7 +2,10 @@
 
 // Stand-ins for what the launch sequence needs of the menu-bar item shelf until it is built.
 
+#include "AppSupport/SettingsTab.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -23,13 +26,23 @@ public:
     std::function<void()> onOwnModuleTiersChanged;
 };
 
+class QMenu;
+#include "Floating/StatusItems/StatusItemHint.h"
+
 // The Shelf's status item and divider items.
 class MenuBarController {
 public:
     static MenuBarController& shared();
     std::function<bool(Tier)> sectionHasItems;
+    // Gives the Shelf's item its face the first time (image, hint, app menu on a right click).
     void reconcile();
     void stop();
+    // The app's right-click menu of its status items; its Settings item opens `settingsTab`.
+    QMenu* makeAppMenu(SettingsTab settingsTab) const;
+
+private:
+    void refreshAppearance();
+    QPointer<StatusItemHint> shelfHint_;
 };
 
 // The live Shelf run of prototype launches.

@@ -3,6 +3,7 @@
 // Every platform service simulated, a scratch home, and a fresh app model for each test.
 
 #include "App/AppModel.h"
+#include "Floating/StatusItems/HoverHints.h"
 #include "Support/SimPlatform.h"
 
 #include <QTemporaryDir>
@@ -13,6 +14,8 @@ protected:
     {
         SimPlatformTest::SetUp();
         AppModel::resetSharedForTesting();
+        // The hints' switch of an earlier launch would reach for that launch's model.
+        HoverHints::resetSharedForTesting();
         sim.paths->setRoot(scratch.path());
     }
     void TearDown() override

@@ -172,6 +172,7 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
         sim = Platform::sim::installSimulations();
         sim.paths->setRoot(scratch.path());
         AppModel::resetSharedForTesting();
+        HoverHints::resetSharedForTesting();
         setIdentity(c.identity);
         setArguments(c.arguments);
         if (c.store)

@@ -233,3 +233,57 @@ TEST_F(IsolationTest, TheProcessRefusalIsOneLineAndTheCode)
               Isolation::refusalPrefix +
                   QStringLiteral("started without CFFIXED_USER_HOME (its own home folder).\n"));
 }
+
+TEST_F(IsolationTest, TheUsersOwnXdgFoldersAreProductionToo)
+{
+    const QString custom = scratch + QStringLiteral("/xdg");
+    Isolation::Environment e =
+        env(scratch + QStringLiteral("/store"), scratch + QStringLiteral("/h"));
+    e.insert(QStringLiteral("XDG_DATA_HOME"), custom + QStringLiteral("/data"));
+    e.insert(QStringLiteral("XDG_CONFIG_HOME"), custom + QStringLiteral("/config"));
+    e.insert(QStringLiteral("XDG_CACHE_HOME"), custom + QStringLiteral("/cache"));
+    e.insert(QStringLiteral("XDG_STATE_HOME"), custom + QStringLiteral("/state"));
+    // A relative folder is none: the default stays the only one.
+    Isolation::Environment relative;
+    relative.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("data"));
+
+    const QStringList defaults = Isolation::productionPaths(home);
+    EXPECT_EQ(Isolation::productionPaths(home, relative), defaults);
+    const QStringList paths = Isolation::productionPaths(home, e);
+    EXPECT_EQ(paths.mid(0, defaults.size()), defaults);
+    for (const QString& expected :
+         {custom + QStringLiteral("/data/Tolvane"), custom + QStringLiteral("/config/Tolvane"),
+          custom + QStringLiteral("/config/autostart/tolvane.desktop"),
+          custom + QStringLiteral("/cache/Tolvane"), custom + QStringLiteral("/state/Tolvane")})
+        EXPECT_TRUE(paths.contains(expected)) << expected.toStdString();
+
+    // A store inside the custom data folder is refused, and the sandbox denies every folder.
+    Isolation::Environment inside = e;
+    inside.insert(QStringLiteral("APP_STORE"), custom + QStringLiteral("/data/Tolvane/x"));
+    const auto result = Isolation::check(inside, home);
+    ASSERT_TRUE(std::holds_alternative<Isolation::Failure>(result));
+    EXPECT_EQ(std::get<Isolation::Failure>(result).code, Code::storeInsideProduction);
+
+    EXPECT_EQ(enforceFailure(e), std::nullopt);
+    ASSERT_TRUE(sim.sandbox->applied.has_value());
+    for (const QString& path : paths)
+        EXPECT_TRUE(sim.sandbox->applied->denied.contains(path)) << path.toStdString();
+}
+
+TEST_F(IsolationTest, TheAuditChecksTheFoldersTheEnforcementSaw)
+{
+    const QString custom = scratch + QStringLiteral("/xdg-cache");
+    setIdentity(QStringLiteral("com.varnoli.tolvane.dev"));
+    sim.process->realHome = home;
+    setEnv(QStringLiteral("APP_STORE"), scratch + QStringLiteral("/s"));
+    setEnv(QStringLiteral("CFFIXED_USER_HOME"), scratch + QStringLiteral("/h"));
+    setEnv(QStringLiteral("XDG_CACHE_HOME"), custom);
+    ASSERT_TRUE(Isolation::enforceForThisProcess().has_value());
+    // An isolated run then points its XDG folders into the scratch home; the audit keeps to
+    // the user's.
+    setEnv(QStringLiteral("XDG_CACHE_HOME"), scratch + QStringLiteral("/h/.cache"));
+    QStringList audited;
+    for (const auto& [path, access] : Isolation::audit(home))
+        audited << path;
+    EXPECT_TRUE(audited.contains(custom + QStringLiteral("/Tolvane")));
+}

@@ -145,8 +145,8 @@ TEST_F(RunKindsTest, DataDirectoryFollowsItsPrecedence)
 TEST_F(RunKindsTest, TemporaryFolderTestUsesCanonicalPaths)
 {
     QTemporaryDir inTmp(QStringLiteral("/tmp/tolvane-test-XXXXXX"));
-    QTemporaryDir elsewhere(QDir::homePath() + QStringLiteral("/tolvane-test-XXXXXX"));
-    ASSERT_TRUE(QFile::link(elsewhere.path(), inTmp.filePath(QStringLiteral("link"))));
+    // A link out of /tmp to a folder that lies outside it wherever HOME happens to be.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), inTmp.filePath(QStringLiteral("link"))));
     const struct {
         QString store;
         bool inside;
@@ -230,4 +230,35 @@ TEST_F(RunKindsTest, DiagnosticsLogUnrecordedSnapshotsAsDash)
     EXPECT_EQ(lines[2],
               QStringLiteral(
                   "permissions now: accessibility=true screenRecording=true menuBarList=true"));
+}
+
+TEST_F(RunKindsTest, CheckAndCaptureRunsStandAlone)
+{
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QString variable;
+        bool standsAlone;
+    } cases[] = {
+        {"plain run", {}, {}, false},
+        {"a prototype that shows tools", {"--floating-tools"}, {}, false},
+        {"model self-test", {"--selftest"}, {}, true},
+        {"paste self-test", {"--paste-selftest"}, {}, true},
+        {"UI self-check", {"--floating-selftest"}, {}, true},
+        {"calculator probe", {"--floating-repro"}, {}, true},
+        {"timer probe", {"--floating-timer-spaces"}, {}, true},
+        {"item dump", {"--dump-items"}, {}, true},
+        {"live Shelf check", {"--shelf-livecheck"}, {}, true},
+        {"only whole arguments", {"--selftest=1"}, {}, false},
+        {"snapshot", {}, QStringLiteral("APP_SNAPSHOT"), true},
+        {"sample data", {}, QStringLiteral("APP_SEED"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.process->environment.clear();
+        setArguments(c.arguments);
+        if (!c.variable.isEmpty())
+            setEnv(c.variable, QStringLiteral("1"));
+        EXPECT_EQ(RunKinds::isCheckOrCaptureRun(), c.standsAlone);
+    }
 }

@@ -71,22 +71,11 @@ TEST_F(FloatingLaunchTest, FrameLinesDescribeEveryHostedTool)
     EXPECT_TRUE(lines[10].isEmpty());
 }
 
-TEST_F(FloatingLaunchTest, SettingsOpenBesideTheTool)
+// Settings opened from a tool are checked over the app's own opener (tests/Settings,
+// AppReachTests): a test opener here would hide an app that installs none.
+TEST_F(FloatingLaunchTest, WithoutAnOpenerSettingsAreOnlyNoted)
 {
-    std::optional<SettingsTab> tab;
-    std::optional<Platform::ScreenRect> beside;
-    FloatingTools::settingsOpener = [&](SettingsTab t, std::optional<Platform::ScreenRect> f) {
-        tab = t;
-        beside = f;
-    };
-    FloatingTools::openSettings(FloatingToolID::weatherCalendar);
-    EXPECT_EQ(tab, SettingsTab::weather);
-    EXPECT_EQ(beside, std::nullopt); // no panel yet
-
-    FloatingTools::host(FloatingToolID::timer).show();
     FloatingTools::openSettings(FloatingToolID::timer);
-    EXPECT_EQ(tab, SettingsTab::timer);
-    EXPECT_EQ(beside, FloatingTools::host(FloatingToolID::timer).compositionFrame());
     EXPECT_TRUE(sim.log->messages(QStringLiteral("launch"))
                     .contains(QStringLiteral("FloatingTools.openSettings(for: timer)")));
 }

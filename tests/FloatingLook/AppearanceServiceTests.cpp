@@ -153,8 +153,12 @@ TEST(ThemeSymbols, FindsTheDesktopIconsForEverySymbol)
     if (!QFileInfo::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")))
         GTEST_SKIP() << "the Adwaita icon theme is not installed";
     Platform::linux_backend::ThemeSymbols symbols;
+    // Adwaita has no icon for money; that symbol always shows our own glyph.
+    const QStringList drawnOnly{QStringLiteral("dollarsign.circle")};
     for (const QString& symbol : Platform::Symbols::knownSymbols()) {
         SCOPED_TRACE(symbol.toStdString());
+        if (drawnOnly.contains(symbol))
+            continue;
         const QIcon icon = symbols.themeIcon(symbol);
         ASSERT_FALSE(icon.isNull());
         EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());

@@ -24,21 +24,22 @@ check "development build without its home exits 72" test $code -eq 72
 APP_STORE="$scratch/s/store" CFFIXED_USER_HOME="$(getent passwd "$(id -u)" | cut -d: -f6)/" "$bin/tolvane-dev" 2>/dev/null >/dev/null; code=$?
 check "development build in the real home exits 73" test $code -eq 73
 
-# Inside an isolated development run every production path is refused. Make one exist for
-# the run (and remove only what this script made).
+# Inside an isolated development run every production path is refused, the user's own XDG
+# folders included. The folders live in the scratch world, so nothing of the real user's is
+# touched.
 real_home=$(getent passwd "$(id -u)" | cut -d: -f6)
-made_cache=""
-if [ ! -e "$real_home/.cache/Tolvane" ]; then
-  mkdir -p "$real_home/.cache/Tolvane" && echo probe > "$real_home/.cache/Tolvane/probe" && made_cache=1
-fi
-APP_STORE="$scratch/dev/store" CFFIXED_USER_HOME="$scratch/dev/home" \
+xdg="$scratch/xdg"
+for kind in data config cache state; do
+  mkdir -p "$xdg/$kind/Tolvane" && echo probe > "$xdg/$kind/Tolvane/probe"
+done
+XDG_DATA_HOME="$xdg/data" XDG_CONFIG_HOME="$xdg/config" XDG_CACHE_HOME="$xdg/cache" \
+XDG_STATE_HOME="$xdg/state" APP_STORE="$scratch/dev/store" CFFIXED_USER_HOME="$scratch/dev/home" \
   "$bin/tolvane-dev" --floating-selftest >"$scratch/audit" 2>"$scratch/audit.err"; code=$?
-[ -n "$made_cache" ] && rm -rf "$real_home/.cache/Tolvane"
 check "isolated development run audits clean" test $code -eq 0
 check "sandbox enforced" grep -qx 'PASS sandbox enforced' "$scratch/audit"
-if [ -n "$made_cache" ]; then
-  check "existing production folder refused" grep -qx "PASS sandbox $real_home/.cache/Tolvane refused" "$scratch/audit"
-fi
+for kind in data config cache state; do
+  check "the user's XDG $kind folder is refused" grep -qx "PASS sandbox $xdg/$kind/Tolvane refused" "$scratch/audit"
+done
 check "no production path accessible" bash -c "! grep -q '^FAIL' '$scratch/audit'"
 
 # With a valid scratch store and home the development build starts and stays up.
@@ -67,5 +68,32 @@ check "second launch exits 0" test $code -eq 0
 check "running instance handles the reopen" wait_for "$scratch/ship.err" "CapsuleNavigation.show(fromMenuBar: false)"
 check "second launch started no app of its own" bash -c "! grep -q 'StatusItems.installCore' '$scratch/second.err'"
 check "running instance still runs" kill -0 $shippid
+
+# A prototype of the shipping identity is refused before it could reach the running instance.
+"$bin/tolvane" --floating-tools >/dev/null 2>"$scratch/proto.err"; code=$?
+check "prototype beside a running instance refused with 2" test $code -eq 2
+check "its refusal line" grep -qxF "$refusal" "$scratch/proto.err"
+check "the running instance heard no reopen from it" test "$(grep -c 'CapsuleNavigation.show(fromMenuBar: false)' "$scratch/ship.err")" -eq 1
+# A check run never hands over: it runs on its own and leaves the instance alone.
+APP_STORE="$scratch/selftest" "$bin/tolvane" --selftest >/dev/null 2>"$scratch/selftest.err"; code=$?
+check "a self-test run does not hand over" grep -qF "StatusItems.installCore" "$scratch/selftest.err"
+check "the running instance heard no reopen from the self-test" test "$(grep -c 'CapsuleNavigation.show(fromMenuBar: false)' "$scratch/ship.err")" -eq 1
+# A run with a runtime folder of its own never reaches the user's instance.
+mkdir -p "$scratch/run2" && chmod 700 "$scratch/run2"
+XDG_RUNTIME_DIR="$scratch/run2" "$bin/tolvane" >/dev/null 2>"$scratch/own.err" &
+pids+=($!); ownpid=$!
+check "a run with its own runtime folder starts its own app" wait_for "$scratch/own.err" "Snapshot.runIfRequested"
+check "it did not reach the user's instance" test "$(grep -c 'CapsuleNavigation.show(fromMenuBar: false)' "$scratch/ship.err")" -eq 1
+APP_STORE="$scratch/iso/store" XDG_RUNTIME_DIR="$scratch/run2" "$bin/tolvane-check" >/dev/null 2>"$scratch/iso.err" &
+pids+=($!); isopid=$!
+check "an isolated run starts on its own" wait_for "$scratch/iso.err" "Snapshot.runIfRequested"
+check "the user's instance heard nothing from it" test "$(grep -c 'CapsuleNavigation.show(fromMenuBar: false)' "$scratch/ship.err")" -eq 1
+kill -TERM $ownpid $isopid
+
+# A termination request quits through the app's own quit steps.
+kill -TERM $shippid
+wait $shippid; code=$?
+check "SIGTERM quits with status 0" test $code -eq 0
+check "SIGTERM runs the quit steps" grep -qF "LiveShelf.stop" "$scratch/ship.err"
 
 finish

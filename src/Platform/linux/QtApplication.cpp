@@ -3,16 +3,44 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QWidget>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace Platform::linux_backend {
 
 namespace {
 const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
+
+// The write end of the pipe a termination signal is reported through: a signal handler may
+// only write a byte; the event loop reads it and quits in the ordinary way.
+int signalPipeWriteEnd = -1;
+
+void noteTerminationSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipeWriteEnd, &byte, 1);
+    errno = saved;
 }
+
+QString runtimeFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (fromEnvironment.startsWith(u'/') && QFileInfo(fromEnvironment).isDir())
+        return QDir::cleanPath(fromEnvironment);
+    // Without one, Qt's own per-user fallback (made private to the user).
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+} // namespace
 
 QtApplication::QtApplication(const QString& bundleIdentifier) : identifier_(bundleIdentifier) {}
 
@@ -20,11 +48,10 @@ QtApplication::~QtApplication() = default;
 
 QString QtApplication::socketName() const
 {
-    // One socket per user, identity and temp folder, so isolated runs never meet real ones.
-    const QByteArray key = identifier_.toUtf8() + '\0' + QByteArray::number(::getuid()) + '\0' +
-                           QDir::tempPath().toUtf8();
+    const QByteArray key = identifier_.toUtf8() + '\0' + QByteArray::number(::getuid());
     const auto hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
-    return QStringLiteral("tolvane-") + QString::fromLatin1(hash);
+    return runtimeFolder() + QStringLiteral("/tolvane-") + QString::fromLatin1(hash) +
+           QStringLiteral(".socket");
 }
 
 void QtApplication::setActivationPolicy(ActivationPolicy policy)
@@ -69,7 +96,15 @@ bool QtApplication::listenForReopen()
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(socketName())) {
-        // A socket left by a crashed instance: nobody answers it, so it can go.
+        // A socket left by a crashed instance: nobody answers it, so it can go. One that
+        // answers belongs to a running instance and stays.
+        QLocalSocket probe;
+        probe.connectToServer(socketName());
+        if (probe.waitForConnected(500)) {
+            probe.disconnectFromServer();
+            server_.reset();
+            return false;
+        }
         QLocalServer::removeServer(socketName());
         if (!server_->listen(socketName())) {
             server_.reset();
@@ -96,6 +131,30 @@ bool QtApplication::listenForReopen()
 void QtApplication::quit()
 {
     QCoreApplication::quit();
+}
+
+void QtApplication::quitOnTerminationSignals()
+{
+    if (quitsOnSignals_ || !QCoreApplication::instance())
+        return;
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return;
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    signalPipeWriteEnd = ends[1];
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, fd = ends[0]] {
+        char bytes[16];
+        [[maybe_unused]] const auto drained = ::read(fd, bytes, sizeof bytes);
+        quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = noteTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+    quitsOnSignals_ = true;
 }
 
 } // namespace Platform::linux_backend

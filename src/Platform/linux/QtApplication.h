@@ -23,7 +23,10 @@ public:
     bool handOffToRunningInstance() override;
     bool listenForReopen() override;
     void quit() override;
+    void quitOnTerminationSignals() override;
 
+    // The reopen socket: one per user and identity in the user's runtime folder
+    // ("XDG_RUNTIME_DIR"), so a run with a runtime folder of its own never meets the user's app.
     QString socketName() const;
 
 private:
@@ -32,6 +35,7 @@ private:
     int activations_ = 0;
     std::unique_ptr<QLocalServer> server_;
     bool quitHooked_ = false;
+    bool quitsOnSignals_ = false;
 };
 
 } // namespace Platform::linux_backend

@@ -58,7 +58,9 @@ public:
         if (!item_)
             return;
         const auto& button = item_->button();
-        setAccessibleName(button.title().isEmpty() ? item_->autosaveName() : button.title());
+        setAccessibleName(!button.accessibilityLabel().isEmpty() ? button.accessibilityLabel()
+                          : !button.title().isEmpty()            ? button.title()
+                                                                 : item_->autosaveName());
         setAccessibleDescription(button.accessibilityHelp());
     }
 
