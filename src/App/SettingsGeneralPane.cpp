@@ -141,18 +141,19 @@ void GeneralSettings::showLoginState()
 void GeneralSettings::buildUpdates(QGroupBox* box)
 {
     auto* rows = static_cast<QVBoxLayout*>(box->layout());
-    // The update hook keeps no automatic-check settings yet: both start off.
+    // Read from the checks when the pane is built and written back on each change. Nothing is
+    // ever downloaded, so there is no switch for automatic installation.
     auto* checks = new QCheckBox(QStringLiteral("Check for updates automatically"), box);
-    auto* installs =
-        new QCheckBox(QStringLiteral("Download and install updates automatically"), box);
-    installs->setToolTip(QStringLiteral("On: a new version installs the next time Tolvane quits. "
-                                        "Off: Tolvane asks first."));
-    installs->setEnabled(checks->isChecked());
-    connect(checks, &QCheckBox::toggled, installs, &QWidget::setEnabled);
+    checks->setObjectName(QStringLiteral("general.updates.automaticChecks"));
+    if (auto* controller = Updates::shared().controller())
+        checks->setChecked(controller->automaticallyChecksForUpdates());
+    connect(checks, &QCheckBox::toggled, this, [](bool on) {
+        if (auto* controller = Updates::shared().controller())
+            controller->setAutomaticallyChecksForUpdates(on);
+    });
     auto* check = new QPushButton(QStringLiteral("Check for Updates…"), box);
     connect(check, &QPushButton::clicked, this, [] { Updates::shared().checkForUpdates(); });
     rows->addWidget(checks);
-    rows->addWidget(installs);
     rows->addWidget(check, 0, Qt::AlignLeft);
 }
 

@@ -1,5 +1,6 @@
 #include "App/AppModel.h"
 #include "App/SettingsGeneralPane.h"
+#include "Floating/StatusItems/Updates.h"
 #include "Platform/linux/XdgAutostart.h"
 #include "Settings/SettingsFixture.h"
 #include "Support/WaitFor.h"
@@ -175,4 +176,35 @@ TEST_F(GeneralSettingsTest, SwitchesWriteThroughAndFollowTheModel)
     EXPECT_TRUE(pane.syncToggle().isChecked());
     model.setSyncEnabled(false);
     EXPECT_FALSE(pane.syncToggle().isChecked());
+}
+
+TEST_F(GeneralSettingsTest, TheUpdatesSectionShowsAndSetsTheChecksRealState)
+{
+    setIdentity(shipping);
+    sim.bundle->infoValue.insert(Updates::feedKey, QStringLiteral("https://example.org/feed"));
+    Updates::resetSharedForTesting();
+    Updates::shared().start();
+    auto* controller = Updates::shared().controller();
+    ASSERT_NE(controller, nullptr);
+    controller->setAutomaticallyChecksForUpdates(false);
+    {
+        GeneralSettings pane(AppModel::shared());
+        auto* box = pane.section(GeneralSection::updates);
+        ASSERT_NE(box, nullptr);
+        QStringList switches;
+        for (const auto* toggle : box->findChildren<QCheckBox*>())
+            switches << toggle->text();
+        // Nothing is ever downloaded, so only the checks have a switch.
+        EXPECT_EQ(switches, QStringList{QStringLiteral("Check for updates automatically")});
+        auto* checks = box->findChild<QCheckBox*>();
+        EXPECT_FALSE(checks->isChecked()) << "read from the checks";
+        EXPECT_FALSE(controller->hasScheduledCheck());
+        checks->setChecked(true);
+        EXPECT_TRUE(controller->automaticallyChecksForUpdates());
+        EXPECT_TRUE(controller->hasScheduledCheck());
+        checks->setChecked(false);
+        EXPECT_FALSE(controller->automaticallyChecksForUpdates());
+        EXPECT_FALSE(controller->hasScheduledCheck()) << "off stops the daily checks";
+    }
+    Updates::resetSharedForTesting();
 }

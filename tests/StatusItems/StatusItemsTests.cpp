@@ -1,6 +1,8 @@
 #include "Floating/StatusItems/StatusItems.h"
 #include "Support/SimPlatform.h"
 
+#include "Support/WaitFor.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +200,14 @@ TEST_F(StatusItemsTest, AnItemChangedBehindTheRegistrysBackIsRepairedAtTheNextTi
     shelf->setVisible(false);
     EXPECT_EQ(items().verify(), QStringList{repaired});
     EXPECT_EQ(logged().size(), 2);
+
+    // The running check does the same on its own, every 5 s.
+    EXPECT_EQ(items().checkIntervalMilliseconds(), 5000);
+    items().setCheckIntervalForTesting(1);
+    shelf->setVisible(false);
+    EXPECT_TRUE(waitFor([&] { return shelf->isVisible(); }));
+    EXPECT_EQ(logged().size(), 3);
+    items().setCheckIntervalForTesting(StatusItems::checkInterval);
 
     // A divider that turns up is put away the same way.
     items().item(Role::hiddenDivider())->setVisible(true);

@@ -268,8 +268,14 @@ TEST_F(UpdatesTest, AFeedThatIsNotNewerOrNotAFeedAnnouncesNothingInTheBackground
         UpdateCheckResult::Outcome outcome;
     };
     const Case cases[] = {
-        {"the same version", R"({"version": "0.0.1", "link": "https://tolvane.example/"})", 200,
-         UpdateCheckResult::Outcome::upToDate},
+        {"the same version",
+         R"({"version": ")" + Updates::currentVersion().toUtf8() +
+             R"(", "link": "https://tolvane.example/"})",
+         200, UpdateCheckResult::Outcome::upToDate},
+        {"the same version written longer",
+         R"({"version": ")" + Updates::currentVersion().toUtf8() +
+             R"(.0", "link": "https://tolvane.example/"})",
+         200, UpdateCheckResult::Outcome::upToDate},
         {"not found", "{}", 404, UpdateCheckResult::Outcome::failed},
         {"not a feed", "<html></html>", 200, UpdateCheckResult::Outcome::failed},
         {"far too big", QByteArray(UpdateController::maxFeedBytes + 10, ' '), 200,
@@ -285,6 +291,11 @@ TEST_F(UpdatesTest, AFeedThatIsNotNewerOrNotAFeedAnnouncesNothingInTheBackground
         Updates::shared().start();
         const auto result = runCheck(false);
         EXPECT_EQ(result.outcome, c.outcome);
+        if (c.outcome == UpdateCheckResult::Outcome::upToDate) {
+            ASSERT_TRUE(result.release.has_value());
+            EXPECT_EQ(Updates::compareVersions(result.release->version, Updates::currentVersion()),
+                      0);
+        }
         EXPECT_TRUE(sim.notifications->posted.isEmpty());
         EXPECT_EQ(Updates::shared().controller()->alertWindow(), nullptr);
     }

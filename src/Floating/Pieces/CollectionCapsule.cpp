@@ -36,7 +36,9 @@ CollectionCapsule::CollectionCapsule(QString title, QString symbol, std::optiona
     // Checkable only so that assistive tools hear the selected state; see nextCheckState.
     setCheckable(true);
     setChecked(selected_);
-    setText(title_);
+    // The title is painted as it is; the button's own text doubles "&" so that it never
+    // makes a mnemonic (a hidden Alt shortcut) out of the title.
+    setText(QString(title_).replace(u'&', QStringLiteral("&&")));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(fullWidth_ ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -73,7 +73,9 @@ MessageCard::MessageCard(QString symbol, QString title, std::optional<QString> m
 
     if (hasButton(actionTitle, action)) {
         layout->addSpacing(buttonTopSpace);
-        actionButton_ = new QPushButton(*actionTitle, this);
+        // Shown verbatim: a button would take "&" for a mnemonic marker and hide it.
+        actionButton_ =
+            new QPushButton(QString(*actionTitle).replace(u'&', QStringLiteral("&&")), this);
         actionButton_->setFont(PanelDecoration::captionFont());
         connect(actionButton_, &QPushButton::clicked, this,
                 [action = std::move(action)] { action(); });

@@ -176,7 +176,7 @@ void StatusItems::installCore()
 void StatusItems::startChecking()
 {
     checkTimer_ = std::make_unique<QTimer>();
-    checkTimer_->setInterval(checkIntervalMilliseconds);
+    checkTimer_->setInterval(checkInterval);
     connect(checkTimer_.get(), &QTimer::timeout, this, [this] { verify(); });
     checkTimer_->start();
 }

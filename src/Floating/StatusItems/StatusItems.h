@@ -79,7 +79,7 @@ public:
     static constexpr double squareLength = Platform::StatusBar::squareLength;
     static constexpr double variableLength = Platform::StatusBar::variableLength;
     static constexpr double dividerLength = 10000;
-    static constexpr int checkIntervalMilliseconds = 5000;
+    static constexpr int checkInterval = 5000;
     static inline const QString logCategory = QStringLiteral("statusitems");
 
     static StatusItems& shared();
@@ -99,6 +99,13 @@ public:
     void installCore();
     void startChecking();
     bool isChecking() const { return checkTimer_ != nullptr; }
+    int checkIntervalMilliseconds() const { return checkTimer_ ? checkTimer_->interval() : 0; }
+    // Lets a test see the running check fire without waiting 5 s.
+    void setCheckIntervalForTesting(int milliseconds)
+    {
+        if (checkTimer_)
+            checkTimer_->setInterval(milliseconds);
+    }
     // One pass of the check: repairs visibility, reports off-screen items; the messages of
     // this pass.
     QStringList verify();

@@ -56,6 +56,8 @@ public:
     // One check now. A check already running finishes for both requests.
     void check(bool userInitiated);
     bool isChecking() const { return !reply_.isNull(); }
+    // A background check is due (the next daily one, or the first after launch).
+    bool hasScheduledCheck() const { return timer_.isActive(); }
     const std::optional<UpdateCheckResult>& lastResult() const { return lastResult_; }
     int requestsMade() const { return requestsMade_; }
     // The window of the last check the user asked for, while it is open.
