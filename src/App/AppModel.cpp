@@ -19,7 +19,8 @@
 #include "Shelf/StandIns.h"
 #include "SyncFolderKit/SyncHealth.h"
 #include "SyncFolderKit/SyncStorage.h"
-#include "Timer/StandIns.h"
+#include "Timer/TimerModel.h"
+#include "TimerKit/TimerDisplay.h"
 #include "Weather/StandIns.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClock/WorldClockSync.h"
@@ -107,6 +108,17 @@ AppModel::AppModel()
             !worldClockSync_->hasPollTimer())
             worldClockSync_->startSync();
     });
+    // The Timer's menu-bar text follows the model's tick; the icon has no timer of its own.
+    ModuleBar::shared().timerIconText = [self]() -> std::optional<QString> {
+        if (!self)
+            return std::nullopt;
+        const TimerModel& timer = self->timer();
+        const double now = timer.now();
+        return TimerKit::TimerDisplay::iconText(
+            TimerKit::ActiveTimerSelection::mostUrgent(timer.sessions(), now), now);
+    };
+    connect(timer_.get(), &TimerModel::sessionsChanged, this,
+            [] { ModuleBar::shared().updateTimerIcon(); });
     organizer().onOwnModuleTiersChanged = [self] {
         if (self)
             ModuleBar::shared().applyVisibility();

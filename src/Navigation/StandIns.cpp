@@ -96,3 +96,9 @@ void ModuleBar::applyVisibility()
 {
     StandIn::record(QStringLiteral("ModuleBar.applyVisibility"));
 }
+
+void ModuleBar::updateTimerIcon()
+{
+    const auto text = timerIconText ? timerIconText() : std::nullopt;
+    timerIconTitle_ = text ? QStringLiteral(" ") + *text : QString();
+}

@@ -5,6 +5,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 #include <memory>
 
@@ -42,7 +46,13 @@ public:
     static ModuleBar& shared();
     void configure(QObject* appModel);
     void applyVisibility();
+    // Sets the Timer icon's title: one space and the most urgent session's text, or empty.
+    // The text comes from `timerIconText`, which the app sets (none: empty).
+    void updateTimerIcon();
+    std::function<std::optional<QString>()> timerIconText;
+    const QString& timerIconTitle() const { return timerIconTitle_; }
 
 private:
     QPointer<QObject> appModel_;
+    QString timerIconTitle_;
 };

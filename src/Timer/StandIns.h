@@ -8,11 +8,3 @@ class TimerPanelController : public SharedController<TimerPanelController> {
 public:
     TimerPanelController() : SharedController(QStringLiteral("TimerPanelController")) {}
 };
-
-class TimerModel : public ToolSwitch {
-public:
-    TimerModel() : ToolSwitch(QStringLiteral("timer.enabled"))
-    {
-        StandIn::record(QStringLiteral("TimerModel.init"));
-    }
-};

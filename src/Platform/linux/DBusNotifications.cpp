@@ -3,9 +3,10 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
-#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -16,9 +17,18 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 } // namespace
 
+DBusNotifications::DBusNotifications(Bus bus)
+    : bus_(bus ? std::move(bus) : [] { return QDBusConnection::sessionBus(); })
+{}
+
+QString DBusNotifications::bodyFor(const QString& body, bool serverReadsMarkup)
+{
+    return serverReadsMarkup ? body.toHtmlEscaped() : body;
+}
+
 Notifications::Authorization DBusNotifications::authorization() const
 {
-    auto bus = QDBusConnection::sessionBus();
+    auto bus = bus_();
     if (!bus.isConnected() || !bus.interface())
         return Authorization::denied;
     return bus.interface()->isServiceRegistered(service).value() ? Authorization::authorized
@@ -36,19 +46,35 @@ void DBusNotifications::requestAuthorization(std::function<void(bool granted)> d
 
 void DBusNotifications::post(const Request& request)
 {
-    auto bus = QDBusConnection::sessionBus();
+    auto bus = bus_();
     if (!bus.isConnected()) {
         log().info(QStringLiteral("notifications"),
                    QStringLiteral("no session bus; notification dropped"));
         return;
     }
-    auto message = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
-    QVariantMap hints;
-    if (request.sound)
-        hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
-    message << QStringLiteral("Tolvane") << uint(0) << QStringLiteral("tolvane") << request.title
-            << request.body << QStringList{} << hints << int(-1);
-    bus.asyncCall(message);
+    const auto capabilities =
+        QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(capabilities));
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [request, bus](QDBusPendingCallWatcher* call) mutable {
+            call->deleteLater();
+            const QDBusPendingReply<QStringList> reply = *call;
+            // A server that does not answer is taken to read markup: escaping is the safe side.
+            const bool markup =
+                reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+            auto message =
+                QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+            QVariantMap hints;
+            if (request.sound)
+                hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+            else
+                hints.insert(QStringLiteral("suppress-sound"), true);
+            message << QStringLiteral("Tolvane") << uint(0) << QStringLiteral("tolvane")
+                    << request.title << bodyFor(request.body, markup) << QStringList{} << hints
+                    << int(-1);
+            bus.asyncCall(message);
+        });
 }
 
 } // namespace Platform::linux_backend

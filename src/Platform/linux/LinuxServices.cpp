@@ -1,27 +1,31 @@
 #include "Platform/linux/LinuxServices.h"
 
 #include "Platform/linux/DBusNotifications.h"
-#include "Platform/linux/DpmsDisplaySleep.h"
 #include "Platform/linux/DesktopWorkspace.h"
+#include "Platform/linux/DpmsDisplaySleep.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Platform/linux/LandlockSandbox.h"
 #include "Platform/linux/LinuxProcess.h"
 #include "Platform/linux/LinuxStatusBar.h"
+#include "Platform/linux/LoggedSettingsPanes.h"
+#include "Platform/linux/PortalAppearance.h"
 #include "Platform/linux/QtApplication.h"
+#include "Platform/linux/QtAudioSinkOutput.h"
+#include "Platform/linux/QtColorDialogPicker.h"
 #include "Platform/linux/QtLog.h"
 #include "Platform/linux/QtScreens.h"
+#include "Platform/linux/ThemeSymbols.h"
 #include "Platform/linux/X11PanelWindows.h"
+#include "Platform/linux/X11Permissions.h"
 #include "Platform/linux/X11Pointer.h"
 #include "Platform/linux/X11Spaces.h"
 #include "Platform/linux/X11WindowList.h"
-#include "Platform/linux/LoggedSettingsPanes.h"
-#include "Platform/linux/QtColorDialogPicker.h"
-#include "Platform/linux/X11Permissions.h"
 #include "Platform/linux/XdgAutostart.h"
 #include "Platform/linux/PortalAppearance.h"
 #include "Platform/linux/ThemeSymbols.h"
 #include "Platform/linux/X11HotKeys.h"
 #include "Platform/linux/QtClipboardPasteboard.h"
+#include "Platform/sim/SimAudioOutput.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -130,6 +134,11 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.symbols = std::make_shared<ThemeSymbols>();
     s.hotKeys = std::make_shared<X11HotKeys>();
     s.pasteboard = std::make_shared<QtClipboardPasteboard>();
+    // "TOLVANE_AUDIO=null" (test runs) plays nothing and logs each clip instead.
+    if (process->environmentValue(QStringLiteral("TOLVANE_AUDIO")) == QStringLiteral("null"))
+        s.audioOutput = std::make_shared<sim::RecordingAudioOutput>(true);
+    else
+        s.audioOutput = std::make_shared<QtAudioSinkOutput>();
     return s;
 }
 

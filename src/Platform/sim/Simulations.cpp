@@ -78,6 +78,7 @@ Installed installSimulations()
     auto symbols = std::make_shared<SimSymbols>();
     auto hotKeys = std::make_shared<SimHotKeys>();
     auto pasteboard = std::make_shared<SimPasteboard>();
+    auto audioOutput = std::make_shared<RecordingAudioOutput>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -105,6 +106,7 @@ Installed installSimulations()
     result.symbols = symbols.get();
     result.hotKeys = hotKeys.get();
     result.pasteboard = pasteboard.get();
+    result.audioOutput = audioOutput.get();
 
     Services services;
     services.bundle = bundle;
@@ -132,6 +134,7 @@ Installed installSimulations()
     services.symbols = symbols;
     services.hotKeys = hotKeys;
     services.pasteboard = pasteboard;
+    services.audioOutput = audioOutput;
     uninstall();
     install(std::move(services));
     return result;

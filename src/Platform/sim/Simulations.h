@@ -18,6 +18,7 @@
 #include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimHotKeys.h"
 #include "Platform/sim/SimPasteboard.h"
+#include "Platform/sim/SimAudioOutput.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Platform/sim/SimStatusBar.h"
 #include "Platform/sim/SimWindowing.h"
@@ -179,9 +180,11 @@ class RecordedNotifications final : public Notifications {
 public:
     Authorization state = Authorization::authorized;
     QList<Request> posted;
+    int authorizationRequests = 0;
     Authorization authorization() const override { return state; }
     void requestAuthorization(std::function<void(bool)> done) override
     {
+        ++authorizationRequests;
         if (done)
             done(mayPost());
     }
@@ -246,6 +249,7 @@ struct Installed {
     SimSymbols* symbols;
     SimHotKeys* hotKeys;
     SimPasteboard* pasteboard;
+    RecordingAudioOutput* audioOutput;
 };
 Installed installSimulations();
 

@@ -1,0 +1,57 @@
+// Runs on a private session bus (dbus-run-session) with a recording notification server.
+#include "Platform/linux/DBusNotifications.h"
+#include "Support/RecordingNotificationServer.h"
+#include "Support/SimPlatform.h"
+#include "Support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+class NotificationBusTest : public SimPlatformTest {
+protected:
+    // The server on a connection of its own, so client and server talk through the bus.
+    QDBusConnection serverBus()
+    {
+        return QDBusConnection::connectToBus(QDBusConnection::SessionBus, "server");
+    }
+    void TearDown() override
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+        SimPlatformTest::TearDown();
+    }
+};
+
+TEST_F(NotificationBusTest, WithoutAServerNothingMayBePosted)
+{
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+    Platform::linux_backend::DBusNotifications notifications;
+    EXPECT_FALSE(notifications.mayPost());
+}
+
+TEST_F(NotificationBusTest, EscapesTheBodyOnlyForServersThatReadMarkup)
+{
+    struct Case {
+        const char* label;
+        QStringList capabilities;
+        QString expectedBody;
+    };
+    const QString typed = QStringLiteral("<b>Tea</b> & co");
+    const Case cases[] = {
+        {"markup", {"body", "body-markup"}, QStringLiteral("&lt;b&gt;Tea&lt;/b&gt; &amp; co")},
+        {"plain", {"body"}, typed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingNotificationServer server(serverBus(), c.capabilities);
+        ASSERT_TRUE(server.isRegistered());
+        Platform::linux_backend::DBusNotifications notifications;
+        ASSERT_TRUE(waitFor([&] { return notifications.mayPost(); }));
+        notifications.post({QStringLiteral("id"), QStringLiteral("Timer Finished"), typed, false});
+        notifications.post({QStringLiteral("id2"), QStringLiteral("Loud"), typed, true});
+        ASSERT_TRUE(waitFor([&] { return server.notices.size() == 2; }));
+        EXPECT_EQ(server.notices[0].summary, QStringLiteral("Timer Finished"));
+        EXPECT_EQ(server.notices[0].body, c.expectedBody);
+        EXPECT_EQ(server.notices[0].replacesId, 0u);
+        EXPECT_TRUE(server.notices[0].hints.value(QStringLiteral("suppress-sound")).toBool());
+        EXPECT_FALSE(server.notices[1].hints.contains(QStringLiteral("suppress-sound")));
+    }
+}
