@@ -1,0 +1,250 @@
+#include "ClipboardHistoryKit/ClipValues.h"
+
+#include <QLocale>
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+
+namespace ClipDates {
+
+QDateTime dateTime(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return {};
+    const double msecs = std::round((seconds + unixOffset) * 1000.0);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs), Qt::UTC);
+}
+
+QDateTime distantPast()
+{
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+} // namespace ClipDates
+
+ClipPayload ClipPayload::text(const QString& text)
+{
+    return ClipPayload(Case::text, text, {});
+}
+
+ClipPayload ClipPayload::image(const QByteArray& bytes)
+{
+    return ClipPayload(Case::image, {}, bytes);
+}
+
+ClipPayload ClipPayload::gif(const QByteArray& bytes)
+{
+    return ClipPayload(Case::gif, {}, bytes);
+}
+
+ClipPayload ClipPayload::richText(const QByteArray& rtf, const QString& plainText)
+{
+    return ClipPayload(Case::richText, plainText, rtf);
+}
+
+QString normalizedClipText(const QString& text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(u'\r', u'\n');
+    return result.trimmed();
+}
+
+bool canonicallyEqual(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    return a.normalized(QString::NormalizationForm_D) == b.normalized(QString::NormalizationForm_D);
+}
+
+bool ClipPayload::isRemoteRepeat(ClipStoredKind kind, const QString& text,
+                                 const std::optional<QByteArray>& data) const
+{
+    switch (case_) {
+    case Case::text:
+        if (kind != ClipStoredKind::text && kind != ClipStoredKind::richText)
+            return false;
+        return canonicallyEqual(normalizedClipText(text_), normalizedClipText(text));
+    case Case::image:
+        return kind == ClipStoredKind::image && data && *data == bytes_;
+    case Case::gif:
+        return kind == ClipStoredKind::gif && data && *data == bytes_;
+    case Case::richText: {
+        if (kind != ClipStoredKind::richText)
+            return false;
+        if (data && *data == bytes_)
+            return true;
+        const QString mine = normalizedClipText(text_);
+        return !mine.isEmpty() && canonicallyEqual(mine, normalizedClipText(text));
+    }
+    }
+    return false;
+}
+
+bool ClipPayload::operator==(const ClipPayload& other) const
+{
+    return case_ == other.case_ && bytes_ == other.bytes_ && canonicallyEqual(text_, other.text_);
+}
+
+namespace ClipFilters {
+
+QString rawValue(ClipFilter filter)
+{
+    return filter == ClipFilter::all ? QStringLiteral("all") : QStringLiteral("pinned");
+}
+
+std::optional<ClipFilter> fromRawValue(const QString& raw)
+{
+    for (auto filter : allCases) {
+        if (rawValue(filter) == raw)
+            return filter;
+    }
+    return std::nullopt;
+}
+
+QString title(ClipFilter filter)
+{
+    return filter == ClipFilter::all ? QStringLiteral("All") : QStringLiteral("Pinned");
+}
+
+QString symbol(ClipFilter filter)
+{
+    return filter == ClipFilter::all ? QStringLiteral("clock") : QStringLiteral("pin");
+}
+
+} // namespace ClipFilters
+
+namespace RichTextFormats {
+
+QString rawValue(RichTextFormat format)
+{
+    switch (format) {
+    case RichTextFormat::rtf:
+        return QStringLiteral("rtf");
+    case RichTextFormat::rtfd:
+        return QStringLiteral("rtfd");
+    case RichTextFormat::html:
+        return QStringLiteral("html");
+    }
+    return {};
+}
+
+std::optional<RichTextFormat> fromRawValue(const QString& raw)
+{
+    for (auto format : allCases) {
+        if (rawValue(format) == raw)
+            return format;
+    }
+    return std::nullopt;
+}
+
+QString typeIdentifier(RichTextFormat format)
+{
+    switch (format) {
+    case RichTextFormat::rtf:
+        return QStringLiteral("public.rtf");
+    case RichTextFormat::rtfd:
+        return QStringLiteral("com.apple.flat-rtfd");
+    case RichTextFormat::html:
+        return QStringLiteral("public.html");
+    }
+    return {};
+}
+
+QString fileExtension(RichTextFormat format)
+{
+    return rawValue(format);
+}
+
+RichTextFormat detect(const QByteArray& data)
+{
+    const QString head = QString::fromUtf8(data.left(16)).trimmed();
+    if (head.startsWith(QLatin1String("{\\rtf")))
+        return RichTextFormat::rtf;
+    if (data.startsWith("rtfd"))
+        return RichTextFormat::rtfd;
+    if (head.startsWith(u'<'))
+        return RichTextFormat::html;
+    return RichTextFormat::rtf;
+}
+
+} // namespace RichTextFormats
+
+namespace ClipboardHistoryLimits {
+
+std::optional<ClipboardHistoryLimit> fromRawValue(qint64 raw)
+{
+    for (auto limit : allCases) {
+        if (count(limit) == raw)
+            return limit;
+    }
+    return std::nullopt;
+}
+
+QString displayName(ClipboardHistoryLimit limit)
+{
+    return QString::number(count(limit)) + QStringLiteral(" items");
+}
+
+} // namespace ClipboardHistoryLimits
+
+namespace ClipPreview {
+
+QString line(const QString& text, int limit)
+{
+    QStringList pieces;
+    QString current;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!current.isEmpty())
+                pieces << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        pieces << current;
+    if (pieces.isEmpty())
+        return QStringLiteral("Empty");
+    const QString joined = pieces.join(u' ');
+
+    // Count whole user-perceived characters so an emoji sequence is never split.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, joined);
+    int characters = 0;
+    qsizetype cut = -1;
+    while (finder.toNextBoundary() != -1) {
+        ++characters;
+        if (characters == limit)
+            cut = finder.position();
+    }
+    if (characters <= limit)
+        return joined;
+    return joined.left(std::max<qsizetype>(cut, 0)) + QChar(0x2026);
+}
+
+} // namespace ClipPreview
+
+namespace ClipSearch {
+
+QString trimmedQuery(const QString& search)
+{
+    qsizetype start = 0;
+    qsizetype end = search.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(search.at(start)))
+        ++start;
+    while (end > start && blank(search.at(end - 1)))
+        --end;
+    return search.mid(start, end - start);
+}
+
+bool matches(const QString& itemText, const QString& search)
+{
+    const QString query = trimmedQuery(search);
+    if (query.isEmpty())
+        return true;
+    return itemText.contains(query, Qt::CaseInsensitive);
+}
+
+} // namespace ClipSearch

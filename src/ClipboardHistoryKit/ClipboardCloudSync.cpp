@@ -1,0 +1,251 @@
+#include "ClipboardHistoryKit/ClipboardCloudSync.h"
+
+#include "SyncFolderKit/SyncFiles.h"
+#include "SyncFolderKit/SyncStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString uuidText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QUuid> uuidFrom(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    if (text.size() != 36)
+        return std::nullopt;
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull() && text != QStringLiteral("00000000-0000-0000-0000-000000000000"))
+        return std::nullopt;
+    return id;
+}
+
+std::optional<QDateTime> dateFrom(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const QDateTime date = ClipDates::dateTime(value.toDouble());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QString> stringFrom(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<ClipboardCloudClip> clipFrom(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    const auto id = uuidFrom(o.value(QLatin1String("id")));
+    const auto text = stringFrom(o.value(QLatin1String("text")));
+    const auto created = dateFrom(o.value(QLatin1String("createdAt")));
+    if (!id || !text || !created)
+        return std::nullopt;
+    return ClipboardCloudClip{*id, *text, *created};
+}
+
+std::optional<ClipboardCloudRichClip> richClipFrom(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    const auto id = uuidFrom(o.value(QLatin1String("id")));
+    const auto kindText = stringFrom(o.value(QLatin1String("kind")));
+    const auto kind = kindText ? ClipboardRichKinds::fromRawValue(*kindText) : std::nullopt;
+    const auto text = stringFrom(o.value(QLatin1String("text")));
+    const auto created = dateFrom(o.value(QLatin1String("createdAt")));
+    const auto assetName = stringFrom(o.value(QLatin1String("assetName")));
+    const QJsonValue count = o.value(QLatin1String("byteCount"));
+    // A whole number only: "12" as a string, or 1.5, is the wrong type.
+    if (!id || !kind || !text || !created || !assetName || !count.isDouble() ||
+        count.toDouble() != double(qint64(count.toDouble())))
+        return std::nullopt;
+    return ClipboardCloudRichClip{*id,      *kind,      *text,
+                                  *created, *assetName, static_cast<qint64>(count.toDouble())};
+}
+
+// Only names a peer could have made: the digest, a dot and a short extension.
+bool isSafeAssetName(const QString& name)
+{
+    return SyncFiles::isValidName(name) && name != QStringLiteral("..");
+}
+
+} // namespace
+
+QByteArray ClipboardSyncedState::encoded() const
+{
+    QJsonArray clipArray;
+    for (const auto& clip : clips) {
+        clipArray.append(
+            QJsonObject{{QStringLiteral("id"), uuidText(clip.id)},
+                        {QStringLiteral("text"), clip.text},
+                        {QStringLiteral("createdAt"), ClipDates::seconds(clip.createdAt)}});
+    }
+    QJsonObject object{
+        {QStringLiteral("clips"), clipArray},
+        {QStringLiteral("historyLimit"), ClipboardHistoryLimits::count(historyLimit)},
+        {QStringLiteral("historyLimitUpdatedAt"), ClipDates::seconds(historyLimitUpdatedAt)},
+    };
+    if (richClips) {
+        QJsonArray richArray;
+        for (const auto& rich : *richClips) {
+            richArray.append(QJsonObject{
+                {QStringLiteral("id"), uuidText(rich.id)},
+                {QStringLiteral("kind"), ClipboardRichKinds::rawValue(rich.kind)},
+                {QStringLiteral("text"), rich.text},
+                {QStringLiteral("createdAt"), ClipDates::seconds(rich.createdAt)},
+                {QStringLiteral("assetName"), rich.assetName},
+                {QStringLiteral("byteCount"), double(rich.byteCount)},
+            });
+        }
+        object.insert(QStringLiteral("richClips"), richArray);
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<ClipboardSyncedState> ClipboardSyncedState::decode(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject o = document.object();
+
+    ClipboardSyncedState state;
+    const QJsonValue clips = o.value(QLatin1String("clips"));
+    if (!clips.isArray())
+        return std::nullopt;
+    for (const QJsonValue& value : clips.toArray()) {
+        auto clip = clipFrom(value);
+        if (!clip)
+            return std::nullopt;
+        state.clips << *clip;
+    }
+    const QJsonValue limit = o.value(QLatin1String("historyLimit"));
+    if (!limit.isDouble() || limit.toDouble() != double(qint64(limit.toDouble())))
+        return std::nullopt;
+    const auto historyLimit = ClipboardHistoryLimits::fromRawValue(qint64(limit.toDouble()));
+    const auto updated = dateFrom(o.value(QLatin1String("historyLimitUpdatedAt")));
+    if (!historyLimit || !updated)
+        return std::nullopt;
+    state.historyLimit = *historyLimit;
+    state.historyLimitUpdatedAt = *updated;
+
+    const QJsonValue rich = o.value(QLatin1String("richClips"));
+    if (rich.isArray()) {
+        QList<ClipboardCloudRichClip> list;
+        for (const QJsonValue& value : rich.toArray()) {
+            auto clip = richClipFrom(value);
+            if (!clip)
+                return std::nullopt;
+            list << *clip;
+        }
+        state.richClips = list;
+    } else if (!rich.isUndefined() && !rich.isNull()) {
+        return std::nullopt;
+    }
+    return state;
+}
+
+namespace ClipboardCloudSync {
+
+std::optional<QString> directory(const SyncStorage& storage)
+{
+    return storage.directory(folderName);
+}
+
+std::optional<QString> assetDirectory(const SyncStorage& storage)
+{
+    const auto folder = directory(storage);
+    if (!folder)
+        return std::nullopt;
+    const QString assets = *folder + QStringLiteral("/Assets");
+    QDir().mkpath(assets);
+    return assets;
+}
+
+void publish(const ClipboardSyncedState& state, const QString& deviceName,
+             const SyncStorage& storage)
+{
+    const auto folder = directory(storage);
+    if (!folder)
+        return;
+    const auto destination = SyncFiles::deviceFile(*folder, deviceName, QStringLiteral("json"));
+    if (!destination)
+        return;
+    SyncFiles::publish(state.encoded(), *destination);
+}
+
+bool writeAssetIfNeeded(const QByteArray& bytes, const QString& name, const SyncStorage& storage)
+{
+    if (!isSafeAssetName(name))
+        return false;
+    const auto folder = assetDirectory(storage);
+    if (!folder)
+        return false;
+    const QString target = *folder + u'/' + name;
+    if (SyncFiles::exists(target))
+        return true;
+    return SyncFiles::coordinatedWrite(bytes, target);
+}
+
+AssetRead readAsset(const QString& name, const SyncStorage& storage)
+{
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+        name.contains(u'/') || !isSafeAssetName(name))
+        return {AssetReadOutcome::corrupt, {}};
+    const auto folder = assetDirectory(storage);
+    if (!folder)
+        return {AssetReadOutcome::missing, {}};
+    const QString target = *folder + u'/' + name;
+    if (!QFileInfo::exists(target)) {
+        if (QFileInfo::exists(SyncFiles::placeholderURL(target)))
+            return {AssetReadOutcome::downloading, {}};
+        return {AssetReadOutcome::missing, {}};
+    }
+    const QFileInfo info(target);
+    if (!info.isFile() || info.size() > maximumAssetSize)
+        return {AssetReadOutcome::corrupt, {}};
+    QFile file(target);
+    if (!file.open(QIODevice::ReadOnly))
+        return {AssetReadOutcome::downloading, {}};
+    const auto bytes = std::optional<QByteArray>(file.read(maximumAssetSize + 1));
+    if (bytes->size() > maximumAssetSize)
+        return {AssetReadOutcome::corrupt, {}};
+    if (ClipboardAsset::name(*bytes, info.suffix()) != name)
+        return {AssetReadOutcome::corrupt, {}};
+    return {AssetReadOutcome::ready, *bytes};
+}
+
+QMap<QString, ClipboardSyncedState> readOtherDevices(const QString& excluding,
+                                                     const SyncStorage& storage)
+{
+    QMap<QString, ClipboardSyncedState> result;
+    const auto folder = directory(storage);
+    if (!folder)
+        return result;
+    const auto files = SyncFiles::readOtherDevices(*folder, excluding, QStringLiteral("json"));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (auto state = ClipboardSyncedState::decode(it.value()))
+            result.insert(it.key(), *state);
+    }
+    return result;
+}
+
+} // namespace ClipboardCloudSync
