@@ -4,6 +4,7 @@
 #include "AppSupport/StandIn.h"
 #include "Calculator/StandIns.h"
 #include "Calendar/StandIns.h"
+#include "Clipboard/ClipboardModel.h"
 #include "Clipboard/StandIns.h"
 #include "Currency/StandIns.h"
 #include "InputSounds/StandIns.h"
@@ -11,6 +12,7 @@
 #include "KavoList/StandIns.h"
 #include "Navigation/StandIns.h"
 #include "Platform/Notifications.h"
+#include "Platform/Pasteboard.h"
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -84,7 +86,9 @@ AppModel::AppModel()
 
     const QString pasteboard =
         AppStoreOverride::isOverridden() ? selfTestPasteboard : generalPasteboard;
-    clipboard_ = std::make_unique<ClipboardModel>(pasteboard);
+    clipboard_ = std::make_unique<ClipboardModel>(ClipboardStore::makeContainer(),
+                                                  Platform::pasteboard().named(pasteboard));
+    clipboard_->onShortcutsNeedRegistering = [] { GlobalShortcuts::shared().registerAll(); };
     kavoList_ = std::make_unique<KavoListModel>(clipboard_.get());
     calendar_ = std::make_unique<CalendarModel>();
     timer_ = std::make_unique<TimerModel>();
@@ -100,6 +104,13 @@ AppModel::AppModel()
         overrideDirectory().value_or(Platform::paths().dataHome() + QStringLiteral("/Tolvane"));
     kavoListSync_ = std::make_unique<KavoListSync>(tombstones, deviceName);
     worldClockSync_ = std::make_unique<WorldClockSync>(worldClock_.get(), deviceName);
+
+    // Switching the clipboard on while sync is on starts its poller; switching it off leaves a
+    // running poller alone.
+    connect(clipboard_.get(), &ClipboardModel::isEnabledChanged, this, [this] {
+        if (syncEnabled_ && clipboard_->isEnabled() && !AppStoreOverride::isOverridden())
+            clipboardSync_->startSync();
+    });
 
     QPointer<AppModel> self(this);
     // Switching the world clock on while sync is on starts its poll at once.
@@ -276,4 +287,5 @@ void AppModel::applyFeatureSwitches(bool)
         MenuBarController::shared().stop();
     if (currency_->isEnabled())
         currency_->startPolling();
+    clipboard_->applyAccess(true);
 }

@@ -1,17 +1,17 @@
 #include "Clipboard/StandIns.h"
 
+void ClipboardPanelController::toggleCentered()
+{
+    ++toggles_;
+    StandIn::record(QStringLiteral("ClipboardPanelController.toggleCentered"));
+}
+
 namespace ClipboardPaster {
 void startTrackingOtherApps()
 {
     StandIn::record(QStringLiteral("ClipboardPaster.startTrackingOtherApps"));
 }
 } // namespace ClipboardPaster
-
-ClipboardModel::ClipboardModel(QString pasteboard)
-    : ToolSwitch(QStringLiteral("clipboard.enabled")), pasteboard_(std::move(pasteboard))
-{
-    StandIn::record(QStringLiteral("ClipboardModel.init"));
-}
 
 ClipboardSync::ClipboardSync(ClipboardModel* model, QString deviceName)
     : PollingSync(QStringLiteral("ClipboardSync")), model_(model),

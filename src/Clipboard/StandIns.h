@@ -4,27 +4,25 @@
 
 #include "AppSupport/StandIn.h"
 
+#include <QString>
+
+class ClipboardModel;
+
+// Shows and hides the clipboard history window; only records what it is asked for now.
 class ClipboardPanelController : public SharedController<ClipboardPanelController> {
 public:
     ClipboardPanelController() : SharedController(QStringLiteral("ClipboardPanelController")) {}
+    void toggleCentered();
+    int toggleCenteredCount() const { return toggles_; }
+
+private:
+    int toggles_ = 0;
 };
 
 // Remembers the last other app that was active, the target of a paste.
 namespace ClipboardPaster {
 void startTrackingOtherApps();
 } // namespace ClipboardPaster
-
-#include <QString>
-
-// The clipboard history, reduced to its switch and the pasteboard it watches.
-class ClipboardModel : public ToolSwitch {
-public:
-    explicit ClipboardModel(QString pasteboard);
-    const QString& pasteboard() const { return pasteboard_; }
-
-private:
-    QString pasteboard_;
-};
 
 class ClipboardSync : public PollingSync {
 public:

@@ -162,7 +162,8 @@ Database::Database(sqlite3* handle, QString path) : handle_(handle), path_(std::
 
 Database::~Database() = default;
 
-std::optional<Database> Database::open(const QString& path, Mode mode, Error* error)
+std::optional<Database> Database::open(const QString& path, Mode mode, Error* error,
+                                       const std::function<void(const Error&)>& whileFailed)
 {
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
@@ -180,12 +181,17 @@ std::optional<Database> Database::open(const QString& path, Mode mode, Error* er
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     Database database(raw, path);
     if (code != SQLITE_OK) {
-        report(error, errorOf(raw, code));
+        const Error failure = errorOf(raw, code);
+        if (whileFailed)
+            whileFailed(failure);
+        report(error, failure);
         return std::nullopt;
     }
     sqlite3_extended_result_codes(raw, 0);
     // Reading the schema is what tells a damaged or foreign file.
     if (auto failure = database.execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        if (whileFailed)
+            whileFailed(*failure);
         report(error, *failure);
         return std::nullopt;
     }
@@ -233,6 +239,11 @@ std::optional<int> Database::userVersion()
 std::optional<Error> Database::setUserVersion(int version)
 {
     return execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+bool Database::isReadOnly() const
+{
+    return sqlite3_db_readonly(handle_.get(), "main") == 1;
 }
 
 qint64 Database::lastInsertRowId() const

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -83,7 +84,11 @@ public:
 
     // Opens the file and reads its schema once, so a damaged file is told at opening, not at
     // the first query.
-    static std::optional<Database> open(const QString& path, Mode mode, Error* error = nullptr);
+    // `whileFailed`, when given, runs on a failure while the connection is still open: closing
+    // it may remove the file's -wal and -shm companions, which a caller moving a damaged file
+    // aside wants to keep.
+    static std::optional<Database> open(const QString& path, Mode mode, Error* error = nullptr,
+                                        const std::function<void(const Error&)>& whileFailed = {});
     static Database openInMemory();
 
     Database(Database&&) noexcept = default;
@@ -97,6 +102,8 @@ public:
     std::optional<int> userVersion();
     std::optional<Error> setUserVersion(int version);
 
+    // The file was opened read-only (also when read-write was asked and it cannot be written).
+    bool isReadOnly() const;
     qint64 lastInsertRowId() const;
     int changes() const;
     Error lastError() const;

@@ -1,5 +1,6 @@
 #include "App/AppModel.h"
 #include "App/AppTestFixture.h"
+#include "Clipboard/ClipboardModel.h"
 #include "Clipboard/StandIns.h"
 #include "KavoDock/StandIns.h"
 #include "KavoList/StandIns.h"
@@ -32,18 +33,26 @@ TEST_F(AppModelTest, BuildsEveryModelOnceInOrderAndStartsSync)
 {
     AppModel& model = AppModel::shared();
     EXPECT_EQ(&model, &AppModel::shared());
-    const QStringList expected{
-        "AppModel.init",           "KavoShareModel.init",
-        "ClipboardModel.init",     "KavoListModel.init",
-        "CalendarModel.init",      "TimerModel.init",
-        "CurrencyModel.init",      "CalculatorModel.init",
-        "PrivacyLockModel.init",   "PrivacyLockModel.observeSleepAndScreenLock",
-        "KavoDockModel.init",      "KavoDockModel.removeRetiredSyncStore",
-        "WorldClockModel.init",    "WeatherModel.init",
-        "ClipboardSync.init",      "KavoListSync.init",
-        "WorldClockSync.init",     "KavoShareModel.start",
-        "ClipboardSync.startSync", "KavoListSync.startSync",
-        "WorldClockSync.startSync"};
+    const QStringList expected{"AppModel.init",
+                               "KavoShareModel.init",
+                               "KavoListModel.init",
+                               "CalendarModel.init",
+                               "TimerModel.init",
+                               "CurrencyModel.init",
+                               "CalculatorModel.init",
+                               "PrivacyLockModel.init",
+                               "PrivacyLockModel.observeSleepAndScreenLock",
+                               "KavoDockModel.init",
+                               "KavoDockModel.removeRetiredSyncStore",
+                               "WorldClockModel.init",
+                               "WeatherModel.init",
+                               "ClipboardSync.init",
+                               "KavoListSync.init",
+                               "WorldClockSync.init",
+                               "KavoShareModel.start",
+                               "ClipboardSync.startSync",
+                               "KavoListSync.startSync",
+                               "WorldClockSync.startSync"};
     EXPECT_EQ(sim.log->messages(QStringLiteral("launch")), expected);
     EXPECT_TRUE(model.hasICloudCheckTimerForTesting());
     // The input-sound modes are applied on the next turn of the main loop, not during the build.
@@ -55,7 +64,7 @@ TEST_F(AppModelTest, BuildsEveryModelOnceInOrderAndStartsSync)
     EXPECT_TRUE(model.syncEnabled());
     EXPECT_TRUE(model.showUsageHints());
     EXPECT_FALSE(model.iCloudFull());
-    EXPECT_EQ(model.clipboard().pasteboard(), AppModel::generalPasteboard);
+    EXPECT_EQ(model.clipboard().pasteboard().name(), AppModel::generalPasteboard);
     EXPECT_EQ(model.clipboardSync().deviceName(), QStringLiteral("test-host"));
     EXPECT_EQ(model.kavoListSync().tombstoneDirectory(),
               scratch.path() + QStringLiteral("/.local/share/Tolvane"));
@@ -106,7 +115,7 @@ TEST_F(AppModelTest, WritesItsKeysAsEachOneRequires)
     d.remove(QStringLiteral("settings.tab"));
     useOverride();
     auto& isolated = AppModel::shared();
-    EXPECT_EQ(isolated.clipboard().pasteboard(), AppModel::selfTestPasteboard);
+    EXPECT_EQ(isolated.clipboard().pasteboard().name(), AppModel::selfTestPasteboard);
     EXPECT_FALSE(isolated.hasICloudCheckTimerForTesting()) << "no sync starts under the override";
     isolated.setSettingsTab(SettingsTab::timer);
     EXPECT_EQ(isolated.settingsTab(), SettingsTab::timer);

@@ -1,0 +1,402 @@
+#include "Clipboard/ClipboardModel.h"
+
+#include "AppSupport/AppStoreOverride.h"
+#include "Clipboard/HotkeyCenter.h"
+#include "ClipboardHistoryKit/ClipboardCloudSync.h"
+#include "Platform/Clock.h"
+#include "Platform/Platform.h"
+#include "Platform/UserDefaults.h"
+
+#include <QPointer>
+
+namespace {
+
+// True unless the key holds the Boolean false.
+bool switchValue(const QString& key)
+{
+    const auto value = Platform::userDefaults().value(key);
+    return !(value && value->isBool() && !value->toBool());
+}
+
+} // namespace
+
+ClipboardModel::ClipboardModel(std::unique_ptr<ClipboardStore> container,
+                               Platform::PasteboardBoard& pasteboard, QObject* parent)
+    : QObject(parent), container_(std::move(container)), pasteboard_(pasteboard)
+{
+    auto& defaults = Platform::userDefaults();
+    historyLimit_ = ClipboardHistoryLimits::fromRawValue(defaults.integer(historyLimitKey))
+                        .value_or(ClipboardHistoryLimits::defaultLimit);
+    storageLimits_ =
+        ClipboardStorageLimits::load(defaults.data(storageLimitsKey).value_or(QByteArray()));
+    const double stamp = defaults.doubleValue(historyLimitUpdatedAtKey);
+    historyLimitUpdatedAt_ = stamp != 0 ? ClipDates::dateTime(stamp) : ClipDates::distantPast();
+    hotkeyChoice_ = HotkeyChoices::fromStored(defaults.string(hotkeyChoiceKey));
+    autoPasteEnabled_ = switchValue(autoPasteKey);
+    closeAfterPaste_ = switchValue(closeAfterPasteKey);
+    isEnabled_ = switchValue(enabledKey);
+
+    monitor_ = std::make_unique<ClipboardMonitor>(pasteboard_);
+    QPointer<ClipboardModel> self(this);
+    monitor_->onChange = [self] {
+        if (self)
+            self->bumpGeneration();
+    };
+    monitor_->maximumFileBytes = [self]() -> qint64 {
+        return self ? ClipboardStorageLimits::bytes(self->storageLimits_.maxCaptureMB) : 0;
+    };
+    connect(container_.get(), &ClipboardStore::itemsChanged, this, [this] {
+        emit historyChanged();
+        emit changed();
+    });
+
+    purgeKnownSelfTestJunkIfNeeded();
+    refreshStorageActivation();
+    prune();
+    applyAccess(true);
+}
+
+ClipboardModel::~ClipboardModel()
+{
+    monitor_->stop();
+    monitor_->onChange = nullptr;
+}
+
+void ClipboardModel::bumpGeneration()
+{
+    ++clipboardGeneration_;
+    emit clipboardGenerationChanged();
+    emit changed();
+}
+
+void ClipboardModel::setSidebar(std::optional<ClipFilter> sidebar)
+{
+    if (sidebar == sidebar_)
+        return;
+    sidebar_ = sidebar;
+    emit changed();
+}
+
+QList<ClipboardStoredItem> ClipboardModel::storedItems() const
+{
+    QList<ClipboardStoredItem> result;
+    result.reserve(items().size());
+    for (const auto& item : items())
+        result.append({item->uuid(), item->storedBytes(), item->isStarred(), item->createdAt()});
+    return result;
+}
+
+void ClipboardModel::recordClip(const ClipPayload& payload, bool remote)
+{
+    const auto& history = items();
+    const QDateTime now = Platform::clock().now();
+    if (!history.isEmpty() && history.first()->matches(payload)) {
+        history.first()->setCreatedAt(now);
+        return;
+    }
+    if (remote) {
+        const ClipItemPtr* found = nullptr;
+        for (const auto& item : history) {
+            if (payload.isRemoteRepeat(ClipKinds::storedKind(item->kind()), item->text(),
+                                       item->remoteRepeatData())) {
+                found = &item;
+                break;
+            }
+        }
+        if (found) {
+            const ClipItemPtr item = *found;
+            item->setCreatedAt(now);
+            return;
+        }
+    }
+    const ClipItemPtr record = ClipItem::make(payload);
+    if (!storageLimits_.allowsCapture(record->storedBytes())) {
+        lastSkippedCaptureBytes_ = record->storedBytes();
+        emit storageChanged();
+        emit changed();
+        return;
+    }
+    container_->insert(record);
+    prune();
+}
+
+void ClipboardModel::prune()
+{
+    const auto plan = ClipboardStoragePolicy::plan(
+        storedItems(), ClipboardHistoryLimits::count(historyLimit_),
+        ClipboardStorageLimits::bytes(storageLimits_.maxTotalMB), storageActivation_.isActive());
+    if (!plan.remove.isEmpty()) {
+        const QSet<QUuid> doomed(plan.remove.begin(), plan.remove.end());
+        QList<ClipItemPtr> remove;
+        for (const auto& item : items()) {
+            if (doomed.contains(item->uuid()) && !item->isStarred())
+                remove << item;
+        }
+        container_->remove(remove);
+    }
+    if (plan != storageStatus_) {
+        storageStatus_ = plan;
+        emit storageChanged();
+        emit changed();
+    }
+}
+
+void ClipboardModel::refreshStorageActivation()
+{
+    ClipboardStoragePolicy::Activation next;
+    if (AppStoreOverride::isOverridden()) {
+        next = ClipboardStoragePolicy::Activation::active();
+    } else {
+        auto& defaults = Platform::userDefaults();
+        next = ClipboardStoragePolicy::activation(
+            storedItems(), ClipboardHistoryLimits::count(historyLimit_),
+            ClipboardStorageLimits::bytes(storageLimits_.maxTotalMB),
+            defaults.boolValue(totalActivatedKey));
+        if (next.isActive())
+            defaults.setBool(totalActivatedKey, true);
+    }
+    if (next != storageActivation_) {
+        storageActivation_ = next;
+        emit storageChanged();
+        emit changed();
+    }
+}
+
+void ClipboardModel::approveStorageLimit()
+{
+    Platform::userDefaults().setBool(totalActivatedKey, true);
+    if (!storageActivation_.isActive()) {
+        storageActivation_ = ClipboardStoragePolicy::Activation::active();
+        emit storageChanged();
+        emit changed();
+    }
+    prune();
+}
+
+void ClipboardModel::setHistoryLimit(ClipboardHistoryLimit limit)
+{
+    if (limit == historyLimit_)
+        return;
+    historyLimit_ = limit;
+    auto& defaults = Platform::userDefaults();
+    defaults.setInteger(historyLimitKey, ClipboardHistoryLimits::count(limit));
+    emit changed();
+    if (isApplyingRemoteHistoryLimit_)
+        return;
+    historyLimitUpdatedAt_ = Platform::clock().now();
+    defaults.setDouble(historyLimitUpdatedAtKey, ClipDates::seconds(historyLimitUpdatedAt_));
+    prune();
+}
+
+void ClipboardModel::applyRemoteHistoryLimit(ClipboardHistoryLimit limit,
+                                             const QDateTime& updatedAt)
+{
+    isApplyingRemoteHistoryLimit_ = true;
+    setHistoryLimit(limit);
+    isApplyingRemoteHistoryLimit_ = false;
+    historyLimitUpdatedAt_ = updatedAt;
+    Platform::userDefaults().setDouble(historyLimitUpdatedAtKey, ClipDates::seconds(updatedAt));
+    emit changed();
+    prune();
+}
+
+void ClipboardModel::setStorageLimits(const ClipboardStorageLimits& limits)
+{
+    if (limits == storageLimits_)
+        return;
+    storageLimits_ = limits;
+    Platform::userDefaults().setData(storageLimitsKey, limits.save());
+    emit storageChanged();
+    emit changed();
+    refreshStorageActivation();
+    prune();
+}
+
+void ClipboardModel::clearHistory()
+{
+    QList<ClipItemPtr> remove;
+    QList<QUuid> ids;
+    for (const auto& item : items()) {
+        if (!item->isStarred()) {
+            remove << item;
+            ids << item->uuid();
+        }
+    }
+    if (remove.isEmpty())
+        return;
+    container_->remove(remove);
+    emit itemsDeleted(ids);
+}
+
+void ClipboardModel::remove(const ClipItemPtr& item)
+{
+    if (!item || !item->isInserted())
+        return;
+    const QUuid id = item->uuid();
+    container_->remove(item);
+    emit itemsDeleted({id});
+}
+
+void ClipboardModel::recopy(const ClipItemPtr& item)
+{
+    if (!item)
+        return;
+    switch (item->kind()) {
+    case ClipKind::text:
+        monitor_->copyText(item->text());
+        break;
+    case ClipKind::image:
+        if (const auto data = item->imageData())
+            monitor_->copyImage(*data);
+        break;
+    case ClipKind::gif:
+        if (const auto data = item->imageData())
+            monitor_->copyGif(*data);
+        break;
+    case ClipKind::richText:
+        if (const auto rich = item->richTextData()) {
+            monitor_->writeAsSelf([&](Platform::PasteboardBoard& board) {
+                ClipboardMonitor::writeRichText(*rich, item->text(), board);
+            });
+        }
+        break;
+    }
+}
+
+void ClipboardModel::write(const ClipItem& item, Platform::PasteboardBoard& pasteboard)
+{
+    switch (item.kind()) {
+    case ClipKind::text:
+        pasteboard.setString(item.text());
+        break;
+    case ClipKind::image:
+        if (const auto data = item.imageData())
+            pasteboard.setData(*data, ClipboardMonitor::imageType(*data));
+        break;
+    case ClipKind::gif:
+        if (const auto data = item.imageData())
+            pasteboard.setData(*data, ClipboardMonitor::gifType);
+        break;
+    case ClipKind::richText:
+        if (const auto rich = item.richTextData())
+            ClipboardMonitor::writeRichText(*rich, item.text(), pasteboard);
+        break;
+    }
+}
+
+void ClipboardModel::purgeKnownSelfTestJunkIfNeeded()
+{
+    if (AppStoreOverride::isOverridden())
+        return;
+    auto& defaults = Platform::userDefaults();
+    if (defaults.boolValue(purgedSelfTestJunkKey))
+        return;
+    QList<ClipItemPtr> junk;
+    for (const auto& item : items()) {
+        if (item->kind() == ClipKind::text && !item->isStarred() &&
+            item->text() == ClipboardCloudSync::selfTestJunkText)
+            junk << item;
+    }
+    container_->remove(junk);
+    defaults.setBool(purgedSelfTestJunkKey, true);
+}
+
+void ClipboardModel::performExternalWriteRoundTripForTesting(const QByteArray& data,
+                                                             const QString& type)
+{
+    monitor_->isWritingSelf = true;
+    const auto snapshot = monitor_->snapshotItems();
+    pasteboard_.clearContents();
+    pasteboard_.setData(data, type);
+    pasteboard_.clearContents();
+    if (!snapshot.isEmpty())
+        pasteboard_.writeItems(snapshot);
+    monitor_->lastChangeCount = pasteboard_.changeCount();
+    monitor_->isWritingSelf = false;
+    bumpGeneration();
+}
+
+void ClipboardModel::setAutoPasteEnabled(bool enabled)
+{
+    const bool differs = enabled != autoPasteEnabled_;
+    autoPasteEnabled_ = enabled;
+    Platform::userDefaults().setBool(autoPasteKey, enabled);
+    if (differs)
+        emit changed();
+}
+
+void ClipboardModel::setCloseAfterPaste(bool close)
+{
+    const bool differs = close != closeAfterPaste_;
+    closeAfterPaste_ = close;
+    Platform::userDefaults().setBool(closeAfterPasteKey, close);
+    if (differs)
+        emit changed();
+}
+
+void ClipboardModel::setEnabled(bool enabled)
+{
+    if (enabled == isEnabled_)
+        return;
+    isEnabled_ = enabled;
+    Platform::userDefaults().setBool(enabledKey, enabled);
+    if (enabled)
+        start();
+    else
+        stopAccess();
+    emit isEnabledChanged();
+    emit changed();
+    if (onShortcutsNeedRegistering)
+        onShortcutsNeedRegistering();
+}
+
+void ClipboardModel::applyAccess(bool allowed)
+{
+    if (allowed && isEnabled_)
+        start();
+    else
+        stopAccess();
+}
+
+void ClipboardModel::start()
+{
+    QPointer<ClipboardModel> self(this);
+    monitor_->start([self](const ClipPayload& payload, bool remote) {
+        if (self)
+            self->recordClip(payload, remote);
+    });
+    registerHotkey();
+}
+
+void ClipboardModel::stopAccess()
+{
+    monitor_->stop();
+    HotkeyCenter::shared().release();
+}
+
+void ClipboardModel::registerHotkey()
+{
+    setHotkeyRegistrationFailed(!HotkeyCenter::shared().registerChoice(hotkeyChoice_));
+}
+
+void ClipboardModel::setHotkeyRegistrationFailed(bool failed)
+{
+    if (failed == hotkeyRegistrationFailed_)
+        return;
+    hotkeyRegistrationFailed_ = failed;
+    emit hotkeyRegistrationFailedChanged();
+    emit changed();
+}
+
+void ClipboardModel::setHotkeyChoice(HotkeyChoice choice)
+{
+    const bool differs = choice != hotkeyChoice_;
+    hotkeyChoice_ = choice;
+    Platform::userDefaults().setString(hotkeyChoiceKey, HotkeyChoices::rawValue(choice));
+    if (differs)
+        emit changed();
+    if (isEnabled_)
+        registerHotkey();
+    if (onShortcutsNeedRegistering)
+        onShortcutsNeedRegistering();
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+// The clipboard history: turns each captured copy into a record (or a bump of one), keeps the
+// history within its count and size limits, writes records back to the pasteboard, adopts a
+// history length from another device, and holds the clipboard's settings and its switch, each
+// read once from the standard user defaults and written whenever it changes.
+//
+// The app model makes one on the store and the general pasteboard (a private named one in
+// test-isolation runs) and hands it to the panels, quick paste and sync. Main thread only.
+
+#include "Clipboard/ClipItem.h"
+#include "Clipboard/ClipboardMonitor.h"
+#include "Clipboard/ClipboardStore.h"
+#include "Clipboard/HotkeyChoice.h"
+#include "ClipboardHistoryKit/ClipValues.h"
+#include "ClipboardHistoryKit/ClipboardStorage.h"
+#include "Platform/Pasteboard.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClipboardModel : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString enabledKey = QStringLiteral("clipboard.enabled");
+    static inline const QString autoPasteKey = QStringLiteral("clipboard.autoPaste");
+    static inline const QString closeAfterPasteKey = QStringLiteral("clipboard.closeAfterPaste");
+    static inline const QString historyLimitKey = QStringLiteral("history.limit");
+    static inline const QString historyLimitUpdatedAtKey =
+        QStringLiteral("history.limit.updatedAt");
+    static inline const QString hotkeyChoiceKey = QStringLiteral("hotkey.choice");
+    static inline const QString purgedSelfTestJunkKey =
+        QStringLiteral("clipboard.purgedSelfTestJunk.v1");
+    static inline const QString storageLimitsKey = QStringLiteral("clipboard.storageLimits");
+    static inline const QString totalActivatedKey =
+        QStringLiteral("clipboard.storageLimits.totalActivated");
+
+    ClipboardModel(std::unique_ptr<ClipboardStore> container, Platform::PasteboardBoard& pasteboard,
+                   QObject* parent = nullptr);
+    ~ClipboardModel() override;
+
+    ClipboardStore& container() const { return *container_; }
+    ClipboardMonitor& monitor() const { return *monitor_; }
+    Platform::PasteboardBoard& pasteboard() const { return pasteboard_; }
+    // Every record, newest first.
+    const QList<ClipItemPtr>& items() const { return container_->items(); }
+
+    std::optional<ClipFilter> sidebar() const { return sidebar_; }
+    void setSidebar(std::optional<ClipFilter> sidebar);
+    ClipboardHistoryLimit historyLimit() const { return historyLimit_; }
+    void setHistoryLimit(ClipboardHistoryLimit limit);
+    const ClipboardStorageLimits& storageLimits() const { return storageLimits_; }
+    void setStorageLimits(const ClipboardStorageLimits& limits);
+    const ClipboardStoragePolicy::Activation& storageActivation() const
+    {
+        return storageActivation_;
+    }
+    const ClipboardStoragePolicy::Plan& storageStatus() const { return storageStatus_; }
+    std::optional<qint64> lastSkippedCaptureBytes() const { return lastSkippedCaptureBytes_; }
+    const QDateTime& historyLimitUpdatedAt() const { return historyLimitUpdatedAt_; }
+    HotkeyChoice hotkeyChoice() const { return hotkeyChoice_; }
+    // Every assignment, also of the current choice, stores it and registers it anew.
+    void setHotkeyChoice(HotkeyChoice choice);
+    int clipboardGeneration() const { return clipboardGeneration_; }
+    bool hotkeyRegistrationFailed() const { return hotkeyRegistrationFailed_; }
+    bool autoPasteEnabled() const { return autoPasteEnabled_; }
+    void setAutoPasteEnabled(bool enabled);
+    bool closeAfterPaste() const { return closeAfterPaste_; }
+    void setCloseAfterPaste(bool close);
+    bool isEnabled() const { return isEnabled_; }
+    void setEnabled(bool enabled);
+
+    void recordClip(const ClipPayload& payload, bool remote);
+    void prune();
+    void refreshStorageActivation();
+    void approveStorageLimit();
+    void applyRemoteHistoryLimit(ClipboardHistoryLimit limit, const QDateTime& updatedAt);
+    // Deletes every unpinned record.
+    void clearHistory();
+    // Deletes one record (the panels' delete).
+    void remove(const ClipItemPtr& item);
+    void recopy(const ClipItemPtr& item);
+    static void write(const ClipItem& item, Platform::PasteboardBoard& pasteboard);
+    // With true: monitor and hot key as the switch says; with false: both stopped.
+    void applyAccess(bool allowed);
+
+    void performExternalWriteRoundTripForTesting(const QByteArray& data, const QString& type);
+
+    // Asked to register the global shortcuts again after the switch or the hot key changed
+    // (the app connects the global shortcuts, which live above this folder).
+    std::function<void()> onShortcutsNeedRegistering;
+
+signals:
+    void changed();
+    void historyChanged();
+    void isEnabledChanged();
+    void clipboardGenerationChanged();
+    void hotkeyRegistrationFailedChanged();
+    void storageChanged();
+    // Records left the history by a delete or a clear (not by pruning).
+    void itemsDeleted(const QList<QUuid>& ids);
+
+private:
+    void purgeKnownSelfTestJunkIfNeeded();
+    void start();
+    void stopAccess();
+    void registerHotkey();
+    void setHotkeyRegistrationFailed(bool failed);
+    void bumpGeneration();
+    QList<ClipboardStoredItem> storedItems() const;
+
+    std::unique_ptr<ClipboardStore> container_;
+    Platform::PasteboardBoard& pasteboard_;
+    std::unique_ptr<ClipboardMonitor> monitor_;
+    std::optional<ClipFilter> sidebar_ = ClipFilter::all;
+    ClipboardHistoryLimit historyLimit_ = ClipboardHistoryLimits::defaultLimit;
+    bool isApplyingRemoteHistoryLimit_ = false;
+    ClipboardStorageLimits storageLimits_;
+    ClipboardStoragePolicy::Activation storageActivation_;
+    ClipboardStoragePolicy::Plan storageStatus_;
+    std::optional<qint64> lastSkippedCaptureBytes_;
+    QDateTime historyLimitUpdatedAt_;
+    HotkeyChoice hotkeyChoice_ = HotkeyChoice::commandShiftV;
+    int clipboardGeneration_ = 0;
+    bool hotkeyRegistrationFailed_ = false;
+    bool autoPasteEnabled_ = true;
+    bool closeAfterPaste_ = true;
+    bool isEnabled_ = true;
+};

@@ -1,0 +1,248 @@
+#include "Clipboard/ClipboardMonitor.h"
+
+#include "ClipboardHistoryKit/ClipboardAsset.h"
+#include "Platform/RichText.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeDatabase>
+
+namespace Types = Platform::PasteboardTypes;
+
+namespace {
+
+// The plain text of read rich text, without the final paragraph end the reader adds.
+QString plainOf(const std::optional<Platform::AttributedText>& text)
+{
+    if (!text)
+        return {};
+    QString plain = text->text();
+    if (plain.endsWith(u'\n'))
+        plain.chop(1);
+    return plain;
+}
+
+std::optional<ClipPayload> remoteImageFile(const Platform::PasteboardBoard& pasteboard,
+                                           qint64 maximumBytes)
+{
+    if (!pasteboard.hasType(Types::remoteClipboard))
+        return std::nullopt;
+    const auto urls = pasteboard.fileUrls();
+    if (urls.size() != 1)
+        return std::nullopt;
+    const QString path = urls.first().toLocalFile();
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || !type.name().startsWith(QLatin1String("image/")))
+        return std::nullopt;
+    // A file above the capture limit would not be recorded anyway; it is not read at all.
+    if (info.size() > maximumBytes)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(maximumBytes == std::numeric_limits<qint64>::max()
+                                           ? info.size()
+                                           : std::min(maximumBytes + 1, info.size()));
+    if (bytes.size() > maximumBytes)
+        return std::nullopt;
+    if (ClipboardAsset::isGIF(bytes) || type.inherits(QStringLiteral("image/gif")))
+        return ClipPayload::gif(bytes);
+    return ClipPayload::image(bytes);
+}
+
+std::optional<QByteArray> pngFromTiff(const Platform::PasteboardBoard& pasteboard)
+{
+    const auto tiff = pasteboard.data(Types::tiff);
+    if (!tiff)
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(*tiff);
+    QImageReader reader(&buffer, "tiff");
+    const QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (!image.save(&out, "PNG"))
+        return std::nullopt;
+    return png;
+}
+
+std::optional<ClipPayload> richTextFromRtfdOrHtml(const Platform::PasteboardBoard& pasteboard)
+{
+    const bool isRtfd = pasteboard.hasType(Types::flatRtfd);
+    const auto data = pasteboard.data(isRtfd ? Types::flatRtfd : Types::html);
+    if (!data)
+        return std::nullopt;
+    QString plain;
+    if (auto string = pasteboard.string())
+        plain = *string;
+    else
+        plain = plainOf(isRtfd ? Platform::RichText::readRtfd(*data)
+                               : Platform::RichText::readHtml(*data));
+    if (plain.isEmpty())
+        return std::nullopt;
+    return ClipPayload::richText(*data, plain);
+}
+
+} // namespace
+
+ClipboardMonitor::ClipboardMonitor(Platform::PasteboardBoard& pasteboard, QObject* parent)
+    : QObject(parent), lastChangeCount(pasteboard.changeCount()), pasteboard_(pasteboard)
+{
+    timer_.setInterval(pollIntervalMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, &ClipboardMonitor::poll);
+    pendingRemote_.setSingleShot(true);
+    pendingRemote_.setInterval(remoteDelayMilliseconds);
+    connect(&pendingRemote_, &QTimer::timeout, this,
+            [this] { captureRemote(pendingRemoteCount_); });
+}
+
+void ClipboardMonitor::start(CopyHandler onCopy)
+{
+    onCopy_ = std::move(onCopy);
+    timer_.start();
+}
+
+void ClipboardMonitor::stop()
+{
+    timer_.stop();
+}
+
+void ClipboardMonitor::poll()
+{
+    if (isWritingSelf)
+        return;
+    const qint64 count = pasteboard_.changeCount();
+    if (count == lastChangeCount)
+        return;
+    lastChangeCount = count;
+    if (onChange)
+        onChange();
+    pendingRemote_.stop();
+    if (pasteboard_.hasType(remoteClipboardType)) {
+        pendingRemoteCount_ = count;
+        pendingRemote_.start();
+        return;
+    }
+    const auto payload = capture(
+        pasteboard_, maximumFileBytes ? maximumFileBytes() : std::numeric_limits<qint64>::max());
+    if (payload && onCopy_)
+        onCopy_(*payload, false);
+}
+
+void ClipboardMonitor::firePendingRemoteCapture()
+{
+    if (!pendingRemote_.isActive())
+        return;
+    pendingRemote_.stop();
+    captureRemote(pendingRemoteCount_);
+}
+
+void ClipboardMonitor::captureRemote(qint64 changeCount)
+{
+    if (pasteboard_.changeCount() != changeCount || isWritingSelf)
+        return;
+    const auto payload = capture(
+        pasteboard_, maximumFileBytes ? maximumFileBytes() : std::numeric_limits<qint64>::max());
+    if (payload && onCopy_)
+        onCopy_(*payload, true);
+}
+
+void ClipboardMonitor::writeAsSelf(const std::function<void(Platform::PasteboardBoard&)>& write)
+{
+    isWritingSelf = true;
+    pasteboard_.clearContents();
+    write(pasteboard_);
+    lastChangeCount = pasteboard_.changeCount();
+    isWritingSelf = false;
+    if (onChange)
+        onChange();
+}
+
+void ClipboardMonitor::copyText(const QString& text)
+{
+    writeAsSelf([&](Platform::PasteboardBoard& board) { board.setString(text); });
+}
+
+void ClipboardMonitor::copyImage(const QByteArray& bytes)
+{
+    writeAsSelf([&](Platform::PasteboardBoard& board) { board.setData(bytes, imageType(bytes)); });
+}
+
+void ClipboardMonitor::copyGif(const QByteArray& bytes)
+{
+    writeAsSelf([&](Platform::PasteboardBoard& board) { board.setData(bytes, gifType); });
+}
+
+bool ClipboardMonitor::isConcealed(const Platform::PasteboardBoard& pasteboard)
+{
+    const QStringList types = pasteboard.types();
+    for (const QString& marker : Types::concealedMarkers) {
+        if (types.contains(marker))
+            return true;
+    }
+    if (types.contains(Types::passwordManagerHint)) {
+        const auto hint = pasteboard.data(Types::passwordManagerHint);
+        if (hint && hint->trimmed() == "secret")
+            return true;
+    }
+    return false;
+}
+
+std::optional<ClipPayload> ClipboardMonitor::capture(const Platform::PasteboardBoard& pasteboard,
+                                                     qint64 maximumFileBytes)
+{
+    if (isConcealed(pasteboard))
+        return std::nullopt;
+    if (auto gif = pasteboard.data(Types::gif))
+        return ClipPayload::gif(*gif);
+    if (auto remote = remoteImageFile(pasteboard, maximumFileBytes))
+        return remote;
+    for (const QString& type : {Types::png, Types::jpeg, Types::heic}) {
+        if (auto image = pasteboard.data(type))
+            return ClipPayload::image(*image);
+    }
+    if (auto png = pngFromTiff(pasteboard))
+        return ClipPayload::image(*png);
+    if (auto rtf = pasteboard.data(Types::rtf))
+        return ClipPayload::richText(*rtf, plainOf(Platform::RichText::readRtf(*rtf)));
+    if (auto rich = richTextFromRtfdOrHtml(pasteboard))
+        return rich;
+    if (auto text = pasteboard.string(); text && !text->isEmpty())
+        return ClipPayload::text(*text);
+    return std::nullopt;
+}
+
+void ClipboardMonitor::writeRichText(const QByteArray& rich, const QString& plainText,
+                                     Platform::PasteboardBoard& pasteboard)
+{
+    const RichTextFormat format = RichTextFormats::detect(rich);
+    pasteboard.setData(rich, RichTextFormats::typeIdentifier(format));
+    if (format != RichTextFormat::rtf) {
+        const auto text = format == RichTextFormat::rtfd ? Platform::RichText::readRtfd(rich)
+                                                         : Platform::RichText::readHtml(rich);
+        if (text)
+            pasteboard.setData(Platform::RichText::writeRtf(*text), Types::rtf);
+    }
+    pasteboard.setString(plainText);
+}
+
+QString ClipboardMonitor::imageType(const QByteArray& bytes)
+{
+    const QString extension = ClipboardAsset::imageExtension(bytes);
+    if (extension == QLatin1String("jpg"))
+        return Types::jpeg;
+    if (extension == QLatin1String("heic"))
+        return Types::heic;
+    if (extension == QLatin1String("tiff"))
+        return Types::tiff;
+    return Types::png;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// Watches the pasteboard the clipboard model works on: every 0.5 s it compares one counter and
+// reads content only when the counter moved, hands the best payload of a new copy to the model
+// (a copy from another device 1.5 s later), and performs the app's own writes so that they are
+// never taken for copies. Content marked secret or transient by the app that copied it is never
+// read into a payload. The static functions read and write any pasteboard; snippets use them
+// too. Main thread only.
+
+#include "ClipboardHistoryKit/ClipValues.h"
+#include "Platform/Pasteboard.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <limits>
+#include <optional>
+
+class ClipboardMonitor : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString gifType = Platform::PasteboardTypes::gif;
+    static inline const QString remoteClipboardType = Platform::PasteboardTypes::remoteClipboard;
+    static constexpr int pollIntervalMilliseconds = 500;
+    static constexpr int remoteDelayMilliseconds = 1500;
+
+    using CopyHandler = std::function<void(const ClipPayload&, bool remote)>;
+
+    explicit ClipboardMonitor(Platform::PasteboardBoard& pasteboard, QObject* parent = nullptr);
+
+    Platform::PasteboardBoard& pasteboard() const { return pasteboard_; }
+    qint64 lastChangeCount = 0;
+    bool isWritingSelf = false;
+    std::function<void()> onChange;
+    // The largest remote image file read from disk (the capture limit).
+    std::function<qint64()> maximumFileBytes;
+
+    // Starts polling (one timer at most), handing copies to `onCopy`.
+    void start(CopyHandler onCopy);
+    void stop();
+    bool isPolling() const { return timer_.isActive(); }
+
+    // One poll, as the timer runs it.
+    void poll();
+    bool hasPendingRemoteCapture() const { return pendingRemote_.isActive(); }
+    // Runs the pending remote capture now, as its 1.5 s timer would.
+    void firePendingRemoteCapture();
+
+    void copyText(const QString& text);
+    void copyImage(const QByteArray& bytes);
+    void copyGif(const QByteArray& bytes);
+    // Runs `write` as the app's own write: the clear, the write, the new count, `onChange`.
+    void writeAsSelf(const std::function<void(Platform::PasteboardBoard&)>& write);
+    QList<Platform::PasteboardItem> snapshotItems() const { return pasteboard_.items(); }
+
+    // The best payload of a pasteboard, or none (also none for content marked secret).
+    static std::optional<ClipPayload>
+    capture(const Platform::PasteboardBoard& pasteboard,
+            qint64 maximumFileBytes = std::numeric_limits<qint64>::max());
+    // True when the app that copied asked for the content not to be remembered.
+    static bool isConcealed(const Platform::PasteboardBoard& pasteboard);
+    static void writeRichText(const QByteArray& rich, const QString& plainText,
+                              Platform::PasteboardBoard& pasteboard);
+    static QString imageType(const QByteArray& bytes);
+
+private:
+    void captureRemote(qint64 changeCount);
+
+    Platform::PasteboardBoard& pasteboard_;
+    QTimer timer_;
+    QTimer pendingRemote_;
+    qint64 pendingRemoteCount_ = 0;
+    CopyHandler onCopy_;
+};

@@ -1,0 +1,377 @@
+#include "Clipboard/ClipboardStore.h"
+
+#include "AppSupport/AppStoreOverride.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using Platform::Sqlite::Database;
+using Platform::Sqlite::Error;
+using Platform::Sqlite::ErrorKind;
+using Platform::Sqlite::Statement;
+
+namespace {
+
+const QString logCategory = QStringLiteral("clipboard.store");
+
+const QString createTable = QStringLiteral("CREATE TABLE IF NOT EXISTS clip_items ("
+                                           " id INTEGER PRIMARY KEY,"
+                                           " kind TEXT NOT NULL,"
+                                           " text TEXT NOT NULL,"
+                                           " image_data BLOB,"
+                                           " rich_text_data BLOB,"
+                                           " is_starred INTEGER NOT NULL,"
+                                           " created_at REAL NOT NULL,"
+                                           " uuid TEXT NOT NULL,"
+                                           " stored_bytes INTEGER NOT NULL)");
+
+bool newerFirst(const ClipItemPtr& a, const ClipItemPtr& b)
+{
+    if (a->createdAt() != b->createdAt())
+        return a->createdAt() > b->createdAt();
+    return a->rowId() > b->rowId();
+}
+
+QString describe(const Error& error)
+{
+    return error.message.isEmpty() ? QStringLiteral("code %1").arg(error.code) : error.message;
+}
+
+// The first "<path>.damaged-<n>" for which neither the file nor its companions exist.
+QString damagedName(const QString& path)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = path + QStringLiteral(".damaged-%1").arg(n);
+        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(candidate + "-wal") &&
+            !QFileInfo::exists(candidate + "-shm"))
+            return candidate;
+    }
+}
+
+bool moveAside(const QString& path, const QString& target)
+{
+    if (!QFile::rename(path, target))
+        return false;
+    for (const char* companion : {"-wal", "-shm"}) {
+        const QString from = path + QLatin1String(companion);
+        if (QFileInfo::exists(from))
+            QFile::rename(from, target + QLatin1String(companion));
+    }
+    return true;
+}
+
+} // namespace
+
+QString ClipboardStore::url()
+{
+    if (const auto store = AppStoreOverride::directory()) {
+        QDir().mkpath(*store);
+        return QDir(*store).filePath(fileName);
+    }
+    return QDir(DataDirectory::directory()).filePath(fileName);
+}
+
+std::unique_ptr<ClipboardStore> ClipboardStore::makeContainer()
+{
+    return open(url());
+}
+
+std::unique_ptr<ClipboardStore> ClipboardStore::inMemory()
+{
+    auto store = std::unique_ptr<ClipboardStore>(new ClipboardStore(std::nullopt));
+    store->outcome_ = OpenOutcome::inMemory;
+    return store;
+}
+
+std::optional<Error> ClipboardStore::prepare(Database& database, QList<ClipItemPtr>& rows)
+{
+    if (database.isReadOnly())
+        return Error{8, ErrorKind::readOnly, QStringLiteral("the file is read-only")};
+    const auto version = database.userVersion();
+    if (!version)
+        return database.lastError();
+    if (*version > schemaVersion)
+        return Error{0, ErrorKind::other,
+                     QStringLiteral("it was written by a newer version (schema %1)").arg(*version)};
+    for (const char* pragma : {"PRAGMA busy_timeout = 1000", "PRAGMA journal_mode = WAL",
+                               "PRAGMA synchronous = NORMAL"}) {
+        if (auto failure = database.execute(QString::fromLatin1(pragma)))
+            return failure;
+    }
+    if (*version < schemaVersion) {
+        if (auto failure = database.execute(createTable))
+            return failure;
+        if (auto failure = database.setUserVersion(schemaVersion))
+            return failure;
+    }
+    Error error;
+    auto select = database.prepare(
+        QStringLiteral("SELECT id, kind, text, is_starred, created_at, uuid, stored_bytes,"
+                       " image_data IS NOT NULL, rich_text_data IS NOT NULL FROM clip_items"
+                       " ORDER BY created_at DESC, id DESC"),
+        &error);
+    if (!select)
+        return error;
+    for (;;) {
+        const auto step = select->step();
+        if (step == Statement::Step::done)
+            break;
+        if (step == Statement::Step::failed)
+            return select->error();
+        const auto kind = ClipKinds::fromRawValue(select->text(1));
+        if (!kind)
+            continue; // never written by us; left in the file, not shown
+        auto item = std::shared_ptr<ClipItem>(new ClipItem);
+        item->rowId_ = select->int64(0);
+        item->kind_ = *kind;
+        item->text_ = select->text(2);
+        item->isStarred_ = select->int64(3) != 0;
+        item->createdAt_ = ClipDates::dateTime(select->real(4));
+        item->uuid_ = QUuid::fromString(select->text(5));
+        item->storedBytes_ = select->int64(6);
+        item->hasImageData_ = select->int64(7) != 0;
+        item->hasRichTextData_ = select->int64(8) != 0;
+        rows << item;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<ClipboardStore> ClipboardStore::open(const QString& path)
+{
+    return openAt(path, true);
+}
+
+std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool mayReplaceDamaged)
+{
+    auto& log = Platform::log();
+    {
+        // A damaged file is moved aside while SQLite still has it open, so its companions stay.
+        QString movedTo;
+        auto moveIfDamaged = [&](const Error& failure) {
+            if (failure.kind == ErrorKind::damaged && mayReplaceDamaged) {
+                const QString target = damagedName(path);
+                if (moveAside(path, target))
+                    movedTo = target;
+            }
+        };
+        Error error;
+        auto database =
+            Database::open(path, Database::Mode::readWriteCreate, &error, moveIfDamaged);
+        QList<ClipItemPtr> rows;
+        std::optional<Error> failure;
+        if (!database)
+            failure = error;
+        else if ((failure = prepare(*database, rows)))
+            moveIfDamaged(*failure);
+
+        if (!failure) {
+            auto store = std::unique_ptr<ClipboardStore>(new ClipboardStore(std::move(database)));
+            store->persistent_ = true;
+            for (const auto& row : rows) {
+                row->store_ = store.get();
+                store->items_ << row;
+            }
+            return store;
+        }
+        database.reset();
+
+        if (!movedTo.isEmpty()) {
+            log.error(logCategory, QStringLiteral("The clipboard history at %1 is damaged (%2); it "
+                                                  "was moved to %3 and a new history was started")
+                                       .arg(path, describe(*failure), movedTo));
+            auto retried = openAt(path, false);
+            if (retried->outcome_ == OpenOutcome::opened)
+                retried->outcome_ = OpenOutcome::replacedDamaged;
+            retried->damagedPath_ = movedTo;
+            return retried;
+        }
+        log.error(logCategory, QStringLiteral("The clipboard history at %1 could not be opened "
+                                              "(%2); this launch keeps its history in memory")
+                                   .arg(path, describe(*failure)));
+        return inMemory();
+    }
+}
+
+ClipboardStore::ClipboardStore(std::optional<Database> database) : database_(std::move(database)) {}
+
+ClipboardStore::~ClipboardStore()
+{
+    // Records that outlive the store keep their bytes unread; they no longer reach the file.
+    for (const auto& item : items_)
+        item->store_ = nullptr;
+}
+
+ClipItemPtr ClipboardStore::itemWithUuid(const QUuid& uuid) const
+{
+    for (const auto& item : items_) {
+        if (item->uuid() == uuid)
+            return item;
+    }
+    return nullptr;
+}
+
+void ClipboardStore::place(const ClipItemPtr& item)
+{
+    const auto at = std::lower_bound(items_.begin(), items_.end(), item, newerFirst);
+    items_.insert(at, item);
+}
+
+bool ClipboardStore::insertRow(const ClipItemPtr& item)
+{
+    if (!database_) {
+        item->rowId_ = nextMemoryRow_++;
+        return true;
+    }
+    auto insert = database_->prepare(QStringLiteral(
+        "INSERT INTO clip_items (kind, text, image_data, rich_text_data, is_starred, created_at,"
+        " uuid, stored_bytes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    if (!insert)
+        return false;
+    insert->bind(1, ClipKinds::rawValue(item->kind()))
+        .bind(2, item->text())
+        .bind(3, item->pendingImage_.value_or(QByteArray()))
+        .bind(4, item->pendingRich_.value_or(QByteArray()))
+        .bind(5, qint64(item->isStarred() ? 1 : 0))
+        .bind(6, ClipDates::seconds(item->createdAt()))
+        .bind(7, item->uuid().toString(QUuid::WithoutBraces))
+        .bind(8, item->storedBytes());
+    if (!insert->run()) {
+        Platform::log().warning(
+            logCategory,
+            QStringLiteral("A clipboard record was not saved: %1").arg(describe(*insert->error())));
+        return false;
+    }
+    item->rowId_ = database_->lastInsertRowId();
+    return true;
+}
+
+void ClipboardStore::adopt(const ClipItemPtr& item)
+{
+    // A record that could not be written is kept for this launch, numbered like memory rows.
+    if (!insertRow(item))
+        item->rowId_ = -(nextMemoryRow_++);
+    else if (database_) {
+        item->pendingImage_.reset();
+        item->pendingRich_.reset();
+    }
+    item->store_ = this;
+    place(item);
+}
+
+void ClipboardStore::insert(const ClipItemPtr& item)
+{
+    if (!item || item->store_)
+        return;
+    adopt(item);
+    emit itemsChanged();
+}
+
+void ClipboardStore::insert(const QList<ClipItemPtr>& items)
+{
+    std::optional<Database::Transaction> transaction;
+    if (database_)
+        transaction.emplace(*database_);
+    for (const auto& item : items) {
+        if (item && !item->store_)
+            adopt(item);
+    }
+    if (transaction)
+        transaction->commit();
+    emit itemsChanged();
+}
+
+void ClipboardStore::remove(const ClipItemPtr& item)
+{
+    remove(QList<ClipItemPtr>{item});
+}
+
+void ClipboardStore::remove(const QList<ClipItemPtr>& items)
+{
+    std::optional<Database::Transaction> transaction;
+    std::optional<Statement> erase;
+    if (database_) {
+        transaction.emplace(*database_);
+        erase = database_->prepare(QStringLiteral("DELETE FROM clip_items WHERE id = ?"));
+    }
+    bool removed = false;
+    for (const auto& item : items) {
+        if (!item || item->store_ != this)
+            continue;
+        if (erase && item->rowId_ > 0) {
+            erase->bind(1, item->rowId_);
+            erase->run();
+            erase->reset();
+        }
+        items_.removeOne(item);
+        item->store_ = nullptr;
+        removed = true;
+    }
+    if (transaction)
+        transaction->commit();
+    if (removed)
+        emit itemsChanged();
+}
+
+std::optional<QByteArray> ClipboardStore::readBytes(qint64 rowId, Column column)
+{
+    if (!database_ || rowId <= 0)
+        return std::nullopt;
+    auto select = database_->prepare(
+        column == Column::imageData
+            ? QStringLiteral("SELECT image_data FROM clip_items WHERE id = ?")
+            : QStringLiteral("SELECT rich_text_data FROM clip_items WHERE id = ?"));
+    if (!select)
+        return std::nullopt;
+    select->bind(1, rowId);
+    if (select->step() != Statement::Step::row || select->isNull(0))
+        return std::nullopt;
+    return select->blob(0);
+}
+
+void ClipboardStore::update(const QString& sql, const ClipItem& item, const QVariant& value)
+{
+    if (database_ && item.rowId_ > 0) {
+        if (auto statement = database_->prepare(sql)) {
+            if (value.typeId() == QMetaType::Double)
+                statement->bind(1, value.toDouble());
+            else if (value.typeId() == QMetaType::QString)
+                statement->bind(1, value.toString());
+            else
+                statement->bind(1, value.toLongLong());
+            statement->bind(2, item.rowId_);
+            statement->run();
+        }
+    }
+    emit itemsChanged();
+}
+
+void ClipboardStore::writeStarred(const ClipItem& item)
+{
+    update(QStringLiteral("UPDATE clip_items SET is_starred = ? WHERE id = ?"), item,
+           QVariant(qint64(item.isStarred() ? 1 : 0)));
+}
+
+void ClipboardStore::writeCreatedAt(ClipItem& item)
+{
+    // Keep the list in order: take the record out and put it back at its new place.
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        if (items_.at(i).get() == &item) {
+            const ClipItemPtr held = items_.takeAt(i);
+            place(held);
+            break;
+        }
+    }
+    update(QStringLiteral("UPDATE clip_items SET created_at = ? WHERE id = ?"), item,
+           QVariant(ClipDates::seconds(item.createdAt())));
+}
+
+void ClipboardStore::writeUuid(const ClipItem& item)
+{
+    update(QStringLiteral("UPDATE clip_items SET uuid = ? WHERE id = ?"), item,
+           QVariant(item.uuid().toString(QUuid::WithoutBraces)));
+}

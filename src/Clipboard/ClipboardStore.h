@@ -1,0 +1,81 @@
+#pragma once
+
+// The history store "Clipboard.store": one SQLite file (WAL, schema version 1) in the data
+// directory, whose rows the store keeps in memory newest first; image and rich-text bytes are
+// read from the file when a record asks for them. Every change is written at once.
+//
+// Opening never stops the app: a file SQLite calls corrupt or not a database is moved aside
+// with its -wal and -shm files to "Clipboard.store.damaged-<n>" and a fresh store is made;
+// any other failure (busy, read-only, a newer schema, no folder) leaves the file alone and the
+// history runs in memory for this launch. Each case writes one log line.
+//
+// Made once at launch by the app model and owned by `ClipboardModel`. Main thread only.
+
+#include "Clipboard/ClipItem.h"
+#include "Platform/Sqlite.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class ClipboardStore : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString fileName = QStringLiteral("Clipboard.store");
+    static constexpr int schemaVersion = 1;
+
+    enum class Column { imageData, richTextData };
+    enum class OpenOutcome { opened, replacedDamaged, inMemory };
+
+    // The store's path: in "APP_STORE" when set, else in the data directory (created).
+    static QString url();
+    static std::unique_ptr<ClipboardStore> makeContainer();
+    static std::unique_ptr<ClipboardStore> open(const QString& path);
+    static std::unique_ptr<ClipboardStore> inMemory();
+    ~ClipboardStore() override;
+
+    OpenOutcome openOutcome() const { return outcome_; }
+    bool isPersistent() const { return persistent_; }
+    // Where a damaged file went, when it did.
+    const QString& damagedPath() const { return damagedPath_; }
+
+    // Every record, newest first (later inserts first on equal times).
+    const QList<ClipItemPtr>& items() const { return items_; }
+    QList<ClipItemPtr> newest(int count) const { return items_.mid(0, count); }
+    ClipItemPtr itemWithUuid(const QUuid& uuid) const;
+
+    void insert(const ClipItemPtr& item);
+    void insert(const QList<ClipItemPtr>& items);
+    void remove(const ClipItemPtr& item);
+    void remove(const QList<ClipItemPtr>& items);
+
+    std::optional<QByteArray> readBytes(qint64 rowId, Column column);
+
+signals:
+    // Records came, went, or changed a field.
+    void itemsChanged();
+
+private:
+    friend class ClipItem;
+    explicit ClipboardStore(std::optional<Platform::Sqlite::Database> database);
+    static std::unique_ptr<ClipboardStore> openAt(const QString& path, bool mayReplaceDamaged);
+    static std::optional<Platform::Sqlite::Error> prepare(Platform::Sqlite::Database& database,
+                                                          QList<ClipItemPtr>& rows);
+    void adopt(const ClipItemPtr& item);
+    void place(const ClipItemPtr& item);
+    bool insertRow(const ClipItemPtr& item);
+    void writeStarred(const ClipItem& item);
+    void writeCreatedAt(ClipItem& item);
+    void writeUuid(const ClipItem& item);
+    void update(const QString& sql, const ClipItem& item, const QVariant& value);
+
+    std::optional<Platform::Sqlite::Database> database_;
+    QList<ClipItemPtr> items_;
+    OpenOutcome outcome_ = OpenOutcome::opened;
+    bool persistent_ = false;
+    QString damagedPath_;
+    // Rows of a store in memory are numbered here.
+    qint64 nextMemoryRow_ = 1;
+};
