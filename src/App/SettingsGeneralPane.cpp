@@ -4,6 +4,7 @@
 #include "App/SettingsInputSoundSection.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/StandIn.h"
+#include "Floating/StatusItems/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
 #include "Onboarding/StandIns.h"
 #include "Platform/LaunchAtLogin.h"
@@ -41,12 +42,10 @@ QWidget* warningRow(QLabel*& text, const QString& message, QWidget* parent)
     return row;
 }
 
-// The way to a settings pane the floating panels' step-aside leads to; nothing opens while the
-// test-isolation override is on.
+// The floating panels step aside first; nothing opens while the test-isolation override is on.
 void openSettingsPane(const QString& pane)
 {
-    if (!AppStoreOverride::isOverridden())
-        Platform::settingsPanes().open(QUrl(pane));
+    SystemPrompt::openSettings(QUrl(pane));
 }
 
 } // namespace

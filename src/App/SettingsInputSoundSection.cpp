@@ -125,9 +125,10 @@ InputSoundSettingsSection::InputSoundSettingsSection(QWidget* parent) : QWidget(
     connect(mousePreview, &QPushButton::clicked, this,
             [] { InputSoundPlayer::shared().preview(InputSoundSettings::shared().mouseStyle()); });
     connect(allow, &QPushButton::clicked, this, [this] {
-        // The panels step aside before any permission prompt can come up.
-        SystemPrompt::stepAside();
-        Platform::permissions().requestInputMonitoring();
+        // The panels step aside before any permission prompt can come up; a test run asks the
+        // system for nothing.
+        if (SystemPrompt::stepAside())
+            Platform::permissions().requestInputMonitoring();
         recheckPermission();
     });
     connect(open, &QPushButton::clicked, this,

@@ -1,6 +1,8 @@
 #include "App/SettingsWindow.h"
 
 #include "App/SettingsRootView.h"
+#include "Platform/PanelWindows.h"
+#include "Platform/Platform.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -12,6 +14,15 @@ SettingsWindow::SettingsWindow(AppModel& model) : root_(new SettingsRootView(mod
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(root_);
     resize(initialWidth, initialHeight);
+    if (Platform::installed().panelWindows)
+        Platform::panelWindows().adopt(this, level_);
+}
+
+void SettingsWindow::setLevel(int level)
+{
+    level_ = level;
+    if (Platform::installed().panelWindows)
+        Platform::panelWindows().setLevel(this, level);
 }
 
 void SettingsWindow::changeEvent(QEvent* event)

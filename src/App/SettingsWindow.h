@@ -9,8 +9,8 @@ class SettingsRootView;
 // hides it; the bridge keeps it for the life of the process.
 //
 // `level` is the window level the bridge asks for (7 while it is key in the shipping app and
-// prototype launches, else the normal 0). Ordinary windows have no level service yet, so the
-// value is kept here for the bridge and the tests.
+// prototype launches, else the normal 0); the panel-window service stacks the window by it
+// among the floating panels.
 class SettingsWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
 
     SettingsRootView& rootView() const { return *root_; }
     int level() const { return level_; }
-    void setLevel(int level) { level_ = level; }
+    void setLevel(int level);
     bool isKey() const { return isActiveWindow(); }
 
 signals:

@@ -32,6 +32,17 @@ bool PanelWindows::isKeyPanel(const QWidget* window) const
     return s && s->takesKey;
 }
 
+void PanelWindows::adopt(QWidget* window, int level)
+{
+    if (states_.contains(window))
+        return;
+    states_.insert(window, State{level, false});
+    connect(window, &QObject::destroyed, this, [this, window] { states_.remove(window); });
+    order_.append(window);
+    place(window);
+    applyLevel(window, level);
+}
+
 const PanelWindows::State* PanelWindows::state(const QWidget* window) const
 {
     const auto it = states_.constFind(window);

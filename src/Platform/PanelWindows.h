@@ -25,6 +25,10 @@ public:
     // window, never focused by the window manager, translucent where a compositor runs, and
     // click-through until told otherwise.
     void prepare(QWidget* window, int level);
+    // An ordinary window of ours (titled, focusable, clickable: the settings window) that takes
+    // part in the levels: kept in our stacking at `level`, above the window manager's normal
+    // windows while its level is above 0, and above every panel of a lower level.
+    void adopt(QWidget* window, int level);
     virtual bool isCompositing() const = 0;
 
     // The level of the key-taking panels (the list panels under the status items).

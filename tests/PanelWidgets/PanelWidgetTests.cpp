@@ -194,15 +194,11 @@ TEST(PermissionCardRules, TextsNameTheFolder)
     EXPECT_EQ(PermissionCard::headline(QStringLiteral("Desktop")),
               QStringLiteral("Tolvane can't see your Desktop"));
     EXPECT_EQ(PermissionCard::explanation(QStringLiteral("Desktop")),
-              QString::fromUtf8("Allow access to the Desktop folder in System Settings → Privacy "
-                                "& Security → Files & Folders."));
-    EXPECT_TRUE(PermissionCard::privacySettingsUrl().isValid());
-    EXPECT_EQ(PermissionCard::privacySettingsUrl().toString(),
-              QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_"
-                             "FilesAndFolders"));
+              QStringLiteral("Your account isn't allowed to read the Desktop folder. Check its "
+                             "permissions, then try again."));
 }
 
-TEST_F(PanelWidgetTest, PermissionCardRetriesAndOpensTheSettings)
+TEST_F(PanelWidgetTest, PermissionCardRetriesAndSendsNobodyToAPaneThatDoesNotExist)
 {
     int retries = 0;
     for (const QString& folder :
@@ -212,8 +208,10 @@ TEST_F(PanelWidgetTest, PermissionCardRetriesAndOpensTheSettings)
         EXPECT_EQ(card.width(), 300);
         EXPECT_EQ(card.headlineLabel()->text(), PermissionCard::headline(folder));
         EXPECT_TRUE(card.explanationLabel()->wordWrap());
-        EXPECT_EQ(card.openSettingsButton()->text(), QStringLiteral("Open Privacy Settings"));
-        EXPECT_EQ(card.retryButton()->text(), QStringLiteral("Try Again"));
+        QStringList buttons;
+        for (const auto* button : card.findChildren<QPushButton*>())
+            buttons << button->text();
+        EXPECT_EQ(buttons, QStringList{QStringLiteral("Try Again")});
         EXPECT_EQ(PanelDecoration::surfaceStyle(&card).legibility, 0.5);
     }
     PermissionCard card(QStringLiteral("Desktop"), [&retries] { ++retries; });
@@ -222,9 +220,4 @@ TEST_F(PanelWidgetTest, PermissionCardRetriesAndOpensTheSettings)
     card.retryButton()->click();
     EXPECT_EQ(retries, 2);
     EXPECT_TRUE(openedSettings.isEmpty());
-
-    card.openSettingsButton()->click();
-    ASSERT_EQ(openedSettings.size(), 1);
-    EXPECT_EQ(openedSettings.first(), PermissionCard::privacySettingsUrl());
-    EXPECT_EQ(retries, 2);
 }

@@ -1,5 +1,6 @@
 #include "App/AppModel.h"
 #include "App/SettingsGeneralPane.h"
+#include "Floating/StatusItems/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
 #include "Platform/linux/XdgAutostart.h"
 #include "Settings/SettingsFixture.h"
@@ -126,7 +127,9 @@ TEST_F(GeneralSettingsTest, ApprovalNoteAndItsButtonWhileTheEntryWaitsForApprova
     EXPECT_FALSE(pane.approvalLabel().parentWidget()->isHidden());
     EXPECT_FALSE(pane.openLoginItemsButton().isHidden());
 
+    const int stepAsides = SystemPrompt::stepAsideCount();
     pane.openLoginItemsButton().click();
+    EXPECT_EQ(SystemPrompt::stepAsideCount(), stepAsides + 1) << "the panels step aside first";
     ASSERT_EQ(sim.settingsPanes->opened.size(), 1);
     EXPECT_EQ(sim.settingsPanes->opened.first().toString(), GeneralSettings::loginItemsPane);
 
@@ -134,6 +137,7 @@ TEST_F(GeneralSettingsTest, ApprovalNoteAndItsButtonWhileTheEntryWaitsForApprova
     setEnv(QStringLiteral("APP_STORE"), scratch.filePath(QStringLiteral("store")));
     pane.openLoginItemsButton().click();
     EXPECT_EQ(sim.settingsPanes->opened.size(), 1);
+    EXPECT_EQ(SystemPrompt::stepAsideCount(), stepAsides + 2);
 
     // A failure from the service: message shown, toggle back to the real state.
     sim.launchAtLogin->failure = QStringLiteral("The session refused the entry.");

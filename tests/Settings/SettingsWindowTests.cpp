@@ -248,3 +248,24 @@ TEST_F(SettingsWindowTest, CloseButtonClosesTheKeyWindow)
     window->rootView().quitButton().click();
     EXPECT_EQ(sim.application->quits, 1);
 }
+
+TEST_F(SettingsWindowTest, ItsLevelStacksItAmongTheFloatingPanels)
+{
+    setIdentity(shipping);
+    configuredModel();
+    auto& panels = *sim.panelWindows;
+    QWidget timer;
+    panels.prepare(&timer, 3);
+    QWidget high;
+    panels.prepare(&high, 8);
+    timer.show();
+    high.show();
+    SettingsBridge::open();
+    SettingsWindow* window = SettingsBridge::window();
+    ASSERT_TRUE(waitFor([&] { return window->isKey(); }));
+    EXPECT_EQ(panels.level(window), 7);
+    EXPECT_EQ(panels.stackingOrder(), (QList<QWidget*>{&timer, window, &high}));
+    EXPECT_FALSE(panels.ignoresMouseEvents(window)) << "an ordinary window takes its clicks";
+    window->setLevel(0);
+    EXPECT_EQ(panels.stackingOrder().first(), window);
+}

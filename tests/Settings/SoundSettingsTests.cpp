@@ -1,4 +1,5 @@
 #include "App/SettingsInputSoundSection.h"
+#include "Floating/StatusItems/SystemPrompt.h"
 #include "InputSounds/StandIns.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Settings/SettingsFixture.h"
@@ -82,4 +83,27 @@ TEST_F(SoundSettingsTest, PermissionRowsShowOnlyWhileSystemwideKeysCannotBeHeard
     EXPECT_TRUE(section.isRecheckingPermission());
     section.hide();
     EXPECT_FALSE(section.isRecheckingPermission()) << "no re-check while the section is not shown";
+}
+
+TEST_F(SoundSettingsTest, AllowInputMonitoringAsksTheSystemOnlyOutsideTestRuns)
+{
+    permissions().accessibility = false;
+    permissions().inputMonitoring = false;
+    InputSoundSettings::shared().setKeyboardMode(InputSoundMode::systemwide);
+    InputSoundSettingsSection section;
+    QPushButton* allow = nullptr;
+    for (auto* button : section.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Allow Input Monitoring…"))
+            allow = button;
+    }
+    ASSERT_NE(allow, nullptr);
+    const int before = SystemPrompt::stepAsideCount();
+    allow->click();
+    EXPECT_EQ(permissions().inputMonitoringRequests, 1);
+    EXPECT_EQ(SystemPrompt::stepAsideCount(), before + 1);
+
+    setEnv(QStringLiteral("APP_STORE"), scratch.filePath(QStringLiteral("store")));
+    allow->click();
+    EXPECT_EQ(permissions().inputMonitoringRequests, 1) << "nothing asked in a test run";
+    EXPECT_EQ(SystemPrompt::stepAsideCount(), before + 2) << "the panels still step aside";
 }

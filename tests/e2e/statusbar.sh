@@ -3,6 +3,7 @@
 set -u
 bin=$1
 probe=${2:-}
+pixels=${3:-}
 source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true'
 
@@ -37,6 +38,52 @@ xdotool mousemove $((x + w - 28 - 14)) $((y + 12)) click 1
 check "a click on the Shelf item runs its action" wait_for "$scratch/ship.err" "StatusItems.click(TolvaneShelf, left)"
 check "the click left the focus alone" bash -c "! xprop -root _NET_ACTIVE_WINDOW | grep -qi '$(printf '0x%x' "$bar")\$'"
 check "the app still runs" kill -0 "${pids[0]}"
+
+# The items draw their images: the bar's pixels are not one plain colour.
+if [ -n "$pixels" ]; then
+  saved=""
+  [ -n "${TOLVANE_RENDER_DOCS:-}" ] && saved="$(cd "$(dirname "$0")/../.." && pwd)/docs/statusbar.png"
+  inked=$("$pixels" "$bar" $saved | awk '/^INKED/ {print $2}')
+  echo "bar pixels that differ from its background: ${inked:-none}"
+  check "the bar's items draw their images" test "${inked:-0}" -gt 60
+fi
+
+# find_window NAME: the id of our mapped window with that title, waiting for it up to 5 s.
+find_window() {
+  local id="" deadline=$((SECONDS + 5))
+  while [ $SECONDS -lt $deadline ]; do
+    for id in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | awk '{print $1}'); do
+      xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Resting the pointer on the navigation item shows its hint after 0.7 s.
+xdotool mousemove $((x + w - 14)) $((y + 12))
+hint=$(find_window "Tolvane hint")
+check "resting on the navigation item shows its hint" test -n "$hint"
+
+# A click on the navigation item opens the app menu; "Settings…" opens the settings window.
+xdotool click 1
+menu=$(find_window "Tolvane menu")
+check "a click on the navigation item opens its menu" test -n "$menu"
+check "the hint went with the click" bash -c "! xwininfo -id '${hint:-0}' 2>/dev/null | grep -q IsViewable"
+xdotool key Down Return
+settings=$(find_window "Tolvane")
+check "Settings… opens the settings window" test -n "$settings"
+if [ -n "$settings" ]; then
+  sx=$(xwininfo -id "$settings" | awk -F: '/Absolute upper-left X/ {gsub(/ /, "", $2); print $2}')
+  sy=$(xwininfo -id "$settings" | awk -F: '/Absolute upper-left Y/ {gsub(/ /, "", $2); print $2}')
+  sw=$(xwininfo -id "$settings" | awk -F: '/Width/ {gsub(/ /, "", $2); print $2}')
+  sh=$(xwininfo -id "$settings" | awk -F: '/Height/ {gsub(/ /, "", $2); print $2}')
+  read -r left right top bottom < <(xprop -id "$settings" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  screen_height=$(xwininfo -root | awk -F: '/Height/ {gsub(/ /, "", $2); print $2}')
+  echo "settings at ${sx},${sy} ${sw}x${sh}, frame ${left:-?} ${right:-?} ${top:-?} ${bottom:-?}"
+  check "the settings window is fully on screen, frame included" bash -c \
+    "[ $((sy - ${top:-0})) -ge 0 ] && [ $((sy + sh + ${bottom:-0})) -le $screen_height ] && [ $((sx - ${left:-0})) -ge 0 ] && [ $((sx + sw + ${right:-0})) -le $screen_width ]"
+fi
 
 if [ -n "$probe" ]; then
   # With "APP_SNAPSHOT" set the probed area reports its frame beside each picture; a folder

@@ -15,15 +15,11 @@ QString PermissionCard::headline(const QString& folderName)
 
 QString PermissionCard::explanation(const QString& folderName)
 {
-    return tr("Allow access to the %1 folder in System Settings → Privacy & Security → Files & "
-              "Folders.")
+    // The desktop keeps no per-app folder permissions: what stands in the way is the folder's
+    // own permissions, which no settings pane of ours changes.
+    return tr("Your account isn't allowed to read the %1 folder. Check its permissions, then "
+              "try again.")
         .arg(folderName);
-}
-
-QUrl PermissionCard::privacySettingsUrl()
-{
-    return QUrl(QStringLiteral(
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_FilesAndFolders"));
 }
 
 PermissionCard::PermissionCard(QString folderName, std::function<void()> retry, QWidget* parent)
@@ -59,20 +55,12 @@ PermissionCard::PermissionCard(QString folderName, std::function<void()> retry, 
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    openSettings_ = new QPushButton(tr("Open Privacy Settings"), this);
     retry_ = new QPushButton(tr("Try Again"), this);
-    for (QPushButton* button : {openSettings_, retry_}) {
-        button->setFont(PanelDecoration::captionFont());
-        buttons->addWidget(button);
-    }
+    retry_->setFont(PanelDecoration::captionFont());
+    buttons->addWidget(retry_);
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    connect(openSettings_, &QPushButton::clicked, this, [] {
-        const QUrl url = privacySettingsUrl();
-        if (url.isValid())
-            PanelDecoration::openSettings(url);
-    });
     if (retry)
         connect(retry_, &QPushButton::clicked, this, [retry = std::move(retry)] { retry(); });
 

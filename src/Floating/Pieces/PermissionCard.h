@@ -10,8 +10,9 @@ class QLabel;
 class QPushButton;
 
 // `PermissionCard`: what the Desktop tool shows when it may not read a folder because the user
-// has not granted access to it. It names the folder, says where access is allowed, opens that
-// settings pane and lets the user try again; `retry` reads the folder again.
+// has not granted access to it. It names the folder, says what stands in the way and lets the
+// user try again; `retry` reads the folder again. There is no settings pane to send the user
+// to: the folder's own permissions decide.
 class PermissionCard final : public QWidget {
     Q_OBJECT
 public:
@@ -24,19 +25,15 @@ public:
 
     static QString headline(const QString& folderName);
     static QString explanation(const QString& folderName);
-    // The Files & Folders pane of the privacy settings.
-    static QUrl privacySettingsUrl();
 
     const QString& folderName() const { return folderName_; }
     QLabel* headlineLabel() const { return headline_; }
     QLabel* explanationLabel() const { return explanation_; }
-    QPushButton* openSettingsButton() const { return openSettings_; }
     QPushButton* retryButton() const { return retry_; }
 
 private:
     QString folderName_;
     QLabel* headline_ = nullptr;
     QLabel* explanation_ = nullptr;
-    QPushButton* openSettings_ = nullptr;
     QPushButton* retry_ = nullptr;
 };

@@ -39,6 +39,7 @@ QMenu* make(SettingsTab settingsTab)
 {
     auto* menu = new QMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setWindowTitle(QStringLiteral("Tolvane menu"));
     QAction* settings = menu->addAction(settingsTitle, menu, [settingsTab] {
         if (FloatingTools::settingsOpener)
             FloatingTools::settingsOpener(settingsTab, std::nullopt);

@@ -47,6 +47,8 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_X11DoNotAcceptFocus);
         setFocusPolicy(Qt::NoFocus);
+        // Named so that the end-to-end checks find it among the windows.
+        setWindowTitle(QStringLiteral("Tolvane hint"));
     }
 };
 
@@ -106,9 +108,9 @@ void HoverHints::hover(const QUuid& id, const QString& text, const std::optional
     shortcut_ = shortcut;
     anchor_ = std::move(anchor);
     installMonitors();
-    const QDateTime now = Platform::clock().now();
+    const qint64 now = Platform::clock().monotonicMilliseconds();
     pendingStart_ = now;
-    pendingDeadline_ = now.addMSecs(delayMilliseconds);
+    pendingDeadline_ = now + delayMilliseconds;
     armPendingTimer();
 }
 
@@ -116,7 +118,7 @@ void HoverHints::armPendingTimer()
 {
     if (!pendingDeadline_)
         return;
-    const qint64 remaining = Platform::clock().now().msecsTo(*pendingDeadline_);
+    const qint64 remaining = *pendingDeadline_ - Platform::clock().monotonicMilliseconds();
     pendingTimer_.start(static_cast<int>(std::clamp<qint64>(remaining, 1, delayMilliseconds)));
 }
 
@@ -144,13 +146,13 @@ void HoverHints::cancel()
 
 void HoverHints::tick()
 {
-    const QDateTime now = Platform::clock().now();
-    // A clock that went back counts as having waited long enough.
+    const qint64 now = Platform::clock().monotonicMilliseconds();
+    // A clock that went back (only a simulated one can) counts as having waited long enough.
     if (pendingDeadline_ && (now >= *pendingDeadline_ || now < *pendingStart_))
         runDelayedShow();
     if (watchdogDue_ && (now >= *watchdogDue_ || now < *watchdogLast_)) {
         watchdogLast_ = now;
-        watchdogDue_ = now.addMSecs(watchdogMilliseconds);
+        watchdogDue_ = now + watchdogMilliseconds;
         watchOnce();
     }
 }
@@ -168,9 +170,9 @@ void HoverHints::runDelayedShow()
     if (!rect)
         return;
     show(text_, shortcut_, *rect);
-    const QDateTime now = Platform::clock().now();
+    const qint64 now = Platform::clock().monotonicMilliseconds();
     watchdogLast_ = now;
-    watchdogDue_ = now.addMSecs(watchdogMilliseconds);
+    watchdogDue_ = now + watchdogMilliseconds;
     watchdogTimer_.start();
 }
 

@@ -25,8 +25,8 @@
 // calling `hover` and `leave` with an owner id of their own. The user's "Show Usage Hints"
 // switch decides whether any hint shows. Main thread only.
 //
-// Time comes from `Platform::clock()`; the timers only wake the service, and `tick()` runs
-// whatever is due at the clock's "now", so tests drive it without waiting.
+// Time comes from `Platform::clock()`'s monotonic clock; the timers only wake the service, and
+// `tick()` runs whatever is due at the clock's "now", so tests drive it without waiting.
 class HoverHints final : public QObject {
     Q_OBJECT
 public:
@@ -99,10 +99,11 @@ private:
     QString text_;
     std::optional<QString> shortcut_;
     Anchor anchor_;
-    std::optional<QDateTime> pendingStart_;
-    std::optional<QDateTime> pendingDeadline_;
-    std::optional<QDateTime> watchdogLast_;
-    std::optional<QDateTime> watchdogDue_;
+    // On the platform's monotonic clock, in milliseconds.
+    std::optional<qint64> pendingStart_;
+    std::optional<qint64> pendingDeadline_;
+    std::optional<qint64> watchdogLast_;
+    std::optional<qint64> watchdogDue_;
     std::optional<QString> shownText_;
     QTimer pendingTimer_;
     QTimer watchdogTimer_;

@@ -38,6 +38,8 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
+#include <chrono>
+
 namespace Platform::linux_backend {
 
 namespace {
@@ -95,6 +97,11 @@ private:
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    qint64 monotonicMilliseconds() const override
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
 };
 
 } // namespace
