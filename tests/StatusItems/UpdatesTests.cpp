@@ -1,10 +1,9 @@
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
+#include "Support/LoopbackServer.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -13,43 +12,6 @@ namespace {
 
 const QString shipping = QStringLiteral("com.varnoli.tolvane");
 
-// A plain-HTTP server on the loopback interface that answers every request with one fixed
-// response and keeps the request lines it saw.
-class FeedServer final : public QObject {
-public:
-    explicit FeedServer(QByteArray body, int status = 200) : body_(std::move(body)), status_(status)
-    {
-        server_.listen(QHostAddress::LocalHost);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (auto* socket = server_.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    buffer_ += socket->readAll();
-                    if (!buffer_.contains("\r\n\r\n"))
-                        return;
-                    requests << QString::fromLatin1(buffer_.left(buffer_.indexOf("\r\n")));
-                    buffer_.clear();
-                    socket->write("HTTP/1.1 " + QByteArray::number(status_) +
-                                  " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                                  QByteArray::number(body_.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body_);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString url(const QString& path = QStringLiteral("/feed.json")) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-    }
-    QStringList requests;
-
-private:
-    QTcpServer server_;
-    QByteArray body_;
-    int status_;
-    QByteArray buffer_;
-};
-
 } // namespace
 
 class UpdatesTest : public SimPlatformTest {
@@ -57,6 +19,7 @@ protected:
     void SetUp() override
     {
         SimPlatformTest::SetUp();
+        LoopbackServer::useRealHttp();
         Updates::resetSharedForTesting();
         SystemPrompt::resetForTesting();
     }
@@ -132,6 +95,7 @@ TEST_F(UpdatesTest, TheChecksStartOnlyWithAFeedInARealRunOfARealBuild)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim = Platform::sim::installSimulations();
+        LoopbackServer::useRealHttp();
         Updates::resetSharedForTesting();
         if (c.feed)
             setFeed(*c.feed);
@@ -227,8 +191,9 @@ TEST_F(UpdatesTest, VersionsCompareNumberByNumber)
 
 TEST_F(UpdatesTest, ANewerVersionOnTheFeedIsReportedAndNothingIsDownloaded)
 {
-    FeedServer server(R"({"version": "99.0", "link": "https://tolvane.example/releases/99.0"})");
-    setFeed(server.url());
+    LoopbackServer server(
+        R"({"version": "99.0", "link": "https://tolvane.example/releases/99.0"})");
+    setFeed(server.url(QStringLiteral("/feed.json")));
     setIdentity(shipping);
     Updates::shared().start();
     ASSERT_TRUE(Updates::shared().isStarted());
@@ -284,9 +249,10 @@ TEST_F(UpdatesTest, AFeedThatIsNotNewerOrNotAFeedAnnouncesNothingInTheBackground
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim = Platform::sim::installSimulations();
+        LoopbackServer::useRealHttp();
         Updates::resetSharedForTesting();
-        FeedServer server(c.body, c.status);
-        setFeed(server.url());
+        LoopbackServer server(c.body, c.status);
+        setFeed(server.url(QStringLiteral("/feed.json")));
         setIdentity(shipping);
         Updates::shared().start();
         const auto result = runCheck(false);

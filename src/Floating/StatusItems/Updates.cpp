@@ -7,19 +7,16 @@
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/Application.h"
 #include "Platform/Bundle.h"
+#include "Platform/Http.h"
 #include "Platform/Log.h"
 #include "Platform/Notifications.h"
 #include "Platform/Platform.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/Workspace.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -30,15 +27,6 @@
 namespace {
 
 const QString logCategory = QStringLiteral("updates");
-
-bool isLoopback(const QUrl& url)
-{
-    const QString host = url.host();
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 std::optional<QList<int>> versionParts(const QString& version)
 {
@@ -65,8 +53,6 @@ UpdateController::UpdateController(QObject* parent) : QObject(parent)
 
 UpdateController::~UpdateController()
 {
-    if (reply_)
-        reply_->abort();
     delete alert_.data();
 }
 
@@ -95,7 +81,7 @@ void UpdateController::scheduleBackgroundChecks()
 void UpdateController::check(bool userInitiated)
 {
     userInitiated_ = userInitiated_ || userInitiated;
-    if (reply_)
+    if (checking_)
         return;
     const auto url = Updates::feedURL();
     if (!url) {
@@ -104,41 +90,30 @@ void UpdateController::check(bool userInitiated)
         finish(result);
         return;
     }
-    if (!network_)
-        network_ = new QNetworkAccessManager(this);
-    QNetworkRequest request(*url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(transferTimeoutMilliseconds);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("Tolvane/") + Updates::currentVersion());
-    reply_ = network_->get(request);
+    Platform::HttpRequest request;
+    request.url = *url;
+    request.maximumBytes = maxFeedBytes;
+    request.timeoutMilliseconds = transferTimeoutMilliseconds;
+    request.userAgent = (QStringLiteral("Tolvane/") + Updates::currentVersion()).toUtf8();
+    checking_ = true;
     ++requestsMade_;
-    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        // A feed is a few lines; anything bigger is not one.
-        if (received > maxFeedBytes && reply_)
-            reply_->abort();
-    });
-    connect(reply_, &QNetworkReply::finished, this, &UpdateController::replyFinished);
+    Platform::http().get(
+        request, this, [this](const Platform::HttpResponse& response) { replyFinished(response); });
 }
 
-void UpdateController::replyFinished()
+void UpdateController::replyFinished(const Platform::HttpResponse& response)
 {
-    QNetworkReply* reply = reply_;
-    if (!reply)
-        return;
-    reply->deleteLater();
-    reply_ = nullptr;
-
+    checking_ = false;
     UpdateCheckResult result;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError) {
-        result.failure = reply->errorString();
-    } else if (status != 200) {
-        result.failure = QStringLiteral("The update feed answered with status %1.").arg(status);
+    if (response.error == Platform::HttpError::status ||
+        (response.ok() && response.status != 200)) {
+        result.failure =
+            QStringLiteral("The update feed answered with status %1.").arg(response.status);
+    } else if (!response.ok()) {
+        result.failure = QStringLiteral("The update feed could not be fetched: ") +
+                         Platform::Http::describe(response) + QLatin1Char('.');
     } else {
-        const QByteArray body = reply->read(maxFeedBytes + 1);
-        const auto release = body.size() > maxFeedBytes ? std::nullopt : Updates::parseFeed(body);
+        const auto release = Updates::parseFeed(response.body);
         if (!release) {
             result.failure = QStringLiteral("The update feed could not be read.");
         } else {
@@ -264,10 +239,9 @@ std::optional<QUrl> Updates::feedURL()
     const QUrl url(*text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopback(url)))
-        return url;
-    return std::nullopt;
+    if (!Platform::Http::isAllowed(url))
+        return std::nullopt;
+    return url;
 }
 
 QString Updates::currentVersion()

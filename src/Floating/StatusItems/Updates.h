@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Http.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -10,9 +12,6 @@
 
 #include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // What the update feed announces: the newest version and the page where a person gets it.
 // The feed is a small JSON object, {"version": "1.4.2", "link": "https://…"}; the version is
@@ -55,7 +54,7 @@ public:
 
     // One check now. A check already running finishes for both requests.
     void check(bool userInitiated);
-    bool isChecking() const { return !reply_.isNull(); }
+    bool isChecking() const { return checking_; }
     // A background check is due (the next daily one, or the first after launch).
     bool hasScheduledCheck() const { return timer_.isActive(); }
     const std::optional<UpdateCheckResult>& lastResult() const { return lastResult_; }
@@ -68,13 +67,12 @@ signals:
 
 private:
     void scheduleBackgroundChecks();
-    void replyFinished();
+    void replyFinished(const Platform::HttpResponse& response);
     void finish(UpdateCheckResult result);
     void announce(const UpdateCheckResult& result);
     void showAlert(const UpdateCheckResult& result);
 
-    QNetworkAccessManager* network_ = nullptr;
-    QPointer<QNetworkReply> reply_;
+    bool checking_ = false;
     bool userInitiated_ = false;
     QTimer timer_;
     std::optional<UpdateCheckResult> lastResult_;

@@ -26,6 +26,8 @@
 #include "Platform/linux/X11HotKeys.h"
 #include "Platform/linux/QtClipboardPasteboard.h"
 #include "Platform/sim/SimAudioOutput.h"
+#include "Platform/linux/QtHttp.h"
+#include "Platform/linux/QtSound.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -146,6 +148,8 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
         s.audioOutput = std::make_shared<sim::RecordingAudioOutput>(true);
     else
         s.audioOutput = std::make_shared<QtAudioSinkOutput>();
+    s.http = std::make_shared<QtHttp>();
+    s.sound = std::make_shared<QtSound>();
     return s;
 }
 

@@ -79,6 +79,8 @@ Installed installSimulations()
     auto hotKeys = std::make_shared<SimHotKeys>();
     auto pasteboard = std::make_shared<SimPasteboard>();
     auto audioOutput = std::make_shared<RecordingAudioOutput>();
+    auto http = std::make_shared<SimHttp>();
+    auto sound = std::make_shared<SimSound>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -107,6 +109,8 @@ Installed installSimulations()
     result.hotKeys = hotKeys.get();
     result.pasteboard = pasteboard.get();
     result.audioOutput = audioOutput.get();
+    result.http = http.get();
+    result.sound = sound.get();
 
     Services services;
     services.bundle = bundle;
@@ -135,6 +139,8 @@ Installed installSimulations()
     services.hotKeys = hotKeys;
     services.pasteboard = pasteboard;
     services.audioOutput = audioOutput;
+    services.http = http;
+    services.sound = sound;
     uninstall();
     install(std::move(services));
     return result;

@@ -17,6 +17,7 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimHotKeys.h"
+#include "Platform/sim/SimHttp.h"
 #include "Platform/sim/SimPasteboard.h"
 #include "Platform/sim/SimAudioOutput.h"
 #include "Platform/sim/SimSettingsServices.h"
@@ -250,6 +251,8 @@ struct Installed {
     SimHotKeys* hotKeys;
     SimPasteboard* pasteboard;
     RecordingAudioOutput* audioOutput;
+    SimHttp* http;
+    SimSound* sound;
 };
 Installed installSimulations();
 
