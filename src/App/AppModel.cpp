@@ -6,6 +6,7 @@
 #include "Calendar/StandIns.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/StandIns.h"
+#include "Currency/CurrencyModel.h"
 #include "Currency/StandIns.h"
 #include "InputSounds/StandIns.h"
 #include "KavoDock/StandIns.h"
@@ -93,6 +94,7 @@ AppModel::AppModel()
     calendar_ = std::make_unique<CalendarModel>();
     timer_ = std::make_unique<TimerModel>();
     currency_ = std::make_unique<CurrencyModel>();
+    StandIn::record(QStringLiteral("CurrencyModel.init"));
     calculator_ = std::make_unique<CalculatorModel>();
     privacy_ = std::make_unique<PrivacyLockModel>();
     kavoDock_ = std::make_unique<KavoDockModel>();
@@ -285,7 +287,9 @@ void AppModel::applyFeatureSwitches(bool)
         organizer().startScanning();
     else
         MenuBarController::shared().stop();
-    if (currency_->isEnabled())
+    if (currency_->isEnabled()) {
+        StandIn::record(QStringLiteral("CurrencyModel.startPolling"));
         currency_->startPolling();
+    }
     clipboard_->applyAccess(true);
 }

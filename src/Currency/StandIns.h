@@ -8,12 +8,3 @@ class CurrencyPanelController : public SharedController<CurrencyPanelController>
 public:
     CurrencyPanelController() : SharedController(QStringLiteral("CurrencyPanelController")) {}
 };
-
-class CurrencyModel : public ToolSwitch {
-public:
-    CurrencyModel() : ToolSwitch(QStringLiteral("currency.enabled"))
-    {
-        StandIn::record(QStringLiteral("CurrencyModel.init"));
-    }
-    void startPolling();
-};

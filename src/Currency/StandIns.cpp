@@ -1,6 +1,0 @@
-#include "Currency/StandIns.h"
-
-void CurrencyModel::startPolling()
-{
-    StandIn::record(QStringLiteral("CurrencyModel.startPolling"));
-}
