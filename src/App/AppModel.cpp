@@ -2,6 +2,7 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/StandIn.h"
+#include "Calculator/CalculatorModel.h"
 #include "Calculator/StandIns.h"
 #include "Calendar/StandIns.h"
 #include "Clipboard/ClipboardModel.h"
@@ -96,6 +97,7 @@ AppModel::AppModel()
     currency_ = std::make_unique<CurrencyModel>();
     StandIn::record(QStringLiteral("CurrencyModel.init"));
     calculator_ = std::make_unique<CalculatorModel>();
+    StandIn::record(QStringLiteral("CalculatorModel.init"));
     privacy_ = std::make_unique<PrivacyLockModel>();
     kavoDock_ = std::make_unique<KavoDockModel>();
     KavoDockModel::removeRetiredSyncStore(overrideDirectory());

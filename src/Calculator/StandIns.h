@@ -8,11 +8,3 @@ class CalculatorPanelController : public SharedController<CalculatorPanelControl
 public:
     CalculatorPanelController() : SharedController(QStringLiteral("CalculatorPanelController")) {}
 };
-
-class CalculatorModel : public ToolSwitch {
-public:
-    CalculatorModel() : ToolSwitch(QStringLiteral("calculator.enabled"))
-    {
-        StandIn::record(QStringLiteral("CalculatorModel.init"));
-    }
-};

@@ -1,1 +1,0 @@
-#include "Calculator/StandIns.h"
