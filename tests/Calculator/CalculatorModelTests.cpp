@@ -2,6 +2,7 @@
 // what each setter writes, how damaged and older files are read, and how pastes are refused.
 
 #include "Calculator/CalculatorModel.h"
+#include "Calculator/ConvertResult.h"
 #include "CalculatorKit/CalculatorPreferences.h"
 #include "Platform/Pasteboard.h"
 #include "Support/SimPlatform.h"
@@ -195,4 +196,58 @@ TEST_F(CalculatorModelTest, RefusedPastesCountAndAlertOnceEach)
     model.setDecimalSeparator(DecimalSeparator::comma);
     EXPECT_TRUE(pasteText("1,234"));
     EXPECT_EQ(model.engine().display(), "1.234");
+}
+
+TEST(ConvertResult, TheLineFollowsTheDisplayTopicAndRates)
+{
+    using Kind = ConversionCategory::Kind;
+    const CurrencyKit::RateTable table{
+        "USD", {{"EUR", 0.92}}, QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC)};
+    struct Case {
+        const char* display;
+        ConvertTopic topic;
+        const char* from;
+        const char* to;
+        std::optional<CurrencyKit::RateTable> table;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"0", ConvertTopic::unit(Kind::length), "length.m", "length.km", {}, "0 m = 0 km"},
+        {"2.5", ConvertTopic::unit(Kind::length), "length.m", "length.km", {}, "2.5 m = 0.0025 km"},
+        {"1e+15",
+         ConvertTopic::unit(Kind::length),
+         "length.m",
+         "length.km",
+         {},
+         "1e+15 m = 1e+12 km"},
+        {"0.33",
+         ConvertTopic::unit(Kind::length),
+         "length.m",
+         "length.km",
+         {},
+         "0.33 m = 0.00033 km"},
+        {"Error", ConvertTopic::unit(Kind::length), "length.m", "length.km", {}, "—"},
+        {"5", ConvertTopic::unit(Kind::length), "weight.kg", "length.km", {}, "—"},
+        {"1", ConvertTopic::currency(), "USD", "EUR", table, "1.00 USD = 0.9200 EUR"},
+        {"1", ConvertTopic::currency(), "USD", "EUR", std::nullopt, "Fetching rates…"},
+        {"1", ConvertTopic::currency(), "USD", "CHF", table, "—"},
+        {"Error", ConvertTopic::currency(), "USD", "EUR", table, "—"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        EXPECT_EQ(ConvertResult::text(QString::fromUtf8(c.display), c.topic, c.from, c.to, c.table)
+                      .toStdString(),
+                  c.line);
+    }
+    const auto temperature = ConvertTopic::unit(Kind::temperature);
+    EXPECT_EQ(ConvertResult::text("100", temperature, temperature.defaultFromID(),
+                                  temperature.defaultToID(), {})
+                  .toStdString(),
+              "100 °C = 212 °F");
+    const auto topics = ConvertTopic::menuOrder();
+    ASSERT_EQ(topics.size(), 10);
+    EXPECT_EQ(topics.at(1), ConvertTopic::currency());
+    EXPECT_EQ(topics.at(1).defaultFromID(), "USD");
+    EXPECT_EQ(topics.at(1).defaultToID(), "EUR");
+    EXPECT_EQ(topics.at(9).title(), "Weight");
 }
