@@ -16,7 +16,10 @@
 #include "Floating/StatusItems/Updates.h"
 #include "KavoDock/StandIns.h"
 #include "KavoList/StandIns.h"
-#include "Navigation/StandIns.h"
+#include "App/NavigationWiring.h"
+#include "Navigation/CapsuleNavigation.h"
+#include "Navigation/GlobalShortcuts.h"
+#include "Navigation/ModuleBar.h"
 #include "Onboarding/StandIns.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
@@ -75,6 +78,7 @@ void AppDelegate::applicationDidFinishLaunching()
     AppModel& model = AppModel::shared();
     HoverHints::shared().setUsageHintsSwitch([] { return AppModel::shared().showUsageHints(); });
     SettingsBridge::configure(&model);
+    NavigationWiring::configure(model);
     ModuleBar::shared().configure(&model);
     ClipboardPanelController::shared().configure(&model);
     ClipboardPaster::startTrackingOtherApps();

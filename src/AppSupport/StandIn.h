@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 // Placeholders for services whose subsystems are not built yet. Each one does only what its
 // callers rely on and notes the call in the "launch" log, so the launch order can be checked.
 namespace StandIn {
@@ -43,9 +46,14 @@ class ToolSwitch {
 public:
     explicit ToolSwitch(const QString& key);
     bool isEnabled() const { return enabled_; }
+    // Writes the key and tells every observer, only on a change.
+    void setEnabled(bool enabled);
+    void observeChanges(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
 
 private:
     bool enabled_ = true;
+    QString key_;
+    std::vector<std::function<void()>> observers_;
 };
 
 // A sync service that polls every 5 s while started; each tick is one poll.

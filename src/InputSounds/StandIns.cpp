@@ -193,3 +193,27 @@ void InputSoundSettings::setVolume(double volume)
     Platform::userDefaults().setDouble(QStringLiteral("inputSounds.volume"), volume_);
     emit changed();
 }
+
+namespace {
+InputSoundMode lastOnMode(const QString& key)
+{
+    const auto raw = Platform::userDefaults().string(QStringLiteral("inputSounds.") + key +
+                                                     QStringLiteral("LastOnMode"));
+    const auto mode = NamedCases::parse(modeNames, raw.value_or(QString()));
+    return mode && *mode != InputSoundMode::off ? *mode : InputSoundMode::systemwide;
+}
+} // namespace
+
+void InputSoundSettings::setKeyboardSoundsOn(bool on)
+{
+    if (on == keyboardSoundsOn())
+        return;
+    setKeyboardMode(on ? lastOnMode(QStringLiteral("keyboard")) : InputSoundMode::off);
+}
+
+void InputSoundSettings::setMouseSoundsOn(bool on)
+{
+    if (on == mouseSoundsOn())
+        return;
+    setMouseMode(on ? lastOnMode(QStringLiteral("mouse")) : InputSoundMode::off);
+}

@@ -65,6 +65,17 @@ public:
     void setMouseStyle(MouseSoundStyle style);
     void setVolume(double volume);
 
+    // The master switches of the keyboard-sound and mouse-sound tools (always on until the
+    // tools exist).
+    bool keyboardEnabled() const { return true; }
+    bool mouseEnabled() const { return true; }
+    // A utility is on while its mode is not off; switching one on restores its last mode
+    // that was on ("inputSounds.<utility>LastOnMode", systemwide when absent or unknown).
+    bool keyboardSoundsOn() const { return keyboardMode_ != InputSoundMode::off; }
+    bool mouseSoundsOn() const { return mouseMode_ != InputSoundMode::off; }
+    void setKeyboardSoundsOn(bool on);
+    void setMouseSoundsOn(bool on);
+
 signals:
     void changed();
 

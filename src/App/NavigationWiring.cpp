@@ -1,0 +1,93 @@
+#include "App/NavigationWiring.h"
+
+#include "App/AppModel.h"
+#include "App/SettingsBridge.h"
+#include "AppSupport/RunKinds.h"
+#include "Calculator/StandIns.h"
+#include "Calendar/StandIns.h"
+#include "Clipboard/ClipboardModel.h"
+#include "Clipboard/HotkeyChoice.h"
+#include "Currency/StandIns.h"
+#include "Files/StandIns.h"
+#include "InputSounds/StandIns.h"
+#include "KavoLaunch/StandIns.h"
+#include "KavoList/StandIns.h"
+#include "Navigation/GlobalShortcuts.h"
+#include "Navigation/NavigationLinks.h"
+#include "Platform/Application.h"
+#include "Platform/Platform.h"
+#include "Timer/StandIns.h"
+#include "Weather/StandIns.h"
+#include "WorldClock/StandIns.h"
+
+
+namespace NavigationWiring {
+
+void configure(AppModel& model)
+{
+    auto& links = NavigationLinks::shared();
+    QPointer<AppModel> weak(&model);
+    const auto switchOf = [weak](auto member) -> std::function<bool()> {
+        return [weak, member] { return !weak || ((*weak).*member)().isEnabled(); };
+    };
+    links.switches.clipboard = switchOf(&AppModel::clipboard);
+    links.switches.kavoList = switchOf(&AppModel::kavoList);
+    links.switches.calendar = switchOf(&AppModel::calendar);
+    links.switches.weather = switchOf(&AppModel::weather);
+    links.switches.calculator = switchOf(&AppModel::calculator);
+    links.switches.currency = switchOf(&AppModel::currency);
+    links.switches.worldClock = switchOf(&AppModel::worldClock);
+    links.switches.timer = switchOf(&AppModel::timer);
+    links.switches.desktop = [] { return FloatingDesktopState::shared().isEnabled(); };
+    links.switches.kavoLaunch = [] { return FloatingLaunchState::shared().isEnabled(); };
+    links.switches.keyboardSounds = [] { return InputSoundSettings::shared().keyboardEnabled(); };
+    links.switches.mouseSounds = [] { return InputSoundSettings::shared().mouseEnabled(); };
+
+    const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
+    for (ToolSwitch* tool :
+         std::initializer_list<ToolSwitch*>{&model.kavoList(), &model.calendar(), &model.weather(),
+                                            &model.calculator(), &model.currency(),
+                                            &model.worldClock(), &model.timer(),
+                                            &FloatingDesktopState::shared(),
+                                            &FloatingLaunchState::shared()})
+        tool->observeChanges(changed);
+    // The clipboard's own switch handler re-registers in every run; this follows it here.
+    QObject::connect(&model.clipboard(), &ClipboardModel::isEnabledChanged, &links, changed);
+
+    links.clipboardHotkey = [weak]() -> std::optional<KeyCombo> {
+        if (!weak)
+            return std::nullopt;
+        const auto choice = weak->clipboard().hotkeyChoice();
+        return KeyCombo{HotkeyChoices::keyCode(choice), HotkeyChoices::modifiers(choice)};
+    };
+    links.desktopCategories = [] { return FloatingDesktopState::shared().categories(); };
+    links.desktopSelected = [] { return FloatingDesktopState::shared().selected(); };
+    links.selectDesktopCategory = [](const QString& c) { FloatingDesktopState::shared().select(c); };
+    links.closeLaunchFolders = [] { FloatingLaunchState::shared().closeFolders(); };
+    links.setLaunchSection = [](const QString& section) {
+        const auto value = section == QStringLiteral("apps")    ? LaunchSection::apps
+                           : section == QStringLiteral("files") ? LaunchSection::files
+                                                                : LaunchSection::recents;
+        FloatingLaunchState::shared().setSection(value);
+    };
+    links.openGeneralSettings = [weak] {
+        if (weak)
+            weak->setSettingsTab(SettingsTab::general);
+        SettingsBridge::open(std::nullopt);
+    };
+    links.soundIsOn = [](SoundUtility sound) {
+        auto& s = InputSoundSettings::shared();
+        return sound == SoundUtility::keyboard ? s.keyboardSoundsOn() : s.mouseSoundsOn();
+    };
+    links.setSoundOn = [](SoundUtility sound, bool on) {
+        auto& s = InputSoundSettings::shared();
+        if (sound == SoundUtility::keyboard)
+            s.setKeyboardSoundsOn(on);
+        else
+            s.setMouseSoundsOn(on);
+    };
+    QObject::connect(&InputSoundSettings::shared(), &InputSoundSettings::changed, &links,
+                     [] { NavigationLinks::shared().switchesChanged(); });
+}
+
+} // namespace NavigationWiring

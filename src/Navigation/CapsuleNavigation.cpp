@@ -1,0 +1,823 @@
+#include "Navigation/CapsuleNavigation.h"
+
+#include "AppSupport/RunKinds.h"
+#include "Floating/Panels/FloatingHitRegions.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/StatusItems/AppMenu.h"
+#include "Floating/StatusItems/StatusItemHint.h"
+#include "Floating/StatusItems/StatusItems.h"
+#include "Navigation/GlobalShortcuts.h"
+#include "Navigation/NavigationRoot.h"
+#include "Platform/Clock.h"
+#include "Platform/Log.h"
+#include "Platform/PanelWindows.h"
+#include "Platform/Platform.h"
+#include "Platform/Symbols.h"
+
+#include <QActionGroup>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <charconv>
+#include <cmath>
+
+std::function<void(const NavDestination&)> CapsuleNavigation::routeOverride;
+std::function<std::optional<double>()> CapsuleNavigation::iconMidXOverride;
+std::function<void(FloatingToolID)> CapsuleNavigation::soundSettingsOverride;
+
+namespace {
+
+std::unique_ptr<CapsuleNavigation>& instance()
+{
+    static std::unique_ptr<CapsuleNavigation> navigation;
+    return navigation;
+}
+
+bool hasMainItem()
+{
+    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
+}
+
+// The shortest text that reads back exactly, with at least one decimal place (1180.0).
+QString number(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') &&
+        !text.contains(u'i'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+double capsuleGap()
+{
+    switch (FloatingToolSettings::shared().navigationCapsuleSize()) {
+    case NavCapsuleSize::small:
+        return 7;
+    case NavCapsuleSize::medium:
+        return 9;
+    case NavCapsuleSize::large:
+        return 11;
+    }
+    return 9;
+}
+
+using Focus = NavigationState::Focus;
+
+enum class Key { activate, left, right, up, down, other };
+
+Key keyOf(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return Key::activate;
+    case Qt::Key_Left:
+        return Key::left;
+    case Qt::Key_Right:
+        return Key::right;
+    case Qt::Key_Up:
+        return Key::up;
+    case Qt::Key_Down:
+        return Key::down;
+    default:
+        return Key::other;
+    }
+}
+
+} // namespace
+
+CapsuleNavigation& CapsuleNavigation::shared()
+{
+    auto& navigation = instance();
+    if (!navigation)
+        navigation.reset(new CapsuleNavigation);
+    return *navigation;
+}
+
+void CapsuleNavigation::resetSharedForTesting()
+{
+    instance().reset();
+    routeOverride = {};
+    iconMidXOverride = {};
+    soundSettingsOverride = {};
+    FloatingToolHost::capsulePanel = {};
+}
+
+CapsuleNavigation::CapsuleNavigation()
+    : regions_(std::make_shared<FloatingHitRegions>())
+{
+    presentAppMenu = [this] { showAppMenuWithLayoutChoice(); };
+    // The capsule panel never counts as covering a tool.
+    FloatingToolHost::capsulePanel = [] {
+        auto& navigation = instance();
+        return navigation ? static_cast<const QWidget*>(navigation->panel()) : nullptr;
+    };
+}
+
+CapsuleNavigation::~CapsuleNavigation()
+{
+    removeClickMonitors();
+}
+
+FloatingPanel* CapsuleNavigation::panel() const
+{
+    return panel_.get();
+}
+
+bool CapsuleNavigation::isPanelVisible() const
+{
+    return panel_ && panel_->isVisible();
+}
+
+void CapsuleNavigation::install()
+{
+    if (!hasMainItem() || item_)
+        return;
+    auto& items = StatusItems::shared();
+    auto& item = items.make(StatusItems::Role::navigation(), StatusItems::squareLength, true);
+    items.setShown(StatusItems::Role::navigation(), true);
+    auto& button = item.button();
+    button.setImage(AppMenu::appIconImage());
+    button.setAccessibilityLabel(QStringLiteral("Tolvane"));
+    button.setToolTip(QStringLiteral("Tolvane"));
+    iconHint_ = std::make_unique<StatusItemHint>(
+        button, QStringLiteral("Your Tolvane tools — right-click for Settings"),
+        []() -> std::optional<QString> {
+            const auto combo = GlobalShortcuts::shared().activeCombo(ShortcutAction::navigation);
+            if (!combo)
+                return std::nullopt;
+            return combo->linuxText();
+        },
+        QStringLiteral("Tolvane"));
+    items.setAction(StatusItems::Role::navigation(), [](Platform::MouseButton b) {
+        if (instance())
+            instance()->handleIconClick(b);
+    });
+    item_ = &item;
+}
+
+void CapsuleNavigation::handleIconClick(Platform::MouseButton button)
+{
+    if (button == Platform::MouseButton::right && item_) {
+        if (isPanelVisible())
+            dismiss();
+        if (presentAppMenu)
+            presentAppMenu();
+        return;
+    }
+    if (isPanelVisible())
+        dismiss();
+    else
+        show(true);
+}
+
+void CapsuleNavigation::showAppMenuWithLayoutChoice()
+{
+    QMenu* menu = AppMenu::make(SettingsTab::general);
+    if (RunKinds::isPrototypeLaunch()) {
+        auto* layouts = new QMenu(QStringLiteral("Navigation Layout (Testing)"), menu);
+        auto* group = new QActionGroup(layouts);
+        for (const auto& [title, layout] :
+             {std::pair{QStringLiteral("Horizontal"), NavLayout::horizontal},
+              std::pair{QStringLiteral("Vertical"), NavLayout::vertical}}) {
+            QAction* action = layouts->addAction(title);
+            action->setCheckable(true);
+            action->setChecked(state_.layout() == layout);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, l = layout] { setLayout(l); });
+        }
+        QAction* first = menu->actions().value(0);
+        menu->insertMenu(first, layouts);
+        menu->insertSeparator(first);
+    }
+    const auto frame = itemFrame();
+    const Platform::ScreenPoint topLeft =
+        frame ? Platform::ScreenPoint{frame->x, frame->y - AppMenu::offsetBelowButton} : Platform::ScreenPoint{0, 0};
+    Platform::statusBar().popUpMenu(*menu, topLeft);
+}
+
+void CapsuleNavigation::setLayout(NavLayout layout)
+{
+    if (isPanelVisible())
+        dismiss();
+    state_.setLayout(layout);
+}
+
+std::optional<Platform::ScreenRect> CapsuleNavigation::itemFrame() const
+{
+    if (!item_ || !item_->button().isInVisibleWindow())
+        return std::nullopt;
+    return item_->button().frame();
+}
+
+void CapsuleNavigation::chooseAnchor(bool fromMenuBar)
+{
+    const auto screens = Platform::screens().screens();
+    std::optional<Platform::Screens::Screen> chosen;
+    const auto frame = itemFrame();
+    if (fromMenuBar && frame && frame->width > 0) {
+        const Platform::ScreenPoint centre{frame->midX(), frame->midY()};
+        for (const auto& s : screens) {
+            if (s.frame.insetBy(-1, -1).contains(centre) &&
+                frame->minY() >= s.visibleFrame.maxY() - 2) {
+                chosen = s;
+                break;
+            }
+        }
+    }
+    if (!chosen)
+        chosen = FloatingToolSettings::screenWithPointer();
+    if (!chosen && !screens.isEmpty())
+        chosen = screens.first();
+    screen_ = chosen;
+    if (!chosen)
+        return;
+    anchor_ = {chosen->visibleFrame.midX(), chosen->visibleFrame.maxY()};
+    iconMidX_.reset();
+    // Our own bar window reserves no room at the top of the screen: the panel then hangs
+    // under the item rather than over it.
+    if (frame && frame->width > 0 && chosen->frame.insetBy(-1, -1).contains({frame->midX(), frame->midY()}))
+        anchor_.y = std::min(anchor_.y, frame->minY());
+    if (frame && frame->width > 0 &&
+        chosen->frame.insetBy(-1, -1).contains({frame->midX(), frame->midY()}))
+        iconMidX_ = frame->midX();
+}
+
+void CapsuleNavigation::show(bool fromMenuBar)
+{
+    if (const auto& shelf = NavigationLinks::shared().dismissShelf)
+        shelf();
+    state_.setExpanded(std::nullopt);
+    state_.setFocus(std::nullopt);
+    cancelHover();
+    cancelSoundHover();
+    verticalMainX_.reset();
+    chooseAnchor(fromMenuBar);
+    if (iconMidXOverride)
+        iconMidX_ = iconMidXOverride();
+    if (screen_)
+        state_.setAvailableWidth(std::max(320.0, screen_->visibleFrame.width - 32));
+    makePanel();
+    place(panel_->size());
+    panel_->setAlphaValue(1);
+    panel_->orderFrontRegardless();
+    // The user asked for the panel (a click on the item or a shortcut), so it takes the
+    // keyboard: arrows, Return and Escape work at once.
+    Platform::panelWindows().requestKey(panel_.get(), true);
+    installClickMonitors();
+    Platform::log().info(logCategory, QStringLiteral("show fromMenuBar=") +
+                                          (fromMenuBar ? QStringLiteral("true")
+                                                       : QStringLiteral("false")) +
+                                          QStringLiteral(" frame=") +
+                                          panel_->frame().description());
+}
+
+void CapsuleNavigation::makePanel()
+{
+    if (panel_)
+        return;
+    auto* root = new NavigationRoot(state_, *this);
+    root->setContentsMargins(int(margin), int(margin), int(margin), int(margin));
+    root->adjustSize();
+    const QSize size = root->sizeHint().expandedTo(QSize(1, 1));
+    panel_ = std::make_unique<FloatingPanel>(size, root, regions_, false);
+    panel_->setWindowTitle(QStringLiteral("Tolvane"));
+    panel_->setLevel(panelLevel);
+    panel_->keyHandlerFirst = true;
+    QPointer<CapsuleNavigation> self(this);
+    panel_->keyHandler = [self](const QKeyEvent& event) {
+        return self && self->handleKey(event);
+    };
+    panel_->cancelHandler = [self] {
+        if (self)
+            self->dismiss();
+    };
+    const auto replace = [self](QSize wanted) {
+        if (!self || !self->panel_)
+            return;
+        const QSize rounded(int(std::ceil(double(wanted.width()))),
+                            int(std::ceil(double(wanted.height()))));
+        if (rounded.width() <= 0 || rounded.height() <= 0)
+            return;
+        self->panel_->hostIsSizing = true;
+        self->place(rounded);
+        self->panel_->hostIsSizing = false;
+    };
+    connect(panel_.get(), &FloatingPanel::contentSizeChanged, this, replace);
+    connect(root, &NavigationRoot::sizeWanted, this, replace);
+    panel_->onOutsideResize = [replace](const Platform::ScreenRect&, QSize resized) {
+        replace(resized);
+    };
+}
+
+void CapsuleNavigation::place(QSize size)
+{
+    if (!screen_ || !panel_)
+        return;
+    const auto visible = screen_->visibleFrame;
+    const double w = size.width() - 2 * margin;
+    const double h = size.height() - 2 * margin;
+    const double top = std::min(visible.maxY(), anchor_.y) - topGap;
+    const auto clamp = [&](double x) {
+        x = std::min(x, visible.maxX() - edgeGap - w);
+        return std::max(x, visible.minX() + edgeGap);
+    };
+    if (state_.layout() == NavLayout::horizontal) {
+        const double x = clamp(anchor_.x - w / 2);
+        panel_->setFrame({x - margin, top - h - margin, double(size.width()),
+                          double(size.height())});
+        return;
+    }
+    if (!state_.expanded() || !verticalMainX_) {
+        verticalMainWidth_ = w;
+        const double x = clamp(iconMidX_.value_or(anchor_.x) - w / 2);
+        verticalMainX_ = x;
+        const double roomRight = visible.maxX() - edgeGap - (w + x);
+        const double roomLeft = x - (visible.minX() + edgeGap);
+        const double deepest = 2 * (w + capsuleGap());
+        sideDecision_ = QStringLiteral("mainX ") + number(x) + QStringLiteral(" width ") +
+                        number(w) + QStringLiteral(" roomRight ") + number(roomRight) +
+                        QStringLiteral(" roomLeft ") + number(roomLeft) +
+                        QStringLiteral(" deepest ") + number(deepest) +
+                        QStringLiteral(" visible ") + visible.description() +
+                        QStringLiteral(" icon ") + (iconMidX_ ? number(*iconMidX_) : QStringLiteral("-"));
+        decidedOnLeft_ = roomRight < roomLeft && roomRight < deepest;
+        QPointer<CapsuleNavigation> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->state_.setSubmenuOnLeft(self->decidedOnLeft_);
+        });
+    }
+    double x = *verticalMainX_;
+    if (w > verticalMainWidth_ && state_.submenuOnLeft())
+        x -= w - verticalMainWidth_;
+    x = clamp(x);
+    panel_->setFrame({x - margin, top - h - margin, w + 2 * margin, h + 2 * margin});
+}
+
+bool CapsuleNavigation::isOnItem(Platform::ScreenPoint point) const
+{
+    const auto frame = itemFrame();
+    return frame && frame->width > 0 && frame->insetBy(-2, -2).contains(point);
+}
+
+void CapsuleNavigation::installClickMonitors()
+{
+    removeClickMonitors();
+    // One monitor hears every press on the display, ours included: a press outside the panel
+    // and the item closes the panel (the item's own action toggles it).
+    QPointer<CapsuleNavigation> self(this);
+    clickMonitor_ = Platform::statusBar().addGlobalMouseDownMonitor([self](Platform::MouseButton) {
+        if (self)
+            self->outsideClick();
+    });
+}
+
+void CapsuleNavigation::outsideClick()
+{
+    if (!isPanelVisible())
+        return;
+    const auto point = Platform::screens().pointerLocation();
+    if (isOnItem(point) || panel_->frame().contains(point))
+        return;
+    dismiss();
+}
+
+void CapsuleNavigation::removeClickMonitors()
+{
+    if (clickMonitor_ && Platform::installed().statusBar)
+        Platform::statusBar().removeGlobalMouseDownMonitor(clickMonitor_);
+    clickMonitor_ = 0;
+}
+
+void CapsuleNavigation::dismiss()
+{
+    if (panel_)
+        panel_->orderOut();
+    removeClickMonitors();
+    cancelHover();
+    cancelSoundHover();
+    state_.setExpanded(std::nullopt);
+    state_.setFocus(std::nullopt);
+    state_.setExpandedSound(std::nullopt);
+    Platform::log().info(logCategory, QStringLiteral("dismiss"));
+}
+
+void CapsuleNavigation::open(const NavDestination& destination)
+{
+    dismiss();
+    if (routeOverride) {
+        routeOverride(destination);
+        return;
+    }
+    auto& links = NavigationLinks::shared();
+    const auto showClipboard = [&links](bool kavoList) {
+        if (links.setCollectionTab)
+            links.setCollectionTab(kavoList);
+        FloatingToolHost& host = FloatingTools::host(FloatingToolID::clipboard);
+        if (host.isVisible())
+            host.bringForward();
+        else
+            host.show();
+    };
+    using Kind = NavDestination::Kind;
+    switch (destination.kind) {
+    case Kind::tool:
+        if (destination.tool == FloatingToolID::kavoList)
+            showClipboard(true);
+        else if (destination.tool == FloatingToolID::clipboard)
+            FloatingTools::host(FloatingToolID::clipboard).show();
+        else
+            FloatingTools::host(destination.tool).show();
+        return;
+    case Kind::kavoList:
+        showClipboard(true);
+        return;
+    case Kind::clipboard:
+        showClipboard(false);
+        return;
+    case Kind::launch:
+        if (links.closeLaunchFolders)
+            links.closeLaunchFolders();
+        if (links.setLaunchSection)
+            links.setLaunchSection(destination.value);
+        FloatingTools::host(FloatingToolID::kavoLaunch).show();
+        return;
+    case Kind::desktop: {
+        FloatingTools::host(FloatingToolID::desktop).show();
+        const auto selected = links.desktopSelected ? links.desktopSelected() : std::nullopt;
+        if (selected != destination.value && links.selectDesktopCategory)
+            links.selectDesktopCategory(destination.value);
+        return;
+    }
+    case Kind::settings:
+        if (links.openGeneralSettings)
+            links.openGeneralSettings();
+        return;
+    }
+}
+
+// --- interaction --------------------------------------------------------------------------
+
+void CapsuleNavigation::choose(NavCategory category)
+{
+    if (const auto destination = NavCategories::destination(category)) {
+        open(*destination);
+        return;
+    }
+    const auto next = state_.expanded() == category ? std::nullopt
+                                                      : std::optional<NavCategory>(category);
+    state_.setExpanded(next);
+    if (!next && state_.focus() && state_.focus()->kind == Focus::Kind::sub) {
+        const int i = int(state_.categories().indexOf(category));
+        state_.setFocus(i >= 0 ? std::optional<Focus>(Focus::mainAt(i)) : std::nullopt);
+    }
+}
+
+void CapsuleNavigation::chooseVertical(NavCategory category, bool fromKeyboard)
+{
+    cancelHover();
+    if (const auto destination = NavigationState::verticalDestination(category)) {
+        open(*destination);
+        return;
+    }
+    state_.setExpanded(category);
+    if (fromKeyboard) {
+        state_.setFocus(Focus::subAt(0));
+    } else if (const auto f = state_.focus();
+               f && (f->kind == Focus::Kind::sub || f->kind == Focus::Kind::sound)) {
+        state_.setFocus(std::nullopt);
+    }
+}
+
+void CapsuleNavigation::chooseSound(SoundUtility sound, bool fromKeyboard)
+{
+    cancelHover();
+    state_.setExpandedSound(sound);
+    if (fromKeyboard)
+        state_.setFocus(Focus::soundAt(0));
+}
+
+bool CapsuleNavigation::soundIsOn(SoundUtility sound)
+{
+    const auto& isOn = NavigationLinks::shared().soundIsOn;
+    return isOn && isOn(sound);
+}
+
+void CapsuleNavigation::toggleSound(SoundUtility sound)
+{
+    if (const auto& set = NavigationLinks::shared().setSoundOn)
+        set(sound, !soundIsOn(sound));
+}
+
+void CapsuleNavigation::openSoundSettings(SoundUtility sound)
+{
+    dismiss();
+    const auto tool = sound == SoundUtility::keyboard ? FloatingToolID::keyboard
+                                                      : FloatingToolID::mouse;
+    if (soundSettingsOverride)
+        soundSettingsOverride(tool);
+    else
+        FloatingTools::openSettings(tool);
+}
+
+bool CapsuleNavigation::handleKey(const QKeyEvent& event)
+{
+    const Key key = keyOf(event);
+    if (key == Key::other)
+        return false;
+    const auto categories = state_.categories();
+    const int ring = int(categories.size()) + 1; // the categories, then the gear
+    const auto ringIndex = [&](const std::optional<Focus>& f) {
+        if (f && f->kind == Focus::Kind::settings)
+            return ring - 1;
+        if (f && f->kind == Focus::Kind::main && f->index >= 0 && f->index < ring - 1)
+            return f->index;
+        return 0;
+    };
+    const auto ringFocus = [&](int i) {
+        return i >= ring - 1 ? Focus::settings() : Focus::mainAt(i);
+    };
+    const auto focus = state_.focus();
+    const auto expanded = state_.expanded();
+
+    if (state_.layout() == NavLayout::horizontal) {
+        const auto subItems = expanded ? state_.items(*expanded) : QList<NavItem>();
+        switch (key) {
+        case Key::activate:
+            if (!focus)
+                return true;
+            if (focus->kind == Focus::Kind::main && focus->index < categories.size() &&
+                focus->index >= 0) {
+                choose(categories[focus->index]);
+                if (state_.expanded())
+                    state_.setFocus(Focus::subAt(0));
+            } else if (focus->kind == Focus::Kind::sub && focus->index >= 0 &&
+                       focus->index < subItems.size()) {
+                open(NavItems::destination(subItems[focus->index]));
+            } else if (focus->kind == Focus::Kind::settings) {
+                open(NavDestination::settings());
+            }
+            return true;
+        case Key::left:
+        case Key::right: {
+            const int step = key == Key::left ? -1 : 1;
+            if (focus && focus->kind == Focus::Kind::sub) {
+                const int last = std::max(0, int(subItems.size()) - 1);
+                state_.setFocus(Focus::subAt(std::clamp(focus->index + step, 0, last)));
+            } else if (!focus) {
+                state_.setFocus(ringFocus(key == Key::left ? ring - 1 : 0));
+            } else {
+                state_.setFocus(ringFocus(std::clamp(ringIndex(focus) + step, 0, ring - 1)));
+            }
+            return true;
+        }
+        case Key::down:
+            if (!focus) {
+                state_.setFocus(categories.isEmpty() ? Focus::settings() : Focus::mainAt(0));
+            } else if (focus->kind == Focus::Kind::main && focus->index >= 0 &&
+                       focus->index < categories.size()) {
+                const auto c = categories[focus->index];
+                if ((c == NavCategory::kavoLaunch || c == NavCategory::utilities) &&
+                    !state_.items(c).isEmpty()) {
+                    state_.setExpanded(c);
+                    state_.setFocus(Focus::subAt(0));
+                }
+            }
+            return true;
+        case Key::up:
+            if (focus && focus->kind == Focus::Kind::sub && expanded) {
+                const int i = int(categories.indexOf(*expanded));
+                state_.setFocus(i >= 0 ? std::optional<Focus>(Focus::mainAt(i)) : std::nullopt);
+            }
+            return true;
+        case Key::other:
+            break;
+        }
+        return false;
+    }
+
+    cancelHover();
+    const auto rows = expanded ? state_.verticalEntries(*expanded) : QList<VerticalEntry>();
+    const Key toward = state_.submenuOnLeft() ? Key::left : Key::right;
+    const Key back = state_.submenuOnLeft() ? Key::right : Key::left;
+    const auto soundOfRow = [&](int i) -> std::optional<SoundUtility> {
+        if (i < 0 || i >= rows.size() || !rows[i].item)
+            return std::nullopt;
+        if (*rows[i].item == NavItem::keyboard)
+            return SoundUtility::keyboard;
+        if (*rows[i].item == NavItem::mouse)
+            return SoundUtility::mouse;
+        return std::nullopt;
+    };
+    if (key == Key::activate) {
+        if (!focus)
+            return true;
+        if (focus->kind == Focus::Kind::main && focus->index >= 0 &&
+            focus->index < categories.size()) {
+            cancelHover();
+            const auto c = categories[focus->index];
+            if (const auto d = NavigationState::verticalDestination(c)) {
+                open(*d);
+            } else {
+                state_.setExpanded(c);
+                state_.setFocus(Focus::subAt(0));
+            }
+        } else if (focus->kind == Focus::Kind::sub && focus->index >= 0 &&
+                   focus->index < rows.size()) {
+            if (const auto sound = soundOfRow(focus->index))
+                chooseSound(*sound, true);
+            else
+                open(rows[focus->index].destination);
+        } else if (focus->kind == Focus::Kind::sound && state_.expandedSound()) {
+            if (focus->index == 0)
+                toggleSound(*state_.expandedSound());
+            else
+                openSoundSettings(*state_.expandedSound());
+        } else if (focus->kind == Focus::Kind::settings) {
+            open(NavDestination::settings());
+        }
+        return true;
+    }
+    if (key == Key::up || key == Key::down) {
+        const int step = key == Key::up ? -1 : 1;
+        if (focus && focus->kind == Focus::Kind::sound) {
+            state_.setFocus(Focus::soundAt(key == Key::up ? 0 : 1));
+        } else if (focus && focus->kind == Focus::Kind::sub) {
+            const int last = std::max(0, int(rows.size()) - 1);
+            state_.setExpandedSound(std::nullopt);
+            state_.setFocus(Focus::subAt(std::clamp(focus->index + step, 0, last)));
+        } else {
+            if (!focus)
+                state_.setFocus(ringFocus(key == Key::up ? ring - 1 : 0));
+            else
+                state_.setFocus(ringFocus(std::clamp(ringIndex(focus) + step, 0, ring - 1)));
+            state_.setExpanded(std::nullopt);
+        }
+        return true;
+    }
+    if (key == back) {
+        if (focus && focus->kind == Focus::Kind::sound && state_.expandedSound()) {
+            const auto sound = *state_.expandedSound();
+            state_.setExpandedSound(std::nullopt);
+            std::optional<Focus> next;
+            for (int i = 0; i < rows.size(); ++i) {
+                if (soundOfRow(i) == sound) {
+                    next = Focus::subAt(i);
+                    break;
+                }
+            }
+            state_.setFocus(next);
+        } else if (focus && focus->kind == Focus::Kind::sub && expanded) {
+            const int i = int(categories.indexOf(*expanded));
+            state_.setExpanded(std::nullopt);
+            state_.setFocus(i >= 0 ? std::optional<Focus>(Focus::mainAt(i)) : std::nullopt);
+        }
+        return true;
+    }
+    if (key != toward)
+        return true;
+    if (focus && focus->kind == Focus::Kind::main && focus->index >= 0 &&
+        focus->index < categories.size() &&
+        !NavigationState::verticalDestination(categories[focus->index])) {
+        cancelHover();
+        state_.setExpanded(categories[focus->index]);
+        state_.setFocus(Focus::subAt(0));
+    } else if (focus && focus->kind == Focus::Kind::sub) {
+        if (const auto sound = soundOfRow(focus->index))
+            chooseSound(*sound, true);
+    }
+    return true;
+}
+
+// --- hover ---------------------------------------------------------------------------------
+
+void CapsuleNavigation::verticalHover(std::optional<NavCategory> category, bool inside)
+{
+    if (state_.layout() != NavLayout::vertical || !isPanelVisible())
+        return;
+    const bool collapses = !category || NavigationState::verticalDestination(*category);
+    if (!inside) {
+        if (!collapses && hoverPending_ && *hoverPending_ == category)
+            cancelHover();
+        return;
+    }
+    cancelHover();
+    if (collapses) {
+        if (!state_.expanded())
+            return;
+        startHover(std::nullopt, collapseDelay);
+        return;
+    }
+    if (state_.expanded() == category)
+        return;
+    startHover(category, state_.expanded() ? switchDelay : expandDelay);
+}
+
+void CapsuleNavigation::verticalItemHover(const VerticalEntry& entry, bool inside)
+{
+    if (state_.layout() != NavLayout::vertical || !isPanelVisible())
+        return;
+    std::optional<SoundUtility> target;
+    if (entry.item == NavItem::keyboard)
+        target = SoundUtility::keyboard;
+    else if (entry.item == NavItem::mouse)
+        target = SoundUtility::mouse;
+    if (!inside) {
+        if (target && soundHoverPending_ && *soundHoverPending_ == target)
+            cancelSoundHover();
+        return;
+    }
+    cancelHover();
+    cancelSoundHover();
+    if (!target) {
+        if (!state_.expandedSound())
+            return;
+        startSoundHover(std::nullopt, collapseDelay);
+        return;
+    }
+    if (state_.expandedSound() == target)
+        return;
+    startSoundHover(target, state_.expandedSound() ? switchDelay : expandDelay);
+}
+
+void CapsuleNavigation::verticalSubmenuHovered()
+{
+    cancelHover();
+}
+
+void CapsuleNavigation::cancelHover()
+{
+    hoverPending_.reset();
+}
+
+void CapsuleNavigation::cancelSoundHover()
+{
+    soundHoverPending_.reset();
+}
+
+void CapsuleNavigation::startHover(std::optional<NavCategory> target, double delay)
+{
+    hoverPending_ = target;
+    hoverDue_ = Platform::clock().now().addMSecs(qint64(std::lround(delay * 1000)));
+    armTimer(delay);
+}
+
+void CapsuleNavigation::startSoundHover(std::optional<SoundUtility> target, double delay)
+{
+    soundHoverPending_ = target;
+    soundHoverDue_ = Platform::clock().now().addMSecs(qint64(std::lround(delay * 1000)));
+    armTimer(delay);
+}
+
+void CapsuleNavigation::armTimer(double seconds)
+{
+    if (!hoverTimer_) {
+        hoverTimer_ = new QTimer(this);
+        hoverTimer_->setSingleShot(true);
+        hoverTimer_->setTimerType(Qt::PreciseTimer);
+        connect(hoverTimer_, &QTimer::timeout, this, &CapsuleNavigation::tick);
+    }
+    const int ms = int(std::lround(seconds * 1000));
+    if (!hoverTimer_->isActive() || hoverTimer_->remainingTime() > ms)
+        hoverTimer_->start(ms);
+}
+
+void CapsuleNavigation::tick()
+{
+    const QDateTime now = Platform::clock().now();
+    if (hoverPending_ && now >= hoverDue_) {
+        const auto target = *hoverPending_;
+        hoverPending_.reset();
+        if (isPanelVisible()) {
+            state_.setExpanded(target);
+            if (const auto f = state_.focus();
+                f && (f->kind == Focus::Kind::sub || f->kind == Focus::Kind::sound))
+                state_.setFocus(std::nullopt);
+        }
+    }
+    if (soundHoverPending_ && now >= soundHoverDue_) {
+        const auto target = *soundHoverPending_;
+        soundHoverPending_.reset();
+        if (isPanelVisible()) {
+            state_.setExpandedSound(target);
+            if (const auto f = state_.focus(); f && f->kind == Focus::Kind::sound)
+                state_.setFocus(std::nullopt);
+        }
+    }
+    // A pending change still to come (the clock may run behind the timer) waits again.
+    const auto remaining = [&now](const QDateTime& due) {
+        return std::max<qint64>(1, now.msecsTo(due));
+    };
+    if (hoverPending_)
+        armTimer(double(remaining(hoverDue_)) / 1000);
+    else if (soundHoverPending_)
+        armTimer(double(remaining(soundHoverDue_)) / 1000);
+}

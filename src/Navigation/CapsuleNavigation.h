@@ -1,0 +1,127 @@
+#pragma once
+
+#include "Navigation/NavigationState.h"
+#include "Platform/Geometry.h"
+#include "Platform/Screens.h"
+#include "Platform/StatusBar.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FloatingHitRegions;
+class FloatingPanel;
+class QKeyEvent;
+class QTimer;
+class StatusItemHint;
+
+// The app's main menu-bar item and the panel of capsules it opens, from which the user reaches
+// every tool. A left click on the item opens or closes the panel, a right click shows the app
+// menu; the navigation shortcut and reopening the app open the same panel on the screen under
+// the pointer. The panel is made once and reused; it closes on clicks outside, on Escape and
+// whenever a destination is chosen. Only in the shipping app and prototype launches.
+//
+// Hover delays are measured on the platform clock: a pending change is applied by `tick()`
+// once its time has come (a single-shot timer calls it; tests call it directly).
+// Main thread only.
+class CapsuleNavigation : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double margin = 28;
+    static constexpr double topGap = 6;
+    static constexpr double edgeGap = 16;
+    static constexpr int panelLevel = 6;
+    static constexpr double expandDelay = 0.12;
+    static constexpr double switchDelay = 0.26;
+    static constexpr double collapseDelay = 0.32;
+    static inline const QString logCategory = QStringLiteral("navigation");
+
+    static CapsuleNavigation& shared();
+    static void resetSharedForTesting();
+    ~CapsuleNavigation() override;
+
+    NavigationState& state() { return state_; }
+    FloatingPanel* panel() const;
+    bool isPanelVisible() const;
+    bool isOpen() const { return isPanelVisible(); }
+
+    void install();
+    bool isInstalled() const { return item_ != nullptr; }
+    void show(bool fromMenuBar);
+    void dismiss();
+    void setLayout(NavLayout layout);
+    void handleIconClick(Platform::MouseButton button);
+    void showAppMenuWithLayoutChoice();
+    void open(const NavDestination& destination);
+
+    // The interaction inside the panel.
+    void choose(NavCategory category);
+    void chooseVertical(NavCategory category, bool fromKeyboard);
+    void chooseSound(SoundUtility sound, bool fromKeyboard);
+    bool handleKey(const QKeyEvent& event);
+    void verticalHover(std::optional<NavCategory> category, bool inside);
+    void verticalItemHover(const VerticalEntry& entry, bool inside);
+    void verticalSubmenuHovered();
+    void cancelHover();
+    void cancelSoundHover();
+    // Applies the pending hover changes whose delay has passed.
+    void tick();
+    bool hasPendingHover() const { return hoverPending_.has_value(); }
+    bool hasPendingSoundHover() const { return soundHoverPending_.has_value(); }
+
+    // Placement, exposed for tests: where the panel goes for a size (margins included).
+    void place(QSize size);
+    const QString& sideDecision() const { return sideDecision_; }
+    bool decidedOnLeft() const { return decidedOnLeft_; }
+    std::optional<Platform::Screens::Screen> screen() const { return screen_; }
+    Platform::ScreenPoint anchor() const { return anchor_; }
+    std::optional<double> iconMidX() const { return iconMidX_; }
+    bool hasClickMonitor() const { return clickMonitor_ != 0; }
+
+    // Self-check hooks.
+    static std::function<void(const NavDestination&)> routeOverride;
+    static std::function<std::optional<double>()> iconMidXOverride;
+    static std::function<void(FloatingToolID)> soundSettingsOverride;
+    // How a right click presents the app menu (replaceable by tests).
+    std::function<void()> presentAppMenu;
+
+private:
+    CapsuleNavigation();
+    void makePanel();
+    void chooseAnchor(bool fromMenuBar);
+    void installClickMonitors();
+    void removeClickMonitors();
+    void outsideClick();
+    bool isOnItem(Platform::ScreenPoint point) const;
+    std::optional<Platform::ScreenRect> itemFrame() const;
+    void startHover(std::optional<NavCategory> target, double delay);
+    void startSoundHover(std::optional<SoundUtility> target, double delay);
+    void armTimer(double seconds);
+    void openSoundSettings(SoundUtility sound);
+    void toggleSound(SoundUtility sound);
+    static bool soundIsOn(SoundUtility sound);
+    bool activate(int key);
+
+    NavigationState state_;
+    std::unique_ptr<FloatingPanel> panel_;
+    std::shared_ptr<FloatingHitRegions> regions_;
+    Platform::StatusItem* item_ = nullptr;
+    std::unique_ptr<StatusItemHint> iconHint_;
+    int clickMonitor_ = 0;
+    Platform::ScreenPoint anchor_{0, 0};
+    std::optional<Platform::Screens::Screen> screen_;
+    std::optional<double> iconMidX_;
+    std::optional<double> verticalMainX_;
+    double verticalMainWidth_ = 0;
+    std::optional<std::optional<NavCategory>> hoverPending_;
+    QDateTime hoverDue_;
+    std::optional<std::optional<SoundUtility>> soundHoverPending_;
+    QDateTime soundHoverDue_;
+    QTimer* hoverTimer_ = nullptr;
+    QString sideDecision_;
+    bool decidedOnLeft_ = false;
+};

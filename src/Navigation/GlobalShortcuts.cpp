@@ -1,0 +1,628 @@
+#include "Navigation/GlobalShortcuts.h"
+
+#include "AppSupport/RunKinds.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Navigation/CapsuleNavigation.h"
+#include "Navigation/NavigationLinks.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+#include "Platform/UserDefaults.h"
+
+#include <QJsonObject>
+#include <QTimer>
+
+namespace Mod = Platform::HotKeyModifier;
+using Kind = GlobalShortcuts::Status::Kind;
+
+std::function<QList<std::pair<KeyCombo, QString>>()> GlobalShortcuts::systemShortcutsSource;
+std::function<void(ShortcutAction)> GlobalShortcuts::performOverride;
+
+namespace {
+
+std::unique_ptr<GlobalShortcuts>& instance()
+{
+    static std::unique_ptr<GlobalShortcuts> shortcuts;
+    return shortcuts;
+}
+
+const QString comboKey = QStringLiteral("combo");
+const QString enabledKey = QStringLiteral("enabled");
+
+bool isQuickPaste(ShortcutAction action)
+{
+    return ShortcutActions::quickPastePosition(action).has_value();
+}
+
+} // namespace
+
+// --- statuses --------------------------------------------------------------------------
+
+std::optional<QString> GlobalShortcuts::Status::message() const
+{
+    switch (kind) {
+    case Kind::reserved:
+        return QStringLiteral("Used by the desktop (") + name + QStringLiteral(").");
+    case Kind::duplicate:
+        return QStringLiteral("Already used for ") +
+               (isQuickPaste(other) ? QStringLiteral("Quick Paste: ") : QString()) +
+               ShortcutActions::title(other) + u'.';
+    case Kind::usedBy:
+        return QStringLiteral("Already used for ") + name + u'.';
+    case Kind::toolOff:
+        return QStringLiteral("Off while ") + name +
+               (name.contains(u'&') ? QStringLiteral(" are both turned off in Settings.")
+                                    : QStringLiteral(" is turned off in Settings."));
+    case Kind::typing:
+        return QStringLiteral("Needs Super or Ctrl, so ordinary typing isn't caught.");
+    case Kind::unavailable:
+        return QStringLiteral("Can't be registered — another app is using it.");
+    case Kind::active:
+    case Kind::disabled:
+    case Kind::unassigned:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString GlobalShortcuts::Status::rawValue() const
+{
+    static const char* const names[] = {"reserved", "duplicate", "usedBy",     "toolOff",    "active",
+                                        "disabled", "unassigned", "typing", "unavailable"};
+    return QString::fromLatin1(names[int(kind)]);
+}
+
+// --- the stored record ------------------------------------------------------------------
+
+QJsonObject GlobalShortcuts::Stored::toJson() const
+{
+    QJsonObject object{{enabledKey, enabled}};
+    if (combo)
+        object.insert(comboKey, combo->toJson());
+    return object;
+}
+
+std::optional<GlobalShortcuts::Stored> GlobalShortcuts::Stored::fromJson(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const QJsonValue flag = object.value(enabledKey);
+    if (!flag.isBool())
+        return std::nullopt;
+    Stored stored{std::nullopt, flag.toBool()};
+    if (object.contains(comboKey)) {
+        stored.combo = KeyCombo::fromJson(object.value(comboKey));
+        if (!stored.combo)
+            return std::nullopt;
+    }
+    return stored;
+}
+
+GlobalShortcuts::StoredMap GlobalShortcuts::decode(const QJsonValue& value)
+{
+    // Entry by entry: one damaged entry costs only its own action its setting.
+    StoredMap map;
+    if (!value.isObject())
+        return map;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (auto stored = Stored::fromJson(it.value()))
+            map.insert(it.key(), *stored);
+    }
+    return map;
+}
+
+GlobalShortcuts::StoredMap GlobalShortcuts::renumbered(StoredMap stored)
+{
+    const QString clipboard = QStringLiteral("clipboard");
+    const QString kavoList = QStringLiteral("kavoList");
+    constexpr KeyCombo oldClipboard{26, 0x900};
+    constexpr KeyCombo oldKavoList{28, 0x900};
+    if (!stored.isEmpty() && (stored.contains(clipboard) || stored.contains(kavoList))) {
+        const auto c = stored.value(clipboard, Stored{std::nullopt, false});
+        const auto k = stored.value(kavoList, Stored{std::nullopt, false});
+        const bool hasC = stored.contains(clipboard);
+        const bool hasK = stored.contains(kavoList);
+        std::optional<KeyCombo> cCombo = hasC ? c.combo : std::nullopt;
+        std::optional<KeyCombo> kCombo = hasK ? k.combo : std::nullopt;
+        if (cCombo == oldClipboard)
+            cCombo.reset();
+        if (kCombo == oldKavoList)
+            kCombo.reset();
+        Stored merged;
+        merged.combo = cCombo ? cCombo : (kCombo ? kCombo : KeyCombo{22, 0x900});
+        merged.enabled = (hasC && c.enabled) || (hasK && k.enabled);
+        stored.insert(clipboard, merged);
+    }
+    stored.remove(kavoList);
+    const auto move = [&stored](const QString& key, KeyCombo from, KeyCombo to) {
+        auto it = stored.find(key);
+        if (it != stored.end() && it->combo == from)
+            it->combo = to;
+    };
+    move(QStringLiteral("desktop"), {25, 0x900}, {26, 0x900});
+    move(QStringLiteral("kavoLaunch"), {29, 0x900}, {28, 0x900});
+    return stored;
+}
+
+std::optional<GlobalShortcuts::Stored> GlobalShortcuts::migratedWeatherCalendar(
+    const StoredMap& stored)
+{
+    const auto calendar = stored.constFind(QStringLiteral("calendar"));
+    const auto weather = stored.constFind(QStringLiteral("weather"));
+    const bool hasCalendar = calendar != stored.constEnd();
+    const bool hasWeather = weather != stored.constEnd();
+    if (!hasCalendar && !hasWeather)
+        return std::nullopt;
+    if (!hasCalendar)
+        return *weather;
+    if (calendar->combo && calendar->enabled)
+        return Stored{calendar->combo, true};
+    if (hasWeather && weather->combo && weather->enabled)
+        return Stored{weather->combo, true};
+    return *calendar;
+}
+
+// --- the registry -------------------------------------------------------------------------
+
+GlobalShortcuts& GlobalShortcuts::shared()
+{
+    auto& shortcuts = instance();
+    if (!shortcuts)
+        shortcuts.reset(new GlobalShortcuts);
+    return *shortcuts;
+}
+
+void GlobalShortcuts::resetSharedForTesting()
+{
+    instance().reset();
+    systemShortcutsSource = {};
+    performOverride = {};
+}
+
+GlobalShortcuts::GlobalShortcuts()
+{
+    load();
+}
+
+GlobalShortcuts::~GlobalShortcuts()
+{
+    if (!Platform::installed().hotKeys)
+        return;
+    auto& keys = Platform::hotKeys();
+    for (const auto ref : std::as_const(refs_))
+        keys.unregisterHotKey(ref);
+    if (handlerInstalled_)
+        keys.setHandler(signature, {});
+}
+
+void GlobalShortcuts::load()
+{
+    auto& defaults = Platform::userDefaults();
+    StoredMap stored = decode(defaults.value(storeKey).value_or(QJsonValue()));
+    if (!stored.isEmpty() && !defaults.boolValue(renumberedKey)) {
+        stored = renumbered(stored);
+        QJsonObject object;
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            object.insert(it.key(), it->toJson());
+        defaults.setValue(storeKey, object);
+    }
+    defaults.setBool(renumberedKey, true);
+    for (const auto action : ShortcutActions::allCases()) {
+        const QString raw = ShortcutActions::rawValue(action);
+        if (const auto it = stored.constFind(raw); it != stored.constEnd()) {
+            combos_.insert(action, it->combo);
+            enabled_.insert(action, it->enabled);
+            continue;
+        }
+        if (action == ShortcutAction::weatherCalendar) {
+            if (const auto merged = migratedWeatherCalendar(stored)) {
+                combos_.insert(action, merged->combo);
+                enabled_.insert(action, merged->enabled);
+                continue;
+            }
+        }
+        combos_.insert(action, ShortcutActions::defaultCombo(action));
+        enabled_.insert(action, true);
+    }
+}
+
+void GlobalShortcuts::save()
+{
+    // A fresh record of exactly the current actions: retired keys go with the first write.
+    QJsonObject object;
+    for (const auto action : ShortcutActions::allCases()) {
+        const Stored stored{combos_.value(action), enabled_.value(action, true)};
+        object.insert(ShortcutActions::rawValue(action), stored.toJson());
+    }
+    Platform::userDefaults().setValue(storeKey, object);
+}
+
+std::optional<GlobalShortcuts::Status> GlobalShortcuts::status(ShortcutAction action) const
+{
+    const auto it = status_.constFind(action);
+    if (it == status_.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<KeyCombo> GlobalShortcuts::activeCombo(ShortcutAction action) const
+{
+    const auto s = status(action);
+    if (!s || s->kind != Kind::active)
+        return std::nullopt;
+    return combos_.value(action);
+}
+
+void GlobalShortcuts::set(std::optional<KeyCombo> combo, ShortcutAction action)
+{
+    if (combos_.value(action) != combo) {
+        combos_.insert(action, combo);
+        emit changed();
+    }
+    save();
+    registerAll();
+}
+
+void GlobalShortcuts::setEnabled(bool enabled, ShortcutAction action)
+{
+    if (enabled_.value(action, true) != enabled) {
+        enabled_.insert(action, enabled);
+        emit changed();
+    }
+    save();
+    registerAll();
+}
+
+void GlobalShortcuts::restoreDefaults()
+{
+    bool any = false;
+    for (const auto action : ShortcutActions::allCases()) {
+        const auto combo = std::optional<KeyCombo>(ShortcutActions::defaultCombo(action));
+        any = any || combos_.value(action) != combo || !enabled_.value(action, true);
+        combos_.insert(action, combo);
+        enabled_.insert(action, true);
+    }
+    if (any)
+        emit changed();
+    save();
+    registerAll();
+}
+
+bool GlobalShortcuts::toolIsOn(ShortcutAction action)
+{
+    const auto& s = NavigationLinks::shared().switches;
+    const auto on = [](const std::function<bool()>& f) { return NavigationLinks::isOn(f); };
+    switch (action) {
+    case ShortcutAction::calculator:
+        return on(s.calculator);
+    case ShortcutAction::worldClock:
+        return on(s.worldClock);
+    case ShortcutAction::currency:
+        return on(s.currency);
+    case ShortcutAction::timer:
+        return on(s.timer);
+    case ShortcutAction::weatherCalendar:
+        return on(s.weather) || on(s.calendar);
+    case ShortcutAction::clipboard:
+        return on(s.clipboard) || on(s.kavoList);
+    case ShortcutAction::desktop:
+        return on(s.desktop);
+    case ShortcutAction::kavoLaunch:
+        return on(s.kavoLaunch);
+    case ShortcutAction::navigation:
+        return true;
+    default:
+        return on(s.clipboard);
+    }
+}
+
+QString GlobalShortcuts::toolName(ShortcutAction action)
+{
+    if (isQuickPaste(action))
+        return QStringLiteral("Clipboard");
+    return ShortcutActions::title(action);
+}
+
+const QList<std::pair<KeyCombo, QString>>& GlobalShortcuts::defaultReserved()
+{
+    // The desktop's own key combinations that always stay its own: the eight of the stored
+    // tables, plus the copy and paste keys of Linux applications.
+    static const QList<std::pair<KeyCombo, QString>> table{
+        {{49, 0x100}, QStringLiteral("Spotlight")},
+        {{48, 0x100}, QStringLiteral("App Switcher")},
+        {{53, 0x900}, QStringLiteral("Force Quit")},
+        {{12, 0x1100}, QStringLiteral("Lock Screen")},
+        {{9, 0x100}, QStringLiteral("Paste")},
+        {{8, 0x100}, QStringLiteral("Copy")},
+        {{7, 0x100}, QStringLiteral("Cut")},
+        {{9, 0xB00}, QStringLiteral("Paste and Match Style")},
+        {{8, 0x1000}, QStringLiteral("Copy")},
+        {{9, 0x1000}, QStringLiteral("Paste")},
+        {{7, 0x1000}, QStringLiteral("Cut")},
+        {{9, 0x1200}, QStringLiteral("Paste and Match Style")},
+    };
+    return table;
+}
+
+QHash<KeyCombo, QString> GlobalShortcuts::macOSShortcuts()
+{
+    QHash<KeyCombo, QString> table;
+    for (const auto& [combo, name] : defaultReserved())
+        table.insert(combo, name);
+    if (systemShortcutsSource) {
+        const auto builtIn = table;
+        for (const auto& [combo, name] : systemShortcutsSource()) {
+            if (!builtIn.contains(combo))
+                table.insert(combo, name);
+        }
+    }
+    return table;
+}
+
+QString GlobalShortcuts::symbolicName(int n)
+{
+    if (n >= 7 && n <= 14)
+        return QStringLiteral("Keyboard navigation");
+    if ((n >= 28 && n <= 31) || n == 184)
+        return QStringLiteral("Screenshots");
+    if (n >= 32 && n <= 37)
+        return QStringLiteral("Mission Control");
+    if (n == 60 || n == 61)
+        return QStringLiteral("Input Sources");
+    if (n == 64 || n == 65)
+        return QStringLiteral("Spotlight");
+    if (n >= 79 && n <= 82)
+        return QStringLiteral("Spaces");
+    if (n >= 118 && n <= 133)
+        return QStringLiteral("Switch to Desktop");
+    if (n == 162)
+        return QStringLiteral("Accessibility");
+    if (n == 175)
+        return QStringLiteral("Focus");
+    if (n == 190)
+        return QStringLiteral("Notifications");
+    if (n == 222)
+        return QStringLiteral("Stage Manager");
+    return QStringLiteral("a system shortcut");
+}
+
+QHash<KeyCombo, QString> GlobalShortcuts::otherTolvaneShortcuts()
+{
+    QHash<KeyCombo, QString> map;
+    const auto& links = NavigationLinks::shared();
+    if (!NavigationLinks::isOn(links.switches.clipboard) || RunKinds::isShippingApp() ||
+        RunKinds::isPrototypeLaunch() || !links.clipboardHotkey)
+        return map;
+    if (const auto combo = links.clipboardHotkey())
+        map.insert(*combo, QStringLiteral("opening Clipboard History (Clipboard settings)"));
+    return map;
+}
+
+void GlobalShortcuts::registerAll()
+{
+    auto& keys = Platform::hotKeys();
+    for (const auto ref : std::as_const(refs_))
+        keys.unregisterHotKey(ref);
+    refs_.clear();
+    held_.clear();
+    passPending_ = false;
+    ++passes_;
+
+    const auto system = macOSShortcuts();
+    const auto others = otherTolvaneShortcuts();
+    const auto& all = ShortcutActions::allCases();
+
+    // Rules 1 to 7 first; the actions left over are registered together in one request.
+    QHash<ShortcutAction, Status> next;
+    QList<ShortcutAction> candidates;
+    QHash<KeyCombo, ShortcutAction> wanted;
+    for (const auto action : all) {
+        const auto combo = combos_.value(action);
+        Status s;
+        if (!enabled_.value(action, true)) {
+            s.kind = Kind::disabled;
+        } else if (!toolIsOn(action)) {
+            s = {Kind::toolOff, toolName(action), ShortcutAction::calculator};
+        } else if (!combo) {
+            s.kind = Kind::unassigned;
+        } else if ((combo->modifiers & (Mod::command | Mod::control)) == 0) {
+            s.kind = Kind::typing;
+        } else if (system.contains(*combo)) {
+            s = {Kind::reserved, system.value(*combo), ShortcutAction::calculator};
+        } else if (wanted.contains(*combo)) {
+            s = {Kind::duplicate, QString(), wanted.value(*combo)};
+        } else if (others.contains(*combo)) {
+            s = {Kind::usedBy, others.value(*combo), ShortcutAction::calculator};
+        } else {
+            // Claimed before it is known to register: a later action with the same
+            // combination is a duplicate unless this one turns out unavailable (fixed below).
+            wanted.insert(*combo, action);
+            candidates << action;
+            s.kind = Kind::unavailable;
+        }
+        next.insert(action, s);
+    }
+
+    // Without the handler no key is grabbed: a press would do nothing.
+    QList<std::optional<Platform::HotKeyRef>> results;
+    if (handlerInstalled_ && !isRecording()) {
+        QList<Platform::HotKeyRequest> requests;
+        for (const auto action : std::as_const(candidates)) {
+            const auto combo = *combos_.value(action);
+            requests.append({signature, quint32(ShortcutActions::index(action)), combo.keyCode,
+                             combo.modifiers});
+        }
+        results = keys.registerHotKeys(requests);
+    }
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const auto action = candidates[i];
+        if (isRecording()) {
+            // The grabs are released while recording; the statuses stay what they were.
+            next.insert(action, status_.value(action, next.value(action)));
+            continue;
+        }
+        if (i < results.size() && results[i]) {
+            refs_.insert(action, *results[i]);
+            next[action].kind = Kind::active;
+        }
+    }
+    // Only an action that registered claims its combination: a later one that waited on an
+    // unavailable one becomes a candidate of its own in a second request.
+    if (!isRecording()) {
+        QList<ShortcutAction> retry;
+        QHash<KeyCombo, ShortcutAction> claimed;
+        for (const auto action : all) {
+            const auto s = next.value(action);
+            const auto combo = combos_.value(action);
+            if (s.kind == Kind::active) {
+                claimed.insert(*combo, action);
+            } else if (s.kind == Kind::duplicate && !claimed.contains(*combo)) {
+                const auto owner = s.other;
+                if (next.value(owner).kind == Kind::unavailable) {
+                    retry << action;
+                    claimed.insert(*combo, action); // at most one per combination
+                }
+            } else if (s.kind == Kind::duplicate) {
+                next[action].other = claimed.value(*combo);
+            }
+        }
+        if (!retry.isEmpty() && handlerInstalled_) {
+            QList<Platform::HotKeyRequest> requests;
+            for (const auto action : std::as_const(retry)) {
+                const auto combo = *combos_.value(action);
+                requests.append({signature, quint32(ShortcutActions::index(action)),
+                                 combo.keyCode, combo.modifiers});
+            }
+            const auto second = keys.registerHotKeys(requests);
+            for (qsizetype i = 0; i < retry.size(); ++i) {
+                const auto action = retry[i];
+                if (i < second.size() && second[i]) {
+                    refs_.insert(action, *second[i]);
+                    next[action] = Status{Kind::active, QString(), ShortcutAction::calculator};
+                } else {
+                    next[action] = Status{Kind::unavailable, QString(), ShortcutAction::calculator};
+                }
+            }
+        } else {
+            for (const auto action : std::as_const(retry))
+                next[action] = Status{Kind::unavailable, QString(), ShortcutAction::calculator};
+        }
+    }
+
+    auto& log = Platform::log();
+    for (const auto action : all)
+        log.info(logCategory,
+                 ShortcutActions::rawValue(action) + u' ' + next.value(action).rawValue());
+    if (next != status_) {
+        status_ = next;
+        emit changed();
+    }
+}
+
+void GlobalShortcuts::installHandler()
+{
+    if (handlerInstalled_)
+        return;
+    handlerInstalled_ = true;
+    Platform::hotKeys().setHandler(signature, [](quint32 id, bool down) {
+        const auto& all = ShortcutActions::allCases();
+        if (id >= quint32(all.size()) || !instance())
+            return;
+        if (down)
+            instance()->pressed(all[int(id)]);
+        else
+            instance()->released(all[int(id)]);
+    });
+}
+
+void GlobalShortcuts::observeToolSwitches()
+{
+    if (observing_)
+        return;
+    observing_ = true;
+    connect(&NavigationLinks::shared(), &NavigationLinks::toolSwitchesChanged, this,
+            &GlobalShortcuts::schedulePass);
+}
+
+void GlobalShortcuts::schedulePass()
+{
+    // Several switches changed in one go still make one pass, after the changes.
+    if (passPending_)
+        return;
+    passPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (passPending_)
+            registerAll();
+    });
+}
+
+void GlobalShortcuts::pressed(ShortcutAction action)
+{
+    if (held_.contains(action))
+        return;
+    held_.insert(action);
+    fired_.append(action);
+    emit changed();
+    perform(action);
+}
+
+void GlobalShortcuts::released(ShortcutAction action)
+{
+    held_.remove(action);
+}
+
+void GlobalShortcuts::perform(ShortcutAction action)
+{
+    if (performOverride) {
+        performOverride(action);
+        return;
+    }
+    if (const auto position = ShortcutActions::quickPastePosition(action)) {
+        if (const auto& paste = NavigationLinks::shared().quickPaste)
+            paste(*position);
+        return;
+    }
+    if (action == ShortcutAction::navigation) {
+        auto& navigation = CapsuleNavigation::shared();
+        if (navigation.isPanelVisible())
+            navigation.dismiss();
+        else
+            navigation.show(false);
+        return;
+    }
+    if (const auto tool = ShortcutActions::tool(action))
+        toggle(*tool);
+}
+
+void GlobalShortcuts::toggle(FloatingToolID tool)
+{
+    FloatingToolHost& host = FloatingTools::host(tool);
+    host.adoptCurrentSpace();
+    if (!host.isVisible())
+        host.show();
+    else if (host.isFrontmost())
+        host.close();
+    else
+        host.bringForward();
+}
+
+void GlobalShortcuts::beginRecording()
+{
+    if (recorders_++ > 0)
+        return;
+    auto& keys = Platform::hotKeys();
+    for (const auto ref : std::as_const(refs_))
+        keys.unregisterHotKey(ref);
+    refs_.clear();
+    held_.clear();
+}
+
+void GlobalShortcuts::endRecording()
+{
+    if (recorders_ == 0)
+        return;
+    if (--recorders_ == 0)
+        registerAll();
+}

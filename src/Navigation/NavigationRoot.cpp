@@ -1,0 +1,477 @@
+#include "Navigation/NavigationRoot.h"
+
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Navigation/CapsuleNavigation.h"
+#include "Navigation/GlobalShortcuts.h"
+#include "Navigation/NavCapsule.h"
+#include "Navigation/NavGearFace.h"
+
+#include <QBoxLayout>
+#include <QTimer>
+
+namespace {
+
+using Focus = NavigationState::Focus;
+
+NavCapsuleSize capsuleSize()
+{
+    return FloatingToolSettings::shared().navigationCapsuleSize();
+}
+
+std::optional<ShortcutAction> categoryAction(NavCategory c)
+{
+    switch (c) {
+    case NavCategory::clipboard:
+    case NavCategory::kavoList:
+        return ShortcutAction::clipboard;
+    case NavCategory::desktop:
+        return ShortcutAction::desktop;
+    case NavCategory::weatherCalendar:
+        return ShortcutAction::weatherCalendar;
+    case NavCategory::kavoLaunch:
+        return ShortcutAction::kavoLaunch;
+    case NavCategory::utilities:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<ShortcutAction> itemAction(std::optional<NavItem> item)
+{
+    if (!item)
+        return std::nullopt;
+    switch (*item) {
+    case NavItem::calculator:
+        return ShortcutAction::calculator;
+    case NavItem::currency:
+        return ShortcutAction::currency;
+    case NavItem::worldClock:
+        return ShortcutAction::worldClock;
+    case NavItem::timer:
+        return ShortcutAction::timer;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<KeyCombo> activeCombo(std::optional<ShortcutAction> action)
+{
+    if (!action)
+        return std::nullopt;
+    return GlobalShortcuts::shared().activeCombo(*action);
+}
+
+bool soundIsOn(SoundUtility sound)
+{
+    const auto& isOn = NavigationLinks::shared().soundIsOn;
+    return isOn && isOn(sound);
+}
+
+QWidget* column(QWidget* parent, int spacing, QBoxLayout::Direction direction = QBoxLayout::TopToBottom)
+{
+    auto* widget = new QWidget(parent);
+    auto* layout = new QBoxLayout(direction, widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return widget;
+}
+
+} // namespace
+
+int NavigationRoot::rowSpacing(NavCapsuleSize size)
+{
+    return size == NavCapsuleSize::small ? 5 : size == NavCapsuleSize::medium ? 7 : 9;
+}
+
+int NavigationRoot::columnSpacing(NavCapsuleSize size)
+{
+    return size == NavCapsuleSize::small ? 7 : size == NavCapsuleSize::medium ? 9 : 11;
+}
+
+int NavigationRoot::lineSpacing(NavCapsuleSize size)
+{
+    return size == NavCapsuleSize::small ? 10 : size == NavCapsuleSize::medium ? 12 : 14;
+}
+
+NavigationRoot::NavigationRoot(NavigationState& state, CapsuleNavigation& navigation,
+                               QWidget* parent)
+    : QWidget(parent), state_(state), navigation_(navigation)
+{
+    setObjectName(QStringLiteral("nav.root"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Changes come in bursts (expand, then focus): one pass after them.
+    const auto later = [this] { QTimer::singleShot(0, this, [this] { update(); }); };
+    connect(&state_, &NavigationState::changed, this, later);
+    connect(&GlobalShortcuts::shared(), &GlobalShortcuts::changed, this, later);
+    connect(&FloatingToolSettings::shared(), &FloatingToolSettings::changed, this, later);
+    connect(&NavigationLinks::shared(), &NavigationLinks::toolSwitchesChanged, this, later);
+    rebuild();
+}
+
+NavCapsule* NavigationRoot::capsule(const QString& name) const
+{
+    for (const auto& e : capsules_) {
+        if (e.name == name)
+            return e.capsule;
+    }
+    return nullptr;
+}
+
+QWidget* NavigationRoot::column(const QString& name) const
+{
+    return columns_.value(name);
+}
+
+QString NavigationRoot::structure() const
+{
+    QStringList parts;
+    parts << QString::number(int(state_.layout())) << QString::number(int(capsuleSize()))
+          << QString::number(state_.submenuOnLeft());
+    for (const auto c : state_.categories())
+        parts << NavCategories::rawValue(c);
+    parts << (state_.expanded() ? NavCategories::rawValue(*state_.expanded()) : QStringLiteral("-"));
+    if (state_.expanded()) {
+        if (state_.layout() == NavLayout::vertical) {
+            for (const auto& e : state_.verticalEntries(*state_.expanded()))
+                parts << e.id;
+        } else {
+            for (const auto i : state_.items(*state_.expanded()))
+                parts << NavItems::rawValue(i);
+        }
+    }
+    if (const auto sound = state_.expandedSound())
+        parts << QString::number(int(*sound)) << QString::number(soundIsOn(*sound));
+    if (state_.layout() == NavLayout::horizontal)
+        parts << QString::number(state_.availableWidth());
+    return parts.join(u'|');
+}
+
+void NavigationRoot::update()
+{
+    if (structure() != built_)
+        rebuild();
+    else
+        refresh();
+}
+
+void NavigationRoot::refresh()
+{
+    for (auto& e : capsules_) {
+        if (e.capsule && e.refresh)
+            e.refresh(*e.capsule);
+    }
+    if (gear_)
+        gear_->setFocused(state_.focus() == Focus::settings());
+}
+
+NavCapsule* NavigationRoot::addCapsule(QLayout* layout, QWidget* parent, const QString& name,
+                                       NavCapsule::Config config)
+{
+    auto* capsule = new NavCapsule(std::move(config), parent);
+    floatingTestFrame(capsule, name);
+    layout->addWidget(capsule);
+    capsules_.push_back({name, capsule, {}});
+    return capsule;
+}
+
+void NavigationRoot::rebuild()
+{
+    built_ = structure();
+    capsules_.clear();
+    columns_.clear();
+    delete content_;
+    auto* content = new QWidget(this);
+    content_ = content;
+    layout()->addWidget(content);
+    if (state_.layout() == NavLayout::vertical)
+        buildVertical(content);
+    else
+        buildHorizontal(content);
+    refresh();
+    content->show();
+    layout()->activate();
+    adjustSize();
+    emit sizeWanted(sizeHint());
+}
+
+void NavigationRoot::buildVertical(QWidget* content)
+{
+    const auto size = capsuleSize();
+    auto* outer = new QHBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(columnSpacing(size));
+    outer->setAlignment(Qt::AlignTop);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Main column.
+    QWidget* main = ::column(content, rowSpacing(size));
+    main->setObjectName(QStringLiteral("nav.main"));
+    floatingTestFrame(main, QStringLiteral("nav.main"));
+    floatingTestFrame(main, QStringLiteral("nav.vertical"));
+    columns_.insert(QStringLiteral("nav.main"), main);
+    auto* mainLayout = static_cast<QBoxLayout*>(main->layout());
+    mainLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    const auto categories = state_.categories();
+    QList<QWidget*> rows;
+    for (int offset = 0; offset < categories.size(); ++offset) {
+        const auto c = categories[offset];
+        NavCapsule::Config config;
+        config.title = NavCategories::title(c);
+        config.symbol = NavCategories::symbol(c);
+        config.hint = NavCategories::hint(c);
+        config.tint = NavCategories::tint(c);
+        config.size = size;
+        config.opens = !NavigationState::verticalDestination(c);
+        config.fillsWidth = true;
+        config.onHoverChange = [this, c](bool inside) { navigation_.verticalHover(c, inside); };
+        config.action = [this, c] { navigation_.chooseVertical(c, false); };
+        auto* capsule = addCapsule(mainLayout, main, QStringLiteral("nav.") + NavCategories::rawValue(c), config);
+        capsules_.back().refresh = [this, c, offset](NavCapsule& cap) {
+            cap.setSelected(state_.expanded() == c);
+            cap.setFocused(state_.focus() == Focus::mainAt(offset));
+            cap.setShortcut(activeCombo(categoryAction(c)));
+        };
+        rows << capsule;
+    }
+    auto* gearRow = new QWidget(main);
+    auto* gearLayout = new QHBoxLayout(gearRow);
+    gearLayout->setContentsMargins(0, 0, 0, 0);
+    gearLayout->setSpacing(columnSpacing(size));
+    gearLayout->addStretch(1);
+    gear_ = new NavGearFace(
+        size, state_.focus() == Focus::settings(), [this] { navigation_.open(NavDestination::settings()); },
+        [this](bool inside) { navigation_.verticalHover(std::nullopt, inside); }, gearRow);
+    gearLayout->addWidget(gear_);
+    mainLayout->addWidget(gearRow);
+    main->adjustSize();
+    state_.mainWidth = main->sizeHint().width();
+    for (int i = 0; i < categories.size(); ++i)
+        state_.capsuleMinY.insert(categories[i], rows[i]->geometry().y());
+
+    // Submenu column.
+    QWidget* sub = nullptr;
+    if (const auto e = state_.expanded()) {
+        sub = ::column(content, rowSpacing(size));
+        sub->setObjectName(QStringLiteral("nav.sub"));
+        floatingTestFrame(sub, QStringLiteral("nav.sub"));
+        columns_.insert(QStringLiteral("nav.sub"), sub);
+        auto* subLayout = static_cast<QBoxLayout*>(sub->layout());
+        subLayout->setSizeConstraint(QLayout::SetMinimumSize);
+        subLayout->setContentsMargins(0, int(state_.capsuleMinY.value(*e, 0)), 0, 0);
+        const auto entries = state_.verticalEntries(*e);
+        QList<std::pair<NavItem, QWidget*>> itemRows;
+        for (int offset = 0; offset < entries.size(); ++offset) {
+            const auto entry = entries[offset];
+            NavCapsule::Config config;
+            config.title = entry.title;
+            config.symbol = entry.symbol;
+            config.hint = entry.hint;
+            config.tint = NavCategories::tint(*e);
+            config.size = size;
+            config.opens = entry.item == NavItem::keyboard || entry.item == NavItem::mouse;
+            config.fillsWidth = true;
+            config.onHoverChange = [this, entry](bool inside) {
+                if (inside)
+                    navigation_.verticalSubmenuHovered();
+                navigation_.verticalItemHover(entry, inside);
+            };
+            config.action = [this, entry] {
+                if (entry.item == NavItem::keyboard)
+                    navigation_.chooseSound(SoundUtility::keyboard, false);
+                else if (entry.item == NavItem::mouse)
+                    navigation_.chooseSound(SoundUtility::mouse, false);
+                else
+                    navigation_.open(entry.destination);
+            };
+            auto* capsule = addCapsule(subLayout, sub, QStringLiteral("nav.item.") + entry.id, config);
+            capsules_.back().refresh = [this, entry, offset](NavCapsule& cap) {
+                const auto sound = state_.expandedSound();
+                cap.setSelected((entry.item == NavItem::keyboard && sound == SoundUtility::keyboard) ||
+                                (entry.item == NavItem::mouse && sound == SoundUtility::mouse));
+                cap.setFocused(state_.focus() == Focus::subAt(offset));
+                cap.setShortcut(activeCombo(itemAction(entry.item)));
+            };
+            if (entry.item)
+                itemRows.append({*entry.item, capsule});
+        }
+        sub->adjustSize();
+        state_.subWidth = sub->sizeHint().width();
+        const int inset = int(state_.capsuleMinY.value(*e, 0));
+        for (const auto& [item, row] : itemRows)
+            state_.itemMinY.insert(item, row->geometry().y() + inset);
+    }
+
+    // Sound column.
+    QWidget* sound = nullptr;
+    if (const auto u = state_.expandedSound(); u && state_.expanded() == NavCategory::utilities) {
+        sound = ::column(content, rowSpacing(size));
+        sound->setObjectName(QStringLiteral("nav.sound"));
+        floatingTestFrame(sound, QStringLiteral("nav.sound"));
+        columns_.insert(QStringLiteral("nav.sound"), sound);
+        auto* soundLayout = static_cast<QBoxLayout*>(sound->layout());
+        soundLayout->setSizeConstraint(QLayout::SetMinimumSize);
+        const NavItem item = *u == SoundUtility::keyboard ? NavItem::keyboard : NavItem::mouse;
+        soundLayout->setContentsMargins(0, int(state_.itemMinY.value(item, 0)), 0, 0);
+        const QString name = *u == SoundUtility::keyboard ? QStringLiteral("keyboard") : QStringLiteral("mouse");
+        const QString Name = *u == SoundUtility::keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Mouse");
+        const bool on = soundIsOn(*u);
+        const QColor tint = NavCategories::tint(NavCategory::utilities);
+        const auto cancel = [this](bool inside) {
+            if (inside) {
+                navigation_.cancelHover();
+                navigation_.cancelSoundHover();
+            }
+        };
+        NavCapsule::Config toggle;
+        toggle.title = on ? QStringLiteral("Sounds On") : QStringLiteral("Sounds Off");
+        toggle.symbol = on ? QStringLiteral("speaker.wave.2.fill") : QStringLiteral("speaker.slash");
+        toggle.hint = QStringLiteral("Turn ") + name + QStringLiteral(" sounds ") + (on ? QStringLiteral("off") : QStringLiteral("on"));
+        toggle.tint = tint;
+        toggle.size = size;
+        toggle.selected = on;
+        toggle.fillsWidth = true;
+        toggle.onHoverChange = cancel;
+        toggle.action = [u = *u] {
+            if (const auto& set = NavigationLinks::shared().setSoundOn)
+                set(u, !soundIsOn(u));
+        };
+        addCapsule(soundLayout, sound, QStringLiteral("nav.sound.toggle"), toggle);
+        capsules_.back().refresh = [this](NavCapsule& cap) {
+            cap.setFocused(state_.focus() == Focus::soundAt(0));
+        };
+        NavCapsule::Config settings;
+        settings.title = QStringLiteral("Settings…");
+        settings.symbol = QStringLiteral("gearshape");
+        settings.hint = Name + QStringLiteral(" sound settings");
+        settings.tint = tint;
+        settings.size = size;
+        settings.fillsWidth = true;
+        settings.onHoverChange = cancel;
+        settings.action = [this, u = *u] {
+            navigation_.dismiss();
+            const auto tool = u == SoundUtility::keyboard ? FloatingToolID::keyboard : FloatingToolID::mouse;
+            if (CapsuleNavigation::soundSettingsOverride)
+                CapsuleNavigation::soundSettingsOverride(tool);
+            else
+                FloatingTools::openSettings(tool);
+        };
+        addCapsule(soundLayout, sound, QStringLiteral("nav.sound.settings"), settings);
+        capsules_.back().refresh = [this](NavCapsule& cap) {
+            cap.setFocused(state_.focus() == Focus::soundAt(1));
+        };
+        sound->setAccessibleName(Name + QStringLiteral(" sounds ") + (on ? QStringLiteral("on") : QStringLiteral("off")));
+    }
+
+    // Deeper menus open away from the main column.
+    QList<QWidget*> order;
+    if (state_.submenuOnLeft())
+        order << sound << sub << main;
+    else
+        order << main << sub << sound;
+    for (QWidget* w : order) {
+        if (w)
+            outer->addWidget(w, 0, Qt::AlignTop);
+    }
+}
+
+void NavigationRoot::buildHorizontal(QWidget* content)
+{
+    const auto size = capsuleSize();
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(lineSpacing(size));
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    const auto categories = state_.categories();
+
+    const auto makeCategory = [&](QLayout* layout, QWidget* parent, int index) {
+        const auto c = categories[index];
+        NavCapsule::Config config;
+        config.title = NavCategories::title(c);
+        config.symbol = NavCategories::symbol(c);
+        config.hint = NavCategories::hint(c);
+        config.tint = NavCategories::tint(c);
+        config.size = size;
+        config.opens = c == NavCategory::kavoLaunch || c == NavCategory::utilities;
+        config.action = [this, c] { navigation_.choose(c); };
+        addCapsule(layout, parent, QStringLiteral("nav.") + NavCategories::rawValue(c), config);
+        capsules_.back().refresh = [this, c, index](NavCapsule& cap) {
+            cap.setSelected(state_.expanded() == c);
+            cap.setFocused(state_.focus() == Focus::mainAt(index));
+            cap.setShortcut(activeCombo(categoryAction(c)));
+        };
+    };
+    const auto makeGear = [&](QLayout* layout, QWidget* parent) {
+        gear_ = new NavGearFace(size, false, [this] { navigation_.open(NavDestination::settings()); },
+                                {}, parent);
+        layout->addWidget(gear_);
+    };
+
+    // One line when it fits the available width, else four capsules and then the rest.
+    QWidget* main = ::column(content, columnSpacing(size), QBoxLayout::LeftToRight);
+    for (int i = 0; i < categories.size(); ++i)
+        makeCategory(main->layout(), main, i);
+    makeGear(main->layout(), main);
+    main->adjustSize();
+    if (main->sizeHint().width() > state_.availableWidth()) {
+        delete main;
+        capsules_.clear();
+        main = ::column(content, columnSpacing(size));
+        auto* first = ::column(main, columnSpacing(size), QBoxLayout::LeftToRight);
+        auto* second = ::column(main, columnSpacing(size), QBoxLayout::LeftToRight);
+        for (int i = 0; i < categories.size(); ++i)
+            makeCategory(i < 4 ? first->layout() : second->layout(), i < 4 ? first : second, i);
+        makeGear(second->layout(), second);
+        static_cast<QBoxLayout*>(main->layout())->addWidget(first, 0, Qt::AlignHCenter);
+        static_cast<QBoxLayout*>(main->layout())->addWidget(second, 0, Qt::AlignHCenter);
+        main->adjustSize();
+    }
+    main->setObjectName(QStringLiteral("nav.main"));
+    floatingTestFrame(main, QStringLiteral("nav.main"));
+    columns_.insert(QStringLiteral("nav.main"), main);
+    outer->addWidget(main, 0, Qt::AlignLeft);
+    state_.mainWidth = main->sizeHint().width();
+    for (int i = 0; i < categories.size(); ++i) {
+        if (auto* cap = capsules_[size_t(i)].capsule.data())
+            state_.capsuleMinX.insert(categories[i], cap->mapTo(main, QPoint(0, 0)).x());
+    }
+
+    if (const auto e = state_.expanded()) {
+        const auto itemSize = size == NavCapsuleSize::large ? NavCapsuleSize::medium : NavCapsuleSize::small;
+        QWidget* sub = ::column(content, columnSpacing(itemSize), QBoxLayout::LeftToRight);
+        sub->setObjectName(QStringLiteral("nav.sub"));
+        floatingTestFrame(sub, QStringLiteral("nav.sub"));
+        columns_.insert(QStringLiteral("nav.sub"), sub);
+        const auto items = state_.items(*e);
+        for (int offset = 0; offset < items.size(); ++offset) {
+            const auto item = items[offset];
+            NavCapsule::Config config;
+            config.title = NavItems::title(item);
+            config.symbol = NavItems::symbol(item);
+            config.hint = NavItems::hint(item);
+            config.tint = NavCategories::tint(*e);
+            config.size = itemSize;
+            config.action = [this, item] { navigation_.open(NavItems::destination(item)); };
+            addCapsule(sub->layout(), sub, QStringLiteral("nav.item.") + NavItems::rawValue(item), config);
+            capsules_.back().refresh = [this, item, offset](NavCapsule& cap) {
+                cap.setFocused(state_.focus() == Focus::subAt(offset));
+                cap.setShortcut(activeCombo(itemAction(item)));
+            };
+        }
+        sub->adjustSize();
+        state_.subWidth = sub->sizeHint().width();
+        const double x = state_.capsuleMinX.value(*e, 0);
+        const int padding = int(std::max(0.0, std::min(x, state_.mainWidth - state_.subWidth)));
+        auto* row = new QWidget(content);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(padding, 0, 0, 0);
+        rowLayout->addWidget(sub);
+        rowLayout->addStretch(1);
+        outer->addWidget(row, 0, Qt::AlignLeft);
+    }
+}

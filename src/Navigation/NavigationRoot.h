@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Navigation/NavCapsule.h"
+#include "Navigation/NavGearFace.h"
+#include "Navigation/NavigationState.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class CapsuleNavigation;
+class NavCapsule;
+class NavGearFace;
+
+// The whole content of the navigation panel: the vertical list of capsules (every normal
+// run) or the horizontal row (prototype launches that ask for it), drawn from the observed
+// `NavigationState`, handing every click and hover to the controller, writing back the
+// geometry it measures. The columns are rebuilt when what they hold changes; focus, selection
+// and shortcuts are refreshed in place, so a capsule under the pointer keeps its hover.
+class NavigationRoot final : public QWidget {
+    Q_OBJECT
+public:
+    NavigationRoot(NavigationState& state, CapsuleNavigation& navigation, QWidget* parent = nullptr);
+
+    // Row spacing, column spacing (also the gap between capsules) and the horizontal row's
+    // line spacing for a capsule size.
+    static int rowSpacing(NavCapsuleSize size);
+    static int columnSpacing(NavCapsuleSize size);
+    static int lineSpacing(NavCapsuleSize size);
+
+    // The capsules on screen now, by their test names ("nav.utilities", "nav.item.timer",
+    // "nav.sound.toggle").
+    NavCapsule* capsule(const QString& name) const;
+    NavGearFace* gear() const { return gear_; }
+    QWidget* column(const QString& name) const; // "nav.main", "nav.sub", "nav.sound"
+    // Rebuilds or refreshes now (the state's signals do it on their own).
+    void update();
+
+signals:
+    void sizeWanted(QSize size);
+
+private:
+    QString structure() const;
+    void rebuild();
+    void refresh();
+    void buildVertical(QWidget* content);
+    void buildHorizontal(QWidget* content);
+    NavCapsule* addCapsule(QLayout* layout, QWidget* parent, const QString& name, NavCapsule::Config config);
+
+    NavigationState& state_;
+    CapsuleNavigation& navigation_;
+    QPointer<QWidget> content_;
+    QString built_;
+    struct Entry {
+        QString name;
+        QPointer<NavCapsule> capsule;
+        std::function<void(NavCapsule&)> refresh;
+    };
+    std::vector<Entry> capsules_;
+    QPointer<NavGearFace> gear_;
+    QHash<QString, QPointer<QWidget>> columns_;
+};

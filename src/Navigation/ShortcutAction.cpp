@@ -1,0 +1,115 @@
+#include "Navigation/ShortcutAction.h"
+
+namespace ShortcutActions {
+
+namespace {
+
+struct Row {
+    ShortcutAction action;
+    const char* raw;
+    const char* title; // null: composed from the quick-paste position
+    std::optional<FloatingToolID> tool;
+    KeyCombo combo;
+};
+
+const Row rows[] = {
+    {ShortcutAction::calculator, "calculator", "Calculator", FloatingToolID::calculator, {18, 0x900}},
+    {ShortcutAction::worldClock, "worldClock", "World Clock", FloatingToolID::worldClock, {19, 0x900}},
+    {ShortcutAction::currency, "currency", "Currency Converter", FloatingToolID::currency, {20, 0x900}},
+    {ShortcutAction::timer, "timer", "Timer", FloatingToolID::timer, {21, 0x900}},
+    {ShortcutAction::weatherCalendar, "weatherCalendar", "Weather & Calendar",
+     FloatingToolID::weatherCalendar, {23, 0x900}},
+    {ShortcutAction::clipboard, "clipboard", "Clipboard & Kavo List", FloatingToolID::clipboard,
+     {22, 0x900}},
+    {ShortcutAction::desktop, "desktop", "Desktop", FloatingToolID::desktop, {26, 0x900}},
+    {ShortcutAction::kavoLaunch, "kavoLaunch", "Kavo Launch", FloatingToolID::kavoLaunch, {28, 0x900}},
+    {ShortcutAction::navigation, "navigation", "Show / Hide Tolvane navigation", std::nullopt,
+     {49, 0x300}},
+    {ShortcutAction::quickPaste1, "quickPaste1", "Paste 2nd newest item", std::nullopt, {18, 0xB00}},
+    {ShortcutAction::quickPaste2, "quickPaste2", "Paste 3rd newest item", std::nullopt, {19, 0xB00}},
+    {ShortcutAction::quickPaste3, "quickPaste3", nullptr, std::nullopt, {20, 0xB00}},
+    {ShortcutAction::quickPaste4, "quickPaste4", nullptr, std::nullopt, {21, 0xB00}},
+    {ShortcutAction::quickPaste5, "quickPaste5", nullptr, std::nullopt, {23, 0xB00}},
+    {ShortcutAction::quickPaste6, "quickPaste6", nullptr, std::nullopt, {22, 0xB00}},
+    {ShortcutAction::quickPaste7, "quickPaste7", nullptr, std::nullopt, {26, 0xB00}},
+    {ShortcutAction::quickPaste8, "quickPaste8", nullptr, std::nullopt, {28, 0xB00}},
+    {ShortcutAction::quickPaste9, "quickPaste9", nullptr, std::nullopt, {25, 0xB00}},
+};
+
+const Row& row(ShortcutAction action)
+{
+    return rows[int(action)];
+}
+
+} // namespace
+
+const QList<ShortcutAction>& allCases()
+{
+    static const QList<ShortcutAction> all = [] {
+        QList<ShortcutAction> list;
+        for (const auto& r : rows)
+            list << r.action;
+        return list;
+    }();
+    return all;
+}
+
+const QList<ShortcutAction>& tools()
+{
+    static const QList<ShortcutAction> list = allCases().mid(0, 9);
+    return list;
+}
+
+const QList<ShortcutAction>& quickPaste()
+{
+    static const QList<ShortcutAction> list = allCases().mid(9);
+    return list;
+}
+
+QString rawValue(ShortcutAction action)
+{
+    return QString::fromLatin1(row(action).raw);
+}
+
+std::optional<ShortcutAction> fromRawValue(const QString& raw)
+{
+    for (const auto& r : rows) {
+        if (raw == QLatin1String(r.raw))
+            return r.action;
+    }
+    return std::nullopt;
+}
+
+int index(ShortcutAction action)
+{
+    return int(action);
+}
+
+QString title(ShortcutAction action)
+{
+    const Row& r = row(action);
+    if (r.title)
+        return QString::fromUtf8(r.title);
+    return QStringLiteral("Paste ") + QString::number(*quickPastePosition(action) + 1) +
+           QStringLiteral("th newest item");
+}
+
+std::optional<FloatingToolID> tool(ShortcutAction action)
+{
+    return row(action).tool;
+}
+
+std::optional<int> quickPastePosition(ShortcutAction action)
+{
+    const int i = int(action) - int(ShortcutAction::quickPaste1);
+    if (i < 0)
+        return std::nullopt;
+    return i + 1;
+}
+
+KeyCombo defaultCombo(ShortcutAction action)
+{
+    return row(action).combo;
+}
+
+} // namespace ShortcutActions

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Floating/Panels/FloatingToolID.h"
+#include "Navigation/KeyCombo.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The eighteen things a global shortcut can do. The order is the order of registration (an
+// earlier action wins a clash), each action's hot-key identifier (its index), the order of the
+// settings rows and of the stored record.
+enum class ShortcutAction {
+    calculator,
+    worldClock,
+    currency,
+    timer,
+    weatherCalendar,
+    clipboard,
+    desktop,
+    kavoLaunch,
+    navigation,
+    quickPaste1,
+    quickPaste2,
+    quickPaste3,
+    quickPaste4,
+    quickPaste5,
+    quickPaste6,
+    quickPaste7,
+    quickPaste8,
+    quickPaste9,
+};
+
+namespace ShortcutActions {
+const QList<ShortcutAction>& allCases();
+// Every action but the quick pastes: the eight tools and the navigation.
+const QList<ShortcutAction>& tools();
+const QList<ShortcutAction>& quickPaste();
+
+QString rawValue(ShortcutAction action);
+std::optional<ShortcutAction> fromRawValue(const QString& raw);
+int index(ShortcutAction action);
+QString title(ShortcutAction action);
+std::optional<FloatingToolID> tool(ShortcutAction action);
+// 1 to 9 for the quick pastes: position N pastes the (N + 1)th newest history item.
+std::optional<int> quickPastePosition(ShortcutAction action);
+KeyCombo defaultCombo(ShortcutAction action);
+} // namespace ShortcutActions
