@@ -44,12 +44,10 @@ void configure(AppModel& model)
     links.switches.mouseSounds = [] { return InputSoundSettings::shared().mouseEnabled(); };
 
     const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
-    for (ToolSwitch* tool :
-         std::initializer_list<ToolSwitch*>{&model.kavoList(), &model.calendar(), &model.weather(),
-                                            &model.calculator(), &model.currency(),
-                                            &model.worldClock(), &model.timer(),
-                                            &FloatingDesktopState::shared(),
-                                            &FloatingLaunchState::shared()})
+    for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{
+             &model.kavoList(), &model.calendar(), &model.weather(), &model.calculator(),
+             &model.currency(), &model.worldClock(), &model.timer(),
+             &FloatingDesktopState::shared(), &FloatingLaunchState::shared()})
         tool->observeChanges(changed);
     // The clipboard's own switch handler re-registers in every run; this follows it here.
     QObject::connect(&model.clipboard(), &ClipboardModel::isEnabledChanged, &links, changed);
@@ -62,7 +60,9 @@ void configure(AppModel& model)
     };
     links.desktopCategories = [] { return FloatingDesktopState::shared().categories(); };
     links.desktopSelected = [] { return FloatingDesktopState::shared().selected(); };
-    links.selectDesktopCategory = [](const QString& c) { FloatingDesktopState::shared().select(c); };
+    links.selectDesktopCategory = [](const QString& c) {
+        FloatingDesktopState::shared().select(c);
+    };
     links.closeLaunchFolders = [] { FloatingLaunchState::shared().closeFolders(); };
     links.setLaunchSection = [](const QString& section) {
         const auto value = section == QStringLiteral("apps")    ? LaunchSection::apps

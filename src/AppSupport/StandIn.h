@@ -48,7 +48,10 @@ public:
     bool isEnabled() const { return enabled_; }
     // Writes the key and tells every observer, only on a change.
     void setEnabled(bool enabled);
-    void observeChanges(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
+    void observeChanges(std::function<void()> observer)
+    {
+        observers_.push_back(std::move(observer));
+    }
 
 private:
     bool enabled_ = true;

@@ -11,6 +11,7 @@ FloatingDesktopState::FloatingDesktopState() : ToolSwitch(QStringLiteral("deskto
 void FloatingDesktopState::select(const std::optional<QString>& category)
 {
     selected_ = (!category || category == selected_) ? std::nullopt : category;
-    StandIn::record(QStringLiteral("FloatingDesktopState.select(") + category.value_or(QStringLiteral("nil")) + u')');
+    StandIn::record(QStringLiteral("FloatingDesktopState.select(") +
+                    category.value_or(QStringLiteral("nil")) + u')');
     emit changed();
 }

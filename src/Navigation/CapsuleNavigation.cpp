@@ -110,8 +110,7 @@ void CapsuleNavigation::resetSharedForTesting()
     FloatingToolHost::capsulePanel = {};
 }
 
-CapsuleNavigation::CapsuleNavigation()
-    : regions_(std::make_shared<FloatingHitRegions>())
+CapsuleNavigation::CapsuleNavigation() : regions_(std::make_shared<FloatingHitRegions>())
 {
     presentAppMenu = [this] { showAppMenuWithLayoutChoice(); };
     // The capsule panel never counts as covering a tool.
@@ -243,7 +242,8 @@ void CapsuleNavigation::chooseAnchor(bool fromMenuBar)
     iconMidX_.reset();
     // Our own bar window reserves no room at the top of the screen: the panel then hangs
     // under the item rather than over it.
-    if (frame && frame->width > 0 && chosen->frame.insetBy(-1, -1).contains({frame->midX(), frame->midY()}))
+    if (frame && frame->width > 0 &&
+        chosen->frame.insetBy(-1, -1).contains({frame->midX(), frame->midY()}))
         anchor_.y = std::min(anchor_.y, frame->minY());
     if (frame && frame->width > 0 &&
         chosen->frame.insetBy(-1, -1).contains({frame->midX(), frame->midY()}))
@@ -272,11 +272,10 @@ void CapsuleNavigation::show(bool fromMenuBar)
     // keyboard: arrows, Return and Escape work at once.
     Platform::panelWindows().requestKey(panel_.get(), true);
     installClickMonitors();
-    Platform::log().info(logCategory, QStringLiteral("show fromMenuBar=") +
-                                          (fromMenuBar ? QStringLiteral("true")
-                                                       : QStringLiteral("false")) +
-                                          QStringLiteral(" frame=") +
-                                          panel_->frame().description());
+    Platform::log().info(logCategory,
+                         QStringLiteral("show fromMenuBar=") +
+                             (fromMenuBar ? QStringLiteral("true") : QStringLiteral("false")) +
+                             QStringLiteral(" frame=") + panel_->frame().description());
 }
 
 void CapsuleNavigation::makePanel()
@@ -292,9 +291,7 @@ void CapsuleNavigation::makePanel()
     panel_->setLevel(panelLevel);
     panel_->keyHandlerFirst = true;
     QPointer<CapsuleNavigation> self(this);
-    panel_->keyHandler = [self](const QKeyEvent& event) {
-        return self && self->handleKey(event);
-    };
+    panel_->keyHandler = [self](const QKeyEvent& event) { return self && self->handleKey(event); };
     panel_->cancelHandler = [self] {
         if (self)
             self->dismiss();
@@ -331,8 +328,8 @@ void CapsuleNavigation::place(QSize size)
     };
     if (state_.layout() == NavLayout::horizontal) {
         const double x = clamp(anchor_.x - w / 2);
-        panel_->setFrame({x - margin, top - h - margin, double(size.width()),
-                          double(size.height())});
+        panel_->setFrame(
+            {x - margin, top - h - margin, double(size.width()), double(size.height())});
         return;
     }
     if (!state_.expanded() || !verticalMainX_) {
@@ -342,12 +339,12 @@ void CapsuleNavigation::place(QSize size)
         const double roomRight = visible.maxX() - edgeGap - (w + x);
         const double roomLeft = x - (visible.minX() + edgeGap);
         const double deepest = 2 * (w + capsuleGap());
-        sideDecision_ = QStringLiteral("mainX ") + number(x) + QStringLiteral(" width ") +
-                        number(w) + QStringLiteral(" roomRight ") + number(roomRight) +
-                        QStringLiteral(" roomLeft ") + number(roomLeft) +
-                        QStringLiteral(" deepest ") + number(deepest) +
-                        QStringLiteral(" visible ") + visible.description() +
-                        QStringLiteral(" icon ") + (iconMidX_ ? number(*iconMidX_) : QStringLiteral("-"));
+        sideDecision_ =
+            QStringLiteral("mainX ") + number(x) + QStringLiteral(" width ") + number(w) +
+            QStringLiteral(" roomRight ") + number(roomRight) + QStringLiteral(" roomLeft ") +
+            number(roomLeft) + QStringLiteral(" deepest ") + number(deepest) +
+            QStringLiteral(" visible ") + visible.description() + QStringLiteral(" icon ") +
+            (iconMidX_ ? number(*iconMidX_) : QStringLiteral("-"));
         decidedOnLeft_ = roomRight < roomLeft && roomRight < deepest;
         QPointer<CapsuleNavigation> self(this);
         QTimer::singleShot(0, this, [self] {
@@ -472,8 +469,8 @@ void CapsuleNavigation::choose(NavCategory category)
         open(*destination);
         return;
     }
-    const auto next = state_.expanded() == category ? std::nullopt
-                                                      : std::optional<NavCategory>(category);
+    const auto next =
+        state_.expanded() == category ? std::nullopt : std::optional<NavCategory>(category);
     state_.setExpanded(next);
     if (!next && state_.focus() && state_.focus()->kind == Focus::Kind::sub) {
         const int i = int(state_.categories().indexOf(category));
@@ -520,8 +517,8 @@ void CapsuleNavigation::toggleSound(SoundUtility sound)
 void CapsuleNavigation::openSoundSettings(SoundUtility sound)
 {
     dismiss();
-    const auto tool = sound == SoundUtility::keyboard ? FloatingToolID::keyboard
-                                                      : FloatingToolID::mouse;
+    const auto tool =
+        sound == SoundUtility::keyboard ? FloatingToolID::keyboard : FloatingToolID::mouse;
     if (soundSettingsOverride)
         soundSettingsOverride(tool);
     else

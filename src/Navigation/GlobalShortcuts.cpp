@@ -67,7 +67,7 @@ std::optional<QString> GlobalShortcuts::Status::message() const
 
 QString GlobalShortcuts::Status::rawValue() const
 {
-    static const char* const names[] = {"reserved", "duplicate", "usedBy",     "toolOff",    "active",
+    static const char* const names[] = {"reserved", "duplicate",  "usedBy", "toolOff",    "active",
                                         "disabled", "unassigned", "typing", "unavailable"};
     return QString::fromLatin1(names[int(kind)]);
 }
@@ -146,8 +146,8 @@ GlobalShortcuts::StoredMap GlobalShortcuts::renumbered(StoredMap stored)
     return stored;
 }
 
-std::optional<GlobalShortcuts::Stored> GlobalShortcuts::migratedWeatherCalendar(
-    const StoredMap& stored)
+std::optional<GlobalShortcuts::Stored>
+GlobalShortcuts::migratedWeatherCalendar(const StoredMap& stored)
 {
     const auto calendar = stored.constFind(QStringLiteral("calendar"));
     const auto weather = stored.constFind(QStringLiteral("weather"));
@@ -492,8 +492,8 @@ void GlobalShortcuts::registerAll()
             QList<Platform::HotKeyRequest> requests;
             for (const auto action : std::as_const(retry)) {
                 const auto combo = *combos_.value(action);
-                requests.append({signature, quint32(ShortcutActions::index(action)),
-                                 combo.keyCode, combo.modifiers});
+                requests.append({signature, quint32(ShortcutActions::index(action)), combo.keyCode,
+                                 combo.modifiers});
             }
             const auto second = keys.registerHotKeys(requests);
             for (qsizetype i = 0; i < retry.size(); ++i) {

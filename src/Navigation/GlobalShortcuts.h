@@ -38,9 +38,19 @@ public:
 
     // Why an action is or is not active.
     struct Status {
-        enum class Kind { reserved, duplicate, usedBy, toolOff, active, disabled, unassigned, typing, unavailable };
+        enum class Kind {
+            reserved,
+            duplicate,
+            usedBy,
+            toolOff,
+            active,
+            disabled,
+            unassigned,
+            typing,
+            unavailable
+        };
         Kind kind = Kind::unassigned;
-        QString name;                                 // reserved, usedBy, toolOff
+        QString name;                                      // reserved, usedBy, toolOff
         ShortcutAction other = ShortcutAction::calculator; // duplicate
 
         bool operator==(const Status& o) const

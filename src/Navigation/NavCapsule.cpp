@@ -171,7 +171,8 @@ QSize NavCapsule::sizeHint() const
     QFont titleFont = font();
     titleFont.setPointSizeF(m.title);
     titleFont.setWeight(QFont::Medium);
-    double width = m.padding * 2 + m.icon + m.spacing + QFontMetricsF(titleFont).horizontalAdvance(config_.title);
+    double width = m.padding * 2 + m.icon + m.spacing +
+                   QFontMetricsF(titleFont).horizontalAdvance(config_.title);
     if (config_.fillsWidth) {
         width += m.minimumGap;
         if (config_.shortcut && showsShortcut()) {
@@ -244,9 +245,9 @@ void NavCapsule::paintEvent(QPaintEvent*)
                config_.title);
     double right = width() - m.padding;
     if (config_.opens) {
-        const QPixmap chevron = Platform::symbolPixmap(
-            chevronSymbol(), QSize(int(m.chevron + 2), int(m.chevron + 2)), secondary,
-            devicePixelRatioF());
+        const QPixmap chevron =
+            Platform::symbolPixmap(chevronSymbol(), QSize(int(m.chevron + 2), int(m.chevron + 2)),
+                                   secondary, devicePixelRatioF());
         right -= m.chevron;
         p.drawPixmap(QPointF(right, mid - m.chevron / 2), chevron);
         right -= m.spacing;

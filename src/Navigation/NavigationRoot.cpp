@@ -69,7 +69,8 @@ bool soundIsOn(SoundUtility sound)
     return isOn && isOn(sound);
 }
 
-QWidget* column(QWidget* parent, int spacing, QBoxLayout::Direction direction = QBoxLayout::TopToBottom)
+QWidget* column(QWidget* parent, int spacing,
+                QBoxLayout::Direction direction = QBoxLayout::TopToBottom)
 {
     auto* widget = new QWidget(parent);
     auto* layout = new QBoxLayout(direction, widget);
@@ -135,7 +136,8 @@ QString NavigationRoot::structure() const
           << QString::number(state_.submenuOnLeft());
     for (const auto c : state_.categories())
         parts << NavCategories::rawValue(c);
-    parts << (state_.expanded() ? NavCategories::rawValue(*state_.expanded()) : QStringLiteral("-"));
+    parts << (state_.expanded() ? NavCategories::rawValue(*state_.expanded())
+                                : QStringLiteral("-"));
     if (state_.expanded()) {
         if (state_.layout() == NavLayout::vertical) {
             for (const auto& e : state_.verticalEntries(*state_.expanded()))
@@ -231,7 +233,8 @@ void NavigationRoot::buildVertical(QWidget* content)
         config.fillsWidth = true;
         config.onHoverChange = [this, c](bool inside) { navigation_.verticalHover(c, inside); };
         config.action = [this, c] { navigation_.chooseVertical(c, false); };
-        auto* capsule = addCapsule(mainLayout, main, QStringLiteral("nav.") + NavCategories::rawValue(c), config);
+        auto* capsule = addCapsule(mainLayout, main,
+                                   QStringLiteral("nav.") + NavCategories::rawValue(c), config);
         capsules_.back().refresh = [this, c, offset](NavCapsule& cap) {
             cap.setSelected(state_.expanded() == c);
             cap.setFocused(state_.focus() == Focus::mainAt(offset));
@@ -245,7 +248,8 @@ void NavigationRoot::buildVertical(QWidget* content)
     gearLayout->setSpacing(columnSpacing(size));
     gearLayout->addStretch(1);
     gear_ = new NavGearFace(
-        size, state_.focus() == Focus::settings(), [this] { navigation_.open(NavDestination::settings()); },
+        size, state_.focus() == Focus::settings(),
+        [this] { navigation_.open(NavDestination::settings()); },
         [this](bool inside) { navigation_.verticalHover(std::nullopt, inside); }, gearRow);
     gearLayout->addWidget(gear_);
     mainLayout->addWidget(gearRow);
@@ -289,11 +293,13 @@ void NavigationRoot::buildVertical(QWidget* content)
                 else
                     navigation_.open(entry.destination);
             };
-            auto* capsule = addCapsule(subLayout, sub, QStringLiteral("nav.item.") + entry.id, config);
+            auto* capsule =
+                addCapsule(subLayout, sub, QStringLiteral("nav.item.") + entry.id, config);
             capsules_.back().refresh = [this, entry, offset](NavCapsule& cap) {
                 const auto sound = state_.expandedSound();
-                cap.setSelected((entry.item == NavItem::keyboard && sound == SoundUtility::keyboard) ||
-                                (entry.item == NavItem::mouse && sound == SoundUtility::mouse));
+                cap.setSelected(
+                    (entry.item == NavItem::keyboard && sound == SoundUtility::keyboard) ||
+                    (entry.item == NavItem::mouse && sound == SoundUtility::mouse));
                 cap.setFocused(state_.focus() == Focus::subAt(offset));
                 cap.setShortcut(activeCombo(itemAction(entry.item)));
             };
@@ -302,9 +308,9 @@ void NavigationRoot::buildVertical(QWidget* content)
         }
         sub->adjustSize();
         state_.subWidth = sub->sizeHint().width();
-        const int inset = int(state_.capsuleMinY.value(*e, 0));
+        // The rows' places already include the column's top inset.
         for (const auto& [item, row] : itemRows)
-            state_.itemMinY.insert(item, row->geometry().y() + inset);
+            state_.itemMinY.insert(item, row->geometry().y());
     }
 
     // Sound column.
@@ -318,8 +324,10 @@ void NavigationRoot::buildVertical(QWidget* content)
         soundLayout->setSizeConstraint(QLayout::SetMinimumSize);
         const NavItem item = *u == SoundUtility::keyboard ? NavItem::keyboard : NavItem::mouse;
         soundLayout->setContentsMargins(0, int(state_.itemMinY.value(item, 0)), 0, 0);
-        const QString name = *u == SoundUtility::keyboard ? QStringLiteral("keyboard") : QStringLiteral("mouse");
-        const QString Name = *u == SoundUtility::keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Mouse");
+        const QString name =
+            *u == SoundUtility::keyboard ? QStringLiteral("keyboard") : QStringLiteral("mouse");
+        const QString Name =
+            *u == SoundUtility::keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Mouse");
         const bool on = soundIsOn(*u);
         const QColor tint = NavCategories::tint(NavCategory::utilities);
         const auto cancel = [this](bool inside) {
@@ -330,8 +338,10 @@ void NavigationRoot::buildVertical(QWidget* content)
         };
         NavCapsule::Config toggle;
         toggle.title = on ? QStringLiteral("Sounds On") : QStringLiteral("Sounds Off");
-        toggle.symbol = on ? QStringLiteral("speaker.wave.2.fill") : QStringLiteral("speaker.slash");
-        toggle.hint = QStringLiteral("Turn ") + name + QStringLiteral(" sounds ") + (on ? QStringLiteral("off") : QStringLiteral("on"));
+        toggle.symbol =
+            on ? QStringLiteral("speaker.wave.2.fill") : QStringLiteral("speaker.slash");
+        toggle.hint = QStringLiteral("Turn ") + name + QStringLiteral(" sounds ") +
+                      (on ? QStringLiteral("off") : QStringLiteral("on"));
         toggle.tint = tint;
         toggle.size = size;
         toggle.selected = on;
@@ -355,7 +365,8 @@ void NavigationRoot::buildVertical(QWidget* content)
         settings.onHoverChange = cancel;
         settings.action = [this, u = *u] {
             navigation_.dismiss();
-            const auto tool = u == SoundUtility::keyboard ? FloatingToolID::keyboard : FloatingToolID::mouse;
+            const auto tool =
+                u == SoundUtility::keyboard ? FloatingToolID::keyboard : FloatingToolID::mouse;
             if (CapsuleNavigation::soundSettingsOverride)
                 CapsuleNavigation::soundSettingsOverride(tool);
             else
@@ -365,7 +376,8 @@ void NavigationRoot::buildVertical(QWidget* content)
         capsules_.back().refresh = [this](NavCapsule& cap) {
             cap.setFocused(state_.focus() == Focus::soundAt(1));
         };
-        sound->setAccessibleName(Name + QStringLiteral(" sounds ") + (on ? QStringLiteral("on") : QStringLiteral("off")));
+        sound->setAccessibleName(Name + QStringLiteral(" sounds ") +
+                                 (on ? QStringLiteral("on") : QStringLiteral("off")));
     }
 
     // Deeper menus open away from the main column.
@@ -407,8 +419,8 @@ void NavigationRoot::buildHorizontal(QWidget* content)
         };
     };
     const auto makeGear = [&](QLayout* layout, QWidget* parent) {
-        gear_ = new NavGearFace(size, false, [this] { navigation_.open(NavDestination::settings()); },
-                                {}, parent);
+        gear_ = new NavGearFace(
+            size, false, [this] { navigation_.open(NavDestination::settings()); }, {}, parent);
         layout->addWidget(gear_);
     };
 
@@ -442,7 +454,8 @@ void NavigationRoot::buildHorizontal(QWidget* content)
     }
 
     if (const auto e = state_.expanded()) {
-        const auto itemSize = size == NavCapsuleSize::large ? NavCapsuleSize::medium : NavCapsuleSize::small;
+        const auto itemSize =
+            size == NavCapsuleSize::large ? NavCapsuleSize::medium : NavCapsuleSize::small;
         QWidget* sub = ::column(content, columnSpacing(itemSize), QBoxLayout::LeftToRight);
         sub->setObjectName(QStringLiteral("nav.sub"));
         floatingTestFrame(sub, QStringLiteral("nav.sub"));
@@ -457,7 +470,8 @@ void NavigationRoot::buildHorizontal(QWidget* content)
             config.tint = NavCategories::tint(*e);
             config.size = itemSize;
             config.action = [this, item] { navigation_.open(NavItems::destination(item)); };
-            addCapsule(sub->layout(), sub, QStringLiteral("nav.item.") + NavItems::rawValue(item), config);
+            addCapsule(sub->layout(), sub, QStringLiteral("nav.item.") + NavItems::rawValue(item),
+                       config);
             capsules_.back().refresh = [this, item, offset](NavCapsule& cap) {
                 cap.setFocused(state_.focus() == Focus::subAt(offset));
                 cap.setShortcut(activeCombo(itemAction(item)));

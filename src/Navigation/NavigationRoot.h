@@ -21,7 +21,8 @@ class NavGearFace;
 class NavigationRoot final : public QWidget {
     Q_OBJECT
 public:
-    NavigationRoot(NavigationState& state, CapsuleNavigation& navigation, QWidget* parent = nullptr);
+    NavigationRoot(NavigationState& state, CapsuleNavigation& navigation,
+                   QWidget* parent = nullptr);
 
     // Row spacing, column spacing (also the gap between capsules) and the horizontal row's
     // line spacing for a capsule size.
@@ -46,7 +47,8 @@ private:
     void refresh();
     void buildVertical(QWidget* content);
     void buildHorizontal(QWidget* content);
-    NavCapsule* addCapsule(QLayout* layout, QWidget* parent, const QString& name, NavCapsule::Config config);
+    NavCapsule* addCapsule(QLayout* layout, QWidget* parent, const QString& name,
+                           NavCapsule::Config config);
 
     NavigationState& state_;
     CapsuleNavigation& navigation_;

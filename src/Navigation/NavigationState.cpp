@@ -37,7 +37,8 @@ struct ItemRow {
 };
 
 const ItemRow itemRows[] = {
-    {"calculator", "Calculator", "plus.forwardslash.minus", "Calculator with a reusable paper tape"},
+    {"calculator", "Calculator", "plus.forwardslash.minus",
+     "Calculator with a reusable paper tape"},
     {"currency", "Currency Converter", "dollarsign.circle",
      "Convert currencies using current exchange rates"},
     {"worldClock", "World Clock", "globe", "Keep track of time around the world"},
@@ -97,9 +98,9 @@ namespace NavCategories {
 
 const QList<NavCategory>& allCases()
 {
-    static const QList<NavCategory> all{NavCategory::clipboard,       NavCategory::kavoList,
-                                        NavCategory::desktop,         NavCategory::weatherCalendar,
-                                        NavCategory::kavoLaunch,      NavCategory::utilities};
+    static const QList<NavCategory> all{NavCategory::clipboard,  NavCategory::kavoList,
+                                        NavCategory::desktop,    NavCategory::weatherCalendar,
+                                        NavCategory::kavoLaunch, NavCategory::utilities};
     return all;
 }
 QString rawValue(NavCategory c)

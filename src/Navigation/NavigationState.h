@@ -15,7 +15,17 @@ enum class NavLayout { horizontal, vertical };
 
 // The capsules of the navigation panel, in their order.
 enum class NavCategory { clipboard, kavoList, desktop, weatherCalendar, kavoLaunch, utilities };
-enum class NavItem { calculator, currency, worldClock, timer, keyboard, mouse, faveApps, myFF, recents };
+enum class NavItem {
+    calculator,
+    currency,
+    worldClock,
+    timer,
+    keyboard,
+    mouse,
+    faveApps,
+    myFF,
+    recents
+};
 
 inline size_t qHash(NavCategory c, size_t seed = 0)
 {

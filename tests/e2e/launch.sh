@@ -65,7 +65,7 @@ pids+=($!); shippid=$!
 check "shipping instance launches" wait_for "$scratch/ship.err" "Snapshot.runIfRequested"
 "$bin/tolvane" >/dev/null 2>"$scratch/second.err"; code=$?
 check "second launch exits 0" test $code -eq 0
-check "running instance handles the reopen" wait_for "$scratch/ship.err" "CapsuleNavigation.show(fromMenuBar: false)"
+check "running instance handles the reopen" wait_for "$scratch/ship.err" "navigation: show fromMenuBar=false"
 check "second launch started no app of its own" bash -c "! grep -q 'StatusItems.installCore' '$scratch/second.err'"
 check "running instance still runs" kill -0 $shippid
 
