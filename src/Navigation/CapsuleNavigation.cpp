@@ -18,6 +18,7 @@
 #include "Platform/Symbols.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -123,6 +124,9 @@ CapsuleNavigation::CapsuleNavigation() : regions_(std::make_shared<FloatingHitRe
 CapsuleNavigation::~CapsuleNavigation()
 {
     removeClickMonitors();
+    // The shared controller may outlive the application at exit; its windows went with it.
+    if (!QCoreApplication::instance())
+        (void)panel_.release();
 }
 
 FloatingPanel* CapsuleNavigation::panel() const
@@ -137,6 +141,8 @@ bool CapsuleNavigation::isPanelVisible() const
 
 void CapsuleNavigation::install()
 {
+    // The launch sequence is traced in the "launch" log.
+    Platform::log().debug(QStringLiteral("launch"), QStringLiteral("CapsuleNavigation.install"));
     if (!hasMainItem() || item_)
         return;
     auto& items = StatusItems::shared();
@@ -146,7 +152,7 @@ void CapsuleNavigation::install()
     button.setImage(AppMenu::appIconImage());
     button.setAccessibilityLabel(QStringLiteral("Tolvane"));
     button.setToolTip(QStringLiteral("Tolvane"));
-    iconHint_ = std::make_unique<StatusItemHint>(
+    iconHint_ = new StatusItemHint(
         button, QStringLiteral("Your Tolvane tools — right-click for Settings"),
         []() -> std::optional<QString> {
             const auto combo = GlobalShortcuts::shared().activeCombo(ShortcutAction::navigation);

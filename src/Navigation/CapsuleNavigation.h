@@ -109,8 +109,8 @@ private:
     NavigationState state_;
     std::unique_ptr<FloatingPanel> panel_;
     std::shared_ptr<FloatingHitRegions> regions_;
-    Platform::StatusItem* item_ = nullptr;
-    std::unique_ptr<StatusItemHint> iconHint_;
+    QPointer<Platform::StatusItem> item_;
+    QPointer<StatusItemHint> iconHint_; // lives with the item's button
     int clickMonitor_ = 0;
     Platform::ScreenPoint anchor_{0, 0};
     std::optional<Platform::Screens::Screen> screen_;

@@ -402,6 +402,7 @@ QHash<KeyCombo, QString> GlobalShortcuts::otherTolvaneShortcuts()
 
 void GlobalShortcuts::registerAll()
 {
+    Platform::log().debug(QStringLiteral("launch"), QStringLiteral("GlobalShortcuts.registerAll"));
     auto& keys = Platform::hotKeys();
     for (const auto ref : std::as_const(refs_))
         keys.unregisterHotKey(ref);
@@ -523,6 +524,8 @@ void GlobalShortcuts::registerAll()
 
 void GlobalShortcuts::installHandler()
 {
+    Platform::log().debug(QStringLiteral("launch"),
+                          QStringLiteral("GlobalShortcuts.installHandler"));
     if (handlerInstalled_)
         return;
     handlerInstalled_ = true;
@@ -539,6 +542,8 @@ void GlobalShortcuts::installHandler()
 
 void GlobalShortcuts::observeToolSwitches()
 {
+    Platform::log().debug(QStringLiteral("launch"),
+                          QStringLiteral("GlobalShortcuts.observeToolSwitches"));
     if (observing_)
         return;
     observing_ = true;

@@ -4,6 +4,9 @@
 
 #include "App/AppModel.h"
 #include "Floating/StatusItems/HoverHints.h"
+#include "Navigation/CapsuleNavigation.h"
+#include "Navigation/GlobalShortcuts.h"
+#include "Navigation/NavigationLinks.h"
 #include "Support/SimPlatform.h"
 
 #include <QTemporaryDir>
@@ -21,6 +24,9 @@ protected:
     void TearDown() override
     {
         AppModel::resetSharedForTesting();
+        CapsuleNavigation::resetSharedForTesting();
+        GlobalShortcuts::resetSharedForTesting();
+        NavigationLinks::shared().reset();
         SimPlatformTest::TearDown();
     }
 

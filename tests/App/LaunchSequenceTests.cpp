@@ -2,6 +2,9 @@
 #include "App/AppModel.h"
 #include "App/AppTestFixture.h"
 #include "App/TolvaneApp.h"
+#include "Floating/StatusItems/HoverHints.h"
+#include "Navigation/CapsuleNavigation.h"
+#include "Navigation/GlobalShortcuts.h"
 #include "Onboarding/StandIns.h"
 
 #include <QTemporaryDir>
@@ -172,6 +175,8 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
         sim = Platform::sim::installSimulations();
         sim.paths->setRoot(scratch.path());
         AppModel::resetSharedForTesting();
+        CapsuleNavigation::resetSharedForTesting();
+        GlobalShortcuts::resetSharedForTesting();
         HoverHints::resetSharedForTesting();
         setIdentity(c.identity);
         setArguments(c.arguments);
@@ -196,9 +201,11 @@ TEST_F(LaunchSequenceTest, ReopenShowsTheCapsuleOnlyOutsideTestRuns)
         if (c.store)
             setEnv(QStringLiteral("APP_STORE"), scratch.path());
         EXPECT_TRUE(AppDelegate().applicationShouldHandleReopen());
-        EXPECT_EQ(sim.log->messages(QStringLiteral("launch"))
-                      .contains("CapsuleNavigation.show(fromMenuBar: false)"),
-                  c.shows);
+        EXPECT_EQ(sim.log->messages(QStringLiteral("navigation"))
+                      .filter(QStringLiteral("show fromMenuBar=false"))
+                      .size(),
+                  c.shows ? 1 : 0);
+        CapsuleNavigation::resetSharedForTesting();
     }
     EXPECT_FALSE(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     EXPECT_EQ(AppDelegate::notificationPresentationOptions, 26);
