@@ -18,8 +18,7 @@
 #include "Platform/Platform.h"
 #include "Timer/StandIns.h"
 #include "Weather/StandIns.h"
-#include "WorldClock/StandIns.h"
-
+#include "WorldClock/WorldClockModel.h"
 
 namespace NavigationWiring {
 
@@ -46,9 +45,10 @@ void configure(AppModel& model)
     const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
     for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{
              &model.kavoList(), &model.calendar(), &model.weather(), &model.calculator(),
-             &model.currency(), &model.worldClock(), &model.timer(),
-             &FloatingDesktopState::shared(), &FloatingLaunchState::shared()})
+             &model.currency(), &model.timer(), &FloatingDesktopState::shared(),
+             &FloatingLaunchState::shared()})
         tool->observeChanges(changed);
+    QObject::connect(&model.worldClock(), &WorldClockModel::enabledChanged, &links, changed);
     // The clipboard's own switch handler re-registers in every run; this follows it here.
     QObject::connect(&model.clipboard(), &ClipboardModel::isEnabledChanged, &links, changed);
 

@@ -185,6 +185,11 @@ void CapsuleNavigation::handleIconClick(Platform::MouseButton button)
 
 void CapsuleNavigation::showAppMenuWithLayoutChoice()
 {
+    if (!RunKinds::isPrototypeLaunch()) {
+        if (item_)
+            AppMenu::popUp(item_->button(), SettingsTab::general);
+        return;
+    }
     QMenu* menu = AppMenu::make(SettingsTab::general);
     if (RunKinds::isPrototypeLaunch()) {
         auto* layouts = new QMenu(QStringLiteral("Navigation Layout (Testing)"), menu);
@@ -204,7 +209,8 @@ void CapsuleNavigation::showAppMenuWithLayoutChoice()
     }
     const auto frame = itemFrame();
     const Platform::ScreenPoint topLeft =
-        frame ? Platform::ScreenPoint{frame->x, frame->y - AppMenu::offsetBelowButton} : Platform::ScreenPoint{0, 0};
+        frame ? Platform::ScreenPoint{frame->x, frame->y - AppMenu::offsetBelowButton}
+              : Platform::ScreenPoint{0, 0};
     Platform::statusBar().popUpMenu(*menu, topLeft);
 }
 

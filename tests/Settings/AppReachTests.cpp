@@ -92,7 +92,8 @@ TEST_F(AppReachTest, TheNavigationItemOffersTheAppMenuWhichOpensSettings)
     AppDelegate().applicationDidFinishLaunching();
     model.setSettingsTab(SettingsTab::timer);
 
-    for (const auto click : {Platform::MouseButton::left, Platform::MouseButton::right}) {
+    // A left click opens the capsule panel; the right click shows the app menu.
+    for (const auto click : {Platform::MouseButton::right}) {
         button(StatusItems::Role::navigation()).sendClick(click);
         QMenu* menu = AppMenu::openMenu();
         ASSERT_NE(menu, nullptr);

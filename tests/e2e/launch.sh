@@ -73,21 +73,21 @@ check "running instance still runs" kill -0 $shippid
 "$bin/tolvane" --floating-tools >/dev/null 2>"$scratch/proto.err"; code=$?
 check "prototype beside a running instance refused with 2" test $code -eq 2
 check "its refusal line" grep -qxF "$refusal" "$scratch/proto.err"
-check "the running instance heard no reopen from it" test "$(grep -c 'CapsuleNavigation.show(fromMenuBar: false)' "$scratch/ship.err")" -eq 1
+check "the running instance heard no reopen from it" test "$(grep -c 'navigation: show fromMenuBar=false' "$scratch/ship.err")" -eq 1
 # A check run never hands over: it runs on its own and leaves the instance alone.
 APP_STORE="$scratch/selftest" "$bin/tolvane" --selftest >/dev/null 2>"$scratch/selftest.err"; code=$?
 check "a self-test run does not hand over" grep -qF "StatusItems.installCore" "$scratch/selftest.err"
-check "the running instance heard no reopen from the self-test" test "$(grep -c 'CapsuleNavigation.show(fromMenuBar: false)' "$scratch/ship.err")" -eq 1
+check "the running instance heard no reopen from the self-test" test "$(grep -c 'navigation: show fromMenuBar=false' "$scratch/ship.err")" -eq 1
 # A run with a runtime folder of its own never reaches the user's instance.
 mkdir -p "$scratch/run2" && chmod 700 "$scratch/run2"
 XDG_RUNTIME_DIR="$scratch/run2" "$bin/tolvane" >/dev/null 2>"$scratch/own.err" &
 pids+=($!); ownpid=$!
 check "a run with its own runtime folder starts its own app" wait_for "$scratch/own.err" "Snapshot.runIfRequested"
-check "it did not reach the user's instance" test "$(grep -c 'CapsuleNavigation.show(fromMenuBar: false)' "$scratch/ship.err")" -eq 1
+check "it did not reach the user's instance" test "$(grep -c 'navigation: show fromMenuBar=false' "$scratch/ship.err")" -eq 1
 APP_STORE="$scratch/iso/store" XDG_RUNTIME_DIR="$scratch/run2" "$bin/tolvane-check" >/dev/null 2>"$scratch/iso.err" &
 pids+=($!); isopid=$!
 check "an isolated run starts on its own" wait_for "$scratch/iso.err" "Snapshot.runIfRequested"
-check "the user's instance heard nothing from it" test "$(grep -c 'CapsuleNavigation.show(fromMenuBar: false)' "$scratch/ship.err")" -eq 1
+check "the user's instance heard nothing from it" test "$(grep -c 'navigation: show fromMenuBar=false' "$scratch/ship.err")" -eq 1
 kill -TERM $ownpid $isopid
 
 # A termination request quits through the app's own quit steps.
