@@ -16,7 +16,7 @@
 #include "Navigation/NavigationLinks.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
-#include "Timer/StandIns.h"
+#include "Timer/TimerModel.h"
 #include "Weather/StandIns.h"
 #include "WorldClock/WorldClockModel.h"
 
@@ -45,10 +45,10 @@ void configure(AppModel& model)
     const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
     for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{
              &model.kavoList(), &model.calendar(), &model.weather(), &model.calculator(),
-             &model.currency(), &model.timer(), &FloatingDesktopState::shared(),
-             &FloatingLaunchState::shared()})
+             &model.currency(), &FloatingDesktopState::shared(), &FloatingLaunchState::shared()})
         tool->observeChanges(changed);
     QObject::connect(&model.worldClock(), &WorldClockModel::enabledChanged, &links, changed);
+    QObject::connect(&model.timer(), &TimerModel::enabledChanged, &links, changed);
     // The clipboard's own switch handler re-registers in every run; this follows it here.
     QObject::connect(&model.clipboard(), &ClipboardModel::isEnabledChanged, &links, changed);
 
