@@ -3,11 +3,11 @@
 #include "App/AppModel.h"
 #include "App/SettingsBridge.h"
 #include "AppSupport/RunKinds.h"
-#include "Calculator/StandIns.h"
+#include "Calculator/CalculatorModel.h"
 #include "Calendar/StandIns.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/HotkeyChoice.h"
-#include "Currency/StandIns.h"
+#include "Currency/CurrencyModel.h"
 #include "Files/StandIns.h"
 #include "InputSounds/StandIns.h"
 #include "KavoLaunch/StandIns.h"
@@ -44,11 +44,24 @@ void configure(AppModel& model)
 
     const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
     for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{
-             &model.kavoList(), &model.calendar(), &model.weather(), &model.calculator(),
-             &model.currency(), &FloatingDesktopState::shared(), &FloatingLaunchState::shared()})
+             &model.kavoList(), &model.calendar(), &model.weather(),
+             &FloatingDesktopState::shared(), &FloatingLaunchState::shared()})
         tool->observeChanges(changed);
     QObject::connect(&model.worldClock(), &WorldClockModel::enabledChanged, &links, changed);
     QObject::connect(&model.timer(), &TimerModel::enabledChanged, &links, changed);
+    // These models tell of every change at once: only a change of the switch counts.
+    const auto onSwitch = [changed](auto* tool) {
+        QObject::connect(tool, &std::remove_pointer_t<decltype(tool)>::changed,
+                         &NavigationLinks::shared(),
+                         [tool, changed, last = tool->isEnabled()]() mutable {
+                             if (tool->isEnabled() == last)
+                                 return;
+                             last = tool->isEnabled();
+                             changed();
+                         });
+    };
+    onSwitch(&model.calculator());
+    onSwitch(&model.currency());
     // The clipboard's own switch handler re-registers in every run; this follows it here.
     QObject::connect(&model.clipboard(), &ClipboardModel::isEnabledChanged, &links, changed);
 
