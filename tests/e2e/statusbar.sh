@@ -65,10 +65,10 @@ xdotool mousemove $((x + w - 14)) $((y + 12))
 hint=$(find_window "Tolvane hint")
 check "resting on the navigation item shows its hint" test -n "$hint"
 
-# A click on the navigation item opens the app menu; "Settings…" opens the settings window.
-xdotool click 1
+# A right click on the navigation item opens the app menu; "Settings…" opens the settings window.
+xdotool click 3
 menu=$(find_window "Tolvane menu")
-check "a click on the navigation item opens its menu" test -n "$menu"
+check "a right click on the navigation item opens its menu" test -n "$menu"
 check "the hint went with the click" bash -c "! xwininfo -id '${hint:-0}' 2>/dev/null | grep -q IsViewable"
 xdotool key Down Return
 settings=$(find_window "Tolvane")
