@@ -20,7 +20,7 @@
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/UserDefaults.h"
-#include "Privacy/StandIns.h"
+#include "Privacy/PrivacyLockModel.h"
 #include "Shelf/StandIns.h"
 #include "SyncFolderKit/SyncHealth.h"
 #include "SyncFolderKit/SyncStorage.h"

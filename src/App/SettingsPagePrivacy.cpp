@@ -1,10 +1,12 @@
+#include "App/AppModel.h"
 #include "App/SettingsPage.h"
+#include "Privacy/PrivacySettings.h"
 
 namespace SettingsPage {
 
-QWidget* privacyPane(AppModel&)
+QWidget* privacyPane(AppModel& model)
 {
-    return nullptr;
+    return new PrivacySettings(model.privacy());
 }
 
 } // namespace SettingsPage

@@ -28,6 +28,8 @@
 #include "Platform/sim/SimAudioOutput.h"
 #include "Platform/linux/QtHttp.h"
 #include "Platform/linux/QtSound.h"
+#include "Platform/linux/PamAuthentication.h"
+#include "Platform/linux/LogindSessionEvents.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -150,6 +152,8 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
         s.audioOutput = std::make_shared<QtAudioSinkOutput>();
     s.http = std::make_shared<QtHttp>();
     s.sound = std::make_shared<QtSound>();
+    s.authentication = std::make_shared<PamAuthentication>();
+    s.sessionEvents = std::make_shared<LogindSessionEvents>();
     return s;
 }
 

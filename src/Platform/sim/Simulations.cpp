@@ -81,6 +81,8 @@ Installed installSimulations()
     auto audioOutput = std::make_shared<RecordingAudioOutput>();
     auto http = std::make_shared<SimHttp>();
     auto sound = std::make_shared<SimSound>();
+    auto authentication = std::make_shared<SimAuthentication>();
+    auto sessionEvents = std::make_shared<SimSessionEvents>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -111,6 +113,8 @@ Installed installSimulations()
     result.audioOutput = audioOutput.get();
     result.http = http.get();
     result.sound = sound.get();
+    result.authentication = authentication.get();
+    result.sessionEvents = sessionEvents.get();
 
     Services services;
     services.bundle = bundle;
@@ -141,6 +145,8 @@ Installed installSimulations()
     services.audioOutput = audioOutput;
     services.http = http;
     services.sound = sound;
+    services.authentication = authentication;
+    services.sessionEvents = sessionEvents;
     uninstall();
     install(std::move(services));
     return result;

@@ -16,6 +16,7 @@
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/sim/SimAppearance.h"
+#include "Platform/sim/SimPrivacyServices.h"
 #include "Platform/sim/SimHotKeys.h"
 #include "Platform/sim/SimHttp.h"
 #include "Platform/sim/SimPasteboard.h"
@@ -253,6 +254,8 @@ struct Installed {
     RecordingAudioOutput* audioOutput;
     SimHttp* http;
     SimSound* sound;
+    SimAuthentication* authentication;
+    SimSessionEvents* sessionEvents;
 };
 Installed installSimulations();
 

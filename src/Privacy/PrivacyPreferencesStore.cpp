@@ -1,0 +1,125 @@
+#include "Privacy/PrivacyPreferencesStore.h"
+
+#include "AppSupport/AppStoreOverride.h"
+#include "StoreKit/FeatureFile.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace PrivacyPreferencesStore {
+
+namespace {
+const QString untilQuitKey = QStringLiteral("untilQuit");
+const QString untilSleepKey = QStringLiteral("untilSleep");
+const QString timedKey = QStringLiteral("timed");
+const QString minutesKey = QStringLiteral("minutes");
+
+std::optional<UnlockPolicy> decodePolicy(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    int cases = 0;
+    for (const QString& key : {untilQuitKey, untilSleepKey, timedKey})
+        cases += object.contains(key) ? 1 : 0;
+    if (cases != 1)
+        return std::nullopt;
+    if (object.contains(untilQuitKey))
+        return object.value(untilQuitKey).isObject() ? std::optional(UnlockPolicy::untilQuit())
+                                                     : std::nullopt;
+    if (object.contains(untilSleepKey))
+        return object.value(untilSleepKey).isObject() ? std::optional(UnlockPolicy::untilSleep())
+                                                      : std::nullopt;
+    const QJsonValue timed = object.value(timedKey);
+    if (!timed.isObject())
+        return std::nullopt;
+    const QJsonValue minutes = timed.toObject().value(minutesKey);
+    if (!minutes.isDouble())
+        return std::nullopt;
+    const double number = minutes.toDouble();
+    if (!std::isfinite(number) || number != std::floor(number))
+        return std::nullopt;
+    // Below one minute an unlock would end before it began.
+    return UnlockPolicy::timed(
+        int(std::clamp(number, 1.0, double(std::numeric_limits<int>::max()))));
+}
+
+bool decodeFlag(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isBool() && value.toBool();
+}
+} // namespace
+
+QString url()
+{
+    return DataDirectory::file(QStringLiteral("Privacy.json"));
+}
+
+QByteArray encode(const PrivacyPreferences& preferences)
+{
+    QJsonObject policy;
+    switch (preferences.unlockPolicy.kind) {
+    case UnlockPolicy::Kind::untilQuit:
+        policy.insert(untilQuitKey, QJsonObject());
+        break;
+    case UnlockPolicy::Kind::untilSleep:
+        policy.insert(untilSleepKey, QJsonObject());
+        break;
+    case UnlockPolicy::Kind::timed:
+        policy.insert(timedKey, QJsonObject{{minutesKey, preferences.unlockPolicy.minutes}});
+        break;
+    }
+    const QJsonObject object{
+        {QStringLiteral("clipboardLockEnabled"), preferences.clipboardLockEnabled},
+        {QStringLiteral("kavoListLockEnabled"), preferences.kavoListLockEnabled},
+        {QStringLiteral("unlockPolicy"), policy},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<PrivacyPreferences> decode(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    PrivacyPreferences preferences;
+    preferences.clipboardLockEnabled = decodeFlag(object, QStringLiteral("clipboardLockEnabled"));
+    preferences.kavoListLockEnabled = decodeFlag(object, QStringLiteral("kavoListLockEnabled"));
+    preferences.unlockPolicy = decodePolicy(object.value(QStringLiteral("unlockPolicy")))
+                                   .value_or(UnlockPolicy::untilQuit());
+    return preferences;
+}
+
+Loaded load()
+{
+    const QString path = url();
+    const auto read = StoreKit::FeatureFile::read(path);
+    Loaded loaded;
+    if (read.status == StoreKit::FeatureFile::ReadStatus::missing)
+        return loaded;
+    if (read.status == StoreKit::FeatureFile::ReadStatus::loaded) {
+        if (const auto preferences = decode(read.bytes)) {
+            loaded.preferences = *preferences;
+            loaded.status = LoadStatus::loaded;
+            return loaded;
+        }
+    }
+    loaded.status = LoadStatus::unreadable;
+    loaded.movedAsidePath = StoreKit::FeatureFile::moveAside(path);
+    return loaded;
+}
+
+bool save(const PrivacyPreferences& preferences)
+{
+    return StoreKit::FeatureFile::write(
+               url(), encode(preferences),
+               [](const QByteArray& bytes) { return decode(bytes).has_value(); })
+        .written;
+}
+
+} // namespace PrivacyPreferencesStore
