@@ -140,12 +140,6 @@ AppModel::AppModel()
             ModuleBar::shared().applyVisibility();
     };
 
-    spaceProbe_ = [share = kavoShare_.get()](const QString& device) {
-        QStringList files = SyncHealth::ownFiles(device, SyncStorage::shared());
-        files << share->pendingUploadFiles(share->deviceName());
-        return SyncHealth::isICloudFull(files);
-    };
-
     if (!AppStoreOverride::isOverridden())
         applySyncEnabled();
     QTimer::singleShot(0, this, [] { InputSoundMonitor::shared().apply(); });
@@ -253,8 +247,19 @@ void AppModel::checkICloudSpace()
         takeICloudResult(generation, watcher->result());
         watcher->deleteLater();
     });
+    // The check outlives the model when it is torn down mid-check, so the task holds values
+    // only: the pending uploads are listed here, on the main thread, not by the task.
+    SpaceProbe probe = spaceProbe_;
+    if (!probe) {
+        probe = [pending = kavoShare_->pendingUploadFiles(kavoShare_->deviceName())](
+                    const QString& deviceName) {
+            QStringList files = SyncHealth::ownFiles(deviceName, SyncStorage::shared());
+            files << pending;
+            return SyncHealth::isICloudFull(files);
+        };
+    }
     watcher->setFuture(
-        QtConcurrent::run([probe = spaceProbe_, device] { return probe ? probe(device) : false; }));
+        QtConcurrent::run([probe = std::move(probe), device] { return probe(device); }));
 }
 
 void AppModel::takeICloudResult(quint64 generation, bool full)

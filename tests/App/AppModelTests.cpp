@@ -5,9 +5,12 @@
 #include "KavoDock/StandIns.h"
 #include "KavoList/StandIns.h"
 #include "Support/WaitFor.h"
+#include "SyncFolderKit/SyncContainer.h"
+#include "SyncFolderKit/SyncStorage.h"
 #include "WorldClock/WorldClockSync.h"
 
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -218,4 +221,41 @@ TEST_F(AppModelTest, OnlyTheNewestCheckCounts)
     ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
     EXPECT_FALSE(model.iCloudFull()) << "the older check's 'full' was overtaken";
     EXPECT_TRUE(sim.notifications->posted.isEmpty());
+}
+
+namespace {
+
+// A container whose folder lookup holds the calling thread until released, so a test can tear
+// the model down while its background space check is still running.
+class HeldContainer final : public SyncContainer {
+public:
+    std::optional<QString> containerFolder(const QString&) const override
+    {
+        entered = true;
+        while (!released)
+            QThread::yieldCurrentThread();
+        return std::nullopt;
+    }
+    bool makeUbiquitous(const QString&) override { return true; }
+    void requestDownload(const QString&) override {}
+    std::optional<SyncError> uploadingError(const QString&) const override { return std::nullopt; }
+
+    mutable std::atomic<bool> entered = false;
+    std::atomic<bool> released = false;
+};
+
+} // namespace
+
+TEST_F(AppModelTest, ASpaceCheckStillRunningOutlivesTheModelSafely)
+{
+    // Owned by the storage too, so it stays alive for a check that outlives this test's wait.
+    auto container = std::make_shared<HeldContainer>();
+    SyncStorage::shared().setContainer(container);
+    AppModel::shared(); // starts the first check with the real probe
+    ASSERT_TRUE(waitFor([&] { return container->entered.load(); }));
+    AppModel::resetSharedForTesting();
+    container->released = true;
+    // The task finishes on its own thread, touching nothing of the dead model.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    SyncStorage::shared().setContainer(nullptr);
 }
