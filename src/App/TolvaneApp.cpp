@@ -38,6 +38,13 @@ void TolvaneApp::init()
     if (development)
         IsolationDiagnostics::recordBeforeSandbox();
     PrototypeIsolation::enforceForThisProcess();
+    if (const auto refusal = AppStoreOverride::refusal(Platform::process().realHomeDirectory())) {
+        Platform::process().writeStandardError(
+            (QStringLiteral("Tolvane: refusing to run: ") + *refusal + QStringLiteral(".\n"))
+                .toUtf8());
+        Platform::process().exit(AppStoreOverride::refusalExitStatus);
+        return;
+    }
     if (development)
         IsolationDiagnostics::recordAfterSandbox();
 

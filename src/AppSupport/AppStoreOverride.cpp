@@ -1,5 +1,6 @@
 #include "AppSupport/AppStoreOverride.h"
 
+#include "AppSupport/PrototypeIsolation.h"
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -30,6 +31,33 @@ bool isInTemporaryFolder()
     if (path.isEmpty())
         path = QDir::cleanPath(*store);
     return !tmp.isEmpty() && path != tmp && path.startsWith(tmp + u'/');
+}
+
+std::optional<QString> refusal(const QString& realHome)
+{
+    const auto store = directory();
+    if (!store)
+        return std::nullopt;
+    const QString named = QStringLiteral("APP_STORE (%1) ").arg(*store);
+    // Bytes that are not UTF-8 decode to the replacement character: the folder made from the
+    // text would not be the folder named.
+    if (store->contains(QChar::ReplacementCharacter))
+        return named + QStringLiteral("is not valid UTF-8");
+    if (!store->startsWith(u'/'))
+        return named + QStringLiteral("must be an absolute path");
+    const QString canonical = PrototypeIsolation::canonical(*store);
+    if (canonical == u"/")
+        return named + QStringLiteral("must not be the root folder");
+    for (const QString& production : PrototypeIsolation::productionPaths(realHome)) {
+        if (PrototypeIsolation::isInside(production, canonical))
+            return named + QStringLiteral("holds production data (%1)").arg(production);
+    }
+    const QFileInfo info(*store);
+    if (info.exists() && !info.isDir())
+        return named + QStringLiteral("is not a folder");
+    if (!info.exists() && !QDir().mkpath(*store))
+        return named + QStringLiteral("cannot be created");
+    return std::nullopt;
 }
 
 } // namespace AppStoreOverride

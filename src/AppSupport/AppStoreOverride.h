@@ -12,6 +12,14 @@ std::optional<QString> directory();
 bool isOverridden();
 // "APP_STORE" names a directory inside the system's /tmp, compared on canonical paths.
 bool isInTemporaryFolder();
+
+// Why "APP_STORE", when set, cannot be a scratch store; none when it can (or is not set). The
+// store is made at exactly the named path, so it must be absolute and valid UTF-8; it must be a
+// folder or creatable as one (it is created here); and it is never "/" nor a folder that holds
+// (or is) one of the production paths under `realHome`.
+std::optional<QString> refusal(const QString& realHome);
+// The exit status of a run refused by `refusal` (a usage error).
+inline constexpr int refusalExitStatus = 64;
 } // namespace AppStoreOverride
 
 // A data directory for verification runs that are otherwise normal runs.

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,55 @@ TEST_F(RunKindsTest, TemporaryFolderTestUsesCanonicalPaths)
         setEnv(QStringLiteral("APP_STORE"), c.store);
         EXPECT_EQ(AppStoreOverride::isInTemporaryFolder(), c.inside);
     }
+}
+
+TEST_F(RunKindsTest, OnlyAUsableScratchFolderIsAcceptedAsTheStore)
+{
+    QTemporaryDir scratch;
+    QTemporaryDir realHome;
+    const QString home = realHome.path();
+    QDir().mkpath(home + QStringLiteral("/.config/Tolvane"));
+    const QString file = scratch.filePath(QStringLiteral("file"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString homeLink = scratch.filePath(QStringLiteral("home-link"));
+    QFile::link(home, homeLink);
+    const QString dangling = scratch.filePath(QStringLiteral("dangling"));
+    QFile::link(scratch.filePath(QStringLiteral("gone/deeper")), dangling);
+    const struct {
+        QString store;
+        const char* refusal; // a part of the reason, or null when accepted
+    } cases[] = {
+        {scratch.filePath(QStringLiteral("new/store")), nullptr},
+        {scratch.path(), nullptr},
+        {QString(), nullptr}, // not set
+        {QStringLiteral("/"), "root folder"},
+        {QStringLiteral("/tmp/.."), "root folder"},
+        {QStringLiteral("relative/store"), "absolute"},
+        {QString::fromLocal8Bit("/tmp/caf\xe9"), "UTF-8"},
+        {file, "not a folder"},
+        {file + QStringLiteral("/below"), "cannot be created"},
+        {dangling, "cannot be created"},
+        {home, "production data"},
+        {homeLink, "production data"},
+        {home + QStringLiteral("/.config/Tolvane"), "production data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store.toStdString());
+        setEnv(QStringLiteral("APP_STORE"), c.store);
+        const auto refusal = AppStoreOverride::refusal(home);
+        if (!c.refusal) {
+            EXPECT_EQ(refusal, std::nullopt);
+            if (!c.store.isEmpty()) {
+                EXPECT_TRUE(QFileInfo(c.store).isDir()) << "an accepted store exists";
+            }
+            continue;
+        }
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_TRUE(refusal->contains(QLatin1String(c.refusal))) << refusal->toStdString();
+        EXPECT_TRUE(refusal->startsWith(QStringLiteral("APP_STORE (")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("gone"))))
+        << "a refused store creates nothing";
 }
 
 TEST_F(RunKindsTest, SettingsTabsKeepTheirStoredNamesAndTitles)

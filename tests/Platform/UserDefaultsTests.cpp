@@ -1,3 +1,4 @@
+#include "Platform/RegularFile.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Support/SimPlatform.h"
 
@@ -5,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using Platform::linux_backend::JsonUserDefaults;
 using Platform::linux_backend::JsonUserDefaultsStore;
@@ -93,4 +96,73 @@ TEST_F(UserDefaultsTest, SuitesAreSeparateFilesThatCannotLeaveTheFolder)
     EXPECT_FALSE(store.suite(QStringLiteral("group.shared")).contains(QStringLiteral("x")));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("group.shared.json"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("../escape.json"))));
+}
+
+// What a defaults file can be replaced by: each is refused at once, left where it is, and the
+// run goes on with its changes in memory.
+TEST_F(UserDefaultsTest, AFileThatIsNoRegularFileIsNeitherReadNorReplaced)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Case cases[] = {
+        {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }},
+        {"a link to /dev/zero", [](const QString& p) { QFile::link("/dev/zero", p); }},
+        {"a link to a pipe", [&](const QString& p) { QFile::link(fifo, p); }},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        QDir(path()).removeRecursively();
+        c.make(path());
+        sim.log->entries.clear();
+        {
+            JsonUserDefaults defaults(path());
+            EXPECT_FALSE(defaults.isWritable());
+            defaults.setString(QStringLiteral("settings.tab"), QStringLiteral("timer"));
+            EXPECT_EQ(defaults.string(QStringLiteral("settings.tab")), QStringLiteral("timer"));
+            defaults.synchronize();
+        }
+        const QFileInfo after(path());
+        EXPECT_FALSE(after.isFile() && !after.isSymLink()) << "replaced by a written file";
+        EXPECT_FALSE(sim.log->entries.isEmpty());
+    }
+}
+
+TEST(RegularFileTest, ReadsWholeFilesUpToTheCapOnly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Info.json"));
+    writeAll(file, QByteArray(100, 'x'));
+    const QString link = dir.filePath(QStringLiteral("link.json"));
+    QFile::link(file, link);
+    const QString dangling = dir.filePath(QStringLiteral("dangling.json"));
+    QFile::link(dir.filePath(QStringLiteral("gone")), dangling);
+    using Platform::RegularFile::Status;
+    struct Case {
+        QString path;
+        qint64 cap;
+        Status status;
+        qsizetype size;
+    };
+    const Case cases[] = {
+        {file, 100, Status::loaded, 100},
+        {file, 99, Status::unreadable, 0},
+        {link, 1000, Status::loaded, 100},
+        {dir.filePath(QStringLiteral("absent.json")), 1000, Status::missing, 0},
+        {dangling, 1000, Status::unreadable, 0},
+        {QStringLiteral("/dev/zero"), 1000, Status::unreadable, 0},
+        {dir.path(), 1000, Status::unreadable, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto result = Platform::RegularFile::read(c.path, c.cap);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.bytes.size(), c.size);
+        EXPECT_EQ(result.error.isEmpty(), c.status != Status::unreadable);
+    }
 }

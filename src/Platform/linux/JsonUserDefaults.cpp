@@ -2,6 +2,7 @@
 
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "Platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,17 +41,17 @@ JsonUserDefaults::~JsonUserDefaults()
 
 void JsonUserDefaults::load()
 {
-    QFile file(path_);
-    if (!file.exists())
+    const RegularFile::Result file = RegularFile::read(path_);
+    if (file.status == RegularFile::Status::missing)
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.status == RegularFile::Status::unreadable) {
         writable_ = false;
-        report(QStringLiteral("cannot read %1 (%2); changes stay in memory")
-                   .arg(path_, file.errorString()));
+        report(
+            QStringLiteral("cannot read %1 (%2); changes stay in memory").arg(path_, file.error));
         return;
     }
     QJsonParseError error{};
-    const auto doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const auto doc = QJsonDocument::fromJson(file.bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         writable_ = false;
         report(QStringLiteral(

@@ -34,6 +34,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
 #include "Platform/Paths.h"
+#include "Platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,9 +54,10 @@ public:
     LinuxBundle(QString identifier, const QString& executable) : identifier_(std::move(identifier))
     {
         // The information list lives beside the executable; absent means not configured.
-        QFile file(QFileInfo(executable).absolutePath() + QStringLiteral("/Info.json"));
-        if (file.open(QIODevice::ReadOnly)) {
-            const auto doc = QJsonDocument::fromJson(file.readAll());
+        const auto file =
+            RegularFile::read(QFileInfo(executable).absolutePath() + QStringLiteral("/Info.json"));
+        if (file.status == RegularFile::Status::loaded) {
+            const auto doc = QJsonDocument::fromJson(file.bytes);
             if (doc.isObject())
                 info_ = doc.object();
         }
