@@ -20,9 +20,8 @@
 #include "Platform/linux/X11Pointer.h"
 #include "Platform/linux/X11Spaces.h"
 #include "Platform/linux/X11WindowList.h"
+#include "Platform/linux/VdirEventStore.h"
 #include "Platform/linux/XdgAutostart.h"
-#include "Platform/linux/PortalAppearance.h"
-#include "Platform/linux/ThemeSymbols.h"
 #include "Platform/linux/X11HotKeys.h"
 #include "Platform/linux/QtClipboardPasteboard.h"
 #include "Platform/sim/SimAudioOutput.h"
@@ -156,6 +155,7 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.sound = std::make_shared<QtSound>();
     s.authentication = std::make_shared<PamAuthentication>();
     s.sessionEvents = std::make_shared<LogindSessionEvents>();
+    s.eventStore = std::make_shared<VdirEventStore>();
     return s;
 }
 

@@ -83,6 +83,7 @@ Installed installSimulations()
     auto sound = std::make_shared<SimSound>();
     auto authentication = std::make_shared<SimAuthentication>();
     auto sessionEvents = std::make_shared<SimSessionEvents>();
+    auto eventStore = std::make_shared<SimEventStore>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -115,6 +116,7 @@ Installed installSimulations()
     result.sound = sound.get();
     result.authentication = authentication.get();
     result.sessionEvents = sessionEvents.get();
+    result.eventStore = eventStore.get();
 
     Services services;
     services.bundle = bundle;
@@ -147,6 +149,7 @@ Installed installSimulations()
     services.sound = sound;
     services.authentication = authentication;
     services.sessionEvents = sessionEvents;
+    services.eventStore = eventStore;
     uninstall();
     install(std::move(services));
     return result;

@@ -17,6 +17,7 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimPrivacyServices.h"
+#include "Platform/sim/SimEventStore.h"
 #include "Platform/sim/SimHotKeys.h"
 #include "Platform/sim/SimHttp.h"
 #include "Platform/sim/SimPasteboard.h"
@@ -256,6 +257,7 @@ struct Installed {
     SimSound* sound;
     SimAuthentication* authentication;
     SimSessionEvents* sessionEvents;
+    SimEventStore* eventStore;
 };
 Installed installSimulations();
 

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace Platform {
+
+// One calendar of the event store.
+struct EventStoreCalendar {
+    QString identifier;
+    QString title;
+    std::optional<QString> colorHex; // "#" and six upper-case hexadecimal digits
+    bool allowsContentModifications = false;
+    // Kept on this computer only (the self-check runner's temporary calendars live there).
+    bool isLocal = true;
+
+    friend bool operator==(const EventStoreCalendar&, const EventStoreCalendar&) = default;
+};
+
+// One alarm of an event: relative to its start, or at a fixed instant.
+struct EventStoreAlarm {
+    std::optional<double> relativeOffset; // seconds; negative before the start
+    std::optional<QDateTime> absoluteDate;
+
+    friend bool operator==(const EventStoreAlarm&, const EventStoreAlarm&) = default;
+};
+
+enum class EventStoreFrequency { daily, weekly, monthly, yearly };
+
+// A repeat rule as the app writes and reads it.
+struct EventStoreRecurrenceRule {
+    EventStoreFrequency frequency = EventStoreFrequency::weekly;
+    int interval = 1;
+    std::optional<int> occurrenceCount; // ends after this many occurrences; none: never ends
+
+    friend bool operator==(const EventStoreRecurrenceRule&,
+                           const EventStoreRecurrenceRule&) = default;
+};
+
+// One occurrence of an event, or a new event to save (`identifier` empty). All occurrences of
+// a series share `identifier`; `occurrenceDate` (the start the series gives the occurrence,
+// before any move) tells them apart for writes.
+struct EventStoreEvent {
+    QString identifier;
+    QString title;
+    QDateTime start;
+    QDateTime end; // exclusive
+    bool isAllDay = false;
+    std::optional<QString> calendarIdentifier;
+    std::optional<QString> location;
+    std::optional<QString> notes;
+    std::optional<QUrl> url;
+    QList<EventStoreRecurrenceRule> recurrenceRules;
+    bool isDetached = false; // an occurrence of a series with changes of its own
+    QList<EventStoreAlarm> alarms;
+    QDateTime occurrenceDate;
+
+    friend bool operator==(const EventStoreEvent&, const EventStoreEvent&) = default;
+};
+
+enum class EventStoreSpan {
+    thisEvent,    // only this occurrence
+    futureEvents, // this occurrence and every later one of its series
+};
+
+enum class EventStoreAccess { notDetermined, denied, fullAccess };
+
+// The calendar store: the user's calendars and their events, read and written. The calendar
+// bridge is its one user. Every operation runs on the main thread and returns when the store
+// is done; a failure comes back as the message to show, never as an exception.
+class EventStore {
+public:
+    virtual ~EventStore() = default;
+
+    virtual EventStoreAccess authorizationStatus() const = 0;
+    // Asks for full access to events; `done` gets whether it was granted and, when the request
+    // itself failed, why. It may be called before this returns.
+    virtual void
+    requestFullAccess(std::function<void(bool granted, std::optional<QString> error)> done) = 0;
+
+    virtual QList<EventStoreCalendar> calendars() const = 0;
+    virtual std::optional<EventStoreCalendar> calendar(const QString& identifier) const = 0;
+    // Where a new event goes when no calendar is named; none while there is none (a save into
+    // no calendar may then make one).
+    virtual std::optional<QString> defaultCalendarForNewEvents() const = 0;
+
+    // Every occurrence of every calendar that overlaps [from, to), repeating ones expanded.
+    virtual QList<EventStoreEvent> events(const QDateTime& from, const QDateTime& to) const = 0;
+    // The event with this identifier (a series' first occurrence); none when unknown.
+    virtual std::optional<EventStoreEvent> event(const QString& identifier) const = 0;
+
+    // Saves a new event (empty `identifier`) or the changes to an occurrence; with
+    // `futureEvents` the changes apply from this occurrence on. None on success, else why not.
+    virtual std::optional<QString> save(const EventStoreEvent& event, EventStoreSpan span) = 0;
+    // Removes an occurrence, or with `futureEvents` it and every later one (from the first
+    // occurrence: the whole series). None on success, else why not.
+    virtual std::optional<QString> remove(const EventStoreEvent& event, EventStoreSpan span) = 0;
+
+    // A calendar of this computer's own for the self-check runner; none when it cannot be made.
+    virtual std::optional<QString> makeLocalCalendar(const QString& title) = 0;
+    // Removes a calendar with all its events. None on success, else why not.
+    virtual std::optional<QString> removeCalendar(const QString& identifier) = 0;
+
+    // The folders that hold the calendars: each sub-folder of a root is one calendar. New
+    // events without a calendar go to the first root. Stores without folders ignore this.
+    virtual void setFolders(const QStringList& roots) = 0;
+
+    // Called on the main thread whenever the store's contents may have changed underneath.
+    virtual void setChangeHandler(std::function<void()> handler) = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Platform/EventStore.h"
+
+#include <QHash>
+#include <QObject>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <memory>
+
+class QFileSystemWatcher;
+
+namespace Platform::linux_backend {
+
+// The calendars the user already keeps on disk, in vdir form: every sub-folder of a root is
+// one calendar (its "displayname" and "color" files name and colour it), every ".ics" file in
+// it one event with its repeat rule and changed occurrences. Read and written through libical;
+// nothing but the file of the event being changed is ever written, always atomically, and a
+// file that does not parse is skipped, never rewritten. Access is always full: the files are
+// the user's own.
+class VdirEventStore final : public QObject, public EventStore {
+public:
+    // `zone` is where floating and all-day times and new events are read and written.
+    explicit VdirEventStore(QTimeZone zone = QTimeZone::systemTimeZone());
+    ~VdirEventStore() override;
+
+    EventStoreAccess authorizationStatus() const override;
+    void requestFullAccess(
+        std::function<void(bool granted, std::optional<QString> error)> done) override;
+    QList<EventStoreCalendar> calendars() const override;
+    std::optional<EventStoreCalendar> calendar(const QString& identifier) const override;
+    std::optional<QString> defaultCalendarForNewEvents() const override;
+    QList<EventStoreEvent> events(const QDateTime& from, const QDateTime& to) const override;
+    std::optional<EventStoreEvent> event(const QString& identifier) const override;
+    std::optional<QString> save(const EventStoreEvent& event, EventStoreSpan span) override;
+    std::optional<QString> remove(const EventStoreEvent& event, EventStoreSpan span) override;
+    std::optional<QString> makeLocalCalendar(const QString& title) override;
+    std::optional<QString> removeCalendar(const QString& identifier) override;
+    void setFolders(const QStringList& roots) override;
+    void setChangeHandler(std::function<void()> handler) override;
+
+    // Files larger than this are never parsed.
+    static constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
+    // Occurrences of one series in one query, at most.
+    static constexpr int maximumOccurrences = 10000;
+
+    struct ParsedFile;
+
+private:
+    std::shared_ptr<const ParsedFile> parsed(const QString& path) const;
+    void watchFolders();
+
+    QTimeZone zone_;
+    QStringList roots_;
+    mutable QHash<QString, std::shared_ptr<const ParsedFile>> cache_;
+    std::function<void()> changeHandler_;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer settle_;
+};
+
+} // namespace Platform::linux_backend
