@@ -7,6 +7,7 @@
 #include "Support/WaitFor.h"
 #include "SyncFolderKit/SyncContainer.h"
 #include "SyncFolderKit/SyncStorage.h"
+#include "WorldClock/WorldClockModel.h"
 #include "WorldClock/WorldClockSync.h"
 
 #include <QTemporaryDir>
@@ -251,6 +252,9 @@ TEST_F(AppModelTest, ASpaceCheckStillRunningOutlivesTheModelSafely)
     // Owned by the storage too, so it stays alive for a check that outlives this test's wait.
     auto container = std::make_shared<HeldContainer>();
     SyncStorage::shared().setContainer(container);
+    // The world clock's sync would block on the held folder too, and its teardown rightly waits
+    // for its own writes: keep it out so only the space check is left running.
+    defaults().setBool(WorldClockModel::enabledKey, false);
     AppModel::shared(); // starts the first check with the real probe
     ASSERT_TRUE(waitFor([&] { return container->entered.load(); }));
     AppModel::resetSharedForTesting();
