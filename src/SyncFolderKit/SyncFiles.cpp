@@ -111,11 +111,16 @@ public:
         fd_ = FileDescriptor(fd);
         if (!fd_.isOpen())
             return;
-        while (::flock(fd_.get(), operation) != 0 && errno == EINTR) {
+        int result;
+        while ((result = ::flock(fd_.get(), operation)) != 0 && errno == EINTR) {
         }
+        held_ = result == 0;
     }
+    // True when the lock is really held (not on a file system without locks).
+    bool isHeld() const { return held_; }
 
 private:
+    bool held_ = false;
     FileDescriptor fd_;
 };
 
@@ -154,6 +159,38 @@ FileDescriptor createTemporary(const QString& destination, QString& temporaryPat
             break;
     }
     return FileDescriptor();
+}
+
+// True for a name `createTemporary` gives a temporary file of `destinationName`.
+bool isTemporaryOf(const QString& entry, const QString& destinationName)
+{
+    const QString prefix = u'.' + destinationName + u'.';
+    const QString suffix = QStringLiteral(".tmp");
+    if (!entry.startsWith(prefix) || !entry.endsWith(suffix))
+        return false;
+    const QStringView digits =
+        QStringView(entry).mid(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    if (digits.isEmpty() || digits.size() > 16)
+        return false;
+    for (const QChar c : digits) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporary files of `destination` that writes killed before their rename left
+// behind. Only under the folder lock: every live writer of the destination holds it.
+void removeAbandonedTemporaries(const QString& destination)
+{
+    const QString name = nameOf(destination);
+    const QString folder = folderOf(destination);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& entry : entries) {
+        if (isTemporaryOf(entry, name))
+            ::unlink(QFile::encodeName(folder + u'/' + entry).constData());
+    }
 }
 
 void syncFolder(const QString& folder)
@@ -222,10 +259,15 @@ bool SyncFiles::isValidName(const QString& name)
            !name.startsWith(u'.');
 }
 
+bool SyncFiles::isValidDeviceName(const QString& name)
+{
+    return isValidName(name) && !isICloudDuplicate(name);
+}
+
 std::optional<QString> SyncFiles::deviceFile(const QString& folder, const QString& deviceName,
                                              const QString& pathExtension)
 {
-    if (!isValidName(deviceName) || pathExtension.isEmpty() || pathExtension.contains(u'/') ||
+    if (!isValidDeviceName(deviceName) || pathExtension.isEmpty() || pathExtension.contains(u'/') ||
         pathExtension.contains(QChar(0)))
         return std::nullopt;
     const QString base = QDir::cleanPath(folder);
@@ -262,6 +304,8 @@ bool SyncFiles::coordinatedWrite(const QByteArray& bytes, const QString& destina
     if (nameOf(destination).isEmpty())
         return false;
     const FolderLock lock(folder, LOCK_EX);
+    if (lock.isHeld())
+        removeAbandonedTemporaries(destination);
 
     QString temporaryPath;
     FileDescriptor fd = createTemporary(destination, temporaryPath);

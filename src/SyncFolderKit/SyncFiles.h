@@ -36,8 +36,11 @@ public:
     // "..", and no leading "." (those names belong to placeholders and the kit's own files).
     // Device names, from this device or read from a peer, are checked before any path is made.
     static bool isValidName(const QString& name);
-    // folder/deviceName.pathExtension when the device name is valid and the result stays a
-    // direct child of `folder`; none otherwise.
+    // True when `name` may name this device's own file: a valid name that readers would not
+    // skip as a conflict copy ("box 2"), since a file under such a name reaches no peer.
+    static bool isValidDeviceName(const QString& name);
+    // folder/deviceName.pathExtension when the device name is valid (`isValidDeviceName`) and
+    // the result stays a direct child of `folder`; none otherwise.
     static std::optional<QString> deviceFile(const QString& folder, const QString& deviceName,
                                              const QString& pathExtension);
 
@@ -46,7 +49,8 @@ public:
     // path tries that again.
     static void publish(const QByteArray& bytes, const QString& destination);
     // Replaces the file at `destination` with `bytes` as one atomic step; true on success.
-    // A failure leaves the previous file as it was and no temporary file behind.
+    // A failure leaves the previous file as it was and no temporary file behind. Temporary
+    // files of `destination` that a killed write left behind are removed first.
     static bool coordinatedWrite(const QByteArray& bytes, const QString& destination);
 
     // The files of the other devices in `folder` with the given extension (no dot), by device

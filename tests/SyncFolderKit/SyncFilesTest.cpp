@@ -159,6 +159,35 @@ TEST_F(SyncFolderTest, FirstAndLaterPublishesLeaveTheCompleteFileAndNoTemporaryF
         << "later publishes only replace the file";
 }
 
+TEST_F(SyncFolderTest, PublishRemovesTheTemporaryFilesKilledWritesLeftBehind)
+{
+    const QString dir = folder(QStringLiteral("ClipboardSync"));
+    const QString own = dir + QStringLiteral("/Own.json");
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".Own.json.1f2e3d4c5b6a7980.tmp", true},
+        {".Own.json.0.tmp", true},
+        {".Own.json.tmp", false},                   // no random part: not ours
+        {".Own.json.xyz.tmp", false},               // not hexadecimal
+        {".Own.json.11112222333344445.tmp", false}, // longer than any we make
+        {".Peer.json.1f2e.tmp", false},             // another device's write
+        {".Own.json.icloud", false},                // a placeholder
+        {"Peer.json", false},
+    };
+    for (const Case& c : cases)
+        write(dir + u'/' + QString::fromUtf8(c.name), "x");
+    SyncFiles::publish("fresh", own);
+    EXPECT_EQ(contents(own), QByteArray("fresh"));
+    const QStringList left = entries(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(left.contains(QString::fromUtf8(c.name)), !c.removed);
+    }
+}
+
 TEST_F(SyncFolderTest, AFailedFirstPublishIsTriedAgainInFull)
 {
     const QString dir = folder(QStringLiteral("WorldClockSync"));
@@ -317,6 +346,26 @@ TEST(SyncFilesNamesTest, OnlyPlainNamesBecomePathComponents)
     EXPECT_FALSE(SyncFiles::deviceFile(folder, QStringLiteral("Mac"), QStringLiteral("x/../../y")));
     EXPECT_EQ(SyncFiles::deviceFile(folder + u'/', QStringLiteral("Mac"), QStringLiteral("json")),
               folder + QStringLiteral("/Mac.json"));
+}
+
+TEST(SyncFilesNamesTest, ADeviceNameReadersWouldSkipGetsNoFile)
+{
+    struct Case {
+        const char* name;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"box", true},     {"box2", true}, {"box 2a", true}, {"2", true},        {"box 2", false},
+        {"Mac 12", false}, {" 7", false},  {"", false},      {".hidden", false},
+    };
+    const QString folder = QStringLiteral("/sync/WorldClockSync");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(SyncFiles::isValidDeviceName(name), c.writable);
+        EXPECT_EQ(SyncFiles::deviceFile(folder, name, QStringLiteral("json")).has_value(),
+                  c.writable);
+    }
 }
 
 TEST(SyncFilesNamesTest, ConflictCopiesEndInASpaceAndDigits)
