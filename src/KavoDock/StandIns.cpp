@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 FloatingKavoDock& FloatingKavoDock::shared()
 {
@@ -35,8 +36,15 @@ void KavoDockModel::removeRetiredSyncStore(const std::optional<QString>& folder)
     for (const char* name :
          {"KavoDockSynced.store", "KavoDockSynced.store-shm", "KavoDockSynced.store-wal"})
         QFile::remove(dir + u'/' + QLatin1String(name));
-    for (const char* name : {".KavoDockSynced_SUPPORT", "KavoDockSynced_ckAssets"})
-        QDir(dir + u'/' + QLatin1String(name)).removeRecursively();
+    for (const char* name : {".KavoDockSynced_SUPPORT", "KavoDockSynced_ckAssets"}) {
+        const QString path = dir + u'/' + QLatin1String(name);
+        // A link goes as a link: emptying what it names would delete files outside the folder.
+        const QFileInfo entry(path);
+        if (entry.isSymLink())
+            QFile::remove(path);
+        else if (entry.isDir())
+            QDir(path).removeRecursively();
+    }
 }
 
 KavoShareModel::KavoShareModel(QString deviceName) : deviceName_(std::move(deviceName))
