@@ -34,9 +34,9 @@ TEST_F(FloatingLaunchTest, OpensTheToolsNamedOnTheCommandLine)
          {"--show-floating=kavoList"},
          {FloatingToolID::clipboard}},
         {"names match exactly", {"--show-floating=Timer"}, {}},
-        {"only the first list counts",
+        {"repeated lists add up",
          {"--show-floating=mouse", "--show-floating=timer"},
-         {FloatingToolID::mouse}},
+         {FloatingToolID::mouse, FloatingToolID::timer}},
         {"the calculator twice",
          {"--floating-calculator", "--show-floating=calculator"},
          {FloatingToolID::calculator, FloatingToolID::calculator}},
@@ -56,6 +56,24 @@ TEST_F(FloatingLaunchTest, OpensTheToolsNamedOnTheCommandLine)
             FloatingTools::host(tool).close();
     }
     EXPECT_EQ(FloatingTools::host(FloatingToolID::calculator).allPanels().size(), 1);
+}
+
+TEST_F(FloatingLaunchTest, UnknownToolNamesAreReportedInOneLine)
+{
+    setArguments({"--show-floating=Timer,timer", "--show-floating=nope", "--show-floating=mouse"});
+    sim.log->entries.clear();
+    FloatingTools::showRequestedAtLaunch();
+    QStringList warnings;
+    for (const auto& entry : sim.log->entries) {
+        if (entry.level == Platform::Log::Level::warning)
+            warnings << entry.message;
+    }
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("--show-floating= names no tool: Timer, nope")});
+    setArguments({"--show-floating=timer"});
+    sim.log->entries.clear();
+    FloatingTools::showRequestedAtLaunch();
+    for (const auto& entry : sim.log->entries)
+        EXPECT_NE(entry.level, Platform::Log::Level::warning) << entry.message.toStdString();
 }
 
 TEST_F(FloatingLaunchTest, FrameLinesDescribeEveryHostedTool)

@@ -114,11 +114,23 @@ void FloatingTools::showRequestedAtLaunch()
     }
     if (process.hasArgument(QStringLiteral("--floating-calculator")))
         host(FloatingToolID::calculator).show();
-    if (const auto names = process.argumentValue(QStringLiteral("--show-floating="))) {
-        for (const auto& name : names->split(u',', Qt::SkipEmptyParts)) {
+    // Every "--show-floating=" list counts, in order; a mistyped name is said once, not lost.
+    const QString option = QStringLiteral("--show-floating=");
+    QStringList unknown;
+    for (const QString& argument : process.arguments().mid(1)) {
+        if (!argument.startsWith(option))
+            continue;
+        for (const auto& name : argument.mid(option.size()).split(u',', Qt::SkipEmptyParts)) {
             if (const auto tool = FloatingToolIDs::fromRawValue(name))
                 host(*tool).show();
+            else
+                unknown << name;
         }
+    }
+    if (!unknown.isEmpty()) {
+        Platform::log().warning(QStringLiteral("launch"), option +
+                                                              QStringLiteral(" names no tool: ") +
+                                                              unknown.join(QStringLiteral(", ")));
     }
 }
 
