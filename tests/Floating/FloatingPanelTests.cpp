@@ -236,7 +236,7 @@ TEST_F(FloatingPanelTest, TrackingRunsOnlyWhileThePanelIsOnScreen)
 {
     EXPECT_TRUE(panel->isTracking());
     EXPECT_EQ(sim.pointer->monitorCount(), 2);
-    panel->startTracking(); // again: the timer is replaced, the monitors kept
+    panel->startTracking(); // again: the monitors are kept, not doubled
     EXPECT_EQ(sim.pointer->monitorCount(), 2);
     panel->orderOut();
     EXPECT_FALSE(panel->isTracking());

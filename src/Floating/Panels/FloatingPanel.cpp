@@ -223,12 +223,9 @@ void FloatingPanel::orderOut()
 
 void FloatingPanel::startTracking()
 {
-    delete trackingTimer_;
-    trackingTimer_ = new QTimer(this);
-    trackingTimer_->setTimerType(Qt::PreciseTimer);
-    trackingTimer_->setInterval(1000 / 60);
-    connect(trackingTimer_, &QTimer::timeout, this, &FloatingPanel::updateMouseCapture);
-    trackingTimer_->start();
+    // Capture follows the pointer's moves and button changes (heard at most once per display
+    // frame) and the panel's own changes of place, size and content; nothing runs while both
+    // are still.
     if (moveMonitors_.empty()) {
         auto& pointer = Platform::pointer();
         QPointer<FloatingPanel> guard(this);
@@ -245,8 +242,6 @@ void FloatingPanel::startTracking()
 
 void FloatingPanel::stopTracking()
 {
-    delete trackingTimer_;
-    trackingTimer_ = nullptr;
     if (!moveMonitors_.empty() && Platform::installed().pointer) {
         for (int token : moveMonitors_)
             Platform::pointer().removeMonitor(token);
@@ -481,7 +476,19 @@ bool FloatingPanel::event(QEvent* event)
     default:
         break;
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // A region can come or go under a still pointer: its view moves, grows or repaints.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::UpdateRequest:
+        if (isTracking())
+            updateMouseCapture();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void FloatingPanel::resizeEvent(QResizeEvent* event)

@@ -14,8 +14,6 @@
 #include <optional>
 #include <vector>
 
-class QTimer;
-
 // The window every floating tool lives in (and the navigation capsule, the floating Shelf
 // and the floating KavoDock): frameless, transparent, without shadow, never taking the focus
 // from the app the user works in. Only the parts of its content that registered a hit region
@@ -93,7 +91,7 @@ public:
     void stepAside();
     void requestKey();
     void discardDeferredClick() { deferredClick_.reset(); }
-    bool isTracking() const { return trackingTimer_ != nullptr || !moveMonitors_.empty(); }
+    bool isTracking() const { return !moveMonitors_.empty(); }
 
     void orderFrontRegardless();
     void orderOut();
@@ -131,7 +129,6 @@ private:
     std::shared_ptr<FloatingHitRegions> regions_;
     QPointer<QWidget> content_;
     bool movable_ = false;
-    QTimer* trackingTimer_ = nullptr;
     std::vector<int> moveMonitors_;
     bool swallowingClick_ = false;
     bool textFocusedByClick_ = false;

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// Xlib defines macros (None, Bool, Status) that clash with Qt, so it comes last.
+#include <X11/Xlib.h>
+
 namespace Platform::linux_backend::x11 {
 
 namespace {
@@ -24,6 +27,16 @@ xcb_connection_t* connection()
         return nullptr;
     auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+QByteArray displayName()
+{
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        if (Display* own = x11->display())
+            return QByteArray(DisplayString(own));
+    }
+    return qgetenv("DISPLAY");
 }
 
 xcb_window_t root()

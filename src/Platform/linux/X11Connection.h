@@ -14,6 +14,9 @@
 namespace Platform::linux_backend::x11 {
 
 xcb_connection_t* connection();
+// The name of the display Qt itself talks to (so a "-display" argument is honoured), for
+// backends that open a connection of their own; empty for the default display.
+QByteArray displayName();
 xcb_window_t root();
 xcb_atom_t atom(const char* name);
 

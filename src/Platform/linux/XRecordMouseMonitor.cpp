@@ -1,8 +1,9 @@
 #include "Platform/linux/XRecordMouseMonitor.h"
 
+#include "Platform/linux/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <QtGui/qguiapplication_platform.h>
 
 // Xlib defines macros (None, Bool, Status) that clash with Qt, so it comes last.
 #include <X11/Xlib.h>
@@ -15,17 +16,6 @@ namespace {
 Display* display(void* p)
 {
     return static_cast<Display*>(p);
-}
-
-// The display Qt itself talks to, so a "-display" argument is honoured.
-QByteArray displayName()
-{
-    if (auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (Display* own = x11->display())
-            return QByteArray(DisplayString(own));
-    }
-    return qgetenv("DISPLAY");
 }
 
 } // namespace
@@ -43,7 +33,7 @@ bool XRecordMouseMonitor::start()
         return true;
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    const QByteArray name = displayName();
+    const QByteArray name = x11::displayName();
     Display* control = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
     if (!control)
         return false;
