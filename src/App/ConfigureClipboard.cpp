@@ -1,10 +1,55 @@
+#include "App/AppModel.h"
 #include "App/FloatingToolsSetup.h"
+#include "Clipboard/ClipboardModel.h"
+#include "Clipboard/FloatingClipboardState.h"
+#include "Clipboard/FloatingClipboardView.h"
+#include "Clipboard/FloatingCollectionsView.h"
+#include "Floating/Pieces/CollectionTabs.h"
+#include "KavoList/StandIns.h"
+#include "Platform/System.h"
+#include "Privacy/LockGateView.h"
+#include "Privacy/PrivacyLockModel.h"
 
 namespace FloatingToolsSetup {
 
-FloatingTools::Wiring configureClipboard(AppModel&)
+// The collection window of the clipboard host: the floating clipboard behind the clipboard's
+// lock, and the Kavo List tab. The tab switch follows both features' switches.
+FloatingTools::Wiring configureClipboard(AppModel& model)
 {
-    return placeholder(FloatingToolID::clipboard);
+    ClipboardModel* clipboard = &model.clipboard();
+    KavoListModel* kavoList = &model.kavoList();
+    PrivacyLockModel* privacy = &model.privacy();
+
+    FloatingCollectionsState& state = FloatingCollectionsState::shared();
+    state.clipboardEnabled = [clipboard] { return clipboard->isEnabled(); };
+    state.kavoListEnabled = [kavoList] { return kavoList->isEnabled(); };
+    QObject::connect(clipboard, &ClipboardModel::isEnabledChanged, &state,
+                     [] { FloatingCollectionsState::shared().switchesChanged(); });
+    kavoList->observeChanges([] { FloatingCollectionsState::shared().switchesChanged(); });
+
+    auto makeClipboard = [clipboard, privacy](QWidget* parent) -> QWidget* {
+        FloatingClipboardServices services;
+        services.isTrusted = [] { return Platform::System::isAccessibilityTrusted(); };
+        services.gate = [privacy](std::function<QWidget*()> build, QWidget* gateParent) {
+            return new LockGateView(OwnModule::clipboard, *privacy, std::move(build), gateParent);
+        };
+        return new FloatingClipboardView(*clipboard, FloatingClipboardState::shared(),
+                                         std::move(services), parent);
+    };
+    // The Kavo List tab shows its plate until its own view exists.
+    auto makeKavoList = [](QWidget* parent) -> QWidget* {
+        QWidget* plate = placeholder(FloatingToolID::kavoList).makeContent();
+        plate->setParent(parent);
+        return plate;
+    };
+    return {FloatingToolID::clipboard,
+            [makeClipboard, makeKavoList] {
+                return new FloatingCollectionsView(makeClipboard, makeKavoList,
+                                                   FloatingCollectionsState::shared());
+            },
+            {},
+            {},
+            {}};
 }
 
 } // namespace FloatingToolsSetup

@@ -1,0 +1,369 @@
+#include "Clipboard/FloatingClipboardView.h"
+
+#include "Clipboard/ClipboardModel.h"
+#include "Clipboard/FloatingClipboardState.h"
+#include "Floating/Look/DragPlate.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingShowSignal.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/Pieces/CollectionTabs.h"
+#include "Floating/Pieces/FloatingSearchField.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+KavoListCategory FloatingClipboardView::category(ClipKind kind)
+{
+    switch (kind) {
+    case ClipKind::image:
+        return KavoListCategory::images;
+    case ClipKind::gif:
+        return KavoListCategory::gifs;
+    case ClipKind::text:
+    case ClipKind::richText:
+        break;
+    }
+    return KavoListCategory::text;
+}
+
+QList<ClipItemPtr> FloatingClipboardView::filtered(const QList<ClipItemPtr>& items,
+                                                   KavoListCategory chosen, const QString& search)
+{
+    QList<ClipItemPtr> result;
+    for (const ClipItemPtr& item : items) {
+        if (chosen != KavoListCategory::all && category(item->kind()) != chosen)
+            continue;
+        if (!ClipSearch::matches(item->text(), search))
+            continue;
+        result.append(item);
+    }
+    return result;
+}
+
+ListCategoryCapsules::Counts FloatingClipboardView::counts(const QList<ClipItemPtr>& items)
+{
+    ListCategoryCapsules::Counts result;
+    result[KavoListCategory::all] = int(items.size());
+    for (const ClipItemPtr& item : items)
+        ++result[category(item->kind())];
+    return result;
+}
+
+std::optional<int> FloatingClipboardView::move(std::optional<int> selected, int step, int count)
+{
+    if (count < 1)
+        return selected;
+    return std::clamp(selected.value_or(-1) + step, 0, count - 1);
+}
+
+QString FloatingClipboardView::searchPrompt(KavoListCategory chosen)
+{
+    if (chosen == KavoListCategory::all)
+        return QStringLiteral("Search clipboard history");
+    return QStringLiteral("Search ") + ListCategoryCapsules::capsule(chosen).title.toLower();
+}
+
+QString FloatingClipboardView::footerText(int count, ClipboardHistoryLimit limit)
+{
+    return QString::number(count) +
+           (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items")) +
+           QString::fromUtf8(" · keeps ") + QString::number(ClipboardHistoryLimits::count(limit));
+}
+
+FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClipboardState& state,
+                                             FloatingClipboardServices services, QWidget* parent)
+    : QWidget(parent), model_(model), state_(state), services_(std::move(services))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+
+    auto* header = new QWidget(this);
+    header->setFixedWidth(width);
+    auto* plate = new DragPlate(header);
+    plate->lower();
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new CollectionTabsTitle(FloatingCollectionsState::shared(), header));
+    row->addStretch(1);
+    row->addWidget(new FloatingPositionControl(FloatingToolID::clipboard, header));
+    row->addWidget(new FloatingControl(
+        QStringLiteral("gearshape"), QStringLiteral("Clipboard Settings"),
+        [] { FloatingTools::openSettings(FloatingToolID::clipboard); }, header));
+    row->addWidget(new FloatingControl(
+        QStringLiteral("xmark"), QStringLiteral("Close Clipboard & Kavo List (Esc)"),
+        [] { FloatingTools::host(FloatingToolID::clipboard).close(); }, header));
+    floatingHitRegion(header, 0);
+    stack->addWidget(header);
+    header->installEventFilter(this);
+    plateHeader_ = header;
+    plate_ = plate;
+
+    card_ = new QWidget(this);
+    card_->setFixedWidth(width);
+    auto* cardLayout = new QVBoxLayout(card_);
+    cardLayout->setContentsMargins(10, 10, 10, 10);
+    cardLayout->setSpacing(10);
+    if (services_.gate)
+        cardLayout->addWidget(services_.gate([this] { return buildBody(); }, card_));
+    else
+        cardLayout->addWidget(buildBody());
+    floatingSurface(card_, 20, 0.42);
+    stack->addWidget(card_);
+
+    toastLabel_ = new QLabel(this);
+    QFont font = toastLabel_->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    font.setWeight(QFont::DemiBold);
+    toastLabel_->setFont(font);
+    toastLabel_->setContentsMargins(12, 6, 12, 6);
+    floatingSurface(toastLabel_, 12, 0.6);
+    toastLabel_->hide();
+
+    floatingTestFrame(this, QStringLiteral("clipboard.composition"));
+    connect(&model_.container(), &ClipboardStore::itemsChanged, this,
+            &FloatingClipboardView::refresh);
+    connect(&model_, &ClipboardModel::changed, this, &FloatingClipboardView::refresh);
+    connect(&state_, &FloatingClipboardState::changed, this, [this] {
+        setSelected(std::nullopt);
+        refresh();
+    });
+    connect(&FloatingShowSignal::shared(), &FloatingShowSignal::bumped, this,
+            [this](FloatingToolID tool) {
+                if (tool == FloatingToolID::clipboard)
+                    QTimer::singleShot(focusDelayMilliseconds, this,
+                                       &FloatingClipboardView::focusSearch);
+            });
+    refreshNow();
+}
+
+QWidget* FloatingClipboardView::buildBody()
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    search_ = new FloatingSearchField(searchPrompt(state_.category()), state_.search(), body);
+    connect(search_, &FloatingSearchField::textChanged, this,
+            [this](const QString& text) { state_.setSearch(text); });
+    search_->lineEdit()->installEventFilter(this);
+    connect(search_->lineEdit(), &QLineEdit::returnPressed, this,
+            &FloatingClipboardView::useSelection);
+    column->addWidget(search_);
+    capsules_ = new ListCategoryCapsules(counts(model_.items()), state_.category(),
+                                         QStringLiteral("clipboard"), body);
+    connect(capsules_, &ListCategoryCapsules::categoryChosen, this,
+            [this](KavoListCategory chosen) { state_.setCategory(chosen); });
+    column->addWidget(capsules_, 0, Qt::AlignHCenter);
+    listHolder_ = new QWidget(body);
+    auto* holder = new QVBoxLayout(listHolder_);
+    holder->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(listHolder_);
+
+    auto* footer = new QWidget(body);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(4, 0, 4, 0);
+    footerLabel_ = new QLabel(footer);
+    footerLabel_->setForegroundRole(QPalette::PlaceholderText);
+    QFont small = footerLabel_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    footerLabel_->setFont(small);
+    row->addWidget(footerLabel_);
+    row->addStretch(1);
+    auto* clear = new QPushButton(QStringLiteral("Clear History"), footer);
+    clear->setFlat(true);
+    clear->setFont(small);
+    clear->setFocusPolicy(Qt::NoFocus);
+    clear->setCursor(Qt::PointingHandCursor);
+    clear->setToolTip(QStringLiteral("Remove every entry"));
+    clear->setForegroundRole(QPalette::PlaceholderText);
+    connect(clear, &QPushButton::clicked, this, [this] { model_.clearHistory(); });
+    row->addWidget(clear);
+    column->addWidget(footer);
+    refreshNow();
+    return body;
+}
+
+void FloatingClipboardView::refresh()
+{
+    // A card's own click can change the history: the cards are rebuilt on a later turn, never
+    // under the card that is handling the click.
+    if (refreshPending_)
+        return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, &FloatingClipboardView::refreshNow);
+}
+
+void FloatingClipboardView::refreshNow()
+{
+    refreshPending_ = false;
+    const QList<ClipItemPtr>& items = model_.items();
+    filtered_ = filtered(items, state_.category(), state_.search());
+    if (search_) {
+        if (search_->text() != state_.search())
+            search_->setText(state_.search());
+        search_->lineEdit()->setPlaceholderText(searchPrompt(state_.category()));
+    }
+    if (capsules_) {
+        capsules_->setCounts(counts(items));
+        capsules_->setSelected(state_.category());
+    }
+    if (footerLabel_)
+        footerLabel_->setText(footerText(int(items.size()), model_.historyLimit()));
+    rebuildList();
+}
+
+void FloatingClipboardView::rebuildList()
+{
+    if (!listHolder_)
+        return;
+    delete list_.data();
+    delete empty_.data();
+    if (filtered_.isEmpty()) {
+        empty_ = new QLabel(emptyText(model_.items().isEmpty()), listHolder_);
+        empty_->setAlignment(Qt::AlignCenter);
+        empty_->setMinimumHeight(60);
+        empty_->setForegroundRole(QPalette::PlaceholderText);
+        listHolder_->layout()->addWidget(empty_);
+    } else {
+        QHash<QUuid, QuickPasteLabel> labels;
+        if (services_.quickPasteLabels)
+            labels = services_.quickPasteLabels(model_.items());
+        ClipActions actions{[this](const ClipItemPtr& item, bool paste) { use(item, paste); },
+                            [this](const ClipItemPtr& item) { save(item); },
+                            [this](const ClipItemPtr& item) { remove(item); }};
+        list_ = new ClipList(filtered_, labels, selected_, actions, width - 20, listHolder_);
+        listHolder_->layout()->addWidget(list_);
+    }
+    listHolder_->adjustSize();
+    if (card_)
+        card_->adjustSize();
+    adjustSize();
+    placeToast();
+}
+
+void FloatingClipboardView::setSelected(std::optional<int> selected)
+{
+    selected_ = selected;
+}
+
+void FloatingClipboardView::moveSelection(int step)
+{
+    const auto next = move(selected_, step, int(filtered_.size()));
+    if (next == selected_)
+        return;
+    selected_ = next;
+    refresh();
+}
+
+void FloatingClipboardView::useSelection()
+{
+    if (selected_ && *selected_ >= 0 && *selected_ < filtered_.size())
+        use(filtered_[*selected_], true);
+}
+
+void FloatingClipboardView::use(const ClipItemPtr& item, bool paste)
+{
+    const bool trusted = services_.isTrusted ? services_.isTrusted() : true;
+    if (paste && model_.autoPasteEnabled() && trusted && services_.paste) {
+        if (model_.closeAfterPaste())
+            FloatingTools::host(FloatingToolID::clipboard).close();
+        const ClipItemPtr kept = item;
+        auto pasteAction = services_.paste;
+        QTimer::singleShot(0, &model_, [pasteAction, kept] { pasteAction(kept); });
+        showMessage(QStringLiteral("Pasted"));
+        return;
+    }
+    model_.recopy(item);
+    showMessage(QStringLiteral("Copied"));
+}
+
+void FloatingClipboardView::save(const ClipItemPtr& item)
+{
+    if (!services_.saveToKavoList)
+        return;
+    showMessage(services_.saveToKavoList(item) ? QStringLiteral("Saved to Kavo List")
+                                               : QStringLiteral("Already in Kavo List"));
+}
+
+void FloatingClipboardView::remove(const ClipItemPtr& item)
+{
+    model_.remove(item);
+}
+
+void FloatingClipboardView::showMessage(const QString& text)
+{
+    toast_ = text;
+    toastLabel_->setText(text);
+    toastLabel_->adjustSize();
+    toastLabel_->show();
+    toastLabel_->raise();
+    placeToast();
+    // A newer message replaces this one at once; this timer then finds another text.
+    QTimer::singleShot(toastMilliseconds, this, [this, text] {
+        if (toast_ == text) {
+            toast_.reset();
+            toastLabel_->hide();
+        }
+    });
+}
+
+void FloatingClipboardView::placeToast()
+{
+    if (!toastLabel_ || !toastLabel_->isVisible())
+        return;
+    toastLabel_->move((QWidget::width() - toastLabel_->width()) / 2, 0);
+}
+
+void FloatingClipboardView::focusSearch()
+{
+    if (!search_)
+        return;
+    if (FloatingPanel* panel = FloatingPanel::of(this))
+        panel->requestKey();
+    search_->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+bool FloatingClipboardView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == plateHeader_ && event->type() == QEvent::Resize && plate_) {
+        plate_->setGeometry(plateHeader_->rect());
+    } else if (search_ && watched == search_->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down) {
+            moveSelection(+1);
+            return true;
+        }
+        if (key->key() == Qt::Key_Up) {
+            moveSelection(-1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FloatingClipboardView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeToast();
+}
+
+void FloatingClipboardView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!focusedOnFirstShow_) {
+        focusedOnFirstShow_ = true;
+        QTimer::singleShot(focusDelayMilliseconds, this, &FloatingClipboardView::focusSearch);
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Clipboard/ClipCards.h"
+#include "Clipboard/ClipItem.h"
+#include "ClipboardHistoryKit/ClipValues.h"
+#include "Floating/Pieces/KavoListCategory.h"
+#include "Floating/Pieces/ListCategoryCapsules.h"
+
+#include "Floating/Pieces/FloatingSearchField.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ClipboardModel;
+class FloatingClipboardState;
+class QVBoxLayout;
+
+// What the floating clipboard gets from the floors above it: the paste at the cursor, the
+// save to Kavo List, the quick-paste labels and the privacy gate of its card. Each may be
+// missing; the view then copies instead of pasting, saves nothing, shows no labels and needs
+// no unlock.
+struct FloatingClipboardServices {
+    // Writes the item, pastes it where the user was typing and puts the clipboard back.
+    std::function<void(const ClipItemPtr&)> paste;
+    // True when a new snippet was stored, false when an equal one existed.
+    std::function<bool(const ClipItemPtr&)> saveToKavoList;
+    // The label of each item of the whole history, by uuid.
+    std::function<QHash<QUuid, QuickPasteLabel>(const QList<ClipItemPtr>&)> quickPasteLabels;
+    // Wraps the card's content (built by `build` once the gate opens) in the lock gate.
+    std::function<QWidget*(std::function<QWidget*()> build, QWidget* parent)> gate;
+    // Whether the app may synthesize keys into other apps.
+    std::function<bool()> isTrusted;
+};
+
+// The clipboard tab of the collection window: the tab switch and controls, then a card with
+// the search field, the kind capsules, the history as cards newest first and the footer, and a
+// short message above it after each action. Up and Down in the search field move a selection
+// through the cards, Return uses the selected one. The rules (filter, counts, selection steps,
+// texts) are static so that they are checked without a window. Main thread only.
+class FloatingClipboardView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int width = 400;
+    static constexpr int toastMilliseconds = 1400;
+    static constexpr int focusDelayMilliseconds = 60;
+
+    static KavoListCategory category(ClipKind kind);
+    // The shown items: the category's, then those whose text holds the trimmed search.
+    static QList<ClipItemPtr> filtered(const QList<ClipItemPtr>& items, KavoListCategory category,
+                                       const QString& search);
+    // "all" counts the whole history; a category without items has no entry.
+    static ListCategoryCapsules::Counts counts(const QList<ClipItemPtr>& items);
+    static std::optional<int> move(std::optional<int> selected, int step, int count);
+    static QString searchPrompt(KavoListCategory category);
+    static QString footerText(int count, ClipboardHistoryLimit limit);
+    static QString emptyText(bool historyEmpty)
+    {
+        return historyEmpty ? QStringLiteral("Nothing copied yet.") : QStringLiteral("No matches.");
+    }
+
+    FloatingClipboardView(ClipboardModel& model, FloatingClipboardState& state,
+                          FloatingClipboardServices services, QWidget* parent = nullptr);
+
+    const QList<ClipItemPtr>& shown() const { return filtered_; }
+    std::optional<int> selected() const { return selected_; }
+    const std::optional<QString>& toast() const { return toast_; }
+    // The card column, null while the list is empty or locked.
+    ClipList* list() const { return list_; }
+    QLabel* emptyLabel() const { return empty_; }
+    QLabel* footerLabel() const { return footerLabel_; }
+    FloatingSearchField* searchField() const { return search_; }
+    ListCategoryCapsules* capsules() const { return capsules_; }
+    QWidget* card() const { return card_; }
+
+    void use(const ClipItemPtr& item, bool paste);
+    void save(const ClipItemPtr& item);
+    void remove(const ClipItemPtr& item);
+    void moveSelection(int step);
+    void useSelection();
+    void showMessage(const QString& text);
+    // Puts the keyboard in the search field, as every opening of the window does.
+    void focusSearch();
+    // Rebuilds the cards and counts now (changes otherwise rebuild them on the next turn).
+    void refreshNow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildBody();
+    void refresh();
+    void rebuildList();
+    void placeToast();
+    void setSelected(std::optional<int> selected);
+
+    ClipboardModel& model_;
+    FloatingClipboardState& state_;
+    FloatingClipboardServices services_;
+    QList<ClipItemPtr> filtered_;
+    std::optional<int> selected_;
+    std::optional<QString> toast_;
+    QWidget* card_ = nullptr;
+    QPointer<FloatingSearchField> search_;
+    QPointer<ListCategoryCapsules> capsules_;
+    QPointer<QWidget> listHolder_;
+    QPointer<ClipList> list_;
+    QPointer<QLabel> empty_;
+    QPointer<QLabel> footerLabel_;
+    QLabel* toastLabel_ = nullptr;
+    QWidget* plateHeader_ = nullptr;
+    QWidget* plate_ = nullptr;
+    bool focusedOnFirstShow_ = false;
+    bool refreshPending_ = false;
+};

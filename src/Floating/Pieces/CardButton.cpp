@@ -1,0 +1,54 @@
+#include "Floating/Pieces/CardButton.h"
+
+#include "Floating/Look/FloatingControl.h"
+#include "Platform/Symbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+CardButton::CardButton(QString symbol, const QString& help, std::function<void()> action,
+                       QWidget* parent)
+    : QAbstractButton(parent), symbol_(std::move(symbol))
+{
+    setFixedSize(width, height);
+    setToolTip(help);
+    setAccessibleName(help);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+void CardButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    if (hovering_) {
+        QColor fill = palette().color(QPalette::WindowText);
+        fill.setAlphaF(hoverFillOpacity);
+        QPainterPath capsule;
+        capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+        painter.fillPath(capsule, fill);
+    }
+    const QColor glyph = floatingSecondaryForeground(this, hovering_);
+    const QSize size(glyphSize + 2, glyphSize + 2);
+    const QPixmap pixmap = Platform::symbolPixmap(symbol_, size, glyph, devicePixelRatioF());
+    const QPointF origin(bounds.center().x() - size.width() / 2.0,
+                         bounds.center().y() - size.height() / 2.0);
+    painter.drawPixmap(origin, pixmap);
+}
+
+void CardButton::enterEvent(QEnterEvent* event)
+{
+    hovering_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void CardButton::leaveEvent(QEvent* event)
+{
+    hovering_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}

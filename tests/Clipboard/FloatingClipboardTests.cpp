@@ -1,0 +1,456 @@
+#include "ClipboardFixture.h"
+
+#include "Clipboard/ClipCards.h"
+#include "Clipboard/FloatingClipboardState.h"
+#include "Clipboard/FloatingClipboardView.h"
+#include "Clipboard/FloatingCollectionsView.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Pieces/CardButton.h"
+#include "Floating/Pieces/CollectionTabs.h"
+#include "Floating/Pieces/FloatingSearchField.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A one-pixel GIF.
+QByteArray gifBytes()
+{
+    return QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=");
+}
+
+class FloatingClipboardTest : public ClipboardTest {
+protected:
+    void SetUp() override
+    {
+        ClipboardTest::SetUp();
+        FloatingTestFrames::resetForTesting();
+        state = new FloatingClipboardState;
+        model = makeModel();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        delete state;
+        model.reset();
+        ClipboardTest::TearDown();
+    }
+    // Inserts items oldest first, one minute apart, so that the last one is the newest.
+    void insert(const QList<ClipItemPtr>& items)
+    {
+        for (const ClipItemPtr& item : items) {
+            later(60);
+            item->setCreatedAt(sim.clock->nowValue);
+            model->container().insert(item);
+        }
+    }
+    FloatingClipboardView& makeView(FloatingClipboardServices services = {})
+    {
+        view = std::make_unique<FloatingClipboardView>(*model, *state, std::move(services));
+        view->show();
+        settle();
+        return *view;
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        if (view)
+            view->refreshNow();
+        // Widgets added to a shown layout appear on a later turn.
+        QCoreApplication::processEvents();
+    }
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const ClipItemPtr& item : view->shown())
+            texts.append(item->text());
+        return texts;
+    }
+
+    FloatingClipboardState* state = nullptr;
+    std::unique_ptr<ClipboardModel> model;
+    std::unique_ptr<FloatingClipboardView> view;
+};
+
+} // namespace
+
+TEST_F(FloatingClipboardTest, FiltersByCategoryAndTrimmedSearchAndCountsTheWholeHistory)
+{
+    insert({ClipItem::makeText(QStringLiteral("Plain Apple")),
+            ClipItem::makeRichText("{\\rtf1 apple pie}", QStringLiteral("apple pie")),
+            ClipItem::makeImage(pngBytes()), ClipItem::makeGif(gifBytes())});
+    const QList<ClipItemPtr>& items = model->items();
+
+    const auto counts = FloatingClipboardView::counts(items);
+    EXPECT_EQ(counts.value(KavoListCategory::all), 4);
+    EXPECT_EQ(counts.value(KavoListCategory::text), 2);
+    EXPECT_EQ(counts.value(KavoListCategory::images), 1);
+    EXPECT_EQ(counts.value(KavoListCategory::gifs), 1);
+    EXPECT_FALSE(FloatingClipboardView::counts({}).contains(KavoListCategory::text));
+
+    struct Case {
+        const char* name;
+        KavoListCategory category;
+        QString search;
+        QStringList texts; // newest first
+    };
+    const Case cases[] = {
+        {"everything", KavoListCategory::all, "", {"", "", "apple pie", "Plain Apple"}},
+        {"rich text counts as text", KavoListCategory::text, "", {"apple pie", "Plain Apple"}},
+        {"only images", KavoListCategory::images, "", {""}},
+        {"trimmed, any case", KavoListCategory::all, "  APPLE\t", {"apple pie", "Plain Apple"}},
+        {"blanks filter nothing",
+         KavoListCategory::all,
+         "   ",
+         {"", "", "apple pie", "Plain Apple"}},
+        {"search within the category", KavoListCategory::text, "pie", {"apple pie"}},
+        {"only the text is searched", KavoListCategory::images, "apple", {}},
+        {"no match", KavoListCategory::all, "pear", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList texts;
+        for (const ClipItemPtr& item : FloatingClipboardView::filtered(items, c.category, c.search))
+            texts.append(item->text());
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
+TEST(FloatingClipboardRules, SelectionStepsTextsAndHeightCaps)
+{
+    struct Move {
+        std::optional<int> from;
+        int step, count;
+        std::optional<int> to;
+    };
+    const Move moves[] = {
+        {std::nullopt, +1, 3, 0},
+        {std::nullopt, -1, 3, 0},
+        {2, +1, 3, 2},
+        {0, -1, 3, 0},
+        {1, +1, 3, 2},
+        {std::nullopt, +1, 0, std::nullopt},
+    };
+    for (const Move& m : moves)
+        EXPECT_EQ(FloatingClipboardView::move(m.from, m.step, m.count), m.to);
+
+    EXPECT_EQ(FloatingClipboardView::searchPrompt(KavoListCategory::all),
+              QStringLiteral("Search clipboard history"));
+    EXPECT_EQ(FloatingClipboardView::searchPrompt(KavoListCategory::text),
+              QStringLiteral("Search text"));
+    EXPECT_EQ(FloatingClipboardView::searchPrompt(KavoListCategory::gifs),
+              QStringLiteral("Search gifs"));
+    EXPECT_EQ(FloatingClipboardView::footerText(0, ClipboardHistoryLimit::fifty),
+              QString::fromUtf8("0 items · keeps 50"));
+    EXPECT_EQ(FloatingClipboardView::footerText(1, ClipboardHistoryLimit::ten),
+              QString::fromUtf8("1 item · keeps 10"));
+
+    EXPECT_DOUBLE_EQ(ClipList::heightCap(300), 260);
+    EXPECT_DOUBLE_EQ(ClipList::heightCap(900), 558);
+    EXPECT_DOUBLE_EQ(ClipList::heightCap(1200), 640);
+    EXPECT_DOUBLE_EQ(ClipList::heightCap(std::nullopt), 558);
+
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    struct Age {
+        qint64 seconds;
+        const char* text;
+    };
+    const Age ages[] = {{0, "now"},
+                        {59, "now"},
+                        {60, "1 minute ago"},
+                        {7200, "2 hours ago"},
+                        {86400, "yesterday"},
+                        {3 * 86400, "3 days ago"},
+                        {8 * 86400, "last week"},
+                        {400 * 86400, "last year"}};
+    for (const Age& a : ages)
+        EXPECT_EQ(ClipCardTexts::relativeDate(now.addSecs(-a.seconds), now),
+                  QString::fromLatin1(a.text));
+}
+
+TEST_F(FloatingClipboardTest, ShowsCardsNewestFirstWithTheirTestFramesAndTheEmptyTexts)
+{
+    auto& shown = makeView();
+    EXPECT_EQ(shown.emptyLabel()->text(), QStringLiteral("Nothing copied yet."));
+    EXPECT_EQ(shown.footerLabel()->text(), QString::fromUtf8("0 items · keeps 50"));
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.composition")));
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.category.all")));
+
+    insert({ClipItem::makeText(QStringLiteral("one")), ClipItem::makeText(QStringLiteral("two")),
+            ClipItem::makeText(QStringLiteral("three"))});
+    settle();
+    ASSERT_NE(shown.list(), nullptr);
+    ASSERT_EQ(shown.list()->cards().size(), 3);
+    EXPECT_EQ(shown.list()->cards()[0]->item()->text(), QStringLiteral("three"));
+    EXPECT_FALSE(shown.list()->scrolls());
+    const auto top = FloatingTestFrames::frame(QStringLiteral("clipboard.card.0"));
+    const auto bottom = FloatingTestFrames::frame(QStringLiteral("clipboard.card.2"));
+    ASSERT_TRUE(top && bottom);
+    EXPECT_LT(top->bottom(), bottom->top());
+    EXPECT_EQ(shown.footerLabel()->text(), QString::fromUtf8("3 items · keeps 50"));
+
+    // Every card not in focus records its save button under its item's uuid.
+    const QString uuid = ClipCardTexts::uuidString(shown.list()->cards()[1]->item()->uuid());
+    EXPECT_EQ(uuid.size(), 36);
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.save.") + uuid));
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("clipboard.save.focused")));
+
+    state->setSearch(QStringLiteral("pear"));
+    settle();
+    EXPECT_EQ(shown.emptyLabel()->text(), QStringLiteral("No matches."));
+    EXPECT_EQ(shown.footerLabel()->text(), QString::fromUtf8("3 items · keeps 50"));
+    EXPECT_EQ(shown.capsules()->counts().value(KavoListCategory::all), 3);
+}
+
+TEST_F(FloatingClipboardTest, SevenItemsAlwaysScroll)
+{
+    QList<ClipItemPtr> items;
+    for (int i = 0; i < 7; ++i)
+        items.append(ClipItem::makeText(QString::number(i)));
+    insert(items);
+    auto& shown = makeView();
+    ASSERT_NE(shown.list(), nullptr);
+    EXPECT_TRUE(shown.list()->scrolls());
+    EXPECT_EQ(shown.list()->height(), int(ClipList::heightCap(876)));
+}
+
+TEST_F(FloatingClipboardTest, KeysMoveTheSelectionAndReturnUsesIt)
+{
+    insert({ClipItem::makeText(QStringLiteral("first")),
+            ClipItem::makeText(QStringLiteral("second")),
+            ClipItem::makeText(QStringLiteral("third"))});
+    QList<QString> pasted;
+    FloatingClipboardServices services;
+    services.paste = [&pasted](const ClipItemPtr& item) { pasted.append(item->text()); };
+    auto& shown = makeView(services);
+    model->setCloseAfterPaste(false);
+
+    QLineEdit* edit = shown.searchField()->lineEdit();
+    auto press = [edit](int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(edit, &down);
+    };
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(shown.selected(), 1);
+    ASSERT_NE(shown.list(), nullptr);
+    EXPECT_TRUE(shown.list()->cards()[1]->isSelected());
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.save.focused")));
+
+    press(Qt::Key_Return);
+    EXPECT_EQ(shown.toast(), QStringLiteral("Pasted"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pasted, QList<QString>{QStringLiteral("second")});
+
+    // Typing clears the selection; Return then does nothing.
+    state->setSearch(QStringLiteral("t"));
+    settle();
+    EXPECT_EQ(shown.selected(), std::nullopt);
+
+    // With automatic paste off the item is copied back instead.
+    model->setAutoPasteEnabled(false);
+    shown.use(model->items().last(), true);
+    EXPECT_EQ(shown.toast(), QStringLiteral("Copied"));
+    EXPECT_EQ(pasted.size(), 1);
+    EXPECT_EQ(board().string(), QStringLiteral("first"));
+}
+
+TEST_F(FloatingClipboardTest, CardButtonsCopySaveAndDelete)
+{
+    insert({ClipItem::makeText(QStringLiteral("keep")), ClipItem::makeText(QStringLiteral("go"))});
+    int saves = 0;
+    FloatingClipboardServices services;
+    services.saveToKavoList = [&saves](const ClipItemPtr&) { return ++saves == 1; };
+    auto& shown = makeView(services);
+    ClipCard* top = shown.list()->cards()[0];
+    EXPECT_EQ(top->accessibleLabel(), QStringLiteral("go"));
+
+    top->saveButton()->click();
+    EXPECT_EQ(shown.toast(), QStringLiteral("Saved to Kavo List"));
+    top->saveButton()->click();
+    EXPECT_EQ(shown.toast(), QStringLiteral("Already in Kavo List"));
+
+    top->copyButton()->click();
+    EXPECT_EQ(shown.toast(), QStringLiteral("Copied"));
+    EXPECT_EQ(board().string(), QStringLiteral("go"));
+
+    top->deleteButton()->click();
+    settle();
+    ASSERT_EQ(model->items().size(), 1);
+    EXPECT_EQ(model->items().first()->text(), QStringLiteral("keep"));
+    EXPECT_EQ(shown.list()->cards().size(), 1);
+}
+
+TEST_F(FloatingClipboardTest, QuickPasteBadgesAndAccessibleNames)
+{
+    insert({ClipItem::makeText(QStringLiteral("older")), ClipItem::makeImage(pngBytes())});
+    FloatingClipboardServices services;
+    services.quickPasteLabels = [](const QList<ClipItemPtr>& items) {
+        QHash<QUuid, QuickPasteLabel> labels;
+        labels.insert(items[0]->uuid(), QuickPasteLabel::commandV());
+        labels.insert(items[1]->uuid(),
+                      QuickPasteLabel::shortcut(QStringLiteral("Super+Alt+1"),
+                                                QStringLiteral("Command Option 1")));
+        return labels;
+    };
+    auto& shown = makeView(services);
+    ClipCard* image = shown.list()->cards()[0];
+    ClipCard* text = shown.list()->cards()[1];
+    ASSERT_NE(image->badge(), nullptr);
+    EXPECT_EQ(image->badge()->text(), QStringLiteral("Ctrl+V"));
+    EXPECT_EQ(image->accessibleLabel(), QStringLiteral("Image, on the clipboard, Control V"));
+    EXPECT_EQ(text->badge()->text(), QStringLiteral("Super+Alt+1"));
+    EXPECT_EQ(text->accessibleLabel(), QStringLiteral("older, Quick Paste Command Option 1"));
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.quickPaste.") +
+                                          ClipCardTexts::uuidString(text->item()->uuid())));
+    EXPECT_NE(image->content(), nullptr);
+}
+
+TEST_F(FloatingClipboardTest, ALockedGateHidesTheHistoryButKeepsTheHeader)
+{
+    insert({ClipItem::makeText(QStringLiteral("secret"))});
+    bool built = false;
+    FloatingClipboardServices services;
+    services.gate = [&built](std::function<QWidget*()>, QWidget* parent) {
+        // A gate that stays shut never builds its content.
+        (void)built;
+        return new QLabel(QStringLiteral("locked"), parent);
+    };
+    auto& shown = makeView(services);
+    EXPECT_EQ(shown.list(), nullptr);
+    EXPECT_EQ(shown.searchField(), nullptr);
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("clipboard.card.0")));
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.composition")));
+    bool hasClose = false;
+    for (auto* button : shown.findChildren<QAbstractButton*>())
+        hasClose =
+            hasClose || button->toolTip() == QStringLiteral("Close Clipboard & Kavo List (Esc)");
+    EXPECT_TRUE(hasClose);
+}
+
+class CollectionTabsTest : public SimPlatformTest {
+protected:
+    void SetUp() override
+    {
+        SimPlatformTest::SetUp();
+        FloatingCollectionsState::shared().resetForTesting();
+        FloatingCollectionsState::shared().clipboardEnabled = [this] { return clipboardOn; };
+        FloatingCollectionsState::shared().kavoListEnabled = [this] { return kavoListOn; };
+    }
+    void TearDown() override
+    {
+        FloatingCollectionsState::shared().resetForTesting();
+        SimPlatformTest::TearDown();
+    }
+    bool clipboardOn = true;
+    bool kavoListOn = true;
+};
+
+TEST_F(CollectionTabsTest, TheEffectiveTabStepsOverAFeatureThatIsOff)
+{
+    struct Case {
+        CollectionTab stored;
+        bool clipboard, kavoList;
+        CollectionTab effective;
+    };
+    const Case cases[] = {
+        {CollectionTab::kavoList, true, true, CollectionTab::kavoList},
+        {CollectionTab::kavoList, true, false, CollectionTab::clipboard},
+        {CollectionTab::clipboard, false, true, CollectionTab::kavoList},
+        {CollectionTab::kavoList, false, false, CollectionTab::kavoList},
+        {CollectionTab::clipboard, false, false, CollectionTab::clipboard},
+    };
+    auto& state = FloatingCollectionsState::shared();
+    for (const Case& c : cases) {
+        state.setTab(c.stored);
+        clipboardOn = c.clipboard;
+        kavoListOn = c.kavoList;
+        EXPECT_EQ(state.effectiveTab(), c.effective);
+        // The rule never rewrites the stored choice.
+        EXPECT_EQ(state.tab(), c.stored);
+    }
+}
+
+TEST_F(CollectionTabsTest, TheStoredTabIsReadExactlyAndWrittenOnEveryAssignment)
+{
+    auto& defaults = sim.defaults->standard();
+    auto& state = FloatingCollectionsState::shared();
+    for (const char* stored : {"kavolist", "other", ""}) {
+        defaults.setString(FloatingCollectionsState::tabKey, QString::fromLatin1(stored));
+        state.resetForTesting();
+        EXPECT_EQ(state.tab(), CollectionTab::clipboard) << stored;
+    }
+    defaults.setString(FloatingCollectionsState::tabKey, QStringLiteral("kavoList"));
+    state.resetForTesting();
+    EXPECT_EQ(state.tab(), CollectionTab::kavoList);
+
+    int changes = 0;
+    QObject::connect(&state, &FloatingCollectionsState::changed, [&changes] { ++changes; });
+    defaults.remove(FloatingCollectionsState::tabKey);
+    state.setTab(CollectionTab::kavoList);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(defaults.string(FloatingCollectionsState::tabKey), QStringLiteral("kavoList"));
+    state.setTab(CollectionTab::clipboard);
+    EXPECT_EQ(changes, 1);
+    state.disconnect();
+}
+
+TEST_F(CollectionTabsTest, TheTitleAndTheWindowFollowTheTabsAndSwitches)
+{
+    auto& state = FloatingCollectionsState::shared();
+    state.clipboardEnabled = [this] { return clipboardOn; };
+    state.kavoListEnabled = [this] { return kavoListOn; };
+    CollectionTabsTitle title(state);
+    ASSERT_EQ(title.buttons().size(), 2);
+    EXPECT_EQ(title.buttons()[1]->toolTip(), QStringLiteral("Show Kavo List"));
+    EXPECT_TRUE(title.buttons()[0]->isChecked());
+    title.buttons()[1]->click();
+    EXPECT_EQ(state.tab(), CollectionTab::kavoList);
+    ASSERT_EQ(title.buttons().size(), 2);
+    EXPECT_TRUE(title.buttons()[1]->isChecked());
+
+    kavoListOn = false;
+    state.switchesChanged();
+    EXPECT_TRUE(title.showsSingleLabel());
+
+    int clipboardBuilds = 0;
+    int kavoListBuilds = 0;
+    FloatingCollectionsView window(
+        [&clipboardBuilds](QWidget* parent) {
+            ++clipboardBuilds;
+            return new QLabel(QStringLiteral("clipboard"), parent);
+        },
+        [&kavoListBuilds](QWidget* parent) {
+            ++kavoListBuilds;
+            return new QLabel(QStringLiteral("kavoList"), parent);
+        },
+        state);
+    EXPECT_EQ(clipboardBuilds, 1);
+    kavoListOn = true;
+    state.switchesChanged();
+    EXPECT_EQ(kavoListBuilds, 1);
+    EXPECT_EQ(qobject_cast<QLabel*>(window.current())->text(), QStringLiteral("kavoList"));
+    // Assigning the shown tab again rebuilds nothing.
+    state.setTab(CollectionTab::kavoList);
+    EXPECT_EQ(kavoListBuilds, 1);
+    state.setTab(CollectionTab::clipboard);
+    EXPECT_EQ(clipboardBuilds, 2);
+}
