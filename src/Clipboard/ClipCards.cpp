@@ -294,6 +294,16 @@ void ClipCard::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+void ClipCard::mousePressEvent(QMouseEvent* event)
+{
+    // Taking the press is what brings the release, and with it the click, to the card.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void ClipCard::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

@@ -283,6 +283,20 @@ TEST_F(FloatingClipboardTest, CardButtonsCopySaveAndDelete)
     ClipCard* top = shown.list()->cards()[0];
     EXPECT_EQ(top->accessibleLabel(), QStringLiteral("go"));
 
+    // A click on the card itself (press, then release) uses it; without a paster it copies.
+    model->setAutoPasteEnabled(false);
+    const QPointF inside(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, top->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(top, &press);
+    EXPECT_TRUE(press.isAccepted());
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, top->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(top, &release);
+    EXPECT_EQ(shown.toast(), QStringLiteral("Copied"));
+    board().clearContents();
+    board().setString(QStringLiteral("elsewhere"));
+
     top->saveButton()->click();
     EXPECT_EQ(shown.toast(), QStringLiteral("Saved to Kavo List"));
     top->saveButton()->click();

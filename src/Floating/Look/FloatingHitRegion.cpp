@@ -1,7 +1,11 @@
 #include "Floating/Look/FloatingHitRegion.h"
 
 #include "Floating/Panels/FloatingHitRegions.h"
+#include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
+#include "Platform/Screens.h"
 
+#include <QEvent>
 #include <QUuid>
 
 namespace {
@@ -142,6 +146,7 @@ FloatingTestFrame::~FloatingTestFrame()
 void FloatingTestFrame::geometryChanged()
 {
     FloatingTestFrames::instances()[name_][id_] = frameIn(widget()->window());
+    report();
 }
 
 void FloatingTestFrame::disappeared()
@@ -149,6 +154,36 @@ void FloatingTestFrame::disappeared()
     auto& all = FloatingTestFrames::instances();
     if (const auto it = all.find(name_); it != all.end())
         it->second.erase(id_);
+    if (!reported_.isEmpty()) {
+        reported_.clear();
+        Platform::process().writeStandardError("FLOATDIAG testframe " + name_.toUtf8() + " gone\n");
+    }
+}
+
+bool FloatingTestFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = FloatingGeometryObserver::eventFilter(watched, event);
+    // The window's own moves leave the frame inside it alone but move it on screen.
+    if (event->type() == QEvent::Move && watched == widget()->window() && widget()->isVisible())
+        report();
+    return handled;
+}
+
+void FloatingTestFrame::report()
+{
+    // Only the frame on screen is told (y up), never what the view shows.
+    if (!Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")))
+        return;
+    const QRectF global(QPointF(widget()->mapToGlobal(QPoint(0, 0))), QSizeF(widget()->size()));
+    const QByteArray frame =
+        Platform::ScreenSpace::fromQt(global, Platform::screens().primaryQtGeometry())
+            .description()
+            .toUtf8();
+    if (frame == reported_)
+        return;
+    reported_ = frame;
+    Platform::process().writeStandardError("FLOATDIAG testframe " + name_.toUtf8() + ' ' + frame +
+                                           '\n');
 }
 
 FloatingHitRegion* floatingHitRegion(QWidget* widget, double cornerRadius)

@@ -80,10 +80,15 @@ public:
 protected:
     void geometryChanged() override;
     void disappeared() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // With "FLOATING_DIAG": "FLOATDIAG testframe <name> {{x, y}, {w, h}}" on each new screen
+    // frame, "... gone" when it disappears.
+    void report();
     QString name_;
     QString id_;
+    QByteArray reported_;
 };
 
 FloatingHitRegion* floatingHitRegion(QWidget* widget, double cornerRadius);
