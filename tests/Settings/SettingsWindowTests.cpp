@@ -1,6 +1,7 @@
 #include "App/AppModel.h"
 #include "App/SettingsPages.h"
 #include "App/SettingsRootView.h"
+#include "Clipboard/ClipboardSettings.h"
 #include "Settings/SettingsFixture.h"
 #include "Support/WaitFor.h"
 
@@ -194,7 +195,8 @@ TEST_F(SettingsWindowTest, TilesBackButtonAndEscapeNavigate)
     ASSERT_NE(home, nullptr);
     home->tileButtons().at(1)->click(); // Clipboard
     EXPECT_EQ(model.settingsTab(), SettingsTab::clipboard);
-    EXPECT_EQ(pageText(root), QStringLiteral("Clipboard"));
+    ASSERT_NE(root.page(), nullptr);
+    EXPECT_NE(root.page()->findChild<ClipboardSettings*>(), nullptr);
     EXPECT_TRUE(root.titleLabel().isHidden());
     EXPECT_FALSE(root.backButton().isHidden());
 
