@@ -7,7 +7,8 @@
 #include "AppSupport/RunKinds.h"
 #include "AppSupport/StandIn.h"
 #include "Calculator/StandIns.h"
-#include "Calendar/StandIns.h"
+#include "Calendar/CalendarModel.h"
+#include "Calendar/CalendarPanelController.h"
 #include "Clipboard/StandIns.h"
 #include "Currency/StandIns.h"
 #include "Floating/Panels/FloatingTools.h"
@@ -83,7 +84,12 @@ void AppDelegate::applicationDidFinishLaunching()
     ClipboardPanelController::shared().configure(&model);
     ClipboardPaster::startTrackingOtherApps();
     KavoListPanelController::shared().configure(&model);
-    CalendarPanelController::shared().configure(&model);
+    CalendarPanelController::shared().configure(&model, &model.calendar());
+    CalendarPanelController::shared().openSettings = [] {
+        if (AppModel* app = SettingsBridge::appModel())
+            app->setSettingsTab(SettingsTab::calendar);
+        SettingsBridge::open();
+    };
     TimerPanelController::shared().configure(&model);
     CurrencyPanelController::shared().configure(&model);
     CalculatorPanelController::shared().configure(&model);

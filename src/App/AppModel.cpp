@@ -4,7 +4,7 @@
 #include "AppSupport/StandIn.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/StandIns.h"
-#include "Calendar/StandIns.h"
+#include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/StandIns.h"
 #include "Currency/CurrencyModel.h"
@@ -94,6 +94,7 @@ AppModel::AppModel()
     clipboard_->onShortcutsNeedRegistering = [] { GlobalShortcuts::shared().registerAll(); };
     kavoList_ = std::make_unique<KavoListModel>(clipboard_.get());
     calendar_ = std::make_unique<CalendarModel>();
+    StandIn::record(QStringLiteral("CalendarModel.init"));
     timer_ = std::make_unique<TimerModel>();
     currency_ = std::make_unique<CurrencyModel>();
     StandIn::record(QStringLiteral("CurrencyModel.init"));

@@ -4,7 +4,7 @@
 #include "App/SettingsBridge.h"
 #include "AppSupport/RunKinds.h"
 #include "Calculator/CalculatorModel.h"
-#include "Calendar/StandIns.h"
+#include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/HotkeyChoice.h"
 #include "Currency/CurrencyModel.h"
@@ -44,11 +44,12 @@ void configure(AppModel& model)
 
     const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
     for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{
-             &model.kavoList(), &model.calendar(), &model.weather(),
+             &model.kavoList(), &model.weather(),
              &FloatingDesktopState::shared(), &FloatingLaunchState::shared()})
         tool->observeChanges(changed);
     QObject::connect(&model.worldClock(), &WorldClockModel::enabledChanged, &links, changed);
     QObject::connect(&model.timer(), &TimerModel::enabledChanged, &links, changed);
+    QObject::connect(&model.calendar(), &CalendarModel::enabledChanged, &links, changed);
     // These models tell of every change at once: only a change of the switch counts.
     const auto onSwitch = [changed](auto* tool) {
         QObject::connect(tool, &std::remove_pointer_t<decltype(tool)>::changed,

@@ -1,10 +1,15 @@
+#include "App/AppModel.h"
 #include "App/SettingsPage.h"
+#include "Calendar/CalendarSettings.h"
+#include "Navigation/ModuleBar.h"
 
 namespace SettingsPage {
 
-QWidget* calendarPane(AppModel&)
+QWidget* calendarPane(AppModel& model)
 {
-    return nullptr;
+    auto* pane = new CalendarSettings(model.calendar(), false);
+    pane->moduleSwitchChanged = [] { ModuleBar::shared().applyVisibility(); };
+    return pane;
 }
 
 } // namespace SettingsPage

@@ -1,0 +1,505 @@
+#include "Calendar/CalendarModel.h"
+
+#include "AppSupport/AppStoreOverride.h"
+#include "Calendar/CalendarStore.h"
+#include "CalendarKit/QuickAddParser.h"
+#include "CalendarKit/UpcomingGrouping.h"
+#include "Platform/Application.h"
+#include "Platform/Clock.h"
+#include "Platform/EventStore.h"
+#include "Platform/Paths.h"
+#include "Platform/Platform.h"
+#include "Platform/UserDefaults.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QPointer>
+#include <QUuid>
+
+#include <algorithm>
+#include <limits>
+
+using CalendarKit::CalendarEvent;
+using CalendarKit::CalendarSource;
+
+namespace {
+
+const QString readOnlyMessage = QStringLiteral("This calendar is read-only.");
+const QString notFoundMessage = QStringLiteral("Couldn't find the event.");
+
+QString monthKey(const QDate& date, const QTimeZone& zone)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month())
+        .arg(QString::fromUtf8(zone.id()));
+}
+
+std::optional<int> clampedMinutes(qint64 minutes)
+{
+    return int(std::clamp<qint64>(minutes, std::numeric_limits<int>::min() / 60,
+                                  std::numeric_limits<int>::max() / 60));
+}
+
+} // namespace
+
+CalendarModel::CalendarModel() : CalendarModel(Platform::eventStore()) {}
+
+CalendarModel::CalendarModel(Platform::EventStore& store) : bridge_(store)
+{
+    refreshTimer_.setInterval(refreshIntervalMilliseconds);
+    connect(&refreshTimer_, &QTimer::timeout, this, &CalendarModel::refresh);
+
+    auto& defaults = Platform::userDefaults();
+    enabled_ = defaults.optionalBool(enabledKey).value_or(true);
+    if (!AppStoreOverride::isOverridden()) {
+        if (const auto stored = defaults.value(foldersKey); stored && stored->isArray()) {
+            for (const QJsonValue& v : stored->toArray()) {
+                if (v.isString() && !v.toString().trimmed().isEmpty())
+                    userFolders_ << v.toString();
+            }
+        }
+    }
+    if (const auto cache = CalendarCache::load()) {
+        enabledIDs_ = cache->enabledCalendarIDs;
+        quickAddCalendarID_ = cache->quickAddCalendarID;
+        quickAddAlertEnabled_ = cache->quickAddAlertEnabled.value_or(true);
+        quickAddAlertMinutesBefore_ = cache->quickAddAlertMinutesBefore.value_or(0);
+    }
+
+    store.setFolders(roots());
+    QPointer<CalendarModel> self(this);
+    // The store settles a burst of changes itself; only a running poll follows them.
+    store.setChangeHandler([self] {
+        if (self && self->isPolling())
+            self->refresh();
+    });
+
+    accessGranted_ = store.authorizationStatus() == Platform::EventStoreAccess::fullAccess;
+    if (enabled_ && accessGranted_) {
+        refresh();
+        if (!AppStoreOverride::isOverridden())
+            startPolling();
+    }
+}
+
+CalendarModel::~CalendarModel()
+{
+    bridge_.store().setChangeHandler({});
+}
+
+QString CalendarModel::defaultRoot()
+{
+    if (const auto store = AppStoreOverride::directory())
+        return *store + QStringLiteral("/Calendars");
+    return Platform::paths().dataHome() + QStringLiteral("/Tolvane/Calendars");
+}
+
+QStringList CalendarModel::roots() const
+{
+    QStringList list{QDir::cleanPath(defaultRoot())};
+    for (const QString& folder : userFolders_) {
+        const QString clean = QDir::cleanPath(folder);
+        if (!list.contains(clean))
+            list << clean;
+    }
+    return list;
+}
+
+void CalendarModel::setUserFolders(const QStringList& folders)
+{
+    QStringList kept;
+    const QString root = QDir::cleanPath(defaultRoot());
+    for (const QString& folder : folders) {
+        const QString clean = QDir::cleanPath(folder.trimmed());
+        if (folder.trimmed().isEmpty() || clean == root || kept.contains(clean))
+            continue;
+        kept << clean;
+    }
+    userFolders_ = kept;
+    if (!AppStoreOverride::isOverridden())
+        Platform::userDefaults().setValue(foldersKey, QJsonArray::fromStringList(kept));
+    bridge_.store().setFolders(roots());
+    if (enabled_)
+        refresh();
+    emit changed();
+}
+
+void CalendarModel::setEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    Platform::userDefaults().setBool(enabledKey, enabled);
+    if (enabled) {
+        if (accessGranted_) {
+            refresh();
+            startPolling();
+        }
+    } else {
+        refreshTimer_.stop();
+    }
+    emit enabledChanged();
+    emit changed();
+}
+
+QList<CalendarSource> CalendarModel::writableCalendarSources() const
+{
+    QList<CalendarSource> list;
+    for (const auto& s : sources_) {
+        if (s.allowsContentModifications)
+            list << s;
+    }
+    return list;
+}
+
+QList<CalendarEvent> CalendarModel::events() const
+{
+    if (!enabledIDs_)
+        return allEvents_;
+    return CalendarKit::UpcomingGrouping::filter(allEvents_, *enabledIDs_);
+}
+
+bool CalendarModel::windowHoldsDay(const QDateTime& date, const QTimeZone& zone) const
+{
+    if (!windowStart_.isValid())
+        return false;
+    const QDate day = date.toTimeZone(zone).date();
+    const QDateTime dayStart = day.startOfDay(zone);
+    const QDateTime dayEnd = day.addDays(1).startOfDay(zone);
+    return dayStart >= windowStart_.toTimeZone(zone).date().startOfDay(zone) &&
+           dayEnd <= windowStart_.addSecs(qint64(lookaheadDays) * 86400);
+}
+
+void CalendarModel::setAllEvents(const QList<CalendarEvent>& events)
+{
+    if (events == allEvents_)
+        return;
+    allEvents_ = events;
+    emit changed();
+}
+
+void CalendarModel::setSources(const QList<CalendarSource>& sources)
+{
+    if (sources == sources_)
+        return;
+    sources_ = sources;
+    emit changed();
+}
+
+void CalendarModel::invalidate()
+{
+    monthCache_.clear();
+    ++dataGeneration_;
+    emit changed();
+}
+
+void CalendarModel::refresh()
+{
+    if (!accessGranted_) {
+        setAllEvents({});
+        setSources({});
+        return;
+    }
+    windowStart_ = Platform::clock().now();
+    setAllEvents(bridge_.upcomingEvents(double(lookaheadDays) * 86400));
+    setSources(bridge_.calendarSources());
+    invalidate();
+    // A refresh that found no calendar at all (a folder briefly away) keeps the choice.
+    if (quickAddCalendarID_ && !sources_.isEmpty()) {
+        const auto writable = writableCalendarSources();
+        const bool known = std::any_of(writable.begin(), writable.end(),
+                                       [&](const auto& s) { return s.id == *quickAddCalendarID_; });
+        if (!known)
+            setQuickAddCalendarID(std::nullopt);
+    }
+}
+
+void CalendarModel::startPolling()
+{
+    refreshTimer_.start();
+}
+
+void CalendarModel::requestAccessIfNeeded(std::function<void()> done)
+{
+    if (accessGranted_) {
+        if (done)
+            done();
+        return;
+    }
+    Platform::application().activate();
+    QPointer<CalendarModel> self(this);
+    bridge_.requestAccess([self, done](bool granted) {
+        if (!self)
+            return;
+        if (self->accessGranted_ != granted) {
+            self->accessGranted_ = granted;
+            emit self->changed();
+        }
+        if (granted) {
+            self->refresh();
+            self->startPolling();
+        }
+        if (done)
+            done();
+    });
+}
+
+QList<CalendarEvent> CalendarModel::eventsInMonth(const QDateTime& date, const QTimeZone& zone)
+{
+    if (!date.isValid() || !zone.isValid())
+        return {};
+    const QDate day = date.toTimeZone(zone).date();
+    const QDate first(day.year(), day.month(), 1);
+    const QDateTime start = first.startOfDay(zone);
+    const QDateTime end = first.addMonths(1).startOfDay(zone);
+    if (!start.isValid() || !end.isValid())
+        return {};
+    const QString key = monthKey(day, zone);
+    if (const auto it = monthCache_.constFind(key); it != monthCache_.constEnd())
+        return *it;
+    QList<CalendarEvent> list;
+    if (usesTestEvents_) {
+        for (const auto& e : allEvents_) {
+            if (e.start < end && e.end > start)
+                list << e;
+        }
+    } else {
+        if (!accessGranted_)
+            return {};
+        list = bridge_.events(start, end);
+        if (enabledIDs_)
+            list = CalendarKit::UpcomingGrouping::filter(list, *enabledIDs_);
+    }
+    monthCache_.insert(key, list);
+    return list;
+}
+
+QList<CalendarEvent> CalendarModel::events(const QDateTime& date, const QTimeZone& zone)
+{
+    if (!date.isValid() || !zone.isValid())
+        return {};
+    const QDate day = date.toTimeZone(zone).date();
+    const QDateTime dayStart = day.startOfDay(zone);
+    const QDateTime dayEnd = day.addDays(1).startOfDay(zone);
+    if (!dayStart.isValid() || !dayEnd.isValid())
+        return {};
+    QList<CalendarEvent> list;
+    for (const auto& e : eventsInMonth(date, zone)) {
+        if (e.start < dayEnd && (e.end > dayStart || (e.isAllDay && e.start >= dayStart)))
+            list << e;
+    }
+    std::stable_sort(list.begin(), list.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
+        if (a.isAllDay != b.isAllDay)
+            return a.isAllDay;
+        return a.start < b.start;
+    });
+    return list;
+}
+
+std::optional<QString> CalendarModel::colorOf(const std::optional<QString>& calendarID) const
+{
+    if (!calendarID)
+        return std::nullopt;
+    for (const auto& s : sources_) {
+        if (s.id == *calendarID)
+            return s.colorHex;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CalendarModel::createEvent(const NewCalendarEvent& values)
+{
+    if (usesTestEvents_) {
+        CalendarEvent event{.id = QStringLiteral("new-") +
+                                  QUuid::createUuid().toString(QUuid::WithoutBraces),
+                            .title = values.title,
+                            .start = values.start,
+                            .end = values.end,
+                            .isAllDay = values.isAllDay,
+                            .calendarID = values.calendarID.value_or(QStringLiteral("default")),
+                            .calendarColorHex = colorOf(values.calendarID)};
+        allEvents_ << event;
+        invalidate();
+        return std::nullopt;
+    }
+    if (const auto error = bridge_.createEvent(values))
+        return QStringLiteral("Couldn't save: ") + *error;
+    refresh();
+    return std::nullopt;
+}
+
+std::optional<QString> CalendarModel::updateEvent(const CalendarEvent& event,
+                                                  const NewCalendarEvent& values, bool futureEvents,
+                                                  bool alertChanged)
+{
+    const CalendarEventDetails old = details(event);
+    if (!old.calendarWritable)
+        return readOnlyMessage;
+    if (usesTestEvents_) {
+        const auto it = std::find_if(allEvents_.begin(), allEvents_.end(), [&](const auto& e) {
+            return e.id == event.id && e.start == event.start;
+        });
+        if (it == allEvents_.end())
+            return notFoundMessage;
+        const QString calendarID = values.calendarID.value_or(it->calendarID);
+        const auto newColor = colorOf(values.calendarID);
+        *it = CalendarEvent{.id = it->id,
+                            .title = values.title,
+                            .start = values.start,
+                            .end = values.end,
+                            .isAllDay = values.isAllDay,
+                            .calendarID = calendarID,
+                            .calendarColorHex = newColor ? newColor : it->calendarColorHex};
+        testDetails_.insert(
+            event.id,
+            CalendarEventDetails{.location = values.location,
+                                 .notes = values.notes,
+                                 .alertMinutesBefore = alertChanged ? values.alertMinutesBefore
+                                                                    : old.alertMinutesBefore,
+                                 .isRecurring = old.isRecurring,
+                                 .calendarWritable = true});
+        lastUpdateSpan_ = futureEvents ? QStringLiteral("future") : QStringLiteral("this");
+        invalidate();
+        return std::nullopt;
+    }
+    if (const auto error = bridge_.update(event, values, futureEvents, alertChanged))
+        return QStringLiteral("Couldn't save: ") + *error;
+    refresh();
+    return std::nullopt;
+}
+
+std::optional<QString> CalendarModel::deleteEvent(const CalendarEvent& event, bool wholeSeries)
+{
+    const CalendarEventDetails found = details(event);
+    if (!found.calendarWritable)
+        return readOnlyMessage;
+    if (usesTestEvents_) {
+        const auto removed = allEvents_.removeIf([&](const CalendarEvent& e) {
+            return e.id == event.id && (wholeSeries || e.start == event.start);
+        });
+        if (removed == 0)
+            return notFoundMessage;
+        lastDelete_ = wholeSeries ? QStringLiteral("series") : QStringLiteral("this");
+        invalidate();
+        return std::nullopt;
+    }
+    if (const auto error = bridge_.remove(event, wholeSeries && found.isRecurring))
+        return QStringLiteral("Couldn't delete: ") + *error;
+    refresh();
+    return std::nullopt;
+}
+
+CalendarEventDetails CalendarModel::details(const CalendarEvent& event) const
+{
+    if (usesTestEvents_) {
+        CalendarEventDetails result = testDetails_.value(event.id);
+        result.calendarWritable = true;
+        for (const auto& s : sources_) {
+            if (s.id == event.calendarID) {
+                result.calendarWritable = s.allowsContentModifications;
+                break;
+            }
+        }
+        return result;
+    }
+    return bridge_.details(event).value_or(CalendarEventDetails{});
+}
+
+void CalendarModel::setCalendarEnabled(const QString& id, bool enabled)
+{
+    QSet<QString> ids;
+    if (enabledIDs_) {
+        ids = *enabledIDs_;
+    } else {
+        for (const auto& s : sources_)
+            ids.insert(s.id);
+    }
+    if (enabled)
+        ids.insert(id);
+    else
+        ids.remove(id);
+    enabledIDs_ = ids;
+    save();
+    invalidate();
+}
+
+bool CalendarModel::isCalendarShown(const QString& id) const
+{
+    return !enabledIDs_ || enabledIDs_->contains(id);
+}
+
+void CalendarModel::save() const
+{
+    CalendarCache::save(CalendarCache{.enabledCalendarIDs = enabledIDs_,
+                                      .quickAddCalendarID = quickAddCalendarID_,
+                                      .quickAddAlertEnabled = quickAddAlertEnabled_,
+                                      .quickAddAlertMinutesBefore = quickAddAlertMinutesBefore_});
+}
+
+void CalendarModel::setQuickAddCalendarID(const std::optional<QString>& id)
+{
+    const bool differs = id != quickAddCalendarID_;
+    quickAddCalendarID_ = id;
+    save();
+    if (differs)
+        emit changed();
+}
+
+void CalendarModel::setQuickAddAlertEnabled(bool enabled)
+{
+    const bool differs = enabled != quickAddAlertEnabled_;
+    quickAddAlertEnabled_ = enabled;
+    save();
+    if (differs)
+        emit changed();
+}
+
+void CalendarModel::setQuickAddAlertMinutesBefore(qint64 minutes)
+{
+    const bool differs = minutes != quickAddAlertMinutesBefore_;
+    quickAddAlertMinutesBefore_ = minutes;
+    save();
+    if (differs)
+        emit changed();
+}
+
+void CalendarModel::submitQuickAdd(const QString& text)
+{
+    const auto result = CalendarKit::QuickAddParser::parse(text, Platform::clock().now(), zone_);
+    std::optional<QString> error;
+    if (const auto message = result.ambiguousMessage()) {
+        error = *message;
+    } else if (const auto* parsed = result.parsedEvent()) {
+        const auto alert =
+            quickAddAlertEnabled_ ? clampedMinutes(quickAddAlertMinutesBefore_) : std::nullopt;
+        if (const auto failure = bridge_.createEvent(*parsed, quickAddCalendarID_, alert))
+            error = QStringLiteral("Couldn't save: ") + *failure;
+    }
+    const bool differs = error != quickAddError_;
+    quickAddError_ = error;
+    if (differs)
+        emit changed();
+    if (!error)
+        refresh();
+}
+
+void CalendarModel::setEventsForTesting(const QList<CalendarEvent>& events,
+                                        const QList<CalendarSource>& sources,
+                                        const QHash<QString, CalendarEventDetails>& details)
+{
+    accessGranted_ = true;
+    allEvents_ = events;
+    testDetails_ = details;
+    lastUpdateSpan_.reset();
+    lastDelete_.reset();
+    sources_ = sources;
+    usesTestEvents_ = true;
+    invalidate();
+}
+
+void CalendarModel::setAccessForTesting(bool granted)
+{
+    accessGranted_ = granted;
+    invalidate();
+}

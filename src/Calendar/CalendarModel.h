@@ -1,0 +1,141 @@
+#pragma once
+
+#include "Calendar/EventKitBridge.h"
+#include "CalendarKit/CalendarEvent.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+// The app's one calendar model: whether the calendars may be read, the events of the next 14
+// days, the user's calendars and which of them are switched off, month lists on demand with a
+// cache, the edits, and quick add with its remembered choices ("Calendar.json"). `AppModel`
+// builds it at launch; the calendar list panel, its quick-add field, the Calendar settings
+// pane and the weather-and-calendar panel read and call it. It alone talks to the bridge.
+//
+// The calendars live in folders: the default root ($XDG_DATA_HOME/Tolvane/Calendars, or
+// "Calendars" in the scratch store of an isolated run) and, outside isolated runs, the folders
+// of the user default "calendar.folders".
+//
+// Outside isolated runs it refreshes every 60 s from launch while it is on and may read the
+// calendars; while that poll runs, a change in the folders refreshes it too. Edits return
+// none on success, else the message to show. Main thread only.
+class CalendarModel : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString enabledKey = QStringLiteral("calendar.enabled");
+    static inline const QString foldersKey = QStringLiteral("calendar.folders");
+    static constexpr int lookaheadDays = 14;
+    static constexpr int refreshIntervalMilliseconds = 60 * 1000;
+
+    // Over the installed platform store.
+    CalendarModel();
+    explicit CalendarModel(Platform::EventStore& store);
+    ~CalendarModel() override;
+
+    // Where the calendars are read: the default root first, then the user's own folders.
+    static QString defaultRoot();
+    QStringList userFolders() const { return userFolders_; }
+    // Stores the user's folders (without the default root; blanks and repeats dropped) and
+    // reads the calendars again.
+    void setUserFolders(const QStringList& folders);
+    QStringList roots() const;
+
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool accessGranted() const { return accessGranted_; }
+    const QList<CalendarKit::CalendarSource>& calendarSources() const { return sources_; }
+    QList<CalendarKit::CalendarSource> writableCalendarSources() const;
+    int dataGeneration() const { return dataGeneration_; }
+    const std::optional<QSet<QString>>& enabledCalendarIDs() const { return enabledIDs_; }
+
+    // The upcoming events of the enabled calendars, in the store's order.
+    QList<CalendarKit::CalendarEvent> events() const;
+    // The instant the upcoming window starts at (the last refresh with access).
+    const QDateTime& windowStart() const { return windowStart_; }
+    // Whether the whole day of `date` in `zone` lies in the upcoming window.
+    bool windowHoldsDay(const QDateTime& date, const QTimeZone& zone) const;
+
+    void refresh();
+    // Asks for access unless it is held; `done` runs after the answer.
+    void requestAccessIfNeeded(std::function<void()> done = {});
+    bool isPolling() const { return refreshTimer_.isActive(); }
+
+    QList<CalendarKit::CalendarEvent> events(const QDateTime& day, const QTimeZone& zone);
+    QList<CalendarKit::CalendarEvent> eventsInMonth(const QDateTime& date, const QTimeZone& zone);
+
+    std::optional<QString> createEvent(const NewCalendarEvent& event);
+    std::optional<QString> updateEvent(const CalendarKit::CalendarEvent& event,
+                                       const NewCalendarEvent& values, bool futureEvents,
+                                       bool alertChanged);
+    std::optional<QString> deleteEvent(const CalendarKit::CalendarEvent& event, bool wholeSeries);
+    CalendarEventDetails details(const CalendarKit::CalendarEvent& event) const;
+    void setCalendarEnabled(const QString& id, bool enabled);
+    bool isCalendarShown(const QString& id) const;
+
+    // Quick add. Every assignment saves "Calendar.json", also of an unchanged value.
+    const std::optional<QString>& quickAddCalendarID() const { return quickAddCalendarID_; }
+    void setQuickAddCalendarID(const std::optional<QString>& id);
+    bool quickAddAlertEnabled() const { return quickAddAlertEnabled_; }
+    void setQuickAddAlertEnabled(bool enabled);
+    qint64 quickAddAlertMinutesBefore() const { return quickAddAlertMinutesBefore_; }
+    void setQuickAddAlertMinutesBefore(qint64 minutes);
+    const std::optional<QString>& quickAddError() const { return quickAddError_; }
+    // Parses the line and adds its event, or tells why not in `quickAddError`.
+    void submitQuickAdd(const QString& text);
+
+    // Self-check hooks: fixed test events replace the store for good.
+    void setEventsForTesting(const QList<CalendarKit::CalendarEvent>& events,
+                             const QList<CalendarKit::CalendarSource>& sources,
+                             const QHash<QString, CalendarEventDetails>& details);
+    void setAccessForTesting(bool granted);
+    const std::optional<QString>& lastDeleteForTesting() const { return lastDelete_; }
+    const std::optional<QString>& lastUpdateSpanForTesting() const { return lastUpdateSpan_; }
+
+    EventKitBridge& bridge() { return bridge_; }
+    // The user's zone, where quick-add lines are read; the system's unless a test pins one.
+    const QTimeZone& timeZone() const { return zone_; }
+    void setTimeZone(const QTimeZone& zone) { zone_ = zone; }
+
+signals:
+    // Any observed value changed.
+    void changed();
+    void enabledChanged();
+
+private:
+    void startPolling();
+    void invalidate();
+    void save() const;
+    void setAllEvents(const QList<CalendarKit::CalendarEvent>& events);
+    void setSources(const QList<CalendarKit::CalendarSource>& sources);
+    std::optional<QString> colorOf(const std::optional<QString>& calendarID) const;
+
+    EventKitBridge bridge_;
+    QList<CalendarKit::CalendarEvent> allEvents_;
+    QList<CalendarKit::CalendarSource> sources_;
+    bool accessGranted_ = false;
+    QTimer refreshTimer_;
+    std::optional<QString> quickAddError_;
+    std::optional<QSet<QString>> enabledIDs_;
+    std::optional<QString> quickAddCalendarID_;
+    bool quickAddAlertEnabled_ = true;
+    qint64 quickAddAlertMinutesBefore_ = 0;
+    QHash<QString, QList<CalendarKit::CalendarEvent>> monthCache_;
+    bool usesTestEvents_ = false;
+    int dataGeneration_ = 0;
+    bool enabled_ = true;
+    std::optional<QString> lastDelete_;
+    QHash<QString, CalendarEventDetails> testDetails_;
+    std::optional<QString> lastUpdateSpan_;
+    QStringList userFolders_;
+    QDateTime windowStart_;
+    QTimeZone zone_ = QTimeZone::systemTimeZone();
+};

@@ -1,0 +1,40 @@
+#include "Calendar/CalendarPanelController.h"
+
+#include "AppSupport/StandIn.h"
+#include "Calendar/CalendarListView.h"
+#include "Calendar/CalendarModel.h"
+
+#include <QKeyEvent>
+
+CalendarPanelController& CalendarPanelController::shared()
+{
+    static CalendarPanelController controller;
+    return controller;
+}
+
+CalendarPanelController::CalendarPanelController()
+    : ListPanelController(QStringLiteral("CalendarPanelController"), QSize(width, height),
+                          FloatingToolID::weatherCalendar)
+{
+    makeContent = [this](QObject*) -> QWidget* {
+        if (!calendar_)
+            qFatal("CalendarPanelController used before configure(appModel:)");
+        auto* view = new CalendarListView(*calendar_);
+        connect(view, &CalendarListView::closeRequested, this, [this] { hide(); });
+        connect(view, &CalendarListView::settingsRequested, this, [this] {
+            hide();
+            if (openSettings)
+                openSettings();
+        });
+        keyHandler = [view](QKeyEvent* event) { return view->handleKey(event); };
+        return view;
+    };
+}
+
+void CalendarPanelController::configure(QObject* appModel, CalendarModel* calendar)
+{
+    calendar_ = calendar;
+    ListPanelController::configure(appModel);
+    // The launch log keeps the order in which the launch configures every controller.
+    StandIn::record(QStringLiteral("CalendarPanelController.configure"));
+}

@@ -1,1 +1,0 @@
-#include "Calendar/StandIns.h"

@@ -1,0 +1,262 @@
+#include "CalendarFixture.h"
+
+#include <QJsonArray>
+
+using CalendarKit::CalendarEvent;
+using CalendarKit::CalendarSource;
+using Platform::EventStoreAccess;
+
+class CalendarModelTest : public CalendarFixture {
+protected:
+    static Platform::EventStoreCalendar calendar(const QString& id)
+    {
+        Platform::EventStoreCalendar c;
+        c.identifier = id;
+        c.title = id;
+        return c;
+    }
+};
+
+TEST_F(CalendarModelTest, AFreshInstallStartsOnWithEveryCalendarAndTheAlertAtTheStart)
+{
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};
+    CalendarModel model;
+    EXPECT_TRUE(model.isEnabled());
+    EXPECT_TRUE(model.accessGranted());
+    EXPECT_FALSE(model.enabledCalendarIDs());
+    EXPECT_FALSE(model.quickAddCalendarID());
+    EXPECT_TRUE(model.quickAddAlertEnabled());
+    EXPECT_EQ(model.quickAddAlertMinutesBefore(), 0);
+    ASSERT_EQ(model.events().size(), 1);
+    EXPECT_EQ(model.events()[0].calendarTitle, QStringLiteral("Work"));
+    EXPECT_EQ(model.events()[0].calendarColorHex, QStringLiteral("#0A84FF"));
+    EXPECT_EQ(model.calendarSources().size(), 2);
+    EXPECT_EQ(model.writableCalendarSources().size(), 1);
+    EXPECT_FALSE(QFile::exists(cacheFile())); // nothing written until a change
+}
+
+TEST_F(CalendarModelTest, WithoutAccessTheListsStayEmptyAndMonthsAreNotCached)
+{
+    store().access = EventStoreAccess::denied;
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};
+    CalendarModel model;
+    EXPECT_FALSE(model.accessGranted());
+    model.refresh();
+    EXPECT_TRUE(model.events().isEmpty());
+    EXPECT_TRUE(model.calendarSources().isEmpty());
+    const int generation = model.dataGeneration();
+    EXPECT_TRUE(model.eventsInMonth(at(1, 15, 12), berlin).isEmpty());
+    EXPECT_EQ(model.dataGeneration(), generation);
+    // Access given later: the month is fetched, not served from a cache of the empty list.
+    model.setAccessForTesting(true);
+    store().access = EventStoreAccess::fullAccess;
+    EXPECT_EQ(model.eventsInMonth(at(1, 15, 12), berlin).size(), 1);
+}
+
+TEST_F(CalendarModelTest, SwitchingACalendarOffStoresTheOthersAndHidesItsEventsAtOnce)
+{
+    store().calendarList << calendar("home");
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14)),
+                         storeEvent("b", "Dinner", at(1, 15, 19), 1, "home")};
+    CalendarModel model;
+    const int generation = model.dataGeneration();
+    model.setCalendarEnabled(QStringLiteral("home"), false);
+    EXPECT_EQ(model.dataGeneration(), generation + 1);
+    ASSERT_EQ(model.events().size(), 1);
+    EXPECT_EQ(model.events()[0].title, QStringLiteral("Standup"));
+    const auto ids = storedCache().value(QStringLiteral("enabledCalendarIDs")).toArray();
+    QStringList stored;
+    for (const auto& v : ids)
+        stored << v.toString();
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"holidays", "work"}));
+    // A calendar that appears later stays off until switched on.
+    store().calendarList << calendar("later");
+    store().eventList << storeEvent("c", "Late", at(1, 16, 9), 1, "later");
+    model.refresh();
+    EXPECT_EQ(model.events().size(), 1);
+    EXPECT_EQ(model.eventsInMonth(at(1, 15, 12), berlin).size(), 1);
+    model.setCalendarEnabled(QStringLiteral("later"), true);
+    EXPECT_EQ(model.events().size(), 2);
+}
+
+TEST_F(CalendarModelTest, MonthListsAreCachedPerMonthAndZoneUntilTheNextInvalidation)
+{
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};
+    CalendarModel model;
+    EXPECT_EQ(model.eventsInMonth(at(1, 3, 12), berlin).size(), 1);
+    store().eventList << storeEvent("b", "Review", at(1, 20, 10));
+    EXPECT_EQ(model.eventsInMonth(at(1, 28, 12), berlin).size(), 1); // cached
+    EXPECT_EQ(model.eventsInMonth(at(1, 28, 12), QTimeZone("America/New_York")).size(), 2);
+    model.refresh();
+    EXPECT_EQ(model.eventsInMonth(at(1, 28, 12), berlin).size(), 2);
+}
+
+TEST_F(CalendarModelTest, ADayListsAllDayEventsFirstAndKeepsItsBoundaries)
+{
+    const QDateTime day = at(1, 20, 0);
+    auto allDay = storeEvent("allday", "Holiday", day, 24);
+    allDay.isAllDay = true;
+    auto zeroLength = storeEvent("zero", "Marker", day, 0);
+    zeroLength.isAllDay = true;
+    store().eventList = {storeEvent("late", "Late", at(1, 20, 15)),
+                         storeEvent("early", "Early", at(1, 20, 9)),
+                         storeEvent("endsAtStart", "Before", at(1, 19, 23)),
+                         storeEvent("nextDay", "After", at(1, 21, 0)),
+                         storeEvent("same1", "Same A", at(1, 20, 9)),
+                         allDay,
+                         zeroLength};
+    CalendarModel model;
+    QStringList titles;
+    for (const auto& e : model.events(at(1, 20, 12), berlin))
+        titles << e.title;
+    EXPECT_EQ(titles, (QStringList{"Holiday", "Marker", "Early", "Same A", "Late"}));
+}
+
+TEST_F(CalendarModelTest, EditsGoThroughTheStoreAndReportItsRefusalsInOurWords)
+{
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14)),
+                         storeEvent("h", "Holiday", at(1, 16, 0), 24, "holidays")};
+    CalendarModel model;
+    const CalendarEvent standup = model.events()[0];
+    NewCalendarEvent values{.title = "Standup moved",
+                            .start = at(1, 15, 15),
+                            .end = at(1, 15, 16),
+                            .isAllDay = false,
+                            .calendarID = std::nullopt,
+                            .location = "",
+                            .notes = std::nullopt,
+                            .alertMinutesBefore = 10};
+    EXPECT_EQ(model.updateEvent(standup, values, false, true), std::nullopt);
+    EXPECT_EQ(model.events()[0].title, QStringLiteral("Standup moved"));
+    ASSERT_EQ(store().eventList[0].alarms.size(), 1);
+    EXPECT_EQ(store().eventList[0].alarms[0].relativeOffset, -600.0);
+
+    EXPECT_EQ(model.updateEvent(model.events()[1], values, false, false),
+              QStringLiteral("This calendar is read-only."));
+    // Gone from the store meanwhile.
+    const CalendarEvent moved = model.events()[0];
+    store().eventList.removeFirst();
+    EXPECT_EQ(model.deleteEvent(moved, false), QStringLiteral("This calendar is read-only."));
+
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};
+    model.refresh();
+    store().writeError = QStringLiteral("Disk full.");
+    EXPECT_EQ(model.createEvent(values), QStringLiteral("Couldn't save: Disk full."));
+    EXPECT_EQ(model.deleteEvent(model.events()[0], false),
+              QStringLiteral("Couldn't delete: Disk full."));
+}
+
+TEST_F(CalendarModelTest, DeletingTheSeriesOfASingleEventRemovesOnlyThatEvent)
+{
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};
+    CalendarModel model;
+    EXPECT_EQ(model.deleteEvent(model.events()[0], true), std::nullopt);
+    EXPECT_EQ(store().removedSpans,
+              (QList<Platform::EventStoreSpan>{Platform::EventStoreSpan::thisEvent}));
+    EXPECT_TRUE(model.events().isEmpty());
+}
+
+TEST_F(CalendarModelTest, TestEventsReplaceTheStoreForEditsAndDetails)
+{
+    CalendarModel model;
+    const CalendarEvent a{
+        .id = "t1", .title = "One", .start = at(1, 15, 9), .end = at(1, 15, 10), .calendarID = "x"};
+    const CalendarEvent b{
+        .id = "t1", .title = "One", .start = at(1, 22, 9), .end = at(1, 22, 10), .calendarID = "x"};
+    model.setEventsForTesting(
+        {a, b},
+        {{.id = "y", .name = "Y", .colorHex = "#FF0000", .allowsContentModifications = true}}, {});
+    EXPECT_TRUE(model.details(a).calendarWritable); // no such test calendar: writable
+    NewCalendarEvent values{.title = "Two",
+                            .start = a.start,
+                            .end = a.end,
+                            .isAllDay = false,
+                            .calendarID = "y",
+                            .location = std::nullopt,
+                            .notes = std::nullopt,
+                            .alertMinutesBefore = std::nullopt};
+    EXPECT_EQ(model.updateEvent(a, values, true, false), std::nullopt);
+    EXPECT_EQ(model.lastUpdateSpanForTesting(), QStringLiteral("future"));
+    EXPECT_EQ(model.events()[0].calendarColorHex, QStringLiteral("#FF0000"));
+    EXPECT_EQ(model.deleteEvent(b, false), std::nullopt);
+    EXPECT_EQ(model.lastDeleteForTesting(), QStringLiteral("this"));
+    EXPECT_EQ(model.eventsInMonth(at(1, 1, 12), berlin).size(), 1);
+    EXPECT_EQ(model.deleteEvent(b, false), QStringLiteral("Couldn't find the event."));
+}
+
+TEST_F(CalendarModelTest, PollingStartsAtLaunchOnlyOutsideIsolatedRuns)
+{
+    {
+        CalendarModel isolated;
+        EXPECT_FALSE(isolated.isPolling());
+        // Switching off and on with access restarts the poll and refreshes at once.
+        isolated.setEnabled(false);
+        store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};
+        isolated.setEnabled(true);
+        EXPECT_TRUE(isolated.isPolling());
+        EXPECT_EQ(isolated.events().size(), 1);
+        const int writes = sim.defaults->standardSuite.writes;
+        isolated.setEnabled(true);
+        EXPECT_EQ(sim.defaults->standardSuite.writes, writes);
+    }
+    runOutsideIsolation();
+    CalendarModel plain;
+    EXPECT_TRUE(plain.isPolling());
+    plain.setEnabled(false);
+    EXPECT_FALSE(plain.isPolling());
+    EXPECT_EQ(sim.defaults->standardSuite.values.value("calendar.enabled"), QJsonValue(false));
+}
+
+TEST_F(CalendarModelTest, AChangeInTheFoldersRefreshesOnlyWhileThePollRuns)
+{
+    CalendarModel model;
+    ASSERT_FALSE(model.isPolling());
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};
+    store().changeUnderneath();
+    EXPECT_TRUE(model.events().isEmpty());
+    model.setEnabled(false);
+    model.setEnabled(true); // starts the poll
+    store().eventList << storeEvent("b", "Review", at(1, 15, 16));
+    store().changeUnderneath();
+    EXPECT_EQ(model.events().size(), 2);
+}
+
+TEST_F(CalendarModelTest, AnAccessRequestIsAnsweredFromTheStatusInAnIsolatedRun)
+{
+    store().access = EventStoreAccess::notDetermined;
+    CalendarModel model;
+    bool answered = false;
+    model.requestAccessIfNeeded([&] { answered = true; });
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(model.accessGranted());
+    EXPECT_EQ(store().requestCount, 0);
+    EXPECT_EQ(SystemPrompt::stepAsideCount(), 1);
+
+    runOutsideIsolation();
+    CalendarModel asking;
+    asking.requestAccessIfNeeded();
+    EXPECT_TRUE(asking.accessGranted());
+    EXPECT_TRUE(asking.isPolling());
+    EXPECT_EQ(store().requestCount, 1);
+    asking.requestAccessIfNeeded(); // held: no second prompt
+    EXPECT_EQ(store().requestCount, 1);
+}
+
+TEST_F(CalendarModelTest, RootsAreTheDefaultFolderAndOnlyOutsideIsolationTheUsersOwn)
+{
+    sim.defaults->standardSuite.values.insert("calendar.folders",
+                                              QJsonArray{"/home/me/.calendars", ""});
+    {
+        CalendarModel isolated;
+        EXPECT_EQ(store().folders, (QStringList{dataDirectory() + "/Calendars"}));
+    }
+    runOutsideIsolation();
+    CalendarModel model;
+    const QString root = sim.paths->dataHome() + "/Tolvane/Calendars";
+    EXPECT_EQ(store().folders, (QStringList{root, "/home/me/.calendars"}));
+    model.setUserFolders({"/srv/cal/", "/srv/cal", root, " "});
+    EXPECT_EQ(store().folders, (QStringList{root, "/srv/cal"}));
+    EXPECT_EQ(sim.defaults->standardSuite.values.value("calendar.folders"),
+              QJsonValue(QJsonArray{"/srv/cal"}));
+}
