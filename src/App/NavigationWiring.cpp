@@ -43,9 +43,9 @@ void configure(AppModel& model)
     links.switches.mouseSounds = [] { return InputSoundSettings::shared().mouseEnabled(); };
 
     const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
-    for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{
-             &model.kavoList(), &model.weather(),
-             &FloatingDesktopState::shared(), &FloatingLaunchState::shared()})
+    for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{&model.kavoList(), &model.weather(),
+                                                               &FloatingDesktopState::shared(),
+                                                               &FloatingLaunchState::shared()})
         tool->observeChanges(changed);
     QObject::connect(&model.worldClock(), &WorldClockModel::enabledChanged, &links, changed);
     QObject::connect(&model.timer(), &TimerModel::enabledChanged, &links, changed);
