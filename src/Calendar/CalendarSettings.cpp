@@ -74,8 +74,12 @@ QStringList CalendarSettings::sectionTitles() const
 void CalendarSettings::rebuild()
 {
     while (QLayoutItem* item = sections_->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        // Off the pane at once (a control may be mid-signal), gone at the next turn.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     const auto section = [this](const QString& title) {
