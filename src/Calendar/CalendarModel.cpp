@@ -83,10 +83,8 @@ CalendarModel::CalendarModel(Platform::EventStore& store) : bridge_(store)
     }
 }
 
-CalendarModel::~CalendarModel()
-{
-    bridge_.store().setChangeHandler({});
-}
+// The store's change handler holds the model weakly; the store may already be gone here.
+CalendarModel::~CalendarModel() = default;
 
 QString CalendarModel::defaultRoot()
 {
