@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/AppModel.h"
+#include "App/PlatformPlaceFinder.h"
 #include "App/PlatformSyncContainer.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/IsolationDiagnostics.h"
@@ -94,6 +95,8 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     SyncStorage::shared().setContainer(std::make_shared<PlatformSyncContainer>(
         std::make_shared<Platform::linux_backend::FolderCloudContainer>()));
     Platform::userDefaults().remove(SyncStorage::retiredLocationKey);
+    // Every city picker's search asks the platform's place search.
+    PlatformPlaceFinder::install();
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tolvane"));

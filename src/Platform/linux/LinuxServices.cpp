@@ -29,6 +29,8 @@
 #include "Platform/linux/QtSound.h"
 #include "Platform/linux/PamAuthentication.h"
 #include "Platform/linux/LogindSessionEvents.h"
+#include "Platform/linux/OpenMeteoPlaceSearch.h"
+#include "Platform/linux/TzdataPlaceSearch.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -156,6 +158,8 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.authentication = std::make_shared<PamAuthentication>();
     s.sessionEvents = std::make_shared<LogindSessionEvents>();
     s.eventStore = std::make_shared<VdirEventStore>();
+    s.placeSearch = std::make_shared<OpenMeteoPlaceSearch>(
+        &OpenMeteoPlaceSearch::configuredEndpoint, std::make_shared<TzdataPlaceSearch>());
     return s;
 }
 

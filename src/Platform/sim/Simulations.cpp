@@ -84,6 +84,7 @@ Installed installSimulations()
     auto authentication = std::make_shared<SimAuthentication>();
     auto sessionEvents = std::make_shared<SimSessionEvents>();
     auto eventStore = std::make_shared<SimEventStore>();
+    auto placeSearch = std::make_shared<SimPlaceSearch>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -117,6 +118,7 @@ Installed installSimulations()
     result.authentication = authentication.get();
     result.sessionEvents = sessionEvents.get();
     result.eventStore = eventStore.get();
+    result.placeSearch = placeSearch.get();
 
     Services services;
     services.bundle = bundle;
@@ -150,6 +152,7 @@ Installed installSimulations()
     services.authentication = authentication;
     services.sessionEvents = sessionEvents;
     services.eventStore = eventStore;
+    services.placeSearch = placeSearch;
     uninstall();
     install(std::move(services));
     return result;

@@ -25,6 +25,7 @@
 #include "Platform/sim/SimSettingsServices.h"
 #include "Platform/sim/SimStatusBar.h"
 #include "Platform/sim/SimWindowing.h"
+#include "Platform/sim/SimPlaceSearch.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -258,6 +259,7 @@ struct Installed {
     SimAuthentication* authentication;
     SimSessionEvents* sessionEvents;
     SimEventStore* eventStore;
+    SimPlaceSearch* placeSearch;
 };
 Installed installSimulations();
 
