@@ -1,10 +1,5 @@
 #pragma once
 
-// Stand-ins for what the launch sequence needs of this area until it is built.
+// What the launch sequence needs of this area.
 
-#include "AppSupport/StandIn.h"
-
-class WorldClockPanelController : public SharedController<WorldClockPanelController> {
-public:
-    WorldClockPanelController() : SharedController(QStringLiteral("WorldClockPanelController")) {}
-};
+#include "WorldClock/WorldClockPanelController.h"

@@ -1,0 +1,255 @@
+#include "WorldClock/WorldClockListView.h"
+
+#include "AppSupport/SettingsTab.h"
+#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/Pieces/PanelHeader.h"
+#include "Platform/Clock.h"
+#include "Platform/Platform.h"
+#include "Platform/Symbols.h"
+#include "WorldClock/WorldClockModel.h"
+#include "WorldClock/WorldClockPanelController.h"
+#include "WorldClockKit/WorldClockDisplay.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using WorldClockKit::WorldClockZone;
+
+// WorldClockRow
+
+WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, bool uses24HourTime,
+                             QWidget* parent)
+    : QWidget(parent), zone_(zone)
+{
+    setMinimumHeight(32);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(8);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    label_ = new QLabel(zone.label, this);
+    label_->setFont(PanelDecoration::headlineFont());
+    names->addWidget(label_);
+    const auto offset =
+        WorldClockKit::WorldClockDisplay::dayOffsetText(zone, now, QTimeZone::systemTimeZone());
+    QPalette secondary = palette();
+    secondary.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
+    if (offset) {
+        dayOffset_ = new QLabel(*offset, this);
+        dayOffset_->setFont(PanelDecoration::captionFont());
+        dayOffset_->setPalette(secondary);
+        names->addWidget(dayOffset_);
+    }
+    row->addLayout(names);
+    row->addStretch(1);
+    time_ = new QLabel(WorldClockKit::WorldClockDisplay::time(zone, now, uses24HourTime), this);
+    QFont timeFont = PanelDecoration::title2Font();
+    timeFont.setStyleHint(QFont::Monospace);
+    time_->setFont(timeFont);
+    time_->setPalette(secondary);
+    row->addWidget(time_, 0, Qt::AlignVCenter);
+}
+
+QString WorldClockRow::labelText() const
+{
+    return label_->text();
+}
+
+QString WorldClockRow::dayOffsetText() const
+{
+    return dayOffset_ ? dayOffset_->text() : QString();
+}
+
+QString WorldClockRow::timeText() const
+{
+    return time_->text();
+}
+
+void WorldClockRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = PanelDecoration::primaryLabel(this);
+    // The quaternary level of the label colour, at 0.4.
+    fill.setAlphaF(0.1 * 0.4);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 12, 12);
+    painter.fillPath(shape, fill);
+}
+
+// Footer
+
+namespace {
+
+QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
+                        QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIcon(
+        QIcon(Platform::symbolPixmap(symbol, QSize(18, 18), PanelDecoration::secondaryLabel(parent),
+                                     parent->devicePixelRatioF())));
+    button->setText(title);
+    button->setAccessibleName(title);
+    button->setToolTip(help);
+    return button;
+}
+
+void hidePanel()
+{
+    if (ListPanel* panel = WorldClockPanelController::shared().panel())
+        panel->orderOut();
+}
+
+} // namespace
+
+WorldClockListView::Footer::Footer(QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(8);
+    row->addStretch(1);
+    settings_ = iconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"),
+                           QStringLiteral("Open Settings (Ctrl+Comma)"), this);
+    close_ = iconButton(QStringLiteral("xmark"), QStringLiteral("Close"),
+                        QStringLiteral("Close This Panel (Escape)"), this);
+    row->addWidget(settings_);
+    row->addWidget(close_);
+    connect(settings_, &QToolButton::clicked, this, &Footer::openSettingsEverywhere);
+    connect(close_, &QToolButton::clicked, this, &hidePanel);
+}
+
+void WorldClockListView::Footer::openSettingsEverywhere()
+{
+    hidePanel();
+    if (FloatingTools::settingsOpener)
+        FloatingTools::settingsOpener(SettingsTab::worldClock, std::nullopt);
+}
+
+// WorldClockListView
+
+WorldClockListView::WorldClockListView(WorldClockModel& model, QWidget* parent)
+    : QWidget(parent), model_(model)
+{
+    minuteTimer_.setSingleShot(true);
+    connect(&minuteTimer_, &QTimer::timeout, this, &WorldClockListView::tick);
+    connect(&model, &WorldClockModel::zonesChanged, this, &WorldClockListView::rebuild);
+    connect(&model, &WorldClockModel::uses24HourTimeChanged, this, &WorldClockListView::rebuild);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    footer_ = new Footer(this);
+    column_->addWidget(divider);
+    column_->addWidget(footer_);
+    rebuild();
+}
+
+void WorldClockListView::setShowUsageHints(bool on)
+{
+    if (showUsageHints_ == on)
+        return;
+    showUsageHints_ = on;
+    rebuild();
+}
+
+void WorldClockListView::rebuild()
+{
+    delete content_;
+    rows_.clear();
+    header_ = nullptr;
+    emptyState_ = nullptr;
+    emptyDescription_ = nullptr;
+    const QList<WorldClockZone>& zones = model_.zones();
+    if (zones.isEmpty()) {
+        auto* empty = new QWidget(this);
+        auto* column = new QVBoxLayout(empty);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->addStretch(1);
+        auto* globe = new QLabel(empty);
+        globe->setPixmap(Platform::symbolPixmap(QStringLiteral("globe"), QSize(40, 40),
+                                                PanelDecoration::secondaryLabel(this),
+                                                devicePixelRatioF()));
+        auto* title = new QLabel(QStringLiteral("No Clocks"), empty);
+        title->setFont(PanelDecoration::title2Font());
+        for (QLabel* label : {globe, title}) {
+            label->setAlignment(Qt::AlignHCenter);
+            column->addWidget(label);
+        }
+        if (showUsageHints_) {
+            emptyDescription_ = new QLabel(
+                QStringLiteral("Add a city in Settings to see its time next to yours."), empty);
+            emptyDescription_->setWordWrap(true);
+            emptyDescription_->setAlignment(Qt::AlignHCenter);
+            QPalette secondary = palette();
+            secondary.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
+            emptyDescription_->setPalette(secondary);
+            column->addWidget(emptyDescription_);
+        }
+        column->addStretch(1);
+        emptyState_ = empty;
+        content_ = empty;
+    } else {
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* list = new QWidget;
+        list->setAutoFillBackground(false);
+        auto* stack = new QVBoxLayout(list);
+        stack->setContentsMargins(12, 12, 12, 12);
+        stack->setSpacing(4);
+        header_ = new PanelHeader(QStringLiteral("World Clock"), std::nullopt, list);
+        header_->setShowUsageHints(showUsageHints_);
+        header_->setContentsMargins(0, 0, 0, 4);
+        stack->addWidget(header_);
+        const QDateTime now = Platform::clock().now();
+        for (const WorldClockZone& zone : zones) {
+            auto* row = new WorldClockRow(zone, now, model_.uses24HourTime(), list);
+            rows_.append(row);
+            stack->addWidget(row);
+        }
+        stack->addStretch(1);
+        scroll->setWidget(list);
+        content_ = scroll;
+    }
+    column_->insertWidget(0, content_, 1);
+}
+
+void WorldClockListView::tick()
+{
+    rebuild();
+    if (isVisible())
+        armMinuteTimer();
+}
+
+void WorldClockListView::armMinuteTimer()
+{
+    const qint64 msecs = Platform::clock().now().toMSecsSinceEpoch();
+    const qint64 intoMinute = ((msecs % 60000) + 60000) % 60000;
+    minuteTimer_.start(int(60000 - intoMinute));
+}
+
+void WorldClockListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    rebuild();
+    armMinuteTimer();
+}
+
+void WorldClockListView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    minuteTimer_.stop();
+}

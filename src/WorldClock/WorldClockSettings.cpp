@@ -1,0 +1,204 @@
+#include "WorldClock/WorldClockSettings.h"
+
+#include "Floating/Look/PanelDecoration.h"
+#include "WorldClock/WorldClockCityPicker.h"
+#include "WorldClock/WorldClockModel.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using WorldClockKit::WorldClockZone;
+
+namespace {
+
+// The popover: a popup window that closes on a click outside it, telling the page so.
+class PickerPopover final : public QFrame {
+public:
+    PickerPopover(QWidget* parent, std::function<void()> closed)
+        : QFrame(parent, Qt::Popup), closed_(std::move(closed))
+    {
+        setFrameShape(QFrame::StyledPanel);
+    }
+
+protected:
+    void hideEvent(QHideEvent* event) override
+    {
+        QFrame::hideEvent(event);
+        if (closed_)
+            closed_();
+    }
+
+private:
+    std::function<void()> closed_;
+};
+
+QToolButton* plainButton(QWidget* parent, const QString& help)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolTip(help);
+    button->setAccessibleName(help);
+    return button;
+}
+
+} // namespace
+
+WorldClockSettings::WorldClockSettings(WorldClockModel& model, QWidget* floatingToolSection,
+                                       std::function<void()> applyVisibility, QWidget* parent)
+    : QWidget(parent), model_(model), applyVisibility_(std::move(applyVisibility)),
+      floatingSection_(floatingToolSection)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    module_ = new QGroupBox(QStringLiteral("Module"), this);
+    auto* moduleRows = new QVBoxLayout(module_);
+    enable_ = new QCheckBox(QStringLiteral("Enable World Clock"), module_);
+    hours_ = new QCheckBox(QStringLiteral("24-Hour Time"), module_);
+    hours_->setToolTip(QStringLiteral("Off leaves every clock in whatever 12-/24-hour style this "
+                                      "computer's own language and region settings already use."));
+    moduleRows->addWidget(enable_);
+    moduleRows->addWidget(hours_);
+    column->addWidget(module_);
+
+    if (floatingSection_) {
+        floatingSection_->setParent(this);
+        column->addWidget(floatingSection_);
+    }
+
+    clocks_ = new QGroupBox(QStringLiteral("Clocks Shown"), this);
+    auto* clockRows = new QVBoxLayout(clocks_);
+    zoneList_ = new QVBoxLayout;
+    zoneList_->setSpacing(4);
+    clockRows->addLayout(zoneList_);
+    auto* addLine = new QHBoxLayout;
+    addLine->addStretch(1);
+    add_ = new QPushButton(QStringLiteral("Add a Clock…"), clocks_);
+    addLine->addWidget(add_);
+    clockRows->addLayout(addLine);
+    column->addWidget(clocks_);
+    column->addStretch(1);
+
+    connect(enable_, &QCheckBox::toggled, this, [this](bool on) { model_.setEnabled(on); });
+    connect(hours_, &QCheckBox::toggled, this, [this](bool on) { model_.setUses24HourTime(on); });
+    connect(add_, &QPushButton::clicked, this, [this] { setShowingAdd(true); });
+    connect(&model, &WorldClockModel::changed, this, &WorldClockSettings::refresh);
+    connect(&model, &WorldClockModel::zonesChanged, this, &WorldClockSettings::rebuildZones);
+    // Every change of the switch, from here or elsewhere, but not the page's first showing.
+    connect(&model, &WorldClockModel::enabledChanged, this, [this] {
+        if (applyVisibility_)
+            applyVisibility_();
+    });
+    refresh();
+    rebuildZones();
+}
+
+QList<QWidget*> WorldClockSettings::sections() const
+{
+    QList<QWidget*> out{module_};
+    if (floatingSection_)
+        out << floatingSection_;
+    out << clocks_;
+    return out;
+}
+
+void WorldClockSettings::refresh()
+{
+    const QSignalBlocker enableBlocker(enable_);
+    const QSignalBlocker hoursBlocker(hours_);
+    enable_->setChecked(model_.isEnabled());
+    hours_->setChecked(model_.uses24HourTime());
+}
+
+void WorldClockSettings::rebuildZones()
+{
+    for (const ZoneRow& row : std::as_const(zoneRows_))
+        delete row.row;
+    zoneRows_.clear();
+    const QList<WorldClockZone>& zones = model_.zones();
+    for (qsizetype i = 0; i < zones.size(); ++i) {
+        const WorldClockZone zone = zones.at(i);
+        auto* row = new QWidget(clocks_);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(1);
+        auto* label = new QLabel(zone.label, row);
+        names->addWidget(label);
+        QPalette secondary = row->palette();
+        secondary.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(row));
+        QLabel* detail = nullptr;
+        if (zone.detail) {
+            detail = new QLabel(*zone.detail, row);
+            detail->setFont(PanelDecoration::captionFont());
+            detail->setPalette(secondary);
+            names->addWidget(detail);
+        }
+        line->addLayout(names);
+        line->addStretch(1);
+        auto* identifier = new QLabel(zone.timeZoneIdentifier, row);
+        identifier->setPalette(secondary);
+        line->addWidget(identifier);
+        auto* up = plainButton(row, QStringLiteral("Move Up"));
+        up->setArrowType(Qt::UpArrow);
+        up->setEnabled(i > 0);
+        auto* down = plainButton(row, QStringLiteral("Move Down"));
+        down->setArrowType(Qt::DownArrow);
+        down->setEnabled(i + 1 < zones.size());
+        auto* remove = plainButton(row, QStringLiteral("Remove"));
+        remove->setText(QStringLiteral("−"));
+        for (QToolButton* b : {up, down, remove})
+            line->addWidget(b);
+        connect(up, &QToolButton::clicked, this, [this, zone] { model_.moveZone(zone, -1); });
+        connect(down, &QToolButton::clicked, this, [this, zone] { model_.moveZone(zone, 1); });
+        connect(remove, &QToolButton::clicked, this, [this, zone] { model_.removeZone(zone); });
+        zoneList_->addWidget(row);
+        zoneRows_.append({row, label, detail, identifier, up, down, remove});
+    }
+}
+
+WorldClockCityPicker* WorldClockSettings::picker() const
+{
+    return picker_;
+}
+
+bool WorldClockSettings::isShowingAdd() const
+{
+    return popover_ && popover_->isVisible();
+}
+
+void WorldClockSettings::setShowingAdd(bool showing)
+{
+    if (showing == isShowingAdd())
+        return;
+    if (!showing) {
+        popover_->hide();
+        return;
+    }
+    // A fresh picker each time: an empty field and no results.
+    delete popover_;
+    popover_ = new PickerPopover(this, [this] {
+        if (picker_)
+            picker_->deleteLater();
+    });
+    auto* box = new QVBoxLayout(popover_);
+    box->setContentsMargins(0, 0, 0, 0);
+    picker_ = new WorldClockCityPicker(
+        model_, [this] { setShowingAdd(false); }, popover_);
+    box->addWidget(picker_);
+    popover_->adjustSize();
+    // Below the button, its middle under the button's middle.
+    const QPoint anchor = add_->mapToGlobal(QPoint(add_->width() / 2, add_->height()));
+    popover_->move(anchor.x() - popover_->width() / 2, anchor.y() + 4);
+    popover_->show();
+}
