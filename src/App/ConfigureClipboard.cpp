@@ -1,6 +1,8 @@
 #include "App/AppModel.h"
 #include "App/FloatingToolsSetup.h"
+#include "Clipboard/ClipboardListView.h"
 #include "Clipboard/ClipboardModel.h"
+#include "Clipboard/ClipboardPanelController.h"
 #include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
 #include "Clipboard/FloatingCollectionsView.h"
@@ -26,6 +28,20 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
     QObject::connect(clipboard, &ClipboardModel::isEnabledChanged, &state,
                      [] { FloatingCollectionsState::shared().switchesChanged(); });
     kavoList->observeChanges([] { FloatingCollectionsState::shared().switchesChanged(); });
+
+    // The list panel of the builds with one icon per tool, behind the same lock.
+    ClipboardPanelController::shared().makeContent = [clipboard, privacy](QObject*) -> QWidget* {
+        return new LockGateView(OwnModule::clipboard, *privacy, [clipboard]() -> QWidget* {
+            ClipboardListView::Actions actions;
+            actions.hide = [] { ClipboardPanelController::shared().hide(); };
+            actions.openSettings = [] {
+                if (FloatingTools::settingsOpener)
+                    FloatingTools::settingsOpener(SettingsTab::clipboard, std::nullopt);
+            };
+            actions.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
+            return new ClipboardListView(*clipboard, std::move(actions));
+        });
+    };
 
     auto makeClipboard = [clipboard, privacy](QWidget* parent) -> QWidget* {
         FloatingClipboardServices services;

@@ -1,11 +1,5 @@
 #include "Clipboard/StandIns.h"
 
-void ClipboardPanelController::toggleCentered()
-{
-    ++toggles_;
-    StandIn::record(QStringLiteral("ClipboardPanelController.toggleCentered"));
-}
-
 namespace ClipboardPaster {
 void startTrackingOtherApps()
 {

@@ -3,21 +3,11 @@
 // Stand-ins for what the launch sequence needs of this area until it is built.
 
 #include "AppSupport/StandIn.h"
+#include "Clipboard/ClipboardPanelController.h"
 
 #include <QString>
 
 class ClipboardModel;
-
-// Shows and hides the clipboard history window; only records what it is asked for now.
-class ClipboardPanelController : public SharedController<ClipboardPanelController> {
-public:
-    ClipboardPanelController() : SharedController(QStringLiteral("ClipboardPanelController")) {}
-    void toggleCentered();
-    int toggleCenteredCount() const { return toggles_; }
-
-private:
-    int toggles_ = 0;
-};
 
 // Remembers the last other app that was active, the target of a paste.
 namespace ClipboardPaster {

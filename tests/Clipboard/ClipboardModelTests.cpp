@@ -180,14 +180,22 @@ TEST_F(ClipboardTest, ATakenHotKeyIsReportedAndAFreeOneClearsIt)
     model->setHotkeyChoice(HotkeyChoice::optionCommandV);
     EXPECT_FALSE(model->hotkeyRegistrationFailed());
 
-    // Two presses toggle the centred panel twice.
-    const int before = ClipboardPanelController::shared().toggleCenteredCount();
+    // Two presses open the centred list panel and close it again.
+    QObject appModel;
+    auto& panel = ClipboardPanelController::shared();
+    panel.configure(&appModel);
+    int shown = 0;
+    auto connection =
+        QObject::connect(&panel, &ListPanelController::panelShown, [&shown] { ++shown; });
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(hotKeys->press(9, 0x900));
         hotKeys->release(9, 0x900);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel.isShown(), i == 0);
     }
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ClipboardPanelController::shared().toggleCenteredCount(), before + 2);
+    EXPECT_EQ(shown, 1);
+    QObject::disconnect(connection);
+    panel.resetForTesting();
 }
 
 TEST_F(ClipboardTest, TheShippingAppGrabsNoClipboardKey)

@@ -1,0 +1,324 @@
+#include "Clipboard/ClipboardListView.h"
+
+#include "Clipboard/ClipCards.h"
+#include "Clipboard/ClipboardModel.h"
+#include "Platform/Clock.h"
+#include "Platform/Platform.h"
+#include "Platform/Symbols.h"
+
+#include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QToolButton* footerButton(const QString& title, const QString& symbol, const QString& help,
+                          QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(Platform::symbolPixmap(symbol, QSize(14, 14),
+                                                 parent->palette().color(QPalette::WindowText))));
+    button->setToolTip(help);
+    button->setAccessibleName(title);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+QString ClipRow::title(const ClipItem& item)
+{
+    switch (item.kind()) {
+    case ClipKind::image:
+        return QStringLiteral("Image");
+    case ClipKind::gif:
+        return QStringLiteral("GIF");
+    case ClipKind::text:
+    case ClipKind::richText:
+        break;
+    }
+    return ClipPreview::line(item.text(), 120);
+}
+
+bool ClipRow::isOverSyncLimit(const ClipItem& item, qint64 maxSyncMB)
+{
+    return item.storedBytes() > maxSyncMB * 1'000'000;
+}
+
+ClipRow::ClipRow(ClipItemPtr item, ClipboardModel& model,
+                 std::function<void(const ClipItemPtr&, bool paste)> choose, QWidget* parent)
+    : QWidget(parent), item_(std::move(item)), model_(model), choose_(std::move(choose))
+{
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 4, 12, 4);
+    row->setSpacing(8);
+    if (item_->isStarred()) {
+        auto* pin = new QLabel(this);
+        pin->setPixmap(Platform::symbolPixmap(QStringLiteral("pin.fill"), QSize(10, 10),
+                                              palette().color(QPalette::Highlight)));
+        row->addWidget(pin);
+    }
+    if (item_->kind() == ClipKind::image || item_->kind() == ClipKind::gif) {
+        if (const auto data = item_->imageData()) {
+            const QImage image = QImage::fromData(*data);
+            if (!image.isNull()) {
+                auto* thumb = new QLabel(this);
+                thumb->setFixedSize(28, 28);
+                thumb->setPixmap(QPixmap::fromImage(image.scaled(
+                    28, 28, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+                row->addWidget(thumb);
+            }
+        }
+    }
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    title_ = new QLabel(title(*item_), this);
+    title_->setTextFormat(Qt::PlainText);
+    title_->setWordWrap(true);
+    const int lines = item_->kind() == ClipKind::richText ? 2 : 3;
+    title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * lines + 2);
+    column->addWidget(title_);
+    auto* detail = new QHBoxLayout;
+    detail->setSpacing(4);
+    auto* age =
+        new QLabel(ClipCardTexts::relativeDate(item_->createdAt(), Platform::clock().now()), this);
+    age->setForegroundRole(QPalette::PlaceholderText);
+    detail->addWidget(age);
+    const qint64 limit = model_.storageLimits().maxSyncMB;
+    if (isOverSyncLimit(*item_, limit)) {
+        notSynced_ = new QLabel(QStringLiteral("Not synced"), this);
+        notSynced_->setForegroundRole(QPalette::PlaceholderText);
+        notSynced_->setToolTip(QStringLiteral("Larger than the ") + QString::number(limit) +
+                               QString::fromUtf8(" MB sync limit — kept on this computer only."));
+        detail->addWidget(notSynced_);
+    }
+    detail->addStretch(1);
+    column->addLayout(detail);
+    row->addLayout(column, 1);
+}
+
+void ClipRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ClipRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        choose_(item_, true);
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ClipRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    const ClipItemPtr item = item_;
+    ClipboardModel* model = &model_;
+    menu.addAction(item->isStarred() ? QStringLiteral("Unpin") : QStringLiteral("Pin"),
+                   [item] { item->setStarred(!item->isStarred()); });
+    menu.addAction(QStringLiteral("Copy"), [this, item] { choose_(item, false); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Delete"), [model, item] { model->remove(item); });
+    menu.exec(event->globalPos());
+}
+
+QList<ClipItemPtr> ClipboardListView::visible(const QList<ClipItemPtr>& items, ClipFilter filter)
+{
+    if (filter == ClipFilter::all)
+        return items;
+    QList<ClipItemPtr> pinned;
+    for (const ClipItemPtr& item : items)
+        if (item->isStarred())
+            pinned.append(item);
+    return pinned;
+}
+
+QString ClipboardListView::countText(int count)
+{
+    return QString::number(count) +
+           (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+}
+
+ClipboardListView::EmptyState ClipboardListView::emptyState(ClipFilter filter)
+{
+    if (filter == ClipFilter::pinned)
+        return {QStringLiteral("No Pinned Items"), QStringLiteral("pin"),
+                QStringLiteral("Pin an item to keep it here.")};
+    return {QStringLiteral("No Clipboard History"), QStringLiteral("clock"),
+            QStringLiteral("Your copies, available on all your devices.")};
+}
+
+ClipboardListView::ClipboardListView(ClipboardModel& model, Actions actions, QWidget* parent)
+    : QWidget(parent), model_(model), actions_(std::move(actions))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* filterRow = new QWidget(this);
+    auto* segments = new QHBoxLayout(filterRow);
+    segments->setContentsMargins(12, 12, 12, 12);
+    segments->setSpacing(0);
+    filters_ = new QButtonGroup(this);
+    filters_->setExclusive(true);
+    for (ClipFilter filter : ClipFilters::allCases) {
+        auto* button = new QPushButton(ClipFilters::title(filter), filterRow);
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        filters_->addButton(button, int(filter));
+        segments->addWidget(button);
+    }
+    connect(filters_, &QButtonGroup::idClicked, this,
+            [this](int id) { model_.setSidebar(ClipFilter(id)); });
+    column->addWidget(filterRow);
+    column->addWidget(divider(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listHolder_ = new QWidget;
+    listLayout_ = new QVBoxLayout(listHolder_);
+    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setSpacing(0);
+    scroll->setWidget(listHolder_);
+    column->addWidget(scroll, 1);
+    column->addWidget(divider(this));
+
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(8);
+    count_ = new QLabel(footer);
+    count_->setForegroundRole(QPalette::PlaceholderText);
+    row->addWidget(count_);
+    row->addStretch(1);
+    auto* clear = footerButton(QStringLiteral("Clear History"), QStringLiteral("trash"),
+                               QStringLiteral("Remove every item that is not pinned"), footer);
+    connect(clear, &QToolButton::clicked, this, [this] { model_.clearHistory(); });
+    auto* settings = footerButton(QStringLiteral("Settings"), QStringLiteral("gearshape"),
+                                  QStringLiteral("Open Settings (Ctrl+Comma)"), footer);
+    connect(settings, &QToolButton::clicked, this, &ClipboardListView::openSettingsEverywhere);
+    auto* close = footerButton(QStringLiteral("Close"), QStringLiteral("xmark.circle"),
+                               QStringLiteral("Close This Panel (Escape)"), footer);
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (actions_.hide)
+            actions_.hide();
+    });
+    row->addWidget(clear);
+    row->addWidget(settings);
+    row->addWidget(close);
+    column->addWidget(footer);
+
+    connect(&model_.container(), &ClipboardStore::itemsChanged, this, &ClipboardListView::refresh);
+    connect(&model_, &ClipboardModel::changed, this, &ClipboardListView::refresh);
+    refreshNow();
+}
+
+QAbstractButton* ClipboardListView::filterButton(ClipFilter filter) const
+{
+    return filters_->button(int(filter));
+}
+
+void ClipboardListView::refresh()
+{
+    // A row's own click can change the history: rows are rebuilt on a later turn.
+    if (pending_)
+        return;
+    pending_ = true;
+    QTimer::singleShot(0, this, &ClipboardListView::refreshNow);
+}
+
+void ClipboardListView::refreshNow()
+{
+    pending_ = false;
+    const ClipFilter filter = model_.sidebar().value_or(ClipFilter::all);
+    if (QAbstractButton* button = filterButton(filter))
+        button->setChecked(true);
+    delete body_.data();
+    rows_.clear();
+    body_ = new QWidget(listHolder_);
+    auto* layout = new QVBoxLayout(body_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QList<ClipItemPtr> shown = visible(model_.items(), filter);
+    if (shown.isEmpty()) {
+        const EmptyState empty = emptyState(filter);
+        layout->addStretch(1);
+        auto* symbol = new QLabel(body_);
+        symbol->setAlignment(Qt::AlignCenter);
+        symbol->setPixmap(Platform::symbolPixmap(empty.symbol, QSize(28, 28),
+                                                 palette().color(QPalette::PlaceholderText)));
+        layout->addWidget(symbol);
+        emptyTitle_ = new QLabel(empty.title, body_);
+        emptyTitle_->setAlignment(Qt::AlignCenter);
+        QFont bold = emptyTitle_->font();
+        bold.setBold(true);
+        emptyTitle_->setFont(bold);
+        layout->addWidget(emptyTitle_);
+        const bool hints = !actions_.showUsageHints || actions_.showUsageHints();
+        if (hints) {
+            emptyDescription_ = new QLabel(empty.description, body_);
+            emptyDescription_->setAlignment(Qt::AlignCenter);
+            emptyDescription_->setForegroundRole(QPalette::PlaceholderText);
+            layout->addWidget(emptyDescription_);
+        }
+        layout->addStretch(1);
+    } else {
+        for (const ClipItemPtr& item : shown) {
+            auto* row = new ClipRow(
+                item, model_,
+                [this](const ClipItemPtr& chosen, bool paste) { selectForPaste(chosen, paste); },
+                body_);
+            layout->addWidget(row);
+            rows_.append(row);
+        }
+        layout->addStretch(1);
+    }
+    listLayout_->addWidget(body_);
+    body_->show();
+    count_->setText(countText(int(model_.items().size())));
+}
+
+void ClipboardListView::selectForPaste(const ClipItemPtr& item, bool autoPaste)
+{
+    model_.recopy(item);
+    if (actions_.hide)
+        actions_.hide();
+    if (autoPaste && model_.autoPasteEnabled() && actions_.pasteAtCursor)
+        QTimer::singleShot(0, &model_, actions_.pasteAtCursor);
+}
+
+void ClipboardListView::openSettingsEverywhere()
+{
+    if (actions_.hide)
+        actions_.hide();
+    if (actions_.openSettings)
+        actions_.openSettings();
+}
