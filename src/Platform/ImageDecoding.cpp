@@ -30,7 +30,28 @@ QSize fitted(QSize size, int maxPixels)
                  std::max(1, int(std::lround(size.height() * factor))));
 }
 
+bool withinLimits(QImageReader& reader)
+{
+    const QSize stated = reader.size();
+    if (!stated.isValid())
+        return true; // no size to judge by: the allocation limit still holds the decode
+    const qint64 pixels = qint64(stated.width()) * stated.height();
+    const bool shrinksWhileDecoding = reader.format() == "jpeg";
+    return pixels <= (shrinksWhileDecoding ? maxScaledDecodePixels : maxFullDecodePixels);
+}
+
 } // namespace
+
+bool withinDecodeLimits(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > maxInputBytes)
+        return false;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return withinLimits(reader);
+}
 
 std::optional<QSize> pixelSize(const QByteArray& data)
 {
@@ -67,6 +88,8 @@ QImage thumbnail(const QByteArray& data, int maxPixels)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    if (!withinLimits(reader))
+        return {};
     const QSize stated = reader.size();
     // Readers that know their size decode straight to the thumbnail's size; the scaled size
     // applies before the orientation, and a rotation keeps the longer side either way.

@@ -1,5 +1,7 @@
 #include "Platform/RichText.h"
 
+#include <QHash>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -37,6 +39,20 @@ TextAttributes AttributedText::attributesAt(qsizetype index) const
             return run.attributes;
     }
     return {};
+}
+
+AttributedText AttributedText::left(qsizetype length) const
+{
+    if (length >= text_.size())
+        return *this;
+    AttributedText prefix;
+    for (const TextRun& run : runs_) {
+        if (run.start >= length)
+            break;
+        prefix.append(text_.mid(run.start, std::min(run.length, length - run.start)),
+                      run.attributes);
+    }
+    return prefix;
 }
 
 void AttributedText::mergeRuns()
@@ -105,8 +121,12 @@ void AttributedText::fillDocument(QTextDocument& document) const
 {
     document.clear();
     QTextCursor cursor(&document);
+    // One edit block: the layout runs once at the end instead of after every run, which made
+    // a text of many runs quadratic in its length.
+    cursor.beginEditBlock();
     for (const TextRun& run : runs_)
         cursor.insertText(text_.mid(run.start, run.length), charFormat(run.attributes));
+    cursor.endEditBlock();
 }
 
 AttributedText AttributedText::fromDocument(const QTextDocument& document)
@@ -147,12 +167,178 @@ QVariant RefusingTextDocument::loadResource(int, const QUrl&)
 
 namespace RichText {
 
+namespace {
+
+bool isNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':' || c == '_';
+}
+
+bool isOneOf(QByteArrayView name, std::initializer_list<QByteArrayView> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Elements that hold no content, so they open no level.
+bool isVoidElement(QByteArrayView name)
+{
+    return isOneOf(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img",
+                          "input", "keygen", "link", "meta", "param", "source", "track", "wbr"});
+}
+
+// Elements whose content is text up to their own end tag.
+bool isRawTextElement(QByteArrayView name)
+{
+    return isOneOf(name, {"script", "style", "textarea", "title", "xmp"});
+}
+
+// A start tag that ends an open element without its end tag (a list item ends the previous
+// one): the levels `name` closes, searched from the innermost up to the element scoping them.
+void closeImplied(QList<QByteArray>& open, QByteArrayView name)
+{
+    auto close = [&open](std::initializer_list<QByteArrayView> closes,
+                         std::initializer_list<QByteArrayView> scopes) {
+        for (qsizetype i = open.size() - 1; i >= 0; --i) {
+            if (isOneOf(open[i], scopes))
+                return;
+            if (isOneOf(open[i], closes)) {
+                open.resize(i);
+                return;
+            }
+        }
+    };
+    if (name == "li")
+        close({"li"}, {"ul", "ol", "menu"});
+    else if (name == "dt" || name == "dd")
+        close({"dt", "dd"}, {"dl"});
+    else if (name == "tr")
+        close({"tr"}, {"table", "thead", "tbody", "tfoot"});
+    else if (name == "td" || name == "th")
+        close({"td", "th"}, {"tr", "table"});
+    else if (name == "thead" || name == "tbody" || name == "tfoot")
+        close({"thead", "tbody", "tfoot"}, {"table"});
+    else if (name == "option")
+        close({"option"}, {"select", "datalist"});
+    if (isOneOf(name, {"p", "div", "ul", "ol", "dl", "li", "table", "h1", "h2", "h3", "h4", "h5",
+                       "h6", "pre", "blockquote", "section", "article", "header", "footer"}))
+        close({"p"}, {"div", "li", "td", "th", "table", "blockquote", "body", "html"});
+}
+
+// The end of the tag that starts at `from` ('<'), quoted attribute values included; -1 when it
+// never ends.
+qsizetype tagEnd(const QByteArray& html, qsizetype from)
+{
+    char quote = 0;
+    for (qsizetype i = from + 1; i < html.size(); ++i) {
+        const char c = html[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Removes the start and end tags of elements nested deeper than `maxDepth`, keeping their
+// text: the HTML import's cost grows with the square of the nesting, so a deep document took
+// minutes. Documents within the cap are returned untouched.
+QByteArray capNesting(const QByteArray& html, int maxDepth)
+{
+    QList<QByteArray> open;
+    QHash<QByteArray, int> dropped; // removed start tags whose end tags go too
+    QList<std::pair<qsizetype, qsizetype>> removals;
+    qsizetype i = 0;
+    while (true) {
+        i = html.indexOf('<', i);
+        if (i < 0 || i + 1 >= html.size())
+            break;
+        if (QByteArrayView(html).sliced(i).startsWith("<!--")) {
+            const qsizetype end = html.indexOf("-->", i + 4);
+            if (end < 0)
+                break;
+            i = end + 3;
+            continue;
+        }
+        const bool isEnd = html[i + 1] == '/';
+        const qsizetype nameStart = i + (isEnd ? 2 : 1);
+        if (html[i + 1] == '!' || html[i + 1] == '?' ||
+            (nameStart < html.size() &&
+             !std::isalpha(static_cast<unsigned char>(html[nameStart])))) {
+            if (html[i + 1] == '!' || html[i + 1] == '?') {
+                const qsizetype end = tagEnd(html, i);
+                if (end < 0)
+                    break;
+                i = end + 1;
+            } else {
+                ++i; // a lone "<" is text
+            }
+            continue;
+        }
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < html.size() && isNameChar(html[nameEnd]))
+            ++nameEnd;
+        const QByteArray name = html.sliced(nameStart, nameEnd - nameStart).toLower();
+        const qsizetype end = tagEnd(html, i);
+        if (end < 0)
+            break;
+        if (isEnd) {
+            if (int& count = dropped[name]; count > 0) {
+                --count;
+                removals.append({i, end + 1});
+            } else if (const qsizetype at = open.lastIndexOf(name); at >= 0) {
+                open.resize(at);
+            }
+            i = end + 1;
+            continue;
+        }
+        const bool selfClosing = html[end - 1] == '/';
+        if (isRawTextElement(name)) {
+            // Its content is no markup; skip to its end tag, which the next round reads.
+            const qsizetype close = html.indexOf("</" + name, end + 1);
+            i = close < 0 ? html.size() : close;
+            if (close < 0)
+                break;
+            open.append(name);
+            continue;
+        }
+        if (!selfClosing && !isVoidElement(name)) {
+            // At the cap every start tag goes, even one that would end an open element: the
+            // import's cost grows with the elements at depth too.
+            if (open.size() >= maxDepth) {
+                ++dropped[name];
+                removals.append({i, end + 1});
+            } else {
+                closeImplied(open, name);
+                open.append(name);
+            }
+        }
+        i = end + 1;
+    }
+    if (removals.isEmpty())
+        return html;
+    QByteArray capped;
+    capped.reserve(html.size());
+    qsizetype kept = 0;
+    for (const auto& [from, to] : std::as_const(removals)) {
+        capped.append(QByteArrayView(html).sliced(kept, from - kept));
+        kept = to;
+    }
+    capped.append(QByteArrayView(html).sliced(kept));
+    return capped;
+}
+
+} // namespace
+
 std::optional<AttributedText> readHtml(const QByteArray& data)
 {
     if (data.size() > maxInputBytes)
         return std::nullopt;
     RefusingTextDocument document;
-    document.setHtml(QString::fromUtf8(data));
+    document.setHtml(QString::fromUtf8(capNesting(data, maxHtmlDepth)));
     return AttributedText::fromDocument(document);
 }
 
@@ -161,17 +347,48 @@ std::optional<AttributedText> readHtml(const QByteArray& data)
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F; word processors write their ANSI
-// text in it, so \'hh escapes decode through this table.
+// text in it unless \ansicpg names another code page, so \'hh escapes decode through this
+// table by default.
 constexpr std::array<char16_t, 32> cp1252High = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-QChar ansiChar(unsigned char byte)
+QString decode1252(QByteArrayView bytes)
 {
-    if (byte >= 0x80 && byte < 0xA0)
-        return QChar(cp1252High[byte - 0x80]);
-    return QChar(byte);
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& ch : text) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80 && u < 0xA0)
+            ch = QChar(cp1252High[u - 0x80]);
+    }
+    return text;
+}
+
+// The decoder of an \ansicpg code page; none for 1252 (the table above) and for code pages
+// nobody knows, which then read as 1252 too.
+std::optional<QStringDecoder> codePageDecoder(int codePage)
+{
+    if (codePage == 1252 || codePage <= 0)
+        return std::nullopt;
+    if (codePage == 65001)
+        return QStringDecoder(QStringDecoder::Utf8);
+    const QByteArray number = QByteArray::number(codePage);
+    const QByteArray names[] = {codePage == 10000 ? QByteArray("macintosh") : QByteArray(),
+                                "windows-" + number, "cp" + number, "IBM" + number};
+    for (const QByteArray& name : names) {
+        if (name.isEmpty())
+            continue;
+        QStringDecoder decoder(name.constData());
+        if (decoder.isValid())
+            return decoder;
+    }
+    return std::nullopt;
+}
+
+bool isTextByte(unsigned char c)
+{
+    return c >= 0x20 && c != '{' && c != '}' && c != '\\';
 }
 
 enum class Destination { text, skip, colorTable };
@@ -214,6 +431,7 @@ public:
             const char c = data_[pos_];
             if (c == '{') {
                 ++pos_;
+                flush();
                 if (depth_ >= maxGroupDepth)
                     return std::nullopt;
                 ++depth_;
@@ -222,6 +440,7 @@ public:
                 fallbackToSkip_ = 0;
             } else if (c == '}') {
                 ++pos_;
+                flush();
                 fallbackToSkip_ = 0;
                 if (stack_.isEmpty())
                     break;
@@ -236,11 +455,19 @@ public:
                 controlSequence();
             } else if (c == '\r' || c == '\n') {
                 ++pos_;
+            } else if (isTextByte(static_cast<unsigned char>(c))) {
+                // Plain text goes in as whole spans: a byte at a time made large copies slow.
+                qsizetype end = pos_ + 1;
+                while (end < data_.size() && isTextByte(static_cast<unsigned char>(data_[end])))
+                    ++end;
+                textSpan(QByteArrayView(data_).sliced(pos_, end - pos_));
+                pos_ = end;
             } else {
                 ++pos_;
                 plainChar(static_cast<unsigned char>(c));
             }
         }
+        flush();
         return out_;
     }
 
@@ -250,6 +477,9 @@ private:
         if (pos_ >= data_.size())
             return;
         const char c = data_[pos_];
+        // Bytes of one character may come as consecutive \'hh escapes; anything else ends them.
+        if (c != '\'')
+            flush();
         if (!std::isalpha(static_cast<unsigned char>(c))) {
             ++pos_;
             controlSymbol(c);
@@ -327,8 +557,11 @@ private:
         state_.atGroupStart = false;
         if (ignorableNext_) {
             ignorableNext_ = false;
-            // No ignorable destination carries text a preview shows.
-            state_.destination = Destination::skip;
+            // A field's result is the visible text of a hyperlink or a computed field; some
+            // writers mark it ignorable. No other ignorable destination carries text a preview
+            // shows.
+            if (word != "fldrslt")
+                state_.destination = Destination::skip;
             return;
         }
         if (word == "bin") {
@@ -370,6 +603,8 @@ private:
             emitUnicode(static_cast<char16_t>(std::clamp(unit, 0, 0xFFFF)));
         } else if (word == "uc")
             state_.unicodeSkip = std::clamp(parameter.value_or(1), 0, 16);
+        else if (word == "ansicpg")
+            decoder_ = codePageDecoder(parameter.value_or(0));
         else if (word == "plain") {
             a = TextAttributes{};
         } else if (word == "b")
@@ -447,12 +682,45 @@ private:
         encodedByte(c);
     }
 
+    // A span of text bytes (no braces, backslashes or control bytes).
+    void textSpan(QByteArrayView span)
+    {
+        if (state_.destination == Destination::colorTable) {
+            for (char c : span)
+                plainChar(static_cast<unsigned char>(c));
+            return;
+        }
+        state_.atGroupStart = false;
+        const qsizetype skip = std::min<qsizetype>(fallbackToSkip_, span.size());
+        fallbackToSkip_ -= int(skip);
+        if (state_.destination == Destination::text)
+            pending_.append(span.sliced(skip));
+    }
+
+    // One byte of text in the document's code page, from an \'hh escape or the text itself.
     void encodedByte(unsigned char byte)
     {
-        if (byte == '\t')
+        if (byte == '\t') {
             output(QStringLiteral("\t"));
-        else if (byte >= 0x20 || byte == 0)
-            output(QString(ansiChar(byte)));
+        } else if (byte == 0) {
+            consumeFallback();
+        } else if (byte >= 0x20) {
+            if (fallbackToSkip_ > 0)
+                --fallbackToSkip_;
+            else if (state_.destination == Destination::text)
+                pending_.append(char(byte));
+        }
+    }
+
+    // Decodes the bytes gathered so far with the current attributes; called before anything
+    // changes the attributes or adds text of another kind.
+    void flush()
+    {
+        if (pending_.isEmpty())
+            return;
+        out_.append(decoder_ ? QString((*decoder_)(pending_)) : decode1252(pending_),
+                    state_.attributes);
+        pending_.clear();
     }
 
     void consumeFallback()
@@ -463,19 +731,19 @@ private:
 
     void output(const QString& text)
     {
+        flush();
         if (fallbackToSkip_ > 0) {
             --fallbackToSkip_;
             return;
         }
         if (state_.destination != Destination::text)
             return;
-        if (text.size() == 1 && text[0] == QChar(0))
-            return;
         out_.append(text, state_.attributes);
     }
 
     void emitUnicode(char16_t unit)
     {
+        flush();
         fallbackToSkip_ = 0;
         if (state_.destination == Destination::text && unit != 0)
             out_.append(QString(QChar(unit)), state_.attributes);
@@ -492,6 +760,8 @@ private:
     bool colorHasComponent_ = false;
     bool ignorableNext_ = false;
     int fallbackToSkip_ = 0;
+    QByteArray pending_;
+    std::optional<QStringDecoder> decoder_;
     AttributedText out_;
 };
 

@@ -53,6 +53,8 @@ public:
     bool isEmpty() const { return text_.isEmpty(); }
 
     void append(const QString& part, const TextAttributes& attributes);
+    // The first `length` characters with their attributes.
+    AttributedText left(qsizetype length) const;
     // The attributes at a character index (the defaults outside the text).
     TextAttributes attributesAt(qsizetype index) const;
     // Replaces the attributes of every run; `change` sees and edits each run's attributes.
@@ -119,6 +121,8 @@ namespace RichText {
 inline constexpr qsizetype maxInputBytes = 8 * 1024 * 1024;
 // RTF nested deeper than this is refused as a whole: real documents stay far below it.
 inline constexpr int maxGroupDepth = 128;
+// HTML elements nested deeper than this lose their tags (not their text) before the import.
+inline constexpr int maxHtmlDepth = 128;
 // More entries than this make the container unreadable.
 inline constexpr int maxRtfdEntries = 1024;
 

@@ -41,6 +41,15 @@ QByteArray twoFrameGif()
            QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19) + frame + frame + ";";
 }
 
+// A GIF whose screen claims 8000 x 8000 pixels in 35 bytes.
+QByteArray gifBomb()
+{
+    QByteArray bytes("GIF89a\x40\x1f\x40\x1f\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                     "\x2c\x00\x00\x00\x00\x40\x1f\x40\x1f\x00\x02\x02\x44\x01\x00",
+                     35);
+    return bytes;
+}
+
 } // namespace
 
 TEST(ContentPreviewCache, TheSameKeyDecodesOnce)
@@ -261,4 +270,63 @@ TEST(RichTextPreview, LaysOutAtItsDefaultWidthAndLimitsItsLines)
     preview.setMaxLines(1);
     EXPECT_LT(preview.heightForWidth(200), two);
     EXPECT_EQ(preview.sizeHint().height(), preview.heightForWidth(RichTextPreview::defaultWidth));
+}
+
+TEST(ImageContentPreview, GifsThatCannotPlayShowThePhotoPlaceholder)
+{
+    struct Case {
+        const char* name;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"garbage after the signature", "GIF89a garbage"},
+        {"no bytes", {}},
+        {"header claiming 8000 x 8000", gifBomb()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageContentPreview preview(c.data, freshKey(), true, {160, 120});
+        EXPECT_EQ(preview.content(), ImageContentPreview::Content::placeholder);
+        EXPECT_EQ(preview.findChild<AnimatedImageView*>(), nullptr);
+        const ImageContentPreview still(c.data, freshKey(), false, {160, 120});
+        EXPECT_EQ(still.content(), ImageContentPreview::Content::placeholder);
+    }
+}
+
+TEST(RichTextPreview, LaysOutOnlyWhatItsLinesCanShow)
+{
+    const int cap = RichTextPreview::maxLineLength;
+    const QString word = QStringLiteral("word ");
+    const QString longParagraph = word.repeated(3 * cap);
+    const QString emoji = QStringLiteral("\U0001F600");
+    struct Case {
+        const char* name;
+        QString text;
+        int maxLines;
+        qsizetype shown;
+    };
+    const Case cases[] = {
+        {"no limit shows everything", longParagraph, 0, longParagraph.size()},
+        {"one line per paragraph at most", QStringLiteral("a\nb\nc\nd"), 2, 3},
+        {"fewer paragraphs than lines", QStringLiteral("a\nb"), 5, 3},
+        {"a long paragraph is cut by its lines", longParagraph, 2, 2 * cap},
+        {"a cut never splits a character", QString(cap - 1, u'x') + emoji + emoji, 1, cap - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RichTextPreview::shownLength(c.text, c.maxLines), c.shown);
+    }
+
+    // What is laid out fills the lines: a million characters show as many lines as a few
+    // thousand, and a limit raised later lays out more.
+    const AttributedText huge(QString(1000000, u'x'));
+    const AttributedText some(QString(4 * cap, u'x'));
+    RichTextPreview hugePreview(huge, 3);
+    const RichTextPreview somePreview(some, 3);
+    EXPECT_EQ(hugePreview.heightForWidth(200), somePreview.heightForWidth(200));
+    const RichTextPreview onePreview(huge, 1);
+    EXPECT_LT(onePreview.heightForWidth(200), hugePreview.heightForWidth(200));
+    RichTextPreview raised(huge, 1);
+    raised.setMaxLines(3);
+    EXPECT_EQ(raised.heightForWidth(200), hugePreview.heightForWidth(200));
 }

@@ -62,6 +62,17 @@ QByteArray gif(QSize size)
     return bytes;
 }
 
+// A small real JPEG whose frame header claims `size`; its scan covers far less.
+QByteArray jpegClaiming(QSize size)
+{
+    QByteArray jpeg = encoded(QSize(16, 16), "jpeg");
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    EXPECT_GE(frame, 0);
+    qToBigEndian(quint16(size.height()), jpeg.data() + frame + 5);
+    qToBigEndian(quint16(size.width()), jpeg.data() + frame + 7);
+    return jpeg;
+}
+
 } // namespace
 
 TEST(ImageDecoding, PixelSizeComesFromTheHeaderOfEveryPreviewFormat)
@@ -133,4 +144,32 @@ TEST(ImageDecoding, UntrustedBytesGiveNoImage)
         EXPECT_TRUE(ImageDecoding::thumbnail(c.data, 96).isNull());
     }
     EXPECT_TRUE(ImageDecoding::thumbnail(encoded({10, 10}, "png"), 0).isNull());
+}
+
+TEST(ImageDecoding, HeadersClaimingHugeSizesAreRefusedBeforeDecoding)
+{
+    struct Case {
+        const char* name;
+        QByteArray data;
+        bool within;
+    };
+    const Case cases[] = {
+        {"gif at the full-size limit", gif({4096, 4096}), true},
+        {"gif one row above it", gif({4096, 4097}), false},
+        {"35 bytes of gif claiming 8000 x 8000", gif({8000, 8000}), false},
+        {"png claiming 60000 x 50000", pngClaiming(60000, 50000), false},
+        {"jpeg of 120 megapixels decodes scaled", jpegClaiming({12000, 10000}), true},
+        {"jpeg claiming 65000 x 65000", jpegClaiming({65000, 65000}), false},
+        {"an ordinary photo", encoded({400, 300}, "jpeg"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImageDecoding::withinDecodeLimits(c.data), c.within);
+        if (!c.within) {
+            EXPECT_TRUE(ImageDecoding::thumbnail(c.data, 320).isNull());
+            EXPECT_TRUE(ImageDecoding::pixelSize(c.data).has_value())
+                << "the stated size still lays the preview out";
+        }
+    }
+    EXPECT_FALSE(ImageDecoding::withinDecodeLimits({}));
 }

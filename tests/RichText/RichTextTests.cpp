@@ -392,3 +392,159 @@ TEST(RichTextDocument, ShowsRunsAndLeavesAbsentColoursToThePalette)
     EXPECT_EQ(document.toPlainText(), QStringLiteral("plain red\nnext"));
     EXPECT_EQ(AttributedText::fromDocument(document), text);
 }
+
+TEST(RichTextRtf, TheAnsiCodePageDecidesHowEightBitTextReads)
+{
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+        QString text;
+    };
+    const Case cases[] = {
+        {"no code page reads as Windows-1252", "{\\rtf1\\ansi caf\\'e9 \\'80}",
+         QStringLiteral("café €")},
+        {"1252 named", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'93q\\'94}",
+         QStringLiteral("café “q”")},
+        {"1251 Cyrillic", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}",
+         QStringLiteral("Привет")},
+        {"1251 as raw bytes", "{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8\xe2\xe5\xf2}",
+         QStringLiteral("Привет")},
+        {"1250 Central European", "{\\rtf1\\ansi\\ansicpg1250 \\'e8esk\\'fd}",
+         QStringLiteral("český")},
+        {"1253 Greek", "{\\rtf1\\ansi\\ansicpg1253 \\'e1\\'e2\\'e3}", QStringLiteral("αβγ")},
+        {"932 two bytes per character", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'82\\'a2}",
+         QStringLiteral("あい")},
+        {"65001 UTF-8", "{\\rtf1\\ansi\\ansicpg65001 caf\\'c3\\'a9}", QStringLiteral("café")},
+        {"an unknown code page reads as Windows-1252", "{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}",
+         QStringLiteral("café")},
+        {"the escaped fallback of \\u is skipped", "{\\rtf1\\ansi\\ansicpg1251\\uc1 \\u1055\\'cf!}",
+         QStringLiteral("П!")},
+        {"a two-byte fallback is skipped", "{\\rtf1\\ansi\\ansicpg1251\\uc2 \\u1055\\'cf\\'cfok}",
+         QStringLiteral("Пok")},
+        {"a plain fallback is skipped", "{\\rtf1\\ansi\\uc2 \\u8364 EUR}", QStringLiteral("€R")},
+        {"attributes change between escaped bytes",
+         "{\\rtf1\\ansi\\ansicpg1251 \\'cf{\\b \\'f0}\\'e8}", QStringLiteral("При")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<AttributedText> read = RichText::readRtf(c.rtf);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->text(), c.text);
+    }
+    const std::optional<AttributedText> mixed =
+        RichText::readRtf("{\\rtf1\\ansi\\ansicpg1251 \\'cf{\\b \\'f0}\\'e8}");
+    ASSERT_TRUE(mixed.has_value());
+    EXPECT_FALSE(mixed->attributesAt(0).bold);
+    EXPECT_TRUE(mixed->attributesAt(1).bold);
+    EXPECT_FALSE(mixed->attributesAt(2).bold);
+}
+
+TEST(RichTextRtf, HyperlinksKeepTheirVisibleText)
+{
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+    };
+    const Case cases[] = {
+        {"word processor",
+         "{\\rtf1\\ansi see {\\field{\\*\\fldinst{HYPERLINK \"https://example.org/\"}}"
+         "{\\fldrslt{\\ul\\cf1 the page}}} now}"},
+        {"result marked ignorable",
+         "{\\rtf1\\ansi see {\\field{\\*\\fldinst {HYPERLINK \"https://example.org/\" }}"
+         "{\\*\\fldrslt {the page}}} now}"},
+        {"text editor",
+         "{\\rtf1\\ansi see {\\field{\\*\\fldinst{HYPERLINK \"https://example.org/\"}}"
+         "{\\fldrslt the page}} now}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<AttributedText> read = RichText::readRtf(c.rtf);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->text(), QStringLiteral("see the page now"));
+    }
+    // Other ignorable destinations still show nothing.
+    EXPECT_EQ(RichText::readRtf("{\\rtf1 {\\*\\generator Writer 1.0;}{\\*\\unknown hidden}shown}")
+                  ->text(),
+              QStringLiteral("shown"));
+}
+
+TEST(RichTextHtml, DeepNestingKeepsItsTextAndOrdinaryDocumentsAreUntouched)
+{
+    auto qtImport = [](const QByteArray& html) {
+        RefusingTextDocument document;
+        document.setHtml(QString::fromUtf8(html));
+        return AttributedText::fromDocument(document);
+    };
+    QByteArray longList = "<ul>";
+    for (int i = 0; i < 500; ++i)
+        longList += "<li>item " + QByteArray::number(i); // list items are rarely closed
+    longList += "</ul>";
+    QByteArray table = "<table>";
+    for (int i = 0; i < 300; ++i)
+        table += "<tr><td>a<td>b"; // neither are rows and cells
+    table += "</table>";
+    QByteArray paragraphs;
+    for (int i = 0; i < 300; ++i)
+        paragraphs += "<p>para <b>" + QByteArray::number(i);
+    QByteArray nested;
+    for (int i = 0; i < RichText::maxHtmlDepth - 10; ++i)
+        nested += "<div>";
+    nested += "deep";
+    struct Case {
+        const char* name;
+        QByteArray html;
+    };
+    const Case untouched[] = {
+        {"long list without end tags", longList},
+        {"table without end tags", table},
+        {"paragraphs without end tags", paragraphs},
+        {"nesting just within the cap", nested},
+        {"markup in comments and scripts",
+         "<!-- <ul><ul><ul> --><script>if (a < b) { x = '<ul>'; }</script><p title='a>b'>t</p>"},
+    };
+    for (const Case& c : untouched) {
+        SCOPED_TRACE(c.name);
+        const std::optional<AttributedText> read = RichText::readHtml(c.html);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, qtImport(c.html));
+    }
+
+    QByteArray deepList = "<html><body>";
+    for (int i = 0; i < 20000; ++i)
+        deepList += "<ul><li><b>item</b> ";
+    for (int i = 0; i < 20000; ++i)
+        deepList += "</li></ul>";
+    deepList += "<p>after</p></body></html>";
+    const std::optional<AttributedText> deep = RichText::readHtml(deepList);
+    ASSERT_TRUE(deep.has_value());
+    EXPECT_EQ(deep->text().count(QStringLiteral("item")), 20000);
+    EXPECT_TRUE(deep->text().endsWith(QStringLiteral("\nafter")));
+    EXPECT_TRUE(attributesOf(*deep, QStringLiteral("item")).bold);
+}
+
+TEST(RichTextDocument, APrefixKeepsTheAttributesOfItsRuns)
+{
+    AttributedText text;
+    text.append(QStringLiteral("plain "), {});
+    text.append(QStringLiteral("bold"), bold());
+    text.append(QStringLiteral(" tail"), {});
+    struct Case {
+        qsizetype length;
+        QString text;
+        qsizetype runs;
+    };
+    const Case cases[] = {{0, {}, 0},
+                          {3, QStringLiteral("pla"), 1},
+                          {6, QStringLiteral("plain "), 1},
+                          {8, QStringLiteral("plain bo"), 2},
+                          {100, QStringLiteral("plain bold tail"), 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const AttributedText prefix = text.left(c.length);
+        EXPECT_EQ(prefix.text(), c.text);
+        EXPECT_EQ(prefix.runs().size(), c.runs);
+        if (c.length > 7) {
+            EXPECT_TRUE(prefix.attributesAt(7).bold);
+        }
+    }
+}

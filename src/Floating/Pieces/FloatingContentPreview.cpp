@@ -26,6 +26,7 @@ RichTextPreview::RichTextPreview(const Platform::AttributedText& text, int maxLi
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     document_.setDocumentMargin(0);
+    document_.setUndoRedoEnabled(false);
     rebuild();
 }
 
@@ -38,8 +39,25 @@ void RichTextPreview::setText(const Platform::AttributedText& text)
 void RichTextPreview::setMaxLines(int maxLines)
 {
     maxLines_ = std::max(0, maxLines);
-    updateGeometry();
-    update();
+    rebuild();
+}
+
+qsizetype RichTextPreview::shownLength(const QString& text, int maxLines)
+{
+    if (maxLines <= 0)
+        return text.size();
+    // No more paragraphs than lines can show, and no more characters than that many lines can
+    // hold: laying out the rest of a long copy cost seconds and showed nothing.
+    qsizetype limit = std::min<qsizetype>(text.size(), qsizetype(maxLines) * maxLineLength);
+    if (limit < text.size() && limit > 0 && text[limit - 1].isHighSurrogate())
+        --limit;
+    qsizetype end = -1;
+    for (int paragraph = 0; paragraph < maxLines; ++paragraph) {
+        end = text.indexOf(u'\n', end + 1);
+        if (end < 0 || end >= limit)
+            return limit;
+    }
+    return end;
 }
 
 Platform::AttributedText RichTextPreview::adapted(const Platform::AttributedText& text, bool)
@@ -70,7 +88,7 @@ Platform::AttributedText RichTextPreview::adapted(const Platform::AttributedText
 void RichTextPreview::rebuild()
 {
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    adapted(text_, dark).fillDocument(document_);
+    adapted(text_.left(shownLength(text_.text(), maxLines_)), dark).fillDocument(document_);
     document_.setDefaultFont(font());
     updateGeometry();
     update();
@@ -131,7 +149,9 @@ AnimatedImageView::AnimatedImageView(const QByteArray& data, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setAlignment(Qt::AlignCenter);
-    if (data_.isEmpty() || data_.size() > Platform::ImageDecoding::maxInputBytes)
+    // Every frame is decoded at the full size its header states.
+    if (data_.isEmpty() || data_.size() > Platform::ImageDecoding::maxInputBytes ||
+        !Platform::ImageDecoding::withinDecodeLimits(data_))
         return;
     buffer_.setData(data_);
     buffer_.open(QIODevice::ReadOnly);
@@ -185,8 +205,13 @@ ImageContentPreview::ImageContentPreview(const QByteArray& data, const QString& 
 {
     // Chosen once: a failed decode shows the placeholder and is not asked for again on repaint.
     if (isGIF) {
-        content_ = Content::animation;
-        animation_ = new AnimatedImageView(data, this);
+        // An unreadable GIF shows the placeholder, not an empty card.
+        auto view = std::make_unique<AnimatedImageView>(data);
+        if (view->movie()) {
+            view->setParent(this);
+            animation_ = view.release();
+            content_ = Content::animation;
+        }
     } else if ((thumbnail_ = ContentPreviewCache::thumbnail(data, key, layout_.thumbnailPixels))) {
         content_ = Content::thumbnail;
     }

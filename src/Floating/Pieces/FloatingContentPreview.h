@@ -22,6 +22,8 @@ class RichTextPreview : public QWidget {
     Q_OBJECT
 public:
     static constexpr int defaultWidth = 320;
+    // The most characters one shown line is taken to hold, far more than fit at any card width.
+    static constexpr int maxLineLength = 1000;
 
     explicit RichTextPreview(const Platform::AttributedText& text, int maxLines = 0,
                              QWidget* parent = nullptr);
@@ -33,6 +35,9 @@ public:
     // A recoloured copy; an absent foreground means the label colour. `dark` is accepted for the
     // callers that know their appearance: the rules hold in both.
     static Platform::AttributedText adapted(const Platform::AttributedText& text, bool dark);
+    // How much of `text` can appear within `maxLines` lines (all of it without a limit): the
+    // preview lays out only that much.
+    static qsizetype shownLength(const QString& text, int maxLines);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
