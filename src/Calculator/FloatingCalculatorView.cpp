@@ -1,0 +1,417 @@
+#include "Calculator/FloatingCalculatorView.h"
+
+#include "Calculator/CalculatorModel.h"
+#include "Calculator/CalculatorTape.h"
+#include "Calculator/CalculatorToolbar.h"
+#include "Calculator/ConvertPanel.h"
+#include "Calculator/FloatingKeypads.h"
+#include "CalculatorKit/TapeFormatter.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Platform/Clock.h"
+#include "Platform/Pasteboard.h"
+#include "Platform/Platform.h"
+#include "Platform/Symbols.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using Kind = CalculatorButton::Kind;
+
+// ShrinkingLine
+
+ShrinkingLine::ShrinkingLine(int pixelSize, QFont::Weight weight, double minimumScale,
+                             Qt::TextElideMode cut, QWidget* parent)
+    : QWidget(parent), pixelSize_(pixelSize), weight_(weight), minimumScale_(minimumScale),
+      cut_(cut)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QFont ShrinkingLine::fontFor(double scale) const
+{
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, qRound(pixelSize_ * scale)));
+    font.setWeight(weight_);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void ShrinkingLine::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    setAccessibleName(text);
+    update();
+}
+
+void ShrinkingLine::setColor(std::optional<QColor> color)
+{
+    color_ = color;
+    update();
+}
+
+QSize ShrinkingLine::sizeHint() const
+{
+    return {100, qCeil(QFontMetricsF(fontFor(1)).height())};
+}
+
+void ShrinkingLine::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double available = width();
+    QFont font = fontFor(1);
+    for (double scale = 1; scale >= minimumScale_ - 1e-9; scale -= 0.05) {
+        font = fontFor(scale);
+        if (QFontMetricsF(font).horizontalAdvance(text_) <= available)
+            break;
+    }
+    painter.setFont(font);
+    painter.setPen(color_.value_or(
+        FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(this))));
+    const QString shown = QFontMetricsF(font).elidedText(text_, cut_, available);
+    painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, shown);
+}
+
+// CalculatorDisplayCard
+
+CalculatorDisplayCard::CalculatorDisplayCard(QWidget* parent) : QWidget(parent)
+{
+    setToolTip(QStringLiteral("Click to Copy, or Drag the Number Out"));
+    setAccessibleName(QStringLiteral("Display"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(18, 12, 18, 12);
+    stack->setSpacing(0);
+    expression_ = new ShrinkingLine(14, QFont::Normal, 0.6, Qt::ElideLeft, this);
+    result_ = new ShrinkingLine(42, QFont::Light, 0.4, Qt::ElideRight, this);
+    stack->addWidget(expression_);
+    stack->addWidget(result_);
+    const auto style = FloatingSurfaces::calculatorDisplay;
+    floatingSurface(this, style.cornerRadius, style.legibility);
+}
+
+QMenu* CalculatorDisplayCard::makeContextMenu()
+{
+    auto* menu = new QMenu(this);
+    const QColor ink = palette().color(QPalette::Text);
+    QAction* copy = menu->addAction(
+        QIcon(Platform::symbolPixmap(QStringLiteral("doc.on.doc"), QSize(14, 14), ink)),
+        QStringLiteral("Copy"));
+    connect(copy, &QAction::triggered, this, &CalculatorDisplayCard::copyRequested);
+    QAction* paste = menu->addAction(
+        QIcon(Platform::symbolPixmap(QStringLiteral("doc.on.clipboard"), QSize(14, 14), ink)),
+        QStringLiteral("Paste"));
+    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    paste->setShortcutVisibleInContextMenu(true);
+    connect(paste, &QAction::triggered, this, &CalculatorDisplayCard::pasteRequested);
+    return menu;
+}
+
+void CalculatorDisplayCard::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    pressAt_ = event->position().toPoint();
+    pressed_ = true;
+    dragged_ = false;
+    event->accept();
+}
+
+void CalculatorDisplayCard::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressed_ || dragged_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - pressAt_).manhattanLength() <
+        QApplication::startDragDistance())
+        return;
+    dragged_ = true;
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(result_->text());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+void CalculatorDisplayCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && pressed_ && !dragged_ &&
+        rect().contains(event->position().toPoint()))
+        emit copyRequested();
+    pressed_ = false;
+}
+
+void CalculatorDisplayCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = makeContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// FloatingCalculatorView
+
+QString FloatingCalculatorView::separated(QString text, DecimalSeparator separator)
+{
+    if (separator == DecimalSeparator::comma)
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+FloatingCalculatorView::FloatingCalculatorView(CalculatorModel& model,
+                                               CurrencyKit::RateTableSource* rates, QWidget* parent)
+    : QWidget(parent), model_(model), rates_(rates)
+{
+    setObjectName(QStringLiteral("calculator.floating"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(sideGap);
+    row->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The side panel: the tape or the convert panel.
+    side_ = new QWidget(this);
+    auto* sideStack = new QVBoxLayout(side_);
+    sideStack->setContentsMargins(0, 0, 0, 0);
+    tape_ = new CalculatorTape(
+        [this] {
+            copy(separated(TapeFormatter::text(model_.engine().tape()), model_.decimalSeparator()),
+                 QStringLiteral("Tape Copied"));
+        },
+        [this] { model_.clearTape(); }, CalculatorTape::Options{true}, side_);
+    sideStack->addWidget(tape_);
+    convertCard_ = new QWidget(side_);
+    convertCard_->setFixedWidth(256);
+    auto* convertPadding = new QVBoxLayout(convertCard_);
+    convertPadding->setContentsMargins(12, 12, 12, 12);
+    convert_ = new ConvertPanel(model, rates, convertCard_);
+    convertPadding->addWidget(convert_);
+    const auto convertStyle = FloatingSurfaces::calculatorConversionPanel;
+    floatingSurface(convertCard_, convertStyle.cornerRadius, convertStyle.legibility);
+    sideStack->addWidget(convertCard_);
+    row->addWidget(side_, 0, Qt::AlignBottom);
+
+    // The calculator column.
+    auto* column = new QWidget(this);
+    column->setFixedWidth(columnWidth);
+    auto* columnStack = new QVBoxLayout(column);
+    columnStack->setContentsMargins(0, 0, 0, 0);
+    columnStack->setSpacing(12);
+
+    auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(0, 0, 4, 0);
+    controls->setSpacing(10);
+    controls->addStretch(1);
+    controls->addWidget(new FloatingPositionControl(FloatingToolID::calculator, column));
+    tapeToggle_ = new FloatingControl(
+        QStringLiteral("sidebar.left"), QStringLiteral("Hide Tape (Ctrl+T)"),
+        [this] { model_.setShowsFloatingTape(false); }, column);
+    auto* showTape = new FloatingControl(
+        QStringLiteral("list.bullet.rectangle"), QStringLiteral("Show Tape (Ctrl+T)"),
+        [this] { model_.setShowsFloatingTape(true); }, column);
+    showTape->setObjectName(QStringLiteral("calculator.showTape"));
+    tapeToggle_->setObjectName(QStringLiteral("calculator.hideTape"));
+    controls->addWidget(tapeToggle_);
+    controls->addWidget(showTape);
+    settings_ = new FloatingControl(
+        QStringLiteral("gearshape"), QStringLiteral("Calculator Settings"),
+        [] { FloatingTools::openSettings(FloatingToolID::calculator); }, column);
+    controls->addWidget(settings_);
+    close_ = new FloatingControl(
+        QStringLiteral("xmark"), QStringLiteral("Close Calculator (Ctrl+W)"),
+        [] { FloatingTools::host(FloatingToolID::calculator).close(); }, column);
+    controls->addWidget(close_);
+    columnStack->addLayout(controls);
+
+    display_ = new CalculatorDisplayCard(column);
+    connect(display_, &CalculatorDisplayCard::copyRequested, this, [this] {
+        copy(separated(model_.engine().display(), model_.decimalSeparator()),
+             QStringLiteral("Copied"));
+    });
+    connect(display_, &CalculatorDisplayCard::pasteRequested, this, [this] { model_.paste(); });
+    columnStack->addWidget(display_);
+
+    auto* keypadCard = new QWidget(column);
+    auto* keypadStack = new QVBoxLayout(keypadCard);
+    keypadStack->setContentsMargins(12, 12, 12, 12);
+    keypadStack->setSpacing(10);
+    toolbar_ = new CalculatorToolbar(model, CalculatorToolbar::Skin::floating, keypadCard);
+    keypadStack->addWidget(toolbar_);
+    auto* keypadArea = new QWidget(keypadCard);
+    auto* keypads = new QGridLayout(keypadArea);
+    keypads->setContentsMargins(0, 0, 0, 0);
+    const auto press = [this](CalculatorButton button) { model_.press(button); };
+    basic_ = new FloatingBasicKeypad(model, press, {}, keypadArea);
+    QSizePolicy keep = basic_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    basic_->setSizePolicy(keep);
+    scientific_ = new FloatingScientificKeypad(press, FloatingKeyLook::floating(), keypadArea);
+    keypads->addWidget(basic_, 0, 0);
+    keypads->addWidget(scientific_, 0, 0);
+    keypadStack->addWidget(keypadArea);
+    const auto keypadStyle = FloatingSurfaces::calculatorKeypad;
+    floatingSurface(keypadCard, keypadStyle.cornerRadius, keypadStyle.legibility);
+    columnStack->addWidget(keypadCard);
+    row->addWidget(column, 0, Qt::AlignBottom);
+
+    toast_ = new QLabel(this);
+    toast_->setObjectName(QStringLiteral("calculator.notice"));
+    toast_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = toast_->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Medium);
+    toast_->setFont(font);
+    toast_->setContentsMargins(10, 4, 10, 4);
+    toast_->setStyleSheet(QStringLiteral("QLabel { background: rgba(250,250,252,0.92); color: "
+                                         "rgba(0,0,0,0.85); border-radius: 10px; }"));
+    toast_->hide();
+
+    noticeTimer_.setSingleShot(true);
+    connect(&noticeTimer_, &QTimer::timeout, this, &FloatingCalculatorView::expireNotices);
+    connect(&model, &CalculatorModel::changed, this, &FloatingCalculatorView::refresh);
+    connect(&model, &CalculatorModel::pasteRejectionsChanged, this,
+            [this] { showNotice(QStringLiteral("Not a number")); });
+    refresh();
+}
+
+FloatingCalculatorView::SidePanel FloatingCalculatorView::sidePanel() const
+{
+    if (model_.showsConversion())
+        return SidePanel::conversion;
+    if (model_.showsFloatingTape())
+        return SidePanel::tape;
+    return SidePanel::none;
+}
+
+void FloatingCalculatorView::refresh()
+{
+    const CalculatorEngine& engine = model_.engine();
+    const DecimalSeparator separator = model_.decimalSeparator();
+    const QString expression = separated(engine.expression(), separator);
+    const QString display = separated(engine.display(), separator);
+    display_->expressionLine()->setText(expression.isEmpty() ? QStringLiteral(" ") : expression);
+    display_->resultLine()->setText(display);
+    display_->setAccessibleDescription(
+        expression.isEmpty() ? display : expression + QLatin1Char(' ') + display);
+    display_->expressionLine()->setColor(
+        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this)));
+
+    const CalculatorButton clear = engine.canClearEntry() ? CalculatorButton(Kind::clearEntry)
+                                                          : CalculatorButton(Kind::allClear);
+    basic_->refresh(engine.pendingButton(), clear);
+    scientific_->refresh(engine.pendingButton());
+    basic_->setVisible(!model_.showsScientific());
+    scientific_->setVisible(model_.showsScientific());
+    if (model_.showsScientific())
+        scientific_->raise();
+
+    tape_->setContent(engine.tape(), separator, engine.isShowingResult() ? QString() : expression);
+    const bool shown = model_.showsFloatingTape();
+    tapeToggle_->setVisible(shown);
+    if (auto* showTape = findChild<FloatingControl*>(QStringLiteral("calculator.showTape")))
+        showTape->setVisible(!shown);
+    refreshSidePanel();
+}
+
+void FloatingCalculatorView::refreshSidePanel()
+{
+    const SidePanel panel = sidePanel();
+    tape_->setVisible(panel == SidePanel::tape);
+    convertCard_->setVisible(panel == SidePanel::conversion);
+    side_->setVisible(panel != SidePanel::none);
+}
+
+void FloatingCalculatorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+QString FloatingCalculatorView::copyText() const
+{
+    return separated(model_.engine().display(), model_.decimalSeparator());
+}
+
+void FloatingCalculatorView::copy(const QString& text, const QString& confirmation)
+{
+    Platform::PlainPasteboard::copy(text);
+    toastMessage_ = confirmation;
+    pending_.append(
+        {confirmation, Platform::clock().monotonicMilliseconds() + copyNoticeMilliseconds});
+    placeNotice();
+    armNoticeTimer();
+}
+
+void FloatingCalculatorView::showNotice(const QString& message)
+{
+    toastMessage_ = message;
+    pending_.append({message, Platform::clock().monotonicMilliseconds() + noticeMilliseconds});
+    placeNotice();
+    armNoticeTimer();
+}
+
+void FloatingCalculatorView::expireNotices()
+{
+    const qint64 now = Platform::clock().monotonicMilliseconds();
+    for (qsizetype i = 0; i < pending_.size();) {
+        if (pending_[i].dueAt > now) {
+            ++i;
+            continue;
+        }
+        // A notice's own time ends only itself: a newer, different one stays.
+        if (toastMessage_ && *toastMessage_ == pending_[i].message)
+            toastMessage_.reset();
+        pending_.removeAt(i);
+    }
+    placeNotice();
+    armNoticeTimer();
+}
+
+void FloatingCalculatorView::armNoticeTimer()
+{
+    if (pending_.isEmpty()) {
+        noticeTimer_.stop();
+        return;
+    }
+    qint64 next = pending_.front().dueAt;
+    for (const PendingNotice& notice : pending_)
+        next = std::min(next, notice.dueAt);
+    const qint64 wait = std::max<qint64>(0, next - Platform::clock().monotonicMilliseconds());
+    noticeTimer_.start(static_cast<int>(wait));
+}
+
+void FloatingCalculatorView::placeNotice()
+{
+    if (!toast_)
+        return;
+    if (!toastMessage_) {
+        toast_->hide();
+        return;
+    }
+    // The notice sits over the composition's top edge, in the panel's margin, so it belongs to
+    // the window rather than to this view.
+    QWidget* host = window() != this ? window() : this;
+    if (toast_->parentWidget() != host) {
+        toast_->setParent(host);
+        connect(this, &QObject::destroyed, toast_, &QObject::deleteLater);
+    }
+    toast_->setText(*toastMessage_);
+    toast_->adjustSize();
+    const QPoint top = mapTo(host, QPoint(width() / 2, 0));
+    toast_->move(top.x() - toast_->width() / 2, std::max(0, top.y() + 6 - 24));
+    toast_->show();
+    toast_->raise();
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// The floating calculator (`FloatingCalculatorView`): the column of controls, display and
+// keypad, with the tape or the convert panel beside it on the left and a short notice over
+// the top edge ("Copied", "Tape Copied", "Not a number"). It keeps no calculator state: it
+// shows the model and sends every key to it. The user's decimal separator is applied to
+// everything it shows and copies.
+
+#include "CalculatorKit/CalculatorPreferences.h"
+#include "CurrencyKit/RateTableSource.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class CalculatorModel;
+class CalculatorTape;
+class CalculatorToolbar;
+class ConvertPanel;
+class FloatingBasicKeypad;
+class FloatingControl;
+class FloatingScientificKeypad;
+class QLabel;
+class QMenu;
+
+// One line of text that shrinks to a minimum scale before it is cut (at its head or its tail).
+class ShrinkingLine final : public QWidget {
+    Q_OBJECT
+public:
+    ShrinkingLine(int pixelSize, QFont::Weight weight, double minimumScale, Qt::TextElideMode cut,
+                  QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    void setColor(std::optional<QColor> color);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {10, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont fontFor(double scale) const;
+    QString text_;
+    int pixelSize_;
+    QFont::Weight weight_;
+    double minimumScale_;
+    Qt::TextElideMode cut_;
+    std::optional<QColor> color_;
+};
+
+// The display card: the expression over the result. A click copies, a drag drags the number
+// out, the context menu copies or pastes.
+class CalculatorDisplayCard final : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalculatorDisplayCard(QWidget* parent = nullptr);
+    ShrinkingLine* expressionLine() const { return expression_; }
+    ShrinkingLine* resultLine() const { return result_; }
+    QMenu* makeContextMenu();
+
+signals:
+    void copyRequested();
+    void pasteRequested();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    ShrinkingLine* expression_ = nullptr;
+    ShrinkingLine* result_ = nullptr;
+    QPoint pressAt_;
+    bool pressed_ = false;
+    bool dragged_ = false;
+};
+
+class FloatingCalculatorView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int columnWidth = 296;
+    static constexpr int sideGap = 16;
+    static constexpr int copyNoticeMilliseconds = 1200;
+    static constexpr int noticeMilliseconds = 1400;
+
+    FloatingCalculatorView(CalculatorModel& model, CurrencyKit::RateTableSource* rates,
+                           QWidget* parent = nullptr);
+
+    // The separator rule: "." becomes "," with the comma setting.
+    static QString separated(QString text, DecimalSeparator separator);
+
+    enum class SidePanel { none, tape, conversion };
+    SidePanel sidePanel() const;
+    // The notice now shown, none when nothing is.
+    std::optional<QString> notice() const { return toastMessage_; }
+    void showNotice(const QString& message);
+    void copy(const QString& text, const QString& confirmation);
+    // Takes down every notice whose time ran out (the notice timer calls it).
+    void expireNotices();
+
+    CalculatorDisplayCard* displayCard() const { return display_; }
+    CalculatorTape* tape() const { return tape_; }
+    ConvertPanel* convertPanel() const { return convert_; }
+    FloatingBasicKeypad* basicKeypad() const { return basic_; }
+    FloatingScientificKeypad* scientificKeypad() const { return scientific_; }
+    CalculatorToolbar* toolbar() const { return toolbar_; }
+    FloatingControl* tapeToggle() const { return tapeToggle_; }
+    FloatingControl* settingsControl() const { return settings_; }
+    FloatingControl* closeControl() const { return close_; }
+    QLabel* noticeLabel() const { return toast_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void refreshSidePanel();
+    void placeNotice();
+    void armNoticeTimer();
+    QString copyText() const;
+
+    CalculatorModel& model_;
+    QPointer<CurrencyKit::RateTableSource> rates_;
+    QWidget* side_ = nullptr;
+    CalculatorTape* tape_ = nullptr;
+    QWidget* convertCard_ = nullptr;
+    ConvertPanel* convert_ = nullptr;
+    CalculatorDisplayCard* display_ = nullptr;
+    CalculatorToolbar* toolbar_ = nullptr;
+    FloatingBasicKeypad* basic_ = nullptr;
+    FloatingScientificKeypad* scientific_ = nullptr;
+    FloatingControl* tapeToggle_ = nullptr;
+    FloatingControl* settings_ = nullptr;
+    FloatingControl* close_ = nullptr;
+    QLabel* toast_ = nullptr;
+    std::optional<QString> toastMessage_;
+    struct PendingNotice {
+        QString message;
+        qint64 dueAt;
+    };
+    QList<PendingNotice> pending_;
+    QTimer noticeTimer_;
+};

@@ -1,0 +1,216 @@
+#include "Calculator/FloatingKey.h"
+
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+QColor primary(bool dark)
+{
+    return dark ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+// The rules both skins share for digit and function keys.
+std::optional<QColor> neutralFill(const FloatingKeyInputs& in)
+{
+    const bool tinted = in.tint > 0;
+    switch (in.role) {
+    case FloatingKeyRole::digit:
+        return tinted ? withAlpha(in.background, in.tint * (in.dark ? 0.4 : 0.14))
+                      : withAlpha(primary(in.dark), in.dark ? 0.16 : 0.06);
+    case FloatingKeyRole::function:
+        if (in.highlighted)
+            return withAlpha(in.accent, 1);
+        return tinted ? withAlpha(in.background, in.tint * (in.dark ? 0.6 : 0.32))
+                      : withAlpha(primary(in.dark), 0.1);
+    case FloatingKeyRole::operatorKey:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace FloatingKeyColors {
+
+QColor fill(const FloatingKeyInputs& in)
+{
+    if (const auto neutral = neutralFill(in))
+        return *neutral;
+    return withAlpha(in.accent, in.highlighted ? 0.55 : 0.92);
+}
+
+QColor listFill(const FloatingKeyInputs& in)
+{
+    if (const auto neutral = neutralFill(in))
+        return *neutral;
+    return withAlpha(in.accent, in.highlighted ? 0.6 : 1);
+}
+
+QColor foreground(const FloatingKeyInputs& in)
+{
+    const bool onAccent = in.role == FloatingKeyRole::operatorKey ||
+                          (in.role == FloatingKeyRole::function && in.highlighted);
+    if (!onAccent)
+        return primary(in.dark);
+    return in.darkText ? QColor(22, 22, 28) : QColor(Qt::white);
+}
+
+} // namespace FloatingKeyColors
+
+FloatingKeyLook FloatingKeyLook::listPanel()
+{
+    FloatingKeyLook look;
+    look.fontSize = 18;
+    look.compactFontSize = 12;
+    look.cornerRadius = 12;
+    look.compactCornerRadius = 8;
+    look.minimumHeight = 42;
+    look.compactMinimumHeight = 32;
+    look.pressedOverlay = QColor();
+    look.listColors = true;
+    return look;
+}
+
+FloatingKey::FloatingKey(CalculatorButton button, FloatingKeyRole role, bool compact,
+                         std::function<void(CalculatorButton)> onPress, FloatingKeyLook look,
+                         QWidget* parent)
+    : QAbstractButton(parent), button_(button), role_(role), compact_(compact), look_(look)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setText(shownText());
+    setAccessibleName(button.kind() == CalculatorButton::Kind::decimal && !look.listColors
+                          ? QStringLiteral("Decimal separator")
+                          : shownText());
+    connect(this, &QAbstractButton::clicked, this, [this, onPress = std::move(onPress)] {
+        if (onPress)
+            onPress(button_);
+    });
+    connect(&FloatingToolSettings::shared(), &FloatingToolSettings::changed, this,
+            qOverload<>(&QWidget::update));
+}
+
+void FloatingKey::setHighlighted(bool highlighted)
+{
+    if (highlighted_ == highlighted)
+        return;
+    highlighted_ = highlighted;
+    update();
+}
+
+void FloatingKey::setLabelOverride(std::optional<QString> label)
+{
+    labelOverride_ = std::move(label);
+    setText(shownText());
+    if (button_.kind() != CalculatorButton::Kind::decimal || look_.listColors)
+        setAccessibleName(shownText());
+}
+
+QString FloatingKey::shownText() const
+{
+    if (labelOverride_)
+        return *labelOverride_;
+    if (button_.kind() == CalculatorButton::Kind::clearEntry)
+        return QStringLiteral("C");
+    return button_.label();
+}
+
+FloatingKeyInputs FloatingKey::colorInputs() const
+{
+    const auto& settings = FloatingToolSettings::shared();
+    const Theme theme =
+        look_.listColors ? ThemeStore::shared().theme() : FloatingEnvironment::toolTheme(this);
+    FloatingKeyInputs in;
+    in.role = role_;
+    in.highlighted = highlighted_;
+    in.tint = settings.backgroundTint();
+    in.background =
+        FloatingEnvironment::backgroundColor(this).value_or(settings.globalBackgroundColor());
+    in.accent = theme.accent();
+    in.darkText = theme.darkText;
+    in.dark = FloatingEnvironment::appearance(this).dark;
+    return in;
+}
+
+QSize FloatingKey::sizeHint() const
+{
+    return {compact_ ? 40 : 60, compact_ ? look_.compactMinimumHeight : look_.minimumHeight};
+}
+
+QSize FloatingKey::minimumSizeHint() const
+{
+    return {10, compact_ ? look_.compactMinimumHeight : look_.minimumHeight};
+}
+
+void FloatingKey::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const FloatingKeyInputs in = colorInputs();
+    const bool pressed = isDown();
+    const double radius = compact_ ? look_.compactCornerRadius : look_.cornerRadius;
+
+    QRectF face = QRectF(rect()).adjusted(1, 1, -1, -3);
+    if (pressed && !look_.listColors) {
+        const QPointF centre = face.center();
+        painter.translate(centre);
+        painter.scale(0.965, 0.965);
+        painter.translate(-centre);
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(face, radius, radius);
+
+    // Shadow, a soft copy of the shape a little below.
+    QPainterPath shadow;
+    shadow.addRoundedRect(face.translated(0, pressed ? 0.5 : 2), radius, radius);
+    painter.fillPath(shadow, QColor::fromRgbF(0, 0, 0, pressed ? 0.05f : 0.14f));
+
+    painter.fillPath(shape, look_.listColors ? FloatingKeyColors::listFill(in)
+                                             : FloatingKeyColors::fill(in));
+    QLinearGradient sheen(face.topLeft(), face.bottomLeft());
+    sheen.setColorAt(0, QColor::fromRgbF(1, 1, 1, in.dark ? 0.16f : 0.45f));
+    sheen.setColorAt(0.5, Qt::transparent);
+    sheen.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.06f));
+    painter.fillPath(shape, sheen);
+    QLinearGradient rim(face.topLeft(), face.bottomLeft());
+    rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, in.dark ? 0.28f : 0.7f));
+    rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.05f));
+    painter.setPen(QPen(QBrush(rim), 0.8));
+    painter.drawRoundedRect(face.adjusted(0.4, 0.4, -0.4, -0.4), radius, radius);
+    if (pressed) {
+        const QColor overlay =
+            look_.pressedOverlay.isValid()
+                ? look_.pressedOverlay
+                : QColor::fromRgbF(in.dark ? 1 : 0, in.dark ? 1 : 0, in.dark ? 1 : 0, 0.22f);
+        painter.fillPath(shape, overlay);
+    }
+
+    QFont font = this->font();
+    font.setPixelSize(qRound(compact_ ? look_.compactFontSize : look_.fontSize));
+    font.setWeight(QFont::Medium);
+    // One line that shrinks to 60 % before it is cut.
+    const QString text = shownText();
+    for (double scale = 1.0; scale >= 0.6; scale -= 0.05) {
+        font.setPixelSize(
+            std::max(1, qRound((compact_ ? look_.compactFontSize : look_.fontSize) * scale)));
+        if (QFontMetricsF(font).horizontalAdvance(text) <= face.width() - 8)
+            break;
+    }
+    painter.setFont(font);
+    painter.setPen(FloatingKeyColors::foreground(in));
+    const QString shown =
+        QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(1.0, face.width() - 6));
+    painter.drawText(face, Qt::AlignCenter, shown);
+}
