@@ -1,0 +1,223 @@
+// The floating currency converter offscreen: the cards' amounts and rate lines as the user
+// types and clicks, copies and their toasts on a driven clock, the card area's height, the
+// rate strip's freshness and what the view fetches when it comes on screen.
+
+#include "Currency/CurrencyModel.h"
+#include "Currency/CurrencyProviderConfig.h"
+#include "Currency/FloatingCurrencyState.h"
+#include "Currency/FloatingCurrencyView.h"
+#include "Platform/Pasteboard.h"
+#include "Support/LoopbackServer.h"
+#include "Support/SimPlatform.h"
+#include "Support/WaitFor.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace CurrencyKit;
+
+namespace {
+
+class FloatingCurrencyTest : public SimPlatformTest {
+protected:
+    void SetUp() override
+    {
+        SimPlatformTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        setEnv(QStringLiteral("APP_STORE"), dir.path());
+        FloatingCurrencyState::shared().resetForTesting();
+        model = std::make_unique<CurrencyModel>();
+        model->setWatchlist({"USD", "EUR", "GBP"});
+        RateTable table;
+        table.base = QStringLiteral("USD");
+        table.rates = {{"EUR", 0.92}, {"GBP", 0.79}};
+        table.fetchedAt = sim.clock->nowValue;
+        model->setTable(table);
+    }
+    void TearDown() override
+    {
+        FloatingCurrencyState::shared().resetForTesting();
+        SimPlatformTest::TearDown();
+    }
+    std::unique_ptr<FloatingCurrencyView> makeView()
+    {
+        auto view = std::make_unique<FloatingCurrencyView>(*model, FloatingCurrencyState::shared());
+        view->appeared();
+        return view;
+    }
+    void type(FloatingCurrencyView& view, const QString& text)
+    {
+        QLineEdit* field = view.card(FloatingCurrencyState::shared().activeCode())->field();
+        ASSERT_NE(field, nullptr);
+        field->setText(text);
+        emit field->textEdited(text);
+    }
+    QString clipboard() const { return Platform::PlainPasteboard::read().value_or(QString()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CurrencyModel> model;
+};
+
+} // namespace
+
+TEST_F(FloatingCurrencyTest, CardsConvertTheTypedAmountAndAClickCarriesItsValueOver)
+{
+    auto view = makeView();
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QString usd, eur, gbp;
+        QString eurRate, gbpRate;
+    };
+    const Step steps[] = {
+        {"first shown", [] {}, "1", "0.9200", "0.7900", "1 USD = 0.9200 EUR", "1 USD = 0.7900 GBP"},
+        {"type 100", [&] { type(*view, "100"); }, "100", "92.00", "79.00", "1 USD = 0.9200 EUR",
+         "1 USD = 0.7900 GBP"},
+        {"a comma does not parse", [&] { type(*view, "1,5"); }, "1,5", "", "", "1 USD = 0.9200 EUR",
+         "1 USD = 0.7900 GBP"},
+        {"a leading space does not parse", [&] { type(*view, " 1"); }, " 1", "", "",
+         "1 USD = 0.9200 EUR", "1 USD = 0.7900 GBP"},
+        {"hex does not parse", [&] { type(*view, "0x10"); }, "0x10", "", "", "1 USD = 0.9200 EUR",
+         "1 USD = 0.7900 GBP"},
+        {"type 100 and click GBP",
+         [&] {
+             type(*view, "100");
+             emit view->card("GBP")->activated("GBP");
+         },
+         "100.00", "92.00", "79.00", "1 GBP = 1.16 EUR", ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(view->card("USD")->amountText(), step.usd);
+        EXPECT_EQ(view->card("EUR")->amountText(), step.eur);
+        EXPECT_EQ(view->card("GBP")->amountText(), step.gbp);
+        EXPECT_EQ(view->card("EUR")->rateLineText(), step.eurRate);
+        if (!step.gbpRate.isEmpty()) {
+            EXPECT_EQ(view->card("GBP")->rateLineText(), step.gbpRate);
+        }
+    }
+    EXPECT_TRUE(view->card("GBP")->isActive());
+    EXPECT_EQ(view->card("USD")->rateLineText(), QStringLiteral("1 GBP = 1.27 USD"));
+    EXPECT_EQ(view->card("EUR")->toolTip(), QStringLiteral("Click to convert from EUR"));
+    EXPECT_EQ(view->card("GBP")->toolTip(), QStringLiteral("Type an amount"));
+    EXPECT_EQ(view->card("GBP")->field()->accessibleName(), QStringLiteral("GBP amount"));
+}
+
+TEST_F(FloatingCurrencyTest, CopiesPutTheTextOnThePasteboardAndToastForTheirOwnTime)
+{
+    auto view = makeView();
+    type(*view, "100");
+    emit view->card("GBP")->activated("GBP");
+    const auto advance = [&](int ms) {
+        sim.clock->nowValue = sim.clock->nowValue.addMSecs(ms);
+        view->expireToast();
+    };
+    view->copyActive();
+    EXPECT_EQ(clipboard(), QStringLiteral("79.00"));
+    EXPECT_EQ(view->toast(), QStringLiteral("Copied 79.00 GBP"));
+    advance(600);
+    emit view->card("EUR")->copyAmountRequested("EUR");
+    EXPECT_EQ(clipboard(), QStringLiteral("92.00"));
+    advance(600);
+    EXPECT_EQ(view->toast(), QStringLiteral("Copied 92.00 EUR"));
+    advance(599);
+    EXPECT_TRUE(view->toast().has_value());
+    advance(1);
+    EXPECT_FALSE(view->toast().has_value());
+
+    // Nothing to copy: no pasteboard change, no toast.
+    type(*view, "");
+    const qint64 changes = Platform::pasteboard().general().changeCount();
+    view->copyActive();
+    emit view->card("EUR")->copyAmountRequested("EUR");
+    EXPECT_EQ(Platform::pasteboard().general().changeCount(), changes);
+    EXPECT_FALSE(view->toast().has_value());
+}
+
+TEST_F(FloatingCurrencyTest, ClickingACardWithoutAnAmountStartsItAtOne)
+{
+    model->setWatchlist({"USD", "EUR", "JPY"});
+    auto view = makeView();
+    EXPECT_EQ(view->card("JPY")->amountText(), QString());
+    EXPECT_EQ(view->card("JPY")->rateLineText(), QStringLiteral("JPY"));
+    emit view->card("JPY")->activated("JPY");
+    EXPECT_EQ(FloatingCurrencyState::shared().activeAmount(), QStringLiteral("1"));
+    // The active code lacks a rate: every other card is empty and shows its code.
+    EXPECT_EQ(view->card("EUR")->amountText(), QString());
+    EXPECT_EQ(view->card("EUR")->rateLineText(), QStringLiteral("EUR"));
+}
+
+TEST_F(FloatingCurrencyTest, TheCardAreaShowsAtMostSixCards)
+{
+    const QStringList codes{"USD", "EUR", "GBP", "JPY", "CHF", "CAD", "AUD"};
+    struct Case {
+        int count;
+        int height;
+    };
+    for (const Case c : {Case{1, 62}, Case{5, 350}, Case{6, 422}, Case{7, 422}}) {
+        SCOPED_TRACE(c.count);
+        model->setWatchlist(codes.mid(0, c.count));
+        auto view = makeView();
+        ASSERT_NE(view->cardArea(), nullptr);
+        EXPECT_EQ(view->cardArea()->height(), c.height);
+        EXPECT_EQ(view->cards().size(), c.count);
+    }
+    model->setWatchlist({});
+    auto view = makeView();
+    EXPECT_TRUE(view->showsEmptyCard());
+    EXPECT_EQ(FloatingCurrencyState::shared().activeCode(), QStringLiteral("USD"));
+    EXPECT_EQ(view->QWidget::width(), FloatingCurrencyView::width);
+}
+
+TEST_F(FloatingCurrencyTest, UnknownCodesGetAWhiteFlagAndTheirCodeAsName)
+{
+    model->setWatchlist({"USD", "ZZZ"});
+    auto view = makeView();
+    EXPECT_EQ(view->card("ZZZ")->flagText(), QStringLiteral("\U0001F3F3\uFE0F"));
+    EXPECT_EQ(view->card("ZZZ")->nameText(), QStringLiteral("ZZZ"));
+    EXPECT_EQ(view->card("ZZZ")->rateLineText(), QStringLiteral("ZZZ"));
+}
+
+TEST_F(FloatingCurrencyTest, TheStripTurnsStaleAfterThreeHoursAndShowsTheFetchError)
+{
+    auto view = makeView();
+    EXPECT_EQ(view->rateStripSymbol(), QStringLiteral("clock"));
+    sim.clock->nowValue = model->table()->fetchedAt.addSecs(10800);
+    emit model->changed();
+    EXPECT_FALSE(view->isStale());
+    EXPECT_EQ(view->rateStripSymbol(), QStringLiteral("clock"));
+    sim.clock->nowValue = model->table()->fetchedAt.addSecs(10801);
+    emit model->changed();
+    EXPECT_TRUE(view->isStale());
+    EXPECT_EQ(view->rateStripSymbol(), QStringLiteral("wifi.slash"));
+    EXPECT_EQ(view->rateStripText(), QStringLiteral("As of 3 hours ago"));
+}
+
+TEST_F(FloatingCurrencyTest, ComingOnScreenFetchesOnlyWithoutATable)
+{
+    LoopbackServer::useRealHttp();
+    LoopbackServer server;
+    server.route("/v1/latest?from=USD",
+                 {200, R"({"amount":1.0,"base":"USD","rates":{"EUR":0.5,"GBP":0.25}})", false});
+    sim.bundle->infoValue.insert(CurrencyProviderConfig::ratesURLKey, server.origin());
+
+    auto view = makeView();
+    EXPECT_EQ(model->refreshesFinished(), 0);
+    // Stale rates are not fetched by the view either.
+    sim.clock->nowValue = sim.clock->nowValue.addDays(2);
+    view->appeared();
+    EXPECT_EQ(model->refreshesFinished(), 0);
+
+    model->setTable(std::nullopt);
+    EXPECT_EQ(view->card("EUR")->amountText(), QString());
+    EXPECT_EQ(view->rateStripText(), QStringLiteral("No rates yet."));
+    view->appeared();
+    ASSERT_TRUE(waitFor([&] { return model->refreshesFinished() == 1; }, 10000));
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(view->card("EUR")->amountText(), QStringLiteral("0.5000"));
+}

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The floating currency converter of the real executable under Xvfb + openbox, with the
+# calculator open beside it: rates from a loopback service named in a test Info.json, fetched
+# once; a real right-click "Copy Amount" on the EUR card puts its amount on the X clipboard.
+set -u
+bin=$1
+server=$2
+source "$(dirname "$0")/lib.sh"
+
+# rect_of LINE KEY: "x y w h" of the "{{x, y}, {w, h}}" after KEY= in a FLOATDIAG frame line.
+rect_of() {
+  sed -n "s/.*$2={{\([-0-9.]*\), \([-0-9.]*\)}, {\([-0-9.]*\), \([-0-9.]*\)}}.*/\1 \2 \3 \4/p" <<<"$1"
+}
+clipboard_is() {
+  for _ in $(seq 1 50); do
+    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+"$server" '{"amount":1.0,"base":"USD","date":"2026-01-15","rates":{"EUR":0.92,"GBP":0.79}}' \
+  >"$scratch/requests" &
+pids+=($!)
+check "the rate service listens" wait_for "$scratch/requests" "" 10
+port=$(head -1 "$scratch/requests")
+
+# The executable beside a test Info.json that names the loopback service.
+mkdir -p "$scratch/app" "$scratch/store"
+cp "$bin/tolvane-check" "$scratch/app/"
+printf '{"CurrencyRatesURL": "http://127.0.0.1:%s"}\n' "$port" >"$scratch/app/Info.json"
+printf '{"watchlist":["USD","EUR","GBP"]}\n' >"$scratch/store/Currency.json"
+
+FLOATING_DIAG=1 APP_STORE="$scratch/store" \
+  "$scratch/app/tolvane-check" --floating-calculator --show-floating=currency \
+  >"$scratch/out" 2>"$scratch/err" &
+pids+=($!)
+check "frame lines after the launch" wait_for "$scratch/err" "FLOATDIAG frame currency " 30
+check "the converter fetched the keyless rates" wait_for "$scratch/requests" "GET /v1/latest?from=USD" 20
+check "and only once" test "$(grep -c '^GET ' "$scratch/requests")" -eq 1
+
+line=$(grep '^FLOATDIAG frame currency ' "$scratch/err")
+read -r x y w h <<<"$(rect_of "$line" objects)"
+check "the converter has a panel" test -n "${w:-}"
+x=${x:-0} y=${y:-0} w=${w:-0} h=${h:-0}
+# Header 30, gap 12, then cards of 62 with 10 between: the EUR card is the second.
+top=$((900 - y - h))
+card_y=$((top + 30 + 12 + 62 + 10 + 31))
+xdotool mousemove $((x + 60)) "$card_y"
+check "the panel takes the pointer over the EUR card" wait_for "$scratch/err" "FLOATDIAG Currency capture=true"
+xdotool click 3
+# The menu opens at the pointer; its one item lies just below and to the right.
+check "the context menu opens" wait_for "$scratch/err" "FLOATDIAG Currency menu shown for EUR" 10
+xdotool mousemove $((x + 90)) $((card_y + 12)) click 1
+check "Copy Amount puts the EUR amount on the clipboard" clipboard_is 0.9200
+
+finish
