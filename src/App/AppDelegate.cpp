@@ -28,7 +28,7 @@
 #include "Platform/System.h"
 #include "SelfCheck/StandIns.h"
 #include "Shelf/StandIns.h"
-#include "Timer/StandIns.h"
+#include "Timer/TimerPanelController.h"
 #include "Weather/StandIns.h"
 #include "WorldClock/StandIns.h"
 

@@ -289,6 +289,97 @@ const std::map<QString, Entry>& table()
               p.drawRoundedRect(QRectF(0.37, 0.48, 0.26, 0.2), 0.03, 0.03);
               p.drawArc(QRectF(0.41, 0.34, 0.18, 0.24), 0, 180 * 16);
           }}},
+        // The timer's glyphs.
+        {QStringLiteral("play.fill"),
+         {{QStringLiteral("media-playback-start-symbolic")},
+          [](QPainter& p) {
+              QPainterPath triangle;
+              triangle.moveTo(0.3, 0.18);
+              triangle.lineTo(0.82, 0.5);
+              triangle.lineTo(0.3, 0.82);
+              triangle.closeSubpath();
+              p.fillPath(triangle, p.pen().color());
+              p.drawPath(triangle);
+          }}},
+        {QStringLiteral("pause.fill"),
+         {{QStringLiteral("media-playback-pause-symbolic")},
+          [](QPainter& p) {
+              for (const double x : {0.26, 0.58}) {
+                  p.fillRect(QRectF(x, 0.2, 0.16, 0.6), p.pen().color());
+              }
+          }}},
+        {QStringLiteral("arrow.counterclockwise"),
+         {{QStringLiteral("view-refresh-symbolic")},
+          [](QPainter& p) {
+              p.drawArc(QRectF(0.18, 0.18, 0.64, 0.64), 120 * 16, 280 * 16);
+              p.drawLine(QPointF(0.28, 0.16), QPointF(0.32, 0.34));
+              p.drawLine(QPointF(0.32, 0.34), QPointF(0.14, 0.36));
+          }}},
+        {QStringLiteral("slider.horizontal.3"),
+         {{QStringLiteral("preferences-other-symbolic")},
+          [](QPainter& p) {
+              const double knobs[] = {0.34, 0.66, 0.46};
+              for (int i = 0; i < 3; ++i) {
+                  const double y = 0.24 + 0.26 * i;
+                  p.drawLine(QPointF(0.12, y), QPointF(0.88, y));
+                  p.drawEllipse(QPointF(knobs[i], y), 0.06, 0.06);
+              }
+          }}},
+        {QStringLiteral("chevron.down"),
+         {{QStringLiteral("pan-down-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.22, 0.38), QPointF(0.5, 0.64));
+              p.drawLine(QPointF(0.5, 0.64), QPointF(0.78, 0.38));
+          }}},
+        {QStringLiteral("chevron.up"),
+         {{QStringLiteral("pan-up-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.22, 0.62), QPointF(0.5, 0.36));
+              p.drawLine(QPointF(0.5, 0.36), QPointF(0.78, 0.62));
+          }}},
+        {QStringLiteral("plus.circle"),
+         {{QStringLiteral("list-add-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+              p.drawLine(QPointF(0.5, 0.3), QPointF(0.5, 0.7));
+              p.drawLine(QPointF(0.3, 0.5), QPointF(0.7, 0.5));
+          }}},
+        {QStringLiteral("list.bullet"),
+         {{QStringLiteral("view-list-symbolic")},
+          [](QPainter& p) {
+              for (const double y : {0.26, 0.5, 0.74}) {
+                  p.drawPoint(QPointF(0.18, y));
+                  p.drawLine(QPointF(0.36, y), QPointF(0.86, y));
+              }
+          }}},
+        {QStringLiteral("bell"),
+         {{QStringLiteral("preferences-system-notifications-symbolic")},
+          [](QPainter& p) {
+              QPainterPath bell;
+              bell.moveTo(0.2, 0.72);
+              bell.lineTo(0.8, 0.72);
+              bell.cubicTo(0.7, 0.6, 0.72, 0.5, 0.72, 0.42);
+              bell.cubicTo(0.72, 0.24, 0.6, 0.16, 0.5, 0.16);
+              bell.cubicTo(0.4, 0.16, 0.28, 0.24, 0.28, 0.42);
+              bell.cubicTo(0.28, 0.5, 0.3, 0.6, 0.2, 0.72);
+              p.drawPath(bell);
+              p.drawLine(QPointF(0.44, 0.84), QPointF(0.56, 0.84));
+          }}},
+        {QStringLiteral("stopwatch"),
+         {{QStringLiteral("preferences-system-time-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.58), 0.3, 0.3);
+              p.drawLine(QPointF(0.5, 0.58), QPointF(0.62, 0.44));
+              p.drawLine(QPointF(0.42, 0.14), QPointF(0.58, 0.14));
+              p.drawLine(QPointF(0.5, 0.14), QPointF(0.5, 0.28));
+          }}},
+        {QStringLiteral("xmark.circle"),
+         {{QStringLiteral("window-close-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+              p.drawLine(QPointF(0.36, 0.36), QPointF(0.64, 0.64));
+              p.drawLine(QPointF(0.64, 0.36), QPointF(0.36, 0.64));
+          }}},
     };
     return entries;
 }

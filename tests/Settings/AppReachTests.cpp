@@ -137,6 +137,10 @@ TEST_F(AppReachTest, AFloatingToolOpensItsSettingsPageBesideItself)
 
     auto& timer = FloatingTools::host(FloatingToolID::timer);
     timer.show();
+    // Near the left edge, so that the settings window fits on its right.
+    Platform::ScreenRect frame = timer.panel()->frame();
+    frame.x = 40;
+    timer.setFrame(frame, false);
     FloatingTools::openSettings(FloatingToolID::timer);
     EXPECT_EQ(model.settingsTab(), SettingsTab::timer);
     // 12 points right of the timer's content frame, top edges level (y-up).

@@ -4,6 +4,7 @@
 #include "Clipboard/ClipboardSettings.h"
 #include "Settings/SettingsFixture.h"
 #include "Support/WaitFor.h"
+#include "Timer/TimerSettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,7 +48,8 @@ TEST_F(SettingsWindowTest, FirstOpenIsCentredTitledAndShowsTheSelectedPage)
     EXPECT_EQ(window->size(), QSize(560, 600));
     // Centred on the 1440 × 876 visible frame below the 24-point bar, in y-down terms.
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(440, 24 + (876 - 600) / 2));
-    EXPECT_EQ(pageText(window->rootView()), QStringLiteral("Timer"));
+    ASSERT_NE(window->rootView().page(), nullptr);
+    EXPECT_NE(window->rootView().page()->findChild<TimerSettings*>(), nullptr);
     EXPECT_EQ(sim.application->activations, 1);
 }
 

@@ -88,6 +88,16 @@ check "the user's window keeps the focus" same_id "$(active_window)" "$user"
 outside_x=$((tx + tw + 10))
 y_down=$((900 - ty - th / 2))
 inside_x=$((tx + tw / 2))
+inside_y=$y_down
+# The timer's dial, when it reports its frame, is the surest plate to aim at.
+wait_for "$scratch/err" "FLOATDIAG testframe timer.dial" 5
+dial=$(sed -n 's/^FLOATDIAG testframe timer.dial .*screen={{\([-0-9.]*\), \([-0-9.]*\)}, {\([-0-9.]*\), \([-0-9.]*\)}}.*/\1 \2 \3 \4/p' "$scratch/err" | tail -1)
+if [ -n "$dial" ]; then
+  read -r inside_x inside_y <<<"$(awk '{printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2}' <<<"$dial")"
+fi
+# Start from the plate, so that leaving it for the margin is a change the panel reports.
+xdotool mousemove "$inside_x" "$inside_y"
+wait_for "$scratch/err" "FLOATDIAG Timer capture=true" 5
 xdotool mousemove "$outside_x" "$y_down"
 check "the panel lets the pointer through in its margin" wait_for "$scratch/err" "FLOATDIAG Timer capture=false"
 xdotool click 1
@@ -96,7 +106,7 @@ check "a click outside the hit regions reaches the window below" \
 check "the panel saw nothing of it" bash -c "! grep -q 'FLOATDIAG Timer down' '$scratch/err'"
 
 captures=$(grep -c "FLOATDIAG Timer capture=true" "$scratch/err")
-xdotool mousemove "$inside_x" "$y_down"
+xdotool mousemove "$inside_x" "$inside_y"
 check "the panel takes the pointer over its plate" \
   wait_count "$scratch/err" "FLOATDIAG Timer capture=true" $((captures + 1))
 xdotool click 1

@@ -1,0 +1,301 @@
+#include "Timer/FloatingTimerView.h"
+
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
+#include "Platform/Symbols.h"
+#include "Timer/FloatingTimerState.h"
+#include "Timer/LabeledTimerButton.h"
+#include "Timer/SavePresetCard.h"
+#include "Timer/TimerDial.h"
+#include "Timer/TimerMenus.h"
+#include "Timer/TimerModel.h"
+#include "Timer/TimerSetupCard.h"
+#include "TimerKit/TimerDisplay.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using TimerKit::TimerSession;
+
+namespace {
+
+// The one-line bar that brings the setup back while a session is shown.
+class CollapsedSetupBar final : public QAbstractButton {
+public:
+    explicit CollapsedSetupBar(QWidget* parent) : QAbstractButton(parent)
+    {
+        setText(QStringLiteral("Set Up Another Timer"));
+        setAccessibleName(text());
+        setToolTip(QStringLiteral("Show the timer setup (the running timer keeps going)"));
+        setFocusPolicy(Qt::NoFocus);
+        setFixedHeight(34);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        floatingSurface(this, 17, 0.4);
+    }
+    QSize sizeHint() const override { return {FloatingTimerView::columnWidth, 34}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink =
+            FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
+        QFont f = font();
+        f.setPixelSize(13);
+        painter.setFont(f);
+        painter.setPen(ink);
+        const qreal ratio = devicePixelRatioF();
+        painter.drawPixmap(QPointF(14, (height() - 14) / 2.0),
+                           Platform::symbolPixmap(QStringLiteral("slider.horizontal.3"),
+                                                  QSize(14, 14), ink, ratio));
+        painter.drawText(QRectF(14 + 14 + 6, 0, width() - 60, height()),
+                         Qt::AlignVCenter | Qt::AlignLeft, text());
+        painter.drawPixmap(
+            QPointF(width() - 14 - 12, (height() - 12) / 2.0),
+            Platform::symbolPixmap(QStringLiteral("chevron.down"), QSize(12, 12), ink, ratio));
+    }
+};
+
+} // namespace
+
+FloatingTimerView::MainButton
+FloatingTimerView::mainButton(const std::optional<TimerSession>& session, double now,
+                              bool stopwatchMode, double setupDuration)
+{
+    MainButton button;
+    if (!session) {
+        button = {QStringLiteral("Start"),
+                  QStringLiteral("play.fill"),
+                  {},
+                  stopwatchMode || setupDuration > 0};
+    } else if (TimerDial::isFinished(session, now)) {
+        button = {QStringLiteral("Reset"), QStringLiteral("arrow.counterclockwise"), {}, true};
+    } else if (!session->isPaused()) {
+        button = {QStringLiteral("Pause"), QStringLiteral("pause.fill"), {}, true};
+    } else {
+        button = {QStringLiteral("Resume"), QStringLiteral("play.fill"), {}, true};
+    }
+    button.help = button.title + QStringLiteral(" (Space)");
+    return button;
+}
+
+FloatingTimerView::FloatingTimerView(TimerModel& model, FloatingTimerState& state, QWidget* parent)
+    : QWidget(parent), model_(model), state_(state)
+{
+    timeline_.setInterval(refreshMilliseconds);
+    timeline_.setTimerType(Qt::PreciseTimer);
+    connect(&timeline_, &QTimer::timeout, this, &FloatingTimerView::refresh);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(12);
+
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(10);
+    controls->addWidget(new FloatingPositionControl(FloatingToolID::timer, this));
+    controls->addWidget(new FloatingControl(
+        QStringLiteral("gearshape"), QStringLiteral("Timer Settings"),
+        [] { FloatingTools::openSettings(FloatingToolID::timer); }, this));
+    controls->addWidget(new FloatingControl(
+        QStringLiteral("xmark"), QStringLiteral("Close Timer (Esc)"),
+        [] { FloatingTools::host(FloatingToolID::timer).close(); }, this));
+    outer->addLayout(controls);
+    outer->setAlignment(controls, Qt::AlignRight);
+
+    auto* column = new QWidget(this);
+    column->setFixedWidth(columnWidth);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(14);
+    dial_ = new TimerDial(state_, column);
+    stack->addWidget(dial_, 0, Qt::AlignHCenter);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(14);
+    reset_ = new LabeledTimerButton(
+        false, [this] { state_.reset(model_); }, column);
+    reset_->setContent(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Reset"),
+                       QStringLiteral("Reset (R): stop this timer and set it up again"), false);
+    main_ = new LabeledTimerButton(
+        true, [this] { state_.primaryAction(model_, model_.now()); }, column);
+    floatingTestFrame(main_, QStringLiteral("timer.main"));
+    buttons->addStretch();
+    buttons->addWidget(reset_);
+    buttons->addWidget(main_);
+    buttons->addStretch();
+    stack->addLayout(buttons);
+
+    menuBar_ = new TimerMenuBar(model_, state_, column);
+    stack->addWidget(menuBar_);
+
+    cardArea_ = new QWidget(column);
+    auto* cardLayout = new QVBoxLayout(cardArea_);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(cardArea_);
+    outer->addWidget(column);
+
+    connect(&state_, &FloatingTimerState::changed, this, &FloatingTimerView::refresh);
+    connect(&model_, &TimerModel::sessionsChanged, this, &FloatingTimerView::refresh);
+    connect(&model_, &TimerModel::soundChanged, this, &FloatingTimerView::refresh);
+    refresh();
+}
+
+TimerSetupCard* FloatingTimerView::setupCard() const
+{
+    return setupCard_;
+}
+
+SavePresetCard* FloatingTimerView::savePresetCard() const
+{
+    return saveCard_;
+}
+
+QAbstractButton* FloatingTimerView::collapsedBar() const
+{
+    return collapsedBar_;
+}
+
+void FloatingTimerView::refresh()
+{
+    // A card's own action (Save, Start) can change the state that rebuilds the cards.
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    const double now = model_.now();
+    const std::optional<TimerSession> focused = state_.focused(model_);
+    dial_->show(focused, now);
+    reset_->setContent(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Reset"),
+                       QStringLiteral("Reset (R): stop this timer and set it up again"),
+                       focused.has_value());
+    const MainButton button = mainButton(
+        focused, now, state_.mode() == FloatingTimerState::Mode::stopwatch, state_.setupDuration());
+    main_->setContent(button.systemImage, button.title, button.help, button.enabled);
+    menuBar_->refresh();
+    chooseCard();
+    refreshing_ = false;
+}
+
+void FloatingTimerView::chooseCard()
+{
+    const Card wanted = state_.isSavingPreset() ? Card::savePreset
+                        : state_.setupVisible() ? Card::setup
+                                                : Card::collapsedBar;
+    const bool present = (wanted == Card::setup && setupCard_) ||
+                         (wanted == Card::savePreset && saveCard_) ||
+                         (wanted == Card::collapsedBar && collapsedBar_);
+    if (wanted != card_ || !present) {
+        for (QWidget* old :
+             {static_cast<QWidget*>(setupCard_.data()), static_cast<QWidget*>(saveCard_.data()),
+              static_cast<QWidget*>(collapsedBar_.data())}) {
+            if (old) {
+                old->hide();
+                old->deleteLater();
+            }
+        }
+        setupCard_.clear();
+        saveCard_.clear();
+        collapsedBar_.clear();
+        card_ = wanted;
+        QWidget* made = nullptr;
+        switch (wanted) {
+        case Card::setup:
+            setupCard_ = new TimerSetupCard(model_, state_, cardArea_);
+            made = setupCard_;
+            break;
+        case Card::savePreset:
+            saveCard_ = new SavePresetCard(model_, state_, cardArea_);
+            made = saveCard_;
+            break;
+        case Card::collapsedBar: {
+            auto* bar = new CollapsedSetupBar(cardArea_);
+            connect(bar, &QAbstractButton::clicked, this,
+                    [this] { state_.setSetupExpanded(true); });
+            collapsedBar_ = bar;
+            made = bar;
+            break;
+        }
+        }
+        cardArea_->layout()->addWidget(made);
+        made->show();
+    }
+    if (setupCard_)
+        setupCard_->refresh();
+    if (saveCard_)
+        saveCard_->refresh();
+}
+
+void FloatingTimerView::focusMostUrgent()
+{
+    if (state_.focused(model_))
+        return;
+    const auto urgent = TimerKit::ActiveTimerSelection::mostUrgent(model_.sessions(), model_.now());
+    state_.setFocusedID(urgent ? std::optional<QUuid>(urgent->id()) : std::nullopt);
+}
+
+bool FloatingTimerView::handleKey(const QKeyEvent& event)
+{
+    if (saveCard_ && !(event.modifiers() & Qt::ControlModifier) && saveCard_->handleKey(event))
+        return true;
+    return FloatingTimerState::handleKey(event, model_);
+}
+
+void FloatingTimerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    focusMostUrgent();
+    refresh();
+    timeline_.start();
+    if (!diagnosticsScheduled_ &&
+        Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG"))) {
+        diagnosticsScheduled_ = true;
+        QTimer::singleShot(FloatingTools::frameDiagnosticsDelayMilliseconds, this, [this] {
+            diagnosticsScheduled_ = false;
+            writeDiagnostics();
+        });
+    }
+}
+
+void FloatingTimerView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    timeline_.stop();
+}
+
+// "FLOATDIAG testframe <name> frame={{x, y}, {w, h}} screen={{x, y}, {w, h}}": the frame in the
+// window's content coordinates and on the screen (y down, as the pointer tools take it).
+void FloatingTimerView::writeDiagnostics() const
+{
+    const auto rect = [](const QRectF& r) {
+        return QStringLiteral("{{%1, %2}, {%3, %4}}")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .toUtf8();
+    };
+    const QWidget* top = window();
+    for (const QWidget* widget : findChildren<QWidget*>()) {
+        for (const auto* frame :
+             widget->findChildren<FloatingTestFrame*>(Qt::FindDirectChildrenOnly)) {
+            if (!widget->isVisible())
+                continue;
+            const QRectF local(widget->mapTo(top, QPoint(0, 0)), widget->size());
+            const QRectF screen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            Platform::process().writeStandardError("FLOATDIAG testframe " + frame->name().toUtf8() +
+                                                   " frame=" + rect(local) +
+                                                   " screen=" + rect(screen) + '\n');
+        }
+    }
+}

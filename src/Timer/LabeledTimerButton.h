@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include <functional>
+
+// The capsule button of the floating timer's main row: a symbol and a title, filled with the
+// tool's accent while prominent (the main button) and with a faint wash otherwise (Reset).
+// Dimmed to 40 % while disabled; its capsule is a hit region of the panel.
+class LabeledTimerButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    LabeledTimerButton(bool prominent, std::function<void()> action, QWidget* parent = nullptr);
+
+    // Title, symbol, help and whether it acts, as the main row decides on each refresh.
+    void setContent(const QString& systemImage, const QString& title, const QString& help,
+                    bool enabled);
+    QString systemImage() const { return systemImage_; }
+    bool isProminent() const { return prominent_; }
+    // The colour of the title and symbol.
+    QColor foreground() const;
+    double opacity() const { return isEnabled() ? 1.0 : 0.4; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    QFont titleFont() const;
+    int glyphSize() const { return prominent_ ? 17 : 14; }
+
+    bool prominent_;
+    QString systemImage_;
+};

@@ -1,1 +1,0 @@
-#include "Timer/StandIns.h"

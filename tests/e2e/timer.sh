@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The floating timer of the real executable under Xvfb + openbox on a private session bus with
+# a recording notification server: clicks and Up/Down on the wheels set 0:00:03, Space starts
+# the countdown, and its end is saved, noticed once and sounded.
+set -u
+bin=$1
+server=$2
+source "$(dirname "$0")/lib.sh"
+
+stdbuf -oL "$server" "$scratch/notices" >"$scratch/server" 2>&1 &
+pids+=($!)
+check "the notification server is on the bus" wait_for "$scratch/server" "READY" 20
+
+mkdir -p "$scratch/store"
+FLOATING_DIAG=1 TOLVANE_AUDIO=null APP_STORE="$scratch/store" \
+  "$bin/tolvane-check" --floating-tools --show-floating=timer >"$scratch/out" 2>"$scratch/err" &
+pids+=($!)
+check "the timer reports its frames" wait_for "$scratch/err" "FLOATDIAG testframe timer.wheel.seconds" 30
+
+# centre_of NAME: "x y", the middle of the named frame on the screen.
+centre_of() {
+  sed -n "s/^FLOATDIAG testframe $1 .*screen={{\([-0-9.]*\), \([-0-9.]*\)}, {\([-0-9.]*\), \([-0-9.]*\)}}.*/\1 \2 \3 \4/p" \
+    "$scratch/err" | tail -1 | awk '{printf "%d %d\n", $1 + $3 / 2, $2 + 14 + 4 + 42}'
+}
+read -r mx my <<<"$(centre_of timer.wheel.minutes)"
+read -r sx sy <<<"$(centre_of timer.wheel.seconds)"
+check "the wheels have frames" test -n "${mx:-}" -a -n "${sx:-}"
+
+# The first click makes the panel key; the second, on the minutes wheel's middle row (25),
+# gives the wheel the keyboard, and Up 25 times brings it to 0.
+xdotool mousemove "${mx:-0}" "${my:-0}" click 1
+wait_for "$scratch/err" "FLOATDIAG Timer up at" 5
+sleep 0.5
+xdotool click 1
+sleep 0.3
+for _ in $(seq 1 25); do xdotool key Up; done
+# The seconds wheel from 0 to 3.
+xdotool mousemove "${sx:-0}" "${sy:-0}" click 1
+sleep 0.3
+for _ in 1 2 3; do xdotool key Down; done
+sleep 0.3
+xdotool key space
+
+saved_notified() { grep -q '"notifiedCompletion":true' "$scratch/store/Timer.json" 2>/dev/null; }
+wait_until() { # wait_until SECONDS COMMAND...
+  local deadline=$((SECONDS + $1)); shift
+  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+check "the countdown of three seconds was started" \
+  wait_until 3 grep -qs '"duration":3[,}]' "$scratch/store/Timer.json"
+check "its end is saved as noticed within 4 s" wait_until 4 saved_notified
+notices() { grep -c '^Timer Finished' "$scratch/notices" 2>/dev/null || true; }
+one_notice() { test "$(notices)" = 1; }
+check "the server got one \"Timer Finished\"" wait_until 3 one_notice
+check "the alert sound played" wait_for "$scratch/err" "played Ping" 3
+sleep 1.5
+check "no second notice follows" one_notice
+
+finish
