@@ -4,7 +4,7 @@
 #include "App/SettingsPage.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
-#include "Navigation/StandIns.h"
+#include "Navigation/ModuleBar.h"
 #include "Timer/TimerSettings.h"
 
 namespace SettingsPage {
