@@ -90,7 +90,7 @@ y_down=$((900 - ty - th / 2))
 inside_x=$((tx + tw / 2))
 inside_y=$y_down
 # The timer's dial, when it reports its frame, is the surest plate to aim at.
-wait_for "$scratch/err" "FLOATDIAG testframe timer.dial" 5
+wait_for "$scratch/err" "FLOATDIAG testframe timer.dial frame=" 5
 dial=$(sed -n 's/^FLOATDIAG testframe timer.dial .*screen={{\([-0-9.]*\), \([-0-9.]*\)}, {\([-0-9.]*\), \([-0-9.]*\)}}.*/\1 \2 \3 \4/p' "$scratch/err" | tail -1)
 if [ -n "$dial" ]; then
   read -r inside_x inside_y <<<"$(awk '{printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2}' <<<"$dial")"

@@ -15,7 +15,7 @@ mkdir -p "$scratch/store"
 FLOATING_DIAG=1 TOLVANE_AUDIO=null APP_STORE="$scratch/store" \
   "$bin/tolvane-check" --floating-tools --show-floating=timer >"$scratch/out" 2>"$scratch/err" &
 pids+=($!)
-check "the timer reports its frames" wait_for "$scratch/err" "FLOATDIAG testframe timer.wheel.seconds" 30
+check "the timer reports its frames" wait_for "$scratch/err" "FLOATDIAG testframe timer.wheel.seconds frame=" 30
 
 # centre_of NAME: "x y", the middle of the named frame on the screen.
 centre_of() {
