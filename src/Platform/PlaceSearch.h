@@ -62,9 +62,9 @@ public:
     virtual ~PlaceSearch() = default;
     // Completes a non-empty fragment of a place name.
     virtual void complete(const QString& fragment, QObject* context, CompletionsHandler done) = 0;
-    // Looks up a completion this search gave.
-    virtual void lookUp(const PlaceCompletion& completion, QObject* context,
-                        LookupHandler done) = 0;
+    // Looks up a completion this search gave: one that carries its place answers with it on
+    // a later turn, any other is looked up as its "title, subtitle" text.
+    virtual void lookUp(const PlaceCompletion& completion, QObject* context, LookupHandler done);
     // Looks up free text such as "Tirane, Albania".
     virtual void lookUp(const QString& query, QObject* context, LookupHandler done) = 0;
 };

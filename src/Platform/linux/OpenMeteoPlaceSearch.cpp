@@ -136,21 +136,6 @@ void OpenMeteoPlaceSearch::complete(const QString& fragment, QObject* context,
                });
 }
 
-void OpenMeteoPlaceSearch::lookUp(const PlaceCompletion& completion, QObject* context,
-                                  LookupHandler done)
-{
-    if (completion.item) {
-        QTimer::singleShot(0, context, [done = std::move(done), item = *completion.item] {
-            done(PlaceLookup{PlaceSearchOutcome::found, {item}, {}});
-        });
-        return;
-    }
-    const QString query = completion.subtitle.isEmpty()
-                              ? completion.title
-                              : completion.title + QStringLiteral(", ") + completion.subtitle;
-    lookUp(query, context, std::move(done));
-}
-
 void OpenMeteoPlaceSearch::lookUp(const QString& query, QObject* context, LookupHandler done)
 {
     // The service matches names only: ask for the city, then prefer the result whose whole

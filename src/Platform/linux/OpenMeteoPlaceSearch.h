@@ -25,7 +25,7 @@ public:
     OpenMeteoPlaceSearch(Endpoint endpoint, std::shared_ptr<PlaceSearch> fallback);
 
     void complete(const QString& fragment, QObject* context, CompletionsHandler done) override;
-    void lookUp(const PlaceCompletion& completion, QObject* context, LookupHandler done) override;
+    using PlaceSearch::lookUp;
     void lookUp(const QString& query, QObject* context, LookupHandler done) override;
 
     // The information list's "PlaceSearchURL" when it is allowed over `Http`, unless

@@ -207,21 +207,6 @@ void TzdataPlaceSearch::complete(const QString& fragment, QObject* context, Comp
                        [done = std::move(done), answer = completions(fragment)] { done(answer); });
 }
 
-void TzdataPlaceSearch::lookUp(const PlaceCompletion& completion, QObject* context,
-                               LookupHandler done)
-{
-    if (completion.item) {
-        QTimer::singleShot(0, context, [done = std::move(done), item = *completion.item] {
-            done(PlaceLookup{PlaceSearchOutcome::found, {item}, {}});
-        });
-        return;
-    }
-    const QString query = completion.subtitle.isEmpty()
-                              ? completion.title
-                              : completion.title + QStringLiteral(", ") + completion.subtitle;
-    lookUp(query, context, std::move(done));
-}
-
 void TzdataPlaceSearch::lookUp(const QString& query, QObject* context, LookupHandler done)
 {
     QTimer::singleShot(0, context,

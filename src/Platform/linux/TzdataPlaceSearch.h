@@ -27,7 +27,7 @@ public:
     explicit TzdataPlaceSearch(std::optional<QString> directory = std::nullopt);
 
     void complete(const QString& fragment, QObject* context, CompletionsHandler done) override;
-    void lookUp(const PlaceCompletion& completion, QObject* context, LookupHandler done) override;
+    using PlaceSearch::lookUp;
     void lookUp(const QString& query, QObject* context, LookupHandler done) override;
 
     // The answers themselves, without the queueing.
