@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CitySearchKit/CitySuggestion.h"
+#include "WeatherForecastKit/WeatherForecast.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The contents of "Weather.json": the last successful result and the user's choices, every
+// field optional. The weather model is its only reader and writer; the store around it
+// decides where the file lies and what happens to one that does not read.
+namespace WeatherForecastKit {
+
+struct WeatherCache {
+    std::optional<WeatherSnapshot> snapshot;
+    std::optional<QList<DailyForecastDay>> dailyForecast;
+    std::optional<QList<HourlyForecastHour>> hourlyForecast;
+    std::optional<TemperatureUnit> unit;
+    std::optional<QString> manualCityName;
+    std::optional<QString> forecastTimeZoneIdentifier;
+    std::optional<CitySearchKit::ResolvedCity> manualCity;
+
+    // Compact UTF-8 JSON, absent fields left out; none when a number is not finite.
+    std::optional<QByteArray> encoded() const;
+    // None when the bytes are not one JSON object, or a present (non-null) key holds a value
+    // of the wrong shape: a unit other than the two raw values, a record failing its rules.
+    static std::optional<WeatherCache> decoded(const QByteArray& bytes);
+
+    friend bool operator==(const WeatherCache&, const WeatherCache&) = default;
+};
+
+} // namespace WeatherForecastKit
