@@ -3,24 +3,72 @@
 #include "App/AppModel.h"
 #include "App/SettingsBridge.h"
 #include "AppSupport/RunKinds.h"
+#include "AppSupport/StandIn.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/HotkeyChoice.h"
+#include "Clipboard/StandIns.h"
 #include "Currency/CurrencyModel.h"
+#include "CurrencyKit/RateTable.h"
 #include "Files/StandIns.h"
 #include "InputSounds/StandIns.h"
 #include "KavoLaunch/StandIns.h"
 #include "KavoList/StandIns.h"
 #include "Navigation/GlobalShortcuts.h"
+#include "Navigation/ModuleBar.h"
 #include "Navigation/NavigationLinks.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
+#include "Shelf/StandIns.h"
 #include "Timer/TimerModel.h"
 #include "Weather/StandIns.h"
 #include "WorldClock/WorldClockModel.h"
 
 namespace NavigationWiring {
+
+namespace {
+
+// The per-tool icons of other builds: their live texts follow the models' own change signals.
+void configureModuleBar(AppModel& model)
+{
+    auto& bar = ModuleBar::shared();
+    QPointer<AppModel> weak(&model);
+    bar.currencyIconText = [weak]() -> std::optional<QString> {
+        if (!weak)
+            return std::nullopt;
+        return CurrencyKit::CurrencyDisplay::iconText(weak->currency().pinnedPair(),
+                                                      weak->currency().table());
+    };
+    QObject::connect(&model.currency(), &CurrencyModel::changed, &bar,
+                     [] { ModuleBar::shared().updateCurrencyIcon(); });
+    bar.isInternalShelfDrag = [](const QString& text) {
+        return ItemDrag::isInternalShelfDrag(text);
+    };
+    // The list panels, the KavoDock panel and the floating dock come with their tools.
+    bar.toggleListPanel = [](OwnModule module, const Platform::StatusBarButton* button) {
+        if (module == OwnModule::clipboard && !button) {
+            ClipboardPanelController::shared().toggleCentered();
+            return;
+        }
+        StandIn::record(OwnModules::rawValue(module) +
+                        (button ? QStringLiteral(" panel toggle(near:)")
+                                : QStringLiteral(" panel toggleCentered()")));
+    };
+    bar.restoreFloatingKavoDock = [] {
+        StandIn::record(QStringLiteral("FloatingKavoDock.restore"));
+    };
+    bar.showKavoDockForDrag = [] {
+        StandIn::record(QStringLiteral("KavoDockPanelController.showForDrag"));
+    };
+    // A tool switched on or off shows or hides its icon at once.
+    QObject::connect(&NavigationLinks::shared(), &NavigationLinks::toolSwitchesChanged, &bar, [] {
+        ModuleBar::shared().applyVisibility();
+        ModuleBar::shared().applyKavoDockDragMonitor();
+    });
+}
+
+} // namespace
 
 void configure(AppModel& model)
 {
@@ -102,6 +150,8 @@ void configure(AppModel& model)
     };
     QObject::connect(&InputSoundSettings::shared(), &InputSoundSettings::changed, &links,
                      [] { NavigationLinks::shared().switchesChanged(); });
+
+    configureModuleBar(model);
 }
 
 } // namespace NavigationWiring

@@ -1,26 +1,306 @@
 #include "Navigation/ModuleBar.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/RunKinds.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/StatusItems/StatusItems.h"
+#include "Navigation/NavigationLinks.h"
+#include "Platform/DragPasteboard.h"
+#include "Platform/Platform.h"
+#include "Platform/StatusBar.h"
+#include "Platform/Symbols.h"
+
+#include <QApplication>
+#include <QPalette>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ModuleBar>& instance()
+{
+    static std::unique_ptr<ModuleBar> bar;
+    return bar;
+}
+
+bool isShippingOrPrototype()
+{
+    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
+}
+
+// The symbol in the bar's text colour at the sizes a status item uses.
+QIcon symbolImage(const QString& symbol)
+{
+    const QColor ink = qApp ? QApplication::palette().color(QPalette::WindowText) : Qt::black;
+    QIcon icon;
+    for (const int side : {16, 18, 22, 32})
+        icon.addPixmap(Platform::symbolPixmap(symbol, {side, side}, ink));
+    return icon;
+}
+
+// A floating tool opened from the Shelf or an icon: closed when it shows, shown otherwise.
+void toggleFloating(FloatingToolID tool)
+{
+    FloatingToolHost& host = FloatingTools::host(tool);
+    if (host.isVisible())
+        host.close();
+    else
+        host.show();
+}
+
+} // namespace
+
+const QList<ModuleBar::Module>& ModuleBar::modules()
+{
+    static const QList<Module> table{
+        {OwnModule::clipboard, QStringLiteral("doc.on.clipboard"), QStringLiteral("Clipboard")},
+        {OwnModule::kavoList, QStringLiteral("character.cursor.ibeam"),
+         QStringLiteral("Kavo List")},
+        {OwnModule::calendar, QStringLiteral("calendar"), QStringLiteral("Calendar")},
+        {OwnModule::timer, QStringLiteral("timer"), QStringLiteral("Timer")},
+        {OwnModule::currency, QStringLiteral("dollarsign.circle"), QStringLiteral("Currency")},
+        {OwnModule::calculator, QStringLiteral("plus.forwardslash.minus"),
+         QStringLiteral("Calculator")},
+        {OwnModule::kavoDock, QStringLiteral("tray.and.arrow.down"), QStringLiteral("Kavo Dock")},
+        {OwnModule::worldClock, QStringLiteral("globe"), QStringLiteral("World Clock")},
+        {OwnModule::weather, QStringLiteral("cloud.sun"), QStringLiteral("Weather")},
+    };
+    return table;
+}
 
 ModuleBar& ModuleBar::shared()
 {
-    static ModuleBar bar;
-    return bar;
+    auto& bar = instance();
+    if (!bar)
+        bar.reset(new ModuleBar);
+    return *bar;
+}
+
+void ModuleBar::resetSharedForTesting()
+{
+    instance().reset();
 }
 
 void ModuleBar::configure(QObject* appModel)
 {
     appModel_ = appModel;
-    StandIn::record(QStringLiteral("ModuleBar.configure"));
+    if (isShippingOrPrototype())
+        return;
+    auto& registry = StatusItems::shared();
+    for (const auto& m : modules()) {
+        const auto role = StatusItems::Role::module(m.module);
+        auto& item = registry.make(role, StatusItems::variableLength, false);
+        auto& button = item.button();
+        button.setImage(symbolImage(m.symbol));
+        button.setAccessibilityLabel(m.description);
+        items_.insert(m.module, &item);
+        registry.setAction(role, [module = m.module](Platform::MouseButton) {
+            auto& bar = ModuleBar::shared();
+            if (auto* clickedItem = bar.item(module))
+                bar.clicked(clickedItem->button());
+        });
+    }
+    applyVisibility();
+    updateTimerIcon();
+    updateCurrencyIcon();
+    updateKavoDockIcon();
+    updateWeatherIcon();
+    if (AppStoreOverride::isOverridden())
+        return;
+    if (isModuleEnabled(OwnModule::kavoDock))
+        startDragMonitor();
+}
+
+bool ModuleBar::isModuleEnabled(OwnModule module) const
+{
+    if (!appModel_)
+        return true;
+    const auto& s = NavigationLinks::shared().switches;
+    switch (module) {
+    case OwnModule::organizer:
+        return true;
+    case OwnModule::clipboard:
+        return NavigationLinks::isOn(s.clipboard);
+    case OwnModule::kavoList:
+        return NavigationLinks::isOn(s.kavoList);
+    case OwnModule::calendar:
+        return NavigationLinks::isOn(s.calendar);
+    case OwnModule::timer:
+        return NavigationLinks::isOn(s.timer);
+    case OwnModule::currency:
+        return NavigationLinks::isOn(s.currency);
+    case OwnModule::calculator:
+        return NavigationLinks::isOn(s.calculator);
+    case OwnModule::worldClock:
+        return NavigationLinks::isOn(s.worldClock);
+    case OwnModule::weather:
+        return NavigationLinks::isOn(s.weather);
+    case OwnModule::kavoDock:
+        return NavigationLinks::isOn(kavoDockEnabled);
+    }
+    return true;
+}
+
+bool ModuleBar::shouldShowIcon(OwnModule module) const
+{
+    if (!appModel_ || !isModuleEnabled(module) || isShippingOrPrototype())
+        return false;
+    if (module == OwnModule::kavoDock && kavoDockItemCount && kavoDockItemCount() > 0)
+        return true;
+    return !tierIsVisible || tierIsVisible(module);
 }
 
 void ModuleBar::applyVisibility()
 {
-    StandIn::record(QStringLiteral("ModuleBar.applyVisibility"));
+    if (!appModel_)
+        return;
+    auto& registry = StatusItems::shared();
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
+        registry.setShown(StatusItems::Role::module(it.key()), shouldShowIcon(it.key()));
+}
+
+void ModuleBar::setTitle(OwnModule module, const QString& title)
+{
+    if (auto* item = items_.value(module))
+        item->button().setTitle(title);
 }
 
 void ModuleBar::updateTimerIcon()
 {
     const auto text = timerIconText ? timerIconText() : std::nullopt;
     timerIconTitle_ = text ? QStringLiteral(" ") + *text : QString();
+    if (appModel_)
+        setTitle(OwnModule::timer, timerIconTitle_);
+}
+
+void ModuleBar::updateCurrencyIcon()
+{
+    if (!appModel_)
+        return;
+    const auto text = currencyIconText ? currencyIconText() : std::nullopt;
+    setTitle(OwnModule::currency, text ? QStringLiteral(" ") + *text : QString());
+}
+
+void ModuleBar::updateKavoDockIcon()
+{
+    if (!appModel_)
+        return;
+    const int count = kavoDockItemCount ? kavoDockItemCount() : 0;
+    setTitle(OwnModule::kavoDock,
+             count > 0 ? QStringLiteral(" ") + QString::number(count) : QString());
+    StatusItems::shared().setShown(StatusItems::Role::module(OwnModule::kavoDock),
+                                   shouldShowIcon(OwnModule::kavoDock));
+}
+
+void ModuleBar::updateWeatherIcon()
+{
+    if (!appModel_)
+        return;
+    auto* item = items_.value(OwnModule::weather);
+    if (!item)
+        return;
+    const auto now = weather ? weather() : std::nullopt;
+    auto& button = item->button();
+    button.setImage(symbolImage(now ? now->symbolName : QStringLiteral("cloud.sun")));
+    button.setAccessibilityLabel(QStringLiteral("Weather"));
+    button.setTitle(now ? now->title : QString());
+}
+
+void ModuleBar::clicked(const Platform::StatusBarButton& button)
+{
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
+        if (&it.value()->button() == &button) {
+            open(it.key(), &button);
+            return;
+        }
+    }
+}
+
+void ModuleBar::open(OwnModule module, const Platform::StatusBarButton* button)
+{
+    if (module == OwnModule::organizer)
+        return;
+    if (!isShippingOrPrototype()) {
+        if (toggleListPanel)
+            toggleListPanel(module, button);
+        return;
+    }
+    const auto& links = NavigationLinks::shared();
+    switch (module) {
+    case OwnModule::clipboard:
+    case OwnModule::kavoList: {
+        if (links.setCollectionTab)
+            links.setCollectionTab(module == OwnModule::kavoList);
+        FloatingToolHost& host = FloatingTools::host(FloatingToolID::clipboard);
+        if (host.isVisible())
+            host.bringForward();
+        else
+            host.show();
+        return;
+    }
+    case OwnModule::calendar:
+    case OwnModule::weather:
+        toggleFloating(FloatingToolID::weatherCalendar);
+        return;
+    case OwnModule::timer:
+        toggleFloating(FloatingToolID::timer);
+        return;
+    case OwnModule::currency:
+        toggleFloating(FloatingToolID::currency);
+        return;
+    case OwnModule::calculator:
+        toggleFloating(FloatingToolID::calculator);
+        return;
+    case OwnModule::worldClock:
+        toggleFloating(FloatingToolID::worldClock);
+        return;
+    case OwnModule::kavoDock:
+        if (restoreFloatingKavoDock)
+            restoreFloatingKavoDock();
+        return;
+    case OwnModule::organizer:
+        return;
+    }
+}
+
+void ModuleBar::applyKavoDockDragMonitor()
+{
+    if (!appModel_ || AppStoreOverride::isOverridden())
+        return;
+    if (!isShippingOrPrototype() && isModuleEnabled(OwnModule::kavoDock))
+        startDragMonitor();
+    else
+        stopDragMonitor();
+}
+
+void ModuleBar::startDragMonitor()
+{
+    stopDragMonitor();
+    // Without a drag pasteboard (no X11) no drag can be seen; the dock is still reachable by
+    // its icon.
+    auto& services = Platform::installed();
+    if (!services.dragPasteboard)
+        return;
+    dragConnection_ = connect(services.dragPasteboard.get(), &Platform::DragPasteboard::changed,
+                              this, &ModuleBar::dragStarted);
+}
+
+void ModuleBar::stopDragMonitor()
+{
+    if (dragConnection_)
+        disconnect(dragConnection_);
+    dragConnection_ = {};
+}
+
+void ModuleBar::dragStarted()
+{
+    // A drag's text comes from any app: only a short one can be a Shelf tile, and only such a
+    // one is parsed.
+    const auto text = Platform::dragPasteboard().plainString(maxDragStringBytes);
+    if (text && !text->truncated && isInternalShelfDrag && isInternalShelfDrag(text->string))
+        return;
+    if (showKavoDockForDrag)
+        showKavoDockForDrag();
+    updateKavoDockIcon();
 }

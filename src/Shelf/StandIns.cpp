@@ -10,6 +10,9 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/StatusBar.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 OrganizerModel& OrganizerModel::shared()
 {
     static OrganizerModel model;
@@ -122,3 +125,17 @@ bool read()
 }
 
 } // namespace MenuBarAllowList
+
+namespace ItemDrag {
+
+bool isInternalShelfDrag(const QString& plainString)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(plainString.toUtf8());
+    if (!document.isObject())
+        return false;
+    const QJsonObject id = document.object();
+    return id.value(QStringLiteral("bundleID")).isString() &&
+           id.value(QStringLiteral("itemLabel")).isString();
+}
+
+} // namespace ItemDrag

@@ -62,3 +62,10 @@ void apply(const QSet<QString>& hiding);
 // Whether the list reads without error.
 bool read();
 } // namespace MenuBarAllowList
+
+// The marker a dragged Shelf tile carries.
+namespace ItemDrag {
+// Whether a drag's plain text is a Shelf tile: the JSON form of a menu-bar item id, an object
+// with the strings "bundleID" and "itemLabel".
+bool isInternalShelfDrag(const QString& plainString);
+} // namespace ItemDrag

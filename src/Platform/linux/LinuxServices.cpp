@@ -24,6 +24,7 @@
 #include "Platform/linux/XdgAutostart.h"
 #include "Platform/linux/X11HotKeys.h"
 #include "Platform/linux/QtClipboardPasteboard.h"
+#include "Platform/linux/XFixesDragPasteboard.h"
 #include "Platform/sim/SimAudioOutput.h"
 #include "Platform/linux/QtHttp.h"
 #include "Platform/linux/QtSound.h"
@@ -160,6 +161,7 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.eventStore = std::make_shared<VdirEventStore>();
     s.placeSearch = std::make_shared<OpenMeteoPlaceSearch>(
         &OpenMeteoPlaceSearch::configuredEndpoint, std::make_shared<TzdataPlaceSearch>());
+    s.dragPasteboard = std::make_shared<XFixesDragPasteboard>();
     return s;
 }
 

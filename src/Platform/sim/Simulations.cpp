@@ -85,6 +85,7 @@ Installed installSimulations()
     auto sessionEvents = std::make_shared<SimSessionEvents>();
     auto eventStore = std::make_shared<SimEventStore>();
     auto placeSearch = std::make_shared<SimPlaceSearch>();
+    auto dragPasteboard = std::make_shared<SimDragPasteboard>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -119,6 +120,7 @@ Installed installSimulations()
     result.sessionEvents = sessionEvents.get();
     result.eventStore = eventStore.get();
     result.placeSearch = placeSearch.get();
+    result.dragPasteboard = dragPasteboard.get();
 
     Services services;
     services.bundle = bundle;
@@ -153,6 +155,7 @@ Installed installSimulations()
     services.sessionEvents = sessionEvents;
     services.eventStore = eventStore;
     services.placeSearch = placeSearch;
+    services.dragPasteboard = dragPasteboard;
     uninstall();
     install(std::move(services));
     return result;

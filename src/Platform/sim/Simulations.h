@@ -23,6 +23,7 @@
 #include "Platform/sim/SimPasteboard.h"
 #include "Platform/sim/SimAudioOutput.h"
 #include "Platform/sim/SimSettingsServices.h"
+#include "Platform/sim/SimDragPasteboard.h"
 #include "Platform/sim/SimStatusBar.h"
 #include "Platform/sim/SimWindowing.h"
 #include "Platform/sim/SimPlaceSearch.h"
@@ -260,6 +261,7 @@ struct Installed {
     SimSessionEvents* sessionEvents;
     SimEventStore* eventStore;
     SimPlaceSearch* placeSearch;
+    SimDragPasteboard* dragPasteboard;
 };
 Installed installSimulations();
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace Platform {
+
+// The pasteboard a drag and drop carries between apps ("XdndSelection" on X11). Its change
+// count moves once each time a drag takes the pasteboard over, so a watcher learns of every
+// drag that starts anywhere on the desktop without polling: `changed` tells it. The plain
+// string is read only when asked, never more than `maxBytes` of it.
+//
+// Owned by the Platform registry; used by the per-tool menu-bar icons to pop the KavoDock
+// panel during drags. Main thread only.
+class DragPasteboard : public QObject {
+    Q_OBJECT
+public:
+    ~DragPasteboard() override = default;
+
+    virtual int changeCount() const = 0;
+    // The drag's plain text, cut at `maxBytes` UTF-8 bytes (then `truncated` is set); none
+    // while the drag carries no text or cannot be read.
+    struct Text {
+        QString string;
+        bool truncated = false;
+    };
+    virtual std::optional<Text> plainString(qsizetype maxBytes) const = 0;
+
+signals:
+    // The change count moved.
+    void changed();
+};
+
+} // namespace Platform

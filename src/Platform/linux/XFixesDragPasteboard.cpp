@@ -1,0 +1,129 @@
+#include "Platform/linux/XFixesDragPasteboard.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdlib>
+#include <poll.h>
+
+#include <xcb/xfixes.h>
+
+namespace Platform::linux_backend {
+
+namespace {
+
+constexpr int answerWaitMilliseconds = 200;
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
+{
+    auto cookie = xcb_intern_atom(c, 0, quint16(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+XFixesDragPasteboard::XFixesDragPasteboard()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return;
+    }
+    connection_.reset(c);
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!fixes || !fixes->present) {
+        connection_.reset();
+        return;
+    }
+    fixesFirstEvent_ = fixes->first_event;
+    xcb_xfixes_query_version_reply_t* version =
+        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 1, 0), nullptr);
+    std::free(version);
+
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    window_ = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, screen->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    selection_ = internAtom(c, "XdndSelection");
+    property_ = internAtom(c, "TOLVANE_DRAG_TEXT");
+    xcb_xfixes_select_selection_input(c, window_, selection_,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+    xcb_flush(c);
+
+    notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
+}
+
+XFixesDragPasteboard::~XFixesDragPasteboard() = default;
+
+bool XFixesDragPasteboard::drain(xcb_atom_t* convertedProperty) const
+{
+    xcb_connection_t* c = connection_.get();
+    bool answered = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+        const quint8 type = event->response_type & 0x7f;
+        if (type == quint8(fixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY)) {
+            ++count_;
+            pendingChange_ = true;
+        } else if (type == XCB_SELECTION_NOTIFY) {
+            const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+            answered = true;
+            if (convertedProperty)
+                *convertedProperty = notify->property;
+        }
+        std::free(event);
+    }
+    if (pendingChange_) {
+        pendingChange_ = false;
+        // Told after the read that noticed it is over, never from inside one.
+        QTimer::singleShot(
+            0, const_cast<XFixesDragPasteboard*>(this),
+            [self = const_cast<XFixesDragPasteboard*>(this)] { emit self->changed(); });
+    }
+    return answered;
+}
+
+std::optional<DragPasteboard::Text> XFixesDragPasteboard::plainString(qsizetype maxBytes) const
+{
+    xcb_connection_t* c = connection_.get();
+    if (!c || maxBytes < 0)
+        return std::nullopt;
+    const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
+    // A late answer to an earlier request must not pass for the answer to this one.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    drain();
+    xcb_delete_property(c, window_, property_);
+    xcb_convert_selection(c, window_, selection_, utf8, property_, XCB_CURRENT_TIME);
+    xcb_flush(c);
+
+    // The source answers with a SelectionNotify; a source that never answers costs at most
+    // the wait.
+    xcb_atom_t got = XCB_ATOM_NONE;
+    bool answered = drain(&got);
+    for (int waited = 0; !answered && waited < answerWaitMilliseconds; waited += 20) {
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&fd, 1, 20);
+        answered = drain(&got);
+    }
+    if (!answered || got == XCB_ATOM_NONE)
+        return std::nullopt;
+
+    const quint32 words = quint32((maxBytes + 4) / 4);
+    auto cookie = xcb_get_property(c, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, words);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply || reply->format != 8) {
+        std::free(reply);
+        return std::nullopt;
+    }
+    QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                     xcb_get_property_value_length(reply));
+    const bool truncated = reply->bytes_after > 0 || bytes.size() > maxBytes;
+    std::free(reply);
+    return Text{QString::fromUtf8(bytes.left(maxBytes)), truncated};
+}
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Platform/DragPasteboard.h"
+
+#include <memory>
+
+#include <xcb/xcb.h>
+
+class QSocketNotifier;
+
+namespace Platform::linux_backend {
+
+// The X11 drag pasteboard: the owner of "XdndSelection", watched through XFixes on a
+// connection of our own, so every drag that starts on the display moves the change count
+// without any polling. The text is asked of the drag's source as UTF-8 and waited for at most
+// a fifth of a second. Without an X display (or without XFixes) the count never moves.
+class XFixesDragPasteboard final : public DragPasteboard {
+public:
+    XFixesDragPasteboard();
+    ~XFixesDragPasteboard() override;
+
+    int changeCount() const override { return count_; }
+    std::optional<Text> plainString(qsizetype maxBytes) const override;
+
+private:
+    // Handles what the connection has queued; true when a conversion answer came.
+    bool drain(xcb_atom_t* convertedProperty = nullptr) const;
+
+    struct Disconnect {
+        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+    };
+    std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+    xcb_window_t window_ = 0;
+    xcb_atom_t selection_ = 0;
+    xcb_atom_t property_ = 0;
+    quint8 fixesFirstEvent_ = 0;
+    QSocketNotifier* notifier_ = nullptr;
+    mutable int count_ = 0;
+    mutable bool pendingChange_ = false;
+};
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/DragPasteboard.h"
+
+namespace Platform::sim {
+
+// A drag pasteboard a test fills: `startDrag` stands for another app (or ours) starting a drag
+// with that text.
+class SimDragPasteboard final : public DragPasteboard {
+public:
+    int changeCount() const override { return count_; }
+    std::optional<Text> plainString(qsizetype maxBytes) const override
+    {
+        ++reads;
+        if (!string_)
+            return std::nullopt;
+        const QByteArray bytes = string_->toUtf8();
+        if (bytes.size() <= maxBytes)
+            return Text{*string_, false};
+        return Text{QString::fromUtf8(bytes.left(maxBytes)), true};
+    }
+
+    void startDrag(std::optional<QString> string)
+    {
+        string_ = std::move(string);
+        ++count_;
+        emit changed();
+    }
+    mutable int reads = 0;
+
+private:
+    int count_ = 0;
+    std::optional<QString> string_;
+};
+
+} // namespace Platform::sim
