@@ -7,6 +7,7 @@
 #include "Floating/StatusItems/StatusItems.h"
 #include "Navigation/NavigationLinks.h"
 #include "Platform/DragPasteboard.h"
+#include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
 #include "Platform/Symbols.h"
@@ -84,6 +85,7 @@ void ModuleBar::resetSharedForTesting()
 
 void ModuleBar::configure(QObject* appModel)
 {
+    Platform::log().debug(QStringLiteral("launch"), QStringLiteral("ModuleBar.configure"));
     appModel_ = appModel;
     if (isShippingOrPrototype())
         return;

@@ -1,5 +1,6 @@
 #include "Platform/linux/XFixesDragPasteboard.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -25,8 +26,18 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
 
 } // namespace
 
-XFixesDragPasteboard::XFixesDragPasteboard()
+XFixesDragPasteboard::XFixesDragPasteboard() = default;
+
+void XFixesDragPasteboard::connectNotify(const QMetaMethod&)
 {
+    start();
+}
+
+void XFixesDragPasteboard::start() const
+{
+    if (started_ || !QCoreApplication::instance())
+        return;
+    started_ = true;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (!c || xcb_connection_has_error(c)) {
         if (c)
@@ -54,8 +65,9 @@ XFixesDragPasteboard::XFixesDragPasteboard()
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     xcb_flush(c);
 
-    notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
+    auto* self = const_cast<XFixesDragPasteboard*>(this);
+    notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, self);
+    connect(notifier_, &QSocketNotifier::activated, self, [this] { drain(); });
 }
 
 XFixesDragPasteboard::~XFixesDragPasteboard() = default;
@@ -89,6 +101,7 @@ bool XFixesDragPasteboard::drain(xcb_atom_t* convertedProperty) const
 
 std::optional<DragPasteboard::Text> XFixesDragPasteboard::plainString(qsizetype maxBytes) const
 {
+    start();
     xcb_connection_t* c = connection_.get();
     if (!c || maxBytes < 0)
         return std::nullopt;

@@ -19,22 +19,32 @@ public:
     XFixesDragPasteboard();
     ~XFixesDragPasteboard() override;
 
-    int changeCount() const override { return count_; }
+    int changeCount() const override
+    {
+        start();
+        return count_;
+    }
     std::optional<Text> plainString(qsizetype maxBytes) const override;
 
+protected:
+    // The display is opened at the first use, once the application exists.
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
+    void start() const;
     // Handles what the connection has queued; true when a conversion answer came.
     bool drain(xcb_atom_t* convertedProperty = nullptr) const;
 
     struct Disconnect {
         void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
     };
-    std::unique_ptr<xcb_connection_t, Disconnect> connection_;
-    xcb_window_t window_ = 0;
-    xcb_atom_t selection_ = 0;
-    xcb_atom_t property_ = 0;
-    quint8 fixesFirstEvent_ = 0;
-    QSocketNotifier* notifier_ = nullptr;
+    mutable bool started_ = false;
+    mutable std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+    mutable xcb_window_t window_ = 0;
+    mutable xcb_atom_t selection_ = 0;
+    mutable xcb_atom_t property_ = 0;
+    mutable quint8 fixesFirstEvent_ = 0;
+    mutable QSocketNotifier* notifier_ = nullptr;
     mutable int count_ = 0;
     mutable bool pendingChange_ = false;
 };
