@@ -6,7 +6,9 @@
 #include "AppSupport/StandIn.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calendar/CalendarModel.h"
+#include "Calendar/CalendarPanelController.h"
 #include "Clipboard/ClipboardModel.h"
+#include "Clipboard/ClipboardPanelController.h"
 #include "Clipboard/HotkeyChoice.h"
 #include "Clipboard/StandIns.h"
 #include "Currency/CurrencyModel.h"
@@ -20,14 +22,34 @@
 #include "Navigation/NavigationLinks.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
+#include "Platform/StatusBar.h"
 #include "Shelf/StandIns.h"
 #include "Timer/TimerModel.h"
+#include "Timer/TimerPanelController.h"
 #include "Weather/StandIns.h"
 #include "WorldClock/WorldClockModel.h"
+#include "WorldClock/WorldClockPanelController.h"
 
 namespace NavigationWiring {
 
 namespace {
+
+// The list panel a module's icon opens, for the tools that have one yet.
+ListPanelController* listPanelController(OwnModule module)
+{
+    switch (module) {
+    case OwnModule::clipboard:
+        return &ClipboardPanelController::shared();
+    case OwnModule::timer:
+        return &TimerPanelController::shared();
+    case OwnModule::calendar:
+        return &CalendarPanelController::shared();
+    case OwnModule::worldClock:
+        return &WorldClockPanelController::shared();
+    default:
+        return nullptr;
+    }
+}
 
 // The per-tool icons of other builds: their live texts follow the models' own change signals.
 void configureModuleBar(AppModel& model)
@@ -47,13 +69,17 @@ void configureModuleBar(AppModel& model)
     };
     // The list panels, the KavoDock panel and the floating dock come with their tools.
     bar.toggleListPanel = [](OwnModule module, const Platform::StatusBarButton* button) {
-        if (module == OwnModule::clipboard && !button) {
-            ClipboardPanelController::shared().toggleCentered();
+        ListPanelController* controller = listPanelController(module);
+        if (!controller) {
+            StandIn::record(OwnModules::rawValue(module) +
+                            (button ? QStringLiteral(" panel toggle(near:)")
+                                    : QStringLiteral(" panel toggleCentered()")));
             return;
         }
-        StandIn::record(OwnModules::rawValue(module) +
-                        (button ? QStringLiteral(" panel toggle(near:)")
-                                : QStringLiteral(" panel toggleCentered()")));
+        if (button)
+            controller->toggle(button->frame());
+        else
+            controller->toggleCentered();
     };
     bar.restoreFloatingKavoDock = [] {
         StandIn::record(QStringLiteral("FloatingKavoDock.restore"));

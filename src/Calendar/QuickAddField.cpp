@@ -3,6 +3,7 @@
 #include "Calendar/CalendarModel.h"
 #include "CalendarKit/CalendarColor.h"
 #include "CalendarKit/QuickAddAlertFields.h"
+#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/Symbols.h"
@@ -52,6 +53,7 @@ QuickAddField::QuickAddField(CalendarModel& model, QWidget* parent)
     auto* entry = new QHBoxLayout;
     entry->setSpacing(4);
     text_->setObjectName(QStringLiteral("calendar.quickAdd"));
+    floatingTestFrame(text_, QStringLiteral("calendar.quickAdd"));
     text_->setPlaceholderText(QStringLiteral("Add an event…"));
     text_->setFrame(false);
     text_->setToolTip(

@@ -223,6 +223,9 @@ void ModuleBar::open(OwnModule module, const Platform::StatusBarButton* button)
 {
     if (module == OwnModule::organizer)
         return;
+    Platform::log().info(QStringLiteral("navigation"),
+                         QStringLiteral("module bar: open %1 fromIcon=%2")
+                             .arg(OwnModules::rawValue(module), button ? "true" : "false"));
     if (!isShippingOrPrototype()) {
         if (toggleListPanel)
             toggleListPanel(module, button);

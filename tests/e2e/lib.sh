@@ -35,3 +35,29 @@ finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
 }
+
+# status_bar: the id of our mapped status bar window (Xvfb has no tray), waiting up to 10 s.
+status_bar() {
+  local id="" _
+  for _ in $(seq 1 100); do
+    id=$(xwininfo -root -tree 2>/dev/null | grep -F '"Tolvane status bar"' | awk '{print $1}' | head -n1)
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# click_module_icon TOOL LOG: clicks along the bar, left of the Shelf's item, until the
+# tool's own icon answers in LOG (the app runs with com.tolvane.app.navigation.info on);
+# prints the x that hit it.
+click_module_icon() {
+  local bar bx bw x
+  bar=$(status_bar) || return 1
+  bx=$(xwininfo -id "$bar" | awk '/Absolute upper-left X/ {print $4}')
+  bw=$(xwininfo -id "$bar" | awk '/Width:/ {print $2}')
+  for x in $(seq $((bx + 6)) 10 $((bx + bw - 34))); do
+    xdotool mousemove "$x" 12 click 1
+    if wait_for "$2" "module bar: open $1 fromIcon=true" 1; then echo "$x"; return 0; fi
+  done
+  return 1
+}

@@ -3,6 +3,7 @@
 # scratch store, each clock's label and time as the strip reports them, and its hit regions.
 set -u
 bin=$1
+pixels=${2:-}
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$scratch/store"
@@ -27,5 +28,15 @@ time_matches() {
 check "Tokyo shows Tokyo's time" time_matches Tokyo Asia/Tokyo
 check "Oslo shows Oslo's time" time_matches Oslo Europe/Oslo
 check "Lima shows Lima's time" time_matches Lima America/Lima
+
+# The strip draws its clocks; with TOLVANE_RENDER_DOCS its picture is the README's.
+if [ -n "$pixels" ]; then
+  strip=$(xwininfo -root -tree 2>/dev/null | grep -F '"World Clock"' | awk '{print $1}' | head -n1)
+  saved=""
+  [ -n "${TOLVANE_RENDER_DOCS:-}" ] && saved="$(cd "$(dirname "$0")/../.." && pwd)/docs/world-clock.png"
+  inked=$("$pixels" "${strip:-0}" $saved | awk '/^INKED/ {print $2}')
+  echo "strip pixels that differ from its background: ${inked:-none}"
+  check "the strip draws its clocks" test "${inked:-0}" -gt 2000
+fi
 
 finish
