@@ -94,7 +94,7 @@ TimerDial::TimerDial(FloatingTimerState& state, QWidget* parent) : QWidget(paren
     setFixedSize(side, side);
     floatingTint(this, FloatingShape::circle(), 0.5);
     floatingHitRegion(this, side / 2.0);
-    applyFloatingShadow(this, 16, 7);
+    applyFloatingShadow(this, FloatingShape::circle(), 16, 7);
     floatingTestFrame(this, QStringLiteral("timer.dial"));
     show(std::nullopt, 0);
 }

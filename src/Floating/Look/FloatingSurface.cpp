@@ -7,6 +7,8 @@
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -169,6 +171,99 @@ void applyFloatingShadow(QWidget* widget, double blur, double offsetY)
     effect->setBlurRadius(blur);
     effect->setOffset(0, offsetY);
     widget->setGraphicsEffect(effect);
+}
+
+namespace {
+
+// Three passes of a box blur over an 8-bit alpha image approximate a Gaussian of the same
+// spread as Qt's drop shadow with radius `blur`.
+void boxBlurAlpha(QImage& image, int radius)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const int span = 2 * radius + 1;
+    QList<int> line(std::max(w, h));
+    const auto pass = [&](uchar* first, int count, int stride) {
+        for (int i = 0; i < count; ++i)
+            line[i] = first[i * stride];
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < count) ? line[i] : 0;
+        for (int i = 0; i < count; ++i) {
+            first[i * stride] = uchar(sum / span);
+            const int out = i - radius;
+            const int in = i + radius + 1;
+            sum += (in < count ? line[in] : 0) - (out >= 0 ? line[out] : 0);
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int y = 0; y < h; ++y)
+            pass(image.scanLine(y), w, 1);
+        for (int x = 0; x < w; ++x)
+            pass(image.bits() + x, h, int(image.bytesPerLine()));
+    }
+}
+
+class FloatingShapeShadow final : public QGraphicsEffect {
+public:
+    FloatingShapeShadow(const FloatingShape& shape, double blur, double offsetY, QObject* parent)
+        : QGraphicsEffect(parent), shape_(shape), blur_(blur), offsetY_(offsetY)
+    {}
+
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        return rect.united(rect.adjusted(-blur_, offsetY_ - blur_, blur_, offsetY_ + blur_));
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+        const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        if (source.size() != cachedSize_ || ratio != cachedRatio_)
+            rebuild(source.size(), ratio);
+        painter->drawImage(source.topLeft() + QPointF(-blur_, offsetY_ - blur_), cache_);
+        drawSource(painter);
+    }
+
+private:
+    void rebuild(QSizeF size, double ratio)
+    {
+        cachedSize_ = size;
+        cachedRatio_ = ratio;
+        const QSizeF padded = size + QSizeF(2 * blur_, 2 * blur_);
+        QImage alpha((padded * ratio).toSize(), QImage::Format_Alpha8);
+        alpha.fill(0);
+        {
+            QPainter p(&alpha);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(ratio, ratio);
+            p.fillPath(shape_.path(QRectF(QPointF(blur_, blur_), size)), Qt::black);
+        }
+        boxBlurAlpha(alpha, std::max(1, qRound(blur_ * ratio / 2 - 0.5)));
+        cache_ = QImage(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+        cache_.fill(FloatingStyle::shadow());
+        {
+            QPainter p(&cache_);
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.drawImage(0, 0, alpha);
+        }
+        cache_.setDevicePixelRatio(ratio);
+    }
+
+    FloatingShape shape_;
+    double blur_;
+    double offsetY_;
+    QSizeF cachedSize_;
+    double cachedRatio_ = 0;
+    QImage cache_;
+};
+
+} // namespace
+
+void applyFloatingShadow(QWidget* widget, const FloatingShape& shape, double blur, double offsetY)
+{
+    widget->setGraphicsEffect(new FloatingShapeShadow(shape, blur, offsetY, widget));
 }
 
 FloatingOverlay::FloatingOverlay(QWidget* parent, Painter painter)

@@ -137,6 +137,10 @@ void paintFloatingGlass(QPainter& painter, const QRectF& rect, const FloatingSha
                         bool dark);
 // Gives `widget` the soft shadow of a surface or a control.
 void applyFloatingShadow(QWidget* widget, double blur, double offsetY);
+// The same shadow cast by `shape` filling the widget rather than by what the widget paints:
+// blurred once per size and reused, so a widget that repaints often (a running dial) does not
+// pay for a fresh blur on every frame.
+void applyFloatingShadow(QWidget* widget, const FloatingShape& shape, double blur, double offsetY);
 
 // The view helpers. Each decorates the widget and returns its decoration.
 FloatingSurface* floatingSurface(QWidget* widget, double cornerRadius, double legibility);
