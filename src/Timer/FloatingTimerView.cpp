@@ -9,7 +9,6 @@
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Platform.h"
-#include "Platform/ProcessInfo.h"
 #include "Platform/Symbols.h"
 #include "Timer/FloatingTimerState.h"
 #include "Timer/LabeledTimerButton.h"
@@ -257,45 +256,10 @@ void FloatingTimerView::showEvent(QShowEvent* event)
     focusMostUrgent();
     refresh();
     timeline_.start();
-    if (!diagnosticsScheduled_ &&
-        Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG"))) {
-        diagnosticsScheduled_ = true;
-        QTimer::singleShot(FloatingTools::frameDiagnosticsDelayMilliseconds, this, [this] {
-            diagnosticsScheduled_ = false;
-            writeDiagnostics();
-        });
-    }
 }
 
 void FloatingTimerView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     timeline_.stop();
-}
-
-// "FLOATDIAG testframe <name> frame={{x, y}, {w, h}} screen={{x, y}, {w, h}}": the frame in the
-// window's content coordinates and on the screen (y down, as the pointer tools take it).
-void FloatingTimerView::writeDiagnostics() const
-{
-    const auto rect = [](const QRectF& r) {
-        return QStringLiteral("{{%1, %2}, {%3, %4}}")
-            .arg(r.x())
-            .arg(r.y())
-            .arg(r.width())
-            .arg(r.height())
-            .toUtf8();
-    };
-    const QWidget* top = window();
-    for (const QWidget* widget : findChildren<QWidget*>()) {
-        for (const auto* frame :
-             widget->findChildren<FloatingTestFrame*>(Qt::FindDirectChildrenOnly)) {
-            if (!widget->isVisible())
-                continue;
-            const QRectF local(widget->mapTo(top, QPoint(0, 0)), widget->size());
-            const QRectF screen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-            Platform::process().writeStandardError("FLOATDIAG testframe " + frame->name().toUtf8() +
-                                                   " frame=" + rect(local) +
-                                                   " screen=" + rect(screen) + '\n');
-        }
-    }
 }

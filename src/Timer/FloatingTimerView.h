@@ -68,7 +68,6 @@ protected:
 
 private:
     void chooseCard();
-    void writeDiagnostics() const;
 
     TimerModel& model_;
     FloatingTimerState& state_;
@@ -83,5 +82,4 @@ private:
     QPointer<QAbstractButton> collapsedBar_;
     QTimer timeline_;
     bool refreshing_ = false;
-    bool diagnosticsScheduled_ = false;
 };

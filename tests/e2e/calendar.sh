@@ -89,17 +89,9 @@ if [ -n "${TOLVANE_RENDER_DOCS:-}" ] && command -v import >/dev/null; then
     "$(cd "$(dirname "$0")/../.." && pwd)/docs/calendar-panel.png"
 fi
 
-# frame NAME: the last reported frame of a test identifier as "x y w h" (y up).
-frame() {
-  grep "FLOATDIAG testframe $1 {{" "$scratch/err" | tail -1 |
-    sed 's/.*{{\([-0-9.]*\), \([-0-9.]*\)}, {\([0-9.]*\), \([0-9.]*\)}}.*/\1 \2 \3 \4/'
-}
-read -r qx qy qw qh <<<"$(frame calendar.quickAdd)"
-check "the quick-add field reports its frame" test -n "${qh:-}"
-screen_height=$(xwininfo -root | awk '/Height:/ {print $2}')
-read -r cx cy <<<"$(awk -v x="${qx:-0}" -v y="${qy:-0}" -v w="${qw:-0}" -v h="${qh:-0}" -v s="$screen_height" \
-  'BEGIN { printf "%d %d\n", x + w / 2, s - y - h / 2 }')"
-xdotool mousemove "$cx" "$cy" click 1
+read -r cx cy <<<"$(test_frame_centre calendar.quickAdd "$scratch/err")"
+check "the quick-add field reports its frame" test -n "${cy:-}"
+xdotool mousemove "${cx:-0}" "${cy:-0}" click 1
 xdotool type --delay 20 "Dentist tomorrow at 3pm"
 xdotool key Return
 new_file() { [ "$(find "$work" -maxdepth 1 -name '*.ics' | wc -l)" -eq 5 ]; }

@@ -16,12 +16,7 @@ wait_until() { # wait_until SECONDS COMMAND...
 }
 rows() { sqlite3 "file:$store?mode=ro" "SELECT count(*) FROM clip_items" 2>/dev/null || echo 0; }
 has_rows() { [ "$(rows)" -ge "$1" ]; }
-# frame NAME: the last reported frame of a test identifier as "x y w h" (y up).
-frame() {
-  grep "FLOATDIAG testframe $1 {{" "$scratch/out" | tail -1 |
-    sed 's/.*{{\([-0-9.]*\), \([-0-9.]*\)}, {\([0-9.]*\), \([0-9.]*\)}}.*/\1 \2 \3 \4/'
-}
-reported() { [ -n "$(frame "$1")" ]; }
+reported() { [ -n "$(test_frame "$1" "$scratch/out")" ]; }
 
 LC_ALL=C.UTF-8 FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$scratch/out" &
 pids+=($!)
@@ -37,15 +32,12 @@ done
 # Super+Alt+6 opens the Clipboard & Kavo List window on the clipboard tab.
 xdotool key super+alt+6
 check "the window shows three cards" wait_until 20 reported clipboard.card.2
-read -r _ y0 _ _ <<<"$(frame clipboard.card.0)"
-read -r _ y1 _ _ <<<"$(frame clipboard.card.1)"
-read -r x2 y2 w2 h2 <<<"$(frame clipboard.card.2)"
-check "the cards run top to bottom" awk -v a="$y0" -v b="$y1" -v c="$y2" 'BEGIN { exit !(a > b && b > c) }'
+read -r _ y0 _ _ <<<"$(test_frame clipboard.card.0 "$scratch/out")"
+read -r _ y1 _ _ <<<"$(test_frame clipboard.card.1 "$scratch/out")"
+check "the cards run top to bottom" awk -v a="$y0" -v b="$y1" -v c="$(test_frame clipboard.card.2 "$scratch/out" | cut -d' ' -f2)" 'BEGIN { exit !(a < b && b < c) }'
 
-# The bottom card is the oldest copy; a click copies it back (X's y runs down from the top).
-height=$(xdpyinfo | sed -n 's/.*dimensions: *[0-9]*x\([0-9]*\) pixels.*/\1/p')
-cx=$(awk -v x="$x2" -v w="$w2" 'BEGIN { printf "%d", x + w / 2 }')
-cy=$(awk -v y="$y2" -v h="$h2" -v H="$height" 'BEGIN { printf "%d", H - (y + h / 2) }')
+# The bottom card is the oldest copy; a click copies it back.
+read -r cx cy <<<"$(test_frame_centre clipboard.card.2 "$scratch/out")"
 # The panel takes the mouse once the pointer is over a card: the card in focus then records
 # its save button under the focused name.
 xdotool mousemove "$cx" "$cy"

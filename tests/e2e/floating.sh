@@ -90,11 +90,9 @@ y_down=$((900 - ty - th / 2))
 inside_x=$((tx + tw / 2))
 inside_y=$y_down
 # The timer's dial, when it reports its frame, is the surest plate to aim at.
-wait_for "$scratch/err" "FLOATDIAG testframe timer.dial frame=" 5
-dial=$(sed -n 's/^FLOATDIAG testframe timer.dial .*screen={{\([-0-9.]*\), \([-0-9.]*\)}, {\([-0-9.]*\), \([-0-9.]*\)}}.*/\1 \2 \3 \4/p' "$scratch/err" | tail -1)
-if [ -n "$dial" ]; then
-  read -r inside_x inside_y <<<"$(awk '{printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2}' <<<"$dial")"
-fi
+wait_for "$scratch/err" "FLOATDIAG testframe timer.dial {{" 5
+dial=$(test_frame_centre timer.dial "$scratch/err")
+[ -n "$dial" ] && read -r inside_x inside_y <<<"$dial"
 # Start from the plate, so that leaving it for the margin is a change the panel reports.
 xdotool mousemove "$inside_x" "$inside_y"
 wait_for "$scratch/err" "FLOATDIAG Timer capture=true" 5

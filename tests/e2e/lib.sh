@@ -61,3 +61,17 @@ click_module_icon() {
   done
   return 1
 }
+
+# test_frame NAME LOG: the last frame LOG reports for a test identifier (the app runs with
+# FLOATING_DIAG), as "x y w h" on the X screen, y running down from the top.
+test_frame() {
+  local height
+  height=$(xwininfo -root | awk '/Height:/ {print $2}')
+  grep "FLOATDIAG testframe $1 {{" "$2" | tail -1 |
+    sed 's/.*{{\([-0-9.]*\), \([-0-9.]*\)}, {\([0-9.]*\), \([0-9.]*\)}}.*/\1 \2 \3 \4/' |
+    awk -v H="$height" '{ printf "%d %d %d %d\n", $1, H - $2 - $4, $3, $4 }'
+}
+# test_frame_centre NAME LOG: "x y", the middle of that frame.
+test_frame_centre() {
+  test_frame "$1" "$2" | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
+}

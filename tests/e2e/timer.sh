@@ -15,15 +15,12 @@ mkdir -p "$scratch/store"
 FLOATING_DIAG=1 TOLVANE_AUDIO=null APP_STORE="$scratch/store" \
   "$bin/tolvane-check" --floating-tools --show-floating=timer >"$scratch/out" 2>"$scratch/err" &
 pids+=($!)
-check "the timer reports its frames" wait_for "$scratch/err" "FLOATDIAG testframe timer.wheel.seconds frame=" 30
+check "the timer reports its frames" wait_for "$scratch/err" "FLOATDIAG testframe timer.wheel.seconds {{" 30
 
-# centre_of NAME: "x y", the middle of the named frame on the screen.
-centre_of() {
-  sed -n "s/^FLOATDIAG testframe $1 .*screen={{\([-0-9.]*\), \([-0-9.]*\)}, {\([-0-9.]*\), \([-0-9.]*\)}}.*/\1 \2 \3 \4/p" \
-    "$scratch/err" | tail -1 | awk '{printf "%d %d\n", $1 + $3 / 2, $2 + 14 + 4 + 42}'
-}
-read -r mx my <<<"$(centre_of timer.wheel.minutes)"
-read -r sx sy <<<"$(centre_of timer.wheel.seconds)"
+# wheel_row NAME: "x y", the middle of the named wheel's middle row on the screen.
+wheel_row() { test_frame "$1" "$scratch/err" | awk '{printf "%d %d\n", $1 + $3 / 2, $2 + 14 + 4 + 42}'; }
+read -r mx my <<<"$(wheel_row timer.wheel.minutes)"
+read -r sx sy <<<"$(wheel_row timer.wheel.seconds)"
 check "the wheels have frames" test -n "${mx:-}" -a -n "${sx:-}"
 
 # The first click makes the panel key; the second, on the minutes wheel's middle row (25),
