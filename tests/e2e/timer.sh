@@ -46,7 +46,15 @@ wait_until() { # wait_until SECONDS COMMAND...
 }
 check "the countdown of three seconds was started" \
   wait_until 3 grep -qs '"duration":3[,}]' "$scratch/store/Timer.json"
-check "its end is saved as noticed within 4 s" wait_until 4 saved_notified
+# Four seconds from the start, in milliseconds: $SECONDS counts whole seconds and could leave
+# barely the countdown itself.
+started=$(date +%s%N)
+within_ms() { # within_ms LIMIT COMMAND...: the command holds before LIMIT ms since the start
+  local limit=$1; shift
+  while [ $((($(date +%s%N) - started) / 1000000)) -lt "$limit" ]; do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+check "its end is saved as noticed within 4 s" within_ms 4000 saved_notified
 notices() { grep -c '^Timer Finished' "$scratch/notices" 2>/dev/null || true; }
 one_notice() { test "$(notices)" = 1; }
 check "the server got one \"Timer Finished\"" wait_until 3 one_notice
