@@ -2,6 +2,7 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "Calendar/CalendarStore.h"
+#include "CalendarKit/DayBounds.h"
 #include "CalendarKit/QuickAddParser.h"
 #include "CalendarKit/UpcomingGrouping.h"
 #include "Platform/Application.h"
@@ -163,9 +164,9 @@ bool CalendarModel::windowHoldsDay(const QDateTime& date, const QTimeZone& zone)
     if (!windowStart_.isValid())
         return false;
     const QDate day = date.toTimeZone(zone).date();
-    const QDateTime dayStart = day.startOfDay(zone);
-    const QDateTime dayEnd = day.addDays(1).startOfDay(zone);
-    return dayStart >= windowStart_.toTimeZone(zone).date().startOfDay(zone) &&
+    const QDateTime dayStart = CalendarKit::firstInstantOfDay(day, zone);
+    const QDateTime dayEnd = CalendarKit::firstInstantOfDay(day.addDays(1), zone);
+    return dayStart >= CalendarKit::firstInstantOfDay(windowStart_.toTimeZone(zone).date(), zone) &&
            dayEnd <= windowStart_.addSecs(qint64(lookaheadDays) * 86400);
 }
 
@@ -249,8 +250,8 @@ QList<CalendarEvent> CalendarModel::eventsInMonth(const QDateTime& date, const Q
         return {};
     const QDate day = date.toTimeZone(zone).date();
     const QDate first(day.year(), day.month(), 1);
-    const QDateTime start = first.startOfDay(zone);
-    const QDateTime end = first.addMonths(1).startOfDay(zone);
+    const QDateTime start = CalendarKit::firstInstantOfDay(first, zone);
+    const QDateTime end = CalendarKit::firstInstantOfDay(first.addMonths(1), zone);
     if (!start.isValid() || !end.isValid())
         return {};
     const QString key = monthKey(day, zone);
@@ -278,8 +279,8 @@ QList<CalendarEvent> CalendarModel::events(const QDateTime& date, const QTimeZon
     if (!date.isValid() || !zone.isValid())
         return {};
     const QDate day = date.toTimeZone(zone).date();
-    const QDateTime dayStart = day.startOfDay(zone);
-    const QDateTime dayEnd = day.addDays(1).startOfDay(zone);
+    const QDateTime dayStart = CalendarKit::firstInstantOfDay(day, zone);
+    const QDateTime dayEnd = CalendarKit::firstInstantOfDay(day.addDays(1), zone);
     if (!dayStart.isValid() || !dayEnd.isValid())
         return {};
     QList<CalendarEvent> list;

@@ -1,5 +1,6 @@
 #include "Calendar/DayTicker.h"
 
+#include "CalendarKit/DayBounds.h"
 #include "Floating/Look/Color.h"
 #include "Floating/Look/Theme.h"
 #include "Platform/Clock.h"
@@ -96,7 +97,7 @@ QList<QDateTime> DayTicker::days(const QDateTime& now, const QTimeZone& zone)
     const QDate today = now.toTimeZone(zone).date();
     QList<QDateTime> list;
     for (int offset = -daysBefore; offset <= daysAfter; ++offset) {
-        const QDateTime start = today.addDays(offset).startOfDay(zone);
+        const QDateTime start = CalendarKit::firstInstantOfDay(today.addDays(offset), zone);
         if (start.isValid())
             list << start;
     }

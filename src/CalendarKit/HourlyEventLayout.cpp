@@ -1,21 +1,12 @@
 #include "CalendarKit/HourlyEventLayout.h"
 
+#include "CalendarKit/DayBounds.h"
+
 #include <algorithm>
 
 namespace CalendarKit::HourlyEventLayout {
 
 namespace {
-
-// The start of the calendar hour that holds the instant: the instant less its local minutes,
-// seconds and milliseconds.
-QDateTime startOfHour(const QDateTime& instant, const QTimeZone& timeZone)
-{
-    const QTime local = instant.toTimeZone(timeZone).time();
-    if (!local.isValid())
-        return {};
-    const qint64 intoHour = (local.minute() * 60 + local.second()) * 1000 + local.msec();
-    return instant.addMSecs(-intoHour).toTimeZone(timeZone);
-}
 
 QDateTime hourEnd(const QList<QDateTime>& hours, qsizetype index)
 {
@@ -32,22 +23,19 @@ QDateTime layoutEnd(const CalendarEvent& event)
 QList<QDateTime> hourStarts(const QDateTime& date, const QTimeZone& timeZone)
 {
     const QDate day = date.toTimeZone(timeZone).date();
-    const QDateTime dayStart = day.startOfDay(timeZone);
-    const QDateTime dayEnd = day.addDays(1).startOfDay(timeZone);
+    const QDateTime dayStart = firstInstantOfDay(day, timeZone);
+    const QDateTime dayEnd = firstInstantOfDay(day.addDays(1), timeZone);
     if (!dayStart.isValid() || !dayEnd.isValid() || !(dayEnd > dayStart))
         return {};
-    QList<QDateTime> hours;
-    QDateTime current = dayStart;
-    for (;;) {
-        if (hours.size() <= 25)
-            hours.append(current);
-        const QDateTime plusHour = current.addSecs(3600);
-        QDateTime next = startOfHour(plusHour, timeZone);
-        if (!next.isValid() || !(next > current))
-            next = plusHour;
-        if (!(next < dayEnd))
-            break;
-        current = next;
+    // An hour starts where the clocks read hh:00, so a day where they move by half an hour
+    // never shows "01:30". Offsets are whole quarter-hours: stepping a quarter-hour at a time
+    // from the day's first instant meets every such reading, a repeated one twice.
+    QList<QDateTime> hours{dayStart};
+    for (QDateTime t = dayStart.addSecs(15 * 60); t < dayEnd && hours.size() < 26;
+         t = t.addSecs(15 * 60)) {
+        const QDateTime local = t.toTimeZone(timeZone);
+        if (local.time().minute() == 0 && local.time().second() == 0)
+            hours.append(local);
     }
     return hours;
 }

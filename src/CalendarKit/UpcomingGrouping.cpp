@@ -1,5 +1,7 @@
 #include "CalendarKit/UpcomingGrouping.h"
 
+#include "CalendarKit/DayBounds.h"
+
 #include <algorithm>
 
 namespace CalendarKit {
@@ -69,7 +71,7 @@ QList<UpcomingGroup> UpcomingGrouping::group(const QList<CalendarEvent>& events,
     std::array<QDateTime, 4> bounds;
     const int offsets[4] = {0, 1, 2, 7};
     for (std::size_t i = 0; i < bounds.size(); ++i) {
-        bounds[i] = today.addDays(offsets[i]).startOfDay(timeZone);
+        bounds[i] = firstInstantOfDay(today.addDays(offsets[i]), timeZone);
         if (!bounds[i].isValid() && i > 0)
             bounds[i] = bounds[i - 1];
     }

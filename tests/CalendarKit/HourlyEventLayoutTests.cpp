@@ -47,6 +47,8 @@ TEST(HourlyEventLayout, HourStartsAcrossDaylightSavingChanges)
         {"New York, clocks go forward", newYork(), QDate(2024, 3, 10), 23, 0, {0, 1, 3, 4}},
         {"New York, clocks go back", newYork(), QDate(2024, 11, 3), 25, 0, {0, 1, 1, 2}},
         {"Havana, the gap is at midnight", havana(), QDate(2024, 3, 10), 23, 1, midnightGap},
+        // The day starts at its first midnight; the hour after it comes twice.
+        {"Havana, clocks go back to midnight", havana(), QDate(2024, 11, 3), 25, 0, {0, 0, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,6 +74,37 @@ TEST(HourlyEventLayout, HourStartsAcrossDaylightSavingChanges)
               HourlyEventLayout::hourStarts(at(berlin(), 2024, 3, 4, 23, 59), berlin()));
     EXPECT_EQ(HourlyEventLayout::hourStarts(at(utc(), 2024, 3, 4, 23, 30), berlin()).front(),
               at(berlin(), 2024, 3, 5));
+}
+
+// Where the clocks move by half an hour, an hour mark is where the clock reads hh:00: never
+// "01:30", and the hour around the change is longer or shorter than 3,600 s.
+TEST(HourlyEventLayout, HourStartsWhereClocksMoveHalfAnHour)
+{
+    const QTimeZone lordHowe(QByteArrayLiteral("Australia/Lord_Howe"));
+    struct Case {
+        const char* what;
+        QDate day;
+        int count;
+    };
+    const Case cases[] = {
+        {"forward at 02:00 to 02:30", QDate(2024, 10, 6), 23},
+        {"back at 02:00 to 01:30", QDate(2024, 4, 7), 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hours =
+            HourlyEventLayout::hourStarts(QDateTime(c.day, QTime(12, 0), lordHowe), lordHowe);
+        ASSERT_EQ(hours.size(), c.count);
+        QList<int> seen;
+        for (const QDateTime& hour : hours) {
+            const QDateTime local = hour.toTimeZone(lordHowe);
+            EXPECT_EQ(local.date(), c.day);
+            EXPECT_EQ(local.time().minute(), 0) << qPrintable(local.toString(Qt::ISODate));
+            seen.append(local.time().hour());
+        }
+        for (qsizetype i = 1; i < seen.size(); ++i)
+            EXPECT_LT(seen.at(i - 1), seen.at(i)) << i;
+    }
 }
 
 TEST(HourlyEventLayout, HourIndexAndPosition)

@@ -1,4 +1,6 @@
 #include "CalendarKit/CalendarIconText.h"
+#include "CalendarKit/DayBounds.h"
+#include "CalendarKit/HourlyEventLayout.h"
 #include "CalendarKit/UpcomingGrouping.h"
 #include "CalendarTestSupport.h"
 
@@ -103,6 +105,44 @@ TEST(UpcomingGrouping, GroupsAcrossTheClockChange)
                                       event("nextSaturday", at(zone, 2024, 4, 6, 0, 0))};
     EXPECT_EQ(describe(UpcomingGrouping::group(events, reference, zone)),
               QStringLiteral("tomorrow: sundayLate | thisWeek: mondayEarly | later: nextSaturday"));
+}
+
+// In Havana the clocks go back from 01:00 to midnight on Sunday 3 November 2024: the quarter
+// past midnight of the first pass is Sunday's, in the day's bounds, its section, its day list
+// and on its timeline.
+TEST(UpcomingGrouping, TheFirstMidnightOfADayBelongsToIt)
+{
+    const QTimeZone zone = havana();
+    const QDateTime firstPass = QDateTime::fromSecsSinceEpoch(
+        QDateTime(QDate(2024, 11, 3), QTime(4, 15), utc()).toSecsSinceEpoch(), zone);
+    ASSERT_EQ(firstPass.time(), QTime(0, 15));
+    ASSERT_EQ(firstPass.offsetFromUtc(), -4 * 3600);
+
+    struct Bound {
+        const char* what;
+        QTimeZone zone;
+        QDate day;
+        qint64 utcSeconds; // of the first instant
+    };
+    const auto utcAt = [](int month, int day, int hour) {
+        return QDateTime(QDate(2024, month, day), QTime(hour, 0), utc()).toSecsSinceEpoch();
+    };
+    const Bound bounds[] = {
+        {"Havana, the first of two midnights", zone, QDate(2024, 11, 3), utcAt(11, 3, 4)},
+        {"Havana, no midnight at all", zone, QDate(2024, 3, 10), utcAt(3, 10, 5)},
+        {"Berlin, an ordinary midnight", berlin(), QDate(2024, 3, 4), utcAt(3, 3, 23)},
+    };
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(b.what);
+        EXPECT_EQ(firstInstantOfDay(b.day, b.zone).toSecsSinceEpoch(), b.utcSeconds);
+    }
+
+    const QList<CalendarEvent> events{event("firstPass", firstPass)};
+    EXPECT_EQ(describe(UpcomingGrouping::group(events, at(zone, 2024, 11, 2, 12), zone)),
+              QStringLiteral("tomorrow: firstPass"));
+    EXPECT_EQ(UpcomingGrouping::events(at(zone, 2024, 11, 3, 12), events, zone).size(), 1);
+    const auto hours = HourlyEventLayout::hourStarts(at(zone, 2024, 11, 3, 12), zone);
+    EXPECT_EQ(HourlyEventLayout::hourIndex(firstPass, hours), 0);
 }
 
 TEST(UpcomingGrouping, Next)
