@@ -5,6 +5,7 @@
 set -u
 bin=$1
 grab=$2
+pixels=${3:-}
 source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.navigation.info=true'
 
@@ -60,6 +61,16 @@ panel=$(xwininfo -root -tree | grep -F '"Tolvane"' | grep -F "${pw:-x}x${ph:-x}+
 check "the capsule panel is on screen" bash -c "xwininfo -id '${panel:-0}' 2>/dev/null | grep -q IsViewable"
 check "it hangs under the bar" test "$((top + 28))" -ge 24
 check "it spans the item" test "${px:-0}" -le "$item_x" -a "$((${px:-0} + ${pw:-0}))" -ge "$item_x"
+# Its capsules draw; with TOLVANE_RENDER_DOCS its picture is the README's.
+if [ -n "$pixels" ] && [ -n "${panel:-}" ]; then
+  # Off the main item, so that its hint does not cover the picture.
+  xdotool mousemove $((${px:-0} + 10)) $((top + ${ph:-0} - 10))
+  sleep 0.3
+  saved=""
+  [ -n "${TOLVANE_RENDER_DOCS:-}" ] && saved="$(cd "$(dirname "$0")/../.." && pwd)/docs/navigation.png"
+  inked=$("$pixels" "$panel" $saved | awk '/^INKED/ {print $2}')
+  check "the capsules draw" test "${inked:-0}" -gt 500
+fi
 xdotool key Escape
 check "Escape closes it" wait_for "$scratch/one.err" "navigation: dismiss"
 check "the panel is gone" wait_until 10 bash -c "! xwininfo -id '${panel:-0}' 2>/dev/null | grep -q IsViewable"
