@@ -86,11 +86,15 @@ CalculatorTape::CalculatorTape(std::function<void()> onCopy, std::function<void(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    const bool floating = options.floating;
     auto* header = new QWidget(this);
-    header->setFixedHeight(34);
+    header->setFixedHeight(floating ? 34 : 26);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(14, 0, 14, 0);
-    headerRow->setSpacing(2);
+    if (floating)
+        headerRow->setContentsMargins(14, 0, 14, 0);
+    else
+        headerRow->setContentsMargins(8, 0, 0, 0);
+    headerRow->setSpacing(floating ? 2 : 0);
     auto* title = new QLabel(QStringLiteral("Tape"), header);
     title->setFont(sized(this, 11, QFont::DemiBold));
     title->setObjectName(QStringLiteral("tape.title"));
@@ -111,6 +115,10 @@ CalculatorTape::CalculatorTape(std::function<void()> onCopy, std::function<void(
         if (onClear)
             onClear();
     });
+    if (!floating) {
+        copy_->setFixedSize(28, 24);
+        clear_->setFixedSize(28, 24);
+    }
     headerRow->addWidget(copy_);
     headerRow->addWidget(clear_);
     column->addWidget(header);
@@ -126,12 +134,22 @@ CalculatorTape::CalculatorTape(std::function<void()> onCopy, std::function<void(
         ruleRow->setContentsMargins(10, 0, 10, 0);
         ruleRow->addWidget(rule);
         column->addLayout(ruleRow);
+    } else {
+        // The list panel's tape: a box on the window's secondary background, 132 high where
+        // the panel has the room (a larger system font may take some of it).
+        setMinimumHeight(listMinimumHeight);
+        setMaximumHeight(listHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        auto* rule = new QFrame(this);
+        rule->setFixedHeight(1);
+        rule->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.35); border: none;"));
+        column->addWidget(rule);
     }
 
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(floating ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     scroll_->setWidgetResizable(true);
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->viewport()->setAutoFillBackground(false);
@@ -139,8 +157,9 @@ CalculatorTape::CalculatorTape(std::function<void()> onCopy, std::function<void(
     list_ = new QWidget;
     list_->setAutoFillBackground(false);
     listLayout_ = new QVBoxLayout(list_);
-    listLayout_->setContentsMargins(12, 12, 12, 12);
-    listLayout_->setSpacing(10);
+    const int inset = floating ? 12 : 8;
+    listLayout_->setContentsMargins(inset, inset, inset, inset);
+    listLayout_->setSpacing(floating ? 10 : 8);
     scroll_->setWidget(list_);
     column->addWidget(scroll_, 1);
 
@@ -150,6 +169,20 @@ CalculatorTape::CalculatorTape(std::function<void()> onCopy, std::function<void(
     }
     rebuild();
     built_ = true;
+}
+
+void CalculatorTape::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (options_.floating)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QColor window = palette().color(QPalette::Window);
+    painter.setBrush(window.lightness() > 128 ? window.darker(104) : window.lighter(115));
+    painter.setPen(QPen(QColor(128, 128, 128, 90), 1));
+    painter.drawRoundedRect(box, listCornerRadius, listCornerRadius);
 }
 
 CalculatorTape::Row CalculatorTape::row(const TapeEntry& entry, DecimalSeparator separator)
@@ -208,7 +241,7 @@ void CalculatorTape::rebuild()
     const QColor secondary =
         FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
     if (showsPlaceholder()) {
-        listLayout_->addSpacing(12);
+        listLayout_->addSpacing(options_.floating ? 12 : 8);
         placeholder_ = new QLabel(placeholderText, list_);
         placeholder_->setObjectName(QStringLiteral("tape.placeholder"));
         placeholder_->setWordWrap(true);

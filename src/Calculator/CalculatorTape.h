@@ -41,6 +41,11 @@ public:
     static inline const QString placeholderText =
         QStringLiteral("Calculations appear here as you enter them.");
 
+    // The list panel's tape box.
+    static constexpr int listHeight = 132;
+    static constexpr int listMinimumHeight = 96;
+    static constexpr double listCornerRadius = 8;
+
     struct Options {
         // The floating tape: fixed 196 × 360 on a surface of its own, the separator applied.
         bool floating = true;
@@ -70,6 +75,9 @@ public:
     TapeHeaderButton* clearButton() const { return clear_; }
     QScrollArea* scrollArea() const { return scroll_; }
     void scrollToEnd();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();

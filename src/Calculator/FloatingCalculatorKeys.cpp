@@ -32,7 +32,12 @@ std::optional<QChar> keypadCharacter(quint32 keysym)
     }
 }
 
-std::optional<CalculatorButton> button(const QKeyEvent& event, const CalculatorModel& calculator)
+} // namespace
+
+namespace FloatingCalculatorKeys {
+
+std::optional<CalculatorButton> keyButton(const QKeyEvent& event, const CalculatorModel& calculator,
+                                          bool commaIsDecimal)
 {
     switch (event.key()) {
     case Qt::Key_Return:
@@ -52,6 +57,8 @@ std::optional<CalculatorButton> button(const QKeyEvent& event, const CalculatorM
     const char16_t c = character->unicode();
     if (c >= u'0' && c <= u'9')
         return CalculatorButton::digit(c - u'0');
+    if (c == u',' && !commaIsDecimal)
+        return std::nullopt;
     switch (c) {
     case u'.':
     case u',':
@@ -77,10 +84,6 @@ std::optional<CalculatorButton> button(const QKeyEvent& event, const CalculatorM
         return std::nullopt;
     }
 }
-
-} // namespace
-
-namespace FloatingCalculatorKeys {
 
 std::optional<QChar> character(const QKeyEvent& event)
 {
@@ -123,7 +126,7 @@ bool handle(const QKeyEvent& event, CalculatorModel& calculator)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (!(modifiers & Qt::ControlModifier)) {
-        const auto pressed = button(event, calculator);
+        const auto pressed = keyButton(event, calculator, true);
         if (!pressed)
             return false;
         calculator.press(*pressed);

@@ -16,6 +16,11 @@ class CalculatorModel;
 namespace FloatingCalculatorKeys {
 // True when the key was taken.
 bool handle(const QKeyEvent& event, CalculatorModel& calculator);
+// The calculator key a key press stands for, whatever its modifiers: Return and Enter,
+// Backspace and Delete, Escape, then the typed character; "," is the decimal key only when
+// `commaIsDecimal`.
+std::optional<CalculatorButton> keyButton(const QKeyEvent& event, const CalculatorModel& calculator,
+                                          bool commaIsDecimal);
 // The clear-entry key while there is an entry to clear, else all-clear.
 CalculatorButton clearPress(const CalculatorModel& calculator);
 // Escape, c and C, and the panel's cancel request.

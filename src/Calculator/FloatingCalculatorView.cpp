@@ -91,19 +91,26 @@ void ShrinkingLine::paintEvent(QPaintEvent*)
 
 // CalculatorDisplayCard
 
-CalculatorDisplayCard::CalculatorDisplayCard(QWidget* parent) : QWidget(parent)
+CalculatorDisplayCard::CalculatorDisplayCard(Skin skin, QWidget* parent)
+    : QWidget(parent), skin_(skin)
 {
     setToolTip(QStringLiteral("Click to Copy, or Drag the Number Out"));
     setAccessibleName(QStringLiteral("Display"));
+    const bool floating = skin == Skin::floating;
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(18, 12, 18, 12);
+    if (floating)
+        stack->setContentsMargins(18, 12, 18, 12);
+    else
+        stack->setContentsMargins(8, 0, 8, 0);
     stack->setSpacing(0);
-    expression_ = new ShrinkingLine(14, QFont::Normal, 0.6, Qt::ElideLeft, this);
-    result_ = new ShrinkingLine(42, QFont::Light, 0.4, Qt::ElideRight, this);
+    expression_ = new ShrinkingLine(floating ? 14 : 15, QFont::Normal, 0.6, Qt::ElideLeft, this);
+    result_ = new ShrinkingLine(floating ? 42 : 40, QFont::Light, 0.4, Qt::ElideRight, this);
     stack->addWidget(expression_);
     stack->addWidget(result_);
-    const auto style = FloatingSurfaces::calculatorDisplay;
-    floatingSurface(this, style.cornerRadius, style.legibility);
+    if (floating) {
+        const auto style = FloatingSurfaces::calculatorDisplay;
+        floatingSurface(this, style.cornerRadius, style.legibility);
+    }
 }
 
 QMenu* CalculatorDisplayCard::makeContextMenu()
@@ -114,6 +121,8 @@ QMenu* CalculatorDisplayCard::makeContextMenu()
         QIcon(Platform::symbolPixmap(QStringLiteral("doc.on.doc"), QSize(14, 14), ink)),
         QStringLiteral("Copy"));
     connect(copy, &QAction::triggered, this, &CalculatorDisplayCard::copyRequested);
+    if (skin_ == Skin::listPanel)
+        return menu;
     QAction* paste = menu->addAction(
         QIcon(Platform::symbolPixmap(QStringLiteral("doc.on.clipboard"), QSize(14, 14), ink)),
         QStringLiteral("Paste"));
@@ -279,8 +288,7 @@ FloatingCalculatorView::FloatingCalculatorView(CalculatorModel& model,
                                          "rgba(0,0,0,0.85); border-radius: 10px; }"));
     toast_->hide();
 
-    noticeTimer_.setSingleShot(true);
-    connect(&noticeTimer_, &QTimer::timeout, this, &FloatingCalculatorView::expireNotices);
+    connect(&notices_, &TimedNotices::changed, this, &FloatingCalculatorView::placeNotice);
     connect(&model, &CalculatorModel::changed, this, &FloatingCalculatorView::refresh);
     connect(&model, &CalculatorModel::pasteRejectionsChanged, this,
             [this] { showNotice(QStringLiteral("Not a number")); });
@@ -348,56 +356,25 @@ QString FloatingCalculatorView::copyText() const
 void FloatingCalculatorView::copy(const QString& text, const QString& confirmation)
 {
     Platform::PlainPasteboard::copy(text);
-    toastMessage_ = confirmation;
-    pending_.append(
-        {confirmation, Platform::clock().monotonicMilliseconds() + copyNoticeMilliseconds});
-    placeNotice();
-    armNoticeTimer();
+    notices_.show(confirmation, copyNoticeMilliseconds);
 }
 
 void FloatingCalculatorView::showNotice(const QString& message)
 {
-    toastMessage_ = message;
-    pending_.append({message, Platform::clock().monotonicMilliseconds() + noticeMilliseconds});
-    placeNotice();
-    armNoticeTimer();
+    notices_.show(message, noticeMilliseconds);
 }
 
 void FloatingCalculatorView::expireNotices()
 {
-    const qint64 now = Platform::clock().monotonicMilliseconds();
-    for (qsizetype i = 0; i < pending_.size();) {
-        if (pending_[i].dueAt > now) {
-            ++i;
-            continue;
-        }
-        // A notice's own time ends only itself: a newer, different one stays.
-        if (toastMessage_ && *toastMessage_ == pending_[i].message)
-            toastMessage_.reset();
-        pending_.removeAt(i);
-    }
-    placeNotice();
-    armNoticeTimer();
-}
-
-void FloatingCalculatorView::armNoticeTimer()
-{
-    if (pending_.isEmpty()) {
-        noticeTimer_.stop();
-        return;
-    }
-    qint64 next = pending_.front().dueAt;
-    for (const PendingNotice& notice : pending_)
-        next = std::min(next, notice.dueAt);
-    const qint64 wait = std::max<qint64>(0, next - Platform::clock().monotonicMilliseconds());
-    noticeTimer_.start(static_cast<int>(wait));
+    notices_.expire();
 }
 
 void FloatingCalculatorView::placeNotice()
 {
     if (!toast_)
         return;
-    if (!toastMessage_) {
+    const std::optional<QString>& message = notices_.current();
+    if (!message) {
         toast_->hide();
         return;
     }
@@ -408,7 +385,7 @@ void FloatingCalculatorView::placeNotice()
         toast_->setParent(host);
         connect(this, &QObject::destroyed, toast_, &QObject::deleteLater);
     }
-    toast_->setText(*toastMessage_);
+    toast_->setText(*message);
     toast_->adjustSize();
     const QPoint top = mapTo(host, QPoint(width() / 2, 0));
     toast_->move(top.x() - toast_->width() / 2, std::max(0, top.y() + 6 - 24));

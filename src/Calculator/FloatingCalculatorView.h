@@ -6,6 +6,7 @@
 // shows the model and sends every key to it. The user's decimal separator is applied to
 // everything it shows and copies.
 
+#include "Calculator/TimedNotices.h"
 #include "CalculatorKit/CalculatorPreferences.h"
 #include "CurrencyKit/RateTableSource.h"
 
@@ -52,11 +53,16 @@ private:
 };
 
 // The display card: the expression over the result. A click copies, a drag drags the number
-// out, the context menu copies or pastes.
+// out, the context menu copies or pastes. The list panel's display is the same block without
+// its own surface, with its own measures and no paste.
 class CalculatorDisplayCard final : public QWidget {
     Q_OBJECT
 public:
-    explicit CalculatorDisplayCard(QWidget* parent = nullptr);
+    enum class Skin { floating, listPanel };
+    explicit CalculatorDisplayCard(QWidget* parent = nullptr)
+        : CalculatorDisplayCard(Skin::floating, parent)
+    {}
+    CalculatorDisplayCard(Skin skin, QWidget* parent);
     ShrinkingLine* expressionLine() const { return expression_; }
     ShrinkingLine* resultLine() const { return result_; }
     QMenu* makeContextMenu();
@@ -72,6 +78,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    Skin skin_;
     ShrinkingLine* expression_ = nullptr;
     ShrinkingLine* result_ = nullptr;
     QPoint pressAt_;
@@ -96,7 +103,7 @@ public:
     enum class SidePanel { none, tape, conversion };
     SidePanel sidePanel() const;
     // The notice now shown, none when nothing is.
-    std::optional<QString> notice() const { return toastMessage_; }
+    std::optional<QString> notice() const { return notices_.current(); }
     void showNotice(const QString& message);
     void copy(const QString& text, const QString& confirmation);
     // Takes down every notice whose time ran out (the notice timer calls it).
@@ -120,7 +127,6 @@ private:
     void refresh();
     void refreshSidePanel();
     void placeNotice();
-    void armNoticeTimer();
     QString copyText() const;
 
     CalculatorModel& model_;
@@ -137,11 +143,5 @@ private:
     FloatingControl* settings_ = nullptr;
     FloatingControl* close_ = nullptr;
     QLabel* toast_ = nullptr;
-    std::optional<QString> toastMessage_;
-    struct PendingNotice {
-        QString message;
-        qint64 dueAt;
-    };
-    QList<PendingNotice> pending_;
-    QTimer noticeTimer_;
+    TimedNotices notices_;
 };

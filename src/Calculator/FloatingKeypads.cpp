@@ -120,3 +120,10 @@ void FloatingScientificKeypad::refresh(std::optional<CalculatorButton> pending)
     for (FloatingKey* key : keys_)
         key->setHighlighted(pending && *pending == key->button());
 }
+
+void FloatingScientificKeypad::setKeySpacing(int spacing)
+{
+    auto* grid = static_cast<QGridLayout*>(layout());
+    grid->setHorizontalSpacing(spacing);
+    grid->setVerticalSpacing(spacing);
+}

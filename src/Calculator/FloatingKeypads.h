@@ -55,6 +55,8 @@ public:
                              QWidget* parent = nullptr);
     void refresh(std::optional<CalculatorButton> pending);
     const QList<FloatingKey*>& keys() const { return keys_; }
+    // The gap between keys (7 in the floating calculator, 4 in the list panel).
+    void setKeySpacing(int spacing);
 
 private:
     QList<FloatingKey*> keys_;

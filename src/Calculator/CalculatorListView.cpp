@@ -1,0 +1,232 @@
+#include "Calculator/CalculatorListView.h"
+
+#include "Calculator/CalculatorModel.h"
+#include "Calculator/CalculatorTape.h"
+#include "Calculator/CalculatorToolbar.h"
+#include "Calculator/ConvertPanel.h"
+#include "Calculator/FloatingCalculatorView.h"
+#include "Calculator/FloatingKeypads.h"
+#include "CalculatorKit/TapeFormatter.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Pieces/PanelHeader.h"
+#include "Floating/StatusItems/GridProbes.h"
+#include "Platform/Pasteboard.h"
+#include "Platform/Symbols.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using Kind = CalculatorButton::Kind;
+
+namespace {
+
+QToolButton* footerButton(const QString& title, const QString& systemImage, const QString& help,
+                          QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setText(title);
+    button->setAccessibleName(title);
+    button->setToolTip(help);
+    button->setIcon(QIcon(Platform::symbolPixmap(
+        systemImage, QSize(16, 16),
+        FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(parent)), 2.0)));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setFixedSize(22, 22);
+    return button;
+}
+
+// The scientific keypad's plate: the window background in a rounded rectangle, so the basic
+// keypad underneath never shows through.
+class KeypadPlate final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Window));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+};
+
+} // namespace
+
+CalculatorListView::CalculatorListView(CalculatorModel& model, CurrencyKit::RateTableSource* rates,
+                                       Hooks hooks, QWidget* parent)
+    : QWidget(parent), model_(model), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("calculator.list"));
+    setFixedSize(width, height);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 0);
+    // 8 between the members rather than 12: with 12 the members' own heights add up to more
+    // than the fixed 580 and the keys would be squeezed below their 42.
+    column->setSpacing(8);
+
+    header_ = new PanelHeader(QStringLiteral("Calculator"), std::nullopt, this);
+    column->addWidget(header_);
+
+    tape_ = new CalculatorTape(
+        [this] {
+            copy(TapeFormatter::text(model_.engine().tape()), QStringLiteral("Tape Copied"));
+        },
+        [this] { model_.clearTape(); }, CalculatorTape::Options{false}, this);
+    column->addWidget(tape_);
+    convert_ = new ConvertPanel(model, rates, this);
+    convert_->setMinimumHeight(CalculatorTape::listMinimumHeight);
+    convert_->setMaximumHeight(CalculatorTape::listHeight);
+    convert_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    column->addWidget(convert_);
+
+    display_ = new CalculatorDisplayCard(CalculatorDisplayCard::Skin::listPanel, this);
+    connect(display_, &CalculatorDisplayCard::copyRequested, this,
+            [this] { copy(model_.engine().display(), QStringLiteral("Copied")); });
+    column->addWidget(display_);
+
+    toolbar_ = new CalculatorToolbar(model, CalculatorToolbar::Skin::listPanel, this);
+    column->addWidget(toolbar_);
+
+    // The basic keypad keeps its place while the scientific one lies over it, so switching
+    // keypads moves nothing else in the panel.
+    auto* keypadArea = new QWidget(this);
+    auto* keypads = new QGridLayout(keypadArea);
+    keypads->setContentsMargins(0, 0, 0, 0);
+    const auto press = [this](CalculatorButton button) { model_.press(button); };
+    FloatingBasicKeypad::Options options;
+    options.look = FloatingKeyLook::listPanel();
+    options.spacing = 8;
+    options.followsSeparator = false;
+    basic_ = new FloatingBasicKeypad(model, press, options, keypadArea);
+    QSizePolicy keep = basic_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    basic_->setSizePolicy(keep);
+    keypads->addWidget(basic_, 0, 0);
+    scientificBox_ = new KeypadPlate(keypadArea);
+    auto* plate = new QVBoxLayout(scientificBox_);
+    plate->setContentsMargins(0, 0, 0, 0);
+    scientific_ = new FloatingScientificKeypad(press, FloatingKeyLook::listPanel(), scientificBox_);
+    scientific_->setKeySpacing(4);
+    plate->addWidget(scientific_);
+    keypads->addWidget(scientificBox_, 0, 0);
+    column->addWidget(keypadArea);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setFixedHeight(1);
+    column->addWidget(divider);
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, 0, 12);
+    footer->setSpacing(8);
+    footer->addStretch(1);
+    settings_ = footerButton(QStringLiteral("Settings"), QStringLiteral("gearshape"),
+                             QStringLiteral("Open Settings (Ctrl+Comma)"), this);
+    close_ = footerButton(QStringLiteral("Close"), QStringLiteral("xmark.circle"),
+                          QStringLiteral("Close This Panel"), this);
+    connect(settings_, &QToolButton::clicked, this, [this] {
+        if (hooks_.openSettings)
+            hooks_.openSettings();
+    });
+    connect(close_, &QToolButton::clicked, this, [this] {
+        if (hooks_.closePanel)
+            hooks_.closePanel();
+    });
+    footer->addWidget(settings_);
+    footer->addWidget(close_);
+    column->addLayout(footer);
+
+    toast_ = new QLabel(this);
+    toast_->setObjectName(QStringLiteral("calculator.list.notice"));
+    toast_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = toast_->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Medium);
+    toast_->setFont(font);
+    toast_->setContentsMargins(10, 4, 10, 4);
+    toast_->setStyleSheet(QStringLiteral("QLabel { background: rgba(250,250,252,0.92); color: "
+                                         "rgba(0,0,0,0.85); border-radius: 10px; }"));
+    toast_->hide();
+
+    GridProbeModifier::apply(this, GridProbes::Kind::area, QStringLiteral("calculator"),
+                             QStringLiteral("calculator"), std::nullopt, 20);
+    connect(&notices_, &TimedNotices::changed, this, &CalculatorListView::placeNotice);
+    connect(&model, &CalculatorModel::changed, this, &CalculatorListView::refresh);
+    refresh();
+}
+
+void CalculatorListView::refresh()
+{
+    const CalculatorEngine& engine = model_.engine();
+    const QString& expression = engine.expression();
+    const QString& display = engine.display();
+    display_->expressionLine()->setText(expression.isEmpty() ? QStringLiteral(" ") : expression);
+    display_->resultLine()->setText(display);
+    display_->setAccessibleDescription(
+        expression.isEmpty() ? display : expression + QLatin1Char(' ') + display);
+    display_->expressionLine()->setColor(
+        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this)));
+
+    const CalculatorButton clear = engine.canClearEntry() ? CalculatorButton(Kind::clearEntry)
+                                                          : CalculatorButton(Kind::allClear);
+    basic_->refresh(engine.pendingButton(), clear);
+    scientific_->refresh(engine.pendingButton());
+    const bool scientific = model_.showsScientific();
+    basic_->setVisible(!scientific);
+    scientificBox_->setVisible(scientific);
+
+    tape_->setContent(engine.tape(), DecimalSeparator::period,
+                      engine.isShowingResult() ? QString() : expression);
+    const bool converting = model_.showsConversion();
+    convert_->setVisible(converting);
+    tape_->setVisible(!converting);
+    // The tape that comes back shows its newest line.
+    if (converting_ && !converting)
+        tape_->scrollToEnd();
+    converting_ = converting;
+}
+
+void CalculatorListView::copy(const QString& text, const QString& confirmation)
+{
+    Platform::PlainPasteboard::copy(text);
+    notices_.show(confirmation, copyNoticeMilliseconds);
+}
+
+void CalculatorListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+    placeNotice();
+}
+
+void CalculatorListView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeNotice();
+}
+
+void CalculatorListView::placeNotice()
+{
+    const std::optional<QString>& message = notices_.current();
+    if (!message) {
+        toast_->hide();
+        return;
+    }
+    toast_->setText(*message);
+    toast_->adjustSize();
+    const QRect block = display_->geometry();
+    toast_->move(block.center().x() - toast_->width() / 2, block.top());
+    toast_->show();
+    toast_->raise();
+}

@@ -1,0 +1,59 @@
+#include "Calculator/CalculatorPanelController.h"
+
+#include "AppSupport/StandIn.h"
+#include "Calculator/CalculatorModel.h"
+#include "Calculator/FloatingCalculatorKeys.h"
+
+#include <QKeyEvent>
+
+CalculatorPanelController& CalculatorPanelController::shared()
+{
+    static CalculatorPanelController controller;
+    return controller;
+}
+
+CalculatorPanelController::CalculatorPanelController()
+    : ListPanelController(QStringLiteral("CalculatorPanelController"), QSize(width, height),
+                          FloatingToolID::calculator)
+{}
+
+void CalculatorPanelController::configure(QObject* appModel)
+{
+    ListPanelController::configure(appModel);
+    StandIn::record(name() + QStringLiteral(".configure"));
+}
+
+std::optional<CalculatorButton> CalculatorPanelController::button(const QKeyEvent& event,
+                                                                  const CalculatorModel& calculator)
+{
+    // Chords are the shortcuts of the panel and the desktop, never calculator keys.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    return FloatingCalculatorKeys::keyButton(event, calculator, false);
+}
+
+bool CalculatorPanelController::handleKey(const QKeyEvent& event, CalculatorModel& calculator)
+{
+    if (event.modifiers() == Qt::ControlModifier) {
+        if (event.key() == Qt::Key_Period) {
+            hide();
+            return true;
+        }
+        if (event.key() == Qt::Key_Comma) {
+            openSettingsEverywhere();
+            return true;
+        }
+    }
+    const auto pressed = button(event, calculator);
+    if (!pressed)
+        return false;
+    calculator.press(*pressed);
+    return true;
+}
+
+void CalculatorPanelController::openSettingsEverywhere()
+{
+    hide();
+    if (openSettings)
+        openSettings();
+}
