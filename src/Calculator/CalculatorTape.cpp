@@ -229,8 +229,11 @@ QString CalculatorTape::liveLine() const
 void CalculatorTape::rebuild()
 {
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        // Hidden at once: the deletion waits for the event loop.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     placeholder_ = nullptr;

@@ -357,8 +357,10 @@ void CurrencyListView::rebuildRows()
     const QString key = watchlist.join(QLatin1Char(',')) + QLatin1Char('|') + activeCode_;
     if (key != builtFor_) {
         builtFor_ = key;
-        for (CurrencyRow* row : rows_)
+        for (CurrencyRow* row : rows_) {
+            row->hide();
             row->deleteLater();
+        }
         rows_.clear();
         const QList<SupportedCurrency> catalog = model_.catalog();
         int index = 2; // after the header and its 4-point gap

@@ -380,6 +380,173 @@ const std::map<QString, Entry>& table()
               p.drawLine(QPointF(0.36, 0.36), QPointF(0.64, 0.64));
               p.drawLine(QPointF(0.64, 0.36), QPointF(0.36, 0.64));
           }}},
+        // The calculator's and the currency converter's symbols.
+        {QStringLiteral("doc.on.doc"),
+         {{QStringLiteral("edit-copy-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.32, 0.3, 0.46, 0.56), 0.06, 0.06);
+              QPainterPath back;
+              back.moveTo(0.22, 0.7);
+              back.lineTo(0.22, 0.14);
+              back.lineTo(0.62, 0.14);
+              p.drawPath(back);
+          }}},
+        {QStringLiteral("trash"),
+         {{QStringLiteral("user-trash-symbolic"), QStringLiteral("edit-delete-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.18, 0.26), QPointF(0.82, 0.26));
+              p.drawLine(QPointF(0.4, 0.14), QPointF(0.6, 0.14));
+              QPainterPath bin;
+              bin.moveTo(0.26, 0.26);
+              bin.lineTo(0.32, 0.86);
+              bin.lineTo(0.68, 0.86);
+              bin.lineTo(0.74, 0.26);
+              p.drawPath(bin);
+              p.drawLine(QPointF(0.44, 0.4), QPointF(0.45, 0.72));
+              p.drawLine(QPointF(0.56, 0.4), QPointF(0.55, 0.72));
+          }}},
+        // A script f: the scientific keypad.
+        {QStringLiteral("function"),
+         {{QStringLiteral("applications-science-symbolic")},
+          [](QPainter& p) {
+              QPainterPath f;
+              f.moveTo(0.74, 0.2);
+              f.cubicTo(0.62, 0.1, 0.5, 0.16, 0.48, 0.32);
+              f.lineTo(0.42, 0.7);
+              f.cubicTo(0.4, 0.86, 0.3, 0.9, 0.2, 0.82);
+              p.drawPath(f);
+              p.drawLine(QPointF(0.3, 0.42), QPointF(0.66, 0.42));
+          }}},
+        // A square holding a number sign: the basic keypad.
+        {QStringLiteral("number.square"),
+         {{QStringLiteral("input-dialpad-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.14, 0.14, 0.72, 0.72), 0.14, 0.14);
+              p.drawLine(QPointF(0.42, 0.3), QPointF(0.38, 0.7));
+              p.drawLine(QPointF(0.62, 0.3), QPointF(0.58, 0.7));
+              p.drawLine(QPointF(0.3, 0.42), QPointF(0.72, 0.42));
+              p.drawLine(QPointF(0.28, 0.58), QPointF(0.7, 0.58));
+          }}},
+        {QStringLiteral("arrow.left.arrow.right"),
+         {{QStringLiteral("object-flip-horizontal-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.16, 0.36), QPointF(0.84, 0.36));
+              p.drawLine(QPointF(0.7, 0.22), QPointF(0.84, 0.36));
+              p.drawLine(QPointF(0.7, 0.5), QPointF(0.84, 0.36));
+              p.drawLine(QPointF(0.16, 0.64), QPointF(0.84, 0.64));
+              p.drawLine(QPointF(0.3, 0.5), QPointF(0.16, 0.64));
+              p.drawLine(QPointF(0.3, 0.78), QPointF(0.16, 0.64));
+          }}},
+        {QStringLiteral("arrow.left.arrow.right.circle"),
+         {{QStringLiteral("object-flip-horizontal-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.4, 0.4);
+              p.drawLine(QPointF(0.3, 0.4), QPointF(0.7, 0.4));
+              p.drawLine(QPointF(0.6, 0.3), QPointF(0.7, 0.4));
+              p.drawLine(QPointF(0.3, 0.6), QPointF(0.7, 0.6));
+              p.drawLine(QPointF(0.4, 0.7), QPointF(0.3, 0.6));
+          }}},
+        // The same arrows cut out of a filled disc.
+        {QStringLiteral("arrow.left.arrow.right.circle.fill"),
+         {{QStringLiteral("object-flip-horizontal-symbolic")},
+          [](QPainter& p) {
+              QPainterPath disc;
+              disc.addEllipse(QPointF(0.5, 0.5), 0.44, 0.44);
+              p.fillPath(disc, p.pen().color());
+              p.setCompositionMode(QPainter::CompositionMode_Clear);
+              p.drawLine(QPointF(0.3, 0.4), QPointF(0.7, 0.4));
+              p.drawLine(QPointF(0.6, 0.3), QPointF(0.7, 0.4));
+              p.drawLine(QPointF(0.3, 0.6), QPointF(0.7, 0.6));
+              p.drawLine(QPointF(0.4, 0.7), QPointF(0.3, 0.6));
+              p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+          }}},
+        // A key cap pointing left with a cross: backspace.
+        {QStringLiteral("delete.left"),
+         {{QStringLiteral("edit-clear-symbolic")},
+          [](QPainter& p) {
+              QPainterPath cap;
+              cap.moveTo(0.1, 0.5);
+              cap.lineTo(0.32, 0.24);
+              cap.lineTo(0.88, 0.24);
+              cap.lineTo(0.88, 0.76);
+              cap.lineTo(0.32, 0.76);
+              cap.closeSubpath();
+              p.drawPath(cap);
+              p.drawLine(QPointF(0.48, 0.38), QPointF(0.7, 0.62));
+              p.drawLine(QPointF(0.7, 0.38), QPointF(0.48, 0.62));
+          }}},
+        {QStringLiteral("arrow.clockwise"),
+         {{QStringLiteral("view-refresh-symbolic")},
+          [](QPainter& p) {
+              p.drawArc(QRectF(0.18, 0.18, 0.64, 0.64), 60 * 16, -280 * 16);
+              p.drawLine(QPointF(0.72, 0.16), QPointF(0.68, 0.34));
+              p.drawLine(QPointF(0.68, 0.34), QPointF(0.86, 0.36));
+          }}},
+        {QStringLiteral("wifi.slash"),
+         {{QStringLiteral("network-offline-symbolic"),
+           QStringLiteral("network-wireless-offline-symbolic")},
+          [](QPainter& p) {
+              p.drawArc(QRectF(0.1, 0.22, 0.8, 0.8), 45 * 16, 90 * 16);
+              p.drawArc(QRectF(0.24, 0.36, 0.52, 0.52), 45 * 16, 90 * 16);
+              p.drawPoint(QPointF(0.5, 0.74));
+              p.drawLine(QPointF(0.16, 0.14), QPointF(0.84, 0.86));
+          }}},
+        {QStringLiteral("clock"),
+         {{QStringLiteral("preferences-system-time-symbolic"), QStringLiteral("alarm-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+              p.drawLine(QPointF(0.5, 0.5), QPointF(0.5, 0.26));
+              p.drawLine(QPointF(0.5, 0.5), QPointF(0.66, 0.6));
+          }}},
+        {QStringLiteral("minus.circle"),
+         {{QStringLiteral("list-remove-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+              p.drawLine(QPointF(0.3, 0.5), QPointF(0.7, 0.5));
+          }}},
+        {QStringLiteral("exclamationmark.triangle"),
+         {{QStringLiteral("dialog-warning-symbolic")},
+          [](QPainter& p) {
+              QPainterPath triangle;
+              triangle.moveTo(0.5, 0.14);
+              triangle.lineTo(0.88, 0.82);
+              triangle.lineTo(0.12, 0.82);
+              triangle.closeSubpath();
+              p.drawPath(triangle);
+              p.drawLine(QPointF(0.5, 0.38), QPointF(0.5, 0.58));
+              p.drawPoint(QPointF(0.5, 0.7));
+          }}},
+        {QStringLiteral("sidebar.left"),
+         {{QStringLiteral("sidebar-show-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.12, 0.2, 0.76, 0.6), 0.1, 0.1);
+              p.drawLine(QPointF(0.38, 0.2), QPointF(0.38, 0.8));
+          }}},
+        {QStringLiteral("list.bullet.rectangle"),
+         {{QStringLiteral("view-list-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.1, 0.16, 0.8, 0.68), 0.1, 0.1);
+              for (const double y : {0.36, 0.5, 0.64}) {
+                  p.drawPoint(QPointF(0.26, y));
+                  p.drawLine(QPointF(0.38, y), QPointF(0.74, y));
+              }
+          }}},
+        // A dollar sign inside two turning arrows: the currency converter.
+        {QStringLiteral("dollarsign.arrow.circlepath"),
+         {{QStringLiteral("money-symbolic")},
+          [](QPainter& p) {
+              p.drawArc(QRectF(0.1, 0.1, 0.8, 0.8), 100 * 16, 150 * 16);
+              p.drawArc(QRectF(0.1, 0.1, 0.8, 0.8), 280 * 16, 150 * 16);
+              p.drawLine(QPointF(0.86, 0.32), QPointF(0.84, 0.5));
+              p.drawLine(QPointF(0.14, 0.68), QPointF(0.16, 0.5));
+              QPainterPath dollar;
+              dollar.moveTo(0.6, 0.38);
+              dollar.cubicTo(0.56, 0.32, 0.4, 0.32, 0.4, 0.42);
+              dollar.cubicTo(0.4, 0.52, 0.6, 0.48, 0.6, 0.58);
+              dollar.cubicTo(0.6, 0.68, 0.44, 0.68, 0.4, 0.62);
+              p.drawPath(dollar);
+              p.drawLine(QPointF(0.5, 0.26), QPointF(0.5, 0.74));
+          }}},
     };
     return entries;
 }

@@ -153,8 +153,9 @@ TEST(ThemeSymbols, FindsTheDesktopIconsForEverySymbol)
     if (!QFileInfo::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")))
         GTEST_SKIP() << "the Adwaita icon theme is not installed";
     Platform::linux_backend::ThemeSymbols symbols;
-    // Adwaita has no icon for money; that symbol always shows our own glyph.
-    const QStringList drawnOnly{QStringLiteral("dollarsign.circle")};
+    // Adwaita has no icon for money; those symbols always show our own glyphs.
+    const QStringList drawnOnly{QStringLiteral("dollarsign.circle"),
+                                QStringLiteral("dollarsign.arrow.circlepath")};
     for (const QString& symbol : Platform::Symbols::knownSymbols()) {
         SCOPED_TRACE(symbol.toStdString());
         if (drawnOnly.contains(symbol))
