@@ -167,7 +167,7 @@ CalculatorTape::CalculatorTape(std::function<void()> onCopy, std::function<void(
         const auto style = FloatingSurfaces::calculatorTape;
         floatingSurface(this, style.cornerRadius, style.legibility);
     }
-    rebuild();
+    rebuild({}, separator_);
     built_ = true;
 }
 
@@ -205,10 +205,12 @@ void CalculatorTape::setContent(const QList<TapeEntry>& entries, DecimalSeparato
     const DecimalSeparator shown = options_.floating ? separator : DecimalSeparator::period;
     if (built_ && entries == entries_ && shown == separator_ && liveExpression == live_)
         return;
+    const QList<TapeEntry> before = entries_;
+    const DecimalSeparator separatorBefore = separator_;
     entries_ = entries;
     separator_ = shown;
     live_ = liveExpression;
-    rebuild();
+    rebuild(before, separatorBefore);
 }
 
 bool CalculatorTape::showsPlaceholder() const
@@ -226,72 +228,94 @@ QString CalculatorTape::liveLine() const
     return live_;
 }
 
-void CalculatorTape::rebuild()
+QWidget* CalculatorTape::makeRow(const TapeEntry& entry)
 {
-    while (QLayoutItem* item = listLayout_->takeAt(0)) {
-        // Hidden at once: the deletion waits for the event loop.
-        if (QWidget* widget = item->widget()) {
+    const QColor secondary =
+        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
+    const Row shown = row(entry, separator_);
+    auto* rowWidget = new QWidget(list_);
+    rowWidget->setAccessibleName(shown.accessibleText);
+    auto* lines = new QVBoxLayout(rowWidget);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    auto* expression = new QLabel(shown.expression, rowWidget);
+    expression->setAlignment(Qt::AlignRight);
+    expression->setFont(sized(this, 11));
+    expression->setStyleSheet(QStringLiteral("color: %1;").arg(secondary.name(QColor::HexArgb)));
+    // One line, never wrapped (wrapping makes every change lay out the whole tape again);
+    // a line wider than the tape loses its start, as the display does.
+    expression->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* rule = new QFrame(rowWidget);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.45); border: none;"));
+    auto* result = new QLabel(QStringLiteral("= ") + shown.result, rowWidget);
+    result->setAlignment(Qt::AlignRight);
+    result->setFont(sized(this, 13, QFont::DemiBold));
+    result->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lines->addWidget(expression);
+    lines->addWidget(rule);
+    lines->addWidget(result);
+    return rowWidget;
+}
+
+void CalculatorTape::makeFixedRows()
+{
+    const QColor secondary =
+        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
+    placeholderBox_ = new QWidget(list_);
+    auto* box = new QVBoxLayout(placeholderBox_);
+    box->setContentsMargins(0, options_.floating ? 12 : 8, 0, 0);
+    placeholder_ = new QLabel(placeholderText, placeholderBox_);
+    placeholder_->setObjectName(QStringLiteral("tape.placeholder"));
+    placeholder_->setWordWrap(true);
+    placeholder_->setAlignment(Qt::AlignCenter);
+    placeholder_->setFont(sized(this, 11));
+    QColor tertiary = secondary;
+    tertiary.setAlphaF(tertiary.alphaF() * 0.6f);
+    placeholder_->setStyleSheet(QStringLiteral("color: %1;").arg(tertiary.name(QColor::HexArgb)));
+    box->addWidget(placeholder_);
+    listLayout_->addWidget(placeholderBox_);
+
+    liveLabel_ = new QLabel(list_);
+    liveLabel_->setObjectName(QStringLiteral("tape.live"));
+    liveLabel_->setAlignment(Qt::AlignRight);
+    liveLabel_->setFont(sized(this, 13, QFont::Medium));
+    liveLabel_->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(FloatingEnvironment::toolTheme(this).accent().name(QColor::HexArgb)));
+    listLayout_->addWidget(liveLabel_);
+    listLayout_->addStretch(1);
+}
+
+void CalculatorTape::rebuild(const QList<TapeEntry>& before, DecimalSeparator separatorBefore)
+{
+    if (!placeholderBox_)
+        makeFixedRows();
+    // Usually one entry was added (or none): only the new rows are made, so a long tape costs
+    // nothing per key. Anything else (a cleared tape, another separator) starts over.
+    const bool extends = separatorBefore == separator_ && before.size() == rowWidgets_.size() &&
+                         before.size() <= entries_.size() &&
+                         std::equal(before.begin(), before.end(), entries_.begin());
+    if (!extends) {
+        for (QWidget* widget : rowWidgets_) {
+            // Hidden at once: the deletion waits for the event loop.
             widget->hide();
             widget->deleteLater();
         }
-        delete item;
+        rowWidgets_.clear();
     }
-    placeholder_ = nullptr;
-    liveLabel_ = nullptr;
+    for (qsizetype i = rowWidgets_.size(); i < entries_.size(); ++i) {
+        QWidget* rowWidget = makeRow(entries_[i]);
+        // After the placeholder and the rows before it.
+        listLayout_->insertWidget(static_cast<int>(1 + i), rowWidget);
+        rowWidgets_.append(rowWidget);
+    }
+    placeholderBox_->setVisible(showsPlaceholder());
+    liveLabel_->setText(live_);
+    liveLabel_->setAccessibleName(QStringLiteral("In progress: ") + live_);
+    liveLabel_->setVisible(!live_.isEmpty());
     copy_->setVisible(showsButtons());
     clear_->setVisible(showsButtons());
-
-    const QColor secondary =
-        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
-    if (showsPlaceholder()) {
-        listLayout_->addSpacing(options_.floating ? 12 : 8);
-        placeholder_ = new QLabel(placeholderText, list_);
-        placeholder_->setObjectName(QStringLiteral("tape.placeholder"));
-        placeholder_->setWordWrap(true);
-        placeholder_->setAlignment(Qt::AlignCenter);
-        placeholder_->setFont(sized(this, 11));
-        QColor tertiary = secondary;
-        tertiary.setAlphaF(tertiary.alphaF() * 0.6f);
-        placeholder_->setStyleSheet(
-            QStringLiteral("color: %1;").arg(tertiary.name(QColor::HexArgb)));
-        listLayout_->addWidget(placeholder_);
-    }
-    for (const TapeEntry& entry : entries_) {
-        const Row shown = row(entry, separator_);
-        auto* rowWidget = new QWidget(list_);
-        rowWidget->setAccessibleName(shown.accessibleText);
-        auto* lines = new QVBoxLayout(rowWidget);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(2);
-        auto* expression = new QLabel(shown.expression, rowWidget);
-        expression->setAlignment(Qt::AlignRight);
-        expression->setFont(sized(this, 11));
-        expression->setStyleSheet(
-            QStringLiteral("color: %1;").arg(secondary.name(QColor::HexArgb)));
-        expression->setWordWrap(true);
-        auto* rule = new QFrame(rowWidget);
-        rule->setFixedHeight(1);
-        rule->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.45); border: none;"));
-        auto* result = new QLabel(QStringLiteral("= ") + shown.result, rowWidget);
-        result->setAlignment(Qt::AlignRight);
-        result->setFont(sized(this, 13, QFont::DemiBold));
-        lines->addWidget(expression);
-        lines->addWidget(rule);
-        lines->addWidget(result);
-        listLayout_->addWidget(rowWidget);
-    }
-    if (!live_.isEmpty()) {
-        liveLabel_ = new QLabel(live_, list_);
-        liveLabel_->setObjectName(QStringLiteral("tape.live"));
-        liveLabel_->setAlignment(Qt::AlignRight);
-        liveLabel_->setFont(sized(this, 13, QFont::Medium));
-        liveLabel_->setAccessibleName(QStringLiteral("In progress: ") + live_);
-        liveLabel_->setStyleSheet(
-            QStringLiteral("color: %1;")
-                .arg(FloatingEnvironment::toolTheme(this).accent().name(QColor::HexArgb)));
-        listLayout_->addWidget(liveLabel_);
-    }
-    listLayout_->addStretch(1);
     scrollToEnd();
 }
 

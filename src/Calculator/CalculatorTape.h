@@ -80,7 +80,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuild();
+    void makeFixedRows();
+    QWidget* makeRow(const TapeEntry& entry);
+    // Brings the rows from `before` (shown with `separatorBefore`) to the current entries.
+    void rebuild(const QList<TapeEntry>& before, DecimalSeparator separatorBefore);
     Options options_;
     QList<TapeEntry> entries_;
     DecimalSeparator separator_ = DecimalSeparator::period;
@@ -91,6 +94,8 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
+    QWidget* placeholderBox_ = nullptr;
     QLabel* placeholder_ = nullptr;
     QLabel* liveLabel_ = nullptr;
+    QList<QWidget*> rowWidgets_;
 };
