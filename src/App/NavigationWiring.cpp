@@ -5,6 +5,7 @@
 #include "AppSupport/RunKinds.h"
 #include "AppSupport/StandIn.h"
 #include "Calculator/CalculatorModel.h"
+#include "Calculator/CalculatorPanelController.h"
 #include "Calendar/CalendarModel.h"
 #include "Calendar/CalendarPanelController.h"
 #include "Clipboard/ClipboardModel.h"
@@ -12,6 +13,7 @@
 #include "Clipboard/HotkeyChoice.h"
 #include "Clipboard/StandIns.h"
 #include "Currency/CurrencyModel.h"
+#include "Currency/CurrencyPanelController.h"
 #include "CurrencyKit/RateTable.h"
 #include "Files/StandIns.h"
 #include "InputSounds/StandIns.h"
@@ -46,6 +48,10 @@ ListPanelController* listPanelController(OwnModule module)
         return &CalendarPanelController::shared();
     case OwnModule::worldClock:
         return &WorldClockPanelController::shared();
+    case OwnModule::calculator:
+        return &CalculatorPanelController::shared();
+    case OwnModule::currency:
+        return &CurrencyPanelController::shared();
     default:
         return nullptr;
     }

@@ -24,7 +24,8 @@ seed() {
   echo "{${json%, }}" >"$1/Home/.config/Tolvane/com.varnoli.check.json"
 }
 
-for entry in clipboard:Clipboard timer:Timer calendar:Calendar worldClock:WorldClock; do
+for entry in clipboard:Clipboard timer:Timer calendar:Calendar worldClock:WorldClock \
+  calculator:Calculator currency:Currency; do
   tool=${entry%%:*}
   panel="${entry#*:}PanelController"
   store="$scratch/$tool"
