@@ -104,9 +104,11 @@ FloatingTimerView::FloatingTimerView(TimerModel& model, FloatingTimerState& stat
     auto* controls = new QHBoxLayout;
     controls->setSpacing(10);
     controls->addWidget(new FloatingPositionControl(FloatingToolID::timer, this));
-    controls->addWidget(new FloatingControl(
+    auto* settings = new FloatingControl(
         QStringLiteral("gearshape"), QStringLiteral("Timer Settings"),
-        [] { FloatingTools::openSettings(FloatingToolID::timer); }, this));
+        [] { FloatingTools::openSettings(FloatingToolID::timer); }, this);
+    floatingTestFrame(settings, QStringLiteral("timer.settings"));
+    controls->addWidget(settings);
     controls->addWidget(new FloatingControl(
         QStringLiteral("xmark"), QStringLiteral("Close Timer (Esc)"),
         [] { FloatingTools::host(FloatingToolID::timer).close(); }, this));
