@@ -29,7 +29,7 @@
 #include "SelfCheck/StandIns.h"
 #include "Shelf/StandIns.h"
 #include "Timer/TimerPanelController.h"
-#include "Weather/StandIns.h"
+#include "Weather/WeatherPanelController.h"
 #include "WorldClock/StandIns.h"
 
 #include <QTimer>

@@ -24,7 +24,7 @@
 #include "SyncFolderKit/SyncStorage.h"
 #include "Timer/TimerModel.h"
 #include "TimerKit/TimerDisplay.h"
-#include "Weather/StandIns.h"
+#include "Weather/WeatherModel.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClock/WorldClockSync.h"
 

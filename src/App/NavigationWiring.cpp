@@ -28,7 +28,9 @@
 #include "Shelf/StandIns.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerPanelController.h"
-#include "Weather/StandIns.h"
+#include "Weather/WeatherModel.h"
+#include "Weather/WeatherPanelController.h"
+#include "WeatherForecastKit/WeatherDayFormatting.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClock/WorldClockPanelController.h"
 
@@ -52,6 +54,8 @@ ListPanelController* listPanelController(OwnModule module)
         return &CalculatorPanelController::shared();
     case OwnModule::currency:
         return &CurrencyPanelController::shared();
+    case OwnModule::weather:
+        return &WeatherPanelController::shared();
     default:
         return nullptr;
     }
@@ -70,6 +74,18 @@ void configureModuleBar(AppModel& model)
     };
     QObject::connect(&model.currency(), &CurrencyModel::changed, &bar,
                      [] { ModuleBar::shared().updateCurrencyIcon(); });
+    // The weather icon shows the current condition's symbol and temperature in the chosen unit.
+    bar.weather = [weak]() -> std::optional<ModuleBar::Weather> {
+        if (!weak || !weak->weather().snapshot())
+            return std::nullopt;
+        const WeatherModel& weather = weak->weather();
+        return ModuleBar::Weather{
+            weather.snapshot()->symbolName,
+            WeatherForecastKit::WeatherIconText::menuBarTitle(weather.snapshot(), weather.unit())
+                .value_or(QString())};
+    };
+    QObject::connect(&model.weather(), &WeatherModel::changed, &bar,
+                     [] { ModuleBar::shared().updateWeatherIcon(); });
     bar.isInternalShelfDrag = [](const QString& text) {
         return ItemDrag::isInternalShelfDrag(text);
     };
@@ -123,11 +139,11 @@ void configure(AppModel& model)
     links.switches.mouseSounds = [] { return InputSoundSettings::shared().mouseEnabled(); };
 
     const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
-    for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{&model.kavoList(), &model.weather(),
-                                                               &FloatingDesktopState::shared(),
-                                                               &FloatingLaunchState::shared()})
+    for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{
+             &model.kavoList(), &FloatingDesktopState::shared(), &FloatingLaunchState::shared()})
         tool->observeChanges(changed);
     QObject::connect(&model.worldClock(), &WorldClockModel::enabledChanged, &links, changed);
+    QObject::connect(&model.weather(), &WeatherModel::enabledChanged, &links, changed);
     QObject::connect(&model.timer(), &TimerModel::enabledChanged, &links, changed);
     QObject::connect(&model.calendar(), &CalendarModel::enabledChanged, &links, changed);
     // These models tell of every change at once: only a change of the switch counts.

@@ -20,6 +20,84 @@ struct Entry {
     Glyph glyph;
 };
 
+// The weather glyphs share one cloud, drawn over whatever lies behind it.
+QPainterPath cloudOutline(double top)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(0.14, top + 0.12, 0.72, 0.26), 0.13, 0.13);
+    QPainterPath puff;
+    puff.addEllipse(QPointF(0.48, top + 0.12), 0.19, 0.19);
+    return body.united(puff);
+}
+
+void drawCloud(QPainter& p, double top)
+{
+    const QPainterPath outline = cloudOutline(top);
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillPath(outline, Qt::black);
+    p.restore();
+    p.drawPath(outline);
+}
+
+void drawSun(QPainter& p, QPointF centre, double radius)
+{
+    p.drawEllipse(centre, radius, radius);
+    for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.translate(centre);
+        p.rotate(45.0 * i);
+        p.drawLine(QPointF(0, -radius - 0.06), QPointF(0, -radius - 0.13));
+        p.restore();
+    }
+}
+
+void drawMoon(QPainter& p, QPointF centre, double radius)
+{
+    QPainterPath disc;
+    disc.addEllipse(centre, radius, radius);
+    QPainterPath bite;
+    bite.addEllipse(centre + QPointF(radius * 0.55, -radius * 0.45), radius * 0.85, radius * 0.85);
+    p.drawPath(disc.subtracted(bite));
+}
+
+// Falling lines (rain), dots (drizzle) or flakes below a cloud whose bottom is at `y`.
+void drawFall(QPainter& p, double y, int kind)
+{
+    for (const double x : {0.32, 0.5, 0.68}) {
+        if (kind == 0)
+            p.drawLine(QPointF(x, y + 0.08), QPointF(x - 0.05, y + 0.2));
+        else if (kind == 1)
+            p.drawPoint(QPointF(x - 0.02, y + 0.13));
+        else
+            p.drawEllipse(QPointF(x - 0.02, y + 0.13), 0.025, 0.025);
+    }
+}
+
+Glyph cloudWith(int fall, int sky = 0)
+{
+    return [fall, sky](QPainter& p) {
+        if (sky == 1)
+            drawSun(p, QPointF(0.7, 0.26), 0.1);
+        else if (sky == 2)
+            drawMoon(p, QPointF(0.7, 0.26), 0.13);
+        drawCloud(p, 0.3);
+        if (fall == 3) { // a bolt
+            QPainterPath bolt;
+            bolt.moveTo(0.54, 0.72);
+            bolt.lineTo(0.44, 0.84);
+            bolt.lineTo(0.54, 0.84);
+            bolt.lineTo(0.46, 0.96);
+            p.drawPath(bolt);
+        } else if (fall == 4) { // fog
+            p.drawLine(QPointF(0.2, 0.8), QPointF(0.8, 0.8));
+            p.drawLine(QPointF(0.28, 0.92), QPointF(0.72, 0.92));
+        } else if (fall >= 0) {
+            drawFall(p, 0.68, fall);
+        }
+    };
+}
+
 const std::map<QString, Entry>& table()
 {
     static const std::map<QString, Entry> entries{
@@ -211,6 +289,116 @@ const std::map<QString, Entry>& table()
               p.fillPath(outline, Qt::black);
               p.restore();
               p.drawPath(outline);
+          }}},
+        {QStringLiteral("sun.max"),
+         {{QStringLiteral("weather-clear-symbolic")},
+          [](QPainter& p) { drawSun(p, QPointF(0.5, 0.5), 0.18); }}},
+        {QStringLiteral("moon.stars"),
+         {{QStringLiteral("weather-clear-night-symbolic")},
+          [](QPainter& p) {
+              drawMoon(p, QPointF(0.44, 0.56), 0.26);
+              p.drawPoint(QPointF(0.78, 0.22));
+              p.drawPoint(QPointF(0.86, 0.44));
+          }}},
+        {QStringLiteral("cloud"), {{QStringLiteral("weather-overcast-symbolic")}, cloudWith(-1)}},
+        {QStringLiteral("cloud.moon"),
+         {{QStringLiteral("weather-few-clouds-night-symbolic")}, cloudWith(-1, 2)}},
+        {QStringLiteral("cloud.fog"), {{QStringLiteral("weather-fog-symbolic")}, cloudWith(4)}},
+        {QStringLiteral("cloud.drizzle"),
+         {{QStringLiteral("weather-showers-scattered-symbolic")}, cloudWith(1)}},
+        {QStringLiteral("cloud.rain"),
+         {{QStringLiteral("weather-showers-symbolic")}, cloudWith(0)}},
+        {QStringLiteral("cloud.heavyrain"),
+         {{QStringLiteral("weather-showers-symbolic")}, cloudWith(0)}},
+        {QStringLiteral("cloud.sleet"), {{QStringLiteral("weather-snow-symbolic")}, cloudWith(1)}},
+        {QStringLiteral("cloud.snow"), {{QStringLiteral("weather-snow-symbolic")}, cloudWith(2)}},
+        {QStringLiteral("cloud.sun.rain"),
+         {{QStringLiteral("weather-showers-scattered-symbolic")}, cloudWith(0, 1)}},
+        {QStringLiteral("cloud.moon.rain"),
+         {{QStringLiteral("weather-showers-scattered-symbolic")}, cloudWith(0, 2)}},
+        {QStringLiteral("cloud.bolt.rain"),
+         {{QStringLiteral("weather-storm-symbolic")}, cloudWith(3)}},
+        {QStringLiteral("wind"),
+         {{QStringLiteral("weather-windy-symbolic")},
+          [](QPainter& p) {
+              for (const double y : {0.32, 0.5, 0.68}) {
+                  QPainterPath gust;
+                  gust.moveTo(0.14, y);
+                  gust.cubicTo(0.4, y - 0.06, 0.62, y + 0.06, 0.86, y);
+                  p.drawPath(gust);
+              }
+          }}},
+        {QStringLiteral("location.slash"),
+         {{QStringLiteral("location-services-disabled-symbolic")},
+          [](QPainter& p) {
+              QPainterPath arrow;
+              arrow.moveTo(0.82, 0.18);
+              arrow.lineTo(0.18, 0.46);
+              arrow.lineTo(0.5, 0.5);
+              arrow.lineTo(0.54, 0.82);
+              arrow.closeSubpath();
+              p.drawPath(arrow);
+              p.drawLine(QPointF(0.16, 0.16), QPointF(0.84, 0.84));
+          }}},
+        {QStringLiteral("location.circle"),
+         {{QStringLiteral("location-services-active-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+              QPainterPath arrow;
+              arrow.moveTo(0.68, 0.32);
+              arrow.lineTo(0.3, 0.48);
+              arrow.lineTo(0.48, 0.52);
+              arrow.lineTo(0.52, 0.7);
+              arrow.closeSubpath();
+              p.drawPath(arrow);
+          }}},
+        {QStringLiteral("mappin.circle"),
+         {{QStringLiteral("mark-location-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+              p.drawEllipse(QPointF(0.5, 0.42), 0.1, 0.1);
+              p.drawLine(QPointF(0.5, 0.52), QPointF(0.5, 0.7));
+          }}},
+        {QStringLiteral("arrow.clockwise"),
+         {{QStringLiteral("view-refresh-symbolic")},
+          [](QPainter& p) {
+              p.drawArc(QRectF(0.2, 0.2, 0.6, 0.6), 60 * 16, -300 * 16);
+              p.drawLine(QPointF(0.65, 0.24), QPointF(0.76, 0.3));
+              p.drawLine(QPointF(0.76, 0.3), QPointF(0.74, 0.16));
+          }}},
+        {QStringLiteral("arrow.uturn.backward"),
+         {{QStringLiteral("edit-undo-symbolic")},
+          [](QPainter& p) {
+              QPainterPath turn;
+              turn.moveTo(0.3, 0.36);
+              turn.lineTo(0.62, 0.36);
+              turn.cubicTo(0.86, 0.36, 0.86, 0.76, 0.62, 0.76);
+              turn.lineTo(0.4, 0.76);
+              p.drawPath(turn);
+              p.drawLine(QPointF(0.3, 0.36), QPointF(0.42, 0.24));
+              p.drawLine(QPointF(0.3, 0.36), QPointF(0.42, 0.48));
+          }}},
+        {QStringLiteral("drop.fill"),
+         {{},
+          [](QPainter& p) {
+              QPainterPath drop;
+              drop.moveTo(0.5, 0.12);
+              drop.cubicTo(0.5, 0.12, 0.78, 0.5, 0.78, 0.62);
+              drop.arcTo(QRectF(0.22, 0.34, 0.56, 0.56), 0, -180);
+              drop.cubicTo(0.22, 0.5, 0.5, 0.12, 0.5, 0.12);
+              p.fillPath(drop, p.pen().color());
+          }}},
+        {QStringLiteral("exclamationmark.triangle"),
+         {{QStringLiteral("dialog-warning-symbolic")},
+          [](QPainter& p) {
+              QPainterPath triangle;
+              triangle.moveTo(0.5, 0.14);
+              triangle.lineTo(0.88, 0.82);
+              triangle.lineTo(0.12, 0.82);
+              triangle.closeSubpath();
+              p.drawPath(triangle);
+              p.drawLine(QPointF(0.5, 0.4), QPointF(0.5, 0.6));
+              p.drawPoint(QPointF(0.5, 0.72));
           }}},
         {QStringLiteral("menubar.dock.rectangle"),
          {{QStringLiteral("user-desktop-symbolic"), QStringLiteral("video-display-symbolic")},

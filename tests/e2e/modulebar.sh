@@ -25,7 +25,7 @@ seed() {
 }
 
 for entry in clipboard:Clipboard timer:Timer calendar:Calendar worldClock:WorldClock \
-  calculator:Calculator currency:Currency; do
+  calculator:Calculator currency:Currency weather:Weather; do
   tool=${entry%%:*}
   panel="${entry#*:}PanelController"
   store="$scratch/$tool"

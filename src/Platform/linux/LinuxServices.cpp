@@ -30,6 +30,7 @@
 #include "Platform/linux/QtSound.h"
 #include "Platform/linux/PamAuthentication.h"
 #include "Platform/linux/LogindSessionEvents.h"
+#include "Platform/linux/GeoClueLocation.h"
 #include "Platform/linux/OpenMeteoPlaceSearch.h"
 #include "Platform/linux/TzdataPlaceSearch.h"
 
@@ -162,6 +163,9 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.placeSearch = std::make_shared<OpenMeteoPlaceSearch>(
         &OpenMeteoPlaceSearch::configuredEndpoint, std::make_shared<TzdataPlaceSearch>());
     s.dragPasteboard = std::make_shared<XFixesDragPasteboard>();
+    s.location = std::make_shared<GeoClueLocation>(
+        QDBusConnection::systemBus(),
+        QDir(s.paths->configHome()).filePath(QStringLiteral("Tolvane/location-granted")));
     return s;
 }
 

@@ -86,6 +86,7 @@ Installed installSimulations()
     auto eventStore = std::make_shared<SimEventStore>();
     auto placeSearch = std::make_shared<SimPlaceSearch>();
     auto dragPasteboard = std::make_shared<SimDragPasteboard>();
+    auto location = std::make_shared<SimLocation>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -121,6 +122,7 @@ Installed installSimulations()
     result.eventStore = eventStore.get();
     result.placeSearch = placeSearch.get();
     result.dragPasteboard = dragPasteboard.get();
+    result.location = location.get();
 
     Services services;
     services.bundle = bundle;
@@ -156,6 +158,7 @@ Installed installSimulations()
     services.eventStore = eventStore;
     services.placeSearch = placeSearch;
     services.dragPasteboard = dragPasteboard;
+    services.location = location;
     uninstall();
     install(std::move(services));
     return result;

@@ -26,6 +26,7 @@
 #include "Platform/sim/SimDragPasteboard.h"
 #include "Platform/sim/SimStatusBar.h"
 #include "Platform/sim/SimWindowing.h"
+#include "Platform/sim/SimLocation.h"
 #include "Platform/sim/SimPlaceSearch.h"
 
 #include <QHash>
@@ -262,6 +263,7 @@ struct Installed {
     SimEventStore* eventStore;
     SimPlaceSearch* placeSearch;
     SimDragPasteboard* dragPasteboard;
+    SimLocation* location;
 };
 Installed installSimulations();
 

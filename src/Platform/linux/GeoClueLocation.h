@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Platform/Location.h"
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+namespace Platform::linux_backend {
+
+// The location from GeoClue2 on the system bus (D-Bus-activated): a client made with
+// `GetClient`, DesktopId "tolvane", `Start`ed for one `LocationUpdated` and `Stop`ped again.
+// Without GeoClue the status is restricted; until the first `Start` it is not determined; a
+// `Start` GeoClue accepted makes it authorized, kept across launches in a marker file; a
+// refusal (AccessDenied) makes it denied. The bus is handed in so tests run it against a fake
+// GeoClue on a private bus.
+class GeoClueLocation final : public Location {
+    Q_OBJECT
+public:
+    // `grantFile`: where a granted permission is remembered.
+    GeoClueLocation(QDBusConnection bus, QString grantFile);
+
+    LocationAuthorization authorizationStatus() const override;
+    void requestAuthorization() override;
+    void requestLocation(QObject* context, LocationHandler done) override;
+
+private:
+    struct Waiter {
+        QPointer<QObject> context;
+        LocationHandler done;
+    };
+    bool hasService() const;
+    void setStatus(LocationAuthorization status);
+    // GetClient, set the desktop id, Start; `started` tells whether GeoClue accepted.
+    void start(std::function<void(bool accepted, bool denied)> started);
+    void stop();
+    void finish(std::optional<Coordinate> location);
+
+    QDBusConnection bus_;
+    QString grantFile_;
+    LocationAuthorization status_;
+    QString clientPath_;
+    QList<Waiter> waiters_;
+    QTimer timeout_;
+    bool running_ = false;
+
+private slots:
+    void locationUpdated(const QDBusObjectPath& oldPath, const QDBusObjectPath& newPath);
+};
+
+} // namespace Platform::linux_backend

@@ -1,1 +1,0 @@
-#include "Weather/StandIns.h"

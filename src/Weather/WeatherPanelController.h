@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Floating/ListPanels/ListPanelController.h"
+
+// Opens and closes the weather's list panel (320 × 520) from the weather menu-bar icon: under
+// the icon, or in the middle of the pointer's screen without one. The app sets the content
+// factory at launch; the panel is made on first use and kept.
+class WeatherPanelController final : public ListPanelController {
+    Q_OBJECT
+public:
+    static constexpr QSize panelSize{320, 520};
+
+    static WeatherPanelController& shared();
+
+    // Keeps the app model weakly; noted in the launch log like every launch step.
+    void configure(QObject* appModel);
+
+private:
+    WeatherPanelController();
+};

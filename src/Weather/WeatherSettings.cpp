@@ -1,0 +1,191 @@
+#include "Weather/WeatherSettings.h"
+
+#include "Floating/Look/PanelDecoration.h"
+#include "Platform/Symbols.h"
+#include "Weather/WeatherCityPicker.h"
+#include "Weather/WeatherFetcher.h"
+#include "Weather/WeatherModel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace WeatherForecastKit;
+using Authorization = Platform::LocationAuthorization;
+
+namespace {
+
+enum class StatusAction { none, useMyLocation, openSettings, allowAccess };
+
+QLabel* secondaryLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(parent));
+    label->setPalette(palette);
+    return label;
+}
+
+void setSymbol(QLabel* label, const QString& symbol)
+{
+    label->setPixmap(Platform::symbolPixmap(
+        symbol, QSize(14, 14), PanelDecoration::secondaryLabel(label), label->devicePixelRatioF()));
+}
+
+} // namespace
+
+WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
+                                 std::function<void()> applyVisibility, QWidget* parent)
+    : QWidget(parent), model_(model), applyVisibility_(std::move(applyVisibility))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    if (!combined) {
+        auto* module = new QGroupBox(QStringLiteral("Module"), this);
+        auto* rows = new QVBoxLayout(module);
+        enable_ = new QCheckBox(QStringLiteral("Enable Weather"), module);
+        enable_->setToolTip(QStringLiteral("Off stops the hourly forecast updates entirely."));
+        rows->addWidget(enable_);
+        column->addWidget(module);
+        sections_ << module;
+        connect(enable_, &QCheckBox::toggled, this, [this](bool on) {
+            if (on == model_.isEnabled())
+                return;
+            model_.setEnabled(on);
+            if (applyVisibility_)
+                applyVisibility_();
+        });
+    }
+
+    auto* units =
+        new QGroupBox(combined ? QStringLiteral("Weather Units") : QStringLiteral("Units"), this);
+    auto* unitRow = new QHBoxLayout(units);
+    unitRow->addWidget(new QLabel(QStringLiteral("Temperature"), units));
+    unitRow->addStretch(1);
+    auto* group = new QButtonGroup(this);
+    const auto segment = [units, group, unitRow](TemperatureUnit unit) {
+        auto* button = new QPushButton(TemperatureUnits::symbol(unit), units);
+        button->setCheckable(true);
+        group->addButton(button);
+        unitRow->addWidget(button);
+        return button;
+    };
+    fahrenheit_ = segment(TemperatureUnit::fahrenheit);
+    celsius_ = segment(TemperatureUnit::celsius);
+    connect(fahrenheit_, &QAbstractButton::clicked, this,
+            [this] { model_.setUnit(TemperatureUnit::fahrenheit); });
+    connect(celsius_, &QAbstractButton::clicked, this,
+            [this] { model_.setUnit(TemperatureUnit::celsius); });
+    column->addWidget(units);
+    sections_ << units;
+
+    auto* location = new QGroupBox(
+        combined ? QStringLiteral("Weather Location") : QStringLiteral("Location"), this);
+    auto* rows = new QVBoxLayout(location);
+    auto* statusRow = new QHBoxLayout;
+    statusIcon_ = new QLabel(location);
+    status_ = secondaryLabel(location);
+    statusButton_ = new QPushButton(location);
+    statusRow->addWidget(statusIcon_, 0, Qt::AlignTop);
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(statusButton_);
+    rows->addLayout(statusRow);
+    picker_ = new WeatherCityPicker(model, location);
+    rows->addWidget(picker_);
+    errorRow_ = new QWidget(location);
+    auto* errorLayout = new QHBoxLayout(errorRow_);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    auto* errorIcon = new QLabel(errorRow_);
+    setSymbol(errorIcon, QStringLiteral("exclamationmark.triangle"));
+    error_ = secondaryLabel(errorRow_);
+    errorLayout->addWidget(errorIcon, 0, Qt::AlignTop);
+    errorLayout->addWidget(error_, 1);
+    rows->addWidget(errorRow_);
+    column->addWidget(location);
+    sections_ << location;
+    column->addStretch(1);
+
+    connect(statusButton_, &QPushButton::clicked, this, [this] {
+        if (model_.manualCityDisplayName())
+            model_.useMyLocation();
+        else if (model_.authorizationStatus() == Authorization::denied ||
+                 model_.authorizationStatus() == Authorization::restricted)
+            WeatherFetcher::openSystemLocationSettings();
+        else
+            model_.requestLocationAccess();
+    });
+    connect(&model_, &WeatherModel::changed, this, &WeatherSettings::refresh);
+    refresh();
+}
+
+QStringList WeatherSettings::sectionTitles() const
+{
+    QStringList titles;
+    for (const QGroupBox* section : sections_)
+        titles << section->title();
+    return titles;
+}
+
+void WeatherSettings::refresh()
+{
+    if (enable_) {
+        const QSignalBlocker block(enable_);
+        enable_->setChecked(model_.isEnabled());
+    }
+    fahrenheit_->setChecked(model_.unit() == TemperatureUnit::fahrenheit);
+    celsius_->setChecked(model_.unit() == TemperatureUnit::celsius);
+
+    const Authorization status = model_.authorizationStatus();
+    QString text;
+    QString symbol = QStringLiteral("exclamationmark.triangle");
+    QString button;
+    if (const auto city = model_.manualCityDisplayName()) {
+        text = QStringLiteral("Using ") + *city;
+        symbol = QStringLiteral("mappin.circle");
+        button = QStringLiteral("Use My Location Instead");
+    } else if (status == Authorization::authorized) {
+        text = QStringLiteral("Using My Location");
+        symbol = QStringLiteral("location.circle");
+    } else if (status == Authorization::restricted) {
+        text = QStringLiteral(
+            "Tolvane can't find your location on this computer — choose a city instead.");
+    } else if (status == Authorization::denied) {
+        text = QStringLiteral("Location access is off for Tolvane. Turn it on in your desktop's "
+                              "privacy settings, or choose a city below.");
+        if (WeatherFetcher::canOpenSystemLocationSettings())
+            button = QStringLiteral("Open Location Settings…");
+    } else {
+        text = QStringLiteral("Not yet granted");
+        button = QStringLiteral("Allow Location Access");
+    }
+    status_->setText(text);
+    setSymbol(statusIcon_, symbol);
+    statusButton_->setText(button);
+    statusButton_->setVisible(!button.isEmpty());
+
+    error_->setText(model_.fetchError().value_or(QString()));
+    errorRow_->setVisible(model_.fetchError().has_value());
+}
+
+QString WeatherSettings::statusText() const
+{
+    return status_->text();
+}
+
+QString WeatherSettings::statusButtonTitle() const
+{
+    return statusButton_->isHidden() ? QString() : statusButton_->text();
+}
+
+QString WeatherSettings::errorText() const
+{
+    return errorRow_->isHidden() ? QString() : error_->text();
+}
