@@ -379,7 +379,7 @@ const std::map<QString, Entry>& table()
               p.drawLine(QPointF(0.3, 0.36), QPointF(0.42, 0.48));
           }}},
         {QStringLiteral("drop.fill"),
-         {{},
+         {{QStringLiteral("weather-showers-symbolic")},
           [](QPainter& p) {
               QPainterPath drop;
               drop.moveTo(0.5, 0.12);
