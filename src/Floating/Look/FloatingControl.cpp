@@ -105,7 +105,7 @@ FloatingRoundControl::FloatingRoundControl(QString systemImage, const QString& h
     setToolTip(help);
     setAccessibleName(help);
     hitRegion_ = floatingHitRegion(this, FloatingControlMetrics::hitCornerRadius);
-    applyFloatingShadow(this, FloatingStyle::controlShadowBlur,
+    applyFloatingShadow(this, FloatingShape::circle(), FloatingStyle::controlShadowBlur,
                         FloatingStyle::controlShadowOffsetY);
     const auto refresh = [this] { update(); };
     connect(&FloatingToolSettings::shared(), &FloatingToolSettings::changed, this, refresh);

@@ -388,8 +388,8 @@ FloatingSurface::FloatingSurface(QWidget* widget, double cornerRadius, double le
     // Installed after the tint's, so the glass is painted first, behind the tint.
     widget->installEventFilter(this);
     hitRegion_ = floatingHitRegion(widget, cornerRadius);
-    applyFloatingShadow(widget, FloatingStyle::surfaceShadowBlur,
-                        FloatingStyle::surfaceShadowOffsetY);
+    applyFloatingShadow(widget, FloatingShape::roundedRect(cornerRadius),
+                        FloatingStyle::surfaceShadowBlur, FloatingStyle::surfaceShadowOffsetY);
 }
 
 bool FloatingSurface::eventFilter(QObject* watched, QEvent* event)
