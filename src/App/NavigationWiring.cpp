@@ -16,7 +16,7 @@
 #include "Currency/CurrencyPanelController.h"
 #include "CurrencyKit/RateTable.h"
 #include "Files/StandIns.h"
-#include "InputSounds/StandIns.h"
+#include "InputSounds/InputSoundSettings.h"
 #include "KavoLaunch/StandIns.h"
 #include "KavoList/StandIns.h"
 #include "Navigation/GlobalShortcuts.h"

@@ -1,7 +1,9 @@
 #include "App/SettingsInputSoundSection.h"
 
 #include "Floating/StatusItems/SystemPrompt.h"
-#include "InputSounds/StandIns.h"
+#include "InputSounds/InputSoundMonitor.h"
+#include "InputSounds/InputSoundPlayer.h"
+#include "InputSounds/InputSoundSettings.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 

@@ -2,10 +2,15 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QObject;
+
 namespace Platform {
+
+class VoiceMixer;
 
 // A short sound as Tolvane plays it: mono 32-bit float samples in -1 … 1 at
 // `AudioOutput::sampleRate`, under a name that identifies it (in logs and recordings). The
@@ -33,6 +38,22 @@ public:
     virtual void play(const PcmClip& clip) = 0;
     // How many clips are still sounding (the simulation has none).
     virtual int activeVoices() const = 0;
+
+    // A stream that pulls a caller's own mixer, for sounds that must start within a few
+    // milliseconds (input sounds): 44.1 kHz mono float in periods of `streamPeriodFrames`, at
+    // most `streamBufferedPeriods` of them buffered. It pulls on the thread that opened it
+    // (which runs an event loop) until it is destroyed. None when there is no output device
+    // (logged once) or it cannot be opened.
+    static constexpr int streamPeriodFrames = 256;
+    static constexpr int streamBufferedPeriods = 3;
+    class Stream {
+    public:
+        virtual ~Stream() = default;
+    };
+    virtual std::unique_ptr<Stream> openStream(VoiceMixer& mixer) = 0;
+    // Calls `changed` in `context`'s thread whenever the system's outputs change (a device
+    // came or went, the default moved).
+    virtual void watchOutputs(QObject* context, std::function<void()> changed) = 0;
 };
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 #include "App/AppTestFixture.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/StandIns.h"
+#include "InputSounds/InputSoundMonitor.h"
 #include "KavoDock/StandIns.h"
 #include "KavoList/StandIns.h"
 #include "Support/WaitFor.h"
@@ -60,9 +61,8 @@ TEST_F(AppModelTest, BuildsEveryModelOnceInOrderAndStartsSync)
     EXPECT_EQ(sim.log->messages(QStringLiteral("launch")), expected);
     EXPECT_TRUE(model.hasICloudCheckTimerForTesting());
     // The input-sound modes are applied on the next turn of the main loop, not during the build.
-    EXPECT_TRUE(waitFor([&] {
-        return sim.log->messages(QStringLiteral("launch")).contains("InputSoundMonitor.apply");
-    }));
+    const int applied = InputSoundMonitor::shared().applyCount();
+    EXPECT_TRUE(waitFor([&] { return InputSoundMonitor::shared().applyCount() > applied; }));
 
     EXPECT_EQ(model.settingsTab(), SettingsTab::general);
     EXPECT_TRUE(model.syncEnabled());

@@ -1,6 +1,8 @@
 #include "App/SettingsInputSoundSection.h"
 #include "Floating/StatusItems/SystemPrompt.h"
-#include "InputSounds/StandIns.h"
+#include "InputSounds/InputSoundMonitor.h"
+#include "InputSounds/InputSoundPlayer.h"
+#include "InputSounds/InputSoundSettings.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Settings/SettingsFixture.h"
 
@@ -41,8 +43,7 @@ TEST_F(SoundSettingsTest, PickersWriteThroughAndTheVolumeFollowsTheModes)
     InputSoundSettingsSection section;
     EXPECT_FALSE(section.volumeRow().isEnabled()) << "both modes off";
     ASSERT_EQ(section.keyboardStylePicker().count(), 7);
-    EXPECT_EQ(section.keyboardStylePicker().itemText(5),
-              QStringLiteral("Modern Laptop (MacBook Pro 2018)"));
+    EXPECT_EQ(section.keyboardStylePicker().itemText(5), QStringLiteral("Modern Laptop"));
     ASSERT_EQ(section.mouseModePicker().count(), 3);
     EXPECT_EQ(section.mouseModePicker().itemText(1), QStringLiteral("Tolvane Only"));
 
@@ -52,12 +53,15 @@ TEST_F(SoundSettingsTest, PickersWriteThroughAndTheVolumeFollowsTheModes)
     EXPECT_EQ(d.string(QStringLiteral("inputSounds.mouseLastOnMode")),
               QStringLiteral("tolvaneOnly"));
     EXPECT_TRUE(section.volumeRow().isEnabled());
-    EXPECT_TRUE(sim.log->messages(QStringLiteral("launch")).contains("InputSoundMonitor.apply"));
+    EXPECT_TRUE(InputSoundMonitor::shared().hasLocalMouse()) << "the monitor was applied";
 
     section.keyboardStylePicker().activated(2);
+    auto& player = InputSoundPlayer::shared();
+    player.resetCountsForTesting();
     section.keyboardPreviewButton().click();
-    EXPECT_TRUE(sim.log->messages(QStringLiteral("launch"))
-                    .contains("InputSoundPlayer.preview(keyboard: electricTypewriter)"));
+    player.flushPreviewsForTesting();
+    EXPECT_EQ(player.lastPlayedStyle(), QStringLiteral("keyboard.electricTypewriter"));
+    player.runIdlePauseForTesting();
     section.volumeSlider().setValue(30);
     EXPECT_EQ(d.optionalDouble(QStringLiteral("inputSounds.volume")), 0.3);
 }

@@ -23,6 +23,7 @@
 #include "Platform/linux/VdirEventStore.h"
 #include "Platform/linux/XdgAutostart.h"
 #include "Platform/linux/X11HotKeys.h"
+#include "Platform/linux/X11InputTap.h"
 #include "Platform/linux/QtClipboardPasteboard.h"
 #include "Platform/linux/XFixesDragPasteboard.h"
 #include "Platform/sim/SimAudioOutput.h"
@@ -149,6 +150,7 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.appearance = std::make_shared<PortalAppearance>();
     s.symbols = std::make_shared<ThemeSymbols>();
     s.hotKeys = std::make_shared<X11HotKeys>();
+    s.inputTap = std::make_shared<X11InputTap>();
     s.pasteboard = std::make_shared<QtClipboardPasteboard>();
     // "TOLVANE_AUDIO=null" (test runs) plays nothing and logs each clip instead.
     if (process->environmentValue(QStringLiteral("TOLVANE_AUDIO")) == QStringLiteral("null"))

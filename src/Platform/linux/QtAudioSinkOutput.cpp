@@ -3,6 +3,8 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
+#include "Platform/VoiceMixer.h"
+
 #include <QAudioSink>
 #include <QMediaDevices>
 
@@ -125,6 +127,109 @@ void QtAudioSinkOutput::play(const PcmClip& clip)
     if (!sink_ && mixer_->voiceCount() == 0 && !open())
         return;
     mixer_->add(clip);
+}
+
+namespace {
+
+// The sink's view of a caller's mixer: every read is one or more periods of it.
+class MixerDevice final : public QIODevice {
+public:
+    MixerDevice(VoiceMixer& mixer, QAudioFormat format) : mixer_(mixer), format_(format)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return AudioOutput::streamPeriodFrames * format_.bytesPerFrame() +
+               QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const int bytesPerSample = std::max(1, format_.bytesPerSample());
+        const auto frames = static_cast<int>(maxSize / bytesPerSample);
+        if (frames <= 0)
+            return 0;
+        if (format_.sampleFormat() == QAudioFormat::Float) {
+            mixer_.render(reinterpret_cast<float*>(data), frames);
+        } else {
+            scratch_.resize(static_cast<size_t>(frames));
+            mixer_.render(scratch_.data(), frames);
+            auto* out = reinterpret_cast<qint16*>(data);
+            for (int i = 0; i < frames; ++i)
+                out[i] = static_cast<qint16>(scratch_[static_cast<size_t>(i)] * 32767.0f);
+        }
+        return static_cast<qint64>(frames) * bytesPerSample;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    VoiceMixer& mixer_;
+    QAudioFormat format_;
+    std::vector<float> scratch_;
+};
+
+} // namespace
+
+class QtAudioSinkOutput::SinkStream final : public AudioOutput::Stream {
+public:
+    SinkStream(const QAudioDevice& device, const QAudioFormat& format, VoiceMixer& mixer)
+        : device_(mixer, format), sink_(device, format)
+    {
+        sink_.setBufferSize(streamPeriodFrames * streamBufferedPeriods * format.bytesPerFrame());
+        sink_.start(&device_);
+    }
+    ~SinkStream() override { sink_.stop(); }
+    bool failed() const { return sink_.error() != QAudio::NoError; }
+
+private:
+    MixerDevice device_;
+    QAudioSink sink_;
+};
+
+std::unique_ptr<AudioOutput::Stream> QtAudioSinkOutput::openStream(VoiceMixer& mixer)
+{
+    const auto reportOnce = [this](const QString& why) {
+        if (!streamReported_.exchange(true))
+            log().info(QStringLiteral("audio"), why);
+    };
+    const QAudioDevice device = device_();
+    if (device.isNull()) {
+        reportOnce(QStringLiteral("no audio output device; input sounds are not played"));
+        return nullptr;
+    }
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Float);
+    if (!device.isFormatSupported(format))
+        format.setSampleFormat(QAudioFormat::Int16);
+    auto stream = std::make_unique<SinkStream>(device, format, mixer);
+    if (stream->failed()) {
+        reportOnce(QStringLiteral("the audio output could not be opened; input sounds are not "
+                                  "played"));
+        return nullptr;
+    }
+    return stream;
+}
+
+void QtAudioSinkOutput::watchOutputs(QObject* context, std::function<void()> changed)
+{
+    // The device list lives with this output on the main thread; the news goes to `context`,
+    // once per context however often it asks.
+    QMetaObject::invokeMethod(
+        this, [this, context = QPointer<QObject>(context), changed = std::move(changed)]() mutable {
+            if (!context || watchers_.contains(context.data()))
+                return;
+            watchers_.insert(context.data());
+            if (!devices_)
+                devices_ = new QMediaDevices(this);
+            connect(devices_, &QMediaDevices::audioOutputsChanged, context, std::move(changed));
+            connect(context, &QObject::destroyed, this,
+                    [this, gone = context.data()] { watchers_.remove(gone); });
+        });
 }
 
 void QtAudioSinkOutput::stopIfIdle()

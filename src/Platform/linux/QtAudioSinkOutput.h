@@ -7,11 +7,14 @@
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class QAudioSink;
+class QMediaDevices;
 
 namespace Platform::linux_backend {
 
@@ -60,12 +63,19 @@ public:
 
     void play(const PcmClip& clip) override;
     int activeVoices() const override { return mixer_->voiceCount(); }
+    std::unique_ptr<Stream> openStream(VoiceMixer& mixer) override;
+    void watchOutputs(QObject* context, std::function<void()> changed) override;
 
 private:
     bool open();
     void stopIfIdle();
     void reportUnavailable(const QString& why);
 
+    class SinkStream;
+    // Streams open on other threads; the log of a missing device stays once per run.
+    std::atomic<bool> streamReported_{false};
+    QSet<QObject*> watchers_;
+    QPointer<QMediaDevices> devices_;
     DeviceProvider device_;
     AudioMixer* mixer_;
     QPointer<QAudioSink> sink_;

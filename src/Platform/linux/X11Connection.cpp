@@ -8,6 +8,7 @@
 
 // Xlib defines macros (None, Bool, Status) that clash with Qt, so it comes last.
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 
 namespace Platform::linux_backend::x11 {
 
@@ -118,6 +119,36 @@ std::optional<quint32> currentDesktop()
 QList<xcb_atom_t> windowStates(xcb_window_t window)
 {
     return cardinals(window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM).value_or(QList<quint32>{});
+}
+
+void selectRawEvents(void* display, std::initializer_list<int> events)
+{
+    auto* d = static_cast<Display*>(display);
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    for (const int event : events)
+        XISetMask(bits, event);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(d, DefaultRootWindow(d), &mask, 1);
+    // Done when this returns: a press made right after is heard.
+    XSync(d, False);
+}
+
+void* openRawEventDisplay(const QByteArray& name, std::initializer_list<int> events, int* opcode)
+{
+    Display* d = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    if (!d)
+        return nullptr;
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 2; // raw events of the master devices
+    if (!XQueryExtension(d, "XInputExtension", opcode, &event, &error) ||
+        XIQueryVersion(d, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2)) {
+        XCloseDisplay(d);
+        return nullptr;
+    }
+    selectRawEvents(d, events);
+    return d;
 }
 
 void sendToWindowManager(xcb_window_t window, xcb_atom_t type, const quint32 (&data)[5])

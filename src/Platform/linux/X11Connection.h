@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <initializer_list>
 #include <optional>
 
 #include <xcb/xcb.h>
@@ -30,6 +31,15 @@ std::optional<QList<xcb_window_t>> clientStacking();
 std::optional<xcb_window_t> activeWindow();
 std::optional<quint32> currentDesktop();
 QList<xcb_atom_t> windowStates(xcb_window_t window);
+
+// A connection of its own to display `name` (empty: the default) that hears the given raw
+// XInput 2.2 events (XI_RawMotion, XI_RawKeyPress ...) of every master device, so a backend
+// can listen to the whole display without waking Qt's connection. Null (and the connection
+// closed again) when the display or its XInput 2.2 is missing; `opcode` gets XInput's opcode.
+// The result is an Xlib Display*, closed with XCloseDisplay.
+void* openRawEventDisplay(const QByteArray& name, std::initializer_list<int> events, int* opcode);
+// Chooses again which raw events an open raw-event display hears.
+void selectRawEvents(void* display, std::initializer_list<int> events);
 
 // Sends an EWMH request about `window` to the window manager.
 void sendToWindowManager(xcb_window_t window, xcb_atom_t type, const quint32 (&data)[5]);

@@ -153,26 +153,10 @@ bool X11Pointer::startRawEvents()
 {
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    const QByteArray name = x11::displayName();
-    Display* d = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    auto* d = static_cast<Display*>(x11::openRawEventDisplay(
+        x11::displayName(), {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease}, &xiOpcode_));
     if (!d)
         return false;
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 2; // raw events of the master pointer
-    if (!XQueryExtension(d, "XInputExtension", &xiOpcode_, &event, &error) ||
-        XIQueryVersion(d, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2)) {
-        XCloseDisplay(d);
-        return false;
-    }
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawMotion);
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawButtonRelease);
-    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-    XISelectEvents(d, DefaultRootWindow(d), &mask, 1);
-    XFlush(d);
     rawDisplay_ = d;
     notifier_ = new QSocketNotifier(ConnectionNumber(d), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11Pointer::readRawEvents);

@@ -3,7 +3,11 @@
 #include "Platform/AudioOutput.h"
 
 #include <QList>
+#include <QMutex>
+#include <QPointer>
 #include <QStringList>
+
+#include <atomic>
 
 namespace Platform::sim {
 
@@ -15,12 +19,38 @@ public:
 
     void play(const PcmClip& clip) override;
     int activeVoices() const override { return 0; }
+    // A null stream. With `logsPlays` it pulls a period every period's time while open (so
+    // the app's sounds leave the mixer as they would) and logs "played <name>" for each
+    // sound whose first sample left; tests pull by hand through `pull`.
+    std::unique_ptr<Stream> openStream(VoiceMixer& mixer) override;
+    void watchOutputs(QObject* context, std::function<void()> changed) override;
+
+    // Pulls `periods` periods from the open stream's mixer, on the caller's thread (tests call
+    // it on the stream's own thread); false when no stream is open.
+    bool pull(int periods = 1);
+    // Tells the watchers that the outputs changed, as a device coming or going would.
+    void changeOutputs();
+    // Refuses to open streams, as a machine without an output device does.
+    std::atomic<bool> hasDevice{true};
 
     QList<PcmClip> clips;
     QStringList played() const;
+    // The names of the sounds whose first sample left an open stream, in order.
+    QStringList streamed() const;
+    int openStreams() const { return openStreams_.load(); }
+    int streamsOpened() const { return streamsOpened_.load(); }
 
 private:
+    class NullStream;
+    void streamedOne(const QString& name);
+
     bool logsPlays_;
+    mutable QMutex lock_;
+    QStringList streamed_;
+    VoiceMixer* openMixer_ = nullptr;
+    std::atomic<int> openStreams_{0};
+    std::atomic<int> streamsOpened_{0};
+    QList<QPair<QPointer<QObject>, std::function<void()>>> watchers_;
 };
 
 } // namespace Platform::sim

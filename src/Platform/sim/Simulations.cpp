@@ -77,6 +77,7 @@ Installed installSimulations()
     auto appearance = std::make_shared<SimAppearance>();
     auto symbols = std::make_shared<SimSymbols>();
     auto hotKeys = std::make_shared<SimHotKeys>();
+    auto inputTap = std::make_shared<SimInputTap>();
     auto pasteboard = std::make_shared<SimPasteboard>();
     auto audioOutput = std::make_shared<RecordingAudioOutput>();
     auto http = std::make_shared<SimHttp>();
@@ -113,6 +114,7 @@ Installed installSimulations()
     result.appearance = appearance.get();
     result.symbols = symbols.get();
     result.hotKeys = hotKeys.get();
+    result.inputTap = inputTap.get();
     result.pasteboard = pasteboard.get();
     result.audioOutput = audioOutput.get();
     result.http = http.get();
@@ -149,6 +151,7 @@ Installed installSimulations()
     services.appearance = appearance;
     services.symbols = symbols;
     services.hotKeys = hotKeys;
+    services.inputTap = inputTap;
     services.pasteboard = pasteboard;
     services.audioOutput = audioOutput;
     services.http = http;

@@ -22,6 +22,7 @@
 #include "Platform/sim/SimHttp.h"
 #include "Platform/sim/SimPasteboard.h"
 #include "Platform/sim/SimAudioOutput.h"
+#include "Platform/sim/SimInputTap.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Platform/sim/SimDragPasteboard.h"
 #include "Platform/sim/SimStatusBar.h"
@@ -254,6 +255,7 @@ struct Installed {
     SimAppearance* appearance;
     SimSymbols* symbols;
     SimHotKeys* hotKeys;
+    SimInputTap* inputTap;
     SimPasteboard* pasteboard;
     RecordingAudioOutput* audioOutput;
     SimHttp* http;

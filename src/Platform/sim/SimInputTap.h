@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/InputTap.h"
+
+#include <map>
+#include <mutex>
+
+namespace Platform::sim {
+
+// The input tap fed by hand: `feed` hands a press to the subscribers of its kind, on the
+// caller's thread (a test, or the benchmark's own tap thread).
+class SimInputTap final : public InputTap {
+public:
+    int subscribe(int kinds, Handler handler) override;
+    void unsubscribe(int token) override;
+
+    void feed(const Press& press);
+    // The kinds subscribed to now.
+    int listening() const;
+    // False: the display offers no way to listen, as a session without XInput.
+    bool available = true;
+    int subscribeCalls = 0;
+
+private:
+    mutable std::mutex lock_;
+    std::map<int, std::pair<int, Handler>> subscribers_;
+    int next_ = 1;
+};
+
+} // namespace Platform::sim

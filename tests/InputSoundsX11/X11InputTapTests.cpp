@@ -1,0 +1,165 @@
+#include "Platform/linux/X11InputTap.h"
+#include "Support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using Platform::InputTap;
+using Platform::linux_backend::X11InputTap;
+
+namespace {
+
+// Another client on the same server, pressing keys and buttons through XTest as devices would.
+class Presser {
+public:
+    Presser() : display_(XOpenDisplay(nullptr)) {}
+    ~Presser()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    bool isOpen() const { return display_ != nullptr; }
+    void key(KeySym sym, bool down)
+    {
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down ? True : False, 0);
+        XSync(display_, False);
+    }
+    void tap(KeySym sym)
+    {
+        key(sym, true);
+        key(sym, false);
+    }
+    void click(unsigned int button)
+    {
+        XTestFakeButtonEvent(display_, button, True, 0);
+        XTestFakeButtonEvent(display_, button, False, 0);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+};
+
+// The presses a subscriber heard, from the tap's thread.
+struct Heard {
+    std::mutex lock;
+    std::vector<InputTap::Press> presses;
+    InputTap::Handler handler()
+    {
+        return [this](const InputTap::Press& p) {
+            std::lock_guard guard(lock);
+            presses.push_back(p);
+        };
+    }
+    size_t count()
+    {
+        std::lock_guard guard(lock);
+        return presses.size();
+    }
+    std::vector<InputTap::Press> take()
+    {
+        std::lock_guard guard(lock);
+        return std::exchange(presses, {});
+    }
+};
+
+} // namespace
+
+TEST(X11InputTapTest, KeysArriveAsTheirClassAndAHeldKeyOnce)
+{
+    Presser presser;
+    ASSERT_TRUE(presser.isOpen());
+    X11InputTap tap;
+    Heard heard;
+    const int token = tap.subscribe(InputTap::keys, heard.handler());
+    ASSERT_NE(token, 0);
+    EXPECT_TRUE(tap.isRunning());
+
+    const struct {
+        KeySym sym;
+        InputTap::KeyKind expected;
+    } keys[] = {
+        {XK_a, InputTap::KeyKind::ordinary},           {XK_Tab, InputTap::KeyKind::tab},
+        {XK_space, InputTap::KeyKind::space},          {XK_BackSpace, InputTap::KeyKind::backSpace},
+        {XK_Delete, InputTap::KeyKind::deleteKey},     {XK_Return, InputTap::KeyKind::returnKey},
+        {XK_KP_Enter, InputTap::KeyKind::keypadEnter}, {XK_Shift_L, InputTap::KeyKind::modifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(XKeysymToString(k.sym));
+        presser.tap(k.sym);
+        ASSERT_TRUE(waitFor([&] { return heard.count() >= 1; }));
+        const auto got = heard.take();
+        ASSERT_EQ(got.size(), 1u) << "a release is no press";
+        EXPECT_TRUE(got[0].isKey);
+        EXPECT_EQ(got[0].key, k.expected);
+        EXPECT_FALSE(got[0].isRepeat);
+    }
+
+    // A key held down: its further presses are repeats.
+    presser.key(XK_b, true);
+    presser.key(XK_b, true);
+    presser.key(XK_b, true);
+    presser.key(XK_b, false);
+    presser.tap(XK_c);
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard guard(heard.lock);
+        return !heard.presses.empty() && heard.presses.back().key == InputTap::KeyKind::ordinary &&
+               heard.presses.size() >= 2 && !heard.presses.back().isRepeat;
+    }));
+    int fresh = 0;
+    for (const auto& p : heard.take())
+        fresh += !p.isRepeat;
+    EXPECT_EQ(fresh, 2) << "b once, c once";
+
+    // Buttons are not asked for by a key subscriber.
+    presser.click(1);
+    presser.tap(XK_d);
+    ASSERT_TRUE(waitFor([&] { return heard.count() >= 1; }));
+    EXPECT_TRUE(heard.take()[0].isKey);
+
+    tap.unsubscribe(token);
+    EXPECT_FALSE(tap.isRunning()) << "nobody listens: the thread and connection are gone";
+}
+
+TEST(X11InputTapTest, ButtonsClickButTheWheelIsSilent)
+{
+    Presser presser;
+    ASSERT_TRUE(presser.isOpen());
+    X11InputTap tap;
+    Heard heard;
+    const int token = tap.subscribe(InputTap::buttons, heard.handler());
+    ASSERT_NE(token, 0);
+    EXPECT_EQ(tap.selectedKinds(), InputTap::buttons);
+
+    presser.tap(XK_a); // not asked for
+    for (const unsigned int button : {1u, 2u, 3u, 4u, 5u, 8u})
+        presser.click(button);
+    ASSERT_TRUE(waitFor([&] { return heard.count() >= 4; }));
+    presser.click(1);
+    ASSERT_TRUE(waitFor([&] { return heard.count() >= 5; }));
+    std::vector<InputTap::Button> buttons;
+    for (const auto& p : heard.take()) {
+        EXPECT_FALSE(p.isKey);
+        buttons.push_back(p.button);
+    }
+    EXPECT_EQ(buttons, (std::vector<InputTap::Button>{
+                           InputTap::Button::left, InputTap::Button::other, InputTap::Button::right,
+                           InputTap::Button::other, InputTap::Button::left}));
+
+    // A second subscriber for keys widens what the server is asked for.
+    Heard keys;
+    const int second = tap.subscribe(InputTap::keys, keys.handler());
+    EXPECT_TRUE(
+        waitFor([&] { return tap.selectedKinds() == (InputTap::keys | InputTap::buttons); }));
+    presser.tap(XK_a);
+    EXPECT_TRUE(waitFor([&] { return keys.count() == 1; }));
+    EXPECT_EQ(heard.count(), 0u);
+    tap.unsubscribe(second);
+    tap.unsubscribe(token);
+    EXPECT_FALSE(tap.isRunning());
+}
