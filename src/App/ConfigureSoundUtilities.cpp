@@ -1,19 +1,33 @@
 #include "App/FloatingToolsSetup.h"
+#include "InputSounds/FloatingSoundUtilityView.h"
+#include "InputSounds/InputSoundSettings.h"
 
 namespace FloatingToolsSetup {
 
+// The floating Keyboard and Mouse panels over the shared sound settings; no key or cancel
+// handler, so Escape closes them.
 FloatingTools::Wiring configureKeyboardSounds(AppModel&)
 {
-    return placeholder(FloatingToolID::keyboard);
+    return {FloatingToolID::keyboard,
+            [] {
+                return new FloatingSoundUtilityView(SoundUtility::keyboard,
+                                                    InputSoundSettings::shared());
+            },
+            {},
+            {},
+            {}};
 }
-
-} // namespace FloatingToolsSetup
-
-namespace FloatingToolsSetup {
 
 FloatingTools::Wiring configureMouseSounds(AppModel&)
 {
-    return placeholder(FloatingToolID::mouse);
+    return {FloatingToolID::mouse,
+            [] {
+                return new FloatingSoundUtilityView(SoundUtility::mouse,
+                                                    InputSoundSettings::shared());
+            },
+            {},
+            {},
+            {}};
 }
 
 } // namespace FloatingToolsSetup

@@ -1,10 +1,36 @@
+#include "App/SettingsFloatingToolRules.h"
+#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+#include "InputSounds/InputSoundSettings.h"
+#include "InputSounds/SoundSettingsSections.h"
 
 namespace SettingsPage {
 
+namespace {
+// The floating tool's section, in the runs that have the floating tool.
+std::function<QWidget*()> floatingSection(SettingsTab tab)
+{
+    return [tab]() -> QWidget* {
+        const auto tool = FloatingToolRules::sectionTool(tab);
+        if (!tool)
+            return nullptr;
+        return new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
+                                               ThemeStore::shared());
+    };
+}
+} // namespace
+
 QWidget* keyboardPane(AppModel&)
 {
-    return nullptr;
+    return new KeyboardSettings(InputSoundSettings::shared(),
+                                floatingSection(SettingsTab::keyboard));
+}
+
+QWidget* mousePane(AppModel&)
+{
+    return new MouseSettings(InputSoundSettings::shared(), floatingSection(SettingsTab::mouse));
 }
 
 } // namespace SettingsPage

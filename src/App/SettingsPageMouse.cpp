@@ -1,10 +1,1 @@
-#include "App/SettingsPage.h"
-
-namespace SettingsPage {
-
-QWidget* mousePane(AppModel&)
-{
-    return nullptr;
-}
-
-} // namespace SettingsPage
+// The Mouse page shares its builder with the Keyboard page (SettingsPageKeyboard.cpp).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppSupport/SettingsTab.h"
+#include "InputSounds/SoundUtility.h"
 #include "Navigation/KeyCombo.h"
 
 #include <QObject>
@@ -11,8 +12,6 @@
 
 class QMenu;
 
-// The sound utilities of the navigation's sound menus.
-enum class SoundUtility { keyboard, mouse };
 
 // What the navigation and the global shortcuts need of the tools, handed in by the app at
 // launch (this floor may not reach the app model). Every switch that is not handed in counts

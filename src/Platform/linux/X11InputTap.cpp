@@ -11,6 +11,7 @@
 #include <future>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -119,7 +120,14 @@ bool X11InputTap::start()
     auto answer = ready->get_future();
     thread_ = std::thread(&X11InputTap::run, this, x11::displayName(), ready);
     const bool started = answer.wait_for(startAnswer) == std::future_status::ready && answer.get();
-    if (!started) {
+    if (started) {
+        const int kinds = wanted_;
+        log().info(QStringLiteral("inputtap"),
+                   kinds == (keys | buttons)
+                       ? QStringLiteral("listening for key and button presses")
+                   : kinds & keys ? QStringLiteral("listening for key presses")
+                                  : QStringLiteral("listening for button presses"));
+    } else {
         stop();
         if (!reported_) {
             reported_ = true;
@@ -161,6 +169,8 @@ void X11InputTap::deliver(const Press& press, int kind)
 
 void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>> ready)
 {
+    // Named so a look at the process shows which thread hears the presses.
+    pthread_setname_np(pthread_self(), "tolvane-tap");
     int opcode = 0;
     int selected = wanted_.load();
     auto* d =

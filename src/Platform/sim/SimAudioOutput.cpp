@@ -26,6 +26,7 @@ public:
     {
         mixer_.firstSampleLeft = [this](const QString& name) { owner_.streamedOne(name); };
         if (pullsOnItsOwn) {
+            log().info(QStringLiteral("audio"), QStringLiteral("stream opened"));
             timer_ = std::make_unique<QTimer>();
             timer_->setTimerType(Qt::PreciseTimer);
             timer_->setInterval(streamPeriodFrames * 1000 / AudioOutput::sampleRate);
@@ -33,7 +34,12 @@ public:
             timer_->start();
         }
     }
-    ~NullStream() override { mixer_.firstSampleLeft = nullptr; }
+    ~NullStream() override
+    {
+        mixer_.firstSampleLeft = nullptr;
+        if (timer_)
+            log().info(QStringLiteral("audio"), QStringLiteral("stream closed"));
+    }
     void pull(int periods)
     {
         for (int i = 0; i < periods; ++i)
