@@ -1,4 +1,5 @@
 #include "Platform/linux/X11InputTap.h"
+#include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +70,12 @@ struct Heard {
     }
 };
 
+// The tap logs through the platform's log; everything but the tap itself is simulated.
+class X11InputTapTest : public SimPlatformTest {};
+
 } // namespace
 
-TEST(X11InputTapTest, KeysArriveAsTheirClassAndAHeldKeyOnce)
+TEST_F(X11InputTapTest, KeysArriveAsTheirClassAndAHeldKeyOnce)
 {
     Presser presser;
     ASSERT_TRUE(presser.isOpen());
@@ -126,7 +130,7 @@ TEST(X11InputTapTest, KeysArriveAsTheirClassAndAHeldKeyOnce)
     EXPECT_FALSE(tap.isRunning()) << "nobody listens: the thread and connection are gone";
 }
 
-TEST(X11InputTapTest, ButtonsClickButTheWheelIsSilent)
+TEST_F(X11InputTapTest, ButtonsClickButTheWheelIsSilent)
 {
     Presser presser;
     ASSERT_TRUE(presser.isOpen());

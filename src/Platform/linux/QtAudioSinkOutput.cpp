@@ -13,6 +13,44 @@
 
 namespace Platform::linux_backend {
 
+namespace {
+
+// 44.1 kHz mono float where the device takes it, else 16-bit.
+QAudioFormat outputFormat(const QAudioDevice& device)
+{
+    QAudioFormat format;
+    format.setSampleRate(AudioOutput::sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Float);
+    if (!device.isFormatSupported(format))
+        format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+// Fills a sink's read of `maxSize` bytes from `mix` (mono float), converting to 16-bit when
+// the format asks for it.
+template <typename Mix>
+qint64 readMixed(const QAudioFormat& format, char* data, qint64 maxSize,
+                 std::vector<float>& scratch, Mix&& mix)
+{
+    const int bytesPerSample = std::max(1, format.bytesPerSample());
+    const qint64 frames = maxSize / bytesPerSample;
+    if (frames <= 0)
+        return 0;
+    if (format.sampleFormat() == QAudioFormat::Float) {
+        mix(reinterpret_cast<float*>(data), frames);
+    } else {
+        scratch.resize(static_cast<size_t>(frames));
+        mix(scratch.data(), frames);
+        auto* out = reinterpret_cast<qint16*>(data);
+        for (qint64 i = 0; i < frames; ++i)
+            out[i] = static_cast<qint16>(scratch[static_cast<size_t>(i)] * 32767.0f);
+    }
+    return frames * bytesPerSample;
+}
+
+} // namespace
+
 AudioMixer::AudioMixer(QObject* parent) : QIODevice(parent)
 {
     open(QIODevice::ReadOnly);
@@ -54,20 +92,8 @@ void AudioMixer::mix(float* out, qint64 frames)
 
 qint64 AudioMixer::readData(char* data, qint64 maxSize)
 {
-    const int bytesPerSample = std::max(1, format_.bytesPerSample());
-    const qint64 frames = maxSize / bytesPerSample;
-    if (frames <= 0)
-        return 0;
-    if (format_.sampleFormat() == QAudioFormat::Float) {
-        mix(reinterpret_cast<float*>(data), frames);
-    } else {
-        scratch_.resize(static_cast<size_t>(frames));
-        mix(scratch_.data(), frames);
-        auto* out = reinterpret_cast<qint16*>(data);
-        for (qint64 i = 0; i < frames; ++i)
-            out[i] = static_cast<qint16>(scratch_[static_cast<size_t>(i)] * 32767.0f);
-    }
-    return frames * bytesPerSample;
+    return readMixed(format_, data, maxSize, scratch_,
+                     [this](float* out, qint64 frames) { mix(out, frames); });
 }
 
 QtAudioSinkOutput::QtAudioSinkOutput(DeviceProvider device)
@@ -102,12 +128,7 @@ bool QtAudioSinkOutput::open()
         reportUnavailable(QStringLiteral("no audio output device; sounds are not played"));
         return false;
     }
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Float);
-    if (!device.isFormatSupported(format))
-        format.setSampleFormat(QAudioFormat::Int16);
+    const QAudioFormat format = outputFormat(device);
     mixer_->setFormat(format);
     sink_ = new QAudioSink(device, format, this);
     sink_->start(mixer_);
@@ -148,20 +169,9 @@ public:
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        const int bytesPerSample = std::max(1, format_.bytesPerSample());
-        const auto frames = static_cast<int>(maxSize / bytesPerSample);
-        if (frames <= 0)
-            return 0;
-        if (format_.sampleFormat() == QAudioFormat::Float) {
-            mixer_.render(reinterpret_cast<float*>(data), frames);
-        } else {
-            scratch_.resize(static_cast<size_t>(frames));
-            mixer_.render(scratch_.data(), frames);
-            auto* out = reinterpret_cast<qint16*>(data);
-            for (int i = 0; i < frames; ++i)
-                out[i] = static_cast<qint16>(scratch_[static_cast<size_t>(i)] * 32767.0f);
-        }
-        return static_cast<qint64>(frames) * bytesPerSample;
+        return readMixed(format_, data, maxSize, scratch_, [this](float* out, qint64 frames) {
+            mixer_.render(out, static_cast<int>(frames));
+        });
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
@@ -200,13 +210,7 @@ std::unique_ptr<AudioOutput::Stream> QtAudioSinkOutput::openStream(VoiceMixer& m
         reportOnce(QStringLiteral("no audio output device; input sounds are not played"));
         return nullptr;
     }
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Float);
-    if (!device.isFormatSupported(format))
-        format.setSampleFormat(QAudioFormat::Int16);
-    auto stream = std::make_unique<SinkStream>(device, format, mixer);
+    auto stream = std::make_unique<SinkStream>(device, outputFormat(device), mixer);
     if (stream->failed()) {
         reportOnce(QStringLiteral("the audio output could not be opened; input sounds are not "
                                   "played"));

@@ -19,83 +19,92 @@ void RecordingAudioOutput::play(const PcmClip& clip)
         log().info(QStringLiteral("audio"), QStringLiteral("played ") + clip.name);
 }
 
+// What the output's streams share with it, so a stream closed after the output went is safe.
+struct RecordingAudioOutput::Shared {
+    bool logsPlays = false;
+    mutable QMutex lock;
+    QStringList streamed;
+    VoiceMixer* openMixer = nullptr;
+    int openStreams = 0;
+    int streamsOpened = 0;
+    std::function<void(const QString&)> onStreamed;
+
+    void streamedOne(const QString& name)
+    {
+        {
+            QMutexLocker locker(&lock);
+            streamed << name;
+        }
+        if (onStreamed)
+            onStreamed(name);
+        if (logsPlays)
+            log().info(QStringLiteral("audio"), QStringLiteral("played ") + name);
+    }
+};
+
 class RecordingAudioOutput::NullStream final : public AudioOutput::Stream {
 public:
-    NullStream(RecordingAudioOutput& owner, VoiceMixer& mixer, bool pullsOnItsOwn)
-        : owner_(owner), mixer_(mixer)
+    NullStream(std::shared_ptr<Shared> shared, VoiceMixer& mixer, bool pullsOnItsOwn)
+        : shared_(std::move(shared)), mixer_(mixer), pulls_(pullsOnItsOwn)
     {
-        mixer_.firstSampleLeft = [this](const QString& name) { owner_.streamedOne(name); };
+        mixer_.firstSampleLeft = [s = shared_](const QString& name) { s->streamedOne(name); };
+        {
+            QMutexLocker locker(&shared_->lock);
+            shared_->openMixer = &mixer_;
+            ++shared_->openStreams;
+            ++shared_->streamsOpened;
+        }
         if (pullsOnItsOwn) {
-            log().info(QStringLiteral("audio"), QStringLiteral("stream opened"));
+            if (shared_->logsPlays)
+                log().info(QStringLiteral("audio"), QStringLiteral("stream opened"));
             timer_ = std::make_unique<QTimer>();
             timer_->setTimerType(Qt::PreciseTimer);
             timer_->setInterval(streamPeriodFrames * 1000 / AudioOutput::sampleRate);
-            QObject::connect(timer_.get(), &QTimer::timeout, [this] { pull(1); });
+            QObject::connect(timer_.get(), &QTimer::timeout,
+                             [this] { mixer_.render(period_.data(), streamPeriodFrames); });
             timer_->start();
         }
     }
     ~NullStream() override
     {
+        timer_.reset();
         mixer_.firstSampleLeft = nullptr;
-        if (timer_)
+        {
+            QMutexLocker locker(&shared_->lock);
+            shared_->openMixer = nullptr;
+            --shared_->openStreams;
+        }
+        if (pulls_ && shared_->logsPlays)
             log().info(QStringLiteral("audio"), QStringLiteral("stream closed"));
-    }
-    void pull(int periods)
-    {
-        for (int i = 0; i < periods; ++i)
-            mixer_.render(period_.data(), streamPeriodFrames);
     }
 
 private:
-    RecordingAudioOutput& owner_;
+    std::shared_ptr<Shared> shared_;
     VoiceMixer& mixer_;
     std::unique_ptr<QTimer> timer_;
+    bool pulls_;
     std::vector<float> period_ = std::vector<float>(streamPeriodFrames);
 };
 
-namespace {
-// Lets the owner forget its stream when the stream goes.
-class Tracked final : public AudioOutput::Stream {
-public:
-    Tracked(std::unique_ptr<AudioOutput::Stream> inner, std::function<void()> closed)
-        : inner_(std::move(inner)), closed_(std::move(closed))
-    {}
-    ~Tracked() override
-    {
-        inner_.reset();
-        closed_();
-    }
-
-private:
-    std::unique_ptr<AudioOutput::Stream> inner_;
-    std::function<void()> closed_;
-};
-} // namespace
+RecordingAudioOutput::RecordingAudioOutput(bool logsPlays)
+    : pullsOnItsOwn(logsPlays), logsPlays_(logsPlays), shared_(std::make_shared<Shared>())
+{
+    shared_->logsPlays = logsPlays;
+}
 
 std::unique_ptr<AudioOutput::Stream> RecordingAudioOutput::openStream(VoiceMixer& mixer)
 {
     if (!hasDevice.load())
         return nullptr;
-    auto inner = std::make_unique<NullStream>(*this, mixer, logsPlays_);
-    {
-        QMutexLocker locker(&lock_);
-        openMixer_ = &mixer;
-    }
-    ++openStreams_;
-    ++streamsOpened_;
-    return std::make_unique<Tracked>(std::move(inner), [this] {
-        QMutexLocker locker(&lock_);
-        openMixer_ = nullptr;
-        --openStreams_;
-    });
+    return std::make_unique<NullStream>(shared_, mixer, pullsOnItsOwn.load());
 }
 
 bool RecordingAudioOutput::pull(int periods)
 {
     VoiceMixer* mixer = nullptr;
     {
-        QMutexLocker locker(&lock_);
-        mixer = openMixer_;
+        QMutexLocker locker(&shared_->lock);
+        mixer = shared_->openMixer;
     }
     if (!mixer)
         return false;
@@ -103,6 +112,11 @@ bool RecordingAudioOutput::pull(int periods)
     for (int i = 0; i < periods; ++i)
         mixer->render(period.data(), streamPeriodFrames);
     return true;
+}
+
+void RecordingAudioOutput::setOnStreamed(std::function<void(const QString&)> streamed)
+{
+    shared_->onStreamed = std::move(streamed);
 }
 
 void RecordingAudioOutput::watchOutputs(QObject* context, std::function<void()> changed)
@@ -124,20 +138,22 @@ void RecordingAudioOutput::changeOutputs()
     }
 }
 
-void RecordingAudioOutput::streamedOne(const QString& name)
-{
-    {
-        QMutexLocker locker(&lock_);
-        streamed_ << name;
-    }
-    if (logsPlays_)
-        log().info(QStringLiteral("audio"), QStringLiteral("played ") + name);
-}
-
 QStringList RecordingAudioOutput::streamed() const
 {
-    QMutexLocker locker(&lock_);
-    return streamed_;
+    QMutexLocker locker(&shared_->lock);
+    return shared_->streamed;
+}
+
+int RecordingAudioOutput::openStreams() const
+{
+    QMutexLocker locker(&shared_->lock);
+    return shared_->openStreams;
+}
+
+int RecordingAudioOutput::streamsOpened() const
+{
+    QMutexLocker locker(&shared_->lock);
+    return shared_->streamsOpened;
 }
 
 QStringList RecordingAudioOutput::played() const

@@ -15,13 +15,14 @@ namespace Platform::sim {
 // "TOLVANE_AUDIO=null" runs) it also logs "played <name>" under "audio".
 class RecordingAudioOutput final : public AudioOutput {
 public:
-    explicit RecordingAudioOutput(bool logsPlays = false) : logsPlays_(logsPlays) {}
+    explicit RecordingAudioOutput(bool logsPlays = false);
 
     void play(const PcmClip& clip) override;
     int activeVoices() const override { return 0; }
     // A null stream. With `logsPlays` it pulls a period every period's time while open (so
     // the app's sounds leave the mixer as they would) and logs "played <name>" for each
-    // sound whose first sample left; tests pull by hand through `pull`.
+    // sound whose first sample left; tests pull by hand through `pull`. A stream may outlive
+    // the output that opened it (the player's thread closes it later).
     std::unique_ptr<Stream> openStream(VoiceMixer& mixer) override;
     void watchOutputs(QObject* context, std::function<void()> changed) override;
 
@@ -32,24 +33,25 @@ public:
     void changeOutputs();
     // Refuses to open streams, as a machine without an output device does.
     std::atomic<bool> hasDevice{true};
+    // Pulls periods in real time while open (the "TOLVANE_AUDIO=null" runs, benchmarks).
+    std::atomic<bool> pullsOnItsOwn{false};
+    // Tells `streamed`, on the pulling thread, of each sound whose first sample left
+    // (benchmarks stamp it); set it before any stream opens.
+    void setOnStreamed(std::function<void(const QString& name)> streamed);
 
     QList<PcmClip> clips;
     QStringList played() const;
     // The names of the sounds whose first sample left an open stream, in order.
     QStringList streamed() const;
-    int openStreams() const { return openStreams_.load(); }
-    int streamsOpened() const { return streamsOpened_.load(); }
+    int openStreams() const;
+    int streamsOpened() const;
 
 private:
     class NullStream;
-    void streamedOne(const QString& name);
+    struct Shared;
 
     bool logsPlays_;
-    mutable QMutex lock_;
-    QStringList streamed_;
-    VoiceMixer* openMixer_ = nullptr;
-    std::atomic<int> openStreams_{0};
-    std::atomic<int> streamsOpened_{0};
+    std::shared_ptr<Shared> shared_;
     QList<QPair<QPointer<QObject>, std::function<void()>>> watchers_;
 };
 
