@@ -9,6 +9,7 @@
 #include "Calculator/CalculatorPanelController.h"
 #include "Calendar/CalendarModel.h"
 #include "Calendar/CalendarPanelController.h"
+#include "Clipboard/ClipboardPaster.h"
 #include "Clipboard/StandIns.h"
 #include "Currency/CurrencyPanelController.h"
 #include "Floating/Panels/FloatingTools.h"

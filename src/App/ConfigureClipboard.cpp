@@ -3,9 +3,11 @@
 #include "Clipboard/ClipboardListView.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardPanelController.h"
+#include "Clipboard/ClipboardPaster.h"
 #include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
 #include "Clipboard/FloatingCollectionsView.h"
+#include "Clipboard/QuickPaste.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "KavoList/StandIns.h"
 #include "Platform/System.h"
@@ -39,6 +41,7 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
                     FloatingTools::settingsOpener(SettingsTab::clipboard, std::nullopt);
             };
             actions.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
+            actions.pasteAtCursor = [] { ClipboardPaster::pasteAtCursor(); };
             return new ClipboardListView(*clipboard, std::move(actions));
         });
     };
@@ -46,6 +49,14 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
     auto makeClipboard = [clipboard, privacy](QWidget* parent) -> QWidget* {
         FloatingClipboardServices services;
         services.isTrusted = [] { return Platform::System::isAccessibilityTrusted(); };
+        services.paste = [clipboard](const ClipItemPtr& item) {
+            clipboard->pasteWithoutDisturbingClipboard(item, [](std::function<void()> done) {
+                ClipboardPaster::pasteAtCursorAwaiting(std::move(done));
+            });
+        };
+        services.quickPasteLabels = [clipboard](const QList<ClipItemPtr>& items) {
+            return QuickPaste::labels(items, *clipboard);
+        };
         services.gate = [privacy](std::function<QWidget*()> build, QWidget* gateParent) {
             return new LockGateView(OwnModule::clipboard, *privacy, std::move(build), gateParent);
         };

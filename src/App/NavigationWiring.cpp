@@ -12,6 +12,7 @@
 #include "Clipboard/ClipboardPanelController.h"
 #include "Clipboard/HotkeyChoice.h"
 #include "Clipboard/StandIns.h"
+#include "Clipboard/QuickPaste.h"
 #include "Currency/CurrencyModel.h"
 #include "Currency/CurrencyPanelController.h"
 #include "CurrencyKit/RateTable.h"
@@ -22,10 +23,12 @@
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ModuleBar.h"
 #include "Navigation/NavigationLinks.h"
+#include "Navigation/ShortcutAction.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
 #include "Shelf/StandIns.h"
+#include "Privacy/PrivacyLockModel.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerPanelController.h"
 #include "Weather/WeatherModel.h"
@@ -168,6 +171,22 @@ void configure(AppModel& model)
         const auto choice = weak->clipboard().hotkeyChoice();
         return KeyCombo{HotkeyChoices::keyCode(choice), HotkeyChoices::modifiers(choice)};
     };
+    QuickPaste::Links quickPaste;
+    quickPaste.model = [weak]() -> ClipboardModel* { return weak ? &weak->clipboard() : nullptr; };
+    quickPaste.isUnlocked = [weak] {
+        return weak && weak->privacy().isUnlocked(OwnModule::clipboard);
+    };
+    quickPaste.activeShortcut = [](int number) -> std::optional<QuickPasteLabel> {
+        const auto& actions = ShortcutActions::quickPaste();
+        if (number < 1 || number > actions.size())
+            return std::nullopt;
+        const auto combo = GlobalShortcuts::shared().activeCombo(actions[number - 1]);
+        if (!combo)
+            return std::nullopt;
+        return QuickPasteLabel::shortcut(combo->linuxText(), combo->spoken());
+    };
+    QuickPaste::configure(std::move(quickPaste));
+    links.quickPaste = [](int position) { QuickPaste::perform(position); };
     links.desktopCategories = [] { return FloatingDesktopState::shared().categories(); };
     links.desktopSelected = [] { return FloatingDesktopState::shared().selected(); };
     links.selectDesktopCategory = [](const QString& c) {

@@ -3,6 +3,7 @@
 #include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
 #include "Clipboard/ClipboardModel.h"
+#include "Clipboard/ClipboardPaster.h"
 #include "Clipboard/ClipboardSettings.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
@@ -30,6 +31,8 @@ QWidget* clipboardPane(AppModel& model)
     options.openShortcutText = ShortcutActions::defaultCombo(ShortcutAction::clipboard).linuxText();
     options.applyModuleVisibility = [] { ModuleBar::shared().applyVisibility(); };
     options.isTrusted = [] { return Platform::System::isAccessibilityTrusted(); };
+    options.requestAccess = [] { ClipboardPaster::requestAccess(); };
+    options.openAccessibilitySettings = [] { ClipboardPaster::openAccessibilitySettings(); };
     return new ClipboardSettings(model.clipboard(), std::move(options));
 }
 

@@ -1,5 +1,7 @@
 #include "Clipboard/ClipboardModel.h"
 
+#include "Clipboard/ClipboardPaster.h"
+
 #include "AppSupport/AppStoreOverride.h"
 #include "Clipboard/HotkeyCenter.h"
 #include "ClipboardHistoryKit/ClipboardCloudSync.h"
@@ -282,6 +284,67 @@ void ClipboardModel::write(const ClipItem& item, Platform::PasteboardBoard& past
             ClipboardMonitor::writeRichText(*rich, item.text(), pasteboard);
         break;
     }
+}
+
+void ClipboardModel::pasteWithoutDisturbingClipboard(
+    const std::function<void(Platform::PasteboardBoard&)>& write, PasteStep paste,
+    std::function<void()> done)
+{
+    const auto finish = [done] {
+        if (done)
+            done();
+    };
+    ClipboardMonitor& monitor = *monitor_;
+    monitor.isWritingSelf = true;
+    const QList<Platform::PasteboardItem> kept = monitor.snapshotItems();
+    const auto putBack = [this, kept] {
+        pasteboard_.clearContents();
+        if (!kept.isEmpty())
+            pasteboard_.writeItems(kept);
+        monitor_->lastChangeCount = pasteboard_.changeCount();
+        monitor_->isWritingSelf = false;
+        if (monitor_->onChange)
+            monitor_->onChange();
+    };
+    pasteboard_.clearContents();
+    write(pasteboard_);
+    if (pasteboard_.types().isEmpty()) {
+        putBack();
+        finish();
+        return;
+    }
+    const qint64 written = pasteboard_.changeCount();
+    QPointer<ClipboardModel> self(this);
+    paste([self, written, putBack, finish] {
+        ClipboardPaster::wait(restoreDelayMilliseconds, [self, written, putBack, finish] {
+            if (!self) {
+                finish();
+                return;
+            }
+            if (self->pasteboard_.changeCount() == written) {
+                putBack();
+            } else {
+                // The copy made meanwhile is recorded by the poll that follows.
+                self->monitor_->lastChangeCount = written;
+                self->monitor_->isWritingSelf = false;
+                self->monitor_->pollSoon();
+            }
+            finish();
+        });
+    });
+}
+
+void ClipboardModel::pasteWithoutDisturbingClipboard(const ClipItemPtr& item, PasteStep paste,
+                                                     std::function<void()> done)
+{
+    if (!item) {
+        if (done)
+            done();
+        return;
+    }
+    pasteWithoutDisturbingClipboard(
+        [item](Platform::PasteboardBoard& board) { write(*item, board); }, std::move(paste),
+        std::move(done));
 }
 
 void ClipboardModel::purgeKnownSelfTestJunkIfNeeded()

@@ -84,6 +84,19 @@ public:
     void remove(const ClipItemPtr& item);
     void recopy(const ClipItemPtr& item);
     static void write(const ClipItem& item, Platform::PasteboardBoard& pasteboard);
+
+    // A paste that leaves the user's clipboard as it was: keeps the pasteboard's items, puts
+    // `write`'s content there, runs `paste` (which calls its argument once done) and 0.35 s
+    // later puts the kept items back, unless something else was copied meanwhile (that copy
+    // then stays and is recorded). Nothing is captured in between. A writer that writes
+    // nothing gets the kept items back at once and no paste. `done` runs at the very end.
+    using PasteStep = std::function<void(std::function<void()> done)>;
+    static constexpr int restoreDelayMilliseconds = 350;
+    void
+    pasteWithoutDisturbingClipboard(const std::function<void(Platform::PasteboardBoard&)>& write,
+                                    PasteStep paste, std::function<void()> done = {});
+    void pasteWithoutDisturbingClipboard(const ClipItemPtr& item, PasteStep paste,
+                                         std::function<void()> done = {});
     // With true: monitor and hot key as the switch says; with false: both stopped.
     void applyAccess(bool allowed);
 

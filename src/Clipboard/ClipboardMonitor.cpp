@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QPointer>
 
 namespace Types = Platform::PasteboardTypes;
 
@@ -105,15 +106,47 @@ ClipboardMonitor::ClipboardMonitor(Platform::PasteboardBoard& pasteboard, QObjec
             [this] { captureRemote(pendingRemoteCount_); });
 }
 
+ClipboardMonitor::~ClipboardMonitor()
+{
+    stop();
+}
+
 void ClipboardMonitor::start(CopyHandler onCopy)
 {
     onCopy_ = std::move(onCopy);
-    timer_.start();
+    if (!pasteboard_.announcesChanges()) {
+        timer_.start();
+        return;
+    }
+    listening_ = true;
+    QPointer<ClipboardMonitor> self(this);
+    pasteboard_.setChangeHandler(this, [self] {
+        if (self)
+            self->pollSoon();
+    });
+    // A copy made while nobody listened is caught up at once.
+    pollSoon();
 }
 
 void ClipboardMonitor::stop()
 {
     timer_.stop();
+    if (listening_) {
+        listening_ = false;
+        pasteboard_.removeChangeHandler(this);
+    }
+}
+
+void ClipboardMonitor::pollSoon()
+{
+    if (pollScheduled_)
+        return;
+    pollScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pollScheduled_ = false;
+        if (isPolling())
+            poll();
+    });
 }
 
 void ClipboardMonitor::poll()

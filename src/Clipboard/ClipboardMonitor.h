@@ -1,11 +1,12 @@
 #pragma once
 
-// Watches the pasteboard the clipboard model works on: every 0.5 s it compares one counter and
-// reads content only when the counter moved, hands the best payload of a new copy to the model
-// (a copy from another device 1.5 s later), and performs the app's own writes so that they are
-// never taken for copies. Content marked secret or transient by the app that copied it is never
-// read into a payload. The static functions read and write any pasteboard; snippets use them
-// too. Main thread only.
+// Watches the pasteboard the clipboard model works on: it compares one counter and reads content
+// only when the counter moved, polling when the board tells of a change (or every 0.5 s on a
+// board that cannot tell, so an idle app does not wake for nothing), hands the best payload of a
+// new copy to the model (a copy from another device 1.5 s later), and performs the app's own writes
+// so that they are never taken for copies. Content marked secret or transient by the app that
+// copied it is never read into a payload. The static functions read and write any pasteboard;
+// snippets use them too. Main thread only.
 
 #include "ClipboardHistoryKit/ClipValues.h"
 #include "Platform/Pasteboard.h"
@@ -28,6 +29,7 @@ public:
     using CopyHandler = std::function<void(const ClipPayload&, bool remote)>;
 
     explicit ClipboardMonitor(Platform::PasteboardBoard& pasteboard, QObject* parent = nullptr);
+    ~ClipboardMonitor() override;
 
     Platform::PasteboardBoard& pasteboard() const { return pasteboard_; }
     qint64 lastChangeCount = 0;
@@ -36,10 +38,14 @@ public:
     // The largest remote image file read from disk (the capture limit).
     std::function<qint64()> maximumFileBytes;
 
-    // Starts polling (one timer at most), handing copies to `onCopy`.
+    // Starts watching (one timer at most, none on a board that tells of its changes), handing
+    // copies to `onCopy`.
     void start(CopyHandler onCopy);
     void stop();
-    bool isPolling() const { return timer_.isActive(); }
+    bool isPolling() const { return timer_.isActive() || listening_; }
+    bool hasPollTimer() const { return timer_.isActive(); }
+    // One poll on the next turn of the event loop (several requests make one poll).
+    void pollSoon();
 
     // One poll, as the timer runs it.
     void poll();
@@ -72,4 +78,6 @@ private:
     QTimer pendingRemote_;
     qint64 pendingRemoteCount_ = 0;
     CopyHandler onCopy_;
+    bool listening_ = false;
+    bool pollScheduled_ = false;
 };

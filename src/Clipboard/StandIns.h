@@ -8,18 +8,3 @@
 #include <QString>
 
 class ClipboardModel;
-
-// Remembers the last other app that was active, the target of a paste.
-namespace ClipboardPaster {
-void startTrackingOtherApps();
-} // namespace ClipboardPaster
-
-class ClipboardSync : public PollingSync {
-public:
-    ClipboardSync(ClipboardModel* model, QString deviceName);
-    const QString& deviceName() const { return deviceName_; }
-
-private:
-    ClipboardModel* model_;
-    QString deviceName_;
-};

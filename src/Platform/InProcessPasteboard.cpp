@@ -34,7 +34,9 @@ QList<PasteboardItem> InProcessPasteboardBoard::items() const
 qint64 InProcessPasteboardBoard::clearContents()
 {
     items_.clear();
-    return ++changeCount_;
+    ++changeCount_;
+    announceChange();
+    return changeCount_;
 }
 
 bool InProcessPasteboardBoard::setData(const QByteArray& data, const QString& type)

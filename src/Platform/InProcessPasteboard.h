@@ -14,6 +14,7 @@ public:
 
     QString name() const override { return name_; }
     qint64 changeCount() const override { return changeCount_; }
+    bool announcesChanges() const override { return true; }
     QStringList types() const override;
     std::optional<QByteArray> data(const QString& type) const override;
     QList<PasteboardItem> items() const override;

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -103,6 +104,36 @@ public:
     // The file URLs on the pasteboard (one per item or per line of a URI list).
     QList<QUrl> fileUrls() const;
     bool hasType(const QString& type) const { return types().contains(type); }
+
+    // True when the change handler hears of every move of the change counter, so a watcher
+    // needs no timer.
+    virtual bool announcesChanges() const { return false; }
+    // The handler runs on the main thread after the counter moved (also for our own clears),
+    // possibly in the middle of a write: it should read later. One listener per board; a
+    // listener only removes its own handler.
+    void setChangeHandler(const void* listener, std::function<void()> handler)
+    {
+        changeListener_ = listener;
+        changeHandler_ = std::move(handler);
+    }
+    void removeChangeHandler(const void* listener)
+    {
+        if (listener != changeListener_)
+            return;
+        changeListener_ = nullptr;
+        changeHandler_ = nullptr;
+    }
+
+protected:
+    void announceChange() const
+    {
+        if (changeHandler_)
+            changeHandler_();
+    }
+
+private:
+    const void* changeListener_ = nullptr;
+    std::function<void()> changeHandler_;
 };
 
 // The pasteboard service: the general pasteboard and the named ones.

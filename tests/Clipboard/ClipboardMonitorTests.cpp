@@ -3,6 +3,7 @@
 #include "Platform/RichText.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,28 @@ TEST_F(ClipboardTest, IdlePollsReadOnlyTheCounter)
         model->monitor().poll();
     EXPECT_EQ(board().contentReads(), reads);
     EXPECT_TRUE(model->items().isEmpty());
+}
+
+TEST_F(ClipboardTest, ABoardThatTellsOfItsChangesIsWatchedWithoutATimer)
+{
+    auto model = makeModel();
+    EXPECT_TRUE(model->monitor().isPolling());
+    EXPECT_FALSE(model->monitor().hasPollTimer());
+    copyText("first");
+    copyText("second");
+    EXPECT_TRUE(model->items().isEmpty()) << "read on the next turn, not inside the write";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->items().size(), 1);
+    EXPECT_EQ(model->items()[0]->text(), "second");
+
+    model->setEnabled(false);
+    EXPECT_FALSE(model->monitor().isPolling());
+    copyText("while off");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->items().size(), 1);
+    model->setEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->items()[0]->text(), "while off") << "caught up when watching again";
 }
 
 TEST_F(ClipboardTest, TwoCopiesBetweenPollsGiveOneCaptureOfTheLater)

@@ -34,6 +34,8 @@
 #include "Platform/linux/GeoClueLocation.h"
 #include "Platform/linux/OpenMeteoPlaceSearch.h"
 #include "Platform/linux/TzdataPlaceSearch.h"
+#include "Platform/linux/XTestKeyEvents.h"
+#include "Platform/linux/EwmhActiveApps.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -168,6 +170,8 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.location = std::make_shared<GeoClueLocation>(
         QDBusConnection::systemBus(),
         QDir(s.paths->configHome()).filePath(QStringLiteral("Tolvane/location-granted")));
+    s.keyEvents = std::make_shared<XTestKeyEvents>();
+    s.activeApps = std::make_shared<EwmhActiveApps>();
     return s;
 }
 

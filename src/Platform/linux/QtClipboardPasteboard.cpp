@@ -1,8 +1,12 @@
 #include "Platform/linux/QtClipboardPasteboard.h"
 
+#include "Platform/linux/X11Connection.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <cstdlib>
 
 namespace Platform::linux_backend {
 
@@ -58,6 +62,27 @@ void QtClipboardBoard::noticeChange()
     if (clipboard && clipboard->ownsClipboard())
         return;
     ++changeCount_;
+    announceChange();
+}
+
+bool QtClipboardBoard::announcesChanges() const
+{
+    // The toolkit hears of other clients' copies through the XFIXES selection notices; an X
+    // server without them only tells us when we lose the selection, so a timer must watch.
+    if (!attach())
+        return false;
+    if (!hasSelectionNotices_) {
+        bool present = false;
+        if (auto* c = x11::connection()) {
+            static constexpr char name[] = "XFIXES";
+            auto* reply = xcb_query_extension_reply(
+                c, xcb_query_extension(c, sizeof(name) - 1, name), nullptr);
+            present = reply && reply->present;
+            std::free(reply);
+        }
+        hasSelectionNotices_ = present;
+    }
+    return *hasSelectionNotices_;
 }
 
 qint64 QtClipboardBoard::changeCount() const
@@ -127,6 +152,7 @@ qint64 QtClipboardBoard::clearContents()
     offered_ = PasteboardItem{};
     ++changeCount_;
     publish();
+    announceChange();
     return changeCount_;
 }
 

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QMimeData;
 
@@ -26,6 +27,7 @@ public:
 
     QString name() const override { return Pasteboard::generalName; }
     qint64 changeCount() const override;
+    bool announcesChanges() const override;
     QStringList types() const override;
     std::optional<QByteArray> data(const QString& type) const override;
     QList<PasteboardItem> items() const override;
@@ -41,6 +43,7 @@ private:
     void publish();
 
     mutable bool attached_ = false;
+    mutable std::optional<bool> hasSelectionNotices_;
     bool writing_ = false;
     qint64 changeCount_ = 0;
     // What we offer since our last clear, by type identifier, in order.

@@ -88,6 +88,8 @@ Installed installSimulations()
     auto placeSearch = std::make_shared<SimPlaceSearch>();
     auto dragPasteboard = std::make_shared<SimDragPasteboard>();
     auto location = std::make_shared<SimLocation>();
+    auto keyEvents = std::make_shared<SimKeyEvents>();
+    auto activeApps = std::make_shared<SimActiveApps>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -125,6 +127,8 @@ Installed installSimulations()
     result.placeSearch = placeSearch.get();
     result.dragPasteboard = dragPasteboard.get();
     result.location = location.get();
+    result.keyEvents = keyEvents.get();
+    result.activeApps = activeApps.get();
 
     Services services;
     services.bundle = bundle;
@@ -162,6 +166,8 @@ Installed installSimulations()
     services.placeSearch = placeSearch;
     services.dragPasteboard = dragPasteboard;
     services.location = location;
+    services.keyEvents = keyEvents;
+    services.activeApps = activeApps;
     uninstall();
     install(std::move(services));
     return result;

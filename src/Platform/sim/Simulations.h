@@ -29,6 +29,7 @@
 #include "Platform/sim/SimWindowing.h"
 #include "Platform/sim/SimLocation.h"
 #include "Platform/sim/SimPlaceSearch.h"
+#include "Platform/sim/SimKeyEvents.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -266,6 +267,8 @@ struct Installed {
     SimPlaceSearch* placeSearch;
     SimDragPasteboard* dragPasteboard;
     SimLocation* location;
+    SimKeyEvents* keyEvents;
+    SimActiveApps* activeApps;
 };
 Installed installSimulations();
 

@@ -1,0 +1,77 @@
+#pragma once
+
+// Quick paste: the global shortcuts 1 to 9 paste one of the newest history items straight
+// where the user is typing, without opening a panel, one press after another in the order of
+// the presses. Also which paste hint each card shows (`labels`). The app hands in its model,
+// the clipboard's privacy lock and the active quick-paste shortcuts (floors above this one).
+// Main thread only.
+
+#include "Clipboard/ClipItem.h"
+#include "Clipboard/QuickPasteLabel.h"
+#include "Platform/Pasteboard.h"
+
+#include <QHash>
+#include <QList>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class ClipboardModel;
+
+namespace QuickPaste {
+
+inline constexpr int historyCount = 10;
+inline constexpr int modifierChecks = 40;
+inline constexpr int modifierCheckMilliseconds = 15;
+
+struct Outcome {
+    enum class Kind {
+        pasted,
+        empty,
+        secureInput,
+        noAccessibility,
+        clipboardOff,
+        locked,
+        privateClipboard
+    };
+    Kind kind = Kind::empty;
+    QUuid pasted; // the item's uuid, for `pasted`
+    bool operator==(const Outcome&) const = default;
+    static Outcome of(Kind kind) { return {kind, {}}; }
+};
+
+// What quick paste reaches above its floor; each part may be missing (no model: nothing to
+// paste; no lock: unlocked; no shortcut: no label).
+struct Links {
+    std::function<ClipboardModel*()> model;
+    std::function<bool()> isUnlocked;
+    // The combination of quick paste N (1…9) while that shortcut is active.
+    std::function<std::optional<QuickPasteLabel>(int number)> activeShortcut;
+};
+void configure(Links links);
+
+// Self-check hooks: when set they replace the secure-input test, the permission test, and the
+// key presses (which also lifts the private-pasteboard test).
+inline std::optional<bool> secureInputOverride;
+inline std::optional<bool> trustedOverride;
+inline std::function<void(Platform::PasteboardBoard&, std::function<void()> done)> pasteOverride;
+
+// Queues quick paste `position` (1 pastes the second newest item) after the ones before it.
+void perform(int position);
+void run(int position, ClipboardModel& model, std::function<void(Outcome)> done);
+// `done` once every queued quick paste has finished.
+void settle(std::function<void()> done);
+std::optional<Outcome> lastOutcome();
+
+// The newest items, pinned or not.
+QList<ClipItemPtr> history(const ClipboardModel& model);
+bool isAvailable();
+bool isAvailable(const ClipboardModel& model);
+// The paste hint of the cards: Ctrl+V on the newest when it is what the clipboard holds, and
+// the shortcut that would paste each of the next nine.
+QHash<QUuid, QuickPasteLabel> labels(const QList<ClipItemPtr>& items, const ClipboardModel& model);
+
+void resetForTesting();
+
+} // namespace QuickPaste

@@ -1,0 +1,156 @@
+#include "Platform/linux/XTestKeyEvents.h"
+
+#include "Platform/linux/X11Connection.h"
+
+#include <QGuiApplication>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <initializer_list>
+#include <utility>
+
+namespace Platform::linux_backend {
+
+struct XTestKeyEvents::Connection {
+    Display* display = nullptr;
+    ~Connection()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+namespace {
+
+// The modifier keys pressed around a synthesised key, in pressing order.
+constexpr std::pair<int, KeySym> modifierKeys[] = {
+    {KeyEvents::control, XK_Control_L},
+    {KeyEvents::shift, XK_Shift_L},
+    {KeyEvents::alt, XK_Alt_L},
+    {KeyEvents::super, XK_Super_L},
+};
+
+// The ModN mask that carries one of these keysyms in the server's modifier map.
+unsigned int maskOf(Display* display, std::initializer_list<KeySym> syms, unsigned int fallback)
+{
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (!map)
+        return fallback;
+    unsigned int mask = 0;
+    for (int modifier = Mod1MapIndex; modifier <= Mod5MapIndex && !mask; ++modifier) {
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            const KeyCode code = map->modifiermap[modifier * map->max_keypermod + k];
+            if (!code)
+                continue;
+            for (KeySym sym : syms) {
+                if (XkbKeycodeToKeysym(display, code, 0, 0) == sym)
+                    mask = 1u << modifier;
+            }
+        }
+    }
+    XFreeModifiermap(map);
+    return mask ? mask : fallback;
+}
+
+} // namespace
+
+XTestKeyEvents::XTestKeyEvents() = default;
+XTestKeyEvents::~XTestKeyEvents() = default;
+
+XTestKeyEvents::Connection* XTestKeyEvents::connection() const
+{
+    if (tried_)
+        return connection_.get();
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    tried_ = true;
+    const QByteArray name = x11::displayName();
+    Display* display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    if (!display)
+        return nullptr;
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    connection_ = std::make_unique<Connection>();
+    connection_->display = display;
+    return connection_.get();
+}
+
+bool XTestKeyEvents::post(const QString& keyName, int modifiers)
+{
+    Connection* c = connection();
+    if (!c)
+        return false;
+    Display* display = c->display;
+    const KeySym sym = XStringToKeysym(keyName.toLatin1().constData());
+    const KeyCode key = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
+    if (!key)
+        return false;
+    QList<KeyCode> pressed;
+    for (const auto& [flag, modifierSym] : modifierKeys) {
+        if (!(modifiers & flag))
+            continue;
+        if (const KeyCode code = XKeysymToKeycode(display, modifierSym)) {
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+            pressed.prepend(code);
+        }
+    }
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    for (KeyCode code : pressed)
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    return true;
+}
+
+int XTestKeyEvents::heldModifiers() const
+{
+    Connection* c = connection();
+    if (!c)
+        return 0;
+    Display* display = c->display;
+    Window rootReturn = 0;
+    Window childReturn = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int state = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &rootReturn, &childReturn, &rootX,
+                       &rootY, &x, &y, &state))
+        return 0;
+    int held = 0;
+    if (state & ShiftMask)
+        held |= shift;
+    if (state & ControlMask)
+        held |= control;
+    if (state & maskOf(display, {XK_Alt_L, XK_Alt_R, XK_Meta_L}, Mod1Mask))
+        held |= alt;
+    if (state & maskOf(display, {XK_Super_L, XK_Super_R}, Mod4Mask))
+        held |= super;
+    return held;
+}
+
+bool XTestKeyEvents::isAnyKeyDown() const
+{
+    Connection* c = connection();
+    if (!c)
+        return false;
+    char keys[32] = {};
+    XQueryKeymap(c->display, keys);
+    for (char byte : keys) {
+        if (byte != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Platform::linux_backend
