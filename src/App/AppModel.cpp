@@ -5,7 +5,7 @@
 #include "Calculator/CalculatorModel.h"
 #include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
-#include "Clipboard/StandIns.h"
+#include "Clipboard/ClipboardSync.h"
 #include "Currency/CurrencyModel.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundSettings.h"
@@ -104,9 +104,10 @@ AppModel::AppModel()
     KavoDockModel::removeRetiredSyncStore(overrideDirectory());
     worldClock_ = std::make_unique<WorldClockModel>();
     weather_ = std::make_unique<WeatherModel>();
-    clipboardSync_ = std::make_unique<ClipboardSync>(clipboard_.get(), deviceName);
     const QString tombstones =
         overrideDirectory().value_or(Platform::paths().dataHome() + QStringLiteral("/Tolvane"));
+    clipboardSync_ = std::make_unique<ClipboardSync>(
+        clipboard_.get(), deviceName, tombstones + u'/' + ClipboardDeletions::fileName);
     kavoListSync_ = std::make_unique<KavoListSync>(tombstones, deviceName);
     worldClockSync_ = std::make_unique<WorldClockSync>(worldClock_.get(), deviceName);
 

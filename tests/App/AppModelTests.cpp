@@ -1,6 +1,7 @@
 #include "App/AppModel.h"
 #include "App/AppTestFixture.h"
 #include "Clipboard/ClipboardModel.h"
+#include "Clipboard/ClipboardSync.h"
 #include "Clipboard/StandIns.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "KavoDock/StandIns.h"

@@ -1,0 +1,246 @@
+#include "ClipboardFixture.h"
+
+#include "Clipboard/ClipboardSync.h"
+#include "SyncFolderKit/TestContainer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One machine: its own store, deletions file and pasteboard, the shared sync folder.
+struct Device {
+    QString name;
+    std::unique_ptr<ClipboardModel> model;
+    std::unique_ptr<ClipboardSync> sync;
+};
+
+QByteArray pngBytes()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ClipboardSyncTest : public ClipboardTest {
+protected:
+    void SetUp() override
+    {
+        ClipboardTest::SetUp();
+        container = std::make_shared<TestContainer>(scratch.filePath(QStringLiteral("cloud")));
+        SyncStorage::shared().setContainer(container);
+    }
+    void TearDown() override
+    {
+        devices.clear();
+        SyncStorage::shared().setContainer(nullptr);
+        ClipboardTest::TearDown();
+    }
+
+    QString dataOf(const QString& name) const
+    {
+        return scratch.filePath(QStringLiteral("data-") + name);
+    }
+    // The device, made anew on its own store and deletions file (a relaunch when it ran before).
+    Device& device(const QString& name)
+    {
+        QDir().mkpath(dataOf(name));
+        auto d = std::make_unique<Device>();
+        d->name = name;
+        d->model = std::make_unique<ClipboardModel>(
+            ClipboardStore::open(dataOf(name) + QStringLiteral("/Clipboard.store")),
+            sim.pasteboard->named(QStringLiteral("board-") + name));
+        d->sync = std::make_unique<ClipboardSync>(
+            d->model.get(), name, dataOf(name) + u'/' + ClipboardDeletions::fileName);
+        devices.push_back(std::move(d));
+        return *devices.back();
+    }
+    void relaunch(Device& d)
+    {
+        d.sync.reset();
+        d.model.reset();
+        const QString name = d.name;
+        d.model = std::make_unique<ClipboardModel>(
+            ClipboardStore::open(dataOf(name) + QStringLiteral("/Clipboard.store")),
+            sim.pasteboard->named(QStringLiteral("board-") + name));
+        d.sync = std::make_unique<ClipboardSync>(
+            d.model.get(), name, dataOf(name) + u'/' + ClipboardDeletions::fileName);
+    }
+    void poll(Device& d)
+    {
+        d.sync->pollOnce();
+        d.sync->waitForWorkForTesting();
+    }
+    void record(Device& d, const ClipPayload& payload)
+    {
+        later(1);
+        d.model->recordClip(payload, false);
+    }
+    QString folder() const
+    {
+        return scratch.filePath(
+            QStringLiteral("cloud/iCloud.com.varnoli.tolvane/Documents/ClipboardSync"));
+    }
+    ClipItemPtr find(const Device& d, const QUuid& id) const
+    {
+        for (const auto& item : d.model->items()) {
+            if (item->uuid() == id)
+                return item;
+        }
+        return nullptr;
+    }
+    QStringList syncLog() const { return sim.log->messages(ClipboardSync::logCategory); }
+
+    std::shared_ptr<TestContainer> container;
+    std::vector<std::unique_ptr<Device>> devices;
+};
+
+TEST_F(ClipboardSyncTest, ACopyOnOneDeviceArrivesOnTheOtherWithItsIdAndTimeUnpinned)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    record(a, ClipPayload::text(QStringLiteral("pinned on A")));
+    a.model->items().first()->setStarred(true);
+    record(a, ClipPayload::image(pngBytes()));
+    record(a, ClipPayload::text(QStringLiteral("hello from A")));
+    poll(b);
+    EXPECT_TRUE(b.model->items().isEmpty()) << "A has not published yet";
+    poll(a);
+    poll(b);
+    ASSERT_EQ(b.model->items().size(), 3);
+    for (const auto& mine : a.model->items()) {
+        SCOPED_TRACE(mine->text().toStdString());
+        const auto theirs = find(b, mine->uuid());
+        ASSERT_TRUE(theirs);
+        EXPECT_EQ(theirs->kind(), mine->kind());
+        EXPECT_EQ(theirs->text(), mine->text());
+        EXPECT_EQ(theirs->createdAt(), mine->createdAt());
+        EXPECT_EQ(theirs->imageData(), mine->imageData());
+        EXPECT_FALSE(theirs->isStarred());
+    }
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/A.json")));
+
+    // Nothing new: the next ticks import nothing.
+    const int logged = int(syncLog().size());
+    poll(a);
+    poll(b);
+    EXPECT_EQ(b.model->items().size(), 3);
+    EXPECT_EQ(syncLog().size(), logged);
+}
+
+TEST_F(ClipboardSyncTest, OlderCopiesBeyondTheHistoryLimitAreLeftOutOnEveryTick)
+{
+    Device& a = device(QStringLiteral("A"));
+    for (int i = 0; i < 15; ++i) {
+        record(a, ClipPayload::text(QStringLiteral("pinned %1").arg(i)));
+        a.model->items().first()->setStarred(true);
+    }
+    poll(a);
+    Device& b = device(QStringLiteral("B"));
+    b.model->setHistoryLimit(ClipboardHistoryLimit::ten);
+    poll(b);
+    ASSERT_EQ(b.model->items().size(), 10);
+    EXPECT_TRUE(find(b, a.model->items()[0]->uuid())) << "the newest come";
+    EXPECT_FALSE(find(b, a.model->items()[14]->uuid()));
+    const QString leftOut =
+        QStringLiteral("left 5 older clip(s) from other devices out: history limit 10");
+    EXPECT_EQ(syncLog().count(leftOut), 1);
+    poll(b);
+    EXPECT_EQ(syncLog().count(leftOut), 2);
+}
+
+TEST_F(ClipboardSyncTest, AnAssetThatFailsItsContentCheckIsNeverImported)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    record(a, ClipPayload::image(pngBytes()));
+    poll(a);
+    const QStringList assets = QDir(folder() + QStringLiteral("/Assets")).entryList(QDir::Files);
+    ASSERT_EQ(assets.size(), 1);
+    QFile asset(folder() + QStringLiteral("/Assets/") + assets.first());
+    ASSERT_TRUE(asset.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    asset.write(pngBytes() + "tampered");
+    asset.close();
+
+    const QString error = QStringLiteral("asset ") + assets.first() +
+                          QStringLiteral(" failed its content check; not imported");
+    poll(b);
+    poll(b);
+    EXPECT_TRUE(b.model->items().isEmpty());
+    EXPECT_EQ(syncLog().count(error), 2) << "looked at again on every tick";
+}
+
+TEST_F(ClipboardSyncTest, DeletedCopiesDoNotComeBackFromAnotherDeviceEvenAfterARelaunch)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    record(a, ClipPayload::text(QStringLiteral("kept")));
+    record(a, ClipPayload::text(QStringLiteral("deleted on B")));
+    record(a, ClipPayload::text(QStringLiteral("cleared on B")));
+    poll(a);
+    poll(b);
+    ASSERT_EQ(b.model->items().size(), 3);
+    const QUuid deleted = a.model->items()[1]->uuid();
+    b.model->remove(find(b, deleted));
+    ClipItemPtr keptOnB = find(b, a.model->items()[2]->uuid());
+    keptOnB->setStarred(true);
+    b.model->clearHistory();
+    ASSERT_EQ(b.model->items().size(), 1);
+
+    poll(b);
+    poll(a);
+    poll(b);
+    EXPECT_EQ(b.model->items().size(), 1) << "A still lists them";
+    EXPECT_TRUE(QFile::exists(dataOf(QStringLiteral("B")) + u'/' + ClipboardDeletions::fileName));
+
+    relaunch(b);
+    poll(b);
+    EXPECT_EQ(b.model->items().size(), 1);
+    EXPECT_FALSE(find(b, deleted));
+
+    // The device that still has them keeps them: deletions do not travel.
+    EXPECT_EQ(a.model->items().size(), 3);
+}
+
+TEST_F(ClipboardSyncTest, AnIsolatedRunNeitherPublishesNorImports)
+{
+    Device& a = device(QStringLiteral("A"));
+    record(a, ClipPayload::text(QStringLiteral("from A")));
+    poll(a);
+    setEnv(QStringLiteral("APP_STORE"), scratch.filePath(QStringLiteral("store")));
+    Device& b = device(QStringLiteral("B"));
+    record(b, ClipPayload::text(QStringLiteral("from B")));
+    b.sync->startSync();
+    EXPECT_TRUE(b.sync->hasPollTimer());
+    poll(b);
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/B.json")));
+    EXPECT_EQ(b.model->items().size(), 1);
+}
+
+TEST_F(ClipboardSyncTest, ACopyOfExactlyTheSyncSizeLimitTravelsAndALargerOneDoesNot)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    auto limits = a.model->storageLimits();
+    limits.maxSyncMB = 1;
+    a.model->setStorageLimits(limits);
+    record(a, ClipPayload::text(QString(1'000'000, u'x')));
+    record(a, ClipPayload::text(QString(1'000'001, u'y')));
+    ASSERT_EQ(a.model->items()[1]->storedBytes(), 1'000'000);
+    ASSERT_EQ(a.model->items()[0]->storedBytes(), 1'000'001);
+    poll(a);
+    poll(b);
+    ASSERT_EQ(b.model->items().size(), 1);
+    EXPECT_EQ(b.model->items().first()->uuid(), a.model->items()[1]->uuid());
+}
+
+} // namespace
