@@ -47,11 +47,13 @@ void checkKeyboardGone(int checksLeft, std::function<void()> then)
     });
 }
 
-// Gives the keyboard back to the app the user was typing in, when one of our panels has it.
+// Gives the keyboard back to the app the user was typing in, when one of our panels has it, or
+// when nobody has it: on X11 a panel that closed while it had the keyboard may leave no window
+// active at all.
 void returnKeyboardToFrontApp(std::function<void()> then)
 {
     auto& apps = Platform::activeApps();
-    if (!apps.ownsKeyboard()) {
+    if (!apps.ownsKeyboard() && apps.frontmost()) {
         then();
         return;
     }

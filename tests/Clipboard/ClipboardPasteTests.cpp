@@ -81,10 +81,11 @@ protected:
     SteppedWaits waits;
 };
 
-TEST_F(PasteTest, PasteAtCursorHandsTheKeyboardBackOnlyWhenOurPanelHoldsIt)
+TEST_F(PasteTest, PasteAtCursorHandsTheKeyboardBackWhenOurPanelHoldsItOrNobodyDoes)
 {
     struct Case {
         const char* name;
+        bool nothingActive;
         bool panelHoldsKeyboard;
         bool activationTakesKeyboard;
         bool targetGone;
@@ -94,22 +95,20 @@ TEST_F(PasteTest, PasteAtCursorHandsTheKeyboardBackOnlyWhenOurPanelHoldsIt)
     QList<int> slowHandBack(ClipboardPaster::handBackChecks,
                             ClipboardPaster::handBackCheckMilliseconds);
     slowHandBack << ClipboardPaster::handBackSettleMilliseconds << 50;
+    // clang-format off
     const Case cases[] = {
-        {"no key window of ours: keys only", false, true, false, {}, {50}},
+        {"no key window of ours: keys only",
+         false, false, true, false, {}, {50}},
         {"our panel has the keyboard: the editor gets it back",
-         true,
-         true,
-         false,
-         {editor},
-         {60, 50}},
+         false, true, true, false, {editor}, {60, 50}},
+        {"our closed panel left nobody active: the editor gets it back",
+         true, false, true, false, {editor}, {60, 50}},
         {"the keyboard stays with us: twenty short waits, then the keys",
-         true,
-         false,
-         false,
-         {editor},
-         slowHandBack},
-        {"the editor has quit: the keys go where the keyboard is", true, true, true, {}, {50}},
+         false, true, false, false, {editor}, slowHandBack},
+        {"the editor has quit: the keys go where the keyboard is",
+         false, true, true, true, {}, {50}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ClipboardPaster::resetForTesting();
@@ -121,6 +120,8 @@ TEST_F(PasteTest, PasteAtCursorHandsTheKeyboardBackOnlyWhenOurPanelHoldsIt)
         sim.activeApps->front = editor;
         ClipboardPaster::startTrackingOtherApps();
         sim.activeApps->activateOther(ownPanel);
+        if (c.nothingActive)
+            sim.activeApps->front.reset();
         sim.activeApps->ownKeyboard = c.panelHoldsKeyboard;
         sim.activeApps->activationTakesKeyboard = c.activationTakesKeyboard;
         if (c.targetGone)
