@@ -120,8 +120,9 @@ void ClipboardMonitor::start(CopyHandler onCopy)
     }
     listening_ = true;
     QPointer<ClipboardMonitor> self(this);
-    pasteboard_.setChangeHandler(this, [self] {
-        if (self)
+    // The handler never reaches the board again once set: the board may be gone before us.
+    pasteboard_.setChangeHandler([self] {
+        if (self && self->listening_)
             self->pollSoon();
     });
     // A copy made while nobody listened is caught up at once.
@@ -131,10 +132,7 @@ void ClipboardMonitor::start(CopyHandler onCopy)
 void ClipboardMonitor::stop()
 {
     timer_.stop();
-    if (listening_) {
-        listening_ = false;
-        pasteboard_.removeChangeHandler(this);
-    }
+    listening_ = false;
 }
 
 void ClipboardMonitor::pollSoon()

@@ -109,20 +109,10 @@ public:
     // needs no timer.
     virtual bool announcesChanges() const { return false; }
     // The handler runs on the main thread after the counter moved (also for our own clears),
-    // possibly in the middle of a write: it should read later. One listener per board; a
-    // listener only removes its own handler.
-    void setChangeHandler(const void* listener, std::function<void()> handler)
-    {
-        changeListener_ = listener;
-        changeHandler_ = std::move(handler);
-    }
-    void removeChangeHandler(const void* listener)
-    {
-        if (listener != changeListener_)
-            return;
-        changeListener_ = nullptr;
-        changeHandler_ = nullptr;
-    }
+    // possibly in the middle of a write: it should read later. One handler per board; a new
+    // one replaces the last, and a handler must stay harmless after its listener is gone (the
+    // board may outlive it, or die first).
+    void setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
 
 protected:
     void announceChange() const
@@ -132,7 +122,6 @@ protected:
     }
 
 private:
-    const void* changeListener_ = nullptr;
     std::function<void()> changeHandler_;
 };
 
