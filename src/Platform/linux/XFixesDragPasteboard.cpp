@@ -63,11 +63,17 @@ void XFixesDragPasteboard::start() const
     property_ = internAtom(c, "TOLVANE_DRAG_TEXT");
     xcb_xfixes_select_selection_input(c, window_, selection_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
-    xcb_flush(c);
+    // A round trip, so the server watches the selection before start returns: a drag another
+    // client starts right after is then always told, whichever connection the server reads
+    // first.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
     auto* self = const_cast<XFixesDragPasteboard*>(this);
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, self);
     connect(notifier_, &QSocketNotifier::activated, self, [this] { drain(); });
+    // Events that came in with the replies above already sit in the connection's queue, where
+    // the socket notifier never sees them.
+    drain();
 }
 
 XFixesDragPasteboard::~XFixesDragPasteboard() = default;
@@ -128,6 +134,8 @@ std::optional<DragPasteboard::Text> XFixesDragPasteboard::plainString(qsizetype 
     const quint32 words = quint32((maxBytes + 4) / 4);
     auto cookie = xcb_get_property(c, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, words);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    // A new drag told while this reply was awaited waits in the queue, unseen by the notifier.
+    drain();
     if (!reply || reply->format != 8) {
         std::free(reply);
         return std::nullopt;
