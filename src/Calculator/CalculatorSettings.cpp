@@ -1,6 +1,7 @@
 #include "Calculator/CalculatorSettings.h"
 
 #include "Calculator/CalculatorModel.h"
+#include "Floating/Pieces/SettingsSections.h"
 
 #include <QCheckBox>
 #include <QComboBox>

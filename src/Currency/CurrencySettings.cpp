@@ -2,6 +2,7 @@
 
 #include "Currency/CurrencyModel.h"
 #include "CurrencyKit/RateTable.h"
+#include "Floating/Pieces/SettingsSections.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
@@ -33,28 +34,19 @@ CurrencySettings::CurrencySettings(CurrencyModel& model, Hooks hooks, QWidget* p
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* module = new QGroupBox(QStringLiteral("Module"), this);
-    auto* moduleColumn = new QVBoxLayout(module);
-    enable_ = new QCheckBox(QStringLiteral("Enable Currency"), module);
-    enable_->setToolTip(QStringLiteral("Off stops the hourly rate updates entirely, not just its "
-                                       "place in Tolvane's navigation."));
-    moduleColumn->addWidget(enable_);
-    connect(enable_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == model_.isEnabled())
-            return;
-        model_.setEnabled(on);
-        if (hooks_.applyVisibility)
-            hooks_.applyVisibility();
-    });
-    column->addWidget(module);
-    sections_.append(module);
+    enable_ = SettingsSections::addModule(
+        column, this, QStringLiteral("Enable Currency"),
+        QStringLiteral("Off stops the hourly rate updates entirely, not just its place in "
+                       "Tolvane's navigation."),
+        SettingsSections::Help::tooltip, [this] { return model_.isEnabled(); },
+        [this](bool on) {
+            model_.setEnabled(on);
+            if (hooks_.applyVisibility)
+                hooks_.applyVisibility();
+        },
+        &sections_);
 
-    if (QWidget* floating = hooks_.floatingSection ? hooks_.floatingSection() : nullptr) {
-        floating->setParent(this);
-        column->addWidget(floating);
-        if (auto* box = qobject_cast<QGroupBox*>(floating))
-            sections_.append(box);
-    }
+    SettingsSections::addFloating(column, this, hooks_.floatingSection, &sections_);
 
     auto* rates = new QGroupBox(QStringLiteral("Rates"), this);
     auto* ratesColumn = new QVBoxLayout(rates);

@@ -1,5 +1,6 @@
 #include "InputSounds/SoundSettingsSections.h"
 
+#include "Floating/Pieces/SettingsSections.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundPlayer.h"
@@ -240,20 +241,23 @@ SoundSettingsPage::SoundSettingsPage(Device device, InputSoundSettings& sounds,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* module = new QGroupBox(QStringLiteral("Module"), this);
-    auto* moduleColumn = new QVBoxLayout(module);
-    enable_ = new QCheckBox(keyboard ? QStringLiteral("Enable Keyboard Sounds")
-                                     : QStringLiteral("Enable Mouse Sounds"),
-                            module);
-    enable_->setToolTip(
+    enable_ = SettingsSections::addModule(
+        column, this,
+        keyboard ? QStringLiteral("Enable Keyboard Sounds") : QStringLiteral("Enable Mouse Sounds"),
         keyboard ? QStringLiteral("The master switch. Off: keyboard sounds are silent and Keyboard "
                                   "isn't in Tolvane's navigation. On: the Keyboard utility's "
                                   "button turns them on and off as you like.")
                  : QStringLiteral("The master switch. Off: mouse sounds are silent and Mouse isn't "
                                   "in Tolvane's navigation. On: the Mouse utility's button turns "
-                                  "them on and off as you like."));
-    moduleColumn->addWidget(enable_);
-    column->addWidget(module);
+                                  "them on and off as you like."),
+        SettingsSections::Help::tooltip, nullptr,
+        [keyboard, &sounds](bool on) {
+            if (keyboard)
+                sounds.setKeyboardEnabled(on);
+            else
+                sounds.setMouseEnabled(on);
+        },
+        nullptr);
 
     auto* section = new QGroupBox(
         keyboard ? QStringLiteral("Keyboard Sounds") : QStringLiteral("Mouse Sounds"), this);
@@ -267,24 +271,13 @@ SoundSettingsPage::SoundSettingsPage(Device device, InputSoundSettings& sounds,
     }
     column->addWidget(section);
 
-    if (floatingSection) {
-        if (QWidget* floating = floatingSection()) {
-            floating->setParent(this);
-            column->addWidget(floating);
-        }
-    }
+    SettingsSections::addFloating(column, this, floatingSection, nullptr);
     column->addStretch(1);
 
     const auto refresh = [this, keyboard, &sounds] {
         const QSignalBlocker block(enable_);
         enable_->setChecked(keyboard ? sounds.keyboardEnabled() : sounds.mouseEnabled());
     };
-    connect(enable_, &QCheckBox::toggled, this, [keyboard, &sounds](bool on) {
-        if (keyboard)
-            sounds.setKeyboardEnabled(on);
-        else
-            sounds.setMouseEnabled(on);
-    });
     connect(&sounds, &InputSoundSettings::changed, this, refresh);
     refresh();
 }

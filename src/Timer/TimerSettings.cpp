@@ -1,5 +1,6 @@
 #include "Timer/TimerSettings.h"
 
+#include "Floating/Pieces/SettingsSections.h"
 #include "Platform/Symbols.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerSounds.h"
@@ -15,18 +16,7 @@
 using TimerKit::TimerAlertSound;
 namespace Sounds = TimerKit::TimerAlertSounds;
 
-namespace {
-QLabel* helpText(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    QFont small = label->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    label->setFont(small);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-} // namespace
+using SettingsSections::helpText;
 
 TimerSettings::TimerSettings(TimerModel& model, Hooks hooks, QWidget* parent)
     : QWidget(parent), model_(model), hooks_(std::move(hooks))
@@ -34,32 +24,18 @@ TimerSettings::TimerSettings(TimerModel& model, Hooks hooks, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* module = new QGroupBox(QStringLiteral("Module"), this);
-    auto* moduleColumn = new QVBoxLayout(module);
-    enable_ = new QCheckBox(QStringLiteral("Enable Timer"), module);
-    moduleColumn->addWidget(enable_);
-    moduleColumn->addWidget(helpText(
+    enable_ = SettingsSections::addModule(
+        column, this, QStringLiteral("Enable Timer"),
         QStringLiteral("Off stops Timer entirely — no finished-countdown notifications either — "
                        "not just its place in Tolvane's navigation."),
-        module));
-    connect(enable_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == model_.isEnabled())
-            return;
-        model_.setEnabled(on);
-        if (hooks_.applyVisibility)
-            hooks_.applyVisibility();
-    });
-    column->addWidget(module);
-    sections_.append(module);
-
-    if (hooks_.floatingSection) {
-        if (QWidget* floating = hooks_.floatingSection()) {
-            floating->setParent(this);
-            column->addWidget(floating);
-            if (auto* box = qobject_cast<QGroupBox*>(floating))
-                sections_.append(box);
-        }
-    }
+        SettingsSections::Help::below, [this] { return model_.isEnabled(); },
+        [this](bool on) {
+            model_.setEnabled(on);
+            if (hooks_.applyVisibility)
+                hooks_.applyVisibility();
+        },
+        &sections_);
+    SettingsSections::addFloating(column, this, hooks_.floatingSection, &sections_);
 
     auto* notifications = new QGroupBox(QStringLiteral("Notifications"), this);
     auto* notificationColumn = new QVBoxLayout(notifications);
