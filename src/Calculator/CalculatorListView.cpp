@@ -1,11 +1,13 @@
 #include "Calculator/CalculatorListView.h"
 
 #include "Calculator/CalculatorModel.h"
+#include "Calculator/CalculatorNotice.h"
 #include "Calculator/CalculatorTape.h"
 #include "Calculator/CalculatorToolbar.h"
 #include "Calculator/ConvertPanel.h"
 #include "Calculator/FloatingCalculatorView.h"
 #include "Calculator/FloatingKeypads.h"
+#include "Calculator/KeypadSwitch.h"
 #include "CalculatorKit/TapeFormatter.h"
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingSurface.h"
@@ -54,6 +56,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        const QVariant fade = property(KeypadSwitch::fadeProperty);
+        painter.setOpacity(fade.isValid() ? fade.toDouble() : 1.0);
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette().color(QPalette::Window));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
@@ -120,6 +124,7 @@ CalculatorListView::CalculatorListView(CalculatorModel& model, CurrencyKit::Rate
     plate->addWidget(scientific_);
     keypads->addWidget(scientificBox_, 0, 0);
     column->addWidget(keypadArea);
+    keypads_ = new KeypadSwitch(keypadArea, basic_, scientificBox_);
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -147,17 +152,8 @@ CalculatorListView::CalculatorListView(CalculatorModel& model, CurrencyKit::Rate
     footer->addWidget(close_);
     column->addLayout(footer);
 
-    toast_ = new QLabel(this);
+    toast_ = new CalculatorNotice(CalculatorNotice::Entrance::fade, this);
     toast_->setObjectName(QStringLiteral("calculator.list.notice"));
-    toast_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font = toast_->font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::Medium);
-    toast_->setFont(font);
-    toast_->setContentsMargins(10, 4, 10, 4);
-    toast_->setStyleSheet(QStringLiteral("QLabel { background: rgba(250,250,252,0.92); color: "
-                                         "rgba(0,0,0,0.85); border-radius: 10px; }"));
-    toast_->hide();
 
     GridProbeModifier::apply(this, GridProbes::Kind::area, QStringLiteral("calculator"),
                              QStringLiteral("calculator"), std::nullopt, 20);
@@ -182,9 +178,7 @@ void CalculatorListView::refresh()
                                                           : CalculatorButton(Kind::allClear);
     basic_->refresh(engine.pendingButton(), clear);
     scientific_->refresh(engine.pendingButton());
-    const bool scientific = model_.showsScientific();
-    basic_->setVisible(!scientific);
-    scientificBox_->setVisible(scientific);
+    keypads_->setScientific(model_.showsScientific(), true);
 
     tape_->setContent(engine.tape(), DecimalSeparator::period,
                       engine.isShowingResult() ? QString() : expression);
@@ -218,15 +212,6 @@ void CalculatorListView::resizeEvent(QResizeEvent* event)
 
 void CalculatorListView::placeNotice()
 {
-    const std::optional<QString>& message = notices_.current();
-    if (!message) {
-        toast_->hide();
-        return;
-    }
-    toast_->setText(*message);
-    toast_->adjustSize();
     const QRect block = display_->geometry();
-    toast_->move(block.center().x() - toast_->width() / 2, block.top());
-    toast_->show();
-    toast_->raise();
+    toast_->present(notices_.current(), QPoint(block.center().x(), block.top()));
 }

@@ -18,11 +18,13 @@
 
 class CalculatorDisplayCard;
 class CalculatorModel;
+class CalculatorNotice;
 class CalculatorTape;
 class CalculatorToolbar;
 class ConvertPanel;
 class FloatingBasicKeypad;
 class FloatingScientificKeypad;
+class KeypadSwitch;
 class PanelHeader;
 class QLabel;
 class QToolButton;
@@ -56,7 +58,8 @@ public:
     QWidget* scientificBox() const { return scientificBox_; }
     QToolButton* settingsButton() const { return settings_; }
     QToolButton* closeButton() const { return close_; }
-    QLabel* noticeLabel() const { return toast_; }
+    CalculatorNotice* noticeLabel() const { return toast_; }
+    KeypadSwitch* keypadSwitch() const { return keypads_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,7 +81,8 @@ private:
     FloatingScientificKeypad* scientific_ = nullptr;
     QToolButton* settings_ = nullptr;
     QToolButton* close_ = nullptr;
-    QLabel* toast_ = nullptr;
+    CalculatorNotice* toast_ = nullptr;
+    KeypadSwitch* keypads_ = nullptr;
     bool converting_ = false;
     TimedNotices notices_;
 };

@@ -34,22 +34,17 @@ CalculatorSettings::CalculatorSettings(CalculatorModel& model, Hooks hooks, QWid
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* module = new QGroupBox(QStringLiteral("Module"), this);
-    auto* moduleColumn = new QVBoxLayout(module);
-    enable_ = new QCheckBox(QStringLiteral("Enable Calculator"), module);
-    enable_->setToolTip(
+    enable_ = SettingsSections::addModule(
+        column, this, QStringLiteral("Enable Calculator"),
         QStringLiteral("Off removes Calculator from Tolvane's navigation and turns off its "
-                       "shortcut."));
-    moduleColumn->addWidget(enable_);
-    connect(enable_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == model_.isEnabled())
-            return;
-        model_.setEnabled(on);
-        if (hooks_.applyVisibility)
-            hooks_.applyVisibility();
-    });
-    column->addWidget(module);
-    sections_.append(module);
+                       "shortcut."),
+        SettingsSections::Help::tooltip, [this] { return model_.isEnabled(); },
+        [this](bool on) {
+            model_.setEnabled(on);
+            if (hooks_.applyVisibility)
+                hooks_.applyVisibility();
+        },
+        &sections_);
 
     places_ =
         pickerSection(QStringLiteral("Display"), QStringLiteral("Decimal places"), this, sections_);
@@ -72,10 +67,8 @@ CalculatorSettings::CalculatorSettings(CalculatorModel& model, Hooks hooks, QWid
             model_.setDecimalSeparator(
                 static_cast<DecimalSeparator>(separator_->itemData(index).toInt()));
         });
-        floating->setParent(this);
-        column->addWidget(floating);
-        if (auto* box = qobject_cast<QGroupBox*>(floating))
-            sections_.append(box);
+        SettingsSections::addFloating(
+            column, this, [floating] { return floating; }, &sections_);
     }
 
     angle_ = pickerSection(QStringLiteral("Scientific"), QStringLiteral("Default angle unit"), this,

@@ -7,6 +7,7 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Look/Motion.h"
 #include "Platform/Symbols.h"
 
 #include <QApplication>
@@ -322,6 +323,33 @@ void CalculatorTape::rebuild(const QList<TapeEntry>& before, DecimalSeparator se
 void CalculatorTape::scrollToEnd()
 {
     // After the new rows are laid out.
+    QTimer::singleShot(0, this, [this] {
+        if (!scroll_)
+            return;
+        QScrollBar* bar = scroll_->verticalScrollBar();
+        if (!scrolling_)
+            scrolling_ = new MotionValue(
+                bar->value(), [bar](double value) { bar->setValue(qRound(value)); }, this);
+        if (!isVisible()) {
+            scrolling_->jumpTo(bar->maximum());
+            return;
+        }
+        if (scrolling_->target() == bar->maximum() && scrolling_->isMoving())
+            return;
+        scrolling_->jumpTo(bar->value());
+        scrolling_->easeTo(bar->maximum(), 150);
+    });
+}
+
+bool CalculatorTape::isScrolling() const
+{
+    return scrolling_ && scrolling_->isMoving();
+}
+
+void CalculatorTape::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Coming into view lands on the newest line without a scroll.
     QTimer::singleShot(0, this, [this] {
         if (scroll_)
             scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum());

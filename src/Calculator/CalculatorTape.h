@@ -35,6 +35,8 @@ private:
     QPoint pressAt_;
 };
 
+class MotionValue;
+
 class CalculatorTape final : public QWidget {
     Q_OBJECT
 public:
@@ -74,10 +76,14 @@ public:
     TapeHeaderButton* copyButton() const { return copy_; }
     TapeHeaderButton* clearButton() const { return clear_; }
     QScrollArea* scrollArea() const { return scroll_; }
+    // Brings the newest line to the bottom: in 0.15 s while the tape is on screen, at once
+    // when it is not (it comes into view already there).
     void scrollToEnd();
+    bool isScrolling() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void makeFixedRows();
@@ -98,4 +104,5 @@ private:
     QLabel* placeholder_ = nullptr;
     QLabel* liveLabel_ = nullptr;
     QList<QWidget*> rowWidgets_;
+    MotionValue* scrolling_ = nullptr;
 };

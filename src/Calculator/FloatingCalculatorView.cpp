@@ -1,10 +1,12 @@
 #include "Calculator/FloatingCalculatorView.h"
 
 #include "Calculator/CalculatorModel.h"
+#include "Calculator/CalculatorNotice.h"
 #include "Calculator/CalculatorTape.h"
 #include "Calculator/CalculatorToolbar.h"
 #include "Calculator/ConvertPanel.h"
 #include "Calculator/FloatingKeypads.h"
+#include "Calculator/KeypadSwitch.h"
 #include "CalculatorKit/TapeFormatter.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingEnvironment.h"
@@ -271,22 +273,14 @@ FloatingCalculatorView::FloatingCalculatorView(CalculatorModel& model,
     keypads->addWidget(basic_, 0, 0);
     keypads->addWidget(scientific_, 0, 0);
     keypadStack->addWidget(keypadArea);
+    keypads_ = new KeypadSwitch(keypadArea, basic_, scientific_);
     const auto keypadStyle = FloatingSurfaces::calculatorKeypad;
     floatingSurface(keypadCard, keypadStyle.cornerRadius, keypadStyle.legibility);
     columnStack->addWidget(keypadCard);
     row->addWidget(column, 0, Qt::AlignBottom);
 
-    toast_ = new QLabel(this);
+    toast_ = new CalculatorNotice(CalculatorNotice::Entrance::fadeAndScale, this);
     toast_->setObjectName(QStringLiteral("calculator.notice"));
-    toast_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font = toast_->font();
-    font.setPixelSize(11);
-    font.setWeight(QFont::Medium);
-    toast_->setFont(font);
-    toast_->setContentsMargins(10, 4, 10, 4);
-    toast_->setStyleSheet(QStringLiteral("QLabel { background: rgba(250,250,252,0.92); color: "
-                                         "rgba(0,0,0,0.85); border-radius: 10px; }"));
-    toast_->hide();
 
     connect(&notices_, &TimedNotices::changed, this, &FloatingCalculatorView::placeNotice);
     connect(&model, &CalculatorModel::changed, this, &FloatingCalculatorView::refresh);
@@ -321,10 +315,7 @@ void FloatingCalculatorView::refresh()
                                                           : CalculatorButton(Kind::allClear);
     basic_->refresh(engine.pendingButton(), clear);
     scientific_->refresh(engine.pendingButton());
-    basic_->setVisible(!model_.showsScientific());
-    scientific_->setVisible(model_.showsScientific());
-    if (model_.showsScientific())
-        scientific_->raise();
+    keypads_->setScientific(model_.showsScientific(), true);
 
     tape_->setContent(engine.tape(), separator, engine.isShowingResult() ? QString() : expression);
     const bool shown = model_.showsFloatingTape();
@@ -373,11 +364,6 @@ void FloatingCalculatorView::placeNotice()
 {
     if (!toast_)
         return;
-    const std::optional<QString>& message = notices_.current();
-    if (!message) {
-        toast_->hide();
-        return;
-    }
     // The notice sits over the composition's top edge, in the panel's margin, so it belongs to
     // the window rather than to this view.
     QWidget* host = window() != this ? window() : this;
@@ -385,10 +371,5 @@ void FloatingCalculatorView::placeNotice()
         toast_->setParent(host);
         connect(this, &QObject::destroyed, toast_, &QObject::deleteLater);
     }
-    toast_->setText(*message);
-    toast_->adjustSize();
-    const QPoint top = mapTo(host, QPoint(width() / 2, 0));
-    toast_->move(top.x() - toast_->width() / 2, std::max(0, top.y() + 6 - 24));
-    toast_->show();
-    toast_->raise();
+    toast_->present(notices_.current(), mapTo(host, QPoint(width() / 2, 6 - 24)));
 }

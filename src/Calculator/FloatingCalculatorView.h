@@ -24,6 +24,8 @@ class ConvertPanel;
 class FloatingBasicKeypad;
 class FloatingControl;
 class FloatingScientificKeypad;
+class CalculatorNotice;
+class KeypadSwitch;
 class QLabel;
 class QMenu;
 
@@ -118,7 +120,8 @@ public:
     FloatingControl* tapeToggle() const { return tapeToggle_; }
     FloatingControl* settingsControl() const { return settings_; }
     FloatingControl* closeControl() const { return close_; }
-    QLabel* noticeLabel() const { return toast_; }
+    CalculatorNotice* noticeLabel() const { return toast_; }
+    KeypadSwitch* keypadSwitch() const { return keypads_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -142,6 +145,7 @@ private:
     FloatingControl* tapeToggle_ = nullptr;
     FloatingControl* settings_ = nullptr;
     FloatingControl* close_ = nullptr;
-    QLabel* toast_ = nullptr;
+    CalculatorNotice* toast_ = nullptr;
+    KeypadSwitch* keypads_ = nullptr;
     TimedNotices notices_;
 };

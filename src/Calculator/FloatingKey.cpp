@@ -1,6 +1,7 @@
 #include "Calculator/FloatingKey.h"
 
 #include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/Motion.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 
@@ -80,6 +81,8 @@ FloatingKeyLook FloatingKeyLook::listPanel()
     look.compactMinimumHeight = 32;
     look.pressedOverlay = QColor();
     look.listColors = true;
+    look.pressMilliseconds = 20;
+    look.releaseMilliseconds = 180;
     return look;
 }
 
@@ -94,6 +97,12 @@ FloatingKey::FloatingKey(CalculatorButton button, FloatingKeyRole role, bool com
     setAccessibleName(button.kind() == CalculatorButton::Kind::decimal && !look.listColors
                           ? QStringLiteral("Decimal separator")
                           : shownText());
+    press_ = new MotionValue(
+        0, [this](double) { update(); }, this);
+    connect(this, &QAbstractButton::pressed, this,
+            [this] { press_->easeTo(1, look_.pressMilliseconds); });
+    connect(this, &QAbstractButton::released, this,
+            [this] { press_->easeTo(0, look_.releaseMilliseconds); });
     connect(this, &QAbstractButton::clicked, this, [this, onPress = std::move(onPress)] {
         if (onPress)
             onPress(button_);
@@ -144,6 +153,20 @@ FloatingKeyInputs FloatingKey::colorInputs() const
     return in;
 }
 
+double FloatingKey::pressAmount() const
+{
+    return press_->value();
+}
+
+void FloatingKey::setFade(double fade)
+{
+    fade = std::clamp(fade, 0.0, 1.0);
+    if (fade == fade_)
+        return;
+    fade_ = fade;
+    update();
+}
+
 QSize FloatingKey::sizeHint() const
 {
     return {compact_ ? 40 : 60, compact_ ? look_.compactMinimumHeight : look_.minimumHeight};
@@ -158,15 +181,18 @@ void FloatingKey::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(fade_);
     const FloatingKeyInputs in = colorInputs();
-    const bool pressed = isDown();
+    // The press eases in and out, so a quick click still shows as a short darkening.
+    const double pressed = std::clamp(press_->value(), 0.0, 1.0);
     const double radius = compact_ ? look_.compactCornerRadius : look_.cornerRadius;
 
     QRectF face = QRectF(rect()).adjusted(1, 1, -1, -3);
-    if (pressed && !look_.listColors) {
+    if (pressed > 0 && !look_.listColors) {
         const QPointF centre = face.center();
+        const double scale = 1 - 0.035 * pressed;
         painter.translate(centre);
-        painter.scale(0.965, 0.965);
+        painter.scale(scale, scale);
         painter.translate(-centre);
     }
     QPainterPath shape;
@@ -174,8 +200,8 @@ void FloatingKey::paintEvent(QPaintEvent*)
 
     // Shadow, a soft copy of the shape a little below.
     QPainterPath shadow;
-    shadow.addRoundedRect(face.translated(0, pressed ? 0.5 : 2), radius, radius);
-    painter.fillPath(shadow, QColor::fromRgbF(0, 0, 0, pressed ? 0.05f : 0.14f));
+    shadow.addRoundedRect(face.translated(0, 2 - 1.5 * pressed), radius, radius);
+    painter.fillPath(shadow, QColor::fromRgbF(0, 0, 0, static_cast<float>(0.14 - 0.09 * pressed)));
 
     painter.fillPath(shape, look_.listColors ? FloatingKeyColors::listFill(in)
                                              : FloatingKeyColors::fill(in));
@@ -189,11 +215,12 @@ void FloatingKey::paintEvent(QPaintEvent*)
     rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.05f));
     painter.setPen(QPen(QBrush(rim), 0.8));
     painter.drawRoundedRect(face.adjusted(0.4, 0.4, -0.4, -0.4), radius, radius);
-    if (pressed) {
-        const QColor overlay =
+    if (pressed > 0) {
+        QColor overlay =
             look_.pressedOverlay.isValid()
                 ? look_.pressedOverlay
                 : QColor::fromRgbF(in.dark ? 1 : 0, in.dark ? 1 : 0, in.dark ? 1 : 0, 0.22f);
+        overlay.setAlphaF(static_cast<float>(overlay.alphaF() * pressed));
         painter.fillPath(shape, overlay);
     }
 

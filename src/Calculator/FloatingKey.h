@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class MotionValue;
+
 // The role of a key, which decides its colours.
 enum class FloatingKeyRole { digit, function, operatorKey };
 
@@ -44,6 +46,9 @@ struct FloatingKeyLook {
     int compactMinimumHeight = 32;
     QColor pressedOverlay = QColor::fromRgbF(0, 0, 0, 0.12f);
     bool listColors = false;
+    // How long a press takes to darken the key and to fade back after the release.
+    int pressMilliseconds = 30;
+    int releaseMilliseconds = 200;
 
     static FloatingKeyLook floating() { return {}; }
     static FloatingKeyLook listPanel();
@@ -68,6 +73,10 @@ public:
     QString shownText() const;
     // The colours this key paints with now.
     FloatingKeyInputs colorInputs() const;
+    // How far the key is drawn pressed, 0 at rest to 1 held; between while it eases.
+    double pressAmount() const;
+    // The share of its colour the key is drawn with, below 1 while its keypad fades.
+    void setFade(double fade);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -82,4 +91,6 @@ private:
     bool highlighted_ = false;
     std::optional<QString> labelOverride_;
     FloatingKeyLook look_;
+    MotionValue* press_ = nullptr;
+    double fade_ = 1;
 };

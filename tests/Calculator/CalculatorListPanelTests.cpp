@@ -4,6 +4,7 @@
 
 #include "Calculator/CalculatorListView.h"
 #include "Calculator/CalculatorModel.h"
+#include "Calculator/CalculatorNotice.h"
 #include "Calculator/CalculatorPanelController.h"
 #include "Calculator/CalculatorTape.h"
 #include "Calculator/CalculatorToolbar.h"
@@ -11,10 +12,12 @@
 #include "Calculator/FloatingCalculatorView.h"
 #include "Calculator/FloatingKey.h"
 #include "Calculator/FloatingKeypads.h"
+#include "Calculator/KeypadSwitch.h"
 #include "Floating/ListPanels/ListPanel.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
 #include "Support/SimPlatform.h"
+#include "Support/WaitFor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -205,7 +208,7 @@ TEST_F(CalculatorListPanelTest, CopyNoticesLastTheirOwnTimeOnTheClock)
     emit v.displayCard()->copyRequested();
     advance(200);
     EXPECT_FALSE(v.notice().has_value());
-    EXPECT_FALSE(v.noticeLabel()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return !v.noticeLabel()->isVisible(); })) << "it fades out";
 
     // "Tape Copied" within the display's 1.2 s replaces it and stays its full time.
     emit v.displayCard()->copyRequested();
@@ -233,7 +236,10 @@ TEST_F(CalculatorListPanelTest, TheKeypadSwitchMovesNothingElse)
     QApplication::processEvents();
     EXPECT_TRUE(model->showsScientific());
     EXPECT_TRUE(v.scientificBox()->isVisible());
-    EXPECT_FALSE(v.basicKeypad()->isVisible()) << "the basic keypad takes no clicks";
+    EXPECT_TRUE(v.basicKeypad()->testAttribute(Qt::WA_TransparentForMouseEvents))
+        << "the basic keypad takes no clicks";
+    EXPECT_TRUE(waitFor([&] { return !v.keypadSwitch()->isMoving(); }));
+    EXPECT_FALSE(v.basicKeypad()->isVisible());
     EXPECT_EQ(v.scientificBox()->geometry(), basic);
     EXPECT_EQ(v.displayCard()->geometry(), display);
     EXPECT_EQ(toolbar.geometry(), tools);

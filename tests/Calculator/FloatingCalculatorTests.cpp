@@ -3,6 +3,7 @@
 // and the key colour rules.
 
 #include "Calculator/CalculatorModel.h"
+#include "Calculator/CalculatorNotice.h"
 #include "Calculator/CalculatorTape.h"
 #include "Calculator/CalculatorToolbar.h"
 #include "Calculator/ConvertPanel.h"
@@ -10,11 +11,14 @@
 #include "Calculator/FloatingCalculatorView.h"
 #include "Calculator/FloatingKey.h"
 #include "Calculator/FloatingKeypads.h"
+#include "Calculator/KeypadSwitch.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
 #include "Platform/UserDefaults.h"
 #include "Support/SimPlatform.h"
+#include "Support/WaitFor.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -324,4 +328,58 @@ TEST(FloatingKeyColors, FillAndLabelFollowRoleTintAndTheme)
                     {FloatingKeyRole::operatorKey, true, 0, bg, accent, false, false})
                     .alphaF(),
                 0.6, 0.005);
+}
+
+TEST_F(FloatingCalculatorTest, KeysNoticesAndKeypadsMoveAndComeToRest)
+{
+    FloatingCalculatorView view(*model, nullptr);
+    view.show();
+    QApplication::processEvents();
+
+    // A key darkens quickly as it goes down and fades back after the release.
+    FloatingKey* seven = view.basicKeypad()->key(CalculatorButton::digit(7));
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->pressAmount(), 0);
+    emit seven->pressed();
+    EXPECT_TRUE(waitFor([&] { return seven->pressAmount() == 1; }));
+    emit seven->released();
+    QApplication::processEvents();
+    EXPECT_GT(seven->pressAmount(), 0) << "the release fades rather than snapping back";
+    EXPECT_TRUE(waitFor([&] { return seven->pressAmount() == 0; }));
+
+    // The scientific keypad slides in over the basic one, which takes no clicks from the start.
+    KeypadSwitch& keypads = *view.keypadSwitch();
+    const QPoint home = view.basicKeypad()->pos();
+    model->setShowsScientific(true);
+    EXPECT_TRUE(keypads.isMoving());
+    EXPECT_TRUE(view.basicKeypad()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(view.scientificKeypad()->isVisibleTo(&view));
+    EXPECT_TRUE(waitFor([&] { return !keypads.isMoving(); }));
+    EXPECT_FALSE(view.basicKeypad()->isVisibleTo(&view));
+    EXPECT_EQ(view.scientificKeypad()->property(KeypadSwitch::fadeProperty).toDouble(), 1)
+        << "drawn whole at rest";
+    EXPECT_EQ(view.basicKeypad()->pos(), home) << "the basic keypad keeps its place";
+
+    // With reduced motion the way back lands at once.
+    Platform::Appearance::State reduced = sim.appearance->current;
+    reduced.reduceMotion = true;
+    sim.appearance->set(reduced);
+    model->setShowsScientific(false);
+    EXPECT_FALSE(keypads.isMoving());
+    EXPECT_TRUE(view.basicKeypad()->isVisibleTo(&view));
+    EXPECT_FALSE(view.scientificKeypad()->isVisibleTo(&view));
+    reduced.reduceMotion = false;
+    sim.appearance->set(reduced);
+
+    // A notice fades in, and out once its time ends, keeping its text while it goes.
+    view.copy(QStringLiteral("1"), QStringLiteral("Copied"));
+    CalculatorNotice& notice = *view.noticeLabel();
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_TRUE(waitFor([&] { return notice.presence() == 1; }));
+    sim.clock->nowValue = sim.clock->nowValue.addMSecs(1200);
+    view.expireNotices();
+    EXPECT_FALSE(view.notice().has_value());
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.text(), QStringLiteral("Copied"));
+    EXPECT_TRUE(waitFor([&] { return !notice.isVisible(); }));
 }

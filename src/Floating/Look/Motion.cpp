@@ -1,0 +1,129 @@
+#include "Floating/Look/Motion.h"
+
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
+
+#include <QVariantAnimation>
+
+#include <cmath>
+#include <numbers>
+
+namespace Motion {
+
+namespace {
+// The spring counts as settled once its swing stays inside this share of the distance.
+constexpr double settledShare = 0.001;
+} // namespace
+
+double springProgress(double seconds, double response, double dampingFraction)
+{
+    if (!(seconds > 0) || !(response > 0))
+        return seconds > 0 ? 1 : 0;
+    if (seconds >= springSettleSeconds(response, dampingFraction))
+        return 1;
+    const double omega = 2 * std::numbers::pi / response;
+    const double zeta = std::clamp(dampingFraction, 0.01, 1.0);
+    const double decay = std::exp(-zeta * omega * seconds);
+    if (zeta >= 1)
+        return 1 - decay * (1 + omega * seconds);
+    const double damped = omega * std::sqrt(1 - zeta * zeta);
+    return 1 - decay * (std::cos(damped * seconds) +
+                        zeta * omega / damped * std::sin(damped * seconds));
+}
+
+double springSettleSeconds(double response, double dampingFraction)
+{
+    if (!(response > 0))
+        return 0;
+    const double omega = 2 * std::numbers::pi / response;
+    const double zeta = std::clamp(dampingFraction, 0.01, 1.0);
+    if (zeta < 1) {
+        // The swing's amplitude is its envelope over √(1 − ζ²).
+        const double amplitude = 1 / std::sqrt(1 - zeta * zeta);
+        return std::log(amplitude / settledShare) / (zeta * omega);
+    }
+    // Critically damped: (1 + ωt)·e^(−ωt) has no closed inverse; step up to it.
+    double seconds = std::log(1 / settledShare) / omega;
+    while ((1 + omega * seconds) * std::exp(-omega * seconds) > settledShare)
+        seconds += response / 1000;
+    return seconds;
+}
+
+double easeOut(double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+}
+
+bool isReduced()
+{
+    return Platform::installed().appearance && Platform::appearance().reduceMotion();
+}
+
+} // namespace Motion
+
+MotionValue::MotionValue(double initial, std::function<void(double)> apply, QObject* parent)
+    : QObject(parent), value_(initial), target_(initial), apply_(std::move(apply))
+{}
+
+bool MotionValue::isMoving() const
+{
+    return animation_ && animation_->state() == QAbstractAnimation::Running;
+}
+
+void MotionValue::springTo(double target, double response, double dampingFraction)
+{
+    const double seconds = Motion::springSettleSeconds(response, dampingFraction);
+    run(target, qCeil(seconds * 1000), [seconds, response, dampingFraction](double t) {
+        return Motion::springProgress(t * seconds, response, dampingFraction);
+    });
+}
+
+void MotionValue::easeTo(double target, int milliseconds)
+{
+    run(target, milliseconds, &Motion::easeOut);
+}
+
+void MotionValue::jumpTo(double target)
+{
+    if (animation_)
+        animation_->stop();
+    target_ = target;
+    set(target);
+    emit settled();
+}
+
+void MotionValue::run(double target, int milliseconds, std::function<double(double)> curve)
+{
+    if (target == target_ && (isMoving() || value_ == target))
+        return;
+    if (milliseconds <= 0 || Motion::isReduced())
+        return jumpTo(target);
+    if (animation_)
+        animation_->stop();
+    target_ = target;
+    const double from = value_;
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(milliseconds);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this, from, target, curve = std::move(curve)](const QVariant& t) {
+                set(from + (target - from) * curve(t.toDouble()));
+            });
+    connect(animation, &QVariantAnimation::finished, this, [this, target] {
+        set(target);
+        emit settled();
+    });
+    animation_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MotionValue::set(double value)
+{
+    if (value == value_)
+        return;
+    value_ = value;
+    if (apply_)
+        apply_(value);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The small movements of the floating tools: springs described by their response (the period
+// of the undamped swing, in seconds) and damping fraction (1 settles without overshoot), and
+// ease-out fades. A `MotionValue` runs only while it moves, on Qt's animation timer, so a
+// still tool costs nothing; with the desktop's reduced-motion wish every change lands at once.
+// Main thread only.
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace Motion {
+
+// Where a spring released at 0 toward 1 stands after `seconds` (1 once it has settled).
+double springProgress(double seconds, double response, double dampingFraction);
+// The seconds until the spring stays within 0.1 % of its target.
+double springSettleSeconds(double response, double dampingFraction);
+// The ease-out curve the fades follow, for `t` from 0 to 1.
+double easeOut(double t);
+// True while the desktop asks for reduced motion.
+bool isReduced();
+
+} // namespace Motion
+
+// A number that moves toward a target and hands each step to `apply`, with the value it now
+// has. A new target starts from wherever the value stands, so a change mid-way never jumps.
+class MotionValue final : public QObject {
+    Q_OBJECT
+public:
+    MotionValue(double initial, std::function<void(double)> apply, QObject* parent);
+
+    void springTo(double target, double response, double dampingFraction);
+    void easeTo(double target, int milliseconds);
+    void jumpTo(double target);
+
+    double value() const { return value_; }
+    double target() const { return target_; }
+    bool isMoving() const;
+
+signals:
+    // The value reached its target and stopped.
+    void settled();
+
+private:
+    void run(double target, int milliseconds, std::function<double(double)> curve);
+    void set(double value);
+
+    double value_;
+    double target_;
+    std::function<void(double)> apply_;
+    QPointer<QVariantAnimation> animation_;
+};

@@ -1,0 +1,60 @@
+#include "Floating/Look/Motion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(MotionTest, SpringsStartAtRestAndSettleOnTheirTarget)
+{
+    struct Case {
+        double response, damping;
+    } const cases[] = {{0.28, 0.85}, {0.24, 0.85}, {0.35, 1.0}, {0.3, 0.85}, {0.15, 0.85}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.response << "/" << c.damping);
+        const double settle = Motion::springSettleSeconds(c.response, c.damping);
+        EXPECT_GT(settle, c.response * 0.5);
+        EXPECT_LT(settle, c.response * 3);
+        EXPECT_EQ(Motion::springProgress(0, c.response, c.damping), 0);
+        EXPECT_EQ(Motion::springProgress(settle, c.response, c.damping), 1);
+        // Just before it counts as settled the spring is already within its 0.1 %.
+        EXPECT_NEAR(Motion::springProgress(settle * 0.999, c.response, c.damping), 1, 0.0015);
+        // It moves forward from the start: no step back in the first tenth of its time.
+        double previous = 0;
+        for (int i = 1; i <= 10; ++i) {
+            const double now = Motion::springProgress(settle * i / 100, c.response, c.damping);
+            EXPECT_GT(now, previous);
+            previous = now;
+        }
+    }
+}
+
+TEST(MotionTest, OnlyAnUnderdampedSpringOvershoots)
+{
+    const auto peak = [](double response, double damping) {
+        double highest = 0;
+        const double settle = Motion::springSettleSeconds(response, damping);
+        for (int i = 0; i <= 1000; ++i)
+            highest =
+                std::max(highest, Motion::springProgress(settle * i / 1000, response, damping));
+        return highest;
+    };
+    // A damping fraction of 0.85 overshoots by e^(-πζ/√(1-ζ²)), about 0.6 %.
+    EXPECT_NEAR(peak(0.28, 0.85), 1 + std::exp(-M_PI * 0.85 / std::sqrt(1 - 0.85 * 0.85)), 0.001);
+    EXPECT_LE(peak(0.35, 1.0), 1.0);
+}
+
+TEST(MotionTest, DegenerateSpringsAndCurvesStayInRange)
+{
+    EXPECT_EQ(Motion::springProgress(0.1, 0, 0.85), 1);
+    EXPECT_EQ(Motion::springProgress(-1, 0.3, 0.85), 0);
+    EXPECT_EQ(Motion::springProgress(std::nan(""), 0.3, 0.85), 0);
+    EXPECT_EQ(Motion::springSettleSeconds(0, 0.85), 0);
+    EXPECT_EQ(Motion::easeOut(0), 0);
+    EXPECT_EQ(Motion::easeOut(1), 1);
+    EXPECT_GT(Motion::easeOut(0.5), 0.5) << "ease-out covers most of the way early";
+    EXPECT_EQ(Motion::easeOut(2), 1);
+}
+
+} // namespace
