@@ -2,6 +2,7 @@
 
 #include "Clipboard/ClipCards.h"
 #include "Clipboard/ClipboardModel.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
@@ -296,6 +297,8 @@ void ClipboardListView::refreshNow()
                 item, model_,
                 [this](const ClipItemPtr& chosen, bool paste) { selectForPaste(chosen, paste); },
                 body_);
+            // Where the end-to-end checks find a row to click, by its place in the list.
+            PanelDecoration::testFrame(row, QStringLiteral("clipboard.row.%1").arg(rows_.size()));
             layout->addWidget(row);
             rows_.append(row);
         }
