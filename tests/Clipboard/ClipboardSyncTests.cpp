@@ -244,3 +244,116 @@ TEST_F(ClipboardSyncTest, ACopyOfExactlyTheSyncSizeLimitTravelsAndALargerOneDoes
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClipboardSyncTest, TheNewestHistoryLengthWinsAndIsNotAdoptedBack)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    later(60);
+    a.model->setHistoryLimit(ClipboardHistoryLimit::fifty);
+    const QDateTime setOnA = a.model->historyLimitUpdatedAt();
+    later(60);
+    poll(a);
+    poll(b);
+    EXPECT_EQ(b.model->historyLimit(), ClipboardHistoryLimit::fifty);
+    EXPECT_EQ(b.model->historyLimitUpdatedAt(), setOnA) << "A's stamp, not B's clock";
+
+    // A later change on B travels back; A's own, older stamp changes nothing on B.
+    later(60);
+    b.model->setHistoryLimit(ClipboardHistoryLimit::twenty);
+    const QDateTime setOnB = b.model->historyLimitUpdatedAt();
+    poll(b);
+    poll(a);
+    EXPECT_EQ(a.model->historyLimit(), ClipboardHistoryLimit::twenty);
+    EXPECT_EQ(a.model->historyLimitUpdatedAt(), setOnB);
+    poll(b);
+    EXPECT_EQ(b.model->historyLimit(), ClipboardHistoryLimit::twenty);
+    EXPECT_EQ(b.model->historyLimitUpdatedAt(), setOnB);
+
+    // An adopted length already counts for the copies taken in the same tick (A's are pinned,
+    // so A keeps and publishes all 15).
+    for (int i = 0; i < 15; ++i) {
+        record(a, ClipPayload::text(QStringLiteral("copy %1").arg(i)));
+        a.model->items().first()->setStarred(true);
+    }
+    Device& c = device(QStringLiteral("C"));
+    ASSERT_EQ(c.model->historyLimit(), ClipboardHistoryLimit::twenty) << "the shared defaults";
+    later(60);
+    a.model->setHistoryLimit(ClipboardHistoryLimit::ten);
+    poll(a);
+    poll(c);
+    EXPECT_EQ(c.model->historyLimit(), ClipboardHistoryLimit::ten);
+    EXPECT_EQ(c.model->items().size(), 10);
+}
+
+TEST_F(ClipboardSyncTest, ARichCopyWaitsForItsAssetAndArrivesOnceItIsThere)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    record(a, ClipPayload::image(pngBytes()));
+    poll(a);
+    const QString assets = folder() + QStringLiteral("/Assets");
+    const QStringList names = QDir(assets).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 1);
+    const QString held = scratch.filePath(QStringLiteral("held-") + names.first());
+    ASSERT_TRUE(QFile::rename(assets + u'/' + names.first(), held));
+
+    const QString waiting =
+        QStringLiteral("waiting for asset %1 of image id=%2")
+            .arg(names.first(),
+                 a.model->items().first()->uuid().toString(QUuid::WithoutBraces).toUpper());
+    poll(b);
+    poll(b);
+    EXPECT_TRUE(b.model->items().isEmpty());
+    EXPECT_EQ(syncLog().count(waiting), 2) << "looked for again on every tick";
+    EXPECT_TRUE(b.sync->declinedIDs().isEmpty()) << "waiting never declines";
+
+    ASSERT_TRUE(QFile::rename(held, assets + u'/' + names.first()));
+    poll(b);
+    ASSERT_EQ(b.model->items().size(), 1);
+    EXPECT_EQ(b.model->items().first()->uuid(), a.model->items().first()->uuid());
+    EXPECT_EQ(b.model->items().first()->imageData(), pngBytes());
+    EXPECT_EQ(syncLog().count(waiting), 2);
+}
+
+TEST_F(ClipboardSyncTest, ACopyRetentionRemovesAtOnceIsNotTakenAgainUntilARelaunch)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    // B's history is over its total size in pinned copies alone, so every unpinned copy that
+    // arrives is pruned as soon as it is stored.
+    record(b, ClipPayload::text(QString(1'500'000, u'p')));
+    b.model->items().first()->setStarred(true);
+    auto limits = b.model->storageLimits();
+    limits.maxTotalMB = 1;
+    b.model->setStorageLimits(limits);
+    record(a, ClipPayload::text(QStringLiteral("from A")));
+    const QUuid id = a.model->items().first()->uuid();
+    poll(a);
+
+    const QString imported =
+        QStringLiteral("imported clip id=") + id.toString(QUuid::WithoutBraces).toUpper();
+    auto importsOf = [&] {
+        int count = 0;
+        for (const QString& line : syncLog())
+            count += line.startsWith(imported) ? 1 : 0;
+        return count;
+    };
+    poll(b);
+    EXPECT_EQ(importsOf(), 1);
+    EXPECT_FALSE(find(b, id)) << "pruned at once";
+    EXPECT_TRUE(b.sync->declinedIDs().contains(id));
+    poll(b);
+    poll(b);
+    EXPECT_EQ(importsOf(), 1) << "declined for the rest of the run";
+
+    relaunch(b);
+    EXPECT_TRUE(b.sync->declinedIDs().isEmpty());
+    poll(b);
+    EXPECT_EQ(importsOf(), 2) << "offered again after a relaunch";
+    EXPECT_TRUE(b.sync->declinedIDs().contains(id));
+}
+
+} // namespace
