@@ -1,15 +1,23 @@
 // The clipboard history at 10,000 pinned items (pinned, so retention keeps them all): recording
 // one copy must stay under 1 ms, a search over all of them under 5 ms, opening the store at
 // start-up under 200 ms, and holding 10,000 texts may grow the process by at most 30 MB (the
-// "rssGrowthMB" counter). Offscreen, every platform service simulated, a scratch store.
+// "rssGrowthMB" counter). A keystroke in the floating clipboard's search field over 100 mixed
+// items must update and repaint the cards in under 16 ms (median), one frame. Offscreen, every
+// platform service simulated, a scratch store.
 
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardStore.h"
+#include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -106,6 +114,88 @@ void MemoryForTenThousandTexts(benchmark::State& state)
     }
 }
 BENCHMARK(MemoryForTenThousandTexts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// 100 items as a day of copying leaves them: mostly texts, some rich text, screenshots and
+// GIFs, oldest first.
+QList<ClipItemPtr> mixedItems(const QDateTime& start)
+{
+    QImage screenshot(640, 400, QImage::Format_RGB32);
+    screenshot.fill(QColor(0x3a, 0x6e, 0xa5));
+    QPainter(&screenshot).fillRect(40, 40, 300, 200, Qt::white);
+    const QByteArray png = encoded(screenshot, "PNG");
+    // A one-pixel GIF.
+    const QByteArray gif =
+        QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=");
+    QList<ClipItemPtr> items;
+    for (int i = 0; i < 100; ++i) {
+        ClipItemPtr item;
+        switch (i % 10) {
+        case 3:
+        case 7:
+            item = ClipItem::makeRichText(
+                QStringLiteral("{\\rtf1\\ansi {\\b Meeting notes %1}\\par agenda and "
+                               "follow-ups for the week}")
+                    .arg(i)
+                    .toUtf8(),
+                QStringLiteral("Meeting notes %1\nagenda and follow-ups for the week").arg(i));
+            break;
+        case 5:
+            item = ClipItem::makeImage(png);
+            break;
+        case 9:
+            item = ClipItem::makeGif(gif);
+            break;
+        default:
+            item = ClipItem::makeText(textOf(i));
+        }
+        item->setCreatedAt(start.addSecs(60 * i));
+        items.append(item);
+    }
+    return items;
+}
+
+// One key typed into the search field: the search changes, the cards are rebuilt on the next
+// turn of the event loop and the window is painted. Keys alternate between a letter that
+// narrows the history and Backspace that brings all 100 back.
+void SearchKeystroke(benchmark::State& state)
+{
+    World world;
+    ClipboardModel model(
+        ClipboardStore::open(world.scratch.filePath(QStringLiteral("Mixed.store"))),
+        world.sim.pasteboard->general());
+    model.container().insert(mixedItems(world.sim.clock->nowValue.addSecs(-6000)));
+    FloatingClipboardState clipboardState;
+    FloatingClipboardView view(model, clipboardState, {});
+    view.show();
+    QCoreApplication::processEvents();
+    view.refreshNow();
+    QCoreApplication::processEvents();
+    QLineEdit* field = view.searchField()->lineEdit();
+    QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
+    bool narrow = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, narrow ? Qt::Key_N : Qt::Key_Backspace, Qt::NoModifier,
+                        narrow ? QStringLiteral("n") : QString());
+        QCoreApplication::sendEvent(field, &press);
+        narrow = !narrow;
+        QCoreApplication::processEvents();
+        if (canvas.size() != view.size())
+            canvas = QImage(view.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        view.render(&painter);
+    }
+    state.counters["cards"] = double(view.shown().size());
+}
+BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
 
