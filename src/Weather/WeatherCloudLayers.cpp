@@ -1,0 +1,74 @@
+#include "Weather/WeatherCloudLayers.h"
+
+#include "Weather/WeatherPainter.h"
+
+#include <QHash>
+#include <QPainter>
+
+#include <cmath>
+
+using namespace WeatherForecastKit;
+
+namespace {
+
+struct Key {
+    QString kind;
+    bool night = false;
+    bool dark = false;
+    int w = 0;
+    int h = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+size_t qHash(const Key& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.kind, key.night, key.dark, key.w, key.h);
+}
+
+int wholePoints(double length)
+{
+    // Lengths from a layout are finite and small; anything else draws nothing.
+    return std::isfinite(length) ? int(std::clamp(std::trunc(length), 0.0, 16384.0)) : 0;
+}
+
+std::optional<QImage> render(const CloudTexturePainter& painter)
+{
+    const double ratio = 2;
+    const QSize pixels(int(std::ceil(painter.size.width() * ratio)),
+                       int(std::ceil(painter.size.height() * ratio)));
+    if (pixels.isEmpty())
+        return std::nullopt;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::nullopt;
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(ratio, ratio);
+        painter.paint(p, ratio);
+    }
+    return image;
+}
+
+} // namespace
+
+const WeatherCloudLayers& WeatherCloudLayers::layers(const WeatherScene& scene, QSizeF size,
+                                                     bool dark)
+{
+    static QHash<Key, WeatherCloudLayers> cache;
+    const Key key{WeatherScene::kindName(scene.kind), scene.night, dark, wholePoints(size.width()),
+                  wholePoints(size.height())};
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+
+    WeatherCloudLayers result;
+    result.margin = cloudMargin(size.width());
+    const QSizeF canvas(size.width() + 2 * result.margin, size.height());
+    const WeatherSky sky(scene, dark);
+    if (hasFarLayer(scene.kind))
+        result.far = render({scene, sky, canvas, size, result.margin, false});
+    if (hasNearLayer(scene.kind))
+        result.near = render({scene, sky, canvas, size, result.margin, true});
+    return *cache.insert(key, result);
+}

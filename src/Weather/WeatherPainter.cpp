@@ -1,0 +1,379 @@
+#include "Weather/WeatherPainter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using namespace WeatherForecastKit;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+QColor rgb(double r, double g, double b, double alpha = 1)
+{
+    return QColor::fromRgbF(float(std::clamp(r, 0.0, 1.0)), float(std::clamp(g, 0.0, 1.0)),
+                            float(std::clamp(b, 0.0, 1.0)), float(std::clamp(alpha, 0.0, 1.0)));
+}
+QColor rgb(const SkyColor& c, double alpha = 1)
+{
+    return rgb(c.red, c.green, c.blue, alpha);
+}
+QColor withAlpha(QColor c, double alpha)
+{
+    c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return c;
+}
+
+const QColor sunColor = rgb(1.0, 0.87, 0.55);
+const QColor moonColor = rgb(0.98, 0.96, 0.88);
+const QColor rainColor = rgb(0.76, 0.87, 1.0);
+
+// A radial gradient that runs from radius r0 to r1 around `center`, the colours spaced evenly
+// over that ring unless `locations` are given; the end colours continue beyond both ends.
+QRadialGradient radial(QPointF center, double r0, double r1, const QList<QColor>& colors,
+                       const QList<double>& locations = {})
+{
+    QRadialGradient gradient(center, r1);
+    if (r1 <= 0)
+        return gradient;
+    const double start = r0 / r1;
+    if (start > 0)
+        gradient.setColorAt(0, colors.first());
+    for (int i = 0; i < colors.size(); ++i) {
+        const double l = locations.isEmpty() ? double(i) / std::max<qsizetype>(colors.size() - 1, 1)
+                                             : locations[i];
+        gradient.setColorAt(start + l * (1 - start), colors[i]);
+    }
+    return gradient;
+}
+
+QRectF circle(QPointF center, double r)
+{
+    return {center.x() - r, center.y() - r, 2 * r, 2 * r};
+}
+
+void fillCircle(QPainter& p, QPointF center, double r, const QBrush& brush)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawEllipse(circle(center, r));
+}
+
+void sunlight(QPainter& p, const SceneFrame& f, QPointF c, double r)
+{
+    const double w = f.size.width();
+    const double g = f.still ? 0.54 : 0.5 + 0.08 * (0.5 + 0.5 * std::sin(0.7 * f.t));
+    fillCircle(p, c, 7 * r,
+               radial(c, r, 7 * r,
+                      {withAlpha(sunColor, g), withAlpha(sunColor, 0.12), withAlpha(sunColor, 0)}));
+    const double turn = f.still ? 0 : 0.035 * f.t;
+    for (int i = 0; i < 6; ++i) {
+        const double theta = 2 * pi * i / 6 + 0.4 + turn;
+        const double q =
+            f.still ? 0.165 : 0.13 + 0.07 * (0.5 + 0.5 * std::sin(1.7 * i + 0.8 * f.t));
+        QPainterPath ray;
+        ray.moveTo(c);
+        ray.lineTo(c + QPointF(1.3 * w * std::cos(theta - 0.07), 1.3 * w * std::sin(theta - 0.07)));
+        ray.lineTo(c + QPointF(1.3 * w * std::cos(theta + 0.07), 1.3 * w * std::sin(theta + 0.07)));
+        ray.closeSubpath();
+        p.fillPath(ray, radial(c, r, 0.85 * w, {withAlpha(sunColor, q), withAlpha(sunColor, 0)}));
+    }
+    fillCircle(p, c, 1.8 * r,
+               radial(c, 0.8 * r, 1.8 * r, {rgb(1, 1, 1, 0.55), withAlpha(sunColor, 0)}));
+    fillCircle(p, c, r,
+               radial(c - QPointF(0.25 * r, 0.25 * r), 0, 1.2 * r,
+                      {rgb(1.0, 0.99, 0.90), rgb(1.0, 0.86, 0.42)}));
+}
+
+void moon(QPainter& p, QPointF c, double r)
+{
+    fillCircle(
+        p, c, 4 * r,
+        radial(c, 0.8 * r, 4 * r,
+               {withAlpha(moonColor, 0.24), withAlpha(moonColor, 0.06), withAlpha(moonColor, 0)}));
+    QPainterPath disc;
+    disc.addEllipse(circle(c, r));
+    QPainterPath bite;
+    bite.addEllipse(circle(c + QPointF(0.55 * r, -0.15 * r), r));
+    QLinearGradient shade(c - QPointF(r, r), c + QPointF(r, r));
+    shade.setColorAt(0, moonColor);
+    shade.setColorAt(1, rgb(0.92, 0.86, 0.66));
+    p.fillPath(disc.subtracted(bite), shade);
+}
+
+void drawStars(QPainter& p, const QList<Star>& stars)
+{
+    for (const Star& star : stars) {
+        fillCircle(p, star.center, star.radius, rgb(1.0, 0.98, 0.92, star.brightness));
+        if (star.glows)
+            fillCircle(p, star.center, 3 * star.radius,
+                       radial(star.center, 0, 3 * star.radius,
+                              {rgb(1, 1, 1, 0.18 * star.brightness), rgb(1, 1, 1, 0)}));
+    }
+}
+
+void drawPrecipitation(QPainter& p, const QList<Precipitation>& elements)
+{
+    for (const Precipitation& e : elements) {
+        if (e.flake) {
+            fillCircle(p, e.position, e.radius, rgb(1, 1, 1, e.opacity));
+        } else {
+            p.setPen(QPen(withAlpha(rainColor, e.opacity), e.width, Qt::SolidLine, Qt::RoundCap,
+                          Qt::MiterJoin));
+            p.drawLine(e.position, e.end);
+        }
+    }
+}
+
+void drawWind(QPainter& p, const QList<WindStreak>& streaks)
+{
+    p.setBrush(Qt::NoBrush);
+    for (const WindStreak& s : streaks) {
+        QPainterPath path(s.start);
+        path.quadTo(s.control, s.end);
+        p.setPen(QPen(rgb(1, 1, 1, s.opacity), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+        p.drawPath(path);
+    }
+}
+
+void bolt(QPainter& p, QPointF from, double unit, double strength)
+{
+    const double g = 0.55 * unit;
+    p.save();
+    p.setOpacity(std::clamp(strength, 0.0, 1.0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(radial(from + QPointF(0, 0.5 * g), 0, g,
+                      {rgb(1.0, 0.9, 0.55, 0.4), rgb(1.0, 0.9, 0.55, 0)}));
+    p.drawEllipse(QRectF(from.x() - g, from.y() - 0.2 * g, 2 * g, 1.6 * g));
+    p.setBrush(rgb(1.0, 0.9, 0.4));
+    p.drawPolygon(QPolygonF(boltPolygon(from, unit)));
+    p.restore();
+}
+
+void verticalFade(QPainter& p, QSizeF size, QColor from, QColor to, double y0, double y1)
+{
+    QLinearGradient g(0, y0, 0, y1);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    p.fillRect(QRectF(QPointF(0, 0), size), g);
+}
+
+} // namespace
+
+SceneFrame WeatherPainter::frame() const
+{
+    return {scene, t, still, size, unit, focus, dark, seed};
+}
+
+void WeatherPainter::layer(QPainter& p, const QImage& image, double offset, bool mirror) const
+{
+    p.save();
+    if (mirror) {
+        p.translate(size.width(), 0);
+        p.scale(-1, 1);
+    }
+    p.drawImage(QRectF(offset - margin, 0, image.width() / scale, image.height() / scale), image);
+    p.restore();
+}
+
+void WeatherPainter::paint(QPainter& p) const
+{
+    const SceneFrame f = frame();
+    const double w = size.width();
+    const double h = size.height();
+    const double u = unit;
+    const QPointF fc = focus.center();
+    const WeatherSky sky(scene, dark);
+    using Kind = WeatherScene::Kind;
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    QLinearGradient gradient(0, 0, 0, h);
+    for (int i = 0; i < 3; ++i)
+        gradient.setColorAt(i / 2.0, rgb(sky.stops[std::size_t(i)]));
+    p.fillRect(QRectF(0, 0, w, h), gradient);
+
+    if (const int count = starCount(f))
+        drawStars(p, stars(f, count));
+    if (const auto body = celestial(f)) {
+        if (body->body == Celestial::Body::sun)
+            sunlight(p, f, body->center, body->radius);
+        else
+            moon(p, body->center, body->radius);
+    }
+
+    const double flash = lightning(f);
+    if (flash > 0)
+        p.fillRect(QRectF(0, 0, w, h),
+                   radial(fc, 0, w, {rgb(0.8, 0.8, 1.0, 0.35 * flash), rgb(0.8, 0.8, 1.0, 0)}));
+
+    const bool mirror = mirrored(scene, seed);
+    const bool falls = WeatherScene::isPrecipitating(scene.kind);
+    if (far)
+        layer(p, *far, farLayerOffset(f, margin), mirror);
+    if (falls)
+        drawPrecipitation(p, precipitation(f, true));
+    if (near)
+        layer(p, *near, nearLayerOffset(f, margin), mirror);
+    if (falls) {
+        drawPrecipitation(p, precipitation(f, false));
+        if (scene.kind == Kind::storm && (flash > 0 || still))
+            bolt(p, fc + QPointF(0.08 * u, 0.3 * u), u, still ? 1.0 : flash);
+    }
+    if (scene.kind == Kind::wind)
+        drawWind(p, windStreaks(f));
+
+    const Shading shade = shading(scene, dark);
+    verticalFade(p, size, rgb(0, 0, 0, shade.top), rgb(0, 0, 0, 0), 0, 0.32 * h);
+    verticalFade(p, size, rgb(0, 0, 0, 0), rgb(0, 0, 0, shade.bottom), 0.42 * h, h);
+    verticalFade(p, size, rgb(1, 1, 1, shade.light), rgb(1, 1, 1, 0), 0, 0.3 * h);
+    p.restore();
+}
+
+void CloudTexturePainter::paint(QPainter& painter, double pixelRatio) const
+{
+    const CloudLayout layout = cloudLayout(scene, size, cardSize, near);
+    auto tone = [this](CloudTone t) {
+        switch (t) {
+        case CloudTone::lit:
+            return rgb(sky.lit);
+        case CloudTone::body:
+            return rgb(sky.body);
+        case CloudTone::shade:
+            break;
+        }
+        return rgb(sky.shade);
+    };
+    const QSize pixels(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
+
+    for (const CloudGroup& group : layout.groups) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(pixelRatio, pixelRatio);
+            p.setPen(Qt::NoPen);
+            for (const CloudPuff& puff : group.puffs) {
+                const QColor c = tone(puff.tone);
+                p.save();
+                p.translate(puff.x, puff.y);
+                p.rotate(puff.angleDegrees);
+                p.scale(1, puff.scaleY);
+                p.setBrush(radial(
+                    {0, 0}, 0, puff.radius,
+                    {withAlpha(c, puff.alpha), withAlpha(c, 0.8 * puff.alpha), withAlpha(c, 0)},
+                    {0, 0.45, 1}));
+                p.drawEllipse(circle({0, 0}, puff.radius));
+                p.restore();
+            }
+            for (const RainShaft& s : group.shafts) {
+                QPainterPath quad;
+                quad.moveTo(s.x - s.halfWidth, s.top);
+                quad.lineTo(s.x + s.halfWidth, s.top);
+                quad.lineTo(s.x + s.halfWidth - s.lean, s.bottom);
+                quad.lineTo(s.x - s.halfWidth - s.lean, s.bottom);
+                quad.closeSubpath();
+                QLinearGradient fade(s.x, s.top, s.x, s.fadeEnd);
+                fade.setColorAt(0, rgb(sky.shade, 0.55));
+                fade.setColorAt(1, rgb(sky.shade, 0));
+                p.fillPath(quad, fade);
+            }
+        }
+        WeatherImageBlur::blur(image, group.blurRadius * pixelRatio);
+        painter.save();
+        painter.setOpacity(group.opacity);
+        painter.drawImage(QRectF(QPointF(0, 0), size), image);
+        painter.restore();
+    }
+    if (layout.haze) {
+        const HazeBand band = *layout.haze;
+        QLinearGradient g(0, band.y0, 0, band.y1);
+        g.setColorAt(0, rgb(sky.haze, 0));
+        g.setColorAt(1, rgb(sky.haze, band.alpha));
+        painter.fillRect(QRectF(0, band.y0, size.width(), size.height() - band.y0), g);
+    }
+}
+
+namespace WeatherImageBlur {
+
+namespace {
+
+// Widths of three box filters whose sequence approximates a Gaussian of `sigma`.
+std::array<int, 3> boxRadii(double sigma)
+{
+    const int n = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const double m =
+        (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4.0 * lower - 4);
+    const int count = int(std::round(m));
+    std::array<int, 3> radii{};
+    for (int i = 0; i < n; ++i)
+        radii[std::size_t(i)] = ((i < count ? lower : upper) - 1) / 2;
+    return radii;
+}
+
+// One box pass along a line of `count` pixels `step` apart; beyond the ends is transparent.
+void boxLine(quint32* line, int count, qsizetype step, int radius, std::vector<quint32>& copy)
+{
+    copy.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        copy[std::size_t(i)] = line[i * step];
+    const int width = 2 * radius + 1;
+    int sums[4] = {0, 0, 0, 0};
+    auto add = [&](int index, int sign) {
+        if (index < 0 || index >= count)
+            return;
+        const quint32 px = copy[std::size_t(index)];
+        sums[0] += sign * int(px >> 24);
+        sums[1] += sign * int((px >> 16) & 0xFF);
+        sums[2] += sign * int((px >> 8) & 0xFF);
+        sums[3] += sign * int(px & 0xFF);
+    };
+    for (int j = -radius; j <= radius; ++j)
+        add(j, 1);
+    for (int i = 0; i < count; ++i) {
+        line[i * step] = (quint32(sums[0] / width) << 24) | (quint32(sums[1] / width) << 16) |
+                         (quint32(sums[2] / width) << 8) | quint32(sums[3] / width);
+        add(i - radius, -1);
+        add(i + radius + 1, 1);
+    }
+}
+
+} // namespace
+
+void blur(QImage& image, double sigma)
+{
+    if (sigma < 0.5 || image.isNull())
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const int w = image.width();
+    const int h = image.height();
+    const qsizetype stride = image.bytesPerLine() / 4;
+    auto* pixels = reinterpret_cast<quint32*>(image.bits());
+    std::vector<quint32> copy;
+    for (const int radius : boxRadii(sigma)) {
+        if (radius <= 0)
+            continue;
+        for (int y = 0; y < h; ++y)
+            boxLine(pixels + y * stride, w, 1, radius, copy);
+        for (int x = 0; x < w; ++x)
+            boxLine(pixels + x, h, stride, radius, copy);
+    }
+}
+
+} // namespace WeatherImageBlur

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "WeatherForecastKit/WeatherScene.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+
+class QPainter;
+
+// Draws one frame of the weather scene: the sky, the sun, moon and stars, the two prepared
+// cloud layers drifting sideways, rain and snow, the flash and the bolt, wind streaks and the
+// shading. Built afresh for every frame by `WeatherSceneBackground` (and by the benchmark);
+// where each element sits comes from WeatherForecastKit's scene maths.
+struct WeatherPainter {
+    WeatherForecastKit::WeatherScene scene;
+    std::optional<QImage> far;
+    std::optional<QImage> near;
+    double scale = 2;
+    double margin = 0;
+    double t = 0;
+    bool still = false;
+    QSizeF size;
+    double unit = 0;
+    QRectF focus;
+    bool dark = false;
+    double seed = 0;
+
+    void paint(QPainter& painter) const;
+
+private:
+    WeatherForecastKit::SceneFrame frame() const;
+    void layer(QPainter& painter, const QImage& image, double offset, bool mirror) const;
+};
+
+// Draws the content of one cloud layer (far or near) once, when `WeatherCloudLayers` prepares
+// a cache entry: the blurred wisps, blob fields, cumuli, mist bands and rain shafts of the
+// layer's layout, then its haze band. The painter is in points on a canvas of `size`.
+struct CloudTexturePainter {
+    using RNG = WeatherForecastKit::CloudRNG;
+
+    WeatherForecastKit::WeatherScene scene;
+    WeatherForecastKit::WeatherSky sky;
+    QSizeF size;
+    QSizeF cardSize;
+    double margin = 0;
+    bool near = false;
+
+    // `pixelRatio` is the pixels per point of the image the painter draws on; the blurs are
+    // made at that resolution.
+    void paint(QPainter& painter, double pixelRatio) const;
+};
+
+namespace WeatherImageBlur {
+// A Gaussian-like blur of `sigma` pixels over a premultiplied ARGB image (three box passes
+// each way), in place.
+void blur(QImage& image, double sigma);
+} // namespace WeatherImageBlur

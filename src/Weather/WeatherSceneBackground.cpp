@@ -1,0 +1,162 @@
+#include "Weather/WeatherSceneBackground.h"
+
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Platform/Appearance.h"
+#include "Platform/Clock.h"
+#include "Platform/Platform.h"
+#include "Weather/WeatherCloudLayers.h"
+#include "Weather/WeatherPainter.h"
+#include "WeatherForecastKit/WeatherForecast.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+using namespace WeatherForecastKit;
+
+namespace {
+
+bool reduceMotion()
+{
+    const auto& appearance = Platform::installed().appearance;
+    return appearance && appearance->reduceMotion();
+}
+
+} // namespace
+
+WeatherSceneBackground::WeatherSceneBackground(const QString& symbolName, double unit, QSizeF size,
+                                               QRectF focus, double cornerRadius, bool animated,
+                                               double seed, QWidget* parent)
+    : QWidget(parent), symbolName_(symbolName), unit_(unit), size_(size), focus_(focus),
+      cornerRadius_(cornerRadius), animated_(animated), seed_(seed)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    timer_.setInterval(int(std::ceil(1000.0 / 24)));
+    connect(&timer_, &QTimer::timeout, this, &WeatherSceneBackground::tick);
+    if (const auto& appearance = Platform::installed().appearance)
+        connect(appearance.get(), &Platform::Appearance::changed, this, [this] {
+            updateTimer();
+            update();
+        });
+}
+
+WeatherSceneBackground::~WeatherSceneBackground() = default;
+
+void WeatherSceneBackground::setSymbolName(const QString& symbolName)
+{
+    if (symbolName == symbolName_)
+        return;
+    symbolName_ = symbolName;
+    update();
+}
+
+void WeatherSceneBackground::setUnit(double unit)
+{
+    unit_ = unit;
+    update();
+}
+
+void WeatherSceneBackground::setSceneSize(QSizeF size)
+{
+    size_ = size;
+    updateGeometry();
+    update();
+}
+
+void WeatherSceneBackground::setFocus(QRectF focus)
+{
+    focus_ = focus;
+    update();
+}
+
+void WeatherSceneBackground::setCornerRadius(double cornerRadius)
+{
+    cornerRadius_ = cornerRadius;
+    update();
+}
+
+void WeatherSceneBackground::setAnimated(bool animated)
+{
+    if (animated == animated_)
+        return;
+    animated_ = animated;
+    updateTimer();
+    update();
+}
+
+void WeatherSceneBackground::setSeed(double seed)
+{
+    seed_ = seed;
+    update();
+}
+
+bool WeatherSceneBackground::isStill() const
+{
+    return !animated_ || reduceMotion();
+}
+
+void WeatherSceneBackground::tick()
+{
+    update();
+}
+
+QSize WeatherSceneBackground::sizeHint() const
+{
+    return {int(std::ceil(size_.width())), int(std::ceil(size_.height()))};
+}
+
+void WeatherSceneBackground::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateTimer();
+}
+
+void WeatherSceneBackground::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateTimer();
+}
+
+void WeatherSceneBackground::updateTimer()
+{
+    const bool run = !isStill() && isVisible();
+    if (run && !timer_.isActive())
+        timer_.start();
+    else if (!run)
+        timer_.stop();
+}
+
+double WeatherSceneBackground::now() const
+{
+    const QDateTime date =
+        Platform::installed().clock ? Platform::clock().now() : QDateTime::currentDateTimeUtc();
+    return referenceDate(date);
+}
+
+void WeatherSceneBackground::paintEvent(QPaintEvent*)
+{
+    if (size_.isEmpty())
+        return;
+    const WeatherScene scene(symbolName_);
+    const bool dark = FloatingEnvironment::appearance(this).dark;
+    const WeatherCloudLayers& layers = WeatherCloudLayers::layers(scene, size_, dark);
+    const bool still = isStill();
+    if (!still)
+        ++framesDrawn;
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF origin((width() - size_.width()) / 2, (height() - size_.height()) / 2);
+    p.translate(origin);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), size_), cornerRadius_, cornerRadius_);
+    p.setClipPath(clip);
+
+    WeatherPainter painter{scene,        layers.far,    layers.near,
+                           layers.scale, layers.margin, still ? stillTime(seed_) : now(),
+                           still,        size_,         unit_,
+                           focus_,       dark,          seed_};
+    painter.paint(p);
+}

@@ -1,0 +1,204 @@
+#include "Support/SimPlatform.h"
+#include "Weather/WeatherCloudLayers.h"
+#include "Weather/WeatherPainter.h"
+#include "Weather/WeatherSceneBackground.h"
+#include "WeatherForecastKit/WeatherScene.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace WeatherForecastKit;
+
+namespace {
+
+class WeatherSceneRenderTest : public SimPlatformTest {
+protected:
+    static constexpr QSizeF card{112, 156};
+    static constexpr QRectF focus{30, 40, 52, 52};
+
+    // The widget drawn on a transparent image, without any window background.
+    static QImage render(QWidget& widget)
+    {
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        widget.render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    }
+    static QImage paint(const QString& symbol, double t, bool still, double seed = 0)
+    {
+        const WeatherScene scene(symbol);
+        const auto& layers = WeatherCloudLayers::layers(scene, card, false);
+        QImage image(card.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        WeatherPainter{scene, layers.far, layers.near, layers.scale, layers.margin, t,
+                       still, card,       30,          focus,        false,         seed}
+            .paint(p);
+        return image;
+    }
+    static int brightness(QColor c) { return c.red() + c.green() + c.blue(); }
+};
+
+TEST_F(WeatherSceneRenderTest, TheSceneDrawsItsSkyInsideItsRoundedCorners)
+{
+    struct Case {
+        const char* symbol;
+        bool dark;
+        bool blue; // a blue sky at the top, else a grey or night one
+    } cases[] = {
+        {"sun.max", false, true}, {"cloud.sun", false, true},        {"moon.stars", false, false},
+        {"", false, false},       {"cloud.bolt.rain", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        WeatherSceneBackground scene(QString::fromLatin1(c.symbol), 30, card, focus, 18, false,
+                                     0.37);
+        scene.resize(card.toSize());
+        const QImage image = render(scene);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corner is clipped";
+        EXPECT_EQ(qAlpha(image.pixel(56, 4)), 255) << "the sky is opaque";
+        const QColor top = image.pixelColor(56, 4);
+        if (c.blue)
+            EXPECT_GT(top.blue(), top.red() + 60);
+        else
+            EXPECT_LT(top.blue() - top.red(), 60);
+    }
+
+    // The unknown sky is grey; night is darker than day; the dark appearance dims the scene.
+    WeatherSceneBackground unknown(QString(), 30, card, focus, 18, false, 0);
+    unknown.resize(card.toSize());
+    const QColor grey = render(unknown).pixelColor(56, 80);
+    EXPECT_LT(std::abs(grey.red() - grey.blue()), 40);
+
+    WeatherSceneBackground day(QStringLiteral("sun.max"), 30, card, focus, 18, false, 0);
+    WeatherSceneBackground night(QStringLiteral("moon.stars"), 30, card, focus, 18, false, 0);
+    day.resize(card.toSize());
+    night.resize(card.toSize());
+    EXPECT_LT(brightness(render(night).pixelColor(10, 140)),
+              brightness(render(day).pixelColor(10, 140)));
+    const int light = brightness(render(day).pixelColor(10, 140));
+    sim.appearance->setDark(true);
+    EXPECT_LT(brightness(render(day).pixelColor(10, 140)), light);
+}
+
+TEST_F(WeatherSceneRenderTest, SunShinesOnTheFocusAndTheStormFlashes)
+{
+    const QColor sun = paint(QStringLiteral("sun.max"), stillTime(0), true).pixelColor(56, 66);
+    EXPECT_GT(sun.red(), 230);
+    EXPECT_GT(sun.green(), 190);
+
+    // t = 0.3 is inside a flash (seed 0), t = 3 in the dark between two.
+    const QImage flash = paint(QStringLiteral("cloud.bolt.rain"), 700.3, false);
+    const QImage dark = paint(QStringLiteral("cloud.bolt.rain"), 703, false);
+    EXPECT_GT(brightness(flash.pixelColor(100, 20)), brightness(dark.pixelColor(100, 20)) + 10);
+}
+
+TEST_F(WeatherSceneRenderTest, TheTimerRunsOnlyWhileAnimatedMovingAndShown)
+{
+    struct Case {
+        bool animated;
+        bool reduceMotion;
+        bool shown;
+        bool animating;
+    } cases[] = {
+        {true, false, true, true}, {true, false, false, false}, {false, false, true, false},
+        {true, true, true, false}, {false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.animated << c.reduceMotion << c.shown);
+        auto state = sim.appearance->current;
+        state.reduceMotion = c.reduceMotion;
+        sim.appearance->set(state);
+        WeatherSceneBackground scene(QStringLiteral("cloud.rain"), 30, card, focus, 18, c.animated,
+                                     0.5);
+        scene.resize(card.toSize());
+        if (c.shown)
+            scene.show();
+        EXPECT_EQ(scene.isAnimating(), c.animating);
+        EXPECT_EQ(scene.isStill(), !c.animated || c.reduceMotion);
+
+        WeatherSceneBackground::framesDrawn = 0;
+        render(scene);
+        EXPECT_EQ(WeatherSceneBackground::framesDrawn, scene.isStill() ? 0 : 1)
+            << "still frames are not counted";
+    }
+}
+
+TEST_F(WeatherSceneRenderTest, TheTimerStopsOnHideAndWhenMotionIsReduced)
+{
+    WeatherSceneBackground scene(QStringLiteral("wind"), 30, card, focus, 18, true, 0.5);
+    scene.resize(card.toSize());
+    scene.show();
+    ASSERT_TRUE(scene.isAnimating());
+    scene.hide();
+    EXPECT_FALSE(scene.isAnimating());
+    scene.show();
+    EXPECT_TRUE(scene.isAnimating());
+
+    auto state = sim.appearance->current;
+    state.reduceMotion = true;
+    sim.appearance->set(state);
+    EXPECT_FALSE(scene.isAnimating());
+    state.reduceMotion = false;
+    sim.appearance->set(state);
+    EXPECT_TRUE(scene.isAnimating());
+
+    scene.setAnimated(false);
+    EXPECT_FALSE(scene.isAnimating());
+
+    // Hiding the window that holds the scene stops it too.
+    QWidget window;
+    auto* inner = new WeatherSceneBackground(QStringLiteral("cloud.snow"), 30, card, focus, 18,
+                                             true, 0.5, &window);
+    window.show();
+    EXPECT_TRUE(inner->isAnimating());
+    window.hide();
+    EXPECT_FALSE(inner->isAnimating());
+}
+
+TEST_F(WeatherSceneRenderTest, AnimatedFramesMoveWithTheClockAndStillOnesDoNot)
+{
+    WeatherSceneBackground scene(QStringLiteral("cloud.snow"), 30, card, focus, 18, true, 0.5);
+    scene.resize(card.toSize());
+    const QImage first = render(scene);
+    sim.clock->nowValue = sim.clock->nowValue.addMSecs(1500);
+    EXPECT_NE(render(scene), first);
+
+    scene.setAnimated(false);
+    const QImage still = render(scene);
+    sim.clock->nowValue = sim.clock->nowValue.addSecs(60);
+    EXPECT_EQ(render(scene), still);
+}
+
+TEST_F(WeatherSceneRenderTest, CloudLayersAreSharedPerKindAppearanceAndWholePointSize)
+{
+    const WeatherScene rain(QStringLiteral("cloud.rain"));
+    const auto& a = WeatherCloudLayers::layers(rain, QSizeF(92.2, 122.9), false);
+    const auto& b = WeatherCloudLayers::layers(rain, QSizeF(92.8, 122.1), false);
+    ASSERT_TRUE(a.far && a.near);
+    EXPECT_EQ(a.far->cacheKey(), b.far->cacheKey());
+    EXPECT_EQ(a.scale, 2);
+    EXPECT_EQ(a.margin, 14);
+    EXPECT_EQ(a.far->size(), QSize(241, 246)); // 2 × (92.2 + 2 × 14) wide: the first card asked
+
+    const auto& dark = WeatherCloudLayers::layers(rain, QSizeF(92, 122), true);
+    EXPECT_NE(dark.far->cacheKey(), a.far->cacheKey());
+
+    const auto& clear = WeatherCloudLayers::layers(WeatherScene(QStringLiteral("sun.max")),
+                                                   QSizeF(112, 156), false);
+    EXPECT_TRUE(clear.far.has_value());
+    EXPECT_FALSE(clear.near.has_value());
+    const auto& unknown = WeatherCloudLayers::layers(WeatherScene(QString()), card, false);
+    EXPECT_FALSE(unknown.far || unknown.near);
+
+    // The near rain layer holds visible cloud around the card's middle.
+    const QImage near = *a.near;
+    int opaque = 0;
+    for (int x = 0; x < near.width(); x += 4)
+        opaque += qAlpha(near.pixel(x, near.height() * 38 / 100)) > 128;
+    EXPECT_GT(opaque, 10);
+}
+
+} // namespace
