@@ -1,10 +1,25 @@
 #include "Weather/WeatherPanelController.h"
 
 #include "AppSupport/StandIn.h"
+#include "Weather/WeatherListView.h"
+
+#include <QKeyEvent>
 
 WeatherPanelController::WeatherPanelController()
     : ListPanelController(QStringLiteral("WeatherPanelController"), panelSize)
-{}
+{
+    keyHandler = [](QKeyEvent* event) { return handleKey(*event); };
+}
+
+bool WeatherPanelController::handleKey(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_Comma &&
+        (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        WeatherFooter::openSettingsEverywhere();
+        return true;
+    }
+    return false;
+}
 
 WeatherPanelController& WeatherPanelController::shared()
 {

@@ -2,9 +2,12 @@
 
 #include "Floating/ListPanels/ListPanelController.h"
 
+class QKeyEvent;
+
 // Opens and closes the weather's list panel (320 × 520) from the weather menu-bar icon: under
 // the icon, or in the middle of the pointer's screen without one. The app sets the content
-// factory at launch; the panel is made on first use and kept.
+// factory at launch; the panel is made on first use and kept. Ctrl+Comma in the panel opens
+// the settings like the other list panels.
 class WeatherPanelController final : public ListPanelController {
     Q_OBJECT
 public:
@@ -14,6 +17,9 @@ public:
 
     // Keeps the app model weakly; noted in the launch log like every launch step.
     void configure(QObject* appModel);
+
+    // The panel's own keys: Ctrl+Comma hides it and opens the "Weather & Calendar" page.
+    static bool handleKey(const QKeyEvent& event);
 
 private:
     WeatherPanelController();

@@ -1,5 +1,6 @@
 #include "WeatherTestSupport.h"
 
+#include "Floating/Panels/FloatingTools.h"
 #include "Weather/WeatherCards.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherForecastLists.h"
@@ -259,6 +260,41 @@ TEST_F(WeatherViewsTest, ThePanelHangsFourPointsBelowItsIconAndKeepsItsSize)
     EXPECT_FALSE(controller.isShown());
     controller.toggle(button);
     EXPECT_TRUE(controller.isShown()) << "the same panel, placed anew";
+    controller.resetForTesting();
+}
+
+TEST_F(WeatherViewsTest, CtrlCommaInThePanelOpensTheWeatherSettings)
+{
+    WeatherModel model;
+    auto& controller = WeatherPanelController::shared();
+    controller.resetForTesting();
+    QObject appModel;
+    controller.configure(&appModel);
+    controller.makeContent = [&model](QObject*) { return new WeatherListView(model); };
+    QList<SettingsTab> opened;
+    FloatingTools::settingsOpener = [&opened](SettingsTab tab, auto) { opened.append(tab); };
+
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    } cases[] = {
+        {Qt::ControlModifier, true}, {Qt::ControlModifier | Qt::KeypadModifier, true},
+        {Qt::NoModifier, false},     {Qt::ControlModifier | Qt::ShiftModifier, false},
+        {Qt::AltModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.modifiers));
+        opened.clear();
+        if (!controller.isShown())
+            controller.toggle(Platform::ScreenRect{1300, 876, 24, 24});
+        ASSERT_TRUE(controller.isShown());
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Comma, c.modifiers, QStringLiteral(","));
+        QApplication::sendEvent(controller.panel(), &key);
+        EXPECT_EQ(opened,
+                  c.opens ? QList<SettingsTab>{SettingsTab::weather} : QList<SettingsTab>{});
+        EXPECT_EQ(controller.isShown(), !c.opens) << "the panel steps out for the settings";
+    }
+    FloatingTools::settingsOpener = {};
     controller.resetForTesting();
 }
 
