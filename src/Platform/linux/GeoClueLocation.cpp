@@ -33,7 +33,7 @@ GeoClueLocation::GeoClueLocation(QDBusConnection bus, QString grantFile)
                                               : LocationAuthorization::notDetermined;
     timeout_.setSingleShot(true);
     timeout_.setInterval(timeoutMilliseconds);
-    connect(&timeout_, &QTimer::timeout, this, [this] { finish(std::nullopt); });
+    connect(&timeout_, &QTimer::timeout, this, &GeoClueLocation::timedOut);
 }
 
 bool GeoClueLocation::hasService() const
@@ -178,6 +178,12 @@ void GeoClueLocation::locationUpdated(const QDBusObjectPath&, const QDBusObjectP
     if (latitude && longitude)
         finish(Coordinate{*latitude, *longitude});
     else
+        finish(std::nullopt);
+}
+
+void GeoClueLocation::timedOut()
+{
+    if (running_)
         finish(std::nullopt);
 }
 

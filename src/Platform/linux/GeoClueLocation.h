@@ -29,6 +29,10 @@ public:
     void requestAuthorization() override;
     void requestLocation(QObject* context, LocationHandler done) override;
 
+    // What the 30 s timer does when GeoClue stays silent: every waiting request fails and the
+    // client stops. Tests call it instead of waiting.
+    void timedOut();
+
 private:
     struct Waiter {
         QPointer<QObject> context;
