@@ -14,6 +14,7 @@
 #include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Look/Motion.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Clock.h"
@@ -174,6 +175,29 @@ void CalculatorDisplayCard::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
+// SidePanelPicture
+
+SidePanelPicture::SidePanelPicture(QPixmap picture, QWidget* parent)
+    : QWidget(parent), picture_(std::move(picture))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SidePanelPicture::setOpacity(double opacity)
+{
+    if (opacity == opacity_)
+        return;
+    opacity_ = opacity;
+    update();
+}
+
+void SidePanelPicture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setOpacity(opacity_);
+    painter.drawPixmap(rect(), picture_);
+}
+
 // FloatingCalculatorView
 
 QString FloatingCalculatorView::separated(QString text, DecimalSeparator separator)
@@ -327,6 +351,8 @@ void FloatingCalculatorView::refresh()
 
 void FloatingCalculatorView::refreshSidePanel()
 {
+    // A change while the side panel glides in shows the real panel at once.
+    endGlide();
     const SidePanel panel = sidePanel();
     tape_->setVisible(panel == SidePanel::tape);
     convertCard_->setVisible(panel == SidePanel::conversion);
@@ -337,6 +363,57 @@ void FloatingCalculatorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     refresh();
+    glideSidePanelIn();
+}
+
+void FloatingCalculatorView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    endGlide();
+}
+
+void FloatingCalculatorView::endGlide()
+{
+    if (!glide_)
+        return;
+    glide_->deleteLater();
+    glide_ = nullptr;
+    QSizePolicy policy = side_->sizePolicy();
+    policy.setRetainSizeWhenHidden(false);
+    side_->setSizePolicy(policy);
+    side_->setVisible(sidePanel() != SidePanel::none);
+}
+
+void FloatingCalculatorView::glideSidePanelIn()
+{
+    if (glide_ || sidePanel() == SidePanel::none || Motion::isReduced())
+        return;
+    // The side panel's surfaces cast their shadows through graphics effects, which cannot sit
+    // inside an opacity effect; its picture glides in instead, over the place the hidden
+    // panel keeps in the row.
+    layout()->activate();
+    const QPixmap picture = side_->grab();
+    const QRect home = side_->geometry();
+    QSizePolicy keep = side_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    side_->setSizePolicy(keep);
+    side_->hide();
+
+    auto* glide = new SidePanelPicture(picture, this);
+    glide->setGeometry(home);
+    glide->show();
+    glide_ = glide;
+    auto* motion = new MotionValue(
+        0,
+        [glide, home](double appeared) {
+            glide->setOpacity(std::clamp(appeared, 0.0, 1.0));
+            glide->move(home.topLeft() + QPoint(qRound((1 - appeared) * 14), 0));
+        },
+        glide);
+    connect(motion, &MotionValue::settled, this, &FloatingCalculatorView::endGlide);
+    glide->setOpacity(0);
+    glide->move(home.topLeft() + QPoint(14, 0));
+    motion->springTo(1, 0.35, 1.0);
 }
 
 QString FloatingCalculatorView::copyText() const

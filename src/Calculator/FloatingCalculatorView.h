@@ -11,6 +11,7 @@
 #include "CurrencyKit/RateTableSource.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -88,6 +89,20 @@ private:
     bool dragged_ = false;
 };
 
+// A still picture of the side panel, drawn at a share of its opacity while it glides in.
+class SidePanelPicture final : public QWidget {
+public:
+    SidePanelPicture(QPixmap picture, QWidget* parent);
+    void setOpacity(double opacity);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+    double opacity_ = 1;
+};
+
 class FloatingCalculatorView final : public QWidget {
     Q_OBJECT
 public:
@@ -120,21 +135,28 @@ public:
     FloatingControl* tapeToggle() const { return tapeToggle_; }
     FloatingControl* settingsControl() const { return settings_; }
     FloatingControl* closeControl() const { return close_; }
+    // True while the side panel glides in after the calculator opened.
+    bool isSidePanelGliding() const { return !glide_.isNull(); }
     CalculatorNotice* noticeLabel() const { return toast_; }
     KeypadSwitch* keypadSwitch() const { return keypads_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();
     void refreshSidePanel();
+    void glideSidePanelIn();
+    void endGlide();
     void placeNotice();
     QString copyText() const;
 
     CalculatorModel& model_;
     QPointer<CurrencyKit::RateTableSource> rates_;
     QWidget* side_ = nullptr;
+    // The side panel's picture while it glides in as the calculator opens.
+    QPointer<QWidget> glide_;
     CalculatorTape* tape_ = nullptr;
     QWidget* convertCard_ = nullptr;
     ConvertPanel* convert_ = nullptr;

@@ -4,6 +4,7 @@
 #include "Calculator/CalculatorListView.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/FloatingCalculatorView.h"
+#include "Platform/Appearance.h"
 #include "Support/SimPlatform.h"
 
 #include <QApplication>
@@ -22,6 +23,10 @@ protected:
     void SetUp() override
     {
         SimPlatformTest::SetUp();
+        // Pictures of the tools at rest, not half-way through their opening movements.
+        Platform::Appearance::State still = sim.appearance->current;
+        still.reduceMotion = true;
+        sim.appearance->set(still);
         ASSERT_TRUE(store.isValid());
         setEnv(QStringLiteral("APP_STORE"), store.path());
         model = std::make_unique<CalculatorModel>();

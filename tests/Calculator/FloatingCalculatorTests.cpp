@@ -383,3 +383,26 @@ TEST_F(FloatingCalculatorTest, KeysNoticesAndKeypadsMoveAndComeToRest)
     EXPECT_EQ(notice.text(), QStringLiteral("Copied"));
     EXPECT_TRUE(waitFor([&] { return !notice.isVisible(); }));
 }
+
+TEST_F(FloatingCalculatorTest, TheSidePanelGlidesInAsTheCalculatorOpens)
+{
+    model->setShowsFloatingTape(true);
+    FloatingCalculatorView view(*model, nullptr);
+    view.show();
+    const QSize opened = view.size();
+    EXPECT_TRUE(view.isSidePanelGliding());
+    EXPECT_FALSE(view.tape()->isVisibleTo(&view)) << "its picture glides, not the tape";
+    EXPECT_TRUE(waitFor([&] { return !view.isSidePanelGliding(); }));
+    EXPECT_TRUE(view.tape()->isVisibleTo(&view));
+    EXPECT_EQ(view.size(), opened) << "the calculator's size never moved";
+
+    // Hiding the tape while it glides shows the real state at once; without a side panel the
+    // row takes no room for it.
+    view.hide();
+    view.show();
+    EXPECT_TRUE(view.isSidePanelGliding());
+    model->setShowsFloatingTape(false);
+    EXPECT_FALSE(view.isSidePanelGliding());
+    EXPECT_FALSE(view.tape()->isVisibleTo(&view));
+    EXPECT_TRUE(waitFor([&] { return view.sizeHint().width() == 296; }));
+}
