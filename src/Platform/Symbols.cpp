@@ -130,6 +130,204 @@ const std::map<QString, Entry>& table()
                   p.restore();
               }
           }}},
+        // Glyphs of the list panels, cards and pickers.
+        {QStringLiteral("magnifyingglass"),
+         {{QStringLiteral("system-search-symbolic"), QStringLiteral("edit-find-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.43, 0.43), 0.23, 0.23);
+              p.drawLine(QPointF(0.6, 0.6), QPointF(0.82, 0.82));
+          }}},
+        {QStringLiteral("photo"),
+         {{QStringLiteral("image-x-generic-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.12, 0.2, 0.76, 0.6), 0.08, 0.08);
+              QPainterPath hills;
+              hills.moveTo(0.18, 0.72);
+              hills.lineTo(0.4, 0.46);
+              hills.lineTo(0.56, 0.62);
+              hills.lineTo(0.66, 0.52);
+              hills.lineTo(0.82, 0.72);
+              p.drawPath(hills);
+              p.drawEllipse(QPointF(0.66, 0.34), 0.045, 0.045);
+          }}},
+        {QStringLiteral("square.stack"),
+         {{QStringLiteral("view-paged-symbolic"), QStringLiteral("edit-copy-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.22, 0.3, 0.56, 0.56), 0.08, 0.08);
+              p.drawLine(QPointF(0.3, 0.2), QPointF(0.7, 0.2));
+              p.drawLine(QPointF(0.38, 0.1), QPointF(0.62, 0.1));
+          }}},
+        {QStringLiteral("square.dashed"),
+         {{QStringLiteral("edit-select-all-symbolic")},
+          [](QPainter& p) {
+              QPen dashed = p.pen();
+              dashed.setDashPattern({1.2, 1.4});
+              p.setPen(dashed);
+              p.drawRoundedRect(QRectF(0.16, 0.16, 0.68, 0.68), 0.1, 0.1);
+          }}},
+        {QStringLiteral("link"),
+         {{QStringLiteral("insert-link-symbolic")},
+          [](QPainter& p) {
+              p.translate(0.5, 0.5);
+              p.rotate(-45);
+              p.drawRoundedRect(QRectF(-0.4, -0.12, 0.46, 0.24), 0.12, 0.12);
+              p.drawRoundedRect(QRectF(-0.06, -0.12, 0.46, 0.24), 0.12, 0.12);
+          }}},
+        {QStringLiteral("lock.fill"),
+         {{QStringLiteral("system-lock-screen-symbolic"),
+           QStringLiteral("changes-prevent-symbolic")},
+          [](QPainter& p) {
+              p.drawArc(QRectF(0.32, 0.14, 0.36, 0.44), 0, 180 * 16);
+              p.drawLine(QPointF(0.32, 0.36), QPointF(0.32, 0.46));
+              p.drawLine(QPointF(0.68, 0.36), QPointF(0.68, 0.46));
+              p.setBrush(p.pen().color());
+              p.drawRoundedRect(QRectF(0.22, 0.46, 0.56, 0.4), 0.08, 0.08);
+          }}},
+        {QStringLiteral("pin.fill"),
+         {{QStringLiteral("view-pin-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.5, 0.56), QPointF(0.5, 0.9));
+              p.setBrush(p.pen().color());
+              QPainterPath head;
+              head.moveTo(0.34, 0.1);
+              head.lineTo(0.66, 0.1);
+              head.lineTo(0.62, 0.36);
+              head.lineTo(0.74, 0.56);
+              head.lineTo(0.26, 0.56);
+              head.lineTo(0.38, 0.36);
+              head.closeSubpath();
+              p.drawPath(head);
+          }}},
+        {QStringLiteral("plus.circle.fill"),
+         {{QStringLiteral("list-add-symbolic")},
+          [](QPainter& p) {
+              p.setBrush(p.pen().color());
+              p.drawEllipse(QPointF(0.5, 0.5), 0.4, 0.4);
+              p.setCompositionMode(QPainter::CompositionMode_Clear);
+              p.drawLine(QPointF(0.5, 0.3), QPointF(0.5, 0.7));
+              p.drawLine(QPointF(0.3, 0.5), QPointF(0.7, 0.5));
+          }}},
+        {QStringLiteral("xmark.circle.fill"),
+         {{QStringLiteral("edit-clear-symbolic")},
+          [](QPainter& p) {
+              p.setBrush(p.pen().color());
+              p.drawEllipse(QPointF(0.5, 0.5), 0.4, 0.4);
+              p.setCompositionMode(QPainter::CompositionMode_Clear);
+              p.drawLine(QPointF(0.36, 0.36), QPointF(0.64, 0.64));
+              p.drawLine(QPointF(0.64, 0.36), QPointF(0.36, 0.64));
+          }}},
+        {QStringLiteral("checkmark.circle"),
+         {{QStringLiteral("emblem-ok-symbolic"), QStringLiteral("object-select-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+              QPainterPath tick;
+              tick.moveTo(0.33, 0.52);
+              tick.lineTo(0.45, 0.64);
+              tick.lineTo(0.67, 0.38);
+              p.drawPath(tick);
+          }}},
+        {QStringLiteral("chevron.left"),
+         {{QStringLiteral("go-previous-symbolic")},
+          [](QPainter& p) {
+              QPainterPath chevron;
+              chevron.moveTo(0.62, 0.2);
+              chevron.lineTo(0.34, 0.5);
+              chevron.lineTo(0.62, 0.8);
+              p.drawPath(chevron);
+          }}},
+        {QStringLiteral("chevron.backward"),
+         {{QStringLiteral("go-previous-symbolic")},
+          [](QPainter& p) {
+              QPainterPath chevron;
+              chevron.moveTo(0.62, 0.2);
+              chevron.lineTo(0.34, 0.5);
+              chevron.lineTo(0.62, 0.8);
+              p.drawPath(chevron);
+          }}},
+        {QStringLiteral("chevron.right"),
+         {{QStringLiteral("go-next-symbolic")},
+          [](QPainter& p) {
+              QPainterPath chevron;
+              chevron.moveTo(0.38, 0.2);
+              chevron.lineTo(0.66, 0.5);
+              chevron.lineTo(0.38, 0.8);
+              p.drawPath(chevron);
+          }}},
+        {QStringLiteral("mappin.and.ellipse"),
+         {{QStringLiteral("mark-location-symbolic"), QStringLiteral("find-location-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QRectF(0.2, 0.7, 0.6, 0.18));
+              QPainterPath pin;
+              pin.moveTo(0.5, 0.76);
+              pin.cubicTo(0.3, 0.52, 0.26, 0.42, 0.26, 0.34);
+              pin.arcTo(QRectF(0.26, 0.1, 0.48, 0.48), 180, -180);
+              pin.cubicTo(0.74, 0.42, 0.7, 0.52, 0.5, 0.76);
+              p.drawPath(pin);
+              p.drawEllipse(QPointF(0.5, 0.34), 0.07, 0.07);
+          }}},
+        {QStringLiteral("text.alignleft"),
+         {{QStringLiteral("format-justify-left-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.16, 0.24), QPointF(0.84, 0.24));
+              p.drawLine(QPointF(0.16, 0.42), QPointF(0.64, 0.42));
+              p.drawLine(QPointF(0.16, 0.6), QPointF(0.84, 0.6));
+              p.drawLine(QPointF(0.16, 0.78), QPointF(0.56, 0.78));
+          }}},
+        {QStringLiteral("text.badge.plus"),
+         {{QStringLiteral("document-new-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.12, 0.26), QPointF(0.62, 0.26));
+              p.drawLine(QPointF(0.12, 0.46), QPointF(0.52, 0.46));
+              p.drawLine(QPointF(0.12, 0.66), QPointF(0.42, 0.66));
+              p.drawLine(QPointF(0.72, 0.56), QPointF(0.72, 0.88));
+              p.drawLine(QPointF(0.56, 0.72), QPointF(0.88, 0.72));
+          }}},
+        {QStringLiteral("sparkles.rectangle.stack"),
+         {{QStringLiteral("video-x-generic-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.14, 0.34, 0.72, 0.52), 0.08, 0.08);
+              p.drawLine(QPointF(0.24, 0.22), QPointF(0.76, 0.22));
+              QPainterPath sparkle;
+              sparkle.moveTo(0.5, 0.44);
+              sparkle.quadTo(0.52, 0.58, 0.64, 0.6);
+              sparkle.quadTo(0.52, 0.62, 0.5, 0.76);
+              sparkle.quadTo(0.48, 0.62, 0.36, 0.6);
+              sparkle.quadTo(0.48, 0.58, 0.5, 0.44);
+              p.setBrush(p.pen().color());
+              p.drawPath(sparkle);
+          }}},
+        {QStringLiteral("speaker.slash"),
+         {{QStringLiteral("audio-volume-muted-symbolic")},
+          [](QPainter& p) {
+              QPainterPath speaker;
+              speaker.moveTo(0.16, 0.4);
+              speaker.lineTo(0.32, 0.4);
+              speaker.lineTo(0.52, 0.22);
+              speaker.lineTo(0.52, 0.78);
+              speaker.lineTo(0.32, 0.6);
+              speaker.lineTo(0.16, 0.6);
+              speaker.closeSubpath();
+              p.drawPath(speaker);
+              p.drawLine(QPointF(0.14, 0.14), QPointF(0.86, 0.86));
+          }}},
+        {QStringLiteral("speaker.wave.2.fill"),
+         {{QStringLiteral("audio-volume-high-symbolic")},
+          [](QPainter& p) {
+              QPainterPath speaker;
+              speaker.moveTo(0.1, 0.4);
+              speaker.lineTo(0.26, 0.4);
+              speaker.lineTo(0.46, 0.22);
+              speaker.lineTo(0.46, 0.78);
+              speaker.lineTo(0.26, 0.6);
+              speaker.lineTo(0.1, 0.6);
+              speaker.closeSubpath();
+              p.save();
+              p.setBrush(p.pen().color());
+              p.drawPath(speaker);
+              p.restore();
+              for (const double r : {0.16, 0.3})
+                  p.drawArc(QRectF(0.46 - r, 0.5 - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+          }}},
         // A portrait frame open on its right side, with an arrow leaving it.
         {QStringLiteral("rectangle.portrait.and.arrow.forward"),
          {{QStringLiteral("system-log-out-symbolic"), QStringLiteral("application-exit-symbolic")},
