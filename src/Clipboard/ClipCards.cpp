@@ -335,35 +335,30 @@ double ClipList::heightCap(std::optional<double> visibleHeight)
 
 ClipList::ClipList(QList<ClipItemPtr> items, QHash<QUuid, QuickPasteLabel> quickPaste,
                    std::optional<int> selected, ClipActions actions, int width, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), items_(std::move(items)), quickPaste_(std::move(quickPaste)),
+      selected_(selected), actions_(std::move(actions))
 {
     std::optional<double> visible;
     if (const auto screen = FloatingToolSettings::screenWithPointer())
         visible = screen->visibleFrame.height;
     cap_ = heightCap(visible);
 
-    auto* column = new QWidget;
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(spacing);
-    for (int i = 0; i < items.size(); ++i) {
-        const ClipItemPtr& item = items[i];
-        std::optional<QuickPasteLabel> label;
-        if (const auto it = quickPaste.constFind(item->uuid()); it != quickPaste.constEnd())
-            label = *it;
-        auto* card = new ClipCard(item, label, selected && *selected == i, actions, column);
-        floatingTestFrame(card, QStringLiteral("clipboard.card.") + QString::number(i));
-        stack->addWidget(card);
-        cards_.append(card);
-    }
-    column->setFixedWidth(width);
-    const int natural = column->sizeHint().height();
+    column_ = new QWidget;
+    stack_ = new QVBoxLayout(column_);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setSpacing(spacing);
+    column_->setFixedWidth(width);
+    // Two list heights of cards (and the selected one): enough to show and to start scrolling.
+    buildMore(0, 2 * cap_);
+    if (selected_)
+        buildMore(*selected_, cap_);
+    const int natural = column_->sizeHint().height();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (items.size() < alwaysScrollsFrom && natural <= cap_) {
-        column->setParent(this);
-        layout->addWidget(column);
+    if (items_.size() < alwaysScrollsFrom && cards_.size() == items_.size() && natural <= cap_) {
+        column_->setParent(this);
+        layout->addWidget(column_);
         setFixedSize(width, natural);
     } else {
         scroll_ = new QScrollArea(this);
@@ -371,14 +366,64 @@ ClipList::ClipList(QList<ClipItemPtr> items, QHash<QUuid, QuickPasteLabel> quick
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->setAttribute(Qt::WA_TranslucentBackground);
         scroll_->viewport()->setAutoFillBackground(false);
-        column->setAutoFillBackground(false);
+        column_->setAutoFillBackground(false);
         const int bar = scroll_->verticalScrollBar()->sizeHint().width();
-        column->setFixedWidth(width - bar);
-        scroll_->setWidget(column);
+        column_->setFixedWidth(width - bar);
+        scroll_->setWidget(column_);
+        scroll_->setWidgetResizable(false);
         floatingScrollClip(scroll_->viewport());
         layout->addWidget(scroll_);
         setFixedSize(width, int(cap_));
-        if (selected && *selected >= 0 && *selected < cards_.size())
-            scroll_->ensureWidgetVisible(cards_[*selected], 0, 0);
+        column_->adjustSize();
+        connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                &ClipList::buildNearTheEnd);
+        if (selected_ && *selected_ >= 0 && *selected_ < cards_.size())
+            scroll_->ensureWidgetVisible(cards_[*selected_], 0, 0);
     }
+}
+
+void ClipList::buildMore(int index, double reach)
+{
+    double below = 0;
+    for (int i = 0; i < cards_.size(); ++i) {
+        if (i > index)
+            below += cards_[i]->sizeHint().height() + spacing;
+    }
+    while (cards_.size() < items_.size() && (cards_.size() <= index || below < reach)) {
+        const int i = int(cards_.size());
+        const ClipItemPtr& item = items_[i];
+        std::optional<QuickPasteLabel> label;
+        if (const auto it = quickPaste_.constFind(item->uuid()); it != quickPaste_.constEnd())
+            label = *it;
+        auto* card = new ClipCard(item, label, selected_ && *selected_ == i, actions_, column_);
+        floatingTestFrame(card, QStringLiteral("clipboard.card.") + QString::number(i));
+        stack_->addWidget(card);
+        // Shown now, not on a later turn, so the column's size counts it at once.
+        if (column_->isVisible())
+            card->show();
+        cards_.append(card);
+        const double height = card->sizeHint().height() + spacing;
+        if (i > index)
+            below += height;
+    }
+}
+
+void ClipList::buildThrough(int index)
+{
+    if (index < 0)
+        return;
+    const qsizetype before = cards_.size();
+    buildMore(std::min(index, int(items_.size()) - 1), cap_);
+    if (cards_.size() != before && scroll_)
+        column_->adjustSize();
+}
+
+void ClipList::buildNearTheEnd()
+{
+    if (!scroll_ || cards_.size() == items_.size())
+        return;
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    // Less than one list height left below the visible part: the next list height of cards.
+    if (bar->maximum() - bar->value() < cap_)
+        buildThrough(int(cards_.size()) - 1);
 }

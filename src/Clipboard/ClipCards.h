@@ -103,12 +103,28 @@ public:
              std::optional<int> selected, ClipActions actions, int width,
              QWidget* parent = nullptr);
 
+    // The cards built so far, in the order of the items: a long history gets its cards as the
+    // scroll comes near the last one built, so a search keystroke builds only what shows.
     const QList<ClipCard*>& cards() const { return cards_; }
+    int itemCount() const { return int(items_.size()); }
     bool scrolls() const { return scroll_ != nullptr; }
     QScrollArea* scrollArea() const { return scroll_; }
     double cap() const { return cap_; }
+    // Builds the cards up to and including `index` and those that fill the height of the list
+    // below it.
+    void buildThrough(int index);
 
 private:
+    // Builds cards until those below `index` are at least `reach` points tall or none is left.
+    void buildMore(int index, double reach);
+    void buildNearTheEnd();
+
+    QList<ClipItemPtr> items_;
+    QHash<QUuid, QuickPasteLabel> quickPaste_;
+    std::optional<int> selected_;
+    ClipActions actions_;
+    QWidget* column_ = nullptr;
+    class QVBoxLayout* stack_ = nullptr;
     QList<ClipCard*> cards_;
     QScrollArea* scroll_ = nullptr;
     double cap_ = noScreenCap;

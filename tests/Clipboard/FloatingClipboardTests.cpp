@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -229,6 +231,46 @@ TEST_F(FloatingClipboardTest, SevenItemsAlwaysScroll)
     ASSERT_NE(shown.list(), nullptr);
     EXPECT_TRUE(shown.list()->scrolls());
     EXPECT_EQ(shown.list()->height(), int(ClipList::heightCap(876)));
+}
+
+TEST_F(FloatingClipboardTest, ALongHistoryBuildsItsCardsAsTheScrollNearsThem)
+{
+    QList<ClipItemPtr> items;
+    for (int i = 0; i < 100; ++i)
+        items.append(ClipItem::makeText(QStringLiteral("copy %1").arg(i)));
+    insert(items);
+    auto& shown = makeView();
+    ClipList* list = shown.list();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->scrolls());
+    EXPECT_EQ(list->itemCount(), 100);
+    const qsizetype first = list->cards().size();
+    EXPECT_LT(first, 100);
+    int height = 0;
+    for (const ClipCard* card : list->cards())
+        height += card->sizeHint().height();
+    EXPECT_GE(height, list->cap()) << "enough to fill the list";
+
+    QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+    for (int turn = 0; turn < 100 && list->cards().size() < 100; ++turn) {
+        bar->setValue(bar->maximum());
+    }
+    ASSERT_EQ(list->cards().size(), 100);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(list->cards()[i]->item(), shown.shown()[i]) << i;
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.card.99")));
+
+    // A selection far down builds the cards through it.
+    QLineEdit* edit = shown.searchField()->lineEdit();
+    for (int i = 0; i <= 60; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(edit, &down);
+    }
+    settle();
+    ASSERT_EQ(shown.selected(), 60);
+    ASSERT_GT(shown.list()->cards().size(), 60);
+    EXPECT_LT(shown.list()->cards().size(), 100);
+    EXPECT_TRUE(shown.list()->cards()[60]->isSelected());
 }
 
 TEST_F(FloatingClipboardTest, KeysMoveTheSelectionAndReturnUsesIt)
