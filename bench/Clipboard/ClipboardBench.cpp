@@ -1,7 +1,7 @@
 // The clipboard history at 10,000 pinned items (pinned, so retention keeps them all): recording
 // one copy must stay under 1 ms, a search over all of them under 5 ms, opening the store at
 // start-up under 200 ms, and holding 10,000 texts may grow the process by at most 30 MB (the
-// "rssGrowthMB" counter). A keystroke in the floating clipboard's search field over 100 mixed
+// "heapGrowthMB" counter). A keystroke in the floating clipboard's search field over 100 mixed
 // items must update and repaint the cards in under 16 ms (median), one frame. Offscreen, every
 // platform service simulated, a scratch store.
 
@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 namespace {
 
@@ -53,6 +55,13 @@ qint64 residentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
+
+// Bytes the allocator has handed out and not taken back.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 struct World {
@@ -106,11 +115,16 @@ void MemoryForTenThousandTexts(benchmark::State& state)
 {
     for (auto _ : state) {
         World world;
-        const qint64 before = residentBytes();
+        // Resident memory barely moves when the store reuses pages the seeding freed, so the
+        // heap in use is the figure to judge; both are reported.
+        const qint64 rssBefore = residentBytes();
+        const qint64 heapBefore = heapInUse();
         auto store = ClipboardStore::open(world.path);
-        const qint64 after = residentBytes();
+        const qint64 heapAfter = heapInUse();
+        const qint64 rssAfter = residentBytes();
         benchmark::DoNotOptimize(store->items().size());
-        state.counters["rssGrowthMB"] = double(after - before) / 1e6;
+        state.counters["rssGrowthMB"] = double(rssAfter - rssBefore) / 1e6;
+        state.counters["heapGrowthMB"] = double(heapAfter - heapBefore) / 1e6;
     }
 }
 BENCHMARK(MemoryForTenThousandTexts)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -180,18 +194,17 @@ void SearchKeystroke(benchmark::State& state)
     view.refreshNow();
     QCoreApplication::processEvents();
     QLineEdit* field = view.searchField()->lineEdit();
-    QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
     bool narrow = true;
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, narrow ? Qt::Key_N : Qt::Key_Backspace, Qt::NoModifier,
                         narrow ? QStringLiteral("n") : QString());
         QCoreApplication::sendEvent(field, &press);
         narrow = !narrow;
+        // The rebuild runs on the next turn; the window's paint then follows at once, as the
+        // window system's update would run it.
         QCoreApplication::processEvents();
-        if (canvas.size() != view.size())
-            canvas = QImage(view.size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&canvas);
-        view.render(&painter);
+        view.repaint();
+        QCoreApplication::processEvents();
     }
     state.counters["cards"] = double(view.shown().size());
 }
