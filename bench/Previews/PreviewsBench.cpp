@@ -3,7 +3,9 @@
 // fresh key, the preview of at most 8 lines at the card's width, and one paint. The image cases
 // build an image preview from headers that claim enormous sizes and report the peak growth of
 // the resident set while doing so ("peakMiB"). Targets: every rich-text case under 100 ms, every
-// image case under 50 ms and 64 MiB.
+// image case under 50 ms and 64 MiB. The "...CardPrefix" cases read an RTF only as far as a
+// clipboard card can show (its lines times the longest line a preview takes), as the cards do;
+// the whole reading stays beside them for comparison.
 //
 //   build/Release/bench/Previews/PreviewsBench [--benchmark_filter=...]
 
@@ -92,12 +94,16 @@ QByteArray largestRtf()
     return rtf + "}";
 }
 
-// Bytes to card: decode under a fresh key, lay out at the card's width, paint once.
-void buildPreview(benchmark::State& state, const QByteArray& data)
+// The characters a card's lines can show: what the clipboard card reads of an RTF.
+constexpr qsizetype cardPrefix = qsizetype(cardLines) * RichTextPreview::maxLineLength;
+
+// Bytes to card: decode under a fresh key (the whole text, or only the prefix a card can
+// show), lay out at the card's width, paint once.
+void buildPreview(benchmark::State& state, const QByteArray& data, qsizetype maxLength = -1)
 {
     QImage canvas(cardWidth, 400, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        const auto text = ContentPreviewCache::attributed(data, freshKey());
+        const auto text = ContentPreviewCache::attributed(data, freshKey(), maxLength);
         if (!text) {
             state.SkipWithError("no rich text decoded");
             return;
@@ -209,6 +215,14 @@ BENCHMARK_CAPTURE(buildPreview, millionUnbrokenCharacters, unbrokenParagraph())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buildPreview, deepHtmlNesting, deepHtml())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buildPreview, largestRtf, largestRtf())->Unit(benchmark::kMillisecond);
+// The same RTF inputs read only as far as a card shows.
+BENCHMARK_CAPTURE(buildPreview, tenThousandRunsCardPrefix, manyRuns(), cardPrefix)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildPreview, millionUnbrokenCharactersCardPrefix, unbrokenParagraph(),
+                  cardPrefix)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(buildPreview, largestRtfCardPrefix, largestRtf(), cardPrefix)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(switchAppearance, tenThousandRuns, manyRuns())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(switchAppearance, largestRtf, largestRtf())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(buildImagePreview, gifClaiming8000, gifClaiming(8000, 8000), false)

@@ -211,7 +211,10 @@ QWidget* ClipCard::makeContent()
     }
     case ClipKind::richText: {
         if (const auto rich = item_->richTextData()) {
-            if (const auto text = ContentPreviewCache::attributed(*rich, key))
+            // The card shows at most its lines' worth of characters: a large copy is read
+            // only that far.
+            const qsizetype shown = qsizetype(maxTextLines) * RichTextPreview::maxLineLength;
+            if (const auto text = ContentPreviewCache::attributed(*rich, key, shown))
                 return new RichTextPreview(*text, maxTextLines, this);
         }
         return textLabel(item_->text(), maxTextLines, this);

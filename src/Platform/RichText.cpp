@@ -417,7 +417,7 @@ bool isSkippedDestination(QByteArrayView word)
 
 class RtfReader {
 public:
-    explicit RtfReader(const QByteArray& data) : data_(data) {}
+    RtfReader(const QByteArray& data, qsizetype maxLength) : data_(data), maxLength_(maxLength) {}
 
     std::optional<AttributedText> read()
     {
@@ -466,8 +466,14 @@ public:
                 ++pos_;
                 plainChar(static_cast<unsigned char>(c));
             }
+            // Text only ever grows at its end, so what is read so far is a prefix of the
+            // whole; text still pending lies after it and cannot change it.
+            if (maxLength_ >= 0 && out_.text().size() >= maxLength_)
+                return out_.left(maxLength_);
         }
         flush();
+        if (maxLength_ >= 0 && out_.text().size() > maxLength_)
+            return out_.left(maxLength_);
         return out_;
     }
 
@@ -751,6 +757,7 @@ private:
     }
 
     const QByteArray& data_;
+    const qsizetype maxLength_;
     qsizetype pos_ = 0;
     int depth_ = 0;
     QList<GroupState> stack_;
@@ -791,11 +798,11 @@ QByteArray escapedText(const QString& text)
 
 } // namespace
 
-std::optional<AttributedText> readRtf(const QByteArray& data)
+std::optional<AttributedText> readRtf(const QByteArray& data, qsizetype maxLength)
 {
     if (data.size() > maxInputBytes)
         return std::nullopt;
-    return RtfReader(data).read();
+    return RtfReader(data, maxLength).read();
 }
 
 QByteArray writeRtf(const AttributedText& text)
@@ -925,12 +932,12 @@ QByteArray writeRtfdContainer(const RtfdContainer& container)
     return out;
 }
 
-std::optional<AttributedText> readRtfd(const QByteArray& data)
+std::optional<AttributedText> readRtfd(const QByteArray& data, qsizetype maxLength)
 {
     const std::optional<RtfdContainer> container = readRtfdContainer(data);
     if (!container)
         return std::nullopt;
-    return readRtf(container->rtf);
+    return readRtf(container->rtf, maxLength);
 }
 
 } // namespace RichText

@@ -126,13 +126,16 @@ inline constexpr int maxHtmlDepth = 128;
 // More entries than this make the container unreadable.
 inline constexpr int maxRtfdEntries = 1024;
 
-std::optional<AttributedText> readRtf(const QByteArray& data);
+// With a `maxLength` of 0 or more the reading stops once that many characters are read, and
+// the result is exactly the first `maxLength` characters (with their attributes) of the whole
+// reading: a preview that shows only the start of a large copy reads only that start.
+std::optional<AttributedText> readRtf(const QByteArray& data, qsizetype maxLength = -1);
 QByteArray writeRtf(const AttributedText& text);
 
 std::optional<RtfdContainer> readRtfdContainer(const QByteArray& data);
 QByteArray writeRtfdContainer(const RtfdContainer& container);
 // The text of a flat RTFD container (its attachments are not part of the text).
-std::optional<AttributedText> readRtfd(const QByteArray& data);
+std::optional<AttributedText> readRtfd(const QByteArray& data, qsizetype maxLength = -1);
 
 // HTML read as UTF-8 with every resource refused; nullopt only for oversized input.
 std::optional<AttributedText> readHtml(const QByteArray& data);

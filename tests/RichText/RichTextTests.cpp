@@ -548,3 +548,55 @@ TEST(RichTextDocument, APrefixKeepsTheAttributesOfItsRuns)
         }
     }
 }
+
+TEST(RichTextRtf, AReadingCutAtALengthIsThePrefixOfTheWholeReading)
+{
+    QByteArray runs = "{\\rtf1\\ansi{\\colortbl;\\red200\\green20\\blue20;}";
+    for (int i = 0; i < 400; ++i)
+        runs += (i % 2 ? "\\plain\\b word " : "\\plain\\cf1 more\\par ");
+    runs += "}";
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+    };
+    const Case cases[] = {
+        {"runs and paragraphs", runs},
+        {"escapes, unicode and a tab",
+         "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'93q\\'94\\tab \\uc1\\u8364?\\u-10179?\\u-8704? "
+         "end}"},
+        {"two bytes per character", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'82\\'a2\\'82\\'a4}"},
+        {"hyperlink field",
+         "{\\rtf1\\ansi See {\\field{\\*\\fldinst HYPERLINK \"https://example.org/\"}"
+         "{\\fldrslt {\\ul the site}}}, {\\b now}.\\par}"},
+        {"one unbroken paragraph", "{\\rtf1\\ansi " + QByteArray(5000, 'x') + "}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<AttributedText> whole = RichText::readRtf(c.rtf);
+        ASSERT_TRUE(whole);
+        const qsizetype size = whole->text().size();
+        ASSERT_GE(size, 3);
+        for (const qsizetype length :
+             {qsizetype(0), qsizetype(1), qsizetype(3), size / 2, size - 1, size, size + 10}) {
+            SCOPED_TRACE(length);
+            const std::optional<AttributedText> cut = RichText::readRtf(c.rtf, length);
+            ASSERT_TRUE(cut);
+            EXPECT_EQ(*cut, whole->left(length));
+        }
+    }
+
+    // The reading stops at the length: a tail it never reaches cannot spoil it (read whole,
+    // its nesting is refused).
+    QByteArray spoiled =
+        "{\\rtf1\\ansi shown start " + QByteArray(RichText::maxGroupDepth + 1, '{');
+    spoiled += "deep" + QByteArray(RichText::maxGroupDepth + 1, '}') + "}";
+    EXPECT_FALSE(RichText::readRtf(spoiled));
+    const auto start = RichText::readRtf(spoiled, 10);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->text(), QStringLiteral("shown star"));
+
+    const QByteArray container = RichText::writeRtfdContainer({runs, {}});
+    const auto rtfd = RichText::readRtfd(container, 7);
+    ASSERT_TRUE(rtfd);
+    EXPECT_EQ(*rtfd, RichText::readRtf(runs)->left(7));
+}

@@ -24,15 +24,15 @@ ThumbnailCache& thumbnails()
 qint64 textDecodeCount = 0;
 qint64 thumbnailDecodeCount = 0;
 
-std::optional<Platform::AttributedText> read(const QByteArray& data,
-                                             Platform::RichTextFormat::Kind kind)
+std::optional<Platform::AttributedText>
+read(const QByteArray& data, Platform::RichTextFormat::Kind kind, qsizetype maxLength)
 {
     using Kind = Platform::RichTextFormat::Kind;
     switch (kind) {
     case Kind::rtf:
-        return Platform::RichText::readRtf(data);
+        return Platform::RichText::readRtf(data, maxLength);
     case Kind::rtfd:
-        return Platform::RichText::readRtfd(data);
+        return Platform::RichText::readRtfd(data, maxLength);
     case Kind::html:
         return Platform::RichText::readHtml(data);
     }
@@ -42,24 +42,26 @@ std::optional<Platform::AttributedText> read(const QByteArray& data,
 } // namespace
 
 std::shared_ptr<const Platform::AttributedText>
-ContentPreviewCache::attributed(const QByteArray& data, const QString& key)
+ContentPreviewCache::attributed(const QByteArray& data, const QString& key, qsizetype maxLength)
 {
-    if (auto* hit = texts().object(key))
+    const QString cacheKey =
+        maxLength < 0 ? key : key + QLatin1String("|prefix") + QString::number(maxLength);
+    if (auto* hit = texts().object(cacheKey))
         return *hit;
     ++textDecodeCount;
     using Kind = Platform::RichTextFormat::Kind;
     // The detected reading first, then RTF and RTFD whatever was detected: a mislabelled item
     // still shows. Each is tried once; nothing loops.
     std::optional<Platform::AttributedText> text =
-        read(data, Platform::RichTextFormat::detect(data));
+        read(data, Platform::RichTextFormat::detect(data), maxLength);
     if (!text)
-        text = read(data, Kind::rtf);
+        text = read(data, Kind::rtf, maxLength);
     if (!text)
-        text = read(data, Kind::rtfd);
+        text = read(data, Kind::rtfd, maxLength);
     if (!text)
         return nullptr;
     auto shared = std::make_shared<const Platform::AttributedText>(std::move(*text));
-    texts().insert(key, new std::shared_ptr<const Platform::AttributedText>(shared));
+    texts().insert(cacheKey, new std::shared_ptr<const Platform::AttributedText>(shared));
     return shared;
 }
 

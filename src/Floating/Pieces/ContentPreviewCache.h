@@ -28,9 +28,10 @@ public:
     static constexpr int thumbnailCountLimit = 300;
 
     // The rich text of `data` (RTF, flat RTFD or HTML, told apart by its first bytes); null
-    // when no reading succeeds.
-    static std::shared_ptr<const Platform::AttributedText> attributed(const QByteArray& data,
-                                                                      const QString& key);
+    // when no reading succeeds. A `maxLength` of 0 or more reads RTF only as far as that many
+    // characters, for a preview that shows no more (cached apart from the whole reading).
+    static std::shared_ptr<const Platform::AttributedText>
+    attributed(const QByteArray& data, const QString& key, qsizetype maxLength = -1);
     // A thumbnail whose longer side is at most `maxPixels`; cached per key and size.
     static std::shared_ptr<const PreviewThumbnail> thumbnail(const QByteArray& data,
                                                              const QString& key, int maxPixels);
