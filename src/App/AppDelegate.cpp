@@ -2,6 +2,7 @@
 
 #include "App/AppModel.h"
 #include "App/FloatingToolsSetup.h"
+#include "App/NavigationWiring.h"
 #include "App/SettingsBridge.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/RunKinds.h"
@@ -17,8 +18,7 @@
 #include "Floating/StatusItems/StatusItems.h"
 #include "Floating/StatusItems/Updates.h"
 #include "KavoDock/StandIns.h"
-#include "KavoList/StandIns.h"
-#include "App/NavigationWiring.h"
+#include "KavoList/KavoListPanelController.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ModuleBar.h"

@@ -10,7 +10,9 @@
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "KavoDock/StandIns.h"
-#include "KavoList/StandIns.h"
+#include "KavoList/KavoListModel.h"
+#include "KavoList/KavoListStore.h"
+#include "KavoList/KavoListSync.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ModuleBar.h"
 #include "Platform/Notifications.h"
@@ -91,7 +93,8 @@ AppModel::AppModel()
     clipboard_ = std::make_unique<ClipboardModel>(ClipboardStore::makeContainer(),
                                                   Platform::pasteboard().named(pasteboard));
     clipboard_->onShortcutsNeedRegistering = [] { GlobalShortcuts::shared().registerAll(); };
-    kavoList_ = std::make_unique<KavoListModel>(clipboard_.get());
+    kavoListContainer_ = KavoListStore::makeContainer();
+    kavoList_ = std::make_unique<KavoListModel>(kavoListContainer_.get(), clipboard_.get());
     calendar_ = std::make_unique<CalendarModel>();
     StandIn::record(QStringLiteral("CalendarModel.init"));
     timer_ = std::make_unique<TimerModel>();
@@ -108,7 +111,8 @@ AppModel::AppModel()
         overrideDirectory().value_or(Platform::paths().dataHome() + QStringLiteral("/Tolvane"));
     clipboardSync_ = std::make_unique<ClipboardSync>(
         clipboard_.get(), deviceName, tombstones + u'/' + ClipboardDeletions::fileName);
-    kavoListSync_ = std::make_unique<KavoListSync>(tombstones, deviceName);
+    kavoListSync_ =
+        std::make_unique<KavoListSync>(kavoListContainer_.get(), tombstones, deviceName);
     worldClockSync_ = std::make_unique<WorldClockSync>(worldClock_.get(), deviceName);
 
     // Switching the clipboard on while sync is on starts its poller; switching it off leaves a

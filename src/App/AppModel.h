@@ -12,6 +12,7 @@
 class OrganizerModel;
 class ClipboardModel;
 class KavoListModel;
+class KavoListStore;
 class CalendarModel;
 class TimerModel;
 class CurrencyModel;
@@ -47,6 +48,7 @@ public:
     OrganizerModel& organizer() const;
     ClipboardModel& clipboard() const { return *clipboard_; }
     KavoListModel& kavoList() const { return *kavoList_; }
+    KavoListStore& kavoListContainer() const { return *kavoListContainer_; }
     CalendarModel& calendar() const { return *calendar_; }
     TimerModel& timer() const { return *timer_; }
     CurrencyModel& currency() const { return *currency_; }
@@ -109,6 +111,7 @@ private:
     int iCloudChecksInFlight_ = 0;
 
     std::unique_ptr<ClipboardModel> clipboard_;
+    std::unique_ptr<KavoListStore> kavoListContainer_;
     std::unique_ptr<KavoListModel> kavoList_;
     std::unique_ptr<CalendarModel> calendar_;
     std::unique_ptr<TimerModel> timer_;

@@ -9,7 +9,7 @@
 #include "Clipboard/FloatingCollectionsView.h"
 #include "Clipboard/QuickPaste.h"
 #include "Floating/Pieces/CollectionTabs.h"
-#include "KavoList/StandIns.h"
+#include "KavoList/KavoListModel.h"
 #include "Platform/System.h"
 #include "Privacy/LockGateView.h"
 #include "Privacy/PrivacyLockModel.h"
@@ -29,7 +29,8 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
     state.kavoListEnabled = [kavoList] { return kavoList->isEnabled(); };
     QObject::connect(clipboard, &ClipboardModel::isEnabledChanged, &state,
                      [] { FloatingCollectionsState::shared().switchesChanged(); });
-    kavoList->observeChanges([] { FloatingCollectionsState::shared().switchesChanged(); });
+    QObject::connect(kavoList, &KavoListModel::enabledChanged, &state,
+                     [] { FloatingCollectionsState::shared().switchesChanged(); });
 
     // The list panel of the builds with one icon per tool, behind the same lock.
     ClipboardPanelController::shared().makeContent = [clipboard, privacy](QObject*) -> QWidget* {
@@ -46,8 +47,11 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
         });
     };
 
-    auto makeClipboard = [clipboard, privacy](QWidget* parent) -> QWidget* {
+    auto makeClipboard = [clipboard, privacy, kavoList](QWidget* parent) -> QWidget* {
         FloatingClipboardServices services;
+        services.saveToKavoList = [kavoList](const ClipItemPtr& item) {
+            return kavoList->save(*item) == KavoListModel::SaveResult::saved;
+        };
         services.isTrusted = [] { return Platform::System::isAccessibilityTrusted(); };
         services.paste = [clipboard](const ClipItemPtr& item) {
             clipboard->pasteWithoutDisturbingClipboard(item, [](std::function<void()> done) {

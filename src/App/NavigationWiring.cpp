@@ -11,15 +11,15 @@
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardPanelController.h"
 #include "Clipboard/HotkeyChoice.h"
-#include "Clipboard/StandIns.h"
 #include "Clipboard/QuickPaste.h"
+#include "Clipboard/StandIns.h"
 #include "Currency/CurrencyModel.h"
 #include "Currency/CurrencyPanelController.h"
 #include "CurrencyKit/RateTable.h"
 #include "Files/StandIns.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "KavoLaunch/StandIns.h"
-#include "KavoList/StandIns.h"
+#include "KavoList/KavoListModel.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ModuleBar.h"
 #include "Navigation/NavigationLinks.h"
@@ -27,8 +27,8 @@
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
-#include "Shelf/StandIns.h"
 #include "Privacy/PrivacyLockModel.h"
+#include "Shelf/StandIns.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerPanelController.h"
 #include "Weather/WeatherModel.h"
@@ -142,9 +142,10 @@ void configure(AppModel& model)
     links.switches.mouseSounds = [] { return InputSoundSettings::shared().mouseEnabled(); };
 
     const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
-    for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{
-             &model.kavoList(), &FloatingDesktopState::shared(), &FloatingLaunchState::shared()})
+    for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{&FloatingDesktopState::shared(),
+                                                               &FloatingLaunchState::shared()})
         tool->observeChanges(changed);
+    QObject::connect(&model.kavoList(), &KavoListModel::enabledChanged, &links, changed);
     QObject::connect(&model.worldClock(), &WorldClockModel::enabledChanged, &links, changed);
     QObject::connect(&model.weather(), &WeatherModel::enabledChanged, &links, changed);
     QObject::connect(&model.timer(), &TimerModel::enabledChanged, &links, changed);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Floating/Pieces/KavoListCategory.h"
+#include "KavoListKit/KavoListCategory.h"
 
 #include <QObject>
 #include <QString>

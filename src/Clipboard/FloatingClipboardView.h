@@ -3,8 +3,8 @@
 #include "Clipboard/ClipCards.h"
 #include "Clipboard/ClipItem.h"
 #include "ClipboardHistoryKit/ClipValues.h"
-#include "Floating/Pieces/KavoListCategory.h"
 #include "Floating/Pieces/ListCategoryCapsules.h"
+#include "KavoListKit/KavoListCategory.h"
 
 #include "Floating/Pieces/FloatingSearchField.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -7,9 +9,11 @@
 
 namespace Platform {
 
-// Listen-only key and button presses of the whole display, for the input sounds. It tells
-// only that a press happened and its kind — a class of key, never which key or what it typed
-// — and passes nothing on, changes nothing and logs no key. It runs on a thread of its own,
+// Listen-only key and button presses of the whole display, for the input sounds and text
+// expansion. A `keys` subscriber learns only that a press happened and its kind — a class of
+// key, never which key or what it typed; only a `text` subscriber (text expansion) is told what
+// a key typed, made from the display's keymap, group and compose table. Nothing is passed on,
+// changed or logged, and no key leaves the process. It runs on a thread of its own,
 // started by the first subscriber and stopped with the last, and asks the display only for
 // the presses its subscribers want; while nobody listens it costs nothing. Subscribe and
 // unsubscribe on the main thread; handlers run on the tap's thread and must return at once.
@@ -32,15 +36,26 @@ public:
         // A held key's press, or one that follows its own release at the same instant.
         bool isRepeat = false;
         Button button = Button::left;
+        // For `text` subscribers only: what the key typed (dead keys composed, AltGr applied);
+        // empty for a key that types nothing and while a compose sequence is under way.
+        QString text;
+        // A dead key or compose key started or went on with a sequence.
+        bool composing = false;
+        // Control, Alt or Super was held (Shift, Caps Lock and AltGr do not count).
+        bool chord = false;
     };
     using Handler = std::function<void(const Press&)>;
-    enum Kind { keys = 1, buttons = 2 };
+    enum Kind { keys = 1, buttons = 2, text = 4 };
 
     virtual ~InputTap() = default;
     // Starts listening for `kinds` (answers within a second); 0 when the display offers no way
     // to listen, which is logged once.
     virtual int subscribe(int kinds, Handler handler) = 0;
     virtual void unsubscribe(int token) = 0;
+    // Told by whoever synthesises key presses which keys (X keycodes) it is about to press, so
+    // `text` subscribers never hear our own typing; an expected press not seen within 2 s is
+    // forgotten.
+    virtual void expectSynthesized(const QList<quint32>& keycodes) { Q_UNUSED(keycodes) }
 
     // The class of a key from its level-0 keysym.
     static KeyKind keyKind(uint32_t keysym);

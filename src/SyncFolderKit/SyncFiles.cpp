@@ -201,7 +201,7 @@ void syncFolder(const QString& folder)
         ::fsync(fd.get());
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, bool* tooLarge)
+std::optional<QByteArray> readRegularFile(const QString& path, bool* tooLarge, qint64 maximumSize)
 {
     // O_NOFOLLOW: a peer's "file" that is a symbolic link would otherwise hand this machine's
     // own files to the feature (and from there back into the sync folder). O_NONBLOCK: a FIFO
@@ -212,7 +212,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, bool* tooLarge)
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    if (info.st_size > SyncFiles::maximumPeerFileSize) {
+    if (info.st_size > maximumSize) {
         if (tooLarge)
             *tooLarge = true;
         return std::nullopt;
@@ -230,7 +230,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, bool* tooLarge)
         if (count == 0)
             break;
         // The file may grow after fstat; the cap holds for what is actually read.
-        if (bytes.size() + count > SyncFiles::maximumPeerFileSize) {
+        if (bytes.size() + count > maximumSize) {
             if (tooLarge)
                 *tooLarge = true;
             return std::nullopt;
@@ -329,6 +329,14 @@ QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
                                                       const QString& pathExtension,
                                                       QStringList* tooLarge)
 {
+    return readOtherDevices(folder, excluding, pathExtension, maximumPeerFileSize, tooLarge);
+}
+
+QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
+                                                      const QString& excluding,
+                                                      const QString& pathExtension,
+                                                      qint64 maximumFileSize, QStringList* tooLarge)
+{
     QMap<QString, QByteArray> result;
     const QDir dir(folder);
     if (!dir.exists())
@@ -352,7 +360,7 @@ QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
             continue;
         const QString file = folder + u'/' + fileName;
         bool oversized = false;
-        if (auto bytes = read(file, &oversized))
+        if (auto bytes = read(file, maximumFileSize, &oversized))
             result.insert(device, *bytes);
         else if (oversized && tooLarge && !tooLarge->contains(file))
             tooLarge->append(file);
@@ -362,10 +370,16 @@ QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
 
 std::optional<QByteArray> SyncFiles::read(const QString& file, bool* tooLarge)
 {
+    return read(file, maximumPeerFileSize, tooLarge);
+}
+
+std::optional<QByteArray> SyncFiles::read(const QString& file, qint64 maximumFileSize,
+                                          bool* tooLarge)
+{
     if (entryExists(file)) {
         requestDownload(file);
         const FolderLock lock(folderOf(file), LOCK_SH);
-        return readRegularFile(file, tooLarge);
+        return readRegularFile(file, tooLarge, maximumFileSize);
     }
     if (entryExists(placeholderURL(file)))
         requestDownload(file);

@@ -62,10 +62,17 @@ public:
                                                       const QString& excluding,
                                                       const QString& pathExtension,
                                                       QStringList* tooLarge = nullptr);
+    // The same with a cap of the caller's: a feature whose own files may be larger than
+    // `maximumPeerFileSize` passes its largest size plus a margin.
+    static QMap<QString, QByteArray>
+    readOtherDevices(const QString& folder, const QString& excluding, const QString& pathExtension,
+                     qint64 maximumFileSize, QStringList* tooLarge = nullptr);
     // The file's bytes when it is here and a regular file of at most `maximumPeerFileSize`
     // (`tooLarge` is set when it is bigger); none while only its placeholder exists. A download
     // is requested whenever the file or its placeholder exists.
     static std::optional<QByteArray> read(const QString& file, bool* tooLarge = nullptr);
+    static std::optional<QByteArray> read(const QString& file, qint64 maximumFileSize,
+                                          bool* tooLarge = nullptr);
 
     // The placeholder of a file not yet downloaded: "." + its name + ".icloud", beside it.
     static QString placeholderURL(const QString& file);

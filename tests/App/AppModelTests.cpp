@@ -5,7 +5,7 @@
 #include "Clipboard/StandIns.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "KavoDock/StandIns.h"
-#include "KavoList/StandIns.h"
+#include "KavoList/KavoListSync.h"
 #include "Support/WaitFor.h"
 #include "SyncFolderKit/SyncContainer.h"
 #include "SyncFolderKit/SyncStorage.h"
@@ -71,8 +71,8 @@ TEST_F(AppModelTest, BuildsEveryModelOnceInOrderAndStartsSync)
     EXPECT_FALSE(model.iCloudFull());
     EXPECT_EQ(model.clipboard().pasteboard().name(), AppModel::generalPasteboard);
     EXPECT_EQ(model.clipboardSync().deviceName(), QStringLiteral("test-host"));
-    EXPECT_EQ(model.kavoListSync().tombstoneDirectory(),
-              scratch.path() + QStringLiteral("/.local/share/Tolvane"));
+    EXPECT_EQ(model.kavoListSync().tombstones().url(),
+              scratch.path() + QStringLiteral("/.local/share/Tolvane/KavoListTombstones.json"));
 }
 
 TEST_F(AppModelTest, ReadsItsKeysWithTheirFallbacks)
@@ -125,8 +125,8 @@ TEST_F(AppModelTest, WritesItsKeysAsEachOneRequires)
     isolated.setSettingsTab(SettingsTab::timer);
     EXPECT_EQ(isolated.settingsTab(), SettingsTab::timer);
     EXPECT_FALSE(d.contains(QStringLiteral("settings.tab")));
-    EXPECT_EQ(isolated.kavoListSync().tombstoneDirectory(),
-              scratch.filePath(QStringLiteral("store")));
+    EXPECT_EQ(isolated.kavoListSync().tombstones().url(),
+              scratch.filePath(QStringLiteral("store/KavoListTombstones.json")));
 }
 
 TEST_F(AppModelTest, TheSyncSwitchStartsAndStopsEverySync)

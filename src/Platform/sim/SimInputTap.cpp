@@ -25,10 +25,18 @@ void SimInputTap::feed(const Press& press)
         std::lock_guard guard(lock_);
         now = subscribers_;
     }
-    const int kind = press.isKey ? keys : buttons;
     for (const auto& [token, subscriber] : now) {
-        if (subscriber.first & kind)
+        if (!press.isKey) {
+            if (subscriber.first & buttons)
+                subscriber.second(press);
+        } else if (subscriber.first & text) {
             subscriber.second(press);
+        } else if (subscriber.first & keys) {
+            Press classOnly = press;
+            classOnly.text.clear();
+            classOnly.composing = false;
+            subscriber.second(classOnly);
+        }
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include <array>
 
-// The list panels' filter: every item, or only text, images or GIFs. KavoList owns this type;
-// it stands here, with the filter row that shows it, until KavoList's own model arrives.
+// The list panels' filter: every item, or only text (plain and formatted), still images or
+// GIFs. The clipboard history's panels show their own items under the same filter row.
 enum class KavoListCategory { all, text, images, gifs };
 
 inline constexpr std::array<KavoListCategory, 4> allKavoListCategories{

@@ -1,0 +1,383 @@
+#include "KavoList/KavoListStore.h"
+
+#include "AppSupport/AppStoreOverride.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using Platform::Sqlite::Database;
+using Platform::Sqlite::Error;
+using Platform::Sqlite::ErrorKind;
+using Platform::Sqlite::Statement;
+
+namespace {
+
+const QString logCategory = QStringLiteral("kavoList.store");
+
+const QString createTable = QStringLiteral("CREATE TABLE IF NOT EXISTS kavo_items ("
+                                           " row INTEGER PRIMARY KEY,"
+                                           " id TEXT NOT NULL,"
+                                           " kind TEXT NOT NULL,"
+                                           " shortcut TEXT NOT NULL,"
+                                           " phrase TEXT NOT NULL,"
+                                           " image_data BLOB,"
+                                           " image_type TEXT,"
+                                           " name TEXT NOT NULL,"
+                                           " rich_text_data BLOB,"
+                                           " created_at REAL NOT NULL,"
+                                           " updated_at REAL NOT NULL)");
+
+QString describe(const Error& error)
+{
+    return error.message.isEmpty() ? QStringLiteral("code %1").arg(error.code) : error.message;
+}
+
+QString damagedName(const QString& path)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = path + QStringLiteral(".damaged-%1").arg(n);
+        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(candidate + "-wal") &&
+            !QFileInfo::exists(candidate + "-shm"))
+            return candidate;
+    }
+}
+
+bool moveAside(const QString& path, const QString& target)
+{
+    if (!QFile::rename(path, target))
+        return false;
+    for (const char* companion : {"-wal", "-shm"}) {
+        const QString from = path + QLatin1String(companion);
+        if (QFileInfo::exists(from))
+            QFile::rename(from, target + QLatin1String(companion));
+    }
+    return true;
+}
+
+std::optional<QByteArray> optionalBlob(const Statement& statement, int column)
+{
+    if (statement.isNull(column))
+        return std::nullopt;
+    return statement.blob(column);
+}
+
+std::optional<Error> readRows(Database& database, QList<TextReplacement>& rows)
+{
+    Error error;
+    auto select = database.prepare(
+        QStringLiteral("SELECT row, id, kind, shortcut, phrase, image_data, image_type, name,"
+                       " rich_text_data, created_at, updated_at FROM kavo_items ORDER BY row"),
+        &error);
+    if (!select)
+        return error;
+    for (;;) {
+        const auto step = select->step();
+        if (step == Statement::Step::done)
+            return std::nullopt;
+        if (step == Statement::Step::failed)
+            return select->error();
+        const auto kind = ReplacementKinds::fromRawValue(select->text(2));
+        if (!kind)
+            continue; // never written by us; left in the file, not shown
+        TextReplacement item;
+        item.storeRow = select->int64(0);
+        item.id = QUuid::fromString(select->text(1));
+        item.kind = *kind;
+        item.shortcut = select->text(3);
+        item.phrase = select->text(4);
+        item.imageData = optionalBlob(*select, 5);
+        if (!select->isNull(6))
+            item.imageType = select->text(6);
+        item.name = select->text(7);
+        item.richTextData = optionalBlob(*select, 8);
+        item.createdAt = KavoListDates::dateTime(select->real(9));
+        item.updatedAt = KavoListDates::dateTime(select->real(10));
+        rows << item;
+    }
+}
+
+std::optional<Error> prepare(Database& database, QList<TextReplacement>& rows)
+{
+    if (database.isReadOnly())
+        return Error{8, ErrorKind::readOnly, QStringLiteral("the file is read-only")};
+    const auto version = database.userVersion();
+    if (!version)
+        return database.lastError();
+    if (*version > KavoListStore::schemaVersion)
+        return Error{0, ErrorKind::other,
+                     QStringLiteral("it was written by a newer version (schema %1)").arg(*version)};
+    for (const char* pragma : {"PRAGMA busy_timeout = 1000", "PRAGMA journal_mode = WAL",
+                               "PRAGMA synchronous = NORMAL"}) {
+        if (auto failure = database.execute(QString::fromLatin1(pragma)))
+            return failure;
+    }
+    if (*version < KavoListStore::schemaVersion) {
+        if (auto failure = database.execute(createTable))
+            return failure;
+        if (auto failure = database.setUserVersion(KavoListStore::schemaVersion))
+            return failure;
+    }
+    return readRows(database, rows);
+}
+
+// The items of a file this launch may not write, when it can be read at all.
+QList<TextReplacement> readOnlyRows(const QString& path)
+{
+    QList<TextReplacement> rows;
+    if (!QFileInfo::exists(path))
+        return rows;
+    auto database = Database::open(path, Database::Mode::readOnly);
+    if (!database || readRows(*database, rows))
+        return {};
+    return rows;
+}
+
+void bindFields(Statement& statement, const TextReplacement& item)
+{
+    statement.bind(1, item.id.toString(QUuid::WithoutBraces).toUpper())
+        .bind(2, ReplacementKinds::rawValue(item.kind))
+        .bind(3, item.shortcut)
+        .bind(4, item.phrase)
+        .bind(5, item.imageData.value_or(QByteArray()))
+        .bind(7, item.name)
+        .bind(8, item.richTextData.value_or(QByteArray()))
+        .bind(9, KavoListDates::seconds(item.createdAt))
+        .bind(10, KavoListDates::seconds(item.updatedAt));
+    if (item.imageType)
+        statement.bind(6, *item.imageType);
+    else
+        statement.bindNull(6);
+}
+
+} // namespace
+
+QString KavoListStore::url()
+{
+    if (const auto store = AppStoreOverride::directory()) {
+        QDir().mkpath(*store);
+        return QDir(*store).filePath(fileName);
+    }
+    return QDir(DataDirectory::directory()).filePath(fileName);
+}
+
+std::unique_ptr<KavoListStore> KavoListStore::makeContainer()
+{
+    return open(url());
+}
+
+std::unique_ptr<KavoListStore> KavoListStore::inMemory()
+{
+    auto store = std::unique_ptr<KavoListStore>(new KavoListStore(std::nullopt));
+    store->outcome_ = OpenOutcome::inMemory;
+    return store;
+}
+
+std::unique_ptr<KavoListStore> KavoListStore::open(const QString& path)
+{
+    return openAt(path, true);
+}
+
+std::unique_ptr<KavoListStore> KavoListStore::openAt(const QString& path, bool mayReplaceDamaged)
+{
+    QString movedTo;
+    // A damaged file is moved aside while SQLite still has it open, so its companions stay.
+    auto moveIfDamaged = [&](const Error& failure) {
+        if (failure.kind == ErrorKind::damaged && mayReplaceDamaged && movedTo.isEmpty()) {
+            const QString target = damagedName(path);
+            if (moveAside(path, target))
+                movedTo = target;
+        }
+    };
+    Error error;
+    auto database = Database::open(path, Database::Mode::readWriteCreate, &error, moveIfDamaged);
+    QList<TextReplacement> rows;
+    std::optional<Error> failure;
+    if (!database)
+        failure = error;
+    else if ((failure = prepare(*database, rows)))
+        moveIfDamaged(*failure);
+
+    if (!failure) {
+        auto store = std::unique_ptr<KavoListStore>(new KavoListStore(std::move(database)));
+        store->items_ = rows;
+        return store;
+    }
+    database.reset();
+
+    auto& log = Platform::log();
+    if (!movedTo.isEmpty()) {
+        log.error(logCategory, QStringLiteral("The snippets at %1 are damaged (%2); they were "
+                                              "moved to %3 and a new store was started")
+                                   .arg(path, describe(*failure), movedTo));
+        auto retried = openAt(path, false);
+        if (retried->outcome_ == OpenOutcome::opened)
+            retried->outcome_ = OpenOutcome::replacedDamaged;
+        retried->damagedPath_ = movedTo;
+        return retried;
+    }
+    log.error(logCategory, QStringLiteral("The snippets at %1 could not be opened for writing "
+                                          "(%2); this launch keeps its changes in memory")
+                               .arg(path, describe(*failure)));
+    auto store = inMemory();
+    if (failure->kind != ErrorKind::damaged) {
+        store->items_ = readOnlyRows(path);
+        for (const auto& item : store->items_)
+            store->nextMemoryRow_ = std::max(store->nextMemoryRow_, item.storeRow + 1);
+    }
+    return store;
+}
+
+KavoListStore::KavoListStore(std::optional<Database> database) : database_(std::move(database)) {}
+
+KavoListStore::~KavoListStore() = default;
+
+std::optional<TextReplacement> KavoListStore::item(const QUuid& id) const
+{
+    for (const auto& item : items_) {
+        if (item.id == id)
+            return item;
+    }
+    return std::nullopt;
+}
+
+bool KavoListStore::writeInsert(TextReplacement& item)
+{
+    if (!database_) {
+        item.storeRow = nextMemoryRow_++;
+        return true;
+    }
+    auto insert = database_->prepare(QStringLiteral(
+        "INSERT INTO kavo_items (id, kind, shortcut, phrase, image_data, image_type, name,"
+        " rich_text_data, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    if (!insert)
+        return false;
+    bindFields(*insert, item);
+    // An absent blob is NULL, an empty one stays an empty blob.
+    if (!item.imageData)
+        insert->bindNull(5);
+    if (!item.richTextData)
+        insert->bindNull(8);
+    if (!insert->run()) {
+        Platform::log().warning(
+            logCategory,
+            QStringLiteral("A snippet was not saved: %1").arg(describe(*insert->error())));
+        return false;
+    }
+    item.storeRow = database_->lastInsertRowId();
+    return true;
+}
+
+bool KavoListStore::writeUpdate(const TextReplacement& item)
+{
+    if (!database_)
+        return true;
+    auto update = database_->prepare(QStringLiteral(
+        "UPDATE kavo_items SET id = ?, kind = ?, shortcut = ?, phrase = ?, image_data = ?,"
+        " image_type = ?, name = ?, rich_text_data = ?, created_at = ?, updated_at = ?"
+        " WHERE row = ?"));
+    if (!update)
+        return false;
+    bindFields(*update, item);
+    if (!item.imageData)
+        update->bindNull(5);
+    if (!item.richTextData)
+        update->bindNull(8);
+    update->bind(11, item.storeRow);
+    return update->run();
+}
+
+void KavoListStore::insert(QList<TextReplacement>& items)
+{
+    std::optional<Database::Transaction> transaction;
+    if (database_)
+        transaction.emplace(*database_);
+    for (auto& item : items) {
+        // An item the file refused is kept for this launch under a row of its own.
+        if (!writeInsert(item))
+            item.storeRow = -(nextMemoryRow_++);
+        items_ << item;
+    }
+    if (transaction)
+        transaction->commit();
+    emit changed();
+}
+
+TextReplacement KavoListStore::insert(TextReplacement item)
+{
+    QList<TextReplacement> one{std::move(item)};
+    insert(one);
+    return one.first();
+}
+
+bool KavoListStore::update(const TextReplacement& item)
+{
+    for (auto& held : items_) {
+        if (held.storeRow == item.storeRow) {
+            if (item.storeRow > 0)
+                writeUpdate(item);
+            held = item;
+            emit changed();
+            return true;
+        }
+    }
+    return false;
+}
+
+void KavoListStore::update(const QList<TextReplacement>& items)
+{
+    std::optional<Database::Transaction> transaction;
+    if (database_)
+        transaction.emplace(*database_);
+    bool any = false;
+    for (const auto& item : items) {
+        for (auto& held : items_) {
+            if (held.storeRow == item.storeRow) {
+                if (item.storeRow > 0)
+                    writeUpdate(item);
+                held = item;
+                any = true;
+                break;
+            }
+        }
+    }
+    if (transaction)
+        transaction->commit();
+    if (any)
+        emit changed();
+}
+
+void KavoListStore::remove(const QList<qint64>& rows)
+{
+    std::optional<Database::Transaction> transaction;
+    std::optional<Statement> erase;
+    if (database_) {
+        transaction.emplace(*database_);
+        erase = database_->prepare(QStringLiteral("DELETE FROM kavo_items WHERE row = ?"));
+    }
+    const qsizetype before = items_.size();
+    for (qint64 row : rows) {
+        if (erase && row > 0) {
+            erase->bind(1, row);
+            erase->run();
+            erase->reset();
+        }
+        items_.removeIf([row](const TextReplacement& item) { return item.storeRow == row; });
+    }
+    if (transaction)
+        transaction->commit();
+    if (items_.size() != before)
+        emit changed();
+}
+
+void KavoListStore::removeAll(const QUuid& id)
+{
+    QList<qint64> rows;
+    for (const auto& item : items_) {
+        if (item.id == id)
+            rows << item.storeRow;
+    }
+    remove(rows);
+}

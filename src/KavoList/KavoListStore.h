@@ -1,0 +1,70 @@
+#pragma once
+
+// The snippet store "KavoList.store": one SQLite file (WAL, schema version 1) in the data
+// directory with one row per item holding its ten fields. The row is an item's identity in the
+// store (two items may share an `id` until sync repairs it). Every item is kept in memory in
+// row order, and every change is committed at once; `changed` tells the views.
+//
+// Opening never stops the app: a file SQLite calls damaged is moved aside with its -wal and
+// -shm files to "KavoList.store.damaged-<n>" and a fresh store is made; any other failure
+// (read-only, busy, a newer schema) leaves the file untouched and the items live in memory for
+// this launch (a readable file's items are still shown). Each case writes one log line.
+//
+// Made once at launch by the app model and shared by the KavoList model and sync. Main thread.
+
+#include "KavoListKit/TextReplacement.h"
+#include "Platform/Sqlite.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class KavoListStore : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString fileName = QStringLiteral("KavoList.store");
+    static constexpr int schemaVersion = 1;
+    enum class OpenOutcome { opened, replacedDamaged, inMemory };
+
+    // The store's path: in "APP_STORE" when set, else in the data directory (created).
+    static QString url();
+    static std::unique_ptr<KavoListStore> makeContainer();
+    static std::unique_ptr<KavoListStore> open(const QString& path);
+    static std::unique_ptr<KavoListStore> inMemory();
+    ~KavoListStore() override;
+
+    OpenOutcome openOutcome() const { return outcome_; }
+    bool isPersistent() const { return database_.has_value(); }
+    const QString& damagedPath() const { return damagedPath_; }
+
+    // Every item in row order.
+    const QList<TextReplacement>& items() const { return items_; }
+    // The first item with this id.
+    std::optional<TextReplacement> item(const QUuid& id) const;
+
+    // Inserts the items (their `storeRow` is set) in one transaction.
+    void insert(QList<TextReplacement>& items);
+    TextReplacement insert(TextReplacement item);
+    // Writes every field of the item with the same row; false when there is none.
+    bool update(const TextReplacement& item);
+    void update(const QList<TextReplacement>& items);
+    void remove(const QList<qint64>& rows);
+    void removeAll(const QUuid& id);
+
+signals:
+    void changed();
+
+private:
+    explicit KavoListStore(std::optional<Platform::Sqlite::Database> database);
+    static std::unique_ptr<KavoListStore> openAt(const QString& path, bool mayReplaceDamaged);
+    bool writeInsert(TextReplacement& item);
+    bool writeUpdate(const TextReplacement& item);
+
+    std::optional<Platform::Sqlite::Database> database_;
+    QList<TextReplacement> items_;
+    OpenOutcome outcome_ = OpenOutcome::opened;
+    QString damagedPath_;
+    qint64 nextMemoryRow_ = 1;
+};

@@ -1,0 +1,154 @@
+#include "KavoList/TextExpansionMonitor.h"
+
+#include "Clipboard/ClipboardPaster.h"
+#include "Platform/ActiveApps.h"
+#include "Platform/KeyEvents.h"
+#include "Platform/Platform.h"
+
+#include <QPointer>
+#include <QThread>
+
+TextExpansionMonitor::TextExpansionMonitor(QObject* parent) : QObject(parent) {}
+
+TextExpansionMonitor::~TextExpansionMonitor()
+{
+    stop();
+}
+
+bool TextExpansionMonitor::start(Lookup lookup, Paste paste)
+{
+    lookup_ = std::move(lookup);
+    paste_ = std::move(paste);
+    if (token_)
+        return true;
+    QPointer<TextExpansionMonitor> self(this);
+    token_ = Platform::inputTap().subscribe(Platform::InputTap::text | Platform::InputTap::buttons,
+                                            [self](const Platform::InputTap::Press& press) {
+                                                // The tap's thread: the press goes on to the main
+                                                // thread and no further.
+                                                if (!self)
+                                                    return;
+                                                if (QThread::currentThread() == self->thread()) {
+                                                    self->handle(press);
+                                                    return;
+                                                }
+                                                QMetaObject::invokeMethod(
+                                                    self.data(),
+                                                    [self, press] {
+                                                        if (self && self->isRunning())
+                                                            self->handle(press);
+                                                    },
+                                                    Qt::QueuedConnection);
+                                            });
+    if (!token_)
+        return false;
+    Platform::activeApps().startWatching();
+    // A new window holds the keyboard: the word typed so far was typed elsewhere.
+    focusWatch_ = connect(&Platform::activeApps(), &Platform::ActiveApps::activated, this,
+                          [this] { engine_.reset(); });
+    return true;
+}
+
+void TextExpansionMonitor::stop()
+{
+    if (token_)
+        Platform::inputTap().unsubscribe(token_);
+    token_ = 0;
+    disconnect(focusWatch_);
+    engine_.reset();
+    pending_.reset();
+    ++generation_;
+}
+
+void TextExpansionMonitor::handle(const Platform::InputTap::Press& press)
+{
+    using KeyKind = Platform::InputTap::KeyKind;
+    // Whatever the user does before the keys went out wins over them.
+    if (pending_) {
+        pending_.reset();
+        ++generation_;
+    }
+    if (!press.isKey) {
+        engine_.reset();
+        return;
+    }
+    TextExpansionEngine::KeyPress key;
+    key.chord = press.chord;
+    key.text = press.text;
+    if (press.key == KeyKind::backSpace)
+        key.kind = TextExpansionEngine::KeyPress::Kind::backSpace;
+    else if (press.key == KeyKind::modifier)
+        key.kind = TextExpansionEngine::KeyPress::Kind::modifier;
+    else if (press.text.isEmpty() && !press.composing)
+        key.kind = TextExpansionEngine::KeyPress::Kind::noText;
+    const auto trigger = engine_.keyPressed(key);
+    if (!trigger || !lookup_)
+        return;
+    auto expansion = lookup_(trigger->typed);
+    if (!expansion)
+        return;
+    if (expansion->kind == ReplacementExpansion::Kind::text &&
+        (expansion->text.size() > longestTypedText || expansion->text.contains(u'\n') ||
+         expansion->text.contains(u'\r') || expansion->text.contains(u'\t'))) {
+        const QString text = expansion->text;
+        expansion = ReplacementExpansion::pasted(
+            [text](Platform::PasteboardBoard& board) { board.setString(text); });
+    }
+    pending_ = Pending{trigger->characters, trigger->trigger, *expansion,
+                       modifierWaitMilliseconds / modifierCheckMilliseconds, ++generation_};
+    whenModifiersReleased();
+}
+
+void TextExpansionMonitor::whenModifiersReleased()
+{
+    if (!pending_)
+        return;
+    const auto& keys = Platform::keyEvents();
+    if ((keys.heldModifiers() & Platform::KeyEvents::allModifiers) == 0) {
+        const Pending ready = *pending_;
+        pending_.reset();
+        send(ready);
+        return;
+    }
+    if (pending_->checksLeft-- <= 0) {
+        pending_.reset();
+        return;
+    }
+    QPointer<TextExpansionMonitor> self(this);
+    const int generation = pending_->generation;
+    ClipboardPaster::wait(modifierCheckMilliseconds, [self, generation] {
+        if (self && self->pending_ && self->pending_->generation == generation)
+            self->whenModifiersReleased();
+    });
+}
+
+void TextExpansionMonitor::send(const Pending& pending)
+{
+    auto& keys = Platform::keyEvents();
+    // The trigger reached the app as well, so it goes with the shortcut and is typed again.
+    keys.deleteBackward(pending.characters + 1);
+    if (pending.expansion.kind == ReplacementExpansion::Kind::text) {
+        keys.type(pending.expansion.text + pending.trigger);
+        emit expanded();
+        return;
+    }
+    if (!paste_)
+        return;
+    QPointer<TextExpansionMonitor> self(this);
+    const QString trigger = pending.trigger;
+    paste_(pending.expansion.write, [self, trigger] {
+        Platform::keyEvents().type(trigger);
+        if (self)
+            emit self->expanded();
+    });
+}
+
+void TextExpansionMonitor::requestAccess()
+{
+    ClipboardPaster::requestAccess();
+}
+
+void TextExpansionMonitor::openAccessibilitySettings()
+{
+    ClipboardPaster::openAccessibilitySettings();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// Expands snippet shortcuts wherever the user types. It listens to the display's key presses
+// (listen-only: X11 passes every key on to the app, so the trigger has already arrived there),
+// keeps the word typed since the last boundary, and when a trigger ends a word that is a
+// shortcut it removes the word and the trigger with BackSpace and puts the snippet in their
+// place: short plain text is typed; formatted text, images and longer or multi-line text are
+// pasted through the clipboard, which comes back afterwards; then the trigger is typed again.
+// The keys go out once the user has let go of the modifiers (at most 1 s); a key or a click in
+// the meantime drops them. Our own typing is never read back: the key service tells the tap what
+// it presses. Owned by the KavoList model, which starts and stops it. Main thread.
+
+#include "KavoListKit/TextExpansionEngine.h"
+#include "Platform/InputTap.h"
+#include "Platform/Pasteboard.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+// What a typed shortcut expands to: a text to type, or a pasteboard writer to paste.
+struct ReplacementExpansion {
+    enum class Kind { text, paste };
+    Kind kind = Kind::text;
+    QString text;
+    std::function<void(Platform::PasteboardBoard&)> write;
+
+    static ReplacementExpansion typed(QString text) { return {Kind::text, std::move(text), {}}; }
+    static ReplacementExpansion pasted(std::function<void(Platform::PasteboardBoard&)> write)
+    {
+        return {Kind::paste, {}, std::move(write)};
+    }
+};
+
+class TextExpansionMonitor : public QObject {
+    Q_OBJECT
+public:
+    using Writer = std::function<void(Platform::PasteboardBoard&)>;
+    using Lookup = std::function<std::optional<ReplacementExpansion>(const QString&)>;
+    // Pastes the writer's content and calls `done` once the paste keys went out.
+    using Paste = std::function<void(Writer write, std::function<void()> done)>;
+
+    // Longer texts, and texts with a line break or a tab, are pasted rather than typed.
+    static constexpr int longestTypedText = 256;
+    static constexpr int modifierWaitMilliseconds = 1000;
+    static constexpr int modifierCheckMilliseconds = 20;
+
+    explicit TextExpansionMonitor(QObject* parent = nullptr);
+    ~TextExpansionMonitor() override;
+
+    // Keeps both functions (also while running) and starts listening unless it is already;
+    // false when the display offers no way to listen (the model tries again later).
+    bool start(Lookup lookup, Paste paste);
+    // Stops listening, empties the word and drops an expansion not yet sent.
+    void stop();
+    bool isRunning() const { return token_ != 0; }
+    const QString& buffer() const { return engine_.buffer(); }
+    // An expansion waits for the modifiers to be let go.
+    bool hasPendingExpansion() const { return pending_.has_value(); }
+
+    // One press from the tap, on the main thread (tests hand presses in here).
+    void handle(const Platform::InputTap::Press& press);
+
+    // Steps the panels aside before the system asks; X11 has nothing to ask.
+    static void requestAccess();
+    static void openAccessibilitySettings();
+
+signals:
+    // An expansion's keys went out (tests and diagnostics).
+    void expanded();
+
+private:
+    struct Pending {
+        int characters = 0;
+        QString trigger;
+        ReplacementExpansion expansion;
+        int checksLeft = 0;
+        int generation = 0;
+    };
+    void whenModifiersReleased();
+    void send(const Pending& pending);
+
+    TextExpansionEngine engine_;
+    Lookup lookup_;
+    Paste paste_;
+    int token_ = 0;
+    std::optional<Pending> pending_;
+    int generation_ = 0;
+    QMetaObject::Connection focusWatch_;
+};

@@ -1,0 +1,114 @@
+#include "KavoListFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using KavoListStoreTest = KavoListTest;
+
+TEST_F(KavoListStoreTest, ARelaunchKeepsEveryFieldAndDuplicateIds)
+{
+    const QString path = storePath();
+    QDir().mkpath(dataDir());
+    TextReplacement rich =
+        TextReplacement::text(QStringLiteral("sig"), QStringLiteral("Regards"), sim.clock->now());
+    rich.name = QStringLiteral("  Signature ");
+    rich.richTextData = QByteArray("{\\rtf1\\b Regards}");
+    TextReplacement gif = TextReplacement::image(QStringLiteral("g"), QByteArray("GIF89a\0\1", 8),
+                                                 KavoListTypes::gif, sim.clock->now().addSecs(3));
+    gif.updatedAt = gif.createdAt.addMSecs(250);
+    TextReplacement twin = rich;
+    twin.phrase = QStringLiteral("same id, other row");
+    {
+        auto opened = KavoListStore::open(path);
+        ASSERT_EQ(opened->openOutcome(), KavoListStore::OpenOutcome::opened);
+        QList<TextReplacement> items{rich, gif, twin};
+        opened->insert(items);
+        TextReplacement edited = items[1];
+        edited.imageType.reset();
+        ASSERT_TRUE(opened->update(edited));
+        gif.imageType.reset();
+    }
+    auto reopened = KavoListStore::open(path);
+    ASSERT_EQ(reopened->items().size(), 3);
+    const QList<TextReplacement> expected{rich, gif, twin};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(reopened->items()[i].sameContent(expected[i]));
+    }
+    EXPECT_EQ(reopened->items()[0].id, reopened->items()[2].id);
+    reopened->removeAll(rich.id);
+    EXPECT_EQ(KavoListStore::open(path)->items().size(), 1);
+}
+
+TEST_F(KavoListStoreTest, ADamagedFileIsMovedAsideWithItsCompanions)
+{
+    QDir().mkpath(dataDir());
+    const QString path = storePath();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        QFile file(path + QLatin1String(suffix));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
+    auto store = KavoListStore::open(path);
+    EXPECT_EQ(store->openOutcome(), KavoListStore::OpenOutcome::replacedDamaged);
+    EXPECT_EQ(store->damagedPath(), path + QStringLiteral(".damaged-1"));
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".damaged-1")));
+    EXPECT_TRUE(store->isPersistent());
+    store->insert(
+        TextReplacement::text(QStringLiteral("a"), QStringLiteral("b"), sim.clock->now()));
+    EXPECT_EQ(KavoListStore::open(path)->items().size(), 1);
+}
+
+TEST_F(KavoListStoreTest, AFileItCannotWriteIsLeftUntouchedAndStillShown)
+{
+    QDir().mkpath(dataDir());
+    const QString path = storePath();
+    const struct {
+        const char* what;
+        std::function<bool()> spoil;
+    } cases[] = {
+        {"written by a newer version",
+         [&] {
+             auto database = Platform::Sqlite::Database::open(
+                 path, Platform::Sqlite::Database::Mode::readWrite);
+             return database && !database->setUserVersion(KavoListStore::schemaVersion + 1);
+         }},
+        {"read-only",
+         [&] {
+             // Root writes read-only files anyway; there the newer schema stands for it.
+             return ::geteuid() != 0 && ::chmod(QFile::encodeName(path).constData(), 0444) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        {
+            auto store = KavoListStore::open(path);
+            store->insert(
+                TextReplacement::text(QStringLiteral("a"), QStringLiteral("b"), sim.clock->now()));
+        }
+        if (!c.spoil())
+            continue;
+        const auto contents = [&] {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        };
+        const QByteArray before = contents();
+        auto store = KavoListStore::open(path);
+        EXPECT_EQ(store->openOutcome(), KavoListStore::OpenOutcome::inMemory);
+        EXPECT_EQ(store->items().size(), 1) << "its items are still there to paste";
+        store->insert(
+            TextReplacement::text(QStringLiteral("c"), QStringLiteral("d"), sim.clock->now()));
+        EXPECT_EQ(store->items().size(), 2);
+        EXPECT_EQ(contents(), before);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged-1")));
+    }
+}
