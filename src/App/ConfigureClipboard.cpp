@@ -9,7 +9,11 @@
 #include "Clipboard/FloatingCollectionsView.h"
 #include "Clipboard/QuickPaste.h"
 #include "Floating/Pieces/CollectionTabs.h"
+#include "KavoList/FloatingKavoListView.h"
 #include "KavoList/KavoListModel.h"
+#include "KavoList/KavoListSync.h"
+#include "Platform/Permissions.h"
+#include "Platform/Platform.h"
 #include "Platform/System.h"
 #include "Privacy/LockGateView.h"
 #include "Privacy/PrivacyLockModel.h"
@@ -67,11 +71,32 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
         return new FloatingClipboardView(*clipboard, FloatingClipboardState::shared(),
                                          std::move(services), parent);
     };
-    // The Kavo List tab shows its plate until its own view exists.
-    auto makeKavoList = [](QWidget* parent) -> QWidget* {
-        QWidget* plate = placeholder(FloatingToolID::kavoList).makeContent();
-        plate->setParent(parent);
-        return plate;
+    // The Kavo List tab, behind KavoList's own lock.
+    KavoListSync* kavoListSync = &model.kavoListSync();
+    auto makeKavoList = [clipboard, kavoList, kavoListSync, privacy](QWidget* parent) -> QWidget* {
+        return new LockGateView(
+            OwnModule::kavoList, *privacy,
+            [clipboard, kavoList, kavoListSync]() -> QWidget* {
+                FloatingKavoListServices services;
+                services.deleteSynced = [kavoListSync](const QUuid& id) {
+                    kavoListSync->deleteSyncedCopy(id);
+                };
+                services.isTrusted = [] {
+                    return Platform::permissions().isAccessibilityTrusted();
+                };
+                services.closeAfterPaste = [clipboard] { return clipboard->closeAfterPaste(); };
+                services.copy = [clipboard](const TextReplacement& item) {
+                    const auto write = KavoListPaste::writer(item);
+                    if (!write)
+                        return false;
+                    clipboard->pasteboard().clearContents();
+                    (*write)(clipboard->pasteboard());
+                    return true;
+                };
+                return new FloatingKavoListView(*kavoList, FloatingKavoListState::shared(),
+                                                std::move(services));
+            },
+            parent);
     };
     return {FloatingToolID::clipboard,
             [makeClipboard, makeKavoList] {

@@ -22,24 +22,23 @@ bool TextExpansionMonitor::start(Lookup lookup, Paste paste)
     if (token_)
         return true;
     QPointer<TextExpansionMonitor> self(this);
-    token_ = Platform::inputTap().subscribe(Platform::InputTap::text | Platform::InputTap::buttons,
-                                            [self](const Platform::InputTap::Press& press) {
-                                                // The tap's thread: the press goes on to the main
-                                                // thread and no further.
-                                                if (!self)
-                                                    return;
-                                                if (QThread::currentThread() == self->thread()) {
-                                                    self->handle(press);
-                                                    return;
-                                                }
-                                                QMetaObject::invokeMethod(
-                                                    self.data(),
-                                                    [self, press] {
-                                                        if (self && self->isRunning())
-                                                            self->handle(press);
-                                                    },
-                                                    Qt::QueuedConnection);
-                                            });
+    token_ = Platform::inputTap().subscribeText(
+        [self](const Platform::InputTap::Press& press, const Platform::InputTap::Typed& typed) {
+            // The tap's thread: the press goes on to the main thread and no further.
+            if (!self)
+                return;
+            if (QThread::currentThread() == self->thread()) {
+                self->handle(press, typed);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, press, typed] {
+                    if (self && self->isRunning())
+                        self->handle(press, typed);
+                },
+                Qt::QueuedConnection);
+        });
     if (!token_)
         return false;
     Platform::activeApps().startWatching();
@@ -60,7 +59,8 @@ void TextExpansionMonitor::stop()
     ++generation_;
 }
 
-void TextExpansionMonitor::handle(const Platform::InputTap::Press& press)
+void TextExpansionMonitor::handle(const Platform::InputTap::Press& press,
+                                  const Platform::InputTap::Typed& typed)
 {
     using KeyKind = Platform::InputTap::KeyKind;
     // Whatever the user does before the keys went out wins over them.
@@ -73,13 +73,13 @@ void TextExpansionMonitor::handle(const Platform::InputTap::Press& press)
         return;
     }
     TextExpansionEngine::KeyPress key;
-    key.chord = press.chord;
-    key.text = press.text;
+    key.chord = typed.chord;
+    key.text = typed.text;
     if (press.key == KeyKind::backSpace)
         key.kind = TextExpansionEngine::KeyPress::Kind::backSpace;
     else if (press.key == KeyKind::modifier)
         key.kind = TextExpansionEngine::KeyPress::Kind::modifier;
-    else if (press.text.isEmpty() && !press.composing)
+    else if (typed.text.isEmpty() && !typed.composing)
         key.kind = TextExpansionEngine::KeyPress::Kind::noText;
     const auto trigger = engine_.keyPressed(key);
     if (!trigger || !lookup_)
@@ -104,7 +104,9 @@ void TextExpansionMonitor::whenModifiersReleased()
     if (!pending_)
         return;
     const auto& keys = Platform::keyEvents();
-    if ((keys.heldModifiers() & Platform::KeyEvents::allModifiers) == 0) {
+    // The trigger key itself must be up too: a key the display still holds down would swallow
+    // our own press of it.
+    if ((keys.heldModifiers() & Platform::KeyEvents::allModifiers) == 0 && !keys.isAnyKeyDown()) {
         const Pending ready = *pending_;
         pending_.reset();
         send(ready);

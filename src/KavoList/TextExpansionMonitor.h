@@ -6,8 +6,8 @@
 // shortcut it removes the word and the trigger with BackSpace and puts the snippet in their
 // place: short plain text is typed; formatted text, images and longer or multi-line text are
 // pasted through the clipboard, which comes back afterwards; then the trigger is typed again.
-// The keys go out once the user has let go of the modifiers (at most 1 s); a key or a click in
-// the meantime drops them. Our own typing is never read back: the key service tells the tap what
+// The keys go out once the user has let go of every key (waiting at most 1 s); a key or a click
+// in the meantime drops them. Our own typing is never read back: the key service tells the tap what
 // it presses. Owned by the KavoList model, which starts and stops it. Main thread.
 
 #include "KavoListKit/TextExpansionEngine.h"
@@ -61,7 +61,7 @@ public:
     bool hasPendingExpansion() const { return pending_.has_value(); }
 
     // One press from the tap, on the main thread (tests hand presses in here).
-    void handle(const Platform::InputTap::Press& press);
+    void handle(const Platform::InputTap::Press& press, const Platform::InputTap::Typed& typed);
 
     // Steps the panels aside before the system asks; X11 has nothing to ask.
     static void requestAccess();

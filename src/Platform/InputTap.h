@@ -36,14 +36,18 @@ public:
         // A held key's press, or one that follows its own release at the same instant.
         bool isRepeat = false;
         Button button = Button::left;
-        // For `text` subscribers only: what the key typed (dead keys composed, AltGr applied);
-        // empty for a key that types nothing and while a compose sequence is under way.
+    };
+    // What a key press typed, told to text subscribers only.
+    struct Typed {
+        // Dead keys composed, AltGr applied; empty for a key that types nothing and while a
+        // compose sequence is under way.
         QString text;
         // A dead key or compose key started or went on with a sequence.
         bool composing = false;
         // Control, Alt or Super was held (Shift, Caps Lock and AltGr do not count).
         bool chord = false;
     };
+    using TextHandler = std::function<void(const Press&, const Typed&)>;
     using Handler = std::function<void(const Press&)>;
     enum Kind { keys = 1, buttons = 2, text = 4 };
 
@@ -52,6 +56,13 @@ public:
     // to listen, which is logged once.
     virtual int subscribe(int kinds, Handler handler) = 0;
     virtual void unsubscribe(int token) = 0;
+    // Key and button presses, each key press with what it typed; unsubscribed like the others.
+    // 0 when the display offers no way to listen.
+    virtual int subscribeText(TextHandler handler)
+    {
+        Q_UNUSED(handler)
+        return 0;
+    }
     // Told by whoever synthesises key presses which keys (X keycodes) it is about to press, so
     // `text` subscribers never hear our own typing; an expected press not seen within 2 s is
     // forgotten.

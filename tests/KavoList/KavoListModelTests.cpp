@@ -54,7 +54,7 @@ TEST_F(KavoListModelTest, ThePermissionIsCheckedEveryTwoSecondsUntilGrantedThenE
     // Off drops the tap, the word and the checks.
     sim.permissions->accessibility = true;
     kavoList->checkAccessibility();
-    sim.inputTap->feed({true, Platform::InputTap::KeyKind::ordinary, false, {}, "o"});
+    sim.inputTap->feed({}, {QStringLiteral("o"), false, false});
     ASSERT_EQ(kavoList->expansion().buffer(), QStringLiteral("o"));
     kavoList->setEnabled(false);
     EXPECT_EQ(defaults().optionalBool(KavoListModel::enabledKey), false);

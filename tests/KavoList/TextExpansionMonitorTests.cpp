@@ -7,11 +7,10 @@ namespace {
 using Press = Platform::InputTap::Press;
 using KeyKind = Platform::InputTap::KeyKind;
 
-Press typed(const QString& text)
+Press keyPress(const QString& text)
 {
     Press press;
     press.key = text == u" " ? KeyKind::space : KeyKind::ordinary;
-    press.text = text;
     return press;
 }
 
@@ -35,7 +34,7 @@ protected:
     void type(const QString& text)
     {
         for (const QChar c : text)
-            sim.inputTap->feed(typed(QString(c)));
+            sim.inputTap->feed(keyPress(QString(c)), {QString(c), false, false});
     }
     const QStringList& sent() const { return sim.keyEvents->typed; }
 };

@@ -10,6 +10,14 @@
 #include <chrono>
 #include <future>
 
+#include <clocale>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -33,14 +41,136 @@ std::initializer_list<int> eventsFor(int kinds)
     static const std::initializer_list<int> buttons{XI_RawButtonPress};
     static const std::initializer_list<int> both{XI_RawKeyPress, XI_RawKeyRelease,
                                                  XI_RawButtonPress};
-    const bool k = kinds & InputTap::keys;
+    const bool k = kinds & (InputTap::keys | InputTap::text);
     const bool b = kinds & InputTap::buttons;
     return k && b ? both : k ? keys : b ? buttons : none;
 }
 
+constexpr auto expectedLifetime = std::chrono::seconds(2);
+
+// What the keys type: the server's keymap, group and modifiers when listening starts, followed
+// by every press and release after, and the compose table of the user's locale for dead keys.
+class TypedText {
+public:
+    explicit TypedText(const QByteArray& displayName)
+    {
+        connection_ =
+            xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr);
+        if (!connection_ || xcb_connection_has_error(connection_))
+            return;
+        if (!xkb_x11_setup_xkb_extension(
+                connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+            return;
+        context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        if (!context_)
+            return;
+        const int32_t device = xkb_x11_get_core_keyboard_device_id(connection_);
+        keymap_ = xkb_x11_keymap_new_from_device(context_, connection_, device,
+                                                 XKB_KEYMAP_COMPILE_NO_FLAGS);
+        if (keymap_)
+            state_ = xkb_x11_state_new_from_device(keymap_, connection_, device);
+        const char* locale = std::getenv("LC_ALL");
+        if (!locale || !*locale)
+            locale = std::getenv("LC_CTYPE");
+        if (!locale || !*locale)
+            locale = std::getenv("LANG");
+        if (!locale || !*locale)
+            locale = "C";
+        compose_ =
+            xkb_compose_table_new_from_locale(context_, locale, XKB_COMPOSE_COMPILE_NO_FLAGS);
+        if (compose_)
+            composeState_ = xkb_compose_state_new(compose_, XKB_COMPOSE_STATE_NO_FLAGS);
+    }
+    ~TypedText()
+    {
+        xkb_compose_state_unref(composeState_);
+        xkb_compose_table_unref(compose_);
+        xkb_state_unref(state_);
+        xkb_keymap_unref(keymap_);
+        xkb_context_unref(context_);
+        if (connection_)
+            xcb_disconnect(connection_);
+    }
+    bool isReady() const { return state_ != nullptr; }
+
+    // The press's text, compose state and chord, before the key itself changes the state.
+    void describe(quint32 keycode, InputTap::KeyKind kind, InputTap::Typed& press)
+    {
+        if (!state_)
+            return;
+        press.chord =
+            xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0 ||
+            xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0 ||
+            xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_LOGO, XKB_STATE_MODS_EFFECTIVE) > 0;
+        const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, keycode);
+        if (kind == InputTap::KeyKind::modifier)
+            return;
+        if (composeState_ && sym != XKB_KEY_NoSymbol &&
+            xkb_compose_state_feed(composeState_, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
+            switch (xkb_compose_state_get_status(composeState_)) {
+            case XKB_COMPOSE_COMPOSING:
+                press.composing = true;
+                return;
+            case XKB_COMPOSE_COMPOSED: {
+                char buffer[64] = {};
+                xkb_compose_state_get_utf8(composeState_, buffer, sizeof buffer);
+                xkb_compose_state_reset(composeState_);
+                press.text = QString::fromUtf8(buffer);
+                return;
+            }
+            case XKB_COMPOSE_CANCELLED:
+                xkb_compose_state_reset(composeState_);
+                return;
+            case XKB_COMPOSE_NOTHING:
+                break;
+            }
+        }
+        char buffer[64] = {};
+        xkb_state_key_get_utf8(state_, keycode, buffer, sizeof buffer);
+        press.text = QString::fromUtf8(buffer);
+    }
+    void update(quint32 keycode, bool down)
+    {
+        if (state_)
+            xkb_state_update_key(state_, keycode, down ? XKB_KEY_DOWN : XKB_KEY_UP);
+    }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    xkb_context* context_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* state_ = nullptr;
+    xkb_compose_table* compose_ = nullptr;
+    xkb_compose_state* composeState_ = nullptr;
+};
+
 } // namespace
 
 X11InputTap::X11InputTap() = default;
+
+void X11InputTap::expectSynthesized(const QList<quint32>& keycodes)
+{
+    const auto until = std::chrono::steady_clock::now() + expectedLifetime;
+    std::lock_guard guard(lock_);
+    for (quint32 keycode : keycodes)
+        expected_.push_back({keycode, until});
+}
+
+bool X11InputTap::takeExpected(quint32 keycode)
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard guard(lock_);
+    while (!expected_.empty() && expected_.front().until < now)
+        expected_.pop_front();
+    for (auto it = expected_.begin(); it != expected_.end(); ++it) {
+        if (it->keycode == keycode) {
+            expected_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
 
 X11InputTap::~X11InputTap()
 {
@@ -48,6 +178,16 @@ X11InputTap::~X11InputTap()
 }
 
 int X11InputTap::subscribe(int kinds, Handler handler)
+{
+    return add(kinds & (keys | buttons), std::move(handler), {});
+}
+
+int X11InputTap::subscribeText(TextHandler handler)
+{
+    return add(text | buttons, {}, std::move(handler));
+}
+
+int X11InputTap::add(int kinds, Handler handler, TextHandler textHandler)
 {
     Subscribers copy;
     {
@@ -65,7 +205,7 @@ int X11InputTap::subscribe(int kinds, Handler handler)
         std::lock_guard guard(lock_);
         token = next_++;
     }
-    copy.push_back({token, kinds, std::move(handler)});
+    copy.push_back({token, kinds, std::move(handler), std::move(textHandler)});
     publish(std::move(copy));
     return token;
 }
@@ -122,11 +262,12 @@ bool X11InputTap::start()
     const bool started = answer.wait_for(startAnswer) == std::future_status::ready && answer.get();
     if (started) {
         const int kinds = wanted_;
+        const bool anyKeys = kinds & (keys | text);
         log().info(QStringLiteral("inputtap"),
-                   kinds == (keys | buttons)
+                   anyKeys && (kinds & buttons)
                        ? QStringLiteral("listening for key and button presses")
-                   : kinds & keys ? QStringLiteral("listening for key presses")
-                                  : QStringLiteral("listening for button presses"));
+                   : anyKeys ? QStringLiteral("listening for key presses")
+                             : QStringLiteral("listening for button presses"));
     } else {
         stop();
         if (!reported_) {
@@ -154,15 +295,20 @@ void X11InputTap::stop()
     running_ = false;
 }
 
-void X11InputTap::deliver(const Press& press, int kind)
+void X11InputTap::deliver(const Press& press, int kind, const Typed* typed)
 {
     std::shared_ptr<const Subscribers> now;
     {
         std::lock_guard guard(lock_);
         now = subscribers_;
     }
+    const Typed nothing;
     for (const auto& s : *now) {
-        if (s.kinds & kind)
+        if (!(s.kinds & kind))
+            continue;
+        if (s.textHandler)
+            s.textHandler(press, typed ? *typed : nothing);
+        else if (s.handler)
             s.handler(press);
     }
 }
@@ -183,6 +329,14 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
     running_ = true;
     ready->set_value(true);
 
+    std::unique_ptr<TypedText> typed;
+    const auto typedText = [&]() -> TypedText* {
+        if (!(wanted_.load() & text))
+            return nullptr;
+        if (!typed)
+            typed = std::make_unique<TypedText>(displayName);
+        return typed->isReady() ? typed.get() : nullptr;
+    };
     std::bitset<256> down;
     Time releasedAt[256] = {};
     pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake_, POLLIN, 0}};
@@ -204,6 +358,8 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
             } else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyRelease) {
                 down.reset(static_cast<size_t>(detail));
                 releasedAt[detail] = raw->time;
+                if (TypedText* t = typedText())
+                    t->update(static_cast<quint32>(detail), false);
             } else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyPress) {
                 Press press;
                 press.isRepeat = down.test(static_cast<size_t>(detail)) ||
@@ -212,6 +368,17 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
                 press.key = InputTap::keyKind(static_cast<uint32_t>(
                     XkbKeycodeToKeysym(d, static_cast<KeyCode>(detail), 0, 0)));
                 deliver(press, keys);
+                if (TypedText* t = typedText()) {
+                    const auto keycode = static_cast<quint32>(detail);
+                    // Our own typing still moves the state (its Shift presses, say).
+                    if (!takeExpected(keycode)) {
+                        Typed what;
+                        t->describe(keycode, press.key, what);
+                        deliver(press, text, &what);
+                    }
+                    if (!press.isRepeat)
+                        t->update(keycode, true);
+                }
             }
             XFreeEventData(d, cookie);
         }

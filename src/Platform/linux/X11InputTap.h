@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -18,13 +20,19 @@ namespace Platform::linux_backend {
 // subscribers), asks the server only for the kinds its subscribers want, and stops with the
 // last subscriber. A press is classed by its level-0 keysym; the key itself never leaves the
 // thread. A repeat is a press of a key that is still down, or one at its release's server time.
+// For `text` subscribers the thread also keeps a keyboard state of its own (libxkbcommon, from
+// the server's keymap and state when listening starts, then followed press by press) and the
+// locale's compose table, so it can tell what each press typed; presses that our own key
+// service announced are not told to them.
 class X11InputTap final : public InputTap {
 public:
     X11InputTap();
     ~X11InputTap() override;
 
     int subscribe(int kinds, Handler handler) override;
+    int subscribeText(TextHandler handler) override;
     void unsubscribe(int token) override;
+    void expectSynthesized(const QList<quint32>& keycodes) override;
 
     // True while the tap's thread runs (for tests and diagnostics).
     bool isRunning() const { return running_.load(); }
@@ -36,6 +44,7 @@ private:
         int token;
         int kinds;
         Handler handler;
+        TextHandler textHandler;
     };
     using Subscribers = std::vector<Subscriber>;
 
@@ -43,7 +52,8 @@ private:
     void stop();
     void run(QByteArray displayName, std::shared_ptr<std::promise<bool>> ready);
     void publish(Subscribers subscribers);
-    void deliver(const Press& press, int kind);
+    int add(int kinds, Handler handler, TextHandler textHandler);
+    void deliver(const Press& press, int kind, const Typed* typed = nullptr);
 
     std::mutex lock_;
     std::shared_ptr<const Subscribers> subscribers_ = std::make_shared<Subscribers>();
@@ -55,6 +65,13 @@ private:
     std::atomic<int> wanted_{0};
     std::atomic<int> selected_{0};
     bool reported_ = false;
+    struct Expected {
+        quint32 keycode;
+        std::chrono::steady_clock::time_point until;
+    };
+    // Keycodes our own key service is about to press, oldest first.
+    std::deque<Expected> expected_;
+    bool takeExpected(quint32 keycode);
 };
 
 } // namespace Platform::linux_backend

@@ -12,32 +12,39 @@ int SimInputTap::subscribe(int kinds, Handler handler)
     return next_++;
 }
 
+int SimInputTap::subscribeText(TextHandler handler)
+{
+    std::lock_guard guard(lock_);
+    ++subscribeCalls;
+    if (!available)
+        return 0;
+    textSubscribers_[next_] = std::move(handler);
+    return next_++;
+}
+
 void SimInputTap::unsubscribe(int token)
 {
     std::lock_guard guard(lock_);
     subscribers_.erase(token);
+    textSubscribers_.erase(token);
 }
 
-void SimInputTap::feed(const Press& press)
+void SimInputTap::feed(const Press& press, const Typed& typed)
 {
     std::map<int, std::pair<int, Handler>> now;
+    std::map<int, TextHandler> texts;
     {
         std::lock_guard guard(lock_);
         now = subscribers_;
+        texts = textSubscribers_;
     }
+    const int kind = press.isKey ? keys : buttons;
     for (const auto& [token, subscriber] : now) {
-        if (!press.isKey) {
-            if (subscriber.first & buttons)
-                subscriber.second(press);
-        } else if (subscriber.first & text) {
+        if (subscriber.first & kind)
             subscriber.second(press);
-        } else if (subscriber.first & keys) {
-            Press classOnly = press;
-            classOnly.text.clear();
-            classOnly.composing = false;
-            subscriber.second(classOnly);
-        }
     }
+    for (const auto& [token, handler] : texts)
+        handler(press, press.isKey ? typed : Typed{});
 }
 
 int SimInputTap::listening() const
@@ -46,6 +53,8 @@ int SimInputTap::listening() const
     int kinds = 0;
     for (const auto& [token, subscriber] : subscribers_)
         kinds |= subscriber.first;
+    if (!textSubscribers_.empty())
+        kinds |= text | buttons;
     return kinds;
 }
 

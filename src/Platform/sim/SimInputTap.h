@@ -12,9 +12,11 @@ namespace Platform::sim {
 class SimInputTap final : public InputTap {
 public:
     int subscribe(int kinds, Handler handler) override;
+    int subscribeText(TextHandler handler) override;
     void unsubscribe(int token) override;
 
-    void feed(const Press& press);
+    // A press as the display tells it; text subscribers also hear what it typed.
+    void feed(const Press& press, const Typed& typed = {});
     // The kinds subscribed to now.
     int listening() const;
     // False: the display offers no way to listen, as a session without XInput.
@@ -24,6 +26,7 @@ public:
 private:
     mutable std::mutex lock_;
     std::map<int, std::pair<int, Handler>> subscribers_;
+    std::map<int, TextHandler> textSubscribers_;
     int next_ = 1;
 };
 

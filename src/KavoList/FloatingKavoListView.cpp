@@ -1,0 +1,377 @@
+#include "KavoList/FloatingKavoListView.h"
+
+#include "Floating/Look/DragPlate.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingShowSignal.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/Pieces/CardButton.h"
+#include "Floating/Pieces/CollectionTabs.h"
+#include "Floating/Pieces/FloatingSearchField.h"
+#include "KavoList/KavoListModel.h"
+#include "KavoListKit/KavoListRules.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString categoryTitle(KavoListCategory category)
+{
+    return ListCategoryCapsules::capsule(category).title;
+}
+
+// One snippet: its title, its shortcut and a delete button; a click anywhere else pastes it.
+class KavoItemCard final : public QWidget {
+public:
+    KavoItemCard(const TextReplacement& item, bool selected, std::function<void()> paste,
+                 std::function<void()> remove, int width, QWidget* parent)
+        : QWidget(parent), paste_(std::move(paste))
+    {
+        setFixedWidth(width);
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 8, 8, 8);
+        row->setSpacing(8);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        auto* title = new QLabel(item.displayName(), this);
+        title->setTextFormat(Qt::PlainText);
+        title->setWordWrap(false);
+        QFont bold = title->font();
+        bold.setWeight(QFont::DemiBold);
+        title->setFont(bold);
+        column->addWidget(title);
+        auto* shortcut = new QLabel(
+            item.shortcut.isEmpty() ? QStringLiteral("(no shortcut)") : item.shortcut, this);
+        shortcut->setTextFormat(Qt::PlainText);
+        shortcut->setForegroundRole(QPalette::PlaceholderText);
+        QFont small = shortcut->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        shortcut->setFont(small);
+        column->addWidget(shortcut);
+        row->addLayout(column, 1);
+        row->addWidget(new CardButton(QStringLiteral("trash"), QStringLiteral("Delete"),
+                                      std::move(remove), this));
+        selected_ = selected;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = palette().color(QPalette::WindowText);
+        fill.setAlphaF(0.045);
+        const double border = selected_ ? 1.5 : 0.6;
+        QPainterPath path;
+        path.addRoundedRect(
+            QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 14, 14);
+        painter.fillPath(path, fill);
+        QColor stroke = selected_ ? palette().color(QPalette::Highlight) : QColor(Qt::white);
+        if (!selected_)
+            stroke.setAlphaF(0.08);
+        painter.setPen(QPen(stroke, border));
+        painter.drawPath(path);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        // Taking the press is what brings the release, and with it the click, to the card.
+        if (event->button() == Qt::LeftButton)
+            event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            // The card may go away with the paste: run it on a later turn.
+            auto paste = paste_;
+            QTimer::singleShot(0, parentWidget(), [paste] { paste(); });
+        }
+        QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> paste_;
+    bool selected_ = false;
+};
+
+} // namespace
+
+QList<TextReplacement> FloatingKavoListView::newestFirst(const QList<TextReplacement>& items)
+{
+    QList<TextReplacement> sorted = items;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TextReplacement& a, const TextReplacement& b) {
+                         return a.createdAt > b.createdAt;
+                     });
+    return sorted;
+}
+
+ListCategoryCapsules::Counts FloatingKavoListView::counts(const QList<TextReplacement>& items)
+{
+    ListCategoryCapsules::Counts result;
+    result[KavoListCategory::all] = int(items.size());
+    for (const TextReplacement& item : items) {
+        for (KavoListCategory category :
+             {KavoListCategory::text, KavoListCategory::images, KavoListCategory::gifs}) {
+            if (KavoListRules::belongs(item, category))
+                ++result[category];
+        }
+    }
+    return result;
+}
+
+std::optional<int> FloatingKavoListView::move(std::optional<int> selected, int step, int count)
+{
+    if (count < 1)
+        return selected;
+    return std::clamp(selected.value_or(-1) + step, 0, count - 1);
+}
+
+QString FloatingKavoListView::searchPrompt(KavoListCategory category)
+{
+    return QStringLiteral("Search ") + (category == KavoListCategory::all
+                                            ? QStringLiteral("Kavo List")
+                                            : categoryTitle(category));
+}
+
+QString FloatingKavoListView::footerText(int count)
+{
+    return QString::number(count) +
+           (count == 1 ? QStringLiteral(" saved item") : QStringLiteral(" saved items"));
+}
+
+QString FloatingKavoListView::emptyText(bool storeEmpty)
+{
+    return storeEmpty ? QStringLiteral(
+                            "Nothing saved yet. Use New Item, or Save to Kavo List in Clipboard.")
+                      : QStringLiteral("No matches.");
+}
+
+FloatingKavoListView::FloatingKavoListView(KavoListModel& model, FloatingKavoListState& state,
+                                           FloatingKavoListServices services, QWidget* parent)
+    : QWidget(parent), model_(model), state_(state), services_(std::move(services))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+
+    auto* header = new QWidget(this);
+    header->setFixedWidth(width);
+    auto* plate = new DragPlate(header);
+    plate->lower();
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new CollectionTabsTitle(FloatingCollectionsState::shared(), header));
+    row->addStretch(1);
+    row->addWidget(new FloatingPositionControl(FloatingToolID::clipboard, header));
+    row->addWidget(new FloatingControl(
+        QStringLiteral("gearshape"), QStringLiteral("Kavo List Settings"),
+        [] { FloatingTools::openSettings(FloatingToolID::kavoList); }, header));
+    row->addWidget(new FloatingControl(
+        QStringLiteral("xmark"), QStringLiteral("Close Kavo List (Esc)"),
+        [] { FloatingTools::host(FloatingToolID::clipboard).close(); }, header));
+    floatingHitRegion(header, 0);
+    stack->addWidget(header);
+    header->installEventFilter(this);
+
+    card_ = new QWidget(this);
+    card_->setFixedWidth(width);
+    auto* column = new QVBoxLayout(card_);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(10);
+    search_ = new FloatingSearchField(searchPrompt(state_.category()), state_.search(), card_);
+    connect(search_, &FloatingSearchField::textChanged, this,
+            [this](const QString& text) { state_.setSearch(text); });
+    search_->lineEdit()->installEventFilter(this);
+    connect(search_->lineEdit(), &QLineEdit::returnPressed, this,
+            &FloatingKavoListView::pasteSelection);
+    column->addWidget(search_);
+    capsules_ = new ListCategoryCapsules(counts(model_.items()), state_.category(),
+                                         QStringLiteral("kavolist"), card_);
+    connect(capsules_, &ListCategoryCapsules::categoryChosen, this,
+            [this](KavoListCategory chosen) { state_.setCategory(chosen); });
+    column->addWidget(capsules_, 0, Qt::AlignHCenter);
+    listHolder_ = new QWidget(card_);
+    auto* holder = new QVBoxLayout(listHolder_);
+    holder->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(listHolder_);
+    footer_ = new QLabel(card_);
+    footer_->setForegroundRole(QPalette::PlaceholderText);
+    footer_->setContentsMargins(4, 0, 4, 0);
+    QFont small = footer_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    footer_->setFont(small);
+    column->addWidget(footer_);
+    floatingSurface(card_, 20, 0.42);
+    stack->addWidget(card_);
+
+    toastLabel_ = new QLabel(this);
+    QFont toastFont = toastLabel_->font();
+    toastFont.setPointSizeF(toastFont.pointSizeF() * 0.85);
+    toastFont.setWeight(QFont::DemiBold);
+    toastLabel_->setFont(toastFont);
+    toastLabel_->setContentsMargins(12, 6, 12, 6);
+    floatingSurface(toastLabel_, 12, 0.6);
+    toastLabel_->hide();
+
+    floatingTestFrame(this, QStringLiteral("kavolist.composition"));
+    connect(&model_, &KavoListModel::changed, this, &FloatingKavoListView::refresh);
+    connect(&state_, &FloatingKavoListState::changed, this, [this] {
+        selected_.reset();
+        refresh();
+    });
+    connect(&FloatingShowSignal::shared(), &FloatingShowSignal::bumped, this,
+            [this](FloatingToolID tool) {
+                if (tool != FloatingToolID::clipboard)
+                    return;
+                QTimer::singleShot(focusDelayMilliseconds, this, [this] {
+                    if (search_)
+                        search_->lineEdit()->setFocus(Qt::OtherFocusReason);
+                });
+            });
+    refreshNow();
+}
+
+QWidget* FloatingKavoListView::cardAt(int index) const
+{
+    return index >= 0 && index < cards_.size() ? cards_.at(index).data() : nullptr;
+}
+
+void FloatingKavoListView::refresh()
+{
+    // A card's own click can change the store: the cards are rebuilt on a later turn.
+    if (refreshPending_)
+        return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, &FloatingKavoListView::refreshNow);
+}
+
+void FloatingKavoListView::refreshNow()
+{
+    refreshPending_ = false;
+    const QList<TextReplacement> items = newestFirst(model_.items());
+    shown_ = KavoListRules::shown(items, state_.category(), state_.search());
+    if (search_->text() != state_.search())
+        search_->setText(state_.search());
+    search_->lineEdit()->setPlaceholderText(searchPrompt(state_.category()));
+    capsules_->setCounts(counts(items));
+    capsules_->setSelected(state_.category());
+    footer_->setText(footerText(int(items.size())));
+    rebuildList();
+}
+
+void FloatingKavoListView::rebuildList()
+{
+    delete list_.data();
+    delete empty_.data();
+    cards_.clear();
+    if (shown_.isEmpty()) {
+        empty_ = new QLabel(emptyText(model_.items().isEmpty()), listHolder_);
+        empty_->setAlignment(Qt::AlignCenter);
+        empty_->setWordWrap(true);
+        empty_->setMinimumHeight(60);
+        empty_->setForegroundRole(QPalette::PlaceholderText);
+        listHolder_->layout()->addWidget(empty_);
+    } else {
+        list_ = new QWidget(listHolder_);
+        auto* cards = new QVBoxLayout(list_);
+        cards->setContentsMargins(0, 0, 0, 0);
+        cards->setSpacing(8);
+        for (int i = 0; i < shown_.size(); ++i) {
+            const TextReplacement item = shown_.at(i);
+            auto* card = new KavoItemCard(
+                item, selected_ == i, [this, item] { paste(item); }, [this, item] { remove(item); },
+                width - 20, list_);
+            floatingTestFrame(card, QStringLiteral("kavolist.card.%1").arg(i));
+            cards->addWidget(card);
+            cards_ << card;
+        }
+        listHolder_->layout()->addWidget(list_);
+    }
+    listHolder_->adjustSize();
+    card_->adjustSize();
+    adjustSize();
+}
+
+void FloatingKavoListView::paste(const TextReplacement& item)
+{
+    const bool trusted = services_.isTrusted ? services_.isTrusted() : true;
+    if (!trusted) {
+        // Nothing may type into the other app: the snippet stays on the clipboard instead.
+        if (services_.copy && services_.copy(item))
+            showMessage(QStringLiteral("Copied"));
+        return;
+    }
+    if (services_.closeAfterPaste && services_.closeAfterPaste())
+        FloatingTools::host(FloatingToolID::clipboard).close();
+    model_.pasteFromPanel(item);
+    showMessage(QStringLiteral("Pasted"));
+}
+
+void FloatingKavoListView::remove(const TextReplacement& item)
+{
+    if (services_.deleteSynced)
+        services_.deleteSynced(item.id);
+    model_.remove(item);
+}
+
+void FloatingKavoListView::moveSelection(int step)
+{
+    const auto next = move(selected_, step, int(shown_.size()));
+    if (next == selected_)
+        return;
+    selected_ = next;
+    refresh();
+}
+
+void FloatingKavoListView::pasteSelection()
+{
+    if (selected_ && *selected_ >= 0 && *selected_ < shown_.size())
+        paste(shown_.at(*selected_));
+}
+
+void FloatingKavoListView::showMessage(const QString& text)
+{
+    toast_ = text;
+    toastLabel_->setText(text);
+    toastLabel_->adjustSize();
+    toastLabel_->show();
+    toastLabel_->raise();
+    toastLabel_->move((QWidget::width() - toastLabel_->width()) / 2, 0);
+    QTimer::singleShot(toastMilliseconds, this, [this, text] {
+        if (toast_ == text) {
+            toast_.reset();
+            toastLabel_->hide();
+        }
+    });
+}
+
+bool FloatingKavoListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (search_ && watched == search_->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down) {
+            moveSelection(1);
+            return true;
+        }
+        if (key->key() == Qt::Key_Up) {
+            moveSelection(-1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// Reads what the New Item editor is given: the GIF link in pasted content, and the download of
+// that GIF. The download keeps nothing (no cookies, no cache, no credentials), follows at most
+// five redirects and never from https to http, stops as soon as the body passes 52,428,800
+// bytes, declared or received, and answers only real GIF bytes. Main thread.
+
+#include "Platform/Pasteboard.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace KavoListContentReader {
+inline constexpr qint64 gifByteLimit = 52'428'800;
+inline constexpr int maximumRedirects = 5;
+inline constexpr int transferTimeoutMilliseconds = 30'000;
+
+std::optional<QUrl> gifLink(const Platform::PasteboardBoard& pasteboard);
+// Qt has no promised files.
+inline bool hasImagePromise(const Platform::PasteboardBoard&)
+{
+    return false;
+}
+// Downloads the GIF and calls `done` on the main thread with its bytes, empty when there is no
+// GIF to take (a GIF is never empty); nothing is called once `context` is gone.
+void fetchGIF(const QUrl& url, QObject* context, std::function<void(const QByteArray&)> done,
+              int timeoutMilliseconds = transferTimeoutMilliseconds);
+} // namespace KavoListContentReader
