@@ -337,6 +337,8 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
             typed = std::make_unique<TypedText>(displayName);
         return typed->isReady() ? typed.get() : nullptr;
     };
+    // Made before the first press, so reading the keymap never holds up a press's delivery.
+    typedText();
     std::bitset<256> down;
     Time releasedAt[256] = {};
     pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake_, POLLIN, 0}};
@@ -394,6 +396,7 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
                 selected = wanted;
                 x11::selectRawEvents(d, eventsFor(selected));
                 selected_ = selected;
+                typedText();
             }
         }
     }
