@@ -12,7 +12,6 @@
 #include "Platform/Symbols.h"
 
 #include <QContextMenuEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -250,12 +249,10 @@ void ClipCard::setHovering(bool hovering)
 
 void ClipCard::refreshFooter()
 {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(footer_->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(footer_);
-        footer_->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(footerOpacity());
+    // The buttons dim themselves: an opacity effect on the footer would sit inside the floating
+    // surface's shadow effect, which Qt cannot paint, and the footer would not show at all.
+    for (CardButton* button : {copy_, save_, delete_})
+        button->setOpacity(footerOpacity());
     // The save button of the card in focus is found under one fixed name.
     const QString name = hovering_ || selected_ ? QStringLiteral("clipboard.save.focused")
                                                 : QStringLiteral("clipboard.save.") +

@@ -7,6 +7,7 @@
 #include "Clipboard/FloatingClipboardView.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 
@@ -19,7 +20,24 @@ class ClipboardRenderTest : public ClipboardTest {};
 TEST_F(ClipboardRenderTest, RendersTheFloatingClipboardWithItemsIntoTheDocs)
 {
     auto model = makeModel();
+    // A small picture: a sky over a green hill.
+    QImage photo(240, 160, QImage::Format_RGB32);
+    QPainter(&photo).fillRect(photo.rect(), QColor(0x8e, 0xc5, 0xfc));
+    {
+        QPainter hill(&photo);
+        hill.setRenderHint(QPainter::Antialiasing);
+        hill.setBrush(QColor(0x4c, 0x9a, 0x52));
+        hill.setPen(Qt::NoPen);
+        hill.drawEllipse(QRectF(-40, 90, 320, 160));
+        hill.setBrush(QColor(0xff, 0xd1, 0x5c));
+        hill.drawEllipse(QPointF(180, 45), 22, 22);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
     const QList<ClipItemPtr> items = {
+        ClipItem::makeImage(png),
         ClipItem::makeText(QStringLiteral("ssh deploy@build-02.internal")),
         ClipItem::makeText(QStringLiteral("Meet at the north entrance, 10:30.")),
         ClipItem::makeRichText("{\\rtf1\\ansi {\\b Release notes}\\par Faster search, fewer "

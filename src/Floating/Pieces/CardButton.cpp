@@ -19,10 +19,19 @@ CardButton::CardButton(QString symbol, const QString& help, std::function<void()
         connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
 
+void CardButton::setOpacity(double opacity)
+{
+    if (opacity == opacity_)
+        return;
+    opacity_ = opacity;
+    update();
+}
+
 void CardButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity_);
     const QRectF bounds = rect();
     if (hovering_) {
         QColor fill = palette().color(QPalette::WindowText);

@@ -22,6 +22,9 @@ public:
 
     const QString& symbol() const { return symbol_; }
     bool isHovering() const { return hovering_; }
+    // The share of its ink the button is drawn with (a card's resting footer is dimmed).
+    void setOpacity(double opacity);
+    double opacity() const { return opacity_; }
     QSize sizeHint() const override { return {width, height}; }
 
 protected:
@@ -32,4 +35,5 @@ protected:
 private:
     QString symbol_;
     bool hovering_ = false;
+    double opacity_ = 1;
 };

@@ -6,7 +6,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
@@ -219,11 +218,9 @@ ImageContentPreview::ImageContentPreview(const QByteArray& data, const QString& 
     setFixedSize(frame);
     if (animation_)
         animation_->setGeometry(0, 0, frame.width(), frame.height());
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, int(0.15 * 255)));
-    shadow->setBlurRadius(3);
-    shadow->setOffset(0, 1);
-    setGraphicsEffect(shadow);
+    // No shadow effect: the preview sits inside floating surfaces whose own shadow is an effect,
+    // and Qt cannot paint an effect inside another one (the picture came out empty). Its edge
+    // is drawn instead.
 }
 
 QSize ImageContentPreview::sizeHint() const
@@ -249,4 +246,11 @@ void ImageContentPreview::paintEvent(QPaintEvent*)
                                                       secondary, devicePixelRatioF());
         painter.drawPixmap(QPointF((width() - side) / 2.0, (height() - side) / 2.0), symbol);
     }
+    // A soft edge, darker along the bottom, where a light from above would cast the shadow.
+    painter.setClipping(false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0, 30), 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.setPen(QPen(QColor(0, 0, 0, 38), 1));
+    painter.drawLine(QPointF(8, height() - 0.5), QPointF(width() - 8, height() - 0.5));
 }
