@@ -157,3 +157,38 @@ TEST_F(KavoListModelTest, AnEditStampsNowAtMostOnceASecond)
     kavoList->edit(kavoList->items()[0]);
     EXPECT_EQ(kavoList->items()[0].updatedAt, created.addMSecs(1500));
 }
+
+TEST_F(KavoListModelTest, EachKindPutsOnlyItsOwnContentOnThePasteboard)
+{
+    const QDateTime at = sim.clock->now();
+    TextReplacement untyped =
+        TextReplacement::image({}, QByteArray("\xFF\xD8\xFF\xE0jpeg", 8), KavoListTypes::png, at);
+    untyped.imageType.reset();
+    TextReplacement empty = TextReplacement::image({}, {}, KavoListTypes::png, at);
+    empty.imageData.reset();
+    const struct {
+        const char* what;
+        TextReplacement item;
+        std::optional<QStringList> types;
+    } cases[] = {
+        {"plain text", TextReplacement::text({}, QStringLiteral("hi"), at),
+         QStringList{"public.utf8-plain-text"}},
+        {"still image",
+         TextReplacement::image({}, QByteArray("\x89PNG", 4), KavoListTypes::png, at),
+         QStringList{"public.png"}},
+        {"GIF stays GIF", TextReplacement::image({}, QByteArray("GIF89a"), KavoListTypes::gif, at),
+         QStringList{"com.compuserve.gif"}},
+        {"image without a type", untyped, QStringList{"public.jpeg"}},
+        {"image without bytes", empty, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto write = KavoListPaste::writer(c.item);
+        ASSERT_EQ(write.has_value(), c.types.has_value());
+        if (!write)
+            continue;
+        Platform::InProcessPasteboardBoard board(QStringLiteral("scratch"));
+        (*write)(board);
+        EXPECT_EQ(board.types(), *c.types);
+    }
+}
