@@ -1,5 +1,5 @@
 // The weather sky behind a card repaints up to 24 times a second: one animated frame of a
-// 320 × 520 scene at 2× (cloud layers already prepared) must stay under 4 ms median, for
+// 320 × 520 scene at 1× and 2× (cloud layers already prepared) must stay under 4 ms median, for
 // every kind. Preparing a kind's two cloud layers (once per kind, appearance and size) is
 // measured beside it, as are decoding a recorded forecast answer and the "Weather.json" cache.
 // StillSkyWaits shows a still and an animated scene for 10 s of the event loop and reports
@@ -34,21 +34,38 @@ constexpr QRectF benchFocus{100, 120, 120, 120};
 void SkyFrame(benchmark::State& state)
 {
     const QString symbol = QString::fromLatin1(symbols[state.range(0)]);
+    const int ratio = int(state.range(1));
     state.SetLabel(symbol.toStdString());
     const WeatherScene scene(symbol);
     const auto& layers = WeatherCloudLayers::layers(scene, benchSize, false);
-    QImage canvas((benchSize * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
-    canvas.setDevicePixelRatio(2);
+    QImage canvas((benchSize * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
     double t = 8.0e8;
     for (auto _ : state) {
         t += 1.0 / 24;
         QPainter p(&canvas);
-        WeatherPainter{scene, layers.far, layers.near, layers.scale, layers.margin, t,
-                       false, benchSize,  86,          benchFocus,   false,         0.37}
+        WeatherPainter{scene,
+                       layers.far,
+                       layers.near,
+                       layers.scale,
+                       layers.margin,
+                       t,
+                       false,
+                       benchSize,
+                       86,
+                       benchFocus,
+                       false,
+                       0.37,
+                       layers.farMirrored,
+                       layers.nearMirrored}
             .paint(p);
     }
 }
-BENCHMARK(SkyFrame)->DenseRange(0, std::size(symbols) - 1)->Unit(benchmark::kMillisecond);
+// Every kind at 1× (most X11 screens) and 2× (a doubled screen).
+BENCHMARK(SkyFrame)
+    ->ArgNames({"kind", "ratio"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(symbols)) - 1, 1), {1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 void CloudLayersPrepare(benchmark::State& state)
 {

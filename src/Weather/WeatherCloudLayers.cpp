@@ -70,5 +70,9 @@ const WeatherCloudLayers& WeatherCloudLayers::layers(const WeatherScene& scene, 
         result.far = render({scene, sky, canvas, size, result.margin, false});
     if (hasNearLayer(scene.kind))
         result.near = render({scene, sky, canvas, size, result.margin, true});
+    if (result.far)
+        result.farMirrored = result.far->mirrored(true, false);
+    if (result.near)
+        result.nearMirrored = result.near->mirrored(true, false);
     return *cache.insert(key, result);
 }

@@ -17,6 +17,9 @@ struct WeatherCloudLayers {
     double scale = 2;
     // Extra width on each side of the card, so that the layers can drift.
     double margin = 0;
+    // The same bitmaps mirrored, for the cards whose seed mirrors the clouds.
+    std::optional<QImage> farMirrored;
+    std::optional<QImage> nearMirrored;
 
     // The cached layers, or freshly prepared ones.
     static const WeatherCloudLayers& layers(const WeatherForecastKit::WeatherScene& scene,

@@ -78,12 +78,21 @@ void sunlight(QPainter& p, const SceneFrame& f, QPointF c, double r)
         const double theta = 2 * pi * i / 6 + 0.4 + turn;
         const double q =
             f.still ? 0.165 : 0.13 + 0.07 * (0.5 + 0.5 * std::sin(1.7 * i + 0.8 * f.t));
-        QPainterPath ray;
-        ray.moveTo(c);
-        ray.lineTo(c + QPointF(1.3 * w * std::cos(theta - 0.07), 1.3 * w * std::sin(theta - 0.07)));
-        ray.lineTo(c + QPointF(1.3 * w * std::cos(theta + 0.07), 1.3 * w * std::sin(theta + 0.07)));
-        ray.closeSubpath();
-        p.fillPath(ray, radial(c, r, 0.85 * w, {withAlpha(sunColor, q), withAlpha(sunColor, 0)}));
+        // The ray reaches 1.3 w, but its gradient is clear from 0.85 w on: the part beyond
+        // draws nothing and is left out.
+        const double reach = 0.85 * w;
+        const QPointF ray[] = {
+            c, c + QPointF(reach * std::cos(theta - 0.07), reach * std::sin(theta - 0.07)),
+            c + QPointF(reach * std::cos(theta + 0.07), reach * std::sin(theta + 0.07))};
+        // Along so narrow a wedge the distance from the centre is its run along the axis (to
+        // within 0.3 %), so a linear gradient draws the radial one at a fraction of its cost.
+        const QPointF axis(std::cos(theta), std::sin(theta));
+        QLinearGradient fade(c + axis * r, c + axis * reach);
+        fade.setColorAt(0, withAlpha(sunColor, q));
+        fade.setColorAt(1, withAlpha(sunColor, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fade);
+        p.drawConvexPolygon(ray, 3);
     }
     fillCircle(p, c, 1.8 * r,
                radial(c, 0.8 * r, 1.8 * r, {rgb(1, 1, 1, 0.55), withAlpha(sunColor, 0)}));
@@ -157,12 +166,9 @@ void bolt(QPainter& p, QPointF from, double unit, double strength)
     p.restore();
 }
 
-void verticalFade(QPainter& p, QSizeF size, QColor from, QColor to, double y0, double y1)
+double ramp(double y, double y0, double y1)
 {
-    QLinearGradient g(0, y0, 0, y1);
-    g.setColorAt(0, from);
-    g.setColorAt(1, to);
-    p.fillRect(QRectF(QPointF(0, 0), size), g);
+    return std::clamp((y - y0) / (y1 - y0), 0.0, 1.0);
 }
 
 } // namespace
@@ -172,15 +178,55 @@ SceneFrame WeatherPainter::frame() const
     return {scene, t, still, size, unit, focus, dark, seed};
 }
 
-void WeatherPainter::layer(QPainter& p, const QImage& image, double offset, bool mirror) const
+// The three shading fills (a black top shade to 0.32 h, a black bottom shade from 0.42 h, a
+// white top light to 0.3 h) composed into one grey overlay per height, so the frame blends
+// its whole area once instead of three times: over a colour C the three give
+// C (1 − a)(1 − b)(1 − c) + c, which is one overlay of alpha 1 − (1 − a)(1 − b)(1 − c) and
+// grey c / alpha.
+void WeatherPainter::shade(QPainter& p, const Shading& s) const
 {
-    p.save();
-    if (mirror) {
-        p.translate(size.width(), 0);
-        p.scale(-1, 1);
+    const double h = size.height();
+    QLinearGradient g(0, 0, 0, h);
+    constexpr int steps = 50;
+    for (int i = 0; i <= steps; ++i) {
+        const double y = h * i / steps;
+        const double top = s.top * (1 - ramp(y, 0, 0.32 * h));
+        const double bottom = s.bottom * ramp(y, 0.42 * h, h);
+        const double light = s.light * (1 - ramp(y, 0, 0.3 * h));
+        const double alpha = 1 - (1 - top) * (1 - bottom) * (1 - light);
+        const double grey = alpha > 0 ? light / alpha : 0;
+        g.setColorAt(double(i) / steps, rgb(grey, grey, grey, alpha));
     }
-    p.drawImage(QRectF(offset - margin, 0, image.width() / scale, image.height() / scale), image);
-    p.restore();
+    p.fillRect(QRectF(QPointF(0, 0), size), g);
+}
+
+void WeatherPainter::layer(QPainter& p, const QImage& image, const std::optional<QImage>& flipped,
+                           double offset, bool mirror) const
+{
+    const double width = image.width() / scale;
+    double x = offset - margin;
+    const QImage* drawn = &image;
+    if (mirror) {
+        if (!flipped) {
+            p.save();
+            p.translate(size.width(), 0);
+            p.scale(-1, 1);
+            p.drawImage(QRectF(x, 0, width, image.height() / scale), image);
+            p.restore();
+            return;
+        }
+        // Drawn through the mirror at x, the layer covers size.width − x − width unmirrored.
+        x = size.width() - x - width;
+        drawn = &*flipped;
+    }
+    // On whole device pixels the layer is copied instead of resampled.
+    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QTransform& t = p.worldTransform();
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
+        const double pixel = 1 / (ratio * t.m11());
+        x = std::round((x + t.dx() / t.m11()) / pixel) * pixel - t.dx() / t.m11();
+    }
+    p.drawImage(QRectF(x, 0, width, image.height() / scale), *drawn);
 }
 
 void WeatherPainter::paint(QPainter& p) const
@@ -219,11 +265,11 @@ void WeatherPainter::paint(QPainter& p) const
     const bool mirror = mirrored(scene, seed);
     const bool falls = WeatherScene::isPrecipitating(scene.kind);
     if (far)
-        layer(p, *far, farLayerOffset(f, margin), mirror);
+        layer(p, *far, farMirrored, farLayerOffset(f, margin), mirror);
     if (falls)
         drawPrecipitation(p, precipitation(f, true));
     if (near)
-        layer(p, *near, nearLayerOffset(f, margin), mirror);
+        layer(p, *near, nearMirrored, nearLayerOffset(f, margin), mirror);
     if (falls) {
         drawPrecipitation(p, precipitation(f, false));
         if (scene.kind == Kind::storm && (flash > 0 || still))
@@ -232,10 +278,7 @@ void WeatherPainter::paint(QPainter& p) const
     if (scene.kind == Kind::wind)
         drawWind(p, windStreaks(f));
 
-    const Shading shade = shading(scene, dark);
-    verticalFade(p, size, rgb(0, 0, 0, shade.top), rgb(0, 0, 0, 0), 0, 0.32 * h);
-    verticalFade(p, size, rgb(0, 0, 0, 0), rgb(0, 0, 0, shade.bottom), 0.42 * h, h);
-    verticalFade(p, size, rgb(1, 1, 1, shade.light), rgb(1, 1, 1, 0), 0, 0.3 * h);
+    shade(p, shading(scene, dark));
     p.restore();
 }
 

@@ -27,12 +27,18 @@ struct WeatherPainter {
     QRectF focus;
     bool dark = false;
     double seed = 0;
+    // The layers already mirrored, when the caller has them: a mirrored frame then copies
+    // them instead of drawing through a flipped transform.
+    std::optional<QImage> farMirrored = {};
+    std::optional<QImage> nearMirrored = {};
 
     void paint(QPainter& painter) const;
 
 private:
     WeatherForecastKit::SceneFrame frame() const;
-    void layer(QPainter& painter, const QImage& image, double offset, bool mirror) const;
+    void layer(QPainter& painter, const QImage& image, const std::optional<QImage>& flipped,
+               double offset, bool mirror) const;
+    void shade(QPainter& painter, const WeatherForecastKit::Shading& shading) const;
 };
 
 // Draws the content of one cloud layer (far or near) once, when `WeatherCloudLayers` prepares

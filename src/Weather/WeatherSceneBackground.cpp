@@ -154,9 +154,19 @@ void WeatherSceneBackground::paintEvent(QPaintEvent*)
     clip.addRoundedRect(QRectF(QPointF(0, 0), size_), cornerRadius_, cornerRadius_);
     p.setClipPath(clip);
 
-    WeatherPainter painter{scene,        layers.far,    layers.near,
-                           layers.scale, layers.margin, still ? stillTime(seed_) : now(),
-                           still,        size_,         unit_,
-                           focus_,       dark,          seed_};
+    WeatherPainter painter{scene,
+                           layers.far,
+                           layers.near,
+                           layers.scale,
+                           layers.margin,
+                           still ? stillTime(seed_) : now(),
+                           still,
+                           size_,
+                           unit_,
+                           focus_,
+                           dark,
+                           seed_,
+                           layers.farMirrored,
+                           layers.nearMirrored};
     painter.paint(p);
 }
