@@ -67,6 +67,13 @@ public:
     virtual void lookUp(const PlaceCompletion& completion, QObject* context, LookupHandler done);
     // Looks up free text such as "Tirane, Albania".
     virtual void lookUp(const QString& query, QObject* context, LookupHandler done) = 0;
+    // The place at a coordinate: the city of the offline catalogue nearest to it, when one lies
+    // within `reverseRadiusKilometres`; "not found" otherwise. The item carries the city's own
+    // name, coordinates and zone.
+    virtual void reverseLookUp(double latitude, double longitude, QObject* context,
+                               LookupHandler done) = 0;
+
+    static constexpr double reverseRadiusKilometres = 25;
 };
 
 } // namespace Platform

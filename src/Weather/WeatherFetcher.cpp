@@ -91,6 +91,22 @@ void WeatherFetcher::geocode(const QString& cityName,
         });
 }
 
+void WeatherFetcher::reverseGeocode(const Coordinate& location,
+                                    std::function<void(std::optional<Place>)> done)
+{
+    Platform::placeSearch().reverseLookUp(
+        location.latitude, location.longitude, this,
+        [done = std::move(done)](const Platform::PlaceLookup& lookup) {
+            if (lookup.outcome != Platform::PlaceSearchOutcome::found || lookup.items.isEmpty() ||
+                lookup.items.first().locality.isEmpty()) {
+                done(std::nullopt);
+                return;
+            }
+            const Platform::PlaceItem& item = lookup.items.first();
+            done(Place{{item.latitude, item.longitude}, item.locality, item.timeZoneIdentifier});
+        });
+}
+
 QUrl WeatherFetcher::endpoint()
 {
     if (const auto configured =

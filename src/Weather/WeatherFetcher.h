@@ -54,6 +54,9 @@ public:
     // One location when authorized, else none at once. A second call wakes the first with none.
     void currentLocation(std::function<void(std::optional<Coordinate>)> done);
     void geocode(const QString& cityName, std::function<void(const GeocodeResult&)> done);
+    // The place a location lies in (the nearest catalogue city within 25 km), none when there
+    // is none or the search fails: it never fails.
+    void reverseGeocode(const Coordinate& location, std::function<void(std::optional<Place>)> done);
     void fetch(const Coordinate& location, std::function<void(const FetchResult&)> done);
 
     // The desktop's location settings, where it has a page for them.

@@ -300,7 +300,8 @@ void WeatherModel::refreshAt(const Platform::Coordinate& location, std::function
         return;
     }
 
-    fetcher_.fetch(location, [self, generation, finish](const WeatherFetcher::FetchResult& result) {
+    fetcher_.fetch(location, [self, generation, location,
+                              finish](const WeatherFetcher::FetchResult& result) {
         if (!self || generation != self->sourceGeneration_)
             return finish();
         if (const auto* failure = std::get_if<QString>(&result)) {
@@ -308,16 +309,28 @@ void WeatherModel::refreshAt(const Platform::Coordinate& location, std::function
             return finish();
         }
         const auto& forecast = std::get<OpenMeteoForecast::Forecast>(result);
-        // The place is the manual city's name, else "My Location" in the zone the service
-        // worked out for the coordinates.
-        QString name = QStringLiteral("My Location");
         if (self->manualCityName_) {
-            name = *self->manualCityName_;
-        } else if (const auto zone = knownZone(forecast.timeZoneIdentifier)) {
-            self->setForecastTimeZone(*zone);
+            self->publish(forecast, *self->manualCityName_);
+            return finish();
         }
-        self->publish(forecast, name);
-        finish();
+        // The place is named after the city it lies in, in that city's zone; without one it is
+        // "My Location" in the zone the service worked out for the coordinates.
+        self->fetcher_.reverseGeocode(location, [self, generation, forecast, finish](
+                                                    std::optional<WeatherFetcher::Place> place) {
+            if (!self || generation != self->sourceGeneration_)
+                return finish();
+            QString name = QStringLiteral("My Location");
+            std::optional<QTimeZone> zone = knownZone(forecast.timeZoneIdentifier);
+            if (place) {
+                name = place->name;
+                if (const auto placeZone = knownZone(place->timeZoneIdentifier))
+                    zone = placeZone;
+            }
+            if (zone)
+                self->setForecastTimeZone(*zone);
+            self->publish(forecast, name);
+            finish();
+        });
     });
 }
 

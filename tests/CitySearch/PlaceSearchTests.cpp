@@ -162,6 +162,60 @@ TEST(TzdataPlaceSearch, ReadsTheTablesCoordinates)
     }
 }
 
+TEST(TzdataPlaceSearch, ReverseLookUpFindsTheNearestCityWithin25Kilometres)
+{
+    TablesFixture tables;
+    TzdataPlaceSearch search(tables.path());
+    const double tiraneLat = 41 + 20 / 60.0;
+    const double tiraneLon = 19 + 50 / 60.0;
+    // 0.1° of latitude is 11.1 km.
+    struct Case {
+        const char* label;
+        double latitude;
+        double longitude;
+        std::optional<const char*> zone;
+    } cases[] = {
+        {"on the city", tiraneLat, tiraneLon, "Europe/Tirane"},
+        {"11 km north", tiraneLat + 0.1, tiraneLon, "Europe/Tirane"},
+        {"22 km south", tiraneLat - 0.2, tiraneLon, "Europe/Tirane"},
+        {"33 km away", tiraneLat + 0.3, tiraneLon, std::nullopt},
+        {"near Berlin", 52.45, 13.30, "Europe/Berlin"},
+        {"the open sea", 0, -30, std::nullopt},
+        {"not a number", std::nan(""), 13.3, std::nullopt},
+        {"off the globe", 152.5, 13.3, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto answer = search.nearest(c.latitude, c.longitude);
+        if (!c.zone) {
+            EXPECT_EQ(answer.outcome, PlaceSearchOutcome::notFound);
+            EXPECT_TRUE(answer.items.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(answer.outcome, PlaceSearchOutcome::found);
+        ASSERT_EQ(answer.items.size(), 1);
+        EXPECT_EQ(answer.items[0].timeZoneIdentifier, QString::fromLatin1(*c.zone));
+    }
+    EXPECT_NEAR(TzdataPlaceSearch::distanceKilometres(52.52, 13.405, 48.8566, 2.3522), 878, 2)
+        << "Berlin to Paris";
+
+    QTemporaryDir empty;
+    EXPECT_EQ(TzdataPlaceSearch(empty.path()).nearest(tiraneLat, tiraneLon).outcome,
+              PlaceSearchOutcome::failed);
+
+    // Queued, like every answer, and the same through the online search's catalogue.
+    OpenMeteoPlaceSearch online([] { return std::optional<QUrl>(); },
+                                std::make_shared<TzdataPlaceSearch>(tables.path()));
+    QObject context;
+    std::optional<Platform::PlaceLookup> reverse;
+    online.reverseLookUp(tiraneLat, tiraneLon, &context,
+                         [&](const Platform::PlaceLookup& l) { reverse = l; });
+    EXPECT_FALSE(reverse);
+    ASSERT_TRUE(waitFor([&] { return reverse.has_value(); }));
+    ASSERT_EQ(reverse->items.size(), 1);
+    EXPECT_EQ(reverse->items[0].locality, QStringLiteral("Tirane"));
+}
+
 TEST(TzdataPlaceSearch, AnswersComeQueued)
 {
     TablesFixture tables;

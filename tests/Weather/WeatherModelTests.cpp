@@ -224,6 +224,50 @@ TEST_F(WeatherTest, MyLocationIsUsedOnceAccessIsGrantedAndItsZoneComesFromTheSer
     EXPECT_FALSE(stored().manualCity);
 }
 
+TEST_F(WeatherTest, MyLocationIsNamedAfterTheCityItLiesInAndTakesThatCitysZone)
+{
+    authorize();
+    sim.location->location = Platform::Coordinate{38.72, -9.14};
+    answerWithFixture(38.72, -9.14);
+    // The catalogue's city has a zone of its own (unlike the service's answer for Lisbon).
+    sim.placeSearch->reverseAnswer = {
+        Platform::PlaceSearchOutcome::found,
+        {{38.7, -9.1, QStringLiteral("Lisbon"), QStringLiteral("Atlantic/Madeira")}},
+        {}};
+    WeatherModel model;
+    drain();
+    ASSERT_TRUE(model.snapshot());
+    EXPECT_EQ(model.snapshot()->locationName, QStringLiteral("Lisbon"));
+    EXPECT_EQ(model.forecastTimeZone().id(), QByteArray("Atlantic/Madeira"));
+    EXPECT_EQ(stored().snapshot->locationName, QStringLiteral("Lisbon"));
+    EXPECT_FALSE(model.manualCityName()) << "a named place is still My Location";
+
+    // A city picked while the place is being named wins; the older answer is dropped.
+    sim.placeSearch->holdAnswers = true;
+    answerWithFixture(41.15, -8.61);
+    model.refresh();
+    drain();
+    ASSERT_EQ(sim.placeSearch->pendingCount(), 1);
+    model.useCity(porto());
+    drain();
+    sim.placeSearch->answerPending();
+    drain();
+    EXPECT_EQ(model.snapshot()->locationName, QStringLiteral("Porto"));
+    EXPECT_FALSE(model.isRefreshing());
+
+    // A search that fails or knows no city nearby leaves it "My Location".
+    sim.placeSearch->holdAnswers = false;
+    for (const auto outcome :
+         {Platform::PlaceSearchOutcome::notFound, Platform::PlaceSearchOutcome::failed}) {
+        sim.placeSearch->reverseAnswer = {outcome, {}, QStringLiteral("No tables")};
+        model.useMyLocation();
+        drain();
+        ASSERT_TRUE(model.snapshot());
+        EXPECT_EQ(model.snapshot()->locationName, QStringLiteral("My Location"));
+        EXPECT_FALSE(model.fetchError()) << "naming the place never fails the refresh";
+    }
+}
+
 TEST_F(WeatherTest, TheModuleSwitchStartsAndStopsPollingOnlyOnAChange)
 {
     answerWithFixture(41.15, -8.61);

@@ -160,4 +160,10 @@ void OpenMeteoPlaceSearch::lookUp(const QString& query, QObject* context, Lookup
              });
 }
 
+void OpenMeteoPlaceSearch::reverseLookUp(double latitude, double longitude, QObject* context,
+                                         LookupHandler done)
+{
+    fallback_->reverseLookUp(latitude, longitude, context, std::move(done));
+}
+
 } // namespace Platform::linux_backend

@@ -27,6 +27,9 @@ public:
     void complete(const QString& fragment, QObject* context, CompletionsHandler done) override;
     using PlaceSearch::lookUp;
     void lookUp(const QString& query, QObject* context, LookupHandler done) override;
+    // The keyless service has no reverse search: the catalogue of `fallback` answers.
+    void reverseLookUp(double latitude, double longitude, QObject* context,
+                       LookupHandler done) override;
 
     // The information list's "PlaceSearchURL" when it is allowed over `Http`, unless
     // "APP_STORE" is set (an isolated run never asks the network).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Platform::linux_backend {
 
@@ -201,6 +202,42 @@ PlaceLookup TzdataPlaceSearch::lookup(const QString& query)
     return answer;
 }
 
+double TzdataPlaceSearch::distanceKilometres(double latitude1, double longitude1, double latitude2,
+                                             double longitude2)
+{
+    constexpr double earthRadius = 6371.0088;
+    constexpr double toRadians = std::numbers::pi / 180;
+    const double dLatitude = (latitude2 - latitude1) * toRadians;
+    const double dLongitude = (longitude2 - longitude1) * toRadians;
+    const double a = std::pow(std::sin(dLatitude / 2), 2) +
+                     std::cos(latitude1 * toRadians) * std::cos(latitude2 * toRadians) *
+                         std::pow(std::sin(dLongitude / 2), 2);
+    return 2 * earthRadius * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+PlaceLookup TzdataPlaceSearch::nearest(double latitude, double longitude)
+{
+    const QList<City>& all = cities();
+    if (all.isEmpty())
+        return {PlaceSearchOutcome::failed, {}, unreadableTables};
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90 ||
+        std::abs(longitude) > 180)
+        return {PlaceSearchOutcome::notFound, {}, {}};
+    const City* best = nullptr;
+    double bestDistance = reverseRadiusKilometres;
+    for (const City& city : all) {
+        const double d =
+            distanceKilometres(latitude, longitude, city.item.latitude, city.item.longitude);
+        if (d <= bestDistance) {
+            best = &city;
+            bestDistance = d;
+        }
+    }
+    if (!best)
+        return {PlaceSearchOutcome::notFound, {}, {}};
+    return {PlaceSearchOutcome::found, {best->item}, {}};
+}
+
 void TzdataPlaceSearch::complete(const QString& fragment, QObject* context, CompletionsHandler done)
 {
     QTimer::singleShot(0, context,
@@ -211,6 +248,14 @@ void TzdataPlaceSearch::lookUp(const QString& query, QObject* context, LookupHan
 {
     QTimer::singleShot(0, context,
                        [done = std::move(done), answer = lookup(query)] { done(answer); });
+}
+
+void TzdataPlaceSearch::reverseLookUp(double latitude, double longitude, QObject* context,
+                                      LookupHandler done)
+{
+    QTimer::singleShot(0, context, [done = std::move(done), answer = nearest(latitude, longitude)] {
+        done(answer);
+    });
 }
 
 } // namespace Platform::linux_backend

@@ -29,10 +29,16 @@ public:
     void complete(const QString& fragment, QObject* context, CompletionsHandler done) override;
     using PlaceSearch::lookUp;
     void lookUp(const QString& query, QObject* context, LookupHandler done) override;
+    void reverseLookUp(double latitude, double longitude, QObject* context,
+                       LookupHandler done) override;
 
     // The answers themselves, without the queueing.
     PlaceCompletions completions(const QString& fragment);
     PlaceLookup lookup(const QString& query);
+    PlaceLookup nearest(double latitude, double longitude);
+    // Great-circle distance in kilometres on a sphere of the Earth's mean radius.
+    static double distanceKilometres(double latitude1, double longitude1, double latitude2,
+                                     double longitude2);
 
     // The cities of the tables in `directory`; empty when it holds neither zone table.
     static QList<City> readCities(const QString& directory);

@@ -19,6 +19,9 @@ class SimPlaceSearch final : public PlaceSearch {
 public:
     QHash<QString, PlaceCompletions> completionsByFragment;
     QHash<QString, PlaceLookup> lookupsByQuery;
+    // The answer of every reverse look-up; not found unless set.
+    PlaceLookup reverseAnswer{PlaceSearchOutcome::notFound, {}, {}};
+    int reverseLookups = 0;
     bool holdAnswers = false;
     QStringList fragments; // asked to complete, in order
     QStringList lookups;   // looked up: "title|subtitle" of a completion, or the free text
@@ -47,6 +50,12 @@ public:
         if (const auto it = lookupsByQuery.constFind(query); it != lookupsByQuery.constEnd())
             answer = *it;
         deliver(context, [done = std::move(done), answer] { done(answer); });
+    }
+
+    void reverseLookUp(double, double, QObject* context, LookupHandler done) override
+    {
+        ++reverseLookups;
+        deliver(context, [done = std::move(done), answer = reverseAnswer] { done(answer); });
     }
 
     qsizetype pendingCount() const { return pending_.size(); }
