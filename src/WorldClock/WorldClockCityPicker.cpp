@@ -10,13 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-#include <QProgressBar>
-#include <QScrollArea>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using CitySearchKit::CitySearch;
@@ -53,24 +48,21 @@ void colour(QLabel* label, const QColor& color)
 // Row
 
 WorldClockCityPicker::Row::Row(WorldClockCityPicker& picker, int index, QWidget* parent)
-    : QWidget(parent), picker_(picker), index_(index)
+    : CityPicker::Row(picker, index, parent)
 {
-    const CitySuggestion suggestion = picker.rows().at(index);
-    setAccessibleName(suggestion.fullName());
-    setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    name_ = new QLabel(suggestion.name, this);
+    name_ = new QLabel(suggestion().name, this);
     texts->addWidget(name_);
-    if (!suggestion.detail.isEmpty()) {
-        detail_ = new QLabel(suggestion.detail, this);
+    if (!suggestion().detail.isEmpty()) {
+        detail_ = new QLabel(suggestion().detail, this);
         detail_->setFont(PanelDecoration::captionFont());
         texts->addWidget(detail_);
     }
-    zone_ = new QLabel(picker.timeZoneText(suggestion), this);
+    zone_ = new QLabel(picker.timeZoneText(suggestion()), this);
     QFont small = PanelDecoration::captionFont();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     zone_->setFont(small);
@@ -87,18 +79,11 @@ WorldClockCityPicker::Row::Row(WorldClockCityPicker& picker, int index, QWidget*
     addedText->setFont(PanelDecoration::captionFont());
     addedRow->addWidget(check);
     addedRow->addWidget(addedText);
-    added_->setVisible(picker.isAlreadyShown(suggestion));
+    added_->setVisible(picker.isAlreadyShown(suggestion()));
     row->addWidget(added_, 0, Qt::AlignTop);
 
-    // Colours of a highlighted row: white, and white at 0.85 for the secondary texts.
-    const bool highlighted = isHighlighted();
-    QColor primary = highlighted ? QColor(Qt::white) : PanelDecoration::primaryLabel(this);
-    QColor secondary = PanelDecoration::secondaryLabel(this);
-    if (highlighted) {
-        secondary = Qt::white;
-        secondary.setAlphaF(0.85);
-    }
-    colour(name_, primary);
+    const QColor secondary = secondaryColor();
+    colour(name_, primaryColor());
     for (QLabel* l : {detail_, zone_, addedText}) {
         if (l)
             colour(l, secondary);
@@ -127,106 +112,53 @@ bool WorldClockCityPicker::Row::showsAdded() const
     return !added_->isHidden();
 }
 
-bool WorldClockCityPicker::Row::isHighlighted() const
-{
-    return picker_.highlighted() == index_;
-}
-
-void WorldClockCityPicker::Row::paintEvent(QPaintEvent*)
-{
-    if (!isHighlighted())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 5, 5);
-    painter.fillPath(shape, palette().color(QPalette::Highlight));
-}
-
-void WorldClockCityPicker::Row::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-        return;
-    const auto rows = picker_.rows();
-    if (index_ < rows.size())
-        picker_.pick(rows.at(index_));
-}
-
-void WorldClockCityPicker::Row::enterEvent(QEnterEvent*)
-{
-    // Leaving a row changes nothing.
-    if (isEnabled())
-        QTimer::singleShot(0, &picker_,
-                           [picker = &picker_, index = index_] { picker->setHighlighted(index); });
-}
-
 // WorldClockCityPicker
 
 WorldClockCityPicker::WorldClockCityPicker(WorldClockModel& model, std::function<void()> onDone,
                                            QWidget* parent)
-    : QWidget(parent), model_(model), onDone_(std::move(onDone))
+    : CityPicker(QStringLiteral("Search for a City"), 28, List::scrolling, parent), model_(model),
+      onDone_(std::move(onDone))
 {
     setFixedSize(pickerSize);
-    search_ = new CitySearch(this);
-    search_->setPrefetchLimit(prefetchLimit);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
-
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(8);
-    field_ = new QLineEdit(this);
-    field_->setPlaceholderText(QStringLiteral("Search for a City"));
-    field_->setAccessibleName(QStringLiteral("Search for a City"));
-    field_->installEventFilter(this);
-    searchRow->addWidget(field_, 1);
-    auto* busy = new QProgressBar(this);
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setFixedSize(28, 8);
-    activity_ = busy;
-    searchRow->addWidget(activity_, 0, Qt::AlignVCenter);
-    column->addLayout(searchRow);
+    search().setPrefetchLimit(prefetchLimit);
+    column()->setContentsMargins(12, 12, 12, 12);
+    column()->addStretch();
 
     messageRow_ = warningRow(messageLabel_, this);
-    column->addWidget(messageRow_);
-    status_ = new QLabel(this);
-    status_->setFont(PanelDecoration::captionFont());
-    status_->setWordWrap(true);
-    colour(status_, PanelDecoration::secondaryLabel(this));
-    column->addWidget(status_);
+    addAboveStatus(messageRow_);
     failureRow_ = warningRow(failureLabel_, this);
-    column->addWidget(failureRow_);
+    addBelowStatus(failureRow_);
     for (QLabel* l : {messageLabel_, failureLabel_})
         colour(l, PanelDecoration::secondaryLabel(this));
 
-    list_ = new QScrollArea(this);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setWidgetResizable(true);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    column->addWidget(list_, 1);
-    column->addStretch();
-
-    connect(field_, &QLineEdit::textChanged, search_, &CitySearch::setQuery);
-    connect(search_, &CitySearch::suggestionsChanged, this,
-            &WorldClockCityPicker::suggestionsArrived);
-    connect(search_, &CitySearch::phaseChanged, this, &WorldClockCityPicker::refresh);
-    connect(search_, &CitySearch::resolvedChanged, this, &WorldClockCityPicker::rebuildRows);
+    connect(&search(), &CitySearch::resolvedChanged, this, &WorldClockCityPicker::rebuildRows);
     connect(&model, &WorldClockModel::zonesChanged, this, &WorldClockCityPicker::rebuildRows);
     rebuildRows();
     refresh();
 }
 
-QList<CitySuggestion> WorldClockCityPicker::rows() const
+QList<WorldClockCityPicker::Row*> WorldClockCityPicker::rowWidgets() const
 {
-    return search_->suggestions().mid(0, maximumRows);
+    QList<Row*> rows;
+    for (CityPicker::Row* row : CityPicker::rowWidgets())
+        rows.append(static_cast<Row*>(row));
+    return rows;
+}
+
+CityPicker::Row* WorldClockCityPicker::makeRow(int index, QWidget* parent)
+{
+    return new Row(*this, index, parent);
+}
+
+QColor WorldClockCityPicker::highlightColor() const
+{
+    return palette().color(QPalette::Highlight);
 }
 
 bool WorldClockCityPicker::isAlreadyShown(const CitySuggestion& suggestion) const
 {
-    const auto it = search_->resolvedByID().constFind(suggestion.id());
-    if (it == search_->resolvedByID().constEnd() || !it->timeZoneIdentifier)
+    const auto it = search().resolvedByID().constFind(suggestion.id());
+    if (it == search().resolvedByID().constEnd() || !it->timeZoneIdentifier)
         return false;
     return WorldClockKit::WorldClockCityRules::isAlreadyShown(
         *it->timeZoneIdentifier, suggestion.name, it->latitude, it->longitude, model_.zones());
@@ -235,8 +167,8 @@ bool WorldClockCityPicker::isAlreadyShown(const CitySuggestion& suggestion) cons
 QString WorldClockCityPicker::timeZoneText(const CitySuggestion& suggestion) const
 {
     const QString waiting = QStringLiteral("Time zone…");
-    const auto it = search_->resolvedByID().constFind(suggestion.id());
-    if (it == search_->resolvedByID().constEnd() || !it->timeZoneIdentifier)
+    const auto it = search().resolvedByID().constFind(suggestion.id());
+    if (it == search().resolvedByID().constEnd() || !it->timeZoneIdentifier)
         return waiting;
     return WorldClockKit::WorldClockCityRules::timeZoneDescription(
                *it->timeZoneIdentifier, Platform::clock().now(), QLocale())
@@ -245,14 +177,13 @@ QString WorldClockCityPicker::timeZoneText(const CitySuggestion& suggestion) con
 
 QString WorldClockCityPicker::statusText() const
 {
-    const CitySearch::Phase& phase = search_->phase();
+    const CitySearch::Phase& phase = search().phase();
     switch (phase.kind) {
     case Kind::idle:
         return QStringLiteral("Type part of a city name, like “San” or “Tir”.");
     case Kind::results:
-        if (search_->suggestions().isEmpty())
-            return QStringLiteral("No matching cities found for “") + search_->query().trimmed() +
-                   QStringLiteral("”.");
+        if (search().suggestions().isEmpty())
+            return noMatchText(search().query().trimmed());
         return {};
     case Kind::searching:
     case Kind::failed:
@@ -261,83 +192,15 @@ QString WorldClockCityPicker::statusText() const
     return {};
 }
 
-bool WorldClockCityPicker::isActivityShown() const
+void WorldClockCityPicker::refreshed()
 {
-    return !activity_->isHidden();
-}
-
-bool WorldClockCityPicker::isListEnabled() const
-{
-    return list_->isEnabled();
-}
-
-void WorldClockCityPicker::suggestionsArrived()
-{
-    highlighted_ = search_->suggestions().isEmpty() ? std::nullopt : std::optional<int>(0);
-    message_.reset();
-    rebuildRows();
-    refresh();
-}
-
-void WorldClockCityPicker::setHighlighted(std::optional<int> index)
-{
-    if (highlighted_ == index)
-        return;
-    highlighted_ = index;
-    rebuildRows();
-}
-
-void WorldClockCityPicker::refresh()
-{
-    const CitySearch::Phase& phase = search_->phase();
-    activity_->setVisible(phase.kind == Kind::searching || isAdding_);
+    const CitySearch::Phase& phase = search().phase();
     messageRow_->setVisible(message_.has_value());
     messageLabel_->setText(message_.value_or(QString()));
-    const QString status = statusText();
-    status_->setText(status);
-    status_->setVisible(!status.isEmpty());
     failureRow_->setVisible(phase.kind == Kind::failed);
     failureLabel_->setText(QStringLiteral("City search isn't available right now: ") +
                            phase.message);
-    list_->setVisible(!rows().isEmpty());
-    list_->setEnabled(!isAdding_);
-}
-
-void WorldClockCityPicker::rebuildRows()
-{
-    rowWidgets_.clear();
-    auto* body = new QWidget;
-    auto* stack = new QVBoxLayout(body);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    const auto shown = rows();
-    for (int i = 0; i < shown.size(); ++i) {
-        auto* row = new Row(*this, i, body);
-        rowWidgets_.append(row);
-        stack->addWidget(row);
-    }
-    stack->addStretch(1);
-    list_->setWidget(body); // deletes the previous rows
-    listBody_ = body;
-    list_->setVisible(!shown.isEmpty());
-}
-
-bool WorldClockCityPicker::move(int step)
-{
-    const qsizetype count = rows().size();
-    if (count == 0)
-        return false;
-    const qsizetype target =
-        highlighted_ ? *highlighted_ + step : (step > 0 ? step - 1 : count + step);
-    setHighlighted(int(std::clamp<qsizetype>(target, 0, count - 1)));
-    return true;
-}
-
-void WorldClockCityPicker::chooseHighlighted()
-{
-    const auto shown = rows();
-    if (highlighted_ && *highlighted_ >= 0 && *highlighted_ < shown.size())
-        pick(shown.at(*highlighted_));
+    list()->setVisible(!rows().isEmpty());
 }
 
 void WorldClockCityPicker::pick(const CitySuggestion& suggestion)
@@ -350,7 +213,7 @@ void WorldClockCityPicker::pick(const CitySuggestion& suggestion)
     // The model is the look-up's context: a picker closed meanwhile still adds the city.
     QPointer<WorldClockCityPicker> self(this);
     QPointer<WorldClockModel> model(&model_);
-    search_->resolve(
+    search().resolve(
         suggestion, &model_, [self, model, suggestion](const CitySearch::Resolution& r) {
             std::optional<QString> message;
             bool added = false;
@@ -382,28 +245,8 @@ void WorldClockCityPicker::pick(const CitySuggestion& suggestion)
         });
 }
 
-bool WorldClockCityPicker::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == field_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Down:
-            return move(1);
-        case Qt::Key_Up:
-            return move(-1);
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            chooseHighlighted();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void WorldClockCityPicker::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    field_->setFocus(Qt::OtherFocusReason);
+    field()->setFocus(Qt::OtherFocusReason);
 }
