@@ -28,7 +28,11 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/System.h"
 #include "SelfCheck/StandIns.h"
-#include "Shelf/StandIns.h"
+#include "Shelf/DumpItems.h"
+#include "Shelf/LiveShelf.h"
+#include "Shelf/MenuBarAllowList.h"
+#include "Shelf/MenuBarController.h"
+#include "Shelf/OrganizerModel.h"
 #include "Timer/TimerPanelController.h"
 #include "Weather/WeatherPanelController.h"
 #include "WorldClock/StandIns.h"
@@ -130,6 +134,9 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     if (AppStoreOverride::isOverridden()) {
+        // A scratch prototype run may still work on the real bar; the live Shelf decides.
+        if (RunKinds::isPrototypeLaunch())
+            LiveShelf::startIfRequested(model.organizer());
         if (!shippingOrPrototype())
             application.activate();
     } else {

@@ -20,6 +20,7 @@
 #include "InputSounds/InputSoundSettings.h"
 #include "KavoLaunch/StandIns.h"
 #include "KavoList/KavoListModel.h"
+#include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ModuleBar.h"
 #include "Navigation/NavigationLinks.h"
@@ -28,7 +29,9 @@
 #include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
 #include "Privacy/PrivacyLockModel.h"
-#include "Shelf/StandIns.h"
+#include "Shelf/FloatingShelf.h"
+#include "Shelf/ItemDrag.h"
+#include "Shelf/OrganizerModel.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerPanelController.h"
 #include "Weather/WeatherModel.h"
@@ -91,6 +94,19 @@ void configureModuleBar(AppModel& model)
                      [] { ModuleBar::shared().updateWeatherIcon(); });
     bar.isInternalShelfDrag = [](const QString& text) {
         return ItemDrag::isInternalShelfDrag(text);
+    };
+    // The Shelf opens Tolvane's own icons through the module bar, with no button.
+    OrganizerModel::shared().openOwnModule = [](OwnModule module) {
+        ModuleBar::shared().open(module, nullptr);
+    };
+    // The capsule navigation and the Shelf's panel never show together.
+    NavigationLinks::shared().dismissShelf = [] {
+        if (FloatingShelf::shared().isVisible())
+            FloatingShelf::shared().dismiss();
+    };
+    FloatingShelf::dismissNavigation = [] {
+        if (CapsuleNavigation::shared().isPanelVisible())
+            CapsuleNavigation::shared().dismiss();
     };
     // The list panels, the KavoDock panel and the floating dock come with their tools.
     bar.toggleListPanel = [](OwnModule module, const Platform::StatusBarButton* button) {

@@ -1,10 +1,12 @@
+#include "App/AppModel.h"
 #include "App/SettingsPage.h"
+#include "Shelf/ItemsSettings.h"
 
 namespace SettingsPage {
 
-QWidget* itemsPane(AppModel&)
+QWidget* itemsPane(AppModel& model)
 {
-    return nullptr;
+    return new ItemsSettings(model.organizer());
 }
 
 } // namespace SettingsPage

@@ -15,7 +15,7 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/FolderCloudContainer.h"
 #include "Platform/linux/LinuxServices.h"
-#include "Shelf/StandIns.h"
+#include "Shelf/MenuBarAllowList.h"
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ QString TolvaneApp::isolatedHome()
 
 void TolvaneApp::init()
 {
-    IsolationDiagnostics::setMenuBarListProbe([] { return MenuBarAllowList::read(); });
+    IsolationDiagnostics::setMenuBarListProbe([] { return MenuBarAllowList::read().has_value(); });
     const bool development = RunKinds::isDevelopmentBuild();
     if (development)
         IsolationDiagnostics::recordBeforeSandbox();

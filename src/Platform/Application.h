@@ -29,6 +29,13 @@ public:
     virtual bool listenForReopen() = 0;
 
     virtual void quit() = 0;
+    // Whether a running instance of another identity answers on its reopen socket (asks it
+    // nothing). The simulation answers false.
+    virtual bool isInstanceRunning(const QString& bundleIdentifier) const
+    {
+        Q_UNUSED(bundleIdentifier);
+        return false;
+    }
     // From now on a termination request (SIGTERM, SIGINT, SIGHUP: a logout, `kill`, Ctrl-C)
     // quits through `quit()`, so the app's own quit steps run. Needs the application object.
     virtual void quitOnTerminationSignals() {}

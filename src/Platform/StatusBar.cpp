@@ -1,5 +1,7 @@
 #include "Platform/StatusBar.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 StatusBarButton::StatusBarButton(StatusItem& item) : item_(item) {}
@@ -120,6 +122,30 @@ std::shared_ptr<StatusItem> StatusBar::makeItem(double length)
     items_.append(item);
     emit contentChanged();
     return item;
+}
+
+void StatusBar::arrange(const QList<const StatusItem*>& leftToRight)
+{
+    QList<qsizetype> places;
+    QList<std::shared_ptr<StatusItem>> listed;
+    // `items_` runs right to left, so the leftmost listed item takes the last slot.
+    for (auto it = leftToRight.crbegin(); it != leftToRight.crend(); ++it) {
+        for (qsizetype i = 0; i < items_.size(); ++i) {
+            if (items_[i].get() == *it && !places.contains(i)) {
+                places.append(i);
+                listed.append(items_[i]);
+                break;
+            }
+        }
+    }
+    std::sort(places.begin(), places.end());
+    bool moved = false;
+    for (qsizetype k = 0; k < places.size(); ++k) {
+        moved = moved || items_[places[k]] != listed[k];
+        items_[places[k]] = listed[k];
+    }
+    if (moved)
+        emit contentChanged();
 }
 
 void StatusBar::removeItem(const StatusItem& item)

@@ -129,6 +129,9 @@ public:
     QList<std::shared_ptr<StatusItem>> items() const { return items_; }
     // The shown items as they stand on screen, left to right.
     QList<StatusItem*> shownItemsLeftToRight() const;
+    // Puts the listed items in this order, left to right, in the places they take together;
+    // every other item keeps its place.
+    void arrange(const QList<const StatusItem*>& leftToRight);
 
     std::optional<bool> rememberedVisibility(const QString& autosaveName) const;
 

@@ -43,7 +43,7 @@ const QStringList fullLaunch{"OnboardingState.noteLaunch",
                              "LiveShelf.startIfRequested",
                              "ShelfLiveCheck.runIfRequested",
                              "AppModel.applyFeatureSwitches",
-                             "MenuBarController.stop",
+                             "OrganizerModel.startScanning",
                              "Updates.start",
                              "SeedData.insertIfRequested",
                              "SelfTest.runIfRequested",
@@ -126,10 +126,10 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
          Platform::Application::ActivationPolicy::accessory,
          0,
          [] {
-             auto calls =
-                 without(fullLaunch, {"LiveShelf.startIfRequested", "ShelfLiveCheck.runIfRequested",
-                                      "AppModel.applyFeatureSwitches", "MenuBarController.stop",
-                                      "CurrencyModel.startPolling"});
+             // The live Shelf may work on the real bar in a scratch prototype run.
+             auto calls = without(fullLaunch,
+                                  {"ShelfLiveCheck.runIfRequested", "AppModel.applyFeatureSwitches",
+                                   "CurrencyModel.startPolling"});
              calls.insert(calls.indexOf("AppDelegate.scheduleWelcomeCheck"),
                           "FloatingTools.showRequestedAtLaunch");
              return calls;
@@ -144,7 +144,7 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
                               "GlobalShortcuts.observeToolSwitches",
                               "AppDelegate.scheduleWelcomeCheck", "LiveShelf.startIfRequested",
                               "ShelfLiveCheck.runIfRequested", "AppModel.applyFeatureSwitches",
-                              "MenuBarController.stop", "CurrencyModel.startPolling"})},
+                              "OrganizerModel.startScanning", "CurrencyModel.startPolling"})},
         {"shipping app with a scratch store applies no switches",
          shipping,
          {},
@@ -152,7 +152,7 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
          Platform::Application::ActivationPolicy::accessory,
          0,
          without(fullLaunch, {"LiveShelf.startIfRequested", "ShelfLiveCheck.runIfRequested",
-                              "AppModel.applyFeatureSwitches", "MenuBarController.stop",
+                              "AppModel.applyFeatureSwitches", "OrganizerModel.startScanning",
                               "CurrencyModel.startPolling"})},
         {"only the first launch mode runs",
          other,
@@ -161,10 +161,11 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
          Platform::Application::ActivationPolicy::accessory,
          0,
          [] {
+             // A self-check run asks the live Shelf too, which declines it.
              auto calls = without(fullLaunch,
-                                  {"AppDelegate.scheduleWelcomeCheck", "LiveShelf.startIfRequested",
+                                  {"AppDelegate.scheduleWelcomeCheck",
                                    "ShelfLiveCheck.runIfRequested", "AppModel.applyFeatureSwitches",
-                                   "MenuBarController.stop", "CurrencyModel.startPolling"});
+                                   "OrganizerModel.startScanning", "CurrencyModel.startPolling"});
              calls.insert(calls.indexOf("KavoDockPanelController.configure") + 4,
                           "KavoListPasteSelfTest.run");
              return calls;

@@ -35,7 +35,7 @@ check "the bar does not take the focus" bash -c "xprop -id $bar WM_HINTS | grep 
 
 # The Shelf's item stands left of the main item: click the middle of it.
 xdotool mousemove $((x + w - 28 - 14)) $((y + 12)) click 1
-check "a click on the Shelf item runs its action" wait_for "$scratch/ship.err" "StatusItems.click(TolvaneShelf, left)"
+check "a click on the Shelf item runs its action" wait_for "$scratch/ship.err" "MenuBarController.clicked(left)"
 check "the click left the focus alone" bash -c "! xprop -root _NET_ACTIVE_WINDOW | grep -qi '$(printf '0x%x' "$bar")\$'"
 check "the app still runs" kill -0 "${pids[0]}"
 

@@ -1,41 +1,43 @@
 #include "Platform/linux/LinuxServices.h"
 
+#include "Platform/linux/DBusMenuBarItems.h"
 #include "Platform/linux/DBusNotifications.h"
 #include "Platform/linux/DesktopWorkspace.h"
 #include "Platform/linux/DpmsDisplaySleep.h"
+#include "Platform/linux/EwmhActiveApps.h"
+#include "Platform/linux/GeoClueLocation.h"
+#include "Platform/linux/JsonMenuBarAllowListStore.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Platform/linux/LandlockSandbox.h"
 #include "Platform/linux/LinuxProcess.h"
 #include "Platform/linux/LinuxStatusBar.h"
 #include "Platform/linux/LoggedSettingsPanes.h"
+#include "Platform/linux/LogindSessionEvents.h"
+#include "Platform/linux/OpenMeteoPlaceSearch.h"
+#include "Platform/linux/PamAuthentication.h"
 #include "Platform/linux/PortalAppearance.h"
 #include "Platform/linux/QtApplication.h"
 #include "Platform/linux/QtAudioSinkOutput.h"
+#include "Platform/linux/QtClipboardPasteboard.h"
 #include "Platform/linux/QtColorDialogPicker.h"
+#include "Platform/linux/QtHttp.h"
 #include "Platform/linux/QtLog.h"
 #include "Platform/linux/QtScreens.h"
+#include "Platform/linux/QtSound.h"
 #include "Platform/linux/ThemeSymbols.h"
+#include "Platform/linux/TzdataPlaceSearch.h"
+#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/X11HotKeys.h"
+#include "Platform/linux/X11InputTap.h"
 #include "Platform/linux/X11PanelWindows.h"
 #include "Platform/linux/X11Permissions.h"
 #include "Platform/linux/X11Pointer.h"
 #include "Platform/linux/X11Spaces.h"
 #include "Platform/linux/X11WindowList.h"
-#include "Platform/linux/VdirEventStore.h"
-#include "Platform/linux/XdgAutostart.h"
-#include "Platform/linux/X11HotKeys.h"
-#include "Platform/linux/X11InputTap.h"
-#include "Platform/linux/QtClipboardPasteboard.h"
 #include "Platform/linux/XFixesDragPasteboard.h"
-#include "Platform/sim/SimAudioOutput.h"
-#include "Platform/linux/QtHttp.h"
-#include "Platform/linux/QtSound.h"
-#include "Platform/linux/PamAuthentication.h"
-#include "Platform/linux/LogindSessionEvents.h"
-#include "Platform/linux/GeoClueLocation.h"
-#include "Platform/linux/OpenMeteoPlaceSearch.h"
-#include "Platform/linux/TzdataPlaceSearch.h"
 #include "Platform/linux/XTestKeyEvents.h"
-#include "Platform/linux/EwmhActiveApps.h"
+#include "Platform/linux/XdgAutostart.h"
+#include "Platform/sim/SimAudioOutput.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -172,6 +174,10 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
         QDir(s.paths->configHome()).filePath(QStringLiteral("Tolvane/location-granted")));
     s.keyEvents = std::make_shared<XTestKeyEvents>();
     s.activeApps = std::make_shared<EwmhActiveApps>();
+    s.menuBarAllowListStore = std::make_shared<JsonMenuBarAllowListStore>(
+        QDir(s.paths->configHome()).filePath(QStringLiteral("Tolvane/MenuBarAllowList.json")));
+    s.menuBarItems = std::make_shared<DBusMenuBarItems>(
+        QDBusConnection::sessionBus(), s.statusBar.get(), s.menuBarAllowListStore.get());
     return s;
 }
 

@@ -46,12 +46,28 @@ QtApplication::QtApplication(const QString& bundleIdentifier) : identifier_(bund
 
 QtApplication::~QtApplication() = default;
 
-QString QtApplication::socketName() const
+namespace {
+QString socketNameFor(const QString& identifier)
 {
-    const QByteArray key = identifier_.toUtf8() + '\0' + QByteArray::number(::getuid());
+    const QByteArray key = identifier.toUtf8() + '\0' + QByteArray::number(::getuid());
     const auto hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
     return runtimeFolder() + QStringLiteral("/tolvane-") + QString::fromLatin1(hash) +
            QStringLiteral(".socket");
+}
+} // namespace
+
+QString QtApplication::socketName() const
+{
+    return socketNameFor(identifier_);
+}
+
+bool QtApplication::isInstanceRunning(const QString& bundleIdentifier) const
+{
+    QLocalSocket probe;
+    probe.connectToServer(socketNameFor(bundleIdentifier));
+    const bool answered = probe.waitForConnected(200);
+    probe.abort();
+    return answered;
 }
 
 void QtApplication::setActivationPolicy(ActivationPolicy policy)

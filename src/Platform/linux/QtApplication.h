@@ -28,6 +28,7 @@ public:
     // The reopen socket: one per user and identity in the user's runtime folder
     // ("XDG_RUNTIME_DIR"), so a run with a runtime folder of its own never meets the user's app.
     QString socketName() const;
+    bool isInstanceRunning(const QString& bundleIdentifier) const override;
 
 private:
     QString identifier_;

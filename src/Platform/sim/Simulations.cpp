@@ -90,6 +90,8 @@ Installed installSimulations()
     auto location = std::make_shared<SimLocation>();
     auto keyEvents = std::make_shared<SimKeyEvents>();
     auto activeApps = std::make_shared<SimActiveApps>();
+    auto menuBarAllowListStore = std::make_shared<SimMenuBarAllowListStore>();
+    auto menuBarItems = std::make_shared<SimMenuBarWorld>(*menuBarAllowListStore);
 
     Installed result{};
     result.bundle = bundle.get();
@@ -129,6 +131,8 @@ Installed installSimulations()
     result.location = location.get();
     result.keyEvents = keyEvents.get();
     result.activeApps = activeApps.get();
+    result.menuBarAllowListStore = menuBarAllowListStore.get();
+    result.menuBarItems = menuBarItems.get();
 
     Services services;
     services.bundle = bundle;
@@ -168,6 +172,8 @@ Installed installSimulations()
     services.location = location;
     services.keyEvents = keyEvents;
     services.activeApps = activeApps;
+    services.menuBarAllowListStore = menuBarAllowListStore;
+    services.menuBarItems = menuBarItems;
     uninstall();
     install(std::move(services));
     return result;

@@ -16,20 +16,21 @@
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/sim/SimAppearance.h"
-#include "Platform/sim/SimPrivacyServices.h"
+#include "Platform/sim/SimAudioOutput.h"
+#include "Platform/sim/SimDragPasteboard.h"
 #include "Platform/sim/SimEventStore.h"
 #include "Platform/sim/SimHotKeys.h"
 #include "Platform/sim/SimHttp.h"
-#include "Platform/sim/SimPasteboard.h"
-#include "Platform/sim/SimAudioOutput.h"
 #include "Platform/sim/SimInputTap.h"
+#include "Platform/sim/SimKeyEvents.h"
+#include "Platform/sim/SimLocation.h"
+#include "Platform/sim/SimMenuBarWorld.h"
+#include "Platform/sim/SimPasteboard.h"
+#include "Platform/sim/SimPlaceSearch.h"
+#include "Platform/sim/SimPrivacyServices.h"
 #include "Platform/sim/SimSettingsServices.h"
-#include "Platform/sim/SimDragPasteboard.h"
 #include "Platform/sim/SimStatusBar.h"
 #include "Platform/sim/SimWindowing.h"
-#include "Platform/sim/SimLocation.h"
-#include "Platform/sim/SimPlaceSearch.h"
-#include "Platform/sim/SimKeyEvents.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -269,6 +270,8 @@ struct Installed {
     SimLocation* location;
     SimKeyEvents* keyEvents;
     SimActiveApps* activeApps;
+    SimMenuBarAllowListStore* menuBarAllowListStore;
+    SimMenuBarWorld* menuBarItems;
 };
 Installed installSimulations();
 

@@ -1,0 +1,895 @@
+#include "Platform/linux/DBusMenuBarItems.h"
+
+#include "Platform/Geometry.h"
+#include "Platform/Log.h"
+#include "Platform/MenuBarAllowListStore.h"
+#include "Platform/Platform.h"
+#include "Platform/Screens.h"
+#include "Platform/StatusBar.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QDateTime>
+#include <QIcon>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPainter>
+#include <QTextDocument>
+
+namespace {
+
+struct SniPixmap {
+    int width = 0;
+    int height = 0;
+    QByteArray bytes;
+};
+struct SniToolTip {
+    QString iconName;
+    QList<SniPixmap> pixmaps;
+    QString title;
+    QString text;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(SniPixmap)
+Q_DECLARE_METATYPE(SniToolTip)
+
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const SniPixmap& pixmap)
+{
+    argument.beginStructure();
+    argument << pixmap.width << pixmap.height << pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+const QDBusArgument& operator>>(const QDBusArgument& argument, SniPixmap& pixmap)
+{
+    argument.beginStructure();
+    argument >> pixmap.width >> pixmap.height >> pixmap.bytes;
+    argument.endStructure();
+    return argument;
+}
+QDBusArgument& operator<<(QDBusArgument& argument, const SniToolTip& tip)
+{
+    argument.beginStructure();
+    argument << tip.iconName << tip.pixmaps << tip.title << tip.text;
+    argument.endStructure();
+    return argument;
+}
+const QDBusArgument& operator>>(const QDBusArgument& argument, SniToolTip& tip)
+{
+    argument.beginStructure();
+    argument >> tip.iconName >> tip.pixmaps >> tip.title >> tip.text;
+    argument.endStructure();
+    return argument;
+}
+
+const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString defaultItemPath = QStringLiteral("/StatusNotifierItem");
+const QString logCategory = QStringLiteral("trayitems");
+
+void trayLog(const QString& message)
+{
+    Platform::log().info(logCategory, message);
+}
+
+void registerTypes()
+{
+    static const bool registered = [] {
+        qDBusRegisterMetaType<SniPixmap>();
+        qDBusRegisterMetaType<QList<SniPixmap>>();
+        qDBusRegisterMetaType<SniToolTip>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+// A text from another program, for a tool tip that must not be read as markup.
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped());
+}
+
+// The pixmaps of one item as images; bad entries are left out and named in `problem`.
+QImage pickPixmap(const QList<SniPixmap>& pixmaps, QString* problem)
+{
+    QImage best;
+    for (const auto& pixmap : pixmaps) {
+        if (pixmap.width <= 0 || pixmap.height <= 0 ||
+            pixmap.width > Platform::linux_backend::DBusMenuBarItems::maxPixmapSide ||
+            pixmap.height > Platform::linux_backend::DBusMenuBarItems::maxPixmapSide ||
+            qint64(pixmap.bytes.size()) != 4 * qint64(pixmap.width) * pixmap.height) {
+            *problem = QStringLiteral("a pixmap of %1×%2 with %3 bytes")
+                           .arg(pixmap.width)
+                           .arg(pixmap.height)
+                           .arg(pixmap.bytes.size());
+            continue;
+        }
+        QImage image(pixmap.width, pixmap.height, QImage::Format_ARGB32);
+        const auto* data = reinterpret_cast<const uchar*>(pixmap.bytes.constData());
+        for (int y = 0; y < pixmap.height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < pixmap.width; ++x) {
+                const uchar* p = data + 4 * (y * pixmap.width + x);
+                line[x] = qRgba(p[1], p[2], p[3], p[0]); // network order ARGB
+            }
+        }
+        // The one nearest the bar's icon size, larger ones first.
+        const auto score = [](const QImage& i) {
+            return i.isNull() ? 1 << 20
+                              : (i.width() >= 22 ? i.width() - 22 : 1000 + 22 - i.width());
+        };
+        if (score(image) < score(best))
+            best = image;
+    }
+    return best;
+}
+
+} // namespace
+
+namespace Platform::linux_backend {
+
+// The watcher object Tolvane exports while it owns the watcher name.
+class StatusNotifierWatcherObject final : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+public:
+    explicit StatusNotifierWatcherObject(DBusMenuBarItems& owner) : owner_(owner) {}
+    QStringList registeredItems() const { return owner_.registeredServices(); }
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+
+public slots:
+    void RegisterStatusNotifierItem(const QString& service)
+    {
+        const QString sender = calledFromDBus() ? message().service() : QString();
+        QString busName = service;
+        QString path = defaultItemPath;
+        if (service.startsWith(u'/')) {
+            busName = sender;
+            path = service;
+        } else if (const auto slash = service.indexOf(u'/'); slash > 0) {
+            busName = service.left(slash);
+            path = service.mid(slash);
+        }
+        if (busName.isEmpty() || !QDBusObjectPath(path).path().startsWith(u'/')) {
+            if (calledFromDBus())
+                sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("not a bus name or path"));
+            return;
+        }
+        owner_.addService(busName + path);
+    }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+signals:
+    void StatusNotifierItemRegistered(const QString& service);
+    void StatusNotifierItemUnregistered(const QString& service);
+    void StatusNotifierHostRegistered();
+
+private:
+    DBusMenuBarItems& owner_;
+};
+
+// One item: where it lives on the bus, what it last said, and its button while hosting.
+class DBusTrayItem final : public QObject {
+    Q_OBJECT
+public:
+    DBusTrayItem(DBusMenuBarItems& owner, QString busName, QString path)
+        : owner_(owner), busName(std::move(busName)), path(std::move(path))
+    {
+        record.handle = this->busName + this->path;
+        record.objectPath = this->path;
+    }
+    ~DBusTrayItem() override
+    {
+        if (statusItem && statusItem->statusBar())
+            statusItem->statusBar()->removeItem(*statusItem);
+    }
+
+    DBusMenuBarItems& owner_;
+    QString busName;
+    QString path;
+    MenuBarItemRecord record;
+    QString menuPath;
+    bool read = false;
+    bool reading = false;
+    bool readAgain = false;
+    std::shared_ptr<StatusItem> statusItem;
+
+public slots:
+    void refresh()
+    {
+        if (reading) {
+            readAgain = true;
+            return;
+        }
+        reading = true;
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            busName, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("GetAll"));
+        call << itemInterface;
+        auto* watcher = new QDBusPendingCallWatcher(
+            owner_.bus_.asyncCall(call, DBusMenuBarItems::propertyTimeout), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher* w) {
+                    w->deleteLater();
+                    reading = false;
+                    const QDBusPendingReply<QVariantMap> reply = *w;
+                    if (reply.isError()) {
+                        trayLog(QStringLiteral("tray item %1 did not answer: %2")
+                                    .arg(record.handle, reply.error().name()));
+                    } else if (!take(reply.value())) {
+                        owner_.removeService(record.handle);
+                        return;
+                    }
+                    read = true;
+                    if (readAgain) {
+                        readAgain = false;
+                        refresh();
+                        return;
+                    }
+                    owner_.itemRead(this);
+                });
+    }
+
+private:
+    // False when a property has the wrong type: the item is dropped.
+    bool take(const QVariantMap& properties)
+    {
+        MenuBarItemRecord next = record;
+        QString problem;
+        const auto text = [&](const char* name, QString* into) {
+            const QVariant value = properties.value(QString::fromLatin1(name));
+            if (!value.isValid())
+                return true;
+            if (value.metaType().id() != QMetaType::QString) {
+                problem = QStringLiteral("%1 is not a string").arg(QString::fromLatin1(name));
+                return false;
+            }
+            *into = value.toString();
+            return true;
+        };
+        QString iconName;
+        QString label;
+        bool ok = text("Id", &next.id) && text("Title", &next.title) &&
+                  text("IconName", &iconName) && text("XAyatanaLabel", &label);
+        const QVariant isMenu = properties.value(QStringLiteral("ItemIsMenu"));
+        if (ok && isMenu.isValid()) {
+            ok = isMenu.metaType().id() == QMetaType::Bool;
+            if (!ok)
+                problem = QStringLiteral("ItemIsMenu is not a Boolean");
+            next.itemIsMenu = isMenu.toBool();
+        }
+        QString menu;
+        const QVariant menuValue = properties.value(QStringLiteral("Menu"));
+        if (ok && menuValue.isValid()) {
+            ok = menuValue.canConvert<QDBusObjectPath>();
+            if (!ok)
+                problem = QStringLiteral("Menu is not an object path");
+            menu = menuValue.value<QDBusObjectPath>().path();
+        }
+        const auto structured = [&](const char* name, const char* signature) -> QDBusArgument {
+            const QVariant value = properties.value(QString::fromLatin1(name));
+            if (!value.isValid())
+                return {};
+            if (!value.canConvert<QDBusArgument>() ||
+                value.value<QDBusArgument>().currentSignature() != QLatin1String(signature)) {
+                problem = QStringLiteral("%1 is not %2")
+                              .arg(QString::fromLatin1(name), QString::fromLatin1(signature));
+                ok = false;
+                return {};
+            }
+            return value.value<QDBusArgument>();
+        };
+        SniToolTip tip;
+        QList<SniPixmap> pixmaps;
+        if (ok) {
+            const QDBusArgument tipArgument = structured("ToolTip", "(sa(iiay)ss)");
+            if (ok && properties.contains(QStringLiteral("ToolTip")))
+                tipArgument >> tip;
+        }
+        if (ok) {
+            const QDBusArgument pixmapArgument = structured("IconPixmap", "a(iiay)");
+            if (ok && properties.contains(QStringLiteral("IconPixmap")))
+                pixmapArgument >> pixmaps;
+        }
+        if (!ok) {
+            trayLog(QStringLiteral("tray item %1 dropped: %2").arg(record.handle, problem));
+            return false;
+        }
+        next.toolTipTitle = tip.title;
+        next.text = label;
+        QString pixmapProblem;
+        next.pixmap = pickPixmap(pixmaps, &pixmapProblem);
+        if (!pixmapProblem.isEmpty())
+            trayLog(QStringLiteral("tray item %1: %2 dropped").arg(record.handle, pixmapProblem));
+        // A name is looked up in the icon theme only; a path is no icon name.
+        next.iconName = iconName.contains(u'/') ? QString() : iconName;
+        if (next.pixmap.isNull() && !next.iconName.isEmpty()) {
+            const QIcon themed = QIcon::fromTheme(next.iconName);
+            if (!themed.isNull())
+                next.pixmap = themed.pixmap(22, 22).toImage();
+        }
+        record = next;
+        menuPath = menu == QStringLiteral("/") ? QString() : menu;
+        return true;
+    }
+};
+
+DBusMenuBarItems::DBusMenuBarItems(QDBusConnection bus, StatusBar* bar,
+                                   MenuBarAllowListStore* store)
+    : bus_(std::move(bus)), bar_(bar), store_(store)
+{}
+
+void DBusMenuBarItems::ensureStarted() const
+{
+    if (!started_)
+        const_cast<DBusMenuBarItems*>(this)->start();
+}
+
+void DBusMenuBarItems::start()
+{
+    started_ = true;
+    registerTypes();
+    if (!bus_.isConnected()) {
+        trayLog(QStringLiteral("no session bus: other apps' tray items are not read"));
+        watcherRead_ = true;
+        return;
+    }
+    itemOwners_ = new QDBusServiceWatcher(this);
+    itemOwners_->setConnection(bus_);
+    itemOwners_->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(itemOwners_, &QDBusServiceWatcher::serviceUnregistered, this,
+            [this](const QString& busName) {
+                const QList<DBusTrayItem*> gone = [&] {
+                    QList<DBusTrayItem*> list;
+                    for (auto* item : items_) {
+                        if (item->busName == busName)
+                            list.append(item);
+                    }
+                    return list;
+                }();
+                for (auto* item : gone)
+                    removeService(item->record.handle);
+            });
+    ownerWatcher_ =
+        new QDBusServiceWatcher(watcherName, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(ownerWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &DBusMenuBarItems::watcherOwnerChanged);
+    if (store_)
+        connect(store_, &MenuBarAllowListStore::changed, this, &DBusMenuBarItems::present);
+    takeWatcherName();
+}
+
+DBusMenuBarItems::~DBusMenuBarItems()
+{
+    qDeleteAll(items_);
+    items_.clear();
+    if (hosting_) {
+        bus_.unregisterObject(watcherPath);
+        bus_.unregisterService(watcherName);
+    }
+}
+
+void DBusMenuBarItems::takeWatcherName()
+{
+    if (!watcherObject_) {
+        watcherObject_ = std::make_unique<StatusNotifierWatcherObject>(*this);
+        bus_.registerObject(watcherPath, watcherObject_.get(),
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                QDBusConnection::ExportAllProperties);
+    }
+    const auto reply =
+        bus_.interface()->registerService(watcherName, QDBusConnectionInterface::DontQueueService,
+                                          QDBusConnectionInterface::AllowReplacement);
+    hosting_ = reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
+    if (hosting_) {
+        trayLog(QStringLiteral("hosting the tray items"));
+        watcherRead_ = true;
+        emit watcherObject_->StatusNotifierHostRegistered();
+        emit itemsChanged();
+        return;
+    }
+    bus_.unregisterObject(watcherPath);
+    watcherObject_.reset();
+    followWatcher();
+}
+
+void DBusMenuBarItems::followWatcher()
+{
+    bus_.connect(watcherName, watcherPath, watcherName,
+                 QStringLiteral("StatusNotifierItemRegistered"), this, SLOT(addService(QString)));
+    bus_.connect(watcherName, watcherPath, watcherName,
+                 QStringLiteral("StatusNotifierItemUnregistered"), this,
+                 SLOT(removeService(QString)));
+    readWatcherItems();
+}
+
+void DBusMenuBarItems::readWatcherItems()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        watcherName, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    call << watcherName << QStringLiteral("RegisteredStatusNotifierItems");
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, propertyTimeout), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *w;
+        if (!reply.isError()) {
+            const QStringList services = reply.value().variant().toStringList();
+            for (const QString& service : services)
+                addService(service);
+            trayLog(QStringLiteral("reading the desktop's tray items (%1)").arg(services.size()));
+        }
+        watcherRead_ = true;
+        emit itemsChanged();
+    });
+}
+
+void DBusMenuBarItems::watcherOwnerChanged(const QString&, const QString&, const QString& newOwner)
+{
+    if (newOwner == bus_.baseService())
+        return;
+    if (hosting_) {
+        // A desktop's watcher replaced ours: read its items instead.
+        trayLog(QStringLiteral("another watcher took over the tray items"));
+        hosting_ = false;
+        bus_.unregisterObject(watcherPath);
+        watcherObject_.reset();
+        qDeleteAll(items_);
+        items_.clear();
+        watcherRead_ = false;
+        emit itemsChanged();
+        followWatcher();
+        return;
+    }
+    if (newOwner.isEmpty()) {
+        qDeleteAll(items_);
+        items_.clear();
+        takeWatcherName();
+        return;
+    }
+    readWatcherItems();
+}
+
+QStringList DBusMenuBarItems::registeredServices() const
+{
+    QStringList list;
+    for (const auto* item : items_)
+        list.append(item->record.handle);
+    return list;
+}
+
+DBusTrayItem* DBusMenuBarItems::find(const QString& handle) const
+{
+    for (auto* item : items_) {
+        if (item->record.handle == handle)
+            return item;
+    }
+    return nullptr;
+}
+
+void DBusMenuBarItems::addService(const QString& service)
+{
+    QString busName = service;
+    QString path = defaultItemPath;
+    if (const auto slash = service.indexOf(u'/'); slash > 0) {
+        busName = service.left(slash);
+        path = service.mid(slash);
+    }
+    if (busName.isEmpty() || find(busName + path))
+        return;
+    auto* item = new DBusTrayItem(*this, busName, path);
+    const auto pid = bus_.interface()->servicePid(busName);
+    item->record.pid = pid.isValid() ? qint64(pid.value()) : 0;
+    items_.append(item);
+    itemOwners_->addWatchedService(busName);
+    for (const char* signal :
+         {"NewTitle", "NewIcon", "NewToolTip", "NewStatus", "NewMenu", "XAyatanaNewLabel"})
+        bus_.connect(busName, path, itemInterface, QString::fromLatin1(signal), item,
+                     SLOT(refresh()));
+    if (watcherObject_)
+        emit watcherObject_->StatusNotifierItemRegistered(item->record.handle);
+    item->refresh();
+}
+
+void DBusMenuBarItems::removeService(const QString& service)
+{
+    QString handle = service.contains(u'/') ? service : service + defaultItemPath;
+    DBusTrayItem* item = find(handle);
+    if (!item)
+        return;
+    items_.removeOne(item);
+    if (watcherObject_)
+        emit watcherObject_->StatusNotifierItemUnregistered(handle);
+    item->deleteLater();
+    if (item->statusItem && item->statusItem->statusBar())
+        item->statusItem->statusBar()->removeItem(*item->statusItem);
+    item->statusItem.reset();
+    emit itemsChanged();
+}
+
+void DBusMenuBarItems::itemRead(DBusTrayItem*)
+{
+    present();
+}
+
+bool DBusMenuBarItems::isAllowed(const QString& bundleID)
+{
+    if (!store_)
+        return true;
+    const auto read = store_->read();
+    if (!read.list)
+        return true;
+    QJsonArray list = *read.list;
+    for (qsizetype i = 0; i + 1 < list.size(); i += 2) {
+        const QJsonObject key = list.at(i).toObject();
+        if (key.size() != 1)
+            continue;
+        const QJsonValue id =
+            key.value(QStringLiteral("bundle")).toObject().value(QStringLiteral("_0"));
+        if (id.isString() && id.toString() == bundleID) {
+            const QJsonValue allowed = list.at(i + 1).toObject().value(QStringLiteral("isAllowed"));
+            return !allowed.isBool() || allowed.toBool();
+        }
+    }
+    // A new app: the list learns it, allowed.
+    list.append(
+        QJsonObject{{QStringLiteral("bundle"), QJsonObject{{QStringLiteral("_0"), bundleID}}}});
+    list.append(QJsonObject{{QStringLiteral("isAllowed"), true}});
+    const QString error = store_->write(list);
+    if (!error.isEmpty())
+        trayLog(QStringLiteral("the allow list did not take a new app: %1").arg(error));
+    return true;
+}
+
+void DBusMenuBarItems::present()
+{
+    if (hosting_ && bar_) {
+        for (auto* item : items_) {
+            if (!item->read)
+                continue;
+            const QString bundle = item->record.id.isEmpty()
+                                       ? QStringLiteral("pid:%1").arg(item->record.pid)
+                                       : item->record.id;
+            if (!isAllowed(bundle)) {
+                if (item->statusItem)
+                    bar_->removeItem(*item->statusItem);
+                item->statusItem.reset();
+                continue;
+            }
+            if (!item->statusItem) {
+                item->statusItem = bar_->makeItem(StatusBar::squareLength);
+                QPointer<DBusTrayItem> weak(item);
+                connect(&item->statusItem->button(), &StatusBarButton::clicked, item,
+                        [this, weak](MouseButton button) {
+                            if (weak)
+                                clicked(weak, int(button));
+                        });
+            }
+            auto& button = item->statusItem->button();
+            button.setImage(item->record.pixmap.isNull()
+                                ? QIcon::fromTheme(QStringLiteral("application-x-executable"))
+                                : QIcon(QPixmap::fromImage(item->record.pixmap)));
+            const QString tip = item->record.toolTipTitle.isEmpty() ? item->record.title
+                                                                    : item->record.toolTipTitle;
+            button.setToolTip(plainToolTip(tip));
+            button.setAccessibilityLabel(item->record.title);
+        }
+    }
+    emit itemsChanged();
+}
+
+QList<MenuBarItemRecord> DBusMenuBarItems::items() const
+{
+    ensureStarted();
+    QList<MenuBarItemRecord> result;
+    const QRectF primary =
+        Platform::installed().screens ? Platform::screens().primaryQtGeometry() : QRectF();
+    for (const auto* item : items_) {
+        if (!item->read)
+            continue;
+        MenuBarItemRecord record = item->record;
+        if (!hosting_) {
+            record.inBar = true;
+            record.frame = {};
+        } else if (item->statusItem) {
+            const auto frame = item->statusItem->button().frame();
+            record.inBar = frame.has_value() && item->statusItem->isVisible();
+            record.frame = frame ? ScreenSpace::toQt(*frame, primary) : QRectF();
+        } else {
+            record.inBar = false;
+            record.frame = {};
+        }
+        result.append(record);
+    }
+    return result;
+}
+
+bool DBusMenuBarItems::hasReadItems() const
+{
+    ensureStarted();
+    if (!watcherRead_)
+        return false;
+    return std::all_of(items_.begin(), items_.end(), [](const DBusTrayItem* i) { return i->read; });
+}
+
+void DBusMenuBarItems::clicked(DBusTrayItem* item, int button)
+{
+    const auto frame = item->statusItem ? item->statusItem->button().frame() : std::nullopt;
+    QPoint at;
+    if (frame) {
+        const QRectF qt = ScreenSpace::toQt(*frame, Platform::screens().primaryQtGeometry());
+        at = QPoint(int(qt.center().x()), int(qt.bottom()));
+    }
+    if (button == int(MouseButton::right))
+        contextMenu(item->record.handle, at);
+    else if (button == int(MouseButton::left))
+        activate(item->record.handle, at);
+}
+
+bool DBusMenuBarItems::activate(const QString& handle, QPoint at)
+{
+    ensureStarted();
+    DBusTrayItem* item = find(handle);
+    if (!item)
+        return false;
+    if (item->record.itemIsMenu && !item->menuPath.isEmpty()) {
+        showMenu(item, at);
+        return true;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(item->busName, item->path, itemInterface,
+                                                       QStringLiteral("Activate"));
+    call << at.x() << at.y();
+    return bus_.send(call);
+}
+
+bool DBusMenuBarItems::contextMenu(const QString& handle, QPoint at)
+{
+    ensureStarted();
+    DBusTrayItem* item = find(handle);
+    if (!item)
+        return false;
+    if (!item->menuPath.isEmpty()) {
+        showMenu(item, at);
+        return true;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(item->busName, item->path, itemInterface,
+                                                       QStringLiteral("ContextMenu"));
+    call << at.x() << at.y();
+    return bus_.send(call);
+}
+
+namespace {
+
+struct MenuEntry {
+    int id = 0;
+    QVariantMap properties;
+    QList<MenuEntry> children;
+};
+
+// One layout node "(ia{sv}av)"; false past the depth or entry limits.
+bool readEntry(const QDBusArgument& argument, MenuEntry& entry, int depth, int& count)
+{
+    if (depth > Platform::linux_backend::DBusMenuBarItems::maxMenuDepth ||
+        ++count > Platform::linux_backend::DBusMenuBarItems::maxMenuEntries)
+        return false;
+    argument.beginStructure();
+    argument >> entry.id >> entry.properties;
+    argument.beginArray();
+    bool ok = true;
+    while (!argument.atEnd()) {
+        QDBusVariant child;
+        argument >> child;
+        if (!ok)
+            continue;
+        const QVariant value = child.variant();
+        if (!value.canConvert<QDBusArgument>()) {
+            ok = false;
+            continue;
+        }
+        MenuEntry sub;
+        ok = readEntry(value.value<QDBusArgument>(), sub, depth + 1, count);
+        entry.children.append(sub);
+    }
+    argument.endArray();
+    argument.endStructure();
+    return ok;
+}
+
+// A label of another program as menu text: its "_" mnemonics dropped, "&" kept literal.
+QString menuText(const QString& label)
+{
+    QString out;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] == u'_') {
+            if (i + 1 < label.size() && label[i + 1] == u'_') {
+                out += u'_';
+                ++i;
+            }
+            continue;
+        }
+        out += label[i] == u'&' ? QStringLiteral("&&") : QString(label[i]);
+    }
+    return out;
+}
+
+void fill(QMenu* menu, const QList<MenuEntry>& entries, const std::function<void(int)>& chosen)
+{
+    for (const MenuEntry& entry : entries) {
+        const auto& p = entry.properties;
+        if (p.contains(QStringLiteral("visible")) && !p.value(QStringLiteral("visible")).toBool())
+            continue;
+        if (p.value(QStringLiteral("type")).toString() == QStringLiteral("separator")) {
+            menu->addSeparator();
+            continue;
+        }
+        const QString text = menuText(p.value(QStringLiteral("label")).toString());
+        QAction* action = nullptr;
+        if (!entry.children.isEmpty() ||
+            p.value(QStringLiteral("children-display")).toString() == QStringLiteral("submenu")) {
+            QMenu* sub = menu->addMenu(text);
+            fill(sub, entry.children, chosen);
+            action = sub->menuAction();
+        } else {
+            action = menu->addAction(text);
+            const int id = entry.id;
+            QObject::connect(action, &QAction::triggered, menu, [chosen, id] { chosen(id); });
+        }
+        if (p.contains(QStringLiteral("enabled")))
+            action->setEnabled(p.value(QStringLiteral("enabled")).toBool());
+        const QString toggle = p.value(QStringLiteral("toggle-type")).toString();
+        if (!toggle.isEmpty()) {
+            action->setCheckable(true);
+            action->setChecked(p.value(QStringLiteral("toggle-state")).toInt() == 1);
+        }
+    }
+}
+
+} // namespace
+
+void DBusMenuBarItems::showMenu(DBusTrayItem* item, QPoint at)
+{
+    QDBusMessage aboutToShow = QDBusMessage::createMethodCall(
+        item->busName, item->menuPath, menuInterface, QStringLiteral("AboutToShow"));
+    aboutToShow << 0;
+    bus_.send(aboutToShow);
+    QDBusMessage call = QDBusMessage::createMethodCall(item->busName, item->menuPath, menuInterface,
+                                                       QStringLiteral("GetLayout"));
+    call << 0 << -1 << QStringList();
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, propertyTimeout), item);
+    QPointer<DBusTrayItem> weak(item);
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, weak, at](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (!weak)
+                return;
+            const QDBusMessage reply = w->reply();
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2 ||
+                !reply.arguments().at(1).canConvert<QDBusArgument>() ||
+                reply.arguments().at(1).value<QDBusArgument>().currentSignature() !=
+                    QLatin1String("(ia{sv}av)")) {
+                trayLog(
+                    QStringLiteral("tray item %1: its menu did not read").arg(weak->record.handle));
+                return;
+            }
+            MenuEntry root;
+            int count = 0;
+            if (!readEntry(reply.arguments().at(1).value<QDBusArgument>(), root, 0, count)) {
+                trayLog(QStringLiteral("tray item %1: menu dropped (deeper than %2 levels or "
+                                       "longer than %3 entries)")
+                            .arg(weak->record.handle)
+                            .arg(maxMenuDepth)
+                            .arg(maxMenuEntries));
+                return;
+            }
+            if (openMenu_)
+                openMenu_->close();
+            auto* menu = new QMenu();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            const QString busName = weak->busName;
+            const QString menuPath = weak->menuPath;
+            fill(menu, root.children, [this, busName, menuPath](int id) {
+                QDBusMessage event = QDBusMessage::createMethodCall(
+                    busName, menuPath, menuInterface, QStringLiteral("Event"));
+                event << id << QStringLiteral("clicked")
+                      << QVariant::fromValue(QDBusVariant(QVariant(QString())))
+                      << uint(QDateTime::currentSecsSinceEpoch());
+                bus_.send(event);
+            });
+            openMenu_ = menu;
+            openMenuPid_ = weak->record.pid;
+            menu->popup(at);
+        });
+}
+
+QMenu* DBusMenuBarItems::openMenu() const
+{
+    return openMenu_.data();
+}
+
+QSet<quint32> DBusMenuBarItems::popupWindows(qint64 pid) const
+{
+    QSet<quint32> result;
+    if (openMenu_ && openMenu_->isVisible() && openMenuPid_ == pid)
+        result.insert(quint32(openMenu_->winId()));
+    return result;
+}
+
+void DBusMenuBarItems::setOrder(const QStringList& handles)
+{
+    ensureStarted();
+    if (!hosting_ || !bar_)
+        return;
+    QList<const StatusItem*> order;
+    for (const QString& handle : handles) {
+        if (auto* item = find(handle); item && item->statusItem)
+            order.append(item->statusItem.get());
+    }
+    bar_->arrange(order);
+    emit itemsChanged();
+}
+
+bool DBusMenuBarItems::drag(const QString& handle, QPoint to)
+{
+    ensureStarted();
+    DBusTrayItem* dragged = find(handle);
+    if (!hosting_ || !bar_ || !dragged || !dragged->statusItem)
+        return false;
+    QList<std::pair<double, const StatusItem*>> others;
+    for (const auto& record : items()) {
+        auto* item = find(record.handle);
+        if (item && item != dragged && item->statusItem && record.inBar)
+            others.append({record.frame.center().x(), item->statusItem.get()});
+    }
+    std::sort(others.begin(), others.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<const StatusItem*> order;
+    bool placed = false;
+    for (const auto& [x, item] : others) {
+        if (!placed && x >= to.x()) {
+            order.append(dragged->statusItem.get());
+            placed = true;
+        }
+        order.append(item);
+    }
+    if (!placed)
+        order.append(dragged->statusItem.get());
+    bar_->arrange(order);
+    emit itemsChanged();
+    return true;
+}
+
+std::optional<QImage> DBusMenuBarItems::capture(const QString& handle) const
+{
+    DBusTrayItem* item = find(handle);
+    if (!item || !item->statusItem || item->record.pixmap.isNull())
+        return std::nullopt;
+    QImage image(24, 24, QImage::Format_ARGB32);
+    image.fill(QColor(0x2b, 0x2b, 0x2f));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(4, 4, 16, 16), item->record.pixmap);
+    return image;
+}
+
+} // namespace Platform::linux_backend
+
+#include "DBusMenuBarItems.moc"

@@ -1,0 +1,93 @@
+#include "Platform/linux/JsonMenuBarAllowListStore.h"
+
+#include "Platform/RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace Platform::linux_backend {
+
+namespace {
+const QString listKey = QStringLiteral("trackedApplications");
+
+std::optional<QJsonArray> decode(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonValue list = document.object().value(listKey);
+    if (!list.isArray())
+        return std::nullopt;
+    return list.toArray();
+}
+
+QString freeAsideName(const QString& path)
+{
+    QString candidate = path + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = path + QStringLiteral(".unreadable.%1").arg(n);
+    return candidate;
+}
+} // namespace
+
+JsonMenuBarAllowListStore::JsonMenuBarAllowListStore(QString path) : path_(std::move(path)) {}
+
+JsonMenuBarAllowListStore::~JsonMenuBarAllowListStore() = default;
+
+void JsonMenuBarAllowListStore::watch()
+{
+    // Another Tolvane (a live prototype run, say) may rewrite the list: follow the folder.
+    if (watcher_)
+        return;
+    watcher_ = new QFileSystemWatcher(this);
+    watcher_->addPath(QFileInfo(path_).absolutePath());
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { emit changed(); });
+}
+
+MenuBarAllowListStore::ReadResult JsonMenuBarAllowListStore::read() const
+{
+    const auto file = RegularFile::read(path_);
+    if (file.status == RegularFile::Status::missing)
+        return {QJsonArray{}, {}};
+    if (file.status == RegularFile::Status::unreadable)
+        return {std::nullopt,
+                file.error.isEmpty() ? QStringLiteral("the file does not read") : file.error};
+    auto list = decode(file.bytes);
+    if (!list)
+        return {std::nullopt, QStringLiteral("%1 bytes are not a list of tracked applications")
+                                  .arg(file.bytes.size())};
+    return {std::move(list), {}};
+}
+
+QString JsonMenuBarAllowListStore::write(const QJsonArray& list)
+{
+    const QFileInfo info(path_);
+    if (!QDir().mkpath(info.absolutePath()))
+        return QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
+    if (info.exists() || info.isSymLink()) {
+        if (!info.isFile())
+            return QStringLiteral("something other than a file stands at %1").arg(path_);
+        const auto current = RegularFile::read(path_);
+        if (current.status != RegularFile::Status::loaded || !decode(current.bytes)) {
+            if (!QFile::rename(path_, freeAsideName(path_)))
+                return QStringLiteral("the unreadable list could not be moved aside");
+        }
+    }
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    file.write(QJsonDocument(QJsonObject{{listKey, list}}).toJson(QJsonDocument::Compact));
+    if (!file.commit())
+        return file.errorString();
+    watch();
+    emit changed();
+    return {};
+}
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Floating/Panels/FloatingHitRegions.h"
+#include "Platform/Geometry.h"
+#include "Platform/Screens.h"
+#include "Shelf/ShelfState.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FloatingPanel;
+class QKeyEvent;
+
+// The panel the Shelf's icon drops: the shelved items as icon tiles in centred rows under the
+// icon, opened without taking the focus from the user's app but taking the keys (arrows,
+// Home, End, Return, Space, Escape). A click on a tile or Return on the focused one opens the
+// item and closes the panel; a press anywhere else, a change of desktop or the capsule
+// navigation opening close it too. The panel is made once and reused; closed, it leaves
+// nothing running (`isIdle`). One shared instance, main thread only.
+class FloatingShelf final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double margin = 28;
+    static constexpr double edgeInset = 8;
+    static constexpr double gapBelowBar = 6;
+    static constexpr int panelLevel = 6;
+
+    static FloatingShelf& shared();
+    static void resetSharedForTesting();
+    ~FloatingShelf() override;
+
+    // Replace the computed available width, and what opening an item does (self-checks).
+    static inline std::optional<double> availableWidthOverride;
+    static inline std::function<void(const MenuBarItemID&)> activateOverride;
+    // Closes the capsule navigation before the Shelf shows (the app wires it).
+    static inline std::function<void()> dismissNavigation;
+
+    ShelfState& state() { return state_; }
+    // Refreshes, places and shows the panel under `anchor` (y-up); without one, a spot at
+    // the right end of the bar.
+    void show(std::optional<Platform::ScreenRect> anchor);
+    void dismiss();
+    void refresh();
+    bool isVisible() const;
+    FloatingPanel* panel() const { return panel_.get(); }
+    QSize panelSize() const;
+    void place(QSize size);
+    // The panel's key handler; true when it used the key.
+    bool handleKey(const QKeyEvent& event);
+    void openSettings();
+    // Opens an entry's item: the panel closes first.
+    void open(const MenuBarItemID& id);
+    // Moves an entry to a tier, keeping the panel open and re-placed.
+    void assign(const MenuBarItemID& id, Tier tier);
+
+    bool isIdle() const;
+    // The panel's frame less its margins while shown (y-up).
+    std::optional<Platform::ScreenRect> compositionFrame() const;
+    double lastOpenDuration() const { return lastOpenDuration_; }
+    QString lastOpenBreakdown() const { return lastOpenBreakdown_; }
+    const Platform::ScreenRect& anchor() const { return anchor_; }
+
+private:
+    FloatingShelf() = default;
+    void makePanel();
+    void installMonitors();
+    void removeMonitors();
+    void outsideClick();
+    bool isOnIcon(Platform::ScreenPoint point) const;
+
+    ShelfState state_;
+    std::unique_ptr<FloatingPanel> panel_;
+    std::shared_ptr<FloatingHitRegions> regions_ = std::make_shared<FloatingHitRegions>();
+    int clickMonitor_ = 0;
+    bool spaceObserved_ = false;
+    Platform::ScreenRect anchor_;
+    std::optional<Platform::Screens::Screen> screen_;
+    double lastOpenDuration_ = 0;
+    QString lastOpenBreakdown_;
+};

@@ -1,0 +1,353 @@
+#include "Shelf/ItemsSettings.h"
+
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Platform/MenuBarItems.h"
+#include "Platform/Platform.h"
+#include "Platform/Symbols.h"
+#include "Platform/System.h"
+#include "Shelf/ItemDrag.h"
+#include "Shelf/OrganizerModel.h"
+#include "Shelf/ShelfPermissions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int tileSize = 40;
+constexpr int columnsPerRow = 10;
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* unavailable(const QString& title, const QString& symbol, const QString& description,
+                     QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setAlignment(Qt::AlignHCenter);
+    auto* image = new QLabel(box);
+    image->setPixmap(
+        Platform::symbolPixmap(symbol, QSize(32, 32), box->palette().color(QPalette::WindowText)));
+    image->setAlignment(Qt::AlignHCenter);
+    auto* heading = plainLabel(title, box);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignHCenter);
+    auto* text = plainLabel(description, box);
+    text->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(image);
+    layout->addWidget(heading);
+    layout->addWidget(text);
+    box->setObjectName(title);
+    return box;
+}
+
+QWidget* banner(const QString& text,
+                const QList<std::pair<QString, std::function<void()>>>& buttons, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* row = new QHBoxLayout();
+    auto* icon = new QLabel(box);
+    icon->setPixmap(Platform::symbolPixmap(QStringLiteral("exclamationmark.triangle"),
+                                           QSize(16, 16),
+                                           box->palette().color(QPalette::PlaceholderText)));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(plainLabel(text, box), 1);
+    layout->addLayout(row);
+    if (!buttons.isEmpty()) {
+        auto* actions = new QHBoxLayout();
+        for (const auto& [title, action] : buttons) {
+            auto* button = new QPushButton(title, box);
+            QObject::connect(button, &QPushButton::clicked, box, action);
+            actions->addWidget(button);
+        }
+        actions->addStretch();
+        layout->addLayout(actions);
+    }
+    box->setObjectName(QStringLiteral("banner"));
+    return box;
+}
+
+} // namespace
+
+IconTile::IconTile(OrganizerModel& model, TrackedItem item, DiscoveredItem info, QWidget* parent)
+    : QFrame(parent), model_(model), item_(std::move(item)), info_(std::move(info))
+{
+    setFixedSize(tileSize, tileSize);
+    setToolTip(info_.appName.toHtmlEscaped());
+    setAccessibleName(info_.appName);
+}
+
+QList<std::pair<QString, bool>> IconTile::menuEntries() const
+{
+    QList<std::pair<QString, bool>> entries;
+    for (const Tier tier : Tiers::allCases())
+        entries.append({Tiers::title(tier), tier != item_.tier});
+    return entries;
+}
+
+void IconTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect target((width() - 24) / 2, (height() - 24) / 2, 24, 24);
+    if (!info_.icon.isNull())
+        painter.drawImage(target, info_.icon);
+    else
+        painter.drawPixmap(
+            target, Platform::symbolPixmap(
+                        info_.symbol.isEmpty() ? QStringLiteral("app.dashed") : info_.symbol,
+                        target.size(), palette().color(QPalette::WindowText), devicePixelRatioF()));
+}
+
+void IconTile::mousePressEvent(QMouseEvent* event)
+{
+    pressedAt_ = event->position().toPoint();
+    QFrame::mousePressEvent(event);
+}
+
+void IconTile::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - pressedAt_).manhattanLength() <
+            QApplication::startDragDistance())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(ItemDrag::mimeData(item_.itemID));
+    drag->setPixmap(grab());
+    drag->exec(Qt::MoveAction);
+}
+
+void IconTile::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    OrganizerModel* model = &model_;
+    const MenuBarItemID id = item_.itemID;
+    for (const Tier tier : Tiers::allCases()) {
+        QAction* action = menu->addAction(Tiers::title(tier), this,
+                                          [model, tier, id] { model->setTier(tier, id); });
+        action->setEnabled(tier != item_.tier);
+    }
+    menu->popup(event->globalPos());
+}
+
+TierGrid::TierGrid(OrganizerModel& model, Tier tier,
+                   const QList<std::pair<TrackedItem, DiscoveredItem>>& items, OnDrop onDrop,
+                   QWidget* parent)
+    : QWidget(parent), tier_(tier), onDrop_(std::move(onDrop))
+{
+    setAcceptDrops(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* title = plainLabel(Tiers::title(tier), this);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+    if (items.isEmpty()) {
+        auto* empty = plainLabel(QStringLiteral("Drag an icon here."), this);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setMinimumHeight(tileSize);
+        empty->setForegroundRole(QPalette::PlaceholderText);
+        layout->addWidget(empty);
+        return;
+    }
+    auto* grid = new QGridLayout();
+    grid->setSpacing(8);
+    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* tile = new IconTile(model, items[i].first, items[i].second, this);
+        floatingTestFrame(tile,
+                          QStringLiteral("shelf.tier.%1.%2").arg(Tiers::rawValue(tier)).arg(i));
+        grid->addWidget(tile, i / columnsPerRow, i % columnsPerRow);
+        tiles_.append(tile);
+    }
+    layout->addLayout(grid);
+}
+
+std::optional<int> TierGrid::positionAt(QPoint point) const
+{
+    for (int i = 0; i < tiles_.size(); ++i) {
+        if (tiles_[i]->geometry().contains(point))
+            return i;
+    }
+    return std::nullopt;
+}
+
+void TierGrid::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (ItemDrag::receive(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TierGrid::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (ItemDrag::receive(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TierGrid::dropEvent(QDropEvent* event)
+{
+    const auto id = ItemDrag::receive(event->mimeData());
+    if (!id)
+        return;
+    event->acceptProposedAction();
+    const auto position = positionAt(event->position().toPoint());
+    // The model changes after the drop has finished, so the dragged tile outlives it.
+    const OnDrop onDrop = onDrop_;
+    const Tier tier = tier_;
+    QTimer::singleShot(0, [onDrop, id, tier, position] { onDrop(*id, tier, position); });
+}
+
+ItemsSettings::ItemsSettings(OrganizerModel& model, QWidget* parent)
+    : QWidget(parent), model_(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(32);
+    switch_ = new QCheckBox(QStringLiteral("Enable Shelf"), this);
+    switch_->setToolTip(QStringLiteral(
+        "Off stops scanning other apps' menu bar icons entirely and un-hides anything already "
+        "hidden. Tolvane's own icon stays, so Settings and Quit are always reachable."));
+    layout->addWidget(switch_);
+    connect(switch_, &QCheckBox::toggled, this, [this](bool on) { model_.setEnabled(on); });
+    body_ = new QWidget(this);
+    bodyLayout_ = new QVBoxLayout(body_);
+    bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    bodyLayout_->setSpacing(32);
+    layout->addWidget(body_);
+    layout->addStretch();
+    connect(&model_, &OrganizerModel::changed, this, [this] {
+        if (rebuildPending_)
+            return;
+        rebuildPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            rebuildPending_ = false;
+            rebuild();
+        });
+    });
+    rebuild();
+}
+
+ItemsSettings::Notice ItemsSettings::notice() const
+{
+    if (!model_.isEnabled())
+        return Notice::shelfOff;
+    if (model_.permission() != PermissionState::granted)
+        return Notice::accessibility;
+    const bool generation27 = Platform::System::isGeneration27OrLater();
+    if (generation27 && model_.fullDiskAccessPermission() != PermissionState::granted)
+        return Notice::fullDiskAccess;
+    if (!generation27 && model_.screenRecordingPermission() != PermissionState::granted)
+        return Notice::screenRecording;
+    return Notice::none;
+}
+
+void ItemsSettings::handleDrop(const MenuBarItemID& id, Tier tier, std::optional<int> position)
+{
+    const auto listed = model_.items(tier);
+    const bool inTier = std::any_of(listed.begin(), listed.end(),
+                                    [&](const TrackedItem& item) { return item.itemID == id; });
+    if (!inTier)
+        model_.setTier(tier, id);
+    if (position)
+        model_.move(id, *position);
+}
+
+void ItemsSettings::rebuild()
+{
+    switch_->blockSignals(true);
+    switch_->setChecked(model_.isEnabled());
+    switch_->blockSignals(false);
+    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    grids_.clear();
+    switch (notice()) {
+    case Notice::shelfOff:
+        bodyLayout_->addWidget(unavailable(
+            QStringLiteral("Shelf Is Off"), QStringLiteral("eye"),
+            QStringLiteral("Every app's icon is back on the menu bar. The arrangement below is "
+                           "saved for next time you turn Shelf on."),
+            body_));
+        break;
+    case Notice::accessibility:
+        bodyLayout_->addWidget(banner(
+            QStringLiteral(
+                "Tolvane needs Accessibility to see and arrange other apps' menu bar icons."),
+            {{QStringLiteral("Open Accessibility Settings"),
+              [] { Permission::openAccessibilitySettings(); }},
+             {QStringLiteral("Request Access"), [] { Permission::requestAccess(); }}},
+            body_));
+        break;
+    case Notice::fullDiskAccess:
+        // On Linux only Tolvane's own bar can keep an app's icons out of sight.
+        bodyLayout_->addWidget(banner(
+            QStringLiteral("Your desktop shows other apps' icons in its own tray, so Tolvane can "
+                           "see and open them here but not hide them. Without that tray, Tolvane "
+                           "holds the icons in its own bar and can hide them."),
+            {}, body_));
+        break;
+    case Notice::screenRecording:
+        bodyLayout_->addWidget(banner(
+            QStringLiteral("Tolvane also needs Screen Recording to actually hide or arrange other "
+                           "apps' icons, not just see them."),
+            {{QStringLiteral("Open Screen Recording Settings"),
+              [] { ScreenRecordingPermission::openSettings(); }},
+             {QStringLiteral("Request Access"),
+              [] { ScreenRecordingPermission::requestAccess(); }}},
+            body_));
+        break;
+    case Notice::none:
+        break;
+    }
+    nothingFound_ = model_.discovered().isEmpty();
+    if (nothingFound_) {
+        bodyLayout_->addWidget(unavailable(
+            QStringLiteral("No Menu Bar Icons Found"), QStringLiteral("square.stack.3d.up.slash"),
+            QStringLiteral("Other apps with a menu bar icon will show up here."), body_));
+        return;
+    }
+    for (const Tier tier : Tiers::allCases()) {
+        QList<std::pair<TrackedItem, DiscoveredItem>> items;
+        for (const auto& item : model_.items(tier)) {
+            if (auto info = model_.displayInfo(item.itemID))
+                items.append({item, *info});
+        }
+        auto* grid = new TierGrid(
+            model_, tier, items,
+            [this](const MenuBarItemID& id, Tier t, std::optional<int> p) { handleDrop(id, t, p); },
+            body_);
+        grid->setObjectName(QStringLiteral("shelf.tier.") + Tiers::rawValue(tier));
+        bodyLayout_->addWidget(grid);
+        grids_.append(grid);
+    }
+}

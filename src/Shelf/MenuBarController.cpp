@@ -1,0 +1,216 @@
+#include "Shelf/MenuBarController.h"
+
+#include "AppSupport/RunKinds.h"
+#include "Floating/StatusItems/AppMenu.h"
+#include "Floating/StatusItems/StatusItems.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+#include "Platform/StatusBar.h"
+#include "Platform/System.h"
+#include "Shelf/FloatingShelf.h"
+#include "Shelf/MenuBarItemScanner.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+std::unique_ptr<MenuBarController>& sharedController()
+{
+    static std::unique_ptr<MenuBarController> controller;
+    return controller;
+}
+
+// The launch sequence and the Shelf's button are traced in the "launch" log.
+void trace(const QString& call)
+{
+    Platform::log().debug(QStringLiteral("launch"), call);
+}
+
+bool shippingOrPrototype()
+{
+    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
+}
+
+} // namespace
+
+MenuBarController& MenuBarController::shared()
+{
+    auto& controller = sharedController();
+    if (!controller) {
+        controller.reset(new MenuBarController());
+        controller->updateAppearance();
+        controller->start();
+    }
+    return *controller;
+}
+
+void MenuBarController::resetSharedForTesting()
+{
+    sharedController().reset();
+}
+
+MenuBarController::MenuBarController()
+{
+    auto& items = StatusItems::shared();
+    items.make(StatusItems::Role::shelf(), StatusItems::squareLength, true);
+    items.make(StatusItems::Role::hiddenDivider(), StatusItems::dividerLength, false);
+    items.make(StatusItems::Role::alwaysHiddenDivider(), StatusItems::dividerLength, false);
+    // The Shelf's icon drops the floating Shelf in every kind of run.
+    showPanel = [](std::optional<Platform::ScreenRect> anchor) {
+        FloatingShelf::shared().show(anchor);
+    };
+    dismissPanel = [] { FloatingShelf::shared().dismiss(); };
+    isPanelVisible = [] { return FloatingShelf::shared().isVisible(); };
+    mouseButtonHeld = [] {
+        return QGuiApplication::instance() && QGuiApplication::mouseButtons() != Qt::NoButton;
+    };
+    items.setAction(StatusItems::Role::shelf(), [](Platform::MouseButton click) {
+        if (sharedController())
+            sharedController()->clicked(int(click));
+    });
+}
+
+MenuBarController::~MenuBarController() = default;
+
+Platform::StatusItem* MenuBarController::revealItem() const
+{
+    return StatusItems::shared().item(StatusItems::Role::shelf());
+}
+
+void MenuBarController::start()
+{
+    StatusItems::shared().setShown(StatusItems::Role::shelf(), true);
+    reconcileTimer_ = std::make_unique<QTimer>();
+    reconcileTimer_->setInterval(reconcileInterval);
+    QPointer<MenuBarController> self(this);
+    connect(reconcileTimer_.get(), &QTimer::timeout, this, [self] {
+        if (self)
+            self->reconcileNow();
+    });
+    reconcileTimer_->start();
+    reconcileNow();
+}
+
+void MenuBarController::stop()
+{
+    trace(QStringLiteral("MenuBarController.stop"));
+    reconcileTimer_.reset();
+    revealed_ = false;
+    updateAppearance();
+    StatusItems::shared().setShown(StatusItems::Role::hiddenDivider(), false);
+    StatusItems::shared().setShown(StatusItems::Role::alwaysHiddenDivider(), false);
+}
+
+void MenuBarController::reconcile()
+{
+    trace(QStringLiteral("MenuBarController.reconcile"));
+    reconcileNow();
+}
+
+void MenuBarController::reconcileNow()
+{
+    if (!reconcileTimer_ || (mouseButtonHeld && mouseButtonHeld()))
+        return;
+    auto& items = StatusItems::shared();
+    if (Platform::System::isGeneration27OrLater()) {
+        items.setShown(StatusItems::Role::hiddenDivider(), false);
+        items.setShown(StatusItems::Role::alwaysHiddenDivider(), false);
+        return;
+    }
+    const std::pair<Tier, StatusItems::Role> dividers[] = {
+        {Tier::hidden, StatusItems::Role::hiddenDivider()},
+        {Tier::alwaysHidden, StatusItems::Role::alwaysHiddenDivider()}};
+    for (const auto& [tier, role] : dividers) {
+        const bool shown = sectionHasItems && sectionHasItems(tier);
+        items.setShown(role, shown);
+        if (shown) {
+            if (auto* item = items.item(role))
+                item->setLength(StatusItems::dividerLength);
+        }
+    }
+}
+
+void MenuBarController::toggle()
+{
+    setRevealed(!revealed_);
+}
+
+void MenuBarController::setRevealed(bool revealed)
+{
+    revealed_ = revealed;
+    updateAppearance();
+}
+
+void MenuBarController::clicked(int button)
+{
+    trace(button == int(Platform::MouseButton::left)
+              ? QStringLiteral("MenuBarController.clicked(left)")
+              : QStringLiteral("MenuBarController.clicked(other)"));
+    if (button == int(Platform::MouseButton::right)) {
+        if (auto* item = revealItem())
+            AppMenu::popUp(item->button(), SettingsTab::items);
+        return;
+    }
+    if (button == int(Platform::MouseButton::left))
+        toggle();
+}
+
+void MenuBarController::updateAppearance()
+{
+    auto* item = revealItem();
+    if (!item)
+        return;
+    auto& button = item->button();
+    if (!shippingOrPrototype()) {
+        button.setImage(AppMenu::appIconImage());
+        button.setAccessibilityLabel(QStringLiteral("Show hidden menu bar icons"));
+    } else {
+        button.setImage(AppMenu::shelfImage());
+        button.setAccessibilityLabel(QStringLiteral("Shelf"));
+        if (!shelfHint_) {
+            shelfHint_ = new StatusItemHint(
+                button, QStringLiteral("Organize your menu bar icons — right-click for Settings"),
+                {}, QStringLiteral("Shelf"));
+        }
+        shelfHint_->refreshToolTip();
+    }
+    if (revealed_) {
+        if (showPanel)
+            showPanel(revealButtonScreenFrame());
+    } else if (dismissPanel && (!isPanelVisible || isPanelVisible())) {
+        dismissPanel();
+    }
+}
+
+QMenu* MenuBarController::makeAppMenu(SettingsTab settingsTab) const
+{
+    return AppMenu::make(settingsTab);
+}
+
+std::optional<Platform::ScreenRect> MenuBarController::revealButtonScreenFrame() const
+{
+    auto* item = revealItem();
+    if (!item || !item->button().isInVisibleWindow())
+        return std::nullopt;
+    return item->button().frame();
+}
+
+std::optional<QPointF> MenuBarController::destination(Tier tier) const
+{
+    const auto role = tier == Tier::alwaysHidden ? StatusItems::Role::alwaysHiddenDivider()
+                                                 : StatusItems::Role::hiddenDivider();
+    auto* divider = StatusItems::shared().item(role);
+    if (!divider || !divider->button().isInVisibleWindow())
+        return std::nullopt;
+    const auto frame = divider->button().frame();
+    if (!frame)
+        return std::nullopt;
+    const auto flipped =
+        ScreenCoordinates::flip(QRectF(frame->x, frame->y, frame->width, frame->height));
+    if (!flipped)
+        return std::nullopt;
+    const double x = tier == Tier::visible ? flipped->right() + 2 : flipped->left() - 2;
+    return QPointF(x, flipped->center().y());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "AppSupport/SettingsTab.h"
+#include "Floating/StatusItems/StatusItemHint.h"
+#include "Platform/Geometry.h"
+#include "ShelfKit/Tier.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QTimer;
+
+namespace Platform {
+class StatusItem;
+}
+
+// The Shelf's three status items: the Shelf item the user clicks (the reveal button) and the
+// two dividers that mark the hidden sections of the bar where the allow list does not hide.
+// A left click opens or closes the Shelf's panel, a right click the app menu at the Shelf
+// page. Every 5 s while started it shows the dividers a hiding tier needs. Main thread only.
+class MenuBarController final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int reconcileInterval = 5000;
+
+    static MenuBarController& shared();
+    static void resetSharedForTesting();
+    ~MenuBarController() override;
+
+    // Set at launch: whether a tier holds items.
+    std::function<bool(Tier)> sectionHasItems;
+    // The panel the reveal button opens: shown under the button's frame (y-up), or dismissed.
+    std::function<void(std::optional<Platform::ScreenRect>)> showPanel;
+    std::function<void()> dismissPanel;
+    std::function<bool()> isPanelVisible;
+
+    void start();
+    void stop();
+    bool isStarted() const { return reconcileTimer_ != nullptr; }
+    // Shows the dividers the tiers need (the 5 s timer does the same, untraced).
+    void reconcile();
+    void toggle();
+    bool isRevealed() const { return revealed_; }
+    // Every change is followed by `updateAppearance()`.
+    void setRevealed(bool revealed);
+    void updateAppearance();
+
+    QMenu* makeAppMenu(SettingsTab settingsTab) const;
+    Platform::StatusItem* revealItem() const;
+    // The reveal button's frame on screen (y-up); none when it stands in no window.
+    std::optional<Platform::ScreenRect> revealButtonScreenFrame() const;
+    // Where an item of the tier is dropped (top-left space): just left of its divider (right
+    // of the hidden divider for `visible`); none when the divider stands nowhere.
+    std::optional<QPointF> destination(Tier tier) const;
+
+    // Whether a mouse button is held (a reconcile then waits); tests replace it.
+    std::function<bool()> mouseButtonHeld;
+
+private:
+    MenuBarController();
+    void clicked(int button);
+    void reconcileNow();
+
+    std::unique_ptr<QTimer> reconcileTimer_;
+    bool revealed_ = false;
+    QPointer<StatusItemHint> shelfHint_;
+};

@@ -1,0 +1,185 @@
+#include "Shelf/MenuBarItemScanner.h"
+
+#include "AppSupport/RunKinds.h"
+#include "Platform/Bundle.h"
+#include "Platform/MenuBarItems.h"
+#include "Platform/Platform.h"
+#include "Platform/Pointer.h"
+#include "Platform/Screens.h"
+#include "Shelf/ShelfPermissions.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString defaultPath = QStringLiteral("/StatusNotifierItem");
+
+QList<Platform::MenuBarItemRecord> records()
+{
+    const auto items = Platform::installed().menuBarItems;
+    return items ? items->items() : QList<Platform::MenuBarItemRecord>{};
+}
+
+// The process an item belongs to; items whose owner pid is unknown count per bus name.
+QString processKey(const Platform::MenuBarItemRecord& record)
+{
+    if (record.pid > 0)
+        return QString::number(record.pid);
+    return record.handle.section(u'/', 0, 0);
+}
+
+// The items of one process that stand in a bar, in registration order.
+QList<Platform::MenuBarItemRecord> shownItemsOf(const QList<Platform::MenuBarItemRecord>& all,
+                                                const QString& process)
+{
+    QList<Platform::MenuBarItemRecord> result;
+    for (const auto& record : all) {
+        if (record.inBar && processKey(record) == process)
+            result.append(record);
+    }
+    return result;
+}
+
+std::optional<QString> attributeLabel(const Platform::MenuBarItemRecord& record)
+{
+    const QString path = record.objectPath == defaultPath ? QString() : record.objectPath;
+    for (const QString& candidate : {path, record.title, record.toolTipTitle, record.text}) {
+        if (!candidate.isEmpty())
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QString label(const QList<Platform::MenuBarItemRecord>& siblings, qsizetype index)
+{
+    if (siblings.size() < 2)
+        return QStringLiteral("#0");
+    return attributeLabel(siblings[index]).value_or(QStringLiteral("#%1").arg(index));
+}
+
+bool skipped(const QString& bundleID, qint64 pid)
+{
+    if (pid == QCoreApplication::applicationPid())
+        return true;
+    if (RunKinds::isDevelopmentBuild() &&
+        bundleID.toLower().startsWith(RunKinds::shippingBundleIdentifier))
+        return true;
+    return false;
+}
+
+std::optional<Platform::MenuBarItemRecord> find(const MenuBarItemID& id, qint64 pid)
+{
+    const auto all = records();
+    for (const auto& record : all) {
+        if (record.pid != pid || !record.inBar)
+            continue;
+        const auto siblings = shownItemsOf(all, processKey(record));
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            if (label(siblings, i) == id.itemLabel)
+                return siblings[i];
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString MenuBarItemScanner::bundleID(const Platform::MenuBarItemRecord& record)
+{
+    return record.id.isEmpty() ? QStringLiteral("pid:%1").arg(record.pid) : record.id;
+}
+
+QList<DiscoveredItem> MenuBarItemScanner::scan() const
+{
+    if (Permission::currentState() != PermissionState::granted)
+        return {};
+    const auto all = records();
+    QList<DiscoveredItem> result;
+    QStringList seen;
+    for (const auto& record : all) {
+        const QString process = processKey(record);
+        if (!record.inBar || seen.contains(process))
+            continue;
+        seen.append(process);
+        const auto siblings = shownItemsOf(all, process);
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            const auto& item = siblings[i];
+            const QString bundle = bundleID(item);
+            if (skipped(bundle, item.pid))
+                continue;
+            result.append(DiscoveredItem{MenuBarItemID{bundle, label(siblings, i)},
+                                         item.title.isEmpty() ? bundle : item.title,
+                                         item.pixmap,
+                                         {},
+                                         item.pid,
+                                         item.frame});
+        }
+    }
+    return result;
+}
+
+std::optional<QString> MenuBarItemScanner::handle(const MenuBarItemID& id, qint64 pid) const
+{
+    if (Permission::currentState() != PermissionState::granted)
+        return std::nullopt;
+    if (auto record = find(id, pid))
+        return record->handle;
+    return std::nullopt;
+}
+
+bool MenuBarItemScanner::press(const MenuBarItemID& id, qint64 pid) const
+{
+    if (Permission::currentState() != PermissionState::granted)
+        return false;
+    const auto record = find(id, pid);
+    if (!record)
+        return false;
+    // An item in the desktop's tray has no known place: it opens where the pointer is.
+    QPoint at;
+    if (record->frame.isEmpty()) {
+        const auto pointer = Platform::screens().pointerLocation();
+        const QPointF qt =
+            Platform::ScreenSpace::toQt(pointer, Platform::screens().primaryQtGeometry());
+        at = qt.toPoint();
+    } else {
+        at = record->frame.center().toPoint();
+    }
+    return Platform::menuBarItems().activate(record->handle, at);
+}
+
+std::optional<QRectF> MenuBarItemScanner::currentFrame(const MenuBarItemID& id, qint64 pid) const
+{
+    if (Permission::currentState() != PermissionState::granted)
+        return std::nullopt;
+    if (auto record = find(id, pid))
+        return record->frame;
+    return std::nullopt;
+}
+
+QHash<QString, MenuBarItemScanner::RunningApp> MenuBarItemScanner::runningApps() const
+{
+    QHash<QString, RunningApp> result;
+    for (const auto& record : records()) {
+        const QString bundle = bundleID(record);
+        if (!result.contains(bundle))
+            result.insert(bundle, {record.title.isEmpty() ? bundle : record.title, record.pixmap,
+                                   record.pid});
+    }
+    return result;
+}
+
+namespace ScreenCoordinates {
+
+std::optional<QRectF> flip(const QRectF& rect)
+{
+    for (const auto& screen : Platform::screens().screens()) {
+        if (screen.frame.x == 0 && screen.frame.y == 0) {
+            const double height = screen.frame.height;
+            return QRectF(rect.x(), height - rect.y() - rect.height(), rect.width(), rect.height());
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace ScreenCoordinates

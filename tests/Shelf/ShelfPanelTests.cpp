@@ -1,0 +1,223 @@
+#include "ShelfFixture.h"
+
+#include "Floating/Panels/FloatingPanel.h"
+#include "Shelf/FloatingShelf.h"
+#include "Shelf/ItemsSettings.h"
+#include "Shelf/ShelfViews.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+
+class ShelfPanelTest : public ShelfTest {
+protected:
+    void SetUp() override
+    {
+        ShelfTest::SetUp();
+        FloatingShelf::resetSharedForTesting();
+        FloatingShelf::activateOverride = [this](const MenuBarItemID& id) { opened << id; };
+    }
+    void TearDown() override
+    {
+        FloatingShelf::resetSharedForTesting();
+        ShelfTest::TearDown();
+    }
+    // `count` apps, each with one item, all shelved.
+    void shelve(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            addApp(100 + i, {QStringLiteral("App %1").arg(i)});
+        model().rescan();
+        for (int i = 0; i < count; ++i)
+            model().setTier(Tier::hidden, itemID(QStringLiteral("app.%1").arg(100 + i)));
+    }
+    bool key(int code)
+    {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        return shelf().handleKey(event);
+    }
+    FloatingShelf& shelf() { return FloatingShelf::shared(); }
+    QList<MenuBarItemID> opened;
+};
+
+TEST_F(ShelfPanelTest, KeysMoveTheFocusAcrossRowsAndOpenTheFocusedTile)
+{
+    FloatingShelf::availableWidthOverride = 136; // rows of three
+    shelve(5);
+    shelf().show(std::nullopt);
+    ASSERT_EQ(shelf().state().rows(), (QList<QList<int>>{{0, 1, 2}, {3, 4}}));
+    struct Step {
+        int key;
+        std::optional<int> focus;
+    };
+    const Step steps[] = {
+        {Qt::Key_Return, std::nullopt}, // nothing focused: used, nothing opens
+        {Qt::Key_Left, 2},              // the last tile of the first row
+        {Qt::Key_Down, 4},              // nearest the centre 48 in the next row: 24
+        {Qt::Key_Down, 4},              // no row below: stays
+        {Qt::Key_Up, 1},                // 0 and 48 are as near to 24: the left one
+        {Qt::Key_Up, 1},
+        {Qt::Key_End, 4},
+        {Qt::Key_Right, 4},
+        {Qt::Key_Home, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        EXPECT_TRUE(key(step.key));
+        EXPECT_EQ(shelf().state().focus(), step.focus);
+    }
+    EXPECT_FALSE(key(Qt::Key_A));
+    EXPECT_TRUE(opened.isEmpty());
+    shelf().state().setFocus(std::nullopt);
+    EXPECT_TRUE(key(Qt::Key_Down));
+    EXPECT_EQ(shelf().state().focus(), 1);
+    EXPECT_TRUE(key(Qt::Key_Space));
+    EXPECT_EQ(opened, QList<MenuBarItemID>{itemID("app.101")});
+    EXPECT_FALSE(shelf().isVisible());
+    EXPECT_FALSE(shelf().state().focus().has_value());
+}
+
+TEST_F(ShelfPanelTest, HangsSixPointsBelowTheBarAndEightInsideTheScreen)
+{
+    shelve(1);
+    // The visible frame of the simulated screen ends at y 876 (y-up) and x 1440.
+    shelf().show(Platform::ScreenRect{1420, 876, 20, 24});
+    const auto content = shelf().compositionFrame();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->maxX(), 1440 - 8);
+    EXPECT_EQ(content->maxY(), 876 - 6);
+    EXPECT_EQ(content->width, 40);
+    EXPECT_EQ(content->height, 78);
+
+    // No anchor: the spot at the right end of the bar.
+    shelf().dismiss();
+    shelf().show(std::nullopt);
+    EXPECT_EQ(shelf().anchor(), (Platform::ScreenRect{1410, 876, 22, 22}));
+    EXPECT_EQ(shelf().compositionFrame()->maxX(), 1440 - 8);
+}
+
+TEST_F(ShelfPanelTest, ShowingTwiceKeepsOneSetOfMonitorsAndClosingLeavesNothingRunning)
+{
+    shelve(2);
+    shelf().show(std::nullopt);
+    shelf().show(std::nullopt);
+    EXPECT_EQ(sim.statusBar->globalMouseDownMonitorCount(), 1);
+    EXPECT_FALSE(shelf().isIdle());
+    // A press elsewhere closes it.
+    sim.screens->pointer = {10, 10};
+    sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+    EXPECT_FALSE(shelf().isVisible());
+    EXPECT_TRUE(shelf().isIdle());
+    EXPECT_EQ(sim.statusBar->globalMouseDownMonitorCount(), 0);
+}
+
+TEST_F(ShelfPanelTest, FiveRowsScrollInTheHeightOfFour)
+{
+    FloatingShelf::availableWidthOverride = 40;
+    shelve(5);
+    shelf().show(std::nullopt);
+    EXPECT_EQ(shelf().state().rows().size(), 5);
+    EXPECT_EQ(shelf().panelSize().height(), 222 + 56);
+    auto* root = qobject_cast<ShelfRoot*>(shelf().panel()->contentView());
+    ASSERT_TRUE(root);
+    root->rebuild();
+    ASSERT_TRUE(root->scrollArea());
+    EXPECT_EQ(root->scrollArea()->height(), 184);
+    EXPECT_EQ(root->tiles().size(), 5);
+
+    FloatingShelf::availableWidthOverride = 88;
+    shelf().refresh();
+    root->rebuild();
+    EXPECT_EQ(root->scrollArea(), nullptr);
+}
+
+TEST_F(ShelfPanelTest, AssigningATierKeepsThePanelOpenAndTheLastTileLeavesTheNote)
+{
+    shelve(1);
+    shelf().show(std::nullopt);
+    auto* root = qobject_cast<ShelfRoot*>(shelf().panel()->contentView());
+    root->rebuild();
+    ASSERT_EQ(root->tiles().size(), 1);
+    EXPECT_EQ(root->tiles().first()->menuTitles(),
+              (QStringList{"Open App 0", "", "Always Show in Menu Bar", "Always Hide", "",
+                           "Shelf Settings…"}));
+    shelf().assign(itemID("app.100"), Tier::visible);
+    root->rebuild();
+    EXPECT_TRUE(shelf().isVisible());
+    EXPECT_TRUE(root->tiles().isEmpty());
+    ASSERT_TRUE(root->emptyNote());
+    EXPECT_EQ(shelf().panelSize(), QSize(214 + 56, 34 + 56));
+}
+
+TEST_F(ShelfPanelTest, TheSettingsPageShowsTheFirstNoticeThatApplies)
+{
+    struct Case {
+        const char* name;
+        bool enabled;
+        QString accessibility;
+        QString fullDiskAccess;
+        QString screenRecording;
+        bool generation27;
+        ItemsSettings::Notice notice;
+    };
+    using N = ItemsSettings::Notice;
+    const Case cases[] = {
+        {"off hides every banner", false, "no", "no", "no", true, N::shelfOff},
+        {"accessibility first", true, "no", "no", "granted", true, N::accessibility},
+        {"allow-list access where it applies", true, "granted", "no", "no", true,
+         N::fullDiskAccess},
+        {"no screen recording banner with the allow list", true, "granted", "granted", "no", true,
+         N::none},
+        {"screen recording before", true, "granted", "no", "no", false, N::screenRecording},
+    };
+    setEnv(QStringLiteral("APP_STORE"), dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::System::setGeneration27OrLaterForTesting(c.generation27);
+        setEnv(QStringLiteral("APP_SNAPSHOT_PERMISSION"), c.accessibility);
+        setEnv(QStringLiteral("APP_SNAPSHOT_FDA_PERMISSION"), c.fullDiskAccess);
+        setEnv(QStringLiteral("APP_SNAPSHOT_SCREEN_PERMISSION"), c.screenRecording);
+        sim.defaults->standardSuite.values.insert(OrganizerModel::enabledKey, c.enabled);
+        OrganizerModel::resetSharedForTesting();
+        ItemsSettings page(model());
+        EXPECT_EQ(page.notice(), c.notice);
+        EXPECT_EQ(page.enableSwitch()->isChecked(), c.enabled);
+        EXPECT_TRUE(page.showsNothingFound());
+        EXPECT_TRUE(page.grids().isEmpty());
+    }
+}
+
+TEST_F(ShelfPanelTest, DropsMoveItemsBetweenTiersAndWithinOne)
+{
+    for (int i = 0; i < 4; ++i)
+        addApp(200 + i, {QStringLiteral("App %1").arg(i)});
+    model().rescan();
+    const auto a = itemID("app.200"), b = itemID("app.201"), c = itemID("app.202"),
+               d = itemID("app.203");
+    model().setTier(Tier::hidden, b);
+    model().setTier(Tier::hidden, c);
+    ItemsSettings page(model());
+    ASSERT_EQ(page.grids().size(), 3);
+
+    const auto ids = [&](Tier tier) {
+        QList<MenuBarItemID> list;
+        for (const auto& item : model().items(tier))
+            if (!item.itemID.bundleID.startsWith("com.tolvane"))
+                list << item.itemID;
+        return list;
+    };
+    page.handleDrop(a, Tier::hidden, 1);
+    EXPECT_EQ(ids(Tier::hidden), (QList<MenuBarItemID>{b, a, c}));
+    page.handleDrop(c, Tier::hidden, std::nullopt);
+    EXPECT_EQ(ids(Tier::hidden), (QList<MenuBarItemID>{b, a, c}));
+    page.handleDrop(d, Tier::alwaysHidden, std::nullopt);
+    EXPECT_EQ(ids(Tier::alwaysHidden), QList<MenuBarItemID>{d});
+    page.handleDrop(c, Tier::hidden, 0);
+    EXPECT_EQ(ids(Tier::hidden), (QList<MenuBarItemID>{c, b, a}));
+
+    page.rebuild();
+    const auto& hiddenGrid = *page.grids()[1];
+    ASSERT_EQ(hiddenGrid.tiles().size(), 3);
+    const auto entries = page.grids()[2]->tiles().first()->menuEntries();
+    EXPECT_EQ(entries, (QList<std::pair<QString, bool>>{
+                           {"Shown", true}, {"Shelved", true}, {"Hidden", false}}));
+}

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The Shelf of the real app under Xvfb + openbox, on a private session bus: two small tray-item
+# programs register, Tolvane holds both in its own bar, a click on one reaches its program and a
+# menu entry of the other reaches its program, "--dump-items" lists both, "Shelved" on the Shelf
+# page takes one out of the bar, and its tile in the Shelf panel brings it back, opens it and
+# hides it again.
+set -u
+bin=$1
+item=$2
+pixels=${3:-}
+source "$(dirname "$0")/lib.sh"
+export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.shelf.info=true;com.tolvane.app.move.info=true;com.tolvane.app.allowlist.info=true;com.tolvane.app.trayitems.info=true'
+export FLOATING_DIAG=1
+
+store="$scratch/store"
+APP_STORE="$store" "$bin/tolvane-check" --floating-tools >/dev/null 2>"$scratch/app.err" &
+pids+=($!)
+app=$!
+check "the live Shelf starts in the scratch prototype run" wait_for "$scratch/app.err" "live Shelf active"
+check "Tolvane hosts the tray items" wait_for "$scratch/app.err" "hosting the tray items"
+bar=$(status_bar)
+check "the bar window is mapped" test -n "$bar"
+bar_x() { xwininfo -id "$bar" | awk '/Absolute upper-left X/ {print $4}'; }
+bar_width() { xwininfo -id "$bar" | awk '/Width:/ {print $2}'; }
+# wait_width W: the bar is W px wide within 10 s.
+wait_width() {
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(bar_width)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+check "the bar first holds Tolvane's two items" wait_width 56
+
+"$item" mail.app Mail "$scratch/mail.log" --pixmap --menu &
+pids+=($!)
+"$item" chat.app Chat "$scratch/chat.log" &
+pids+=($!)
+check "the bar holds both programs' items beside its own" wait_width 112
+
+# Which of the two leftmost places holds which item: Chat answers a click with Activate.
+bx=$(bar_x)
+xdotool mousemove $((bx + 14)) 12 click 1
+if wait_for "$scratch/chat.log" "Activate" 2; then chat_x=$((bx + 14)); mail_x=$((bx + 42))
+else xdotool key Escape; chat_x=$((bx + 42)); mail_x=$((bx + 14)); xdotool mousemove $chat_x 12 click 1; fi
+check "a click in the bar reaches Activate" wait_for "$scratch/chat.log" "Activate"
+xdotool mousemove $mail_x 12 click 1
+sleep 0.5
+xdotool key Down Return
+check "a menu entry reaches the program as its Event" wait_for "$scratch/mail.log" "Event 1 clicked"
+check "a menu-only item is not activated" bash -c "! grep -q Activate '$scratch/mail.log'"
+
+# Another run lists what the watcher holds.
+mkdir -p "$scratch/run2" && chmod 700 "$scratch/run2"
+APP_STORE="$scratch/dump" XDG_RUNTIME_DIR="$scratch/run2" timeout 20 "$bin/tolvane-check" --dump-items \
+  >"$scratch/dump.out" 2>"$scratch/dump.err"
+code=$?
+cat "$scratch/dump.out"
+check "--dump-items exits 0" test $code -eq 0
+check "--dump-items lists the item with a pixmap" grep -qF 'DUMPITEMS item appName="Mail" bundleID=mail.app label="#0" hasIcon=true' "$scratch/dump.out"
+check "--dump-items lists the item without one" grep -qF 'DUMPITEMS item appName="Chat" bundleID=chat.app label="#0" hasIcon=false' "$scratch/dump.out"
+check "--dump-items counts both" grep -qF 'DUMPITEMS found 2 items' "$scratch/dump.out"
+
+# "Shelved" on the Chat tile of the Shelf page: a right click on the Shelf's item opens the app
+# menu, whose "Settings…" opens the page.
+shelf_x=$((bx + $(bar_width) - 42))
+xdotool mousemove $shelf_x 12 click 3
+sleep 0.5
+xdotool key Down Return
+check "the Shelf page shows the shown tier" wait_for "$scratch/app.err" "FLOATDIAG testframe shelf.tier.visible.1 {{"
+sleep 0.5
+read -r tx ty < <(test_frame_centre shelf.tier.visible.1 "$scratch/app.err")
+xdotool mousemove "$tx" "$ty" click 3
+sleep 0.5
+xdotool key Down Return
+check "Shelved takes the app out of the bar" wait_width 84
+check "the allow list disallows it" wait_for "$scratch/app.err" "apply: disallowed chat.app"
+
+# The Shelf panel: its tile brings the item back, clicks it and hides it again.
+activations=$(grep -c Activate "$scratch/chat.log")
+xdotool mousemove $((bx + $(bar_width) - 42)) 12 click 1
+check "the Shelf panel shows the shelved item" wait_for "$scratch/app.err" "FLOATDIAG testframe shelf.icon.0 {{"
+if [ -n "$pixels" ]; then
+  panel=$(xwininfo -root -tree | grep -F '"Shelf"' | awk '{print $1}' | head -n1)
+  saved=""
+  [ -n "${TOLVANE_RENDER_DOCS:-}" ] && saved="$(cd "$(dirname "$0")/../.." && pwd)/docs/shelf-panel.png"
+  inked=$("$pixels" "$panel" $saved | awk '/^INKED/ {print $2}')
+  check "the Shelf panel draws its tile" test "${inked:-0}" -gt 20
+fi
+read -r ix iy < <(test_frame_centre shelf.icon.0 "$scratch/app.err")
+xdotool mousemove "$ix" "$iy" click 1
+check "the tile lets the app back into the bar" wait_for "$scratch/app.err" "apply: disallowed , allowed chat.app"
+check "its item is clicked there" wait_for "$scratch/app.err" "open-through-allow-list: clicking chat.app"
+check "the click reaches Activate" bash -c "[ \$(grep -c Activate '$scratch/chat.log') -gt $activations ]"
+check "the app is hidden again" wait_for "$scratch/app.err" "open-through-allow-list: hiding chat.app again" 15
+check "and leaves the bar again" wait_width 84
+check "the app still runs" kill -0 $app
+
+finish
