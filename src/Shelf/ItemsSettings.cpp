@@ -142,12 +142,14 @@ void IconTile::mouseMoveEvent(QMouseEvent* event)
 
 void IconTile::contextMenuEvent(QContextMenuEvent* event)
 {
-    auto* menu = new QMenu(this);
+    // The page redraws its tiles on every change of the arrangement: the menu belongs to the
+    // window, so it outlives the tile it was opened on.
+    auto* menu = new QMenu(window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     OrganizerModel* model = &model_;
     const MenuBarItemID id = item_.itemID;
     for (const Tier tier : Tiers::allCases()) {
-        QAction* action = menu->addAction(Tiers::title(tier), this,
+        QAction* action = menu->addAction(Tiers::title(tier), menu,
                                           [model, tier, id] { model->setTier(tier, id); });
         action->setEnabled(tier != item_.tier);
     }

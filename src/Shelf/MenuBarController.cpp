@@ -53,10 +53,7 @@ void MenuBarController::resetSharedForTesting()
 
 MenuBarController::MenuBarController()
 {
-    auto& items = StatusItems::shared();
-    items.make(StatusItems::Role::shelf(), StatusItems::squareLength, true);
-    items.make(StatusItems::Role::hiddenDivider(), StatusItems::dividerLength, false);
-    items.make(StatusItems::Role::alwaysHiddenDivider(), StatusItems::dividerLength, false);
+    installItems();
     // The Shelf's icon drops the floating Shelf in every kind of run.
     showPanel = [](std::optional<Platform::ScreenRect> anchor) {
         FloatingShelf::shared().show(anchor);
@@ -66,6 +63,16 @@ MenuBarController::MenuBarController()
     mouseButtonHeld = [] {
         return QGuiApplication::instance() && QGuiApplication::mouseButtons() != Qt::NoButton;
     };
+}
+
+void MenuBarController::installItems()
+{
+    // The registry makes each item once; a registry made afresh gets them (and the click
+    // handler) again.
+    auto& items = StatusItems::shared();
+    items.make(StatusItems::Role::shelf(), StatusItems::squareLength, true);
+    items.make(StatusItems::Role::hiddenDivider(), StatusItems::dividerLength, false);
+    items.make(StatusItems::Role::alwaysHiddenDivider(), StatusItems::dividerLength, false);
     items.setAction(StatusItems::Role::shelf(), [](Platform::MouseButton click) {
         if (sharedController())
             sharedController()->clicked(int(click));
@@ -106,6 +113,7 @@ void MenuBarController::stop()
 void MenuBarController::reconcile()
 {
     trace(QStringLiteral("MenuBarController.reconcile"));
+    installItems();
     reconcileNow();
 }
 

@@ -66,6 +66,7 @@ private:
     MenuBarController();
     void clicked(int button);
     void reconcileNow();
+    void installItems();
 
     std::unique_ptr<QTimer> reconcileTimer_;
     bool revealed_ = false;

@@ -89,7 +89,7 @@ TEST_F(TrayItemBusTest, HostsWhenNobodyWatchesAndTakesBothRegistrationForms)
 
     // Each new app is listed, allowed, and stands in the bar.
     EXPECT_EQ(sim.menuBarAllowListStore->isAllowed("mail.app"), true);
-    EXPECT_EQ(sim.statusBar->items().size(), 2);
+    EXPECT_EQ(sim.statusBar->shownItemsLeftToRight().size(), 2);
     EXPECT_EQ(items.registeredServices().size(), 2);
 
     // A title change is read again.
@@ -109,7 +109,7 @@ TEST_F(TrayItemBusTest, AnItemLeavesWithItsOwnerAndDisallowedAppsLeaveTheBar)
     fakes.front().reset();
     ASSERT_TRUE(waitFor([&] { return items.items().size() == 1; }));
     EXPECT_FALSE(record("gone.app"));
-    EXPECT_EQ(sim.statusBar->items().size(), 1);
+    EXPECT_EQ(sim.statusBar->shownItemsLeftToRight().size(), 1);
 
     QJsonArray list = sim.menuBarAllowListStore->list;
     for (qsizetype i = 1; i < list.size(); i += 2)
@@ -117,7 +117,7 @@ TEST_F(TrayItemBusTest, AnItemLeavesWithItsOwnerAndDisallowedAppsLeaveTheBar)
     sim.menuBarAllowListStore->write(list);
     ASSERT_TRUE(record("stays.app"));
     EXPECT_FALSE(record("stays.app")->inBar);
-    EXPECT_TRUE(sim.statusBar->items().isEmpty());
+    EXPECT_TRUE(sim.statusBar->shownItemsLeftToRight().isEmpty());
 }
 
 TEST_F(TrayItemBusTest, BadInputIsDroppedWithOneLogLine)
@@ -189,7 +189,7 @@ TEST_F(TrayItemBusTest, UnderAnotherWatcherItOnlyReadsAndHandsOverWhenReplaced)
         ASSERT_TRUE(waitFor([&] { return reader.hasReadItems() && reader.items().size() == 1; }));
         EXPECT_TRUE(reader.items().first().inBar);
         EXPECT_EQ(reader.items().first().frame, QRectF());
-        EXPECT_TRUE(sim.statusBar->items().isEmpty());
+        EXPECT_TRUE(sim.statusBar->shownItemsLeftToRight().isEmpty());
     }
     QDBusConnection::disconnectFromBus("desktop");
     // The desktop's watcher left: Tolvane takes the name over.

@@ -38,6 +38,8 @@ xdotool mousemove $((x + w - 28 - 14)) $((y + 12)) click 1
 check "a click on the Shelf item runs its action" wait_for "$scratch/ship.err" "MenuBarController.clicked(left)"
 check "the click left the focus alone" bash -c "! xprop -root _NET_ACTIVE_WINDOW | grep -qi '$(printf '0x%x' "$bar")\$'"
 check "the app still runs" kill -0 "${pids[0]}"
+# The click opened the Shelf's panel under the bar; Escape closes it again.
+xdotool key Escape
 
 # The items draw their images: the bar's pixels are not one plain colour.
 if [ -n "$pixels" ]; then

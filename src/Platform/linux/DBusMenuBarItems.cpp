@@ -1,5 +1,7 @@
 #include "Platform/linux/DBusMenuBarItems.h"
 
+#include "Platform/linux/LinuxStatusBar.h"
+
 #include "Platform/Geometry.h"
 #include "Platform/Log.h"
 #include "Platform/MenuBarAllowListStore.h"
@@ -196,10 +198,14 @@ public:
         record.handle = this->busName + this->path;
         record.objectPath = this->path;
     }
-    ~DBusTrayItem() override
+    // The bar keeps the button of an item that went, hidden: a button that is shown or about
+    // to be drawn is never pulled from under the bar window.
+    ~DBusTrayItem() override { retire(); }
+    void retire()
     {
-        if (statusItem && statusItem->statusBar())
-            statusItem->statusBar()->removeItem(*statusItem);
+        if (statusItem)
+            statusItem->setVisible(false);
+        statusItem.reset();
     }
 
     DBusMenuBarItems& owner_;
@@ -337,6 +343,15 @@ DBusMenuBarItems::DBusMenuBarItems(QDBusConnection bus, StatusBar* bar,
     : bus_(std::move(bus)), bar_(bar), store_(store)
 {}
 
+std::shared_ptr<DBusMenuBarItems> DBusMenuBarItems::onSessionBus(StatusBar* bar,
+                                                                 MenuBarAllowListStore* store)
+{
+    auto items = std::make_shared<DBusMenuBarItems>(
+        QDBusConnection(QStringLiteral("tolvane-no-bus")), bar, store);
+    items->resolveSessionBus_ = true;
+    return items;
+}
+
 void DBusMenuBarItems::ensureStarted() const
 {
     if (!started_)
@@ -347,6 +362,9 @@ void DBusMenuBarItems::start()
 {
     started_ = true;
     registerTypes();
+    // Only a bus the session names: asking for one where none runs would start one of our own.
+    if (resolveSessionBus_ && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        bus_ = QDBusConnection::sessionBus();
     if (!bus_.isConnected()) {
         trayLog(QStringLiteral("no session bus: other apps' tray items are not read"));
         watcherRead_ = true;
@@ -399,6 +417,8 @@ void DBusMenuBarItems::takeWatcherName()
         bus_.interface()->registerService(watcherName, QDBusConnectionInterface::DontQueueService,
                                           QDBusConnectionInterface::AllowReplacement);
     hosting_ = reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
+    if (auto* linuxBar = dynamic_cast<LinuxStatusBar*>(bar_.data()))
+        linuxBar->setHostsTrayItems(hosting_);
     if (hosting_) {
         trayLog(QStringLiteral("hosting the tray items"));
         watcherRead_ = true;
@@ -450,6 +470,8 @@ void DBusMenuBarItems::watcherOwnerChanged(const QString&, const QString&, const
         // A desktop's watcher replaced ours: read its items instead.
         trayLog(QStringLiteral("another watcher took over the tray items"));
         hosting_ = false;
+        if (auto* linuxBar = dynamic_cast<LinuxStatusBar*>(bar_.data()))
+            linuxBar->setHostsTrayItems(false);
         bus_.unregisterObject(watcherPath);
         watcherObject_.reset();
         qDeleteAll(items_);
@@ -518,10 +540,8 @@ void DBusMenuBarItems::removeService(const QString& service)
     items_.removeOne(item);
     if (watcherObject_)
         emit watcherObject_->StatusNotifierItemUnregistered(handle);
+    item->retire();
     item->deleteLater();
-    if (item->statusItem && item->statusItem->statusBar())
-        item->statusItem->statusBar()->removeItem(*item->statusItem);
-    item->statusItem.reset();
     emit itemsChanged();
 }
 
@@ -570,8 +590,7 @@ void DBusMenuBarItems::present()
                                        : item->record.id;
             if (!isAllowed(bundle)) {
                 if (item->statusItem)
-                    bar_->removeItem(*item->statusItem);
-                item->statusItem.reset();
+                    item->statusItem->setVisible(false);
                 continue;
             }
             if (!item->statusItem) {
@@ -583,6 +602,7 @@ void DBusMenuBarItems::present()
                                 clicked(weak, int(button));
                         });
             }
+            item->statusItem->setVisible(true);
             auto& button = item->statusItem->button();
             button.setImage(item->record.pixmap.isNull()
                                 ? QIcon::fromTheme(QStringLiteral("application-x-executable"))

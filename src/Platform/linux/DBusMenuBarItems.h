@@ -45,6 +45,10 @@ public:
     // `bar` shows the items while hosting; `store` decides which apps it shows.
     DBusMenuBarItems(QDBusConnection bus, StatusBar* bar, MenuBarAllowListStore* store);
     ~DBusMenuBarItems() override;
+    // On the session bus named by DBUS_SESSION_BUS_ADDRESS, connected at the first use; without
+    // one no items are read.
+    static std::shared_ptr<DBusMenuBarItems> onSessionBus(StatusBar* bar,
+                                                          MenuBarAllowListStore* store);
 
     // Takes the watcher name or follows the running watcher; the first call of any member
     // below does it (the bus needs the application object, which comes later than this).
@@ -94,6 +98,7 @@ private:
     QPointer<StatusBar> bar_;
     QPointer<MenuBarAllowListStore> store_;
     bool started_ = false;
+    bool resolveSessionBus_ = false;
     bool hosting_ = false;
     bool watcherRead_ = false;
     std::unique_ptr<StatusNotifierWatcherObject> watcherObject_;

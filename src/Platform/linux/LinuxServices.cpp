@@ -176,8 +176,8 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.activeApps = std::make_shared<EwmhActiveApps>();
     s.menuBarAllowListStore = std::make_shared<JsonMenuBarAllowListStore>(
         QDir(s.paths->configHome()).filePath(QStringLiteral("Tolvane/MenuBarAllowList.json")));
-    s.menuBarItems = std::make_shared<DBusMenuBarItems>(
-        QDBusConnection::sessionBus(), s.statusBar.get(), s.menuBarAllowListStore.get());
+    s.menuBarItems =
+        DBusMenuBarItems::onSessionBus(s.statusBar.get(), s.menuBarAllowListStore.get());
     return s;
 }
 

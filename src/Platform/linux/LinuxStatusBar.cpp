@@ -78,8 +78,9 @@ void LinuxStatusBar::presentNow()
     if (presentation_ == Presentation::undecided) {
         if (shown.isEmpty())
             return;
-        presentation_ =
-            QSystemTrayIcon::isSystemTrayAvailable() ? Presentation::tray : Presentation::barWindow;
+        presentation_ = !hostsTrayItems_ && QSystemTrayIcon::isSystemTrayAvailable()
+                            ? Presentation::tray
+                            : Presentation::barWindow;
     }
     if (presentation_ == Presentation::tray) {
         presentInTray();
@@ -88,6 +89,16 @@ void LinuxStatusBar::presentNow()
     if (!window_)
         window_ = std::make_unique<StatusBarWindow>();
     window_->present(shown);
+}
+
+void LinuxStatusBar::setHostsTrayItems(bool hosts)
+{
+    hostsTrayItems_ = hosts;
+    if (hosts && presentation_ == Presentation::tray) {
+        trayIcons_.clear();
+        presentation_ = Presentation::barWindow;
+        schedulePresentation();
+    }
 }
 
 void LinuxStatusBar::presentInTray()

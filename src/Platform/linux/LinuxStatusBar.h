@@ -36,6 +36,9 @@ public:
     Presentation presentation() const { return presentation_; }
     // Lays out what is shown now instead of at the next turn of the event loop.
     void presentNow();
+    // While Tolvane is the desktop's tray-item watcher there is no other tray to stand in
+    // (the toolkit's tray test would find Tolvane itself): the items go to the bar window.
+    void setHostsTrayItems(bool hosts);
 
 protected:
     void setGlobalMouseDownSourceActive(bool active) override;
@@ -53,6 +56,7 @@ private:
     std::map<const StatusItem*, std::unique_ptr<QSystemTrayIcon>> trayIcons_;
     std::unique_ptr<XRecordMouseMonitor> mouseMonitor_;
     bool monitorWanted_ = false;
+    bool hostsTrayItems_ = false;
 };
 
 } // namespace Platform::linux_backend
