@@ -34,7 +34,7 @@ window=$(sed -n 's/^window //p' "$scratch/target" | head -1)
 # type_all: the ten keys and a lone Shift into the test window.
 type_all() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --delay 60 a b Tab space BackSpace Return KP_Enter Delete c d Shift_L
+  xdotool key --delay 150 a b Tab space BackSpace Return KP_Enter Delete c d Shift_L
 }
 got_keys() { grep -q "^keys $1\$" "$scratch/target"; }
 
