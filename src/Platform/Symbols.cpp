@@ -98,6 +98,29 @@ Glyph cloudWith(int fall, int sky = 0)
     };
 }
 
+// A loudspeaker facing right, its cone's left edge at `left`.
+QPainterPath speakerShape(double left)
+{
+    QPainterPath speaker;
+    speaker.moveTo(left, 0.4);
+    speaker.lineTo(left + 0.16, 0.4);
+    speaker.lineTo(left + 0.36, 0.22);
+    speaker.lineTo(left + 0.36, 0.78);
+    speaker.lineTo(left + 0.16, 0.6);
+    speaker.lineTo(left, 0.6);
+    speaker.closeSubpath();
+    return speaker;
+}
+
+void drawChevronLeft(QPainter& p)
+{
+    QPainterPath chevron;
+    chevron.moveTo(0.62, 0.2);
+    chevron.lineTo(0.34, 0.5);
+    chevron.lineTo(0.62, 0.8);
+    p.drawPath(chevron);
+}
+
 const std::map<QString, Entry>& table()
 {
     static const std::map<QString, Entry> entries{
@@ -227,23 +250,9 @@ const std::map<QString, Entry>& table()
               p.drawPath(tick);
           }}},
         {QStringLiteral("chevron.left"),
-         {{QStringLiteral("go-previous-symbolic")},
-          [](QPainter& p) {
-              QPainterPath chevron;
-              chevron.moveTo(0.62, 0.2);
-              chevron.lineTo(0.34, 0.5);
-              chevron.lineTo(0.62, 0.8);
-              p.drawPath(chevron);
-          }}},
+         {{QStringLiteral("go-previous-symbolic")}, drawChevronLeft}},
         {QStringLiteral("chevron.backward"),
-         {{QStringLiteral("go-previous-symbolic")},
-          [](QPainter& p) {
-              QPainterPath chevron;
-              chevron.moveTo(0.62, 0.2);
-              chevron.lineTo(0.34, 0.5);
-              chevron.lineTo(0.62, 0.8);
-              p.drawPath(chevron);
-          }}},
+         {{QStringLiteral("go-previous-symbolic")}, drawChevronLeft}},
         {QStringLiteral("chevron.right"),
          {{QStringLiteral("go-next-symbolic")},
           [](QPainter& p) {
@@ -299,28 +308,14 @@ const std::map<QString, Entry>& table()
         {QStringLiteral("speaker.slash"),
          {{QStringLiteral("audio-volume-muted-symbolic")},
           [](QPainter& p) {
-              QPainterPath speaker;
-              speaker.moveTo(0.16, 0.4);
-              speaker.lineTo(0.32, 0.4);
-              speaker.lineTo(0.52, 0.22);
-              speaker.lineTo(0.52, 0.78);
-              speaker.lineTo(0.32, 0.6);
-              speaker.lineTo(0.16, 0.6);
-              speaker.closeSubpath();
+              const QPainterPath speaker = speakerShape(0.16);
               p.drawPath(speaker);
               p.drawLine(QPointF(0.14, 0.14), QPointF(0.86, 0.86));
           }}},
         {QStringLiteral("speaker.wave.2.fill"),
          {{QStringLiteral("audio-volume-high-symbolic")},
           [](QPainter& p) {
-              QPainterPath speaker;
-              speaker.moveTo(0.1, 0.4);
-              speaker.lineTo(0.26, 0.4);
-              speaker.lineTo(0.46, 0.22);
-              speaker.lineTo(0.46, 0.78);
-              speaker.lineTo(0.26, 0.6);
-              speaker.lineTo(0.1, 0.6);
-              speaker.closeSubpath();
+              const QPainterPath speaker = speakerShape(0.1);
               p.save();
               p.setBrush(p.pen().color());
               p.drawPath(speaker);
@@ -617,14 +612,7 @@ const std::map<QString, Entry>& table()
         {QStringLiteral("speaker.wave.2"),
          {{QStringLiteral("audio-volume-medium-symbolic")},
           [](QPainter& p) {
-              QPainterPath speaker;
-              speaker.moveTo(0.1, 0.4);
-              speaker.lineTo(0.26, 0.4);
-              speaker.lineTo(0.46, 0.22);
-              speaker.lineTo(0.46, 0.78);
-              speaker.lineTo(0.26, 0.6);
-              speaker.lineTo(0.1, 0.6);
-              speaker.closeSubpath();
+              const QPainterPath speaker = speakerShape(0.1);
               p.drawPath(speaker);
               for (const double r : {0.16, 0.3}) {
                   p.drawArc(QRectF(0.46 - r, 0.5 - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
