@@ -13,6 +13,7 @@
 using Platform::Sqlite::Database;
 using Platform::Sqlite::Error;
 using Platform::Sqlite::ErrorKind;
+using Platform::Sqlite::moveDamagedAside;
 using Platform::Sqlite::Statement;
 
 namespace {
@@ -35,34 +36,6 @@ bool newerFirst(const ClipItemPtr& a, const ClipItemPtr& b)
     if (a->createdAt() != b->createdAt())
         return a->createdAt() > b->createdAt();
     return a->rowId() > b->rowId();
-}
-
-QString describe(const Error& error)
-{
-    return error.message.isEmpty() ? QStringLiteral("code %1").arg(error.code) : error.message;
-}
-
-// The first "<path>.damaged-<n>" for which neither the file nor its companions exist.
-QString damagedName(const QString& path)
-{
-    for (int n = 1;; ++n) {
-        const QString candidate = path + QStringLiteral(".damaged-%1").arg(n);
-        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(candidate + "-wal") &&
-            !QFileInfo::exists(candidate + "-shm"))
-            return candidate;
-    }
-}
-
-bool moveAside(const QString& path, const QString& target)
-{
-    if (!QFile::rename(path, target))
-        return false;
-    for (const char* companion : {"-wal", "-shm"}) {
-        const QString from = path + QLatin1String(companion);
-        if (QFileInfo::exists(from))
-            QFile::rename(from, target + QLatin1String(companion));
-    }
-    return true;
 }
 
 } // namespace
@@ -154,9 +127,7 @@ std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool
         QString movedTo;
         auto moveIfDamaged = [&](const Error& failure) {
             if (failure.kind == ErrorKind::damaged && mayReplaceDamaged) {
-                const QString target = damagedName(path);
-                if (moveAside(path, target))
-                    movedTo = target;
+                movedTo = moveDamagedAside(path);
             }
         };
         Error error;

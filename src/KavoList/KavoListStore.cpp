@@ -11,6 +11,7 @@
 using Platform::Sqlite::Database;
 using Platform::Sqlite::Error;
 using Platform::Sqlite::ErrorKind;
+using Platform::Sqlite::moveDamagedAside;
 using Platform::Sqlite::Statement;
 
 namespace {
@@ -29,33 +30,6 @@ const QString createTable = QStringLiteral("CREATE TABLE IF NOT EXISTS kavo_item
                                            " rich_text_data BLOB,"
                                            " created_at REAL NOT NULL,"
                                            " updated_at REAL NOT NULL)");
-
-QString describe(const Error& error)
-{
-    return error.message.isEmpty() ? QStringLiteral("code %1").arg(error.code) : error.message;
-}
-
-QString damagedName(const QString& path)
-{
-    for (int n = 1;; ++n) {
-        const QString candidate = path + QStringLiteral(".damaged-%1").arg(n);
-        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(candidate + "-wal") &&
-            !QFileInfo::exists(candidate + "-shm"))
-            return candidate;
-    }
-}
-
-bool moveAside(const QString& path, const QString& target)
-{
-    if (!QFile::rename(path, target))
-        return false;
-    for (const char* companion : {"-wal", "-shm"}) {
-        const QString from = path + QLatin1String(companion);
-        if (QFileInfo::exists(from))
-            QFile::rename(from, target + QLatin1String(companion));
-    }
-    return true;
-}
 
 std::optional<QByteArray> optionalBlob(const Statement& statement, int column)
 {
@@ -186,9 +160,7 @@ std::unique_ptr<KavoListStore> KavoListStore::openAt(const QString& path, bool m
     // A damaged file is moved aside while SQLite still has it open, so its companions stay.
     auto moveIfDamaged = [&](const Error& failure) {
         if (failure.kind == ErrorKind::damaged && mayReplaceDamaged && movedTo.isEmpty()) {
-            const QString target = damagedName(path);
-            if (moveAside(path, target))
-                movedTo = target;
+            movedTo = moveDamagedAside(path);
         }
     };
     Error error;

@@ -1,8 +1,35 @@
 #include "Platform/Sqlite.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace Platform::Sqlite {
+
+QString describe(const Error& error)
+{
+    return error.message.isEmpty() ? QStringLiteral("code %1").arg(error.code) : error.message;
+}
+
+QString moveDamagedAside(const QString& path)
+{
+    const auto taken = [](const QString& candidate) {
+        return QFileInfo::exists(candidate) || QFileInfo::exists(candidate + "-wal") ||
+               QFileInfo::exists(candidate + "-shm");
+    };
+    QString target;
+    for (int n = 1; target.isEmpty() || taken(target); ++n)
+        target = path + QStringLiteral(".damaged-%1").arg(n);
+    if (!QFile::rename(path, target))
+        return {};
+    for (const char* companion : {"-wal", "-shm"}) {
+        const QString from = path + QLatin1String(companion);
+        if (QFileInfo::exists(from))
+            QFile::rename(from, target + QLatin1String(companion));
+    }
+    return target;
+}
 
 ErrorKind kindOf(int resultCode)
 {

@@ -35,6 +35,14 @@ struct Error {
 
 ErrorKind kindOf(int resultCode);
 
+// The error for a message: SQLite's own words, else "code <n>".
+QString describe(const Error& error);
+
+// Moves a damaged database file and its -wal and -shm companions to the first
+// "<path>.damaged-<n>" for which none of the three exists. The new path, or empty when the
+// file could not be moved.
+QString moveDamagedAside(const QString& path);
+
 class Database;
 
 // A prepared statement. Parameters are numbered from 1, columns from 0. Outlives no database.
