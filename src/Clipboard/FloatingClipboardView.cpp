@@ -2,10 +2,7 @@
 
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/FloatingClipboardState.h"
-#include "Floating/Look/DragPlate.h"
-#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingShowSignal.h"
@@ -88,27 +85,10 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
 
-    auto* header = new QWidget(this);
-    header->setFixedWidth(width);
-    auto* plate = new DragPlate(header);
-    plate->lower();
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(new CollectionTabsTitle(FloatingCollectionsState::shared(), header));
-    row->addStretch(1);
-    row->addWidget(new FloatingPositionControl(FloatingToolID::clipboard, header));
-    row->addWidget(new FloatingControl(
-        QStringLiteral("gearshape"), QStringLiteral("Clipboard Settings"),
-        [] { FloatingTools::openSettings(FloatingToolID::clipboard); }, header));
-    row->addWidget(new FloatingControl(
-        QStringLiteral("xmark"), QStringLiteral("Close Clipboard & Kavo List (Esc)"),
-        [] { FloatingTools::host(FloatingToolID::clipboard).close(); }, header));
-    floatingHitRegion(header, 0);
+    auto* header = makeCollectionTabHeader(
+        width, FloatingToolID::clipboard, QStringLiteral("Clipboard Settings"),
+        QStringLiteral("Close Clipboard & Kavo List (Esc)"), this);
     stack->addWidget(header);
-    header->installEventFilter(this);
-    plateHeader_ = header;
-    plate_ = plate;
 
     card_ = new QWidget(this);
     card_->setFixedWidth(width);
@@ -337,9 +317,7 @@ void FloatingClipboardView::focusSearch()
 
 bool FloatingClipboardView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == plateHeader_ && event->type() == QEvent::Resize && plate_) {
-        plate_->setGeometry(plateHeader_->rect());
-    } else if (search_ && watched == search_->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (search_ && watched == search_->lineEdit() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Down) {
             moveSelection(+1);

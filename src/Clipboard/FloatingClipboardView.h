@@ -116,8 +116,6 @@ private:
     QPointer<QLabel> empty_;
     QPointer<QLabel> footerLabel_;
     QLabel* toastLabel_ = nullptr;
-    QWidget* plateHeader_ = nullptr;
-    QWidget* plate_ = nullptr;
     bool focusedOnFirstShow_ = false;
     bool refreshPending_ = false;
 };

@@ -1,9 +1,6 @@
 #include "KavoList/FloatingKavoListView.h"
 
-#include "Floating/Look/DragPlate.h"
-#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingShowSignal.h"
 #include "Floating/Panels/FloatingToolHost.h"
@@ -168,25 +165,10 @@ FloatingKavoListView::FloatingKavoListView(KavoListModel& model, FloatingKavoLis
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
 
-    auto* header = new QWidget(this);
-    header->setFixedWidth(width);
-    auto* plate = new DragPlate(header);
-    plate->lower();
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(new CollectionTabsTitle(FloatingCollectionsState::shared(), header));
-    row->addStretch(1);
-    row->addWidget(new FloatingPositionControl(FloatingToolID::clipboard, header));
-    row->addWidget(new FloatingControl(
-        QStringLiteral("gearshape"), QStringLiteral("Kavo List Settings"),
-        [] { FloatingTools::openSettings(FloatingToolID::kavoList); }, header));
-    row->addWidget(new FloatingControl(
-        QStringLiteral("xmark"), QStringLiteral("Close Kavo List (Esc)"),
-        [] { FloatingTools::host(FloatingToolID::clipboard).close(); }, header));
-    floatingHitRegion(header, 0);
+    auto* header = makeCollectionTabHeader(width, FloatingToolID::kavoList,
+                                           QStringLiteral("Kavo List Settings"),
+                                           QStringLiteral("Close Kavo List (Esc)"), this);
     stack->addWidget(header);
-    header->installEventFilter(this);
 
     card_ = new QWidget(this);
     card_->setFixedWidth(width);

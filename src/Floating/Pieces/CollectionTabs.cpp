@@ -1,7 +1,9 @@
 #include "Floating/Pieces/CollectionTabs.h"
 
 #include "Floating/Look/DragPlate.h"
+#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
@@ -246,4 +248,41 @@ void CollectionTabsTitle::rebuild()
     layout()->addWidget(body_);
     body_->show();
     adjustSize();
+}
+
+QWidget* makeCollectionTabHeader(int width, FloatingToolID settingsTool,
+                                 const QString& settingsHelp, const QString& closeHelp,
+                                 QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    header->setFixedWidth(width);
+    auto* plate = new DragPlate(header);
+    plate->lower();
+    // The plate under the controls covers the whole header at every size, so any spot between
+    // them drags the window.
+    struct CoverHeader final : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize)
+                static_cast<QWidget*>(parent())->setGeometry(
+                    static_cast<QWidget*>(watched)->rect());
+            return false;
+        }
+    };
+    header->installEventFilter(new CoverHeader(plate));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new CollectionTabsTitle(FloatingCollectionsState::shared(), header));
+    row->addStretch(1);
+    row->addWidget(new FloatingPositionControl(FloatingToolID::clipboard, header));
+    row->addWidget(new FloatingControl(
+        QStringLiteral("gearshape"), settingsHelp,
+        [settingsTool] { FloatingTools::openSettings(settingsTool); }, header));
+    row->addWidget(new FloatingControl(
+        QStringLiteral("xmark"), closeHelp,
+        [] { FloatingTools::host(FloatingToolID::clipboard).close(); }, header));
+    floatingHitRegion(header, 0);
+    return header;
 }

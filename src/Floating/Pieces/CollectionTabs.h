@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Floating/Panels/FloatingToolID.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -85,3 +87,10 @@ private:
     QList<QAbstractButton*> buttons_;
     QWidget* body_ = nullptr;
 };
+
+// The header row each tab of the collections window starts with: the tab switch, then the
+// window's position control and the tab's settings and close controls, on a drag plate. The
+// tab watches the header for drags (its event filter), so it is handed back bare.
+QWidget* makeCollectionTabHeader(int width, FloatingToolID settingsTool,
+                                 const QString& settingsHelp, const QString& closeHelp,
+                                 QWidget* parent);
