@@ -1,5 +1,7 @@
 #include "ClipboardHistoryKit/ClipboardCloudSync.h"
 
+#include "SyncFolderKit/SyncRecordIds.h"
+
 #include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
 
@@ -12,23 +14,8 @@
 
 namespace {
 
-QString uuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-std::optional<QUuid> uuidFrom(const QJsonValue& value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    const QString text = value.toString();
-    if (text.size() != 36)
-        return std::nullopt;
-    const QUuid id = QUuid::fromString(text);
-    if (id.isNull() && text != QStringLiteral("00000000-0000-0000-0000-000000000000"))
-        return std::nullopt;
-    return id;
-}
+using SyncRecordIds::uuidFrom;
+using SyncRecordIds::uuidText;
 
 std::optional<QDateTime> dateFrom(const QJsonValue& value)
 {
