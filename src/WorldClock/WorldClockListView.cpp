@@ -88,20 +88,7 @@ void WorldClockRow::paintEvent(QPaintEvent*)
 
 namespace {
 
-QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
-                        QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setIcon(
-        QIcon(Platform::symbolPixmap(symbol, QSize(18, 18), PanelDecoration::secondaryLabel(parent),
-                                     parent->devicePixelRatioF())));
-    button->setText(title);
-    button->setAccessibleName(title);
-    button->setToolTip(help);
-    return button;
-}
+using PanelDecoration::iconButton;
 
 void hidePanel()
 {

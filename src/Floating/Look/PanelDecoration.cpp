@@ -5,9 +5,11 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/StatusItems/SystemPrompt.h"
+#include "Platform/Symbols.h"
 
 #include <QApplication>
 #include <QPalette>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -141,6 +143,20 @@ QColor secondaryLabel(const QWidget* widget)
     QColor color = primaryLabel(widget);
     color.setAlphaF(0.55);
     return color;
+}
+
+QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
+                        QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIcon(QIcon(Platform::symbolPixmap(symbol, QSize(18, 18), secondaryLabel(parent),
+                                                 parent->devicePixelRatioF())));
+    button->setText(title);
+    button->setAccessibleName(title);
+    button->setToolTip(help);
+    return button;
 }
 
 } // namespace PanelDecoration

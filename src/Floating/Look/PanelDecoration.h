@@ -17,6 +17,8 @@ class QWidget;
 // floating look: the shared surface, test frames, the tool's theme, the round controls and the
 // privacy-settings opener. The built-in hooks are the look's own helpers; a test replaces them
 // with recorders to read back what a widget asked for. Main thread only.
+class QToolButton;
+
 namespace PanelDecoration {
 
 struct Hooks {
@@ -57,5 +59,10 @@ QFont title2Font();
 // Label colours of the widget's palette.
 QColor primaryLabel(const QWidget* widget);
 QColor secondaryLabel(const QWidget* widget);
+
+// A borderless icon button of a list panel: an 18 pt glyph in the secondary label colour,
+// named by `title` for accessibility, `help` as its tooltip.
+QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
+                        QWidget* parent);
 
 } // namespace PanelDecoration
