@@ -32,21 +32,37 @@ wait_width() {
 }
 check "the bar first holds Tolvane's two items" wait_width 56
 
+# One after the other, so the two take their places (and the Shelf page's tiles) in that order.
 "$item" mail.app Mail "$scratch/mail.log" --pixmap --menu &
 pids+=($!)
+wait_width 84
 "$item" chat.app Chat "$scratch/chat.log" &
 pids+=($!)
 check "the bar holds both programs' items beside its own" wait_width 112
 
+# settled_x: the bar's left edge once the window manager has moved it for its new width.
+settled_x() {
+  local a b
+  for _ in $(seq 20); do
+    a=$(bar_x); sleep 0.25; b=$(bar_x)
+    [ "$a" = "$b" ] && { echo "$a"; return; }
+  done
+  echo "$b"
+}
 # Which of the two leftmost places holds which item: Chat answers a click with Activate.
-bx=$(bar_x)
+bx=$(settled_x)
 xdotool mousemove $((bx + 14)) 12 click 1
 if wait_for "$scratch/chat.log" "Activate" 2; then chat_x=$((bx + 14)); mail_x=$((bx + 42))
 else xdotool key Escape; chat_x=$((bx + 42)); mail_x=$((bx + 14)); xdotool mousemove $chat_x 12 click 1; fi
 check "a click in the bar reaches Activate" wait_for "$scratch/chat.log" "Activate"
-xdotool mousemove $mail_x 12 click 1
-sleep 0.5
-xdotool key Down Return
+# The menu opens once the item's layout is read; a try that finds it closed is tried again.
+for _ in 1 2 3; do
+  xdotool mousemove $mail_x 12 click 1
+  sleep 0.5
+  xdotool key Down Return
+  wait_for "$scratch/mail.log" "Event 1 clicked" 3 && break
+  xdotool key Escape
+done
 check "a menu entry reaches the program as its Event" wait_for "$scratch/mail.log" "Event 1 clicked"
 check "a menu-only item is not activated" bash -c "! grep -q Activate '$scratch/mail.log'"
 
