@@ -13,6 +13,14 @@
 
 using Sound = InputSoundRules::Sound;
 
+namespace {
+// The window system's stamp of the press, the same clock the systemwide taps report.
+quint32 eventTime(const QInputEvent& event)
+{
+    return static_cast<quint32>(event.timestamp());
+}
+} // namespace
+
 InputSoundMonitor& InputSoundMonitor::shared()
 {
     static auto* monitor = new InputSoundMonitor;
@@ -129,10 +137,10 @@ bool InputSoundMonitor::eventFilter(QObject* watched, QEvent* event)
         if (const auto code = keyCode(key->key())) {
             if (const auto sound = InputSoundRules::keyDown(*code, key->isAutoRepeat(),
                                                             InputSoundRules::secureInput(false)))
-                InputSoundPlayer::shared().play(*sound);
+                InputSoundPlayer::shared().play(*sound, eventTime(*key));
         }
     } else if (localMouse_ && event->type() == QEvent::MouseButtonPress) {
-        InputSoundPlayer::shared().play(Sound::click);
+        InputSoundPlayer::shared().play(Sound::click, eventTime(*static_cast<QInputEvent*>(event)));
     }
     return QObject::eventFilter(watched, event);
 }

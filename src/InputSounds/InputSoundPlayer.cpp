@@ -41,13 +41,28 @@ public:
         limiterInstalled_ = true;
     }
 
-    void playNow(Sound sound, KeyboardSoundStyle keyboard, MouseSoundStyle mouse, bool guarded)
+    // Presses are thinned by when they happened where the display stamped them: under load a
+    // burst of presses typed well apart can reach this thread together, and each still sounds.
+    // Only a press without a stamp falls back to when it is handled.
+    bool tooSoon(qint64 now, quint32 eventTime) const
+    {
+        if (eventTime != 0 && lastEventTime_ != 0) {
+            // The display's clock wraps every 49 days; the difference does not care.
+            const auto gap = static_cast<qint32>(eventTime - lastEventTime_);
+            return gap >= 0 && gap < thinningMilliseconds;
+        }
+        return lastPlayed_ && now - *lastPlayed_ < thinningMilliseconds;
+    }
+
+    void playNow(Sound sound, KeyboardSoundStyle keyboard, MouseSoundStyle mouse, bool guarded,
+                 quint32 eventTime = 0)
     {
         prepare();
         const qint64 now = Platform::clock().monotonicMilliseconds();
-        if (guarded && lastPlayed_ && now - *lastPlayed_ < thinningMilliseconds)
+        if (guarded && tooSoon(now, eventTime))
             return;
         lastPlayed_ = now;
+        lastEventTime_ = eventTime;
         // The set is chosen before the stream opens, so a sound that cannot play never leaves
         // the stream open.
         const auto chosen = variants(sound, keyboard, mouse);
@@ -143,6 +158,7 @@ public:
         pause();
         noDevice_ = false;
         lastPlayed_.reset();
+        lastEventTime_ = 0;
     }
 
 private:
@@ -218,6 +234,7 @@ private:
     int next_ = 0;
     QHash<QString, int> lastVariant_;
     std::optional<qint64> lastPlayed_;
+    quint32 lastEventTime_ = 0;
     bool noDevice_ = false;
     QSet<QString> reportedMissing_;
     std::vector<std::pair<QTimer*, std::function<void()>>> pending_;
@@ -278,10 +295,11 @@ void InputSoundPlayer::preload()
     post(engine_, [e = engine_] { e->prepare(); });
 }
 
-void InputSoundPlayer::play(Sound sound)
+void InputSoundPlayer::play(Sound sound, quint32 eventTime)
 {
-    post(engine_,
-         [e = engine_, sound] { e->playNow(sound, e->keyboardStyle, e->mouseStyle, true); });
+    post(engine_, [e = engine_, sound, eventTime] {
+        e->playNow(sound, e->keyboardStyle, e->mouseStyle, true, eventTime);
+    });
 }
 
 void InputSoundPlayer::setStyles(KeyboardSoundStyle keyboard, MouseSoundStyle mouse)

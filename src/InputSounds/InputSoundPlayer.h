@@ -15,7 +15,7 @@ class QThread;
 // Plays input sounds at once from any thread without making the caller wait: every call only
 // posts to the player's own thread "com.tolvane.inputsounds", which owns all of its state, the
 // six-voice mixer and the audio stream. The stream opens at a sound and closes 5 s after the
-// last one; a burst faster than 12 ms apart is thinned. Used by the monitor (main thread and
+// last one; presses made faster than 12 ms apart are thinned. Used by the monitor (main thread and
 // the tap thread), the settings and the previews.
 class InputSoundPlayer {
 public:
@@ -31,7 +31,9 @@ public:
     ~InputSoundPlayer();
 
     void preload();
-    void play(Sound sound);
+    // `eventTime` is the display's time of the press in milliseconds (0 when unknown); the
+    // thinning goes by it where both presses have one.
+    void play(Sound sound, quint32 eventTime = 0);
     void setStyles(KeyboardSoundStyle keyboard, MouseSoundStyle mouse);
     // 0.8 × the volume limited to 0 … 1 (a volume that is not a number counts as 0.5).
     void setVolume(float volume);

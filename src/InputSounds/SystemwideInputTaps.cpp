@@ -72,7 +72,7 @@ void SystemwideInputTaps::handle(const Platform::InputTap::Press& press)
 {
     using Sound = InputSoundRules::Sound;
     if (!press.isKey) {
-        InputSoundPlayer::shared().play(Sound::click);
+        InputSoundPlayer::shared().play(Sound::click, press.time);
         return;
     }
     // Modifiers are not key presses to the sound rules: they stay silent.
@@ -81,5 +81,5 @@ void SystemwideInputTaps::handle(const Platform::InputTap::Press& press)
     // X11 has no secure keyboard input; only the override can mute keys.
     if (const auto sound = InputSoundRules::keyDown(keyCode(press.key), press.isRepeat,
                                                     InputSoundRules::secureInput(false)))
-        InputSoundPlayer::shared().play(*sound);
+        InputSoundPlayer::shared().play(*sound, press.time);
 }

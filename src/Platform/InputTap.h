@@ -36,6 +36,8 @@ public:
         // A held key's press, or one that follows its own release at the same instant.
         bool isRepeat = false;
         Button button = Button::left;
+        // The display's time of the press in milliseconds; 0 when unknown.
+        quint32 time = 0;
     };
     // What a key press typed, told to text subscribers only.
     struct Typed {

@@ -40,6 +40,23 @@ TEST_F(InputSoundPlayerTest, SoundsCloserThanTwelveMillisecondsAreThinned)
     EXPECT_EQ(player().counts().value(Sound::key), 2) << "a thinned sound is not counted";
 }
 
+TEST_F(InputSoundPlayerTest, StampedPressesAreThinnedByWhenTheyHappenedNotWhenHandled)
+{
+    // A burst typed 150 ms apart but handled at one instant (a loaded machine): every press
+    // sounds. Presses stamped 5 ms apart are thinned even when handled far apart.
+    player().play(Sound::key, 1000);
+    player().play(Sound::key, 1150);
+    player().play(Sound::key, 1300);
+    EXPECT_EQ(player().counts().value(Sound::key), 3);
+    advance(50);
+    player().play(Sound::key, 1305);
+    EXPECT_EQ(player().counts().value(Sound::key), 3);
+    // The display clock wrapping does not stall the sounds.
+    player().play(Sound::key, 0xfffffff0u);
+    player().play(Sound::key, 0x10u);
+    EXPECT_EQ(player().counts().value(Sound::key), 5);
+}
+
 TEST_F(InputSoundPlayerTest, SixVoicesRoundRobinSoTheSeventhSoundTakesTheFirst)
 {
     for (int i = 0; i < 7; ++i) {

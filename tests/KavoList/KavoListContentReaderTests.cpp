@@ -152,8 +152,10 @@ TEST(KavoListContentReader, TakesOnlyWholeGifsWithinTheLimit)
                 called = true;
                 size = bytes.size();
             },
-            500);
-        ASSERT_TRUE(waitFor([&] { return called; }, 20000));
+            // Only the stalled answer should meet the timeout: 50 MB from the in-test
+            // server can pause longer than that on a loaded machine.
+            c.path == "/stall.gif" ? 500 : 15000);
+        ASSERT_TRUE(waitFor([&] { return called; }, 30000));
         EXPECT_EQ(size, c.size.value_or(0));
     }
 }

@@ -355,6 +355,7 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
             if (cookie->evtype == XI_RawButtonPress) {
                 Press press;
                 press.isKey = false;
+                press.time = static_cast<quint32>(raw->time);
                 if (InputTap::buttonOf(detail, &press.button))
                     deliver(press, buttons);
             } else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyRelease) {
@@ -367,6 +368,7 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
                 press.isRepeat = down.test(static_cast<size_t>(detail)) ||
                                  (raw->time != 0 && releasedAt[detail] == raw->time);
                 down.set(static_cast<size_t>(detail));
+                press.time = static_cast<quint32>(raw->time);
                 press.key = InputTap::keyKind(static_cast<uint32_t>(
                     XkbKeycodeToKeysym(d, static_cast<KeyCode>(detail), 0, 0)));
                 deliver(press, keys);
