@@ -260,7 +260,8 @@ QList<CalendarEvent> CalendarModel::eventsInMonth(const QDateTime& date, const Q
     QList<CalendarEvent> list;
     if (usesTestEvents_) {
         for (const auto& e : allEvents_) {
-            if (e.start < end && e.end > start)
+            // A zero-length event at the month's first instant belongs to it, as in the store.
+            if (e.start < end && (e.end > start || (e.start == e.end && e.start >= start)))
                 list << e;
         }
     } else {
@@ -285,7 +286,9 @@ QList<CalendarEvent> CalendarModel::events(const QDateTime& date, const QTimeZon
         return {};
     QList<CalendarEvent> list;
     for (const auto& e : eventsInMonth(date, zone)) {
-        if (e.start < dayEnd && (e.end > dayStart || (e.isAllDay && e.start >= dayStart)))
+        // A zero-length event lies on its start's day, at midnight too.
+        if (e.start < dayEnd &&
+            (e.end > dayStart || ((e.isAllDay || e.start == e.end) && e.start >= dayStart)))
             list << e;
     }
     std::stable_sort(list.begin(), list.end(), [](const CalendarEvent& a, const CalendarEvent& b) {

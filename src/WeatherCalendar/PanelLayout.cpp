@@ -1,0 +1,153 @@
+#include "WeatherCalendar/PanelLayout.h"
+
+#include "Calendar/CalendarModel.h"
+#include "ChronoKit/DateSkeleton.h"
+#include "WeatherCalendar/PanelCalendar.h"
+
+#include <algorithm>
+#include <cmath>
+
+using CalendarKit::CalendarEvent;
+
+namespace WCLayout {
+
+Segment segment(const QDateTime& start, const QDateTime& end, const QDateTime& hourStart,
+                const QDateTime& windowStart, const QDateTime& windowEnd)
+{
+    const QDateTime from = std::max({start, hourStart, windowStart});
+    const QDateTime to = std::min({end, hourStart.addSecs(3600), windowEnd});
+    return {double(hourStart.msecsTo(from)) / 3600000.0 * hourWidth,
+            double(hourStart.msecsTo(to)) / 3600000.0 * hourWidth};
+}
+
+qint64 fitting(qint64 count, double length, double gap, double available)
+{
+    const double n = std::trunc((available + gap) / (length + gap));
+    return std::max<qint64>(1, std::min<qint64>(count, qint64(n)));
+}
+
+} // namespace WCLayout
+
+namespace EventChipTest {
+
+QString timeText(const QDateTime& instant, const QTimeZone& zone)
+{
+    const int minute = instant.toTimeZone(zone).time().minute();
+    return ChronoKit::format(
+        instant, zone, minute == 0 ? ChronoKit::Skeleton::hour : ChronoKit::Skeleton::hourMinute);
+}
+
+QString timeText(const QDateTime& instant)
+{
+    return timeText(instant, WeatherCalendarState::shared().zone());
+}
+
+std::optional<QString> durationText(const CalendarEvent& event)
+{
+    const qint64 m = event.start.secsTo(event.end) / 60;
+    if (m < 1)
+        return std::nullopt;
+    if (m < 60)
+        return QString::number(m) + QLatin1Char('m');
+    if (m % 60 == 0)
+        return QString::number(m / 60) + QLatin1Char('h');
+    return QString::number(m / 60) + QStringLiteral("h ") + QString::number(m % 60) +
+           QLatin1Char('m');
+}
+
+} // namespace EventChipTest
+
+namespace DayStrip {
+
+BandLanes bandLanes(const QList<CalendarEvent>& candidates, const IntRange& window,
+                    const std::function<IntRange(const CalendarEvent&)>& dayRange)
+{
+    QList<BandEvent> bands;
+    for (const auto& event : candidates) {
+        if (!event.isAllDay && event.start.secsTo(event.end) < 86400)
+            continue;
+        const bool seen = std::any_of(bands.begin(), bands.end(), [&](const BandEvent& b) {
+            return b.event.id == event.id && b.event.start == event.start;
+        });
+        if (seen)
+            continue;
+        const IntRange days = dayRange(event);
+        if (days.lower <= window.upper && days.upper >= window.lower)
+            bands << BandEvent{event, days};
+    }
+    std::stable_sort(bands.begin(), bands.end(), [](const BandEvent& a, const BandEvent& b) {
+        if (a.days.lower != b.days.lower)
+            return a.days.lower < b.days.lower;
+        return a.days.upper < b.days.upper;
+    });
+    BandLanes lanes;
+    for (const auto& band : bands) {
+        auto lane = std::find_if(lanes.begin(), lanes.end(), [&](const QList<BandEvent>& l) {
+            return l.last().days.upper < band.days.lower;
+        });
+        if (lane == lanes.end())
+            lanes << QList<BandEvent>{band};
+        else
+            lane->append(band);
+    }
+    return lanes;
+}
+
+BandLanes bandLanes(WeatherCalendarState& state, CalendarModel& model)
+{
+    if (!model.accessGranted())
+        return {};
+    const QTimeZone zone = state.zone();
+    QList<CalendarEvent> candidates;
+    for (int m = -2; m <= 2; ++m) {
+        const QDateTime date = PanelCalendar::addMonths(state.selectedDate(), m, zone);
+        if (date.isValid())
+            candidates += model.eventsInMonth(date, zone);
+    }
+    return bandLanes(candidates, state.dailyWindow(),
+                     [&](const CalendarEvent& e) { return state.dayRange(e); });
+}
+
+qint64 visibleColumns(double maxLength, qint64 dailyCount)
+{
+    const double available = std::max(maxLength - 180 - 56 - 28, columnWidth);
+    const qint64 fit = qint64(std::trunc((available + columnGap) / pitch));
+    return std::max<qint64>(1, std::min(dailyCount, fit));
+}
+
+double length(qint64 visible)
+{
+    return double(visible) * columnWidth + double(visible - 1) * columnGap;
+}
+
+IntRange window(double x, double w)
+{
+    const qint64 count = lastOffset - firstOffset;
+    const qint64 first = std::clamp<qint64>(qint64(std::floor((x + 1) / pitch)), 0, count);
+    const qint64 last =
+        std::min<qint64>(qint64(std::floor((x + w - 2 * inset - 1) / pitch)), count);
+    return {first + firstOffset, std::max(first, last) + firstOffset};
+}
+
+qint64 pageTarget(const IntRange& window, int step, qint64 visible)
+{
+    return std::max<qint64>(firstOffset,
+                            std::min<qint64>(window.lower + step * visible, 366 - visible));
+}
+
+qint64 revealTarget(qint64 d, qint64 visible)
+{
+    if (d < 0)
+        return d;
+    if (d < visible)
+        return 0;
+    return d - visible + 1;
+}
+
+double anchor(double length)
+{
+    const double divisor = length + 2 * inset - columnWidth;
+    return divisor < 1 ? inset : inset / divisor;
+}
+
+} // namespace DayStrip
