@@ -505,3 +505,10 @@ void CalendarModel::setAccessForTesting(bool granted)
     accessGranted_ = granted;
     invalidate();
 }
+
+std::optional<QString> CalendarModel::eventFilePath(const CalendarEvent& event) const
+{
+    if (usesTestEvents_)
+        return std::nullopt;
+    return bridge_.filePath(event);
+}

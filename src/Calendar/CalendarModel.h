@@ -78,6 +78,8 @@ public:
                                        bool alertChanged);
     std::optional<QString> deleteEvent(const CalendarKit::CalendarEvent& event, bool wholeSeries);
     CalendarEventDetails details(const CalendarKit::CalendarEvent& event) const;
+    // The event's own file in its calendar folder; none for test events.
+    std::optional<QString> eventFilePath(const CalendarKit::CalendarEvent& event) const;
     void setCalendarEnabled(const QString& id, bool enabled);
     bool isCalendarShown(const QString& id) const;
 

@@ -310,3 +310,8 @@ std::optional<QString> EventKitBridge::removeTemporaryLocalCalendar(const QStrin
         temporaryCalendars_.remove(id);
     return error;
 }
+
+std::optional<QString> EventKitBridge::filePath(const CalendarEvent& event) const
+{
+    return store_->filePath(event.id);
+}

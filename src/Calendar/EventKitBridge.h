@@ -76,6 +76,8 @@ public:
                                   const NewCalendarEvent& values, bool futureEvents,
                                   bool alertChanged);
     std::optional<QString> remove(const CalendarKit::CalendarEvent& event, bool wholeSeries);
+    // The file that holds the event, where the store keeps one per event.
+    std::optional<QString> filePath(const CalendarKit::CalendarEvent& event) const;
 
     // The self-check runner's throw-away calendar on this computer.
     std::optional<QString> makeTemporaryLocalCalendar(const QString& name);

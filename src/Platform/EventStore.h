@@ -113,6 +113,14 @@ public:
 
     // Called on the main thread whenever the store's contents may have changed underneath.
     virtual void setChangeHandler(std::function<void()> handler) = 0;
+
+    // The file that holds the event with this identifier, for stores that keep events in files
+    // of their own; none otherwise.
+    virtual std::optional<QString> filePath(const QString& identifier) const
+    {
+        Q_UNUSED(identifier);
+        return std::nullopt;
+    }
 };
 
 } // namespace Platform

@@ -1031,4 +1031,12 @@ void VdirEventStore::watchFolders()
         watcher_->addPaths(existing);
 }
 
+std::optional<QString> VdirEventStore::filePath(const QString& identifier) const
+{
+    const auto key = keyOf(identifier);
+    if (!key || !QFileInfo(key->path).isFile())
+        return std::nullopt;
+    return key->path;
+}
+
 } // namespace Platform::linux_backend

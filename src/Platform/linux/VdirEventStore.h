@@ -39,6 +39,7 @@ public:
     std::optional<QString> removeCalendar(const QString& identifier) override;
     void setFolders(const QStringList& roots) override;
     void setChangeHandler(std::function<void()> handler) override;
+    std::optional<QString> filePath(const QString& identifier) const override;
 
     // Files larger than this are never parsed.
     static constexpr qint64 maximumFileSize = 4 * 1024 * 1024;

@@ -1,0 +1,244 @@
+// The event editor over the real calendar model on a calendar folder: what lands in the files.
+
+#include "Calendar/CalendarModel.h"
+#include "Platform/linux/VdirEventStore.h"
+#include "Support/FileSizeLimit.h"
+#include "Support/SimPlatform.h"
+#include "WeatherCalendar/EventEditor.h"
+#include "WeatherCalendar/PanelCalendar.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <libical/ical.h>
+
+using CalendarKit::CalendarEvent;
+using Platform::linux_backend::VdirEventStore;
+
+namespace {
+const QTimeZone berlin("Europe/Berlin");
+
+QDateTime at(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2027, 12, day), QTime(hour, minute), berlin);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class EditorVdirTest : public SimPlatformTest {
+protected:
+    void SetUp() override
+    {
+        SimPlatformTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        WeatherCalendarState::setUserZoneForTesting(berlin);
+        sim.clock->nowValue = at(1, 8, 20);
+        // The isolated store's own calendar root, where the model looks first.
+        setEnv(QStringLiteral("APP_STORE"), dir.path());
+        root = dir.filePath(QStringLiteral("Calendars"));
+        work = root + QStringLiteral("/work");
+        QDir().mkpath(work);
+        write(QStringLiteral("displayname"), "Work\n");
+        write(QStringLiteral("standup.ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
+              "BEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup\r\n"
+              "DTSTART;TZID=Europe/Berlin:20271201T100000\r\n"
+              "DTEND;TZID=Europe/Berlin:20271201T103000\r\n"
+              "RRULE:FREQ=WEEKLY;COUNT=5\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        write(QStringLiteral("lunch.ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
+              "BEGIN:VEVENT\r\nUID:lunch\r\nSUMMARY:Lunch\r\n"
+              "DTSTART;TZID=Europe/Berlin:20271203T120000\r\n"
+              "DTEND;TZID=Europe/Berlin:20271203T130000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        store = std::make_unique<VdirEventStore>(berlin);
+        store->setFolders({root});
+        model = std::make_unique<CalendarModel>(*store);
+        model->setTimeZone(berlin);
+        model->setQuickAddCalendarID(std::nullopt);
+        model->setQuickAddAlertEnabled(false);
+        auto& state = WeatherCalendarState::shared();
+        state.resetForTesting();
+        state.setCityZone(berlin);
+    }
+    void TearDown() override
+    {
+        EventEditor::shared().close();
+        model.reset();
+        store.reset();
+        WeatherCalendarState::setUserZoneForTesting(std::nullopt);
+        SimPlatformTest::TearDown();
+    }
+
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(work + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QHash<QString, QByteArray> snapshot() const
+    {
+        QHash<QString, QByteArray> files;
+        for (const QString& name : QDir(work).entryList(QDir::Files | QDir::Hidden))
+            files.insert(name, readFile(work + QLatin1Char('/') + name));
+        return files;
+    }
+    QStringList changedSince(const QHash<QString, QByteArray>& before) const
+    {
+        QStringList changed;
+        const auto now = snapshot();
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            if (before.value(it.key()) != it.value())
+                changed << it.key();
+        }
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (!now.contains(it.key()))
+                changed << it.key();
+        }
+        changed.sort();
+        return changed;
+    }
+    QList<CalendarEvent> titled(const QString& title) const
+    {
+        QList<CalendarEvent> found;
+        for (const auto& e : model->eventsInMonth(at(15, 12), berlin)) {
+            if (e.title == title)
+                found << e;
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return a.start < b.start; });
+        return found;
+    }
+    // Opens the editor on an occurrence as the panel lists it.
+    EventDraft& edit(const CalendarEvent& event)
+    {
+        WeatherCalendarState::edit(event, *model);
+        EXPECT_TRUE(EventEditor::shared().isOpen());
+        return *EventEditor::shared().draft();
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    QString work;
+    std::unique_ptr<VdirEventStore> store;
+    std::unique_ptr<CalendarModel> model;
+};
+} // namespace
+
+TEST_F(EditorVdirTest, ANewEventIsOneNewFileThatReadsBack)
+{
+    const auto before = snapshot();
+    auto& editor = EventEditor::shared();
+    editor.open(at(6, 0), std::nullopt, berlin, *model);
+    editor.draft()->setTitle(QStringLiteral("Dentist"));
+    editor.draft()->setStart(at(6, 15));
+    editor.save(*model);
+    EXPECT_FALSE(editor.isOpen());
+
+    const QStringList changed = changedSince(before);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_FALSE(before.contains(changed.first()));
+    EXPECT_TRUE(changed.first().endsWith(QStringLiteral(".ics")));
+    icalcomponent* root =
+        icalparser_parse_string(readFile(work + '/' + changed.first()).constData());
+    ASSERT_NE(root, nullptr);
+    icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+    ASSERT_NE(event, nullptr);
+    EXPECT_STREQ(icalcomponent_get_summary(event), "Dentist");
+    const icaltimetype start = icalcomponent_get_dtstart(event);
+    const icaltimetype end = icalcomponent_get_dtend(event);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(start, start.zone)),
+              at(6, 15));
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(end, end.zone)), at(6, 16));
+    icalcomponent_free(root);
+}
+
+TEST_F(EditorVdirTest, ThisEventOnlyOverridesExactlyTheOccurrenceListed)
+{
+    const auto before = snapshot();
+    const auto standups = titled(QStringLiteral("Standup"));
+    ASSERT_EQ(standups.size(), 5);
+    EventDraft& draft = edit(standups.at(2)); // 15 December
+    EXPECT_TRUE(draft.isRecurring());
+    EXPECT_FALSE(draft.futureEvents());
+    draft.setTitle(QStringLiteral("Planning"));
+    EventEditor::shared().save(*model);
+    EXPECT_FALSE(EventEditor::shared().isOpen());
+    EXPECT_EQ(changedSince(before), QStringList{QStringLiteral("standup.ics")});
+    const auto planning = titled(QStringLiteral("Planning"));
+    ASSERT_EQ(planning.size(), 1);
+    EXPECT_EQ(planning.first().start, at(15, 10));
+    EXPECT_EQ(titled(QStringLiteral("Standup")).first().start, at(1, 10));
+    EXPECT_EQ(titled(QStringLiteral("Standup")).size(), 4);
+    EXPECT_EQ(readFile(work + "/standup.ics").count("RECURRENCE-ID"), 1);
+}
+
+TEST_F(EditorVdirTest, ThisAndFutureEventsSplitsTheSeries)
+{
+    EventDraft& draft = edit(titled(QStringLiteral("Standup")).at(3)); // 22 December
+    draft.setTitle(QStringLiteral("Sync"));
+    draft.setFutureEvents(true);
+    EventEditor::shared().save(*model);
+    EXPECT_FALSE(EventEditor::shared().isOpen());
+    const auto standups = titled(QStringLiteral("Standup"));
+    ASSERT_EQ(standups.size(), 3);
+    EXPECT_EQ(standups.last().start, at(15, 10));
+    const auto sync = titled(QStringLiteral("Sync"));
+    ASSERT_EQ(sync.size(), 2);
+    EXPECT_EQ(sync.first().start, at(22, 10));
+}
+
+TEST_F(EditorVdirTest, DeletingOneOccurrenceAddsAnExceptionDate)
+{
+    const auto before = snapshot();
+    edit(titled(QStringLiteral("Standup")).at(1)); // 8 December
+    EXPECT_EQ(WeatherCalendarState::shared().selectedEventID(),
+              titled(QStringLiteral("Standup")).at(1).id);
+    EventEditor::shared().remove(*model, false);
+    EXPECT_FALSE(EventEditor::shared().isOpen());
+    EXPECT_FALSE(WeatherCalendarState::shared().selectedEventID());
+    EXPECT_EQ(changedSince(before), QStringList{QStringLiteral("standup.ics")});
+    const QByteArray text = readFile(work + "/standup.ics");
+    EXPECT_TRUE(text.contains("EXDATE")) << text.toStdString();
+    EXPECT_TRUE(text.contains("20271208T100000")) << text.toStdString();
+    const auto standups = titled(QStringLiteral("Standup"));
+    ASSERT_EQ(standups.size(), 4);
+    EXPECT_EQ(standups.at(1).start, at(15, 10));
+}
+
+TEST_F(EditorVdirTest, AFailedWriteKeepsTheEditorTheDraftAndTheFiles)
+{
+    const auto before = snapshot();
+    EventDraft& draft = edit(titled(QStringLiteral("Lunch")).first());
+    draft.setTitle(QStringLiteral("Long lunch"));
+    draft.setNotes(QStringLiteral("Somewhere with a long table and a longer menu"));
+    {
+        const FileSizeLimit limit(16);
+        EventEditor::shared().save(*model);
+    }
+    ASSERT_TRUE(EventEditor::shared().isOpen());
+    ASSERT_EQ(EventEditor::shared().draft(), &draft);
+    ASSERT_TRUE(draft.error());
+    EXPECT_TRUE(draft.error()->startsWith(QStringLiteral("Couldn't save: ")))
+        << draft.error()->toStdString();
+    EXPECT_EQ(draft.title(), QStringLiteral("Long lunch"));
+    EXPECT_TRUE(changedSince(before).isEmpty());
+    EXPECT_EQ(model->eventFilePath(titled(QStringLiteral("Lunch")).first()), work + "/lunch.ics");
+
+    // A new event that cannot be written leaves no file behind either.
+    EventEditor::shared().open(at(6, 0), at(6, 9), berlin, *model);
+    EventEditor::shared().draft()->setTitle(QStringLiteral("Nothing"));
+    {
+        const FileSizeLimit limit(16);
+        EventEditor::shared().save(*model);
+    }
+    EXPECT_TRUE(EventEditor::shared().isOpen());
+    EXPECT_TRUE(EventEditor::shared().draft()->error());
+    EXPECT_TRUE(changedSince(before).isEmpty());
+}
