@@ -119,9 +119,11 @@ QWidget* fitted(QWidget* content, int maximumHeight, int width, QWidget* parent)
     return area;
 }
 
-QWidget* weatherCalendar(AppModel& /*model*/, QWidget* parent)
+QWidget* weatherCalendar(AppModel& model, QWidget* parent)
 {
-    return placeholder(QStringLiteral("Weather & Calendar"), SettingsTab::weather, parent);
+    const auto size =
+        SettingsPages::pageSize(SettingsTab::weather).value_or(SettingsPages::PageSize{});
+    return fitted(weatherCalendarPane(model), size.maximumHeight, size.width.value_or(-1), parent);
 }
 
 QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent)

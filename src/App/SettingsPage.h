@@ -35,5 +35,7 @@ QWidget* keyboardPane(AppModel& model);
 QWidget* mousePane(AppModel& model);
 QWidget* shortcutsPane(AppModel& model);
 QWidget* privacyPane(AppModel& model);
+// The combined weather and calendar page (`SettingsPageWeatherCalendar.cpp`).
+QWidget* weatherCalendarPane(AppModel& model);
 
 } // namespace SettingsPage

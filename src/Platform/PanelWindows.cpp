@@ -126,4 +126,9 @@ QList<QWidget*> PanelWindows::stackingOrder() const
     return visible;
 }
 
+bool PanelWindows::isPartlyVisible(const QWidget* window) const
+{
+    return window && window->isVisible();
+}
+
 } // namespace Platform

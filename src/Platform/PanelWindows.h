@@ -59,12 +59,19 @@ public:
     virtual void requestKey(QWidget* window, bool userAction) = 0;
     virtual bool isKey(const QWidget* window) const = 0;
 
+    // Whether a panel can be seen at least in part: shown, mapped, on the current desktop and
+    // not wholly covered by other windows (under a compositor every mapped panel counts).
+    // `occlusionChanged` tells when the answer may have changed.
+    virtual bool isPartlyVisible(const QWidget* window) const;
+
 signals:
     // `window` is now the key panel.
     void becameKey(QWidget* window);
     // `window`, one of our panels, lost the keyboard: to another window of ours or to another
     // application's.
     void resignedKey(QWidget* window);
+    // `window`, one of our panels, was shown, hidden, covered or uncovered.
+    void occlusionChanged(QWidget* window);
 
 protected:
     struct State {

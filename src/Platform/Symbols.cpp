@@ -711,6 +711,53 @@ const std::map<QString, Entry>& table()
               p.drawLine(QPointF(0.22, 0.62), QPointF(0.5, 0.36));
               p.drawLine(QPointF(0.5, 0.36), QPointF(0.78, 0.62));
           }}},
+        {QStringLiteral("chevron.left"),
+         {{QStringLiteral("pan-start-symbolic"), QStringLiteral("go-previous-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.62, 0.22), QPointF(0.36, 0.5));
+              p.drawLine(QPointF(0.36, 0.5), QPointF(0.62, 0.78));
+          }}},
+        {QStringLiteral("chevron.right"),
+         {{QStringLiteral("pan-end-symbolic"), QStringLiteral("go-next-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.38, 0.22), QPointF(0.64, 0.5));
+              p.drawLine(QPointF(0.64, 0.5), QPointF(0.38, 0.78));
+          }}},
+        {QStringLiteral("mappin.and.ellipse"),
+         {{QStringLiteral("mark-location-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.32), 0.16, 0.16);
+              p.drawLine(QPointF(0.5, 0.48), QPointF(0.5, 0.74));
+              p.drawEllipse(QPointF(0.5, 0.8), 0.34, 0.1);
+          }}},
+        {QStringLiteral("plus"),
+         {{QStringLiteral("list-add-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.5, 0.2), QPointF(0.5, 0.8));
+              p.drawLine(QPointF(0.2, 0.5), QPointF(0.8, 0.5));
+          }}},
+        {QStringLiteral("circle.dashed"),
+         {{},
+          [](QPainter& p) {
+              for (int i = 0; i < 8; ++i)
+                  p.drawArc(QRectF(0.16, 0.16, 0.68, 0.68), i * 45 * 16, 25 * 16);
+          }}},
+        {QStringLiteral("calendar.badge.exclamationmark"),
+         {{QStringLiteral("x-office-calendar-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.12, 0.2, 0.6, 0.58), 0.08, 0.08);
+              p.drawLine(QPointF(0.12, 0.36), QPointF(0.72, 0.36));
+              p.drawLine(QPointF(0.84, 0.5), QPointF(0.84, 0.72));
+              p.drawPoint(QPointF(0.84, 0.84));
+          }}},
+        {QStringLiteral("lock"),
+         {{QStringLiteral("changes-prevent-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.22, 0.46, 0.56, 0.4), 0.06, 0.06);
+              p.drawArc(QRectF(0.32, 0.16, 0.36, 0.5), 0, 180 * 16);
+              p.drawLine(QPointF(0.32, 0.41), QPointF(0.32, 0.46));
+              p.drawLine(QPointF(0.68, 0.41), QPointF(0.68, 0.46));
+          }}},
         {QStringLiteral("plus.circle"),
          {{QStringLiteral("list-add-symbolic")},
           [](QPainter& p) {

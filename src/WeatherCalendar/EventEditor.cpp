@@ -206,3 +206,11 @@ void EventEditor::close()
     if (wasVisible && tool && tool->isVisible())
         tool->requestKey();
 }
+
+void EventEditor::resetForTesting()
+{
+    close();
+    if (panel_)
+        delete panel_.data();
+    panel_ = nullptr;
+}

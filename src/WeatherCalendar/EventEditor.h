@@ -37,6 +37,8 @@ public:
     void save(CalendarModel& model);
     void remove(CalendarModel& model, bool wholeSeries);
     void close();
+    // Closes and drops the panel (tests install a new platform between cases).
+    void resetForTesting();
 
     // The frame the editor takes for a form of size `size` (y-up screen space): centred on
     // `anchor`, kept 8 pt inside `bounds`.

@@ -151,3 +151,70 @@ double anchor(double length)
 }
 
 } // namespace DayStrip
+
+namespace TimelineLayout {
+
+bool touches(const CalendarEvent& event, const QDateTime& hourStart)
+{
+    const QDateTime effectiveEnd = std::max(event.end, event.start.addSecs(shortest));
+    return event.start < hourStart.addSecs(3600) && effectiveEnd > hourStart;
+}
+
+Segment segment(const CalendarEvent& event, const QDateTime& hourStart, qint64 column,
+                const QDateTime& windowStart, const QDateTime& windowEnd, bool lastColumn,
+                const IntRange& inView)
+{
+    Segment s;
+    const QDateTime hourEnd = hourStart.addSecs(3600);
+    const QDateTime effectiveEnd = std::max(event.end, event.start.addSecs(shortest));
+    const QDateTime drawnStart = std::max({event.start, hourStart, windowStart});
+    const QDateTime drawnEnd = std::min({effectiveEnd, hourEnd, windowEnd});
+    auto points = [&](const QDateTime& t) {
+        return double(hourStart.msecsTo(t)) / 3600000.0 * columnWidth;
+    };
+    s.x0 = points(drawnStart);
+    s.width = points(drawnEnd) - s.x0;
+    if (effectiveEnd > hourEnd && !lastColumn)
+        s.width += pitch - columnWidth;
+    s.startsHere = event.start >= hourStart && event.start < hourEnd && event.start >= windowStart;
+    s.endsHere = effectiveEnd <= hourEnd && effectiveEnd <= windowEnd;
+    s.cutBefore = (column == inView.lower && event.start < hourStart) ||
+                  (column == 0 && event.start < windowStart);
+    s.showsTitle = s.startsHere || s.cutBefore;
+    s.cutAfter = (column == inView.upper || lastColumn) && effectiveEnd > hourEnd;
+    const QDateTime spanEnd =
+        std::min({hourStart.addSecs((inView.upper - column + 1) * 3600), windowEnd, effectiveEnd});
+    s.labelWidth = std::max(std::max(s.width, 6.0),
+                            double(drawnStart.msecsTo(spanEnd)) / 3600000.0 * pitch - 8) -
+                   6;
+    return s;
+}
+
+qint64 visibleColumns(double maxLength, qint64 slotCount)
+{
+    const double available = std::max(maxLength - 180 - 56 - 28, 112.0);
+    const qint64 m = slotCount > 0 ? std::min<qint64>(slotCount, 8) : 1;
+    return std::max<qint64>(1, std::min<qint64>(m, qint64(std::floor((available + 8) / pitch))));
+}
+
+double width(qint64 visible)
+{
+    return double(visible) * columnWidth + double(visible - 1) * (pitch - columnWidth);
+}
+
+IntRange window(double x, double w, qint64 count)
+{
+    const qint64 first = qint64(std::floor((x + 1) / pitch));
+    const qint64 last = qint64(std::floor((x + w - 2 * inset - 1) / pitch));
+    const qint64 top = std::max<qint64>(count - 1, 0);
+    const qint64 lower = std::max<qint64>(0, std::min(top, first));
+    const qint64 upper = std::max(lower, std::min(top, last));
+    return {lower, upper};
+}
+
+double anchor(double timelineWidth)
+{
+    return inset / std::max(timelineWidth + 2 * inset - columnWidth, 1.0);
+}
+
+} // namespace TimelineLayout

@@ -75,3 +75,40 @@ qint64 revealTarget(qint64 d, qint64 visible);
 // The unit anchor of a column at the leading edge, just inside the inset.
 double anchor(double length);
 } // namespace DayStrip
+
+// The hour columns of the details: 92 points an hour, 8 between columns.
+namespace TimelineLayout {
+inline constexpr double columnWidth = 92;
+inline constexpr double pitch = 100;
+inline constexpr double inset = 14;
+inline constexpr double laneHeight = 46;
+inline constexpr double laneGap = 4;
+inline constexpr double rowGap = 28;
+inline constexpr double hourCardHeight = 122;
+inline constexpr double labelRowHeight = 26;
+inline constexpr qint64 shortest = 1800;
+
+struct Segment {
+    double x0 = 0;
+    double width = 0; // with the 8-point bridge to the next column where the event goes on
+    bool startsHere = false;
+    bool endsHere = false;
+    bool cutBefore = false;
+    bool cutAfter = false;
+    bool showsTitle = false;
+    double labelWidth = 0;
+};
+// The piece of `event` in the column `column` that starts at `hourStart`, with the day's window
+// and the columns in view.
+Segment segment(const CalendarKit::CalendarEvent& event, const QDateTime& hourStart, qint64 column,
+                const QDateTime& windowStart, const QDateTime& windowEnd, bool lastColumn,
+                const IntRange& inView);
+// Whether the event reaches into the column's hour (drawn at least half an hour long).
+bool touches(const CalendarKit::CalendarEvent& event, const QDateTime& hourStart);
+// Visible columns for a collection of `maxLength`: at most eight.
+qint64 visibleColumns(double maxLength, qint64 slotCount);
+double width(qint64 visible);
+IntRange window(double x, double w, qint64 count);
+// The content offset that puts a column's leading edge at the visible leading edge.
+double anchor(double width);
+} // namespace TimelineLayout

@@ -69,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        EventEditor::shared().close();
+        EventEditor::shared().resetForTesting();
         model.reset();
         store.reset();
         WeatherCalendarState::setUserZoneForTesting(std::nullopt);

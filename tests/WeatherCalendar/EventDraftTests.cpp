@@ -139,7 +139,7 @@ class EditorTest : public PanelFixture {
 protected:
     void TearDown() override
     {
-        EventEditor::shared().close();
+        EventEditor::shared().resetForTesting();
         PanelFixture::TearDown();
     }
 };

@@ -182,3 +182,58 @@ TEST_F(LayoutTest, StripWindowPagingAndReveal)
     EXPECT_DOUBLE_EQ(DayStrip::anchor(DayStrip::length(1)), 14.0 / 28.0);
     EXPECT_DOUBLE_EQ(DayStrip::anchor(DayStrip::length(5)), 14.0 / (5 * 112 + 48 + 28 - 112));
 }
+
+TEST_F(LayoutTest, TimelineSegmentsBridgeColumnsAndCarryTheirTitle)
+{
+    const QDateTime dayStart = PanelCalendar::dayStart(QDate(2026, 3, 5), newYork);
+    const QDateTime windowEnd = dayStart.addSecs(24 * 3600);
+    auto hour = [&](int h) { return dayStart.addSecs(h * 3600); };
+    // 10:50 to 11:00 is drawn as half an hour.
+    const CalendarEvent shortOne{.id = "s", .start = hour(10).addSecs(50 * 60), .end = hour(11)};
+    const auto ten =
+        TimelineLayout::segment(shortOne, hour(10), 10, dayStart, windowEnd, false, {10, 11});
+    EXPECT_NEAR(ten.x0, 76.7, 0.05);
+    EXPECT_NEAR(ten.width, 23.3, 0.05);
+    EXPECT_TRUE(ten.startsHere);
+    EXPECT_FALSE(ten.endsHere);
+    EXPECT_NEAR(ten.labelWidth, 36, 0.05);
+    const auto eleven =
+        TimelineLayout::segment(shortOne, hour(11), 11, dayStart, windowEnd, false, {10, 11});
+    EXPECT_DOUBLE_EQ(eleven.x0, 0);
+    EXPECT_NEAR(eleven.width, 30.7, 0.05);
+    EXPECT_TRUE(eleven.endsHere);
+    EXPECT_TRUE(TimelineLayout::touches(shortOne, hour(11)));
+    EXPECT_FALSE(TimelineLayout::touches(shortOne, hour(12)));
+
+    // Three hours from 06:00 with 0…7 in view: the title stops at the last column in view.
+    const CalendarEvent three{.id = "t", .start = hour(6), .end = hour(9)};
+    const auto six = TimelineLayout::segment(three, hour(6), 6, dayStart, windowEnd, false, {0, 7});
+    EXPECT_DOUBLE_EQ(six.width, 100);
+    EXPECT_DOUBLE_EQ(six.labelWidth, 186);
+    const auto eight =
+        TimelineLayout::segment(three, hour(8), 8, dayStart, windowEnd, false, {0, 7});
+    EXPECT_FALSE(eight.cutAfter);
+    const auto seven =
+        TimelineLayout::segment(three, hour(7), 7, dayStart, windowEnd, false, {0, 7});
+    EXPECT_TRUE(seven.cutAfter);
+
+    // Scrolled to column 5: an event from 03:00 shows its title there, cut before.
+    const CalendarEvent early{.id = "e", .start = hour(3), .end = hour(7)};
+    const auto five =
+        TimelineLayout::segment(early, hour(5), 5, dayStart, windowEnd, false, {5, 12});
+    EXPECT_TRUE(five.cutBefore);
+    EXPECT_TRUE(five.showsTitle);
+    EXPECT_FALSE(five.startsHere);
+    // Begun before the day: cut in column 0 whatever is in view.
+    const CalendarEvent overnight{
+        .id = "o", .start = dayStart.addSecs(-3600), .end = hour(1).addSecs(1800)};
+    EXPECT_TRUE(TimelineLayout::segment(overnight, hour(0), 0, dayStart, windowEnd, false, {3, 10})
+                    .cutBefore);
+
+    EXPECT_EQ(TimelineLayout::visibleColumns(300, 24), 1);
+    EXPECT_EQ(TimelineLayout::visibleColumns(1000, 24), 7);
+    EXPECT_EQ(TimelineLayout::visibleColumns(3000, 24), 8);
+    EXPECT_DOUBLE_EQ(TimelineLayout::width(7), 692);
+    EXPECT_EQ(TimelineLayout::window(0, 0, 0), (IntRange{0, 0}));
+    EXPECT_EQ(TimelineLayout::window(1600, 820, 24), (IntRange{16, 23}));
+}

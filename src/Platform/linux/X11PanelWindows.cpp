@@ -2,6 +2,7 @@
 
 #include "Platform/linux/X11Connection.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -82,6 +83,7 @@ void X11PanelWindows::prepareNative(QWidget* window)
         window->setAttribute(Qt::WA_TranslucentBackground);
     // The native window exists from now on, so the input shape can be set before the first map.
     window->winId();
+    watchVisibility(window);
     window->installEventFilter(this);
     if (window->windowHandle())
         window->windowHandle()->installEventFilter(this);
@@ -129,6 +131,18 @@ bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
         return PanelWindows::eventFilter(watched, event);
     }
     auto* window = qobject_cast<QWidget*>(watched);
+    if (window && state(window) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        // Told once the window system has taken the map or unmap.
+        QPointer<QWidget> guard(window);
+        QMetaObject::invokeMethod(
+            this,
+            [this, guard] {
+                if (guard)
+                    emit occlusionChanged(guard);
+            },
+            Qt::QueuedConnection);
+    }
     if (window && state(window)) {
         if (event->type() == QEvent::Show) {
             // A re-created native window loses what was set on it; a stepped-aside panel
@@ -254,6 +268,78 @@ bool X11PanelWindows::isKey(const QWidget* window) const
 {
     return window && window->windowHandle() &&
            QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+// Hands the VisibilityNotify events of our panels' windows to the panel windows.
+class X11PanelWindows::VisibilityFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit VisibilityFilter(X11PanelWindows& owner) : owner_(owner) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_VISIBILITY_NOTIFY) {
+            auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(event);
+            owner_.visibilityNotified(visibility->window, visibility->state);
+        }
+        return false;
+    }
+
+private:
+    X11PanelWindows& owner_;
+};
+
+void X11PanelWindows::watchVisibility(QWidget* window)
+{
+    auto* c = x11::connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || native == XCB_NONE)
+        return;
+    if (!visibilityFilter_ && qApp) {
+        visibilityFilter_ = new VisibilityFilter(*this);
+        qApp->installNativeEventFilter(visibilityFilter_);
+    }
+    // Added to the events Qt already selects on the window.
+    auto* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, native), nullptr);
+    if (!attributes)
+        return;
+    const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    std::free(attributes);
+    xcb_change_window_attributes(c, native, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+void X11PanelWindows::visibilityNotified(quint32 window, quint8 visibilityState)
+{
+    visibility_.insert(window, visibilityState);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (nativeWindow(widget) == window && state(widget)) {
+            emit occlusionChanged(widget);
+            return;
+        }
+    }
+}
+
+bool X11PanelWindows::isPartlyVisible(const QWidget* window) const
+{
+    if (!window || !window->isVisible())
+        return false;
+    const xcb_window_t native = nativeWindow(window);
+    if (!x11::connection() || native == XCB_NONE)
+        return true;
+    if (!isViewable(native))
+        return false;
+    const auto current = x11::currentDesktop();
+    const auto desktop = x11::cardinal(native, x11::atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    if (current && desktop && *desktop != 0xFFFFFFFFu && *desktop != *current)
+        return false;
+    // A compositor draws every mapped window itself: covered or not, it counts as seen.
+    if (isCompositing())
+        return true;
+    const auto it = visibility_.constFind(native);
+    return it == visibility_.constEnd() || it.value() != XCB_VISIBILITY_FULLY_OBSCURED;
 }
 
 } // namespace Platform::linux_backend

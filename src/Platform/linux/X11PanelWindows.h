@@ -2,6 +2,7 @@
 
 #include "Platform/PanelWindows.h"
 
+#include <QHash>
 #include <QPointer>
 
 namespace Platform::linux_backend {
@@ -17,6 +18,7 @@ public:
     bool isCompositing() const override;
     void requestKey(QWidget* window, bool userAction) override;
     bool isKey(const QWidget* window) const override;
+    bool isPartlyVisible(const QWidget* window) const override;
 
 protected:
     void prepareNative(QWidget* window) override;
@@ -31,9 +33,15 @@ private:
     void applyAbove(QWidget* window, bool above);
     void applyKeyPanelStates(QWidget* window);
     void takeFocus(QWidget* window);
+    void watchVisibility(QWidget* window);
+    void visibilityNotified(quint32 window, quint8 state);
     bool watchingFocus_ = false;
     QPointer<QWidget> pendingFocus_;
     QPointer<QWidget> focused_; // the panel of ours that holds the keyboard
+    // The last VisibilityNotify state of each panel's window.
+    QHash<quint32, quint8> visibility_;
+    class VisibilityFilter;
+    VisibilityFilter* visibilityFilter_ = nullptr;
 };
 
 } // namespace Platform::linux_backend

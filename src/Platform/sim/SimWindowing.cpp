@@ -3,6 +3,10 @@
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
 
+#include <QEvent>
+
+#include <algorithm>
+
 namespace Platform::sim {
 
 void SimPanelWindows::prepareNative(QWidget* window)
@@ -11,6 +15,33 @@ void SimPanelWindows::prepareNative(QWidget* window)
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     if (compositing)
         window->setAttribute(Qt::WA_TranslucentBackground);
+    window->installEventFilter(this);
+}
+
+bool SimPanelWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow())
+            emit occlusionChanged(window);
+    }
+    return PanelWindows::eventFilter(watched, event);
+}
+
+bool SimPanelWindows::isPartlyVisible(const QWidget* window) const
+{
+    if (!window || !window->isVisible())
+        return false;
+    return std::none_of(covered_.begin(), covered_.end(),
+                        [window](const QPointer<QWidget>& w) { return w == window; });
+}
+
+void SimPanelWindows::setCovered(QWidget* window, bool covered)
+{
+    covered_.removeAll(QPointer<QWidget>(window));
+    covered_.removeAll(QPointer<QWidget>());
+    if (covered)
+        covered_.append(window);
+    emit occlusionChanged(window);
 }
 
 void SimPanelWindows::prepareKeyNative(QWidget* window)

@@ -30,6 +30,9 @@ public:
     bool isCompositing() const override { return compositing; }
     void requestKey(QWidget* window, bool userAction) override;
     bool isKey(const QWidget* window) const override { return window && keyWindow == window; }
+    bool isPartlyVisible(const QWidget* window) const override;
+    // Another window covers the panel wholly (or no longer does).
+    void setCovered(QWidget* window, bool covered);
     // Another application takes the keyboard.
     void resignKey();
 
@@ -39,6 +42,10 @@ protected:
     void applyIgnoresMouseEvents(QWidget*, bool) override {}
     void applyLevel(QWidget*, int) override {}
     void raiseNative(const QList<QWidget*>& windows) override { lastRaised = windows; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<QPointer<QWidget>> covered_;
 };
 
 // Our own panels come from the panel simulation's stacking; `others` are windows of other

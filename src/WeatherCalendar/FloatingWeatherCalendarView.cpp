@@ -1,0 +1,209 @@
+#include "WeatherCalendar/FloatingWeatherCalendarView.h"
+
+#include "Calendar/CalendarModel.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Weather/WeatherModel.h"
+#include "WeatherCalendar/CalendarStrip.h"
+#include "WeatherCalendar/DailyStrip.h"
+#include "WeatherCalendar/DetailsSection.h"
+#include "WeatherCalendar/EventEditor.h"
+#include "WeatherCalendar/HeaderControls.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using View = WeatherCalendarState::View;
+
+FloatingWeatherCalendarView::FloatingWeatherCalendarView(WeatherModel& weather,
+                                                         CalendarModel& calendar,
+                                                         WeatherCalendarState& state,
+                                                         FloatingCollectionLayout* layout,
+                                                         QWidget* parent)
+    : QWidget(parent), context_{&weather, &calendar, &state, layout}
+{
+    setObjectName(QStringLiteral("weatherCalendar"));
+    stack_ = new QVBoxLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setSpacing(4);
+    stack_->setSizeConstraint(QLayout::SetFixedSize);
+    rebuild_ = new Coalesced(this, [this] { rebuild(); });
+    auto request = [this] {
+        if (structureKey() != key_)
+            rebuild_->request();
+    };
+    connect(&state, &WeatherCalendarState::changed, this, request);
+    connect(&weather, &WeatherModel::changed, this, request);
+    if (layout)
+        connect(layout, &FloatingCollectionLayout::changed, this, request);
+    connect(&weather, &WeatherModel::forecastChanged, this, [this] {
+        if (isVisible())
+            synchronizeZone();
+    });
+    rebuild();
+}
+
+QString FloatingWeatherCalendarView::structureKey() const
+{
+    const auto& s = *context_.state;
+    QStringList parts{WeatherCalendarState::rawValue(s.view()), QString::number(context_.top()),
+                      QString::number(s.detailsOpen()),
+                      QString::number(context_.weather->needsLocation())};
+    parts << (s.agendaDate() ? s.agendaDate()->toString(Qt::ISODate) : QString());
+    parts << (s.pickedMonth() ? s.pickedMonth()->toString(Qt::ISODate) : QString());
+    parts << QString::fromUtf8(s.zone().id());
+    return parts.join(QLatin1Char('|'));
+}
+
+QWidget* FloatingWeatherCalendarView::makeRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* left = new QWidget(row);
+    left->setFixedWidth(80);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new ViewControls(context_, left), 0, Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(left, 0, Qt::AlignVCenter);
+
+    switch (context_.state->view()) {
+    case View::day:
+        centre_ = new DailyStrip(context_, row);
+        break;
+    case View::month:
+        centre_ = new CalendarStrip(context_, CalendarStrip::Kind::month, row);
+        break;
+    case View::year:
+        centre_ = new CalendarStrip(context_, CalendarStrip::Kind::year, row);
+        break;
+    }
+    layout->addWidget(centre_, 0, Qt::AlignVCenter);
+
+    auto* right = new QWidget(row);
+    right->setFixedWidth(80);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto* controls = new QWidget(right);
+    auto* column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(new FloatingPositionControl(FloatingToolID::weatherCalendar, controls));
+    auto* settings = new FloatingControl(
+        QStringLiteral("gearshape"), QStringLiteral("Weather & Calendar Settings"),
+        [] { FloatingTools::openSettings(FloatingToolID::weatherCalendar); }, controls);
+    floatingTestFrame(settings, QStringLiteral("wc.settings"));
+    column->addWidget(settings);
+    auto* close = new FloatingControl(
+        QStringLiteral("xmark"), QStringLiteral("Close Weather & Calendar (Esc)"),
+        [] { FloatingTools::host(FloatingToolID::weatherCalendar).close(); }, controls);
+    floatingTestFrame(close, QStringLiteral("wc.close"));
+    column->addWidget(close);
+    floatingTestFrame(controls, QStringLiteral("wc.rightControls"));
+    rightLayout->addWidget(controls, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(right, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QWidget* FloatingWeatherCalendarView::makeInward()
+{
+    const auto& s = *context_.state;
+    const bool top = context_.top();
+    switch (s.view()) {
+    case View::day:
+        if (context_.weather->needsLocation())
+            return new LocationPrompt(context_, this);
+        if (s.detailsOpen())
+            return new DetailsSection(context_, this);
+        return nullptr;
+    case View::month:
+        if (s.agendaDate())
+            return new AgendaList(context_, *s.agendaDate(), this);
+        return nullptr;
+    case View::year: {
+        auto* stack = new QWidget(this);
+        auto* column = new QVBoxLayout(stack);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        QWidget* month =
+            s.pickedMonth() ? new PickedMonthRow(context_, *s.pickedMonth(), stack) : nullptr;
+        QWidget* agenda =
+            s.agendaDate() ? new AgendaList(context_, *s.agendaDate(), stack) : nullptr;
+        // The month row always lies next to the row of cards.
+        for (QWidget* part :
+             top ? QList<QWidget*>{month, agenda} : QList<QWidget*>{agenda, month}) {
+            if (part)
+                column->addWidget(part, 0, Qt::AlignHCenter);
+        }
+        return stack;
+    }
+    }
+    return nullptr;
+}
+
+void FloatingWeatherCalendarView::rebuild()
+{
+    key_ = structureKey();
+    const auto& s = *context_.state;
+    // The row is kept while only the inward part changes, so the strips keep their scroll.
+    const QString centreKey = WeatherCalendarState::rawValue(s.view()) +
+                              QString::number(context_.top()) + QString::fromUtf8(s.zone().id());
+    if (!primary_ || centreKey != centreKey_) {
+        centreKey_ = centreKey;
+        if (primary_) {
+            stack_->removeWidget(primary_);
+            primary_->deleteLater();
+        }
+        auto* primary = new QWidget(this);
+        auto* column = new QVBoxLayout(primary);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(9);
+        column->addWidget(new ContextLine(context_, primary), 0, Qt::AlignHCenter);
+        column->addWidget(makeRow(), 0, Qt::AlignHCenter);
+        primary_ = primary;
+    }
+    if (inward_) {
+        stack_->removeWidget(inward_);
+        inward_->deleteLater();
+    }
+    inward_ = makeInward();
+    stack_->removeWidget(primary_);
+    if (context_.top()) {
+        stack_->addWidget(primary_, 0, Qt::AlignHCenter);
+        if (inward_)
+            stack_->addWidget(inward_, 0, Qt::AlignHCenter);
+    } else {
+        if (inward_)
+            stack_->addWidget(inward_, 0, Qt::AlignHCenter);
+        stack_->addWidget(primary_, 0, Qt::AlignHCenter);
+    }
+    if (inward_)
+        inward_->raise();
+}
+
+void FloatingWeatherCalendarView::synchronizeZone()
+{
+    const QTimeZone& forecast = context_.weather->forecastTimeZone();
+    if (forecast.isValid() && forecast.id() != context_.state->cityZone().id())
+        context_.state->setCityZone(forecast);
+}
+
+void FloatingWeatherCalendarView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    context_.calendar->requestAccessIfNeeded();
+    synchronizeZone();
+}
+
+void FloatingWeatherCalendarView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // An open event editor never outlives the panel.
+    EventEditor::shared().close();
+}

@@ -1,0 +1,296 @@
+// The panel's views offscreen, found by their "wc." frames as the self-check finds them.
+
+#include "PanelFixture.h"
+
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/sim/SimWindowing.h"
+#include "Support/WaitFor.h"
+#include "Weather/WeatherModel.h"
+#include "WeatherCalendar/EventEditor.h"
+#include "WeatherCalendar/FloatingWeatherCalendarView.h"
+#include "WeatherCalendar/PanelCalendar.h"
+#include "WeatherCalendar/PanelPieces.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+using CalendarKit::CalendarEvent;
+using View = WeatherCalendarState::View;
+
+namespace {
+class PanelViewTest : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        FloatingTestFrames::resetForTesting();
+        weather = std::make_unique<WeatherModel>();
+        weather->setForecastTimeZone(newYork);
+        calendar = std::make_unique<CalendarModel>();
+        layout = std::make_unique<FloatingCollectionLayout>();
+        layout->setMaxLength(1440);
+        auto& state = WeatherCalendarState::shared();
+        state.resetForTesting();
+        state.setCityZone(newYork);
+        const QDate today(2026, 3, 5);
+        fill(*calendar, {CalendarEvent{.id = "standup",
+                                       .title = "Standup",
+                                       .start = at(today, 9, 0, newYork),
+                                       .end = at(today, 9, 30, newYork),
+                                       .calendarID = "work",
+                                       .calendarColorHex = "#1E90FF"},
+                         CalendarEvent{.id = "holiday",
+                                       .title = "Holiday",
+                                       .start = PanelCalendar::dayStart(today, newYork),
+                                       .end = PanelCalendar::dayStart(today.addDays(1), newYork),
+                                       .isAllDay = true,
+                                       .calendarID = "work"}});
+    }
+    void TearDown() override
+    {
+        EventEditor::shared().resetForTesting();
+        window.reset();
+        layout.reset();
+        calendar.reset();
+        weather.reset();
+        PanelFixture::TearDown();
+    }
+    FloatingWeatherCalendarView& show()
+    {
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        view = new FloatingWeatherCalendarView(*weather, *calendar, WeatherCalendarState::shared(),
+                                               layout.get(), window.get());
+        column->addWidget(view);
+        window->resize(1440, 900);
+        window->show();
+        settle();
+        return *view;
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    static std::optional<QRectF> frame(const QString& name)
+    {
+        return FloatingTestFrames::frame(name);
+    }
+    void giveForecast()
+    {
+        using WeatherForecastKit::referenceDate;
+        WeatherForecastKit::WeatherSnapshot snapshot;
+        snapshot.locationName = QStringLiteral("New York");
+        snapshot.conditionDescription = QStringLiteral("Clear");
+        snapshot.symbolName = QStringLiteral("sun.max");
+        snapshot.asOf = referenceDate(at(QDate(2026, 3, 5), 10, 0, newYork));
+        QList<WeatherForecastKit::DailyForecastDay> days;
+        for (int d = 0; d < 5; ++d) {
+            WeatherForecastKit::DailyForecastDay day;
+            day.date =
+                referenceDate(PanelCalendar::dayStart(QDate(2026, 3, 5).addDays(d), newYork));
+            day.symbolName = QStringLiteral("sun.max");
+            day.highCelsius = 10;
+            day.lowCelsius = 2;
+            days << day;
+        }
+        weather->setForTesting(snapshot, days, {}, newYork);
+    }
+
+    std::unique_ptr<WeatherModel> weather;
+    std::unique_ptr<CalendarModel> calendar;
+    std::unique_ptr<FloatingCollectionLayout> layout;
+    std::unique_ptr<QWidget> window;
+    FloatingWeatherCalendarView* view = nullptr;
+};
+} // namespace
+
+TEST_F(PanelViewTest, TheDayViewShowsItsControlsCardsAndBands)
+{
+    show();
+    for (const char* name :
+         {"wc.context", "wc.leftControls", "wc.rightControls", "wc.settings", "wc.close",
+          "wc.capsule.day", "wc.capsule.month", "wc.capsule.year", "wc.dailyCount",
+          "wc.dailyCount.says.3 days", "wc.today", "wc.datePicker", "wc.daily.strip", "wc.day.0",
+          "wc.band.holiday.0", "wc.carousel.back", "wc.carousel.next", "wc.location"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(frame(QString::fromLatin1(name)));
+    }
+    // No forecast yet: the day says so and the location prompt stands in for the details.
+    EXPECT_TRUE(frame("wc.unavailable.day.0"));
+    // City and computer share their zone: no choice to offer.
+    EXPECT_FALSE(frame("wc.zoneChoice"));
+    // The context line is above the row, the row's columns beside the strip.
+    EXPECT_LT(frame("wc.context")->bottom(), frame("wc.day.0")->top());
+    EXPECT_LT(frame("wc.leftControls")->right(), frame("wc.daily.strip")->left());
+    EXPECT_GT(frame("wc.rightControls")->left(), frame("wc.daily.strip")->right());
+    EXPECT_LT(frame("wc.day.0")->bottom(), frame("wc.band.holiday.0")->top());
+}
+
+TEST_F(PanelViewTest, AForecastReplacesTheUnavailableDayAndTheDetailsOpenBelow)
+{
+    giveForecast();
+    show();
+    EXPECT_FALSE(frame("wc.unavailable.day.0"));
+    EXPECT_FALSE(frame("wc.location"));
+    WeatherCalendarState::shared().openDetails();
+    settle();
+    for (const char* name : {"wc.header.hours", "wc.toggle.hourly", "wc.zoneLabel", "wc.timeline",
+                             "wc.header.agenda", "wc.toggle.agenda", "wc.add"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(frame(QString::fromLatin1(name)));
+    }
+    const auto slot = WeatherCalendarState::slotID(at(QDate(2026, 3, 5), 9, 0, newYork));
+    EXPECT_TRUE(frame(QStringLiteral("wc.seg.standup.") + slot));
+    EXPECT_GT(frame("wc.header.hours")->top(), frame("wc.day.0")->bottom());
+
+    // On the bottom edge the details grow upwards, above the row.
+    layout->setEdge(FloatingCollectionEdge::bottom);
+    settle();
+    settle();
+    EXPECT_LT(frame("wc.header.hours")->bottom(), frame("wc.day.0")->top());
+    EXPECT_LT(frame("wc.context")->bottom(), frame("wc.day.0")->top());
+}
+
+TEST_F(PanelViewTest, TheZoneChoiceAppearsOnlyWhenTheZonesDiffer)
+{
+    show();
+    EXPECT_FALSE(frame("wc.zoneChoice"));
+    WeatherCalendarState::shared().setCityZone(tokyo);
+    settle();
+    EXPECT_TRUE(frame("wc.zoneChoice"));
+    WeatherCalendarState::shared().setCityZone(QTimeZone("America/Toronto"));
+    settle();
+    EXPECT_FALSE(frame("wc.zoneChoice"));
+}
+
+TEST_F(PanelViewTest, MonthAndYearViewsPickDaysAndMonths)
+{
+    show();
+    auto& state = WeatherCalendarState::shared();
+    state.show(View::month);
+    settle();
+    EXPECT_TRUE(frame("wc.calendar.strip"));
+    EXPECT_TRUE(frame("wc.month.0"));
+    EXPECT_TRUE(frame("wc.mday.0.5"));
+    EXPECT_TRUE(frame("wc.calendarCount"));
+    EXPECT_FALSE(frame("wc.daily.strip"));
+    EXPECT_FALSE(frame("wc.agendaList"));
+    state.pickDate(PanelCalendar::dayStart(QDate(2026, 3, 5), newYork));
+    settle();
+    EXPECT_TRUE(frame("wc.agendaList"));
+    EXPECT_TRUE(frame("wc.list.standup"));
+    EXPECT_TRUE(frame("wc.list.holiday"));
+
+    state.show(View::year);
+    settle();
+    EXPECT_TRUE(frame("wc.year.0"));
+    EXPECT_TRUE(frame("wc.ymonth.0.3"));
+    EXPECT_FALSE(frame("wc.pickedMonth"));
+    state.pickMonth(PanelCalendar::dayStart(QDate(2026, 5, 1), newYork));
+    settle();
+    EXPECT_TRUE(frame("wc.pickedMonth"));
+    EXPECT_TRUE(frame("wc.pday.31"));
+    EXPECT_EQ(
+        state.selectedDate().toTimeZone(newYork).toString(Qt::ISODate).toStdString(),
+        PanelCalendar::dayStart(QDate(2026, 5, 5), newYork).toString(Qt::ISODate).toStdString());
+}
+
+TEST_F(PanelViewTest, TheCountStepperSaysWhatAClickSets)
+{
+    show();
+    auto* pill = window->findChild<QAbstractButton*>();
+    ASSERT_TRUE(pill);
+    EXPECT_TRUE(frame("wc.dailyCount.says.3 days"));
+    WeatherCalendarState::shared().setDailyCount(3);
+    settle();
+    EXPECT_TRUE(frame("wc.dailyCount.says.7 days"));
+    EXPECT_FALSE(frame("wc.dailyCount.says.3 days"));
+    WeatherCalendarState::shared().setDailyCount(7);
+    settle();
+    EXPECT_TRUE(frame("wc.dailyCount.says.1 day"));
+    EXPECT_EQ(NextPill::helpText(1, WeatherCalendarState::dailySteps, "day"),
+              "Show 3 days (now 1)");
+    EXPECT_EQ(NextPill::helpText(2, WeatherCalendarState::dailySteps, "day"), "Show 1 day (now 2)");
+    EXPECT_EQ(SectionChevron::helpText("Hours", true), "Hide hours");
+    EXPECT_EQ(SectionChevron::accessibleText("Hours", true), "Hide Hours");
+    EXPECT_EQ(SectionChevron::symbol(false, false), "chevron.up");
+    EXPECT_EQ(SectionChevron::symbol(true, false), "chevron.down");
+    EXPECT_EQ(SectionChevron::symbol(false, true), "chevron.down");
+    EXPECT_EQ(SectionChevron::symbol(true, true), "chevron.up");
+}
+
+namespace {
+class PanelHostTest : public PanelViewTest {
+protected:
+    void SetUp() override
+    {
+        PanelViewTest::SetUp();
+        auto& host = FloatingTools::host(FloatingToolID::weatherCalendar);
+        host.makeContent = [this] {
+            return new FloatingWeatherCalendarView(
+                *weather, *calendar, WeatherCalendarState::shared(),
+                &FloatingTools::host(FloatingToolID::weatherCalendar).layout());
+        };
+        host.keyHandler = [this](const QKeyEvent& event) {
+            return WeatherCalendarState::shared().handleKey(event, *calendar);
+        };
+        host.beforeClose = [] { EventEditor::shared().close(); };
+        QObject::connect(&Platform::panelWindows(), &Platform::PanelWindows::occlusionChanged,
+                         &Platform::panelWindows(), [](QWidget* window) {
+                             auto* h = FloatingTools::existingHost(FloatingToolID::weatherCalendar);
+                             if (!h || !h->allPanels().contains(window))
+                                 return;
+                             bool on = false;
+                             for (auto* p : h->allPanels())
+                                 on = on || Platform::panelWindows().isPartlyVisible(p);
+                             WeatherCalendarState::shared().setPanelOnScreen(on);
+                         });
+    }
+    void TearDown() override
+    {
+        FloatingTools::resetForTesting();
+        PanelViewTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(PanelHostTest, TheEditorTakesTheKeyboardAndGivesItBack)
+{
+    auto& host = FloatingTools::host(FloatingToolID::weatherCalendar);
+    EXPECT_FALSE(WeatherCalendarState::shared().panelOnScreen());
+    host.show();
+    ASSERT_TRUE(waitFor([&] { return host.panel() && host.panel()->isVisible(); }));
+    EXPECT_TRUE(WeatherCalendarState::shared().panelOnScreen());
+    sim.panelWindows->setCovered(host.panel(), true);
+    EXPECT_FALSE(WeatherCalendarState::shared().panelOnScreen());
+    sim.panelWindows->setCovered(host.panel(), false);
+    EXPECT_TRUE(WeatherCalendarState::shared().panelOnScreen());
+
+    auto& editor = EventEditor::shared();
+    editor.open(WeatherCalendarState::shared().selectedDate(), std::nullopt, newYork, *calendar);
+    ASSERT_TRUE(editor.isOpen());
+    EXPECT_EQ(sim.panelWindows->keyWindow, editor.panel());
+    EXPECT_GT(editor.panel()->level(), host.panel()->level());
+    // Centred on the panel's content.
+    const auto tool = host.panel()->frame().insetBy(FloatingToolHost::contentMargin,
+                                                    FloatingToolHost::contentMargin);
+    EXPECT_NEAR(editor.panel()->frame().midX(), tool.midX(), 1);
+    editor.close();
+    EXPECT_FALSE(editor.isOpen());
+    EXPECT_EQ(sim.panelWindows->keyWindow, host.panel());
+
+    // Escape reaches the key handler: the editor closes with the tool.
+    editor.open(WeatherCalendarState::shared().selectedDate(), std::nullopt, newYork, *calendar);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(host.keyHandler(escape));
+    EXPECT_FALSE(editor.isOpen());
+    ASSERT_TRUE(waitFor([&] { return !host.panel() || !host.panel()->isVisible(); }));
+    EXPECT_FALSE(WeatherCalendarState::shared().panelOnScreen());
+}
