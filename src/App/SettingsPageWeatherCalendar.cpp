@@ -5,6 +5,7 @@
 #include "Calendar/CalendarSettings.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Pieces/SettingsSections.h"
 #include "Navigation/ModuleBar.h"
 #include "Weather/WeatherModel.h"
 #include "Weather/WeatherSettings.h"
@@ -29,22 +30,19 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        auto* module = new QGroupBox(QStringLiteral("Module"), this);
-        auto* rows = new QVBoxLayout(module);
-        enable_ = new QCheckBox(QStringLiteral("Enable Weather & Calendar"), module);
+        enable_ = SettingsSections::addModule(
+            column, this, QStringLiteral("Enable Weather & Calendar"),
+            QStringLiteral(
+                "Off removes Weather & Calendar from Tolvane's navigation, turns off its "
+                "shortcut, and stops forecast updates."),
+            SettingsSections::Help::tooltip, [this] { return shownState(); },
+            [this](bool on) {
+                weather_.setEnabled(on);
+                calendar_.setEnabled(on);
+                ModuleBar::shared().applyVisibility();
+            },
+            nullptr);
         enable_->setObjectName(QStringLiteral("enableWeatherCalendar"));
-        enable_->setToolTip(
-            QStringLiteral("Off removes Weather & Calendar from Tolvane's navigation, "
-                           "turns off its shortcut, and stops forecast updates."));
-        rows->addWidget(enable_);
-        column->addWidget(module);
-        connect(enable_, &QCheckBox::toggled, this, [this](bool on) {
-            if (on == shownState())
-                return;
-            weather_.setEnabled(on);
-            calendar_.setEnabled(on);
-            ModuleBar::shared().applyVisibility();
-        });
         connect(&weather_, &WeatherModel::enabledChanged, this, [this] { refresh(); });
         connect(&calendar_, &CalendarModel::enabledChanged, this, [this] { refresh(); });
 
