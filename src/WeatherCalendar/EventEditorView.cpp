@@ -369,10 +369,16 @@ void EventEditorView::refresh()
     allDay_->setChecked(d.isAllDay());
     const QString format =
         d.isAllDay() ? QStringLiteral("MMM d, yyyy") : QStringLiteral("MMM d, yyyy  h:mm AP");
-    for (auto* edit : {start_, end_})
-        edit->setDisplayFormat(format);
-    start_->setDateTime(wallClock(d.start(), d.timeZone()));
-    end_->setDateTime(wallClock(d.end(), d.timeZone()));
+    for (auto* edit : {start_, end_}) {
+        if (edit->displayFormat() != format)
+            edit->setDisplayFormat(format);
+    }
+    // Only a value that differs is written back, so a field being typed in keeps its place.
+    for (auto [edit, instant] : {std::pair{start_, d.start()}, std::pair{end_, d.end()}}) {
+        const QDateTime shown = wallClock(instant, d.timeZone());
+        if (edit->dateTime() != shown)
+            edit->setDateTime(shown);
+    }
     const bool hasCalendars = calendar_->count() > 0;
     calendarLabel_->setVisible(hasCalendars);
     calendar_->setVisible(hasCalendars);

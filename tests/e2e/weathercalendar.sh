@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The Weather & Calendar panel of the real app under Xvfb + openbox: an isolated store with a
+# manual city and a calendar folder holding a timed and an all-day event today, a loopback
+# forecast service dated today. The panel opens without a forecast (isolated runs never poll);
+# a click on its refresh arrow fetches one, the day card gets its forecast and the all-day band
+# stays. A click on today and on New Event opens the editor; a typed title, start and end and
+# Return write exactly one new file that reads back with them, and the panel is key again and
+# shows the new event in its hours.
+set -u
+bin=$1
+server=$2
+ics_read=$3
+source "$(dirname "$0")/lib.sh"
+export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true'
+export TZ=Europe/London LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+
+# The forecast service's answer: London, today and the next days, every hour of today.
+midnight=$(date -d "today 00:00" +%s)
+now=$(date +%s)
+hours="" temps="" codes="" days="" highs="" lows="" dcodes=""
+for h in $(seq 0 23); do
+  t=$(date -d "today $h:00" +%s)
+  hours="$hours$t," temps="${temps}$((8 + h % 5)).5," codes="${codes}2,"
+done
+for d in 0 1 2 3 4; do
+  days="$days$(date -d "today +$d days 00:00" +%s)," highs="${highs}1$d.0," lows="${lows}$d.5," dcodes="${dcodes}3,"
+done
+body=$(printf '{"latitude":51.51,"longitude":-0.13,"utc_offset_seconds":0,"timezone":"Europe/London",'\
+'"current":{"time":%s,"interval":900,"temperature_2m":11.2,"relative_humidity_2m":70,'\
+'"apparent_temperature":10.1,"is_day":1,"weather_code":2,"pressure_msl":1015.0,"visibility":20000.0},'\
+'"hourly":{"time":[%s],"temperature_2m":[%s],"weather_code":[%s]},'\
+'"daily":{"time":[%s],"weather_code":[%s],"temperature_2m_max":[%s],"temperature_2m_min":[%s]}}' \
+  "$now" "${hours%,}" "${temps%,}" "${codes%,}" "${days%,}" "${dcodes%,}" "${highs%,}" "${lows%,}")
+
+"$server" "$body" >"$scratch/requests" &
+pids+=($!)
+check "the forecast service listens" wait_for "$scratch/requests" "" 10
+port=$(head -1 "$scratch/requests")
+
+mkdir -p "$scratch/app"
+cp "$bin/tolvane-check" "$scratch/app/"
+printf '{"WeatherServiceURL": "http://127.0.0.1:%s/v1/forecast"}\n' "$port" >"$scratch/app/Info.json"
+
+store="$scratch/store"
+work="$store/Calendars/work"
+mkdir -p "$work"
+echo "Work" >"$work/displayname"
+printf '{"manualCityName":"London","manualCity":{"name":"London","displayName":"London, United Kingdom","latitude":51.51,"longitude":-0.13,"timeZoneIdentifier":"Europe/London"},"forecastTimeZoneIdentifier":"Europe/London"}\n' \
+  >"$store/Weather.json"
+ics() { printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//e2e//EN\r\n%bEND:VCALENDAR\r\n' "$1"; }
+ics "BEGIN:VEVENT\r
+UID:review\r
+SUMMARY:Review\r
+DTSTART;TZID=Europe/London:$(date +%Y%m%d)T060000\r
+DTEND;TZID=Europe/London:$(date +%Y%m%d)T070000\r
+END:VEVENT\r
+" >"$work/review.ics"
+ics "BEGIN:VEVENT\r
+UID:holiday\r
+SUMMARY:Holiday\r
+DTSTART;VALUE=DATE:$(date +%Y%m%d)\r
+DTEND;VALUE=DATE:$(date -d '+1 day' +%Y%m%d)\r
+END:VEVENT\r
+" >"$work/holiday.ics"
+(cd "$work" && sha256sum ./*.ics) >"$scratch/before.sums"
+
+FLOATING_DIAG=1 APP_STORE="$store" "$scratch/app/tolvane-check" --floating-tools \
+  --show-floating=weatherCalendar >"$scratch/out" 2>"$scratch/err" &
+app=$!
+pids+=("$app")
+check "the panel opens with its context line" wait_for "$scratch/err" "FLOATDIAG testframe wc.context {{" 30
+check "today's card has no forecast yet" wait_for "$scratch/err" "FLOATDIAG testframe wc.unavailable.day.0 {{" 10
+band="FLOATDIAG testframe wc.band.$work/holiday.ics#holiday.0"
+check "the all-day event is a band on today" wait_for "$scratch/err" "$band {{" 10
+check "nothing was fetched at launch" bash -c "[ \$(wc -l <'$scratch/requests') -eq 1 ]"
+
+read -r x y w h <<<"$(test_frame wc.context "$scratch/err")"
+xdotool mousemove $((x + w - 20)) $((y + h / 2)) click 1
+check "the refresh arrow fetches from the loopback service" \
+  wait_for "$scratch/requests" "GET /v1/forecast?latitude=51.51" 20
+check "today's card gets its forecast" wait_for "$scratch/err" "FLOATDIAG testframe wc.unavailable.day.0 gone" 20
+check "the band stays" bash -c "[ \"\$(grep -F '$band ' '$scratch/err' | tail -1 | grep -c gone)\" = 0 ]"
+
+read -r cx cy <<<"$(test_frame_centre wc.day.0 "$scratch/err")"
+xdotool mousemove "$cx" "$cy" click 1
+check "a click on today opens its hours and agenda" wait_for "$scratch/err" "FLOATDIAG testframe wc.add {{" 10
+read -r ax ay <<<"$(test_frame_centre wc.add "$scratch/err")"
+xdotool mousemove "$ax" "$ay" click 1
+check "New Event opens the editor" wait_for "$scratch/err" "FLOATDIAG testframe wc.editor.title {{" 10
+sleep 0.5
+
+# The next full hour today, as the editor proposes it, typed again; one hour and a half long.
+start=$(( (now / 3600 + 1) * 3600 ))
+[ "$(date -d "@$start" +%F)" = "$(date +%F)" ] || start=$(( start - 7200 ))
+end=$(( start + 5400 ))
+twelve() { date -d "@$1" +%-I; }
+xdotool type --delay 60 "Dentist"
+# Tab to the start's month, then its hour, minute and AM/PM sections; the same for the end.
+xdotool key Tab Tab Tab Tab Tab
+xdotool type --delay 80 "$(twelve "$start")"
+xdotool key Tab
+xdotool type --delay 80 "$(date -d "@$start" +%M)"
+xdotool key Tab
+xdotool type --delay 80 "$(date -d "@$start" +%p | cut -c1)"
+xdotool key Tab Tab Tab Tab
+xdotool type --delay 80 "$(twelve "$end")"
+xdotool key Tab
+xdotool type --delay 80 "$(date -d "@$end" +%M)"
+xdotool key Tab
+xdotool type --delay 80 "$(date -d "@$end" +%p | cut -c1)"
+xdotool key Return
+check "Return saves and closes the editor" wait_for "$scratch/err" "FLOATDIAG testframe wc.editor.title gone" 10
+sleep 0.5
+new=$(cd "$work" && ls ./*.ics | grep -v -e review.ics -e holiday.ics)
+check "exactly one new event file" test "$(echo "$new" | grep -c .)" = 1
+check "the other files are byte-identical" bash -c "cd '$work' && sha256sum -c --quiet '$scratch/before.sums'"
+read_back=$("$ics_read" "$work/${new#./}")
+check "it reads back with the typed title, start and end" test "$read_back" = "$(printf 'Dentist\t%s\t%s' "$start" "$end")"
+focus=$(xdotool getwindowfocus getwindowname 2>/dev/null)
+check "the panel has the keyboard again" test "$focus" = "Weather & Calendar"
+uid=${new#./}
+check "the panel shows the new event in its hours" \
+  wait_for "$scratch/err" "FLOATDIAG testframe wc.seg.$work/$uid#${uid%.ics}.h$start {{" 10
+if [ -n "${TOLVANE_RENDER_DOCS:-}" ] && command -v import >/dev/null; then
+  import -window "$(xwininfo -name "Weather & Calendar" | awk '/Window id/ {print $4}')" \
+    "$(cd "$(dirname "$0")/../.." && pwd)/docs/weather-calendar.png"
+fi
+check "the app still runs" kill -0 "$app"
+
+[ "$failed" -eq 0 ] || { tail -30 "$scratch/err"; echo "read back: $read_back"; echo "focus: $focus"; }
+finish
