@@ -104,7 +104,14 @@ void EventEditor::present(std::unique_ptr<EventDraft> draft, CalendarModel& mode
         panel_ =
             new FloatingPanel(QSize(360, 400), root, std::make_shared<FloatingHitRegions>(), false);
         panel_->setWindowTitle(QStringLiteral("Event"));
-        panel_->cancelHandler = [] { EventEditor::shared().close(); };
+        // Escape in the delete confirmation only ends the confirmation.
+        panel_->cancelHandler = [] {
+            auto& editor = EventEditor::shared();
+            if (editor.draft_ && editor.draft_->confirmingDelete())
+                editor.draft_->setConfirmingDelete(false);
+            else
+                editor.close();
+        };
         QObject::connect(panel_, &FloatingPanel::contentSizeChanged, panel_,
                          [] { EventEditor::shared().place(); });
     }

@@ -7,6 +7,7 @@
 #include "Timer/TimerSettings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -220,7 +221,8 @@ TEST_F(SettingsWindowTest, CalendarAndWeatherShareAPageInTheShippingApp)
     SettingsRootView& root = SettingsBridge::window()->rootView();
     for (const SettingsTab tab : {SettingsTab::calendar, SettingsTab::weather}) {
         model.setSettingsTab(tab);
-        EXPECT_EQ(pageText(root), QStringLiteral("Weather & Calendar"));
+        ASSERT_TRUE(root.page());
+        EXPECT_TRUE(root.page()->findChild<QWidget*>(QStringLiteral("weatherCalendarSettings")));
     }
     EXPECT_EQ(SettingsTabs::title(SettingsTab::calendar), QStringLiteral("Calendar"));
     // A page without a tile in this run still shows when selected.
@@ -272,4 +274,34 @@ TEST_F(SettingsWindowTest, ItsLevelStacksItAmongTheFloatingPanels)
     EXPECT_FALSE(panels.ignoresMouseEvents(window)) << "an ordinary window takes its clicks";
     window->setLevel(0);
     EXPECT_EQ(panels.stackingOrder().first(), window);
+}
+
+TEST_F(SettingsWindowTest, OneSwitchTurnsWeatherAndCalendarOnAndOffTogether)
+{
+    setIdentity(shipping);
+    AppModel& model = configuredModel();
+    model.weather().setEnabled(true);
+    model.calendar().setEnabled(false);
+    SettingsBridge::open();
+    model.setSettingsTab(SettingsTab::weather);
+    SettingsRootView& root = SettingsBridge::window()->rootView();
+    ASSERT_TRUE(root.page());
+    auto* toggle = root.page()->findChild<QCheckBox*>(QStringLiteral("enableWeatherCalendar"));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(), QStringLiteral("Enable Weather & Calendar"));
+    EXPECT_TRUE(toggle->isChecked()); // either switch on is enough
+    toggle->click();
+    EXPECT_FALSE(model.weather().isEnabled());
+    EXPECT_FALSE(model.calendar().isEnabled());
+    EXPECT_EQ(sim.defaults->standardSuite.value(QStringLiteral("weather.enabled")),
+              QJsonValue(false));
+    EXPECT_EQ(sim.defaults->standardSuite.value(QStringLiteral("calendar.enabled")),
+              QJsonValue(false));
+    toggle->click();
+    EXPECT_TRUE(model.weather().isEnabled());
+    EXPECT_TRUE(model.calendar().isEnabled());
+    // A change made elsewhere shows at once.
+    model.weather().setEnabled(false);
+    model.calendar().setEnabled(false);
+    EXPECT_FALSE(toggle->isChecked());
 }

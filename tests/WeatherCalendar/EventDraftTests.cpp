@@ -276,3 +276,24 @@ TEST_F(EditorTest, PlacedOnThePanelAndInsideTheScreen)
         EXPECT_DOUBLE_EQ(frame.y, c.y);
     }
 }
+
+TEST_F(EditorTest, EscapeEndsTheDeleteConfirmationBeforeItClosesTheEditor)
+{
+    CalendarModel model;
+    const CalendarEvent event{.id = "a",
+                              .title = "A",
+                              .start = at(QDate(2026, 3, 5), 9, 0, newYork),
+                              .end = at(QDate(2026, 3, 5), 10, 0, newYork),
+                              .calendarID = "work"};
+    fill(model, {event});
+    WeatherCalendarState::edit(event, model);
+    auto& editor = EventEditor::shared();
+    ASSERT_TRUE(editor.isOpen());
+    editor.draft()->setConfirmingDelete(true);
+    editor.panel()->cancelOperation();
+    EXPECT_TRUE(editor.isOpen());
+    EXPECT_FALSE(editor.draft()->confirmingDelete());
+    editor.panel()->cancelOperation();
+    EXPECT_FALSE(editor.isOpen());
+    EXPECT_EQ(model.events(event.start, newYork).size(), 1);
+}

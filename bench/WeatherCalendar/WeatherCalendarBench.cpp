@@ -1,0 +1,130 @@
+// Benchmarks of the Weather & Calendar panel over 2,000 events in five months: one evaluation
+// of the day strip (the band lanes and seven days' events; budget 2 ms) and the first showing
+// of the panel offscreen (budget 100 ms), medians of five runs.
+
+#include "Calendar/CalendarModel.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/sim/Simulations.h"
+#include "Weather/WeatherModel.h"
+#include "WeatherCalendar/FloatingWeatherCalendarView.h"
+#include "WeatherCalendar/PanelCalendar.h"
+#include "WeatherCalendar/PanelLayout.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QTimeZone berlin(QByteArrayLiteral("Europe/Berlin"));
+
+// 2,000 events around "now": mostly half-hour meetings, every tenth all day, every
+// twenty-fifth two days long, spread over five months.
+QList<CalendarKit::CalendarEvent> events(const QDateTime& now)
+{
+    QList<CalendarKit::CalendarEvent> list;
+    const QDateTime first = PanelCalendar::startOfDay(now, berlin).addDays(-75);
+    for (int i = 0; i < 2000; ++i) {
+        const QDateTime day = PanelCalendar::addDays(first, i % 150, berlin);
+        CalendarKit::CalendarEvent e{.id = QStringLiteral("e%1").arg(i),
+                                     .title = QStringLiteral("Event %1").arg(i),
+                                     .calendarID = QStringLiteral("work")};
+        if (i % 10 == 0) {
+            e.start = day;
+            e.end = PanelCalendar::addDays(day, 1, berlin);
+            e.isAllDay = true;
+        } else if (i % 25 == 0) {
+            e.start = day.addSecs(9 * 3600);
+            e.end = e.start.addSecs(2 * 86400);
+        } else {
+            e.start = day.addSecs((8 + i % 10) * 3600);
+            e.end = e.start.addSecs(1800);
+        }
+        list << e;
+    }
+    return list;
+}
+
+struct World {
+    World()
+    {
+        sim = Platform::sim::installSimulations();
+        WeatherCalendarState::setUserZoneForTesting(berlin);
+        sim.clock->nowValue = QDateTime(QDate(2027, 3, 10), QTime(10, 20), berlin);
+        calendar = std::make_unique<CalendarModel>();
+        calendar->setEventsForTesting(events(sim.clock->nowValue),
+                                      {{.id = "work",
+                                        .name = "Work",
+                                        .colorHex = "#0A84FF",
+                                        .allowsContentModifications = true}},
+                                      {});
+        weather = std::make_unique<WeatherModel>();
+        weather->setForecastTimeZone(berlin);
+        WeatherCalendarState::shared().setCityZone(berlin);
+        WeatherCalendarState::shared().resetForTesting();
+    }
+    ~World()
+    {
+        weather.reset();
+        calendar.reset();
+        WeatherCalendarState::setUserZoneForTesting(std::nullopt);
+        Platform::uninstall();
+    }
+    Platform::sim::Installed sim{};
+    std::unique_ptr<CalendarModel> calendar;
+    std::unique_ptr<WeatherModel> weather;
+};
+
+void DayStripEvaluation(benchmark::State& state)
+{
+    World world;
+    auto& panel = WeatherCalendarState::shared();
+    panel.setDailyCount(7);
+    panel.setDailyWindow({0, 6});
+    // The month lists are cached by the model after the first evaluation, as in the panel.
+    for (auto _ : state) {
+        const BandLanes lanes = DayStrip::bandLanes(panel, *world.calendar);
+        qsizetype listed = 0;
+        for (int d = 0; d < 7; ++d)
+            listed +=
+                panel.dayEvents(PanelCalendar::addDays(panel.today(), d, berlin), *world.calendar)
+                    .size();
+        benchmark::DoNotOptimize(lanes.size());
+        benchmark::DoNotOptimize(listed);
+    }
+}
+BENCHMARK(DayStripEvaluation)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void FirstShow(benchmark::State& state)
+{
+    World world;
+    FloatingCollectionLayout layout;
+    layout.setMaxLength(1440);
+    WeatherCalendarState::shared().setDailyCount(7);
+    WeatherCalendarState::shared().openDetails();
+    for (auto _ : state) {
+        world.calendar->setAccessForTesting(true); // a fresh month cache each time
+        FloatingWeatherCalendarView view(*world.weather, *world.calendar,
+                                         WeatherCalendarState::shared(), &layout);
+        view.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view.sizeHint());
+    }
+}
+BENCHMARK(FirstShow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
