@@ -71,7 +71,19 @@ ViewControls::ViewControls(const PanelContext& context, QWidget* parent)
     column_->setAlignment(Qt::AlignHCenter);
     floatingTestFrame(this, QStringLiteral("wc.leftControls"));
     refresh_ = new Coalesced(this, [this] { refresh(); });
-    connect(context_.state, &WeatherCalendarState::changed, refresh_, &Coalesced::request);
+    // Only the view and the counts change what the column shows.
+    connect(context_.state, &WeatherCalendarState::changed, this, [this] {
+        const auto& s = *context_.state;
+        const QString stamp = QStringLiteral("%1|%2|%3|%4")
+                                  .arg(int(s.view()))
+                                  .arg(s.dailyCount())
+                                  .arg(s.monthCount())
+                                  .arg(s.yearCount());
+        if (stamp != property("stamp").toString()) {
+            setProperty("stamp", stamp);
+            refresh_->request();
+        }
+    });
     refresh();
 }
 
