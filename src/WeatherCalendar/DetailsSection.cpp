@@ -556,10 +556,12 @@ AddEventButton::AddEventButton(const PanelContext& context, const QDateTime& day
     floatingTestFrame(this, QStringLiteral("wc.add"));
 }
 
-QString AgendaList::kindText(const CalendarEvent& event)
+QString AgendaList::kindText(const CalendarEvent& event, const WeatherCalendarState& state)
 {
-    return event.isAllDay && event.start.secsTo(event.end) <= 86400 ? QStringLiteral("All day")
-                                                                    : QStringLiteral("Multiday");
+    // By its dates: one day is "All day" also on a day of 23 or 25 hours.
+    const IntRange days = state.dayRange(event);
+    return event.isAllDay && days.lower == days.upper ? QStringLiteral("All day")
+                                                      : QStringLiteral("Multiday");
 }
 
 QString AgendaList::countLine(int events, const QString& zoneLabel)
@@ -618,12 +620,13 @@ public:
 class AllDayChip final : public PaintedButton {
 public:
     AllDayChip(const PanelContext& context, const CalendarEvent& event, QWidget* parent)
-        : PaintedButton(QSize(chipWidth(event), 30), FloatingShape::capsule(), {}, parent)
+        : PaintedButton(QSize(chipWidth(event, *context.state), 30), FloatingShape::capsule(), {},
+                        parent)
     {
         const bool selected = context.state->selectedEventID() == event.id;
         const QColor color = PanelStyle::calendarColor(event.calendarColorHex, this);
         const QString title = event.title;
-        const QString kind = AgendaList::kindText(event);
+        const QString kind = AgendaList::kindText(event, *context.state);
         setPainter([=, this](QPainter& p, const QRectF& r, bool) {
             QColor fill = color;
             fill.setAlphaF(selected ? 0.4 : 0.2);
@@ -647,12 +650,12 @@ public:
         setAction([model = context.calendar, event] { WeatherCalendarState::edit(event, *model); });
         floatingTestFrame(this, QStringLiteral("wc.list.") + event.id);
     }
-    static int chipWidth(const CalendarEvent& event)
+    static int chipWidth(const CalendarEvent& event, const WeatherCalendarState& state)
     {
         const double title =
             std::min(QFontMetricsF(PanelStyle::font(13)).horizontalAdvance(event.title), 220.0);
-        const double kind =
-            QFontMetricsF(PanelStyle::font(11)).horizontalAdvance(AgendaList::kindText(event));
+        const double kind = QFontMetricsF(PanelStyle::font(11))
+                                .horizontalAdvance(AgendaList::kindText(event, state));
         return int(std::ceil(10 + 7 + 5 + title + 5 + kind + 10));
     }
 };

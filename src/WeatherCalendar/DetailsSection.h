@@ -64,7 +64,8 @@ public:
 class AgendaList final : public QWidget {
     Q_OBJECT
 public:
-    static QString kindText(const CalendarKit::CalendarEvent& event);
+    static QString kindText(const CalendarKit::CalendarEvent& event,
+                            const WeatherCalendarState& state);
     static QString countLine(int events, const QString& zoneLabel);
     AgendaList(const PanelContext& context, const QDateTime& date, QWidget* parent = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 
 #include "Weather/WeatherModel.h"
+#include "WeatherCalendar/DetailsSection.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelLayout.h"
 
@@ -283,4 +284,21 @@ TEST_F(LookupTest, GmtTexts)
         SCOPED_TRACE(c.offset);
         EXPECT_EQ(WeatherCalendarState::gmtText(QTimeZone(c.offset), when), c.expected);
     }
+}
+
+TEST_F(LookupTest, AnAllDayChipCountsByDate)
+{
+    WeatherCalendarState state;
+    // 1 November 2026 has 25 hours in New York: still one day, "All day".
+    const CalendarEvent longDay = allDay("long", QDate(2026, 11, 1), 1);
+    EXPECT_EQ(longDay.start.secsTo(longDay.end), 25 * 3600);
+    EXPECT_EQ(AgendaList::kindText(longDay, state), QStringLiteral("All day"));
+    EXPECT_EQ(AgendaList::kindText(allDay("two", QDate(2026, 3, 9), 2), state),
+              QStringLiteral("Multiday"));
+    const CalendarEvent fullDay = timed("full", at(QDate(2026, 3, 5), 9, 0, newYork), 86400);
+    EXPECT_EQ(AgendaList::kindText(fullDay, state), QStringLiteral("Multiday"));
+    // Seen from Tokyo the same all-day event keeps its one date.
+    state.setCityZone(tokyo);
+    EXPECT_EQ(AgendaList::kindText(allDay("fifth", QDate(2026, 3, 5), 1), state),
+              QStringLiteral("All day"));
 }
