@@ -1,10 +1,12 @@
 #include "App/AppModel.h"
 #include "App/SettingsPages.h"
 #include "App/SettingsRootView.h"
+#include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardSettings.h"
 #include "Settings/SettingsFixture.h"
 #include "Support/WaitFor.h"
 #include "Timer/TimerSettings.h"
+#include "Weather/WeatherModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
