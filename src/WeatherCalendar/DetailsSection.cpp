@@ -68,6 +68,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        paintCardBackground(this, p);
         const bool scene = forecast_ && !forecast_->symbolName.isEmpty();
         const QColor primary = scene ? QColor(Qt::white) : PanelStyle::primary(this);
         const QColor secondary = scene ? QColor(255, 255, 255, 200) : PanelStyle::secondary(this);
@@ -255,6 +256,7 @@ void DetailsSection::refresh()
             keptDay = old->property("day").toDateTime();
         }
         layout()->removeWidget(content_);
+        content_->hide();
         content_->deleteLater();
     }
     content_ = new QWidget(this);
@@ -382,11 +384,18 @@ Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<Ca
                         context_.weather->unit(), column);
                     card->move(0, int(hourY));
                 } else {
-                    auto* plain = PanelStyle::label(
-                        label, PanelStyle::font(12, QFont::DemiBold, true), column, true);
-                    plain->setAlignment(Qt::AlignCenter);
-                    plain->setGeometry(0, int(hourY), int(TimelineLayout::columnWidth),
-                                       int(TimelineLayout::labelRowHeight));
+                    auto* plain = new PaintedButton(
+                        QSize(int(TimelineLayout::columnWidth),
+                              int(TimelineLayout::labelRowHeight)),
+                        FloatingShape::roundedRect(10),
+                        [label, column](QPainter& p, const QRectF& r, bool) {
+                            p.setFont(PanelStyle::font(12, QFont::DemiBold, true));
+                            p.setPen(PanelStyle::secondary(column));
+                            p.drawText(r, Qt::AlignCenter, label);
+                        },
+                        column);
+                    plain->setAttribute(Qt::WA_TransparentForMouseEvents);
+                    plain->move(0, int(hourY));
                     unavailableCard(plain, 10);
                     floatingTestFrame(plain, QStringLiteral("wc.unavailable.hour.") +
                                                  QString::number(index));

@@ -158,6 +158,7 @@ void FloatingWeatherCalendarView::rebuild()
         centreKey_ = centreKey;
         if (primary_) {
             stack_->removeWidget(primary_);
+            primary_->hide();
             primary_->deleteLater();
         }
         auto* primary = new QWidget(this);
@@ -170,6 +171,7 @@ void FloatingWeatherCalendarView::rebuild()
     }
     if (inward_) {
         stack_->removeWidget(inward_);
+        inward_->hide();
         inward_->deleteLater();
     }
     inward_ = makeInward();

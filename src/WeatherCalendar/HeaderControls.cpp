@@ -34,8 +34,10 @@ QLabel* symbolLabel(const QString& symbol, int size, const QColor& color, QWidge
 void clearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
 }
@@ -252,15 +254,41 @@ ContextLine::ContextLine(const PanelContext& context, QWidget* parent)
     floatingSurface(this, 13, 0.45);
     floatingTestFrame(this, QStringLiteral("wc.context"));
     refresh_ = new Coalesced(this, [this] { refresh(); });
-    connect(context_.state, &WeatherCalendarState::changed, refresh_, &Coalesced::request);
-    connect(context_.weather, &WeatherModel::changed, refresh_, &Coalesced::request);
+    // Rebuilt only when what it shows changes, so a press and its release meet the same button.
+    auto request = [this] {
+        if (stamp() != stamp_)
+            refresh_->request();
+    };
+    connect(context_.state, &WeatherCalendarState::changed, this, request);
+    connect(context_.weather, &WeatherModel::changed, this, request);
     refresh();
+}
+
+QString ContextLine::stamp() const
+{
+    const auto& state = *context_.state;
+    const auto& weather = *context_.weather;
+    const auto& snapshot = weather.snapshot();
+    return QStringList{QString::number(int(state.view())),
+                       state.zoneLabel(),
+                       QString::number(state.zonesDiffer()),
+                       QString::number(state.useMyTime()),
+                       snapshot ? snapshot->locationName + QString::number(snapshot->asOf) +
+                                      QString::number(snapshot->temperatureCelsius)
+                                : QString(),
+                       weather.manualCityName().value_or(QString()),
+                       weather.fetchError().value_or(QString()),
+                       QString::number(weather.isRefreshing()),
+                       QString::number(int(weather.unit()))}
+        .join(QLatin1Char('|'));
 }
 
 void ContextLine::refresh()
 {
+    stamp_ = stamp();
     if (part_) {
         row_->removeWidget(part_);
+        part_->hide();
         part_->deleteLater();
     }
     part_ = new QWidget(this);
@@ -345,6 +373,7 @@ void ContextLine::refresh()
         zoneChoice_->refresh();
     } else if (zoneChoice_) {
         row_->removeWidget(zoneChoice_);
+        zoneChoice_->hide();
         zoneChoice_->deleteLater();
         zoneChoice_ = nullptr;
     }

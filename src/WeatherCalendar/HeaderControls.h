@@ -70,6 +70,8 @@ public:
     QAbstractButton* refreshButton() const { return refreshButton_; }
 
 private:
+    QString stamp() const;
+    QString stamp_;
     PanelContext context_;
     QHBoxLayout* row_ = nullptr;
     QWidget* part_ = nullptr;

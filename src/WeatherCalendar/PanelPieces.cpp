@@ -160,6 +160,7 @@ void PaintedButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    paintCardBackground(this, painter);
     if (!isEnabled())
         painter.setOpacity(0.45);
     if (paint_)
@@ -411,32 +412,15 @@ void paintUnavailableCard(QPainter& painter, const QRectF& rect, double cornerRa
 }
 
 namespace {
-// Paints a card's background: a child that lies below everything else of the card and
-// follows its size, so the card's own painting and its decorations stay as they are.
-class CardBackground final : public QWidget {
+// A card's background painter, kept on the card and run first by its own painting.
+class CardBackground final : public QObject {
 public:
     CardBackground(QWidget* card, std::function<void(QPainter&, const QRectF&)> paint)
-        : QWidget(card), paint_(std::move(paint))
+        : QObject(card), paint_(std::move(paint))
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(card->rect());
-        lower();
-        card->installEventFilter(this);
+        setObjectName(QStringLiteral("cardBackground"));
     }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Resize)
-            setGeometry(static_cast<QWidget*>(parent())->rect());
-        return false;
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint_(painter, QRectF(rect()));
-    }
+    void paint(QPainter& painter, const QRectF& rect) const { paint_(painter, rect); }
 
 private:
     std::function<void(QPainter&, const QRectF&)> paint_;
@@ -495,4 +479,14 @@ void sceneCard(QWidget* card, const SceneCardOptions& options)
     });
     floatingHitRegion(card, options.cornerRadius);
     applyFloatingShadow(card, FloatingShape::roundedRect(options.cornerRadius), 14, 6);
+}
+
+void paintCardBackground(QWidget* card, QPainter& painter)
+{
+    for (QObject* child : card->children()) {
+        if (auto* background = dynamic_cast<CardBackground*>(child)) {
+            background->paint(painter, QRectF(card->rect()));
+            return;
+        }
+    }
 }

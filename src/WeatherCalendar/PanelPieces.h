@@ -178,5 +178,8 @@ struct SceneCardOptions {
 };
 void sceneCard(QWidget* card, const SceneCardOptions& options);
 void unavailableCard(QWidget* card, double cornerRadius);
+// Paints the background `sceneCard` or `unavailableCard` gave the card, first thing in the
+// card's own painting.
+void paintCardBackground(QWidget* card, QPainter& painter);
 // Paints the unavailable card's gradient, clouds and border into `rect`.
 void paintUnavailableCard(QPainter& painter, const QRectF& rect, double cornerRadius, bool dark);

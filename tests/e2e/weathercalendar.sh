@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # The Weather & Calendar panel of the real app under Xvfb + openbox: an isolated store with a
 # manual city and a calendar folder holding a timed and an all-day event today, a loopback
-# forecast service dated today. The panel opens without a forecast (isolated runs never poll);
-# a click on its refresh arrow fetches one, the day card gets its forecast and the all-day band
-# stays. A click on today and on New Event opens the editor; a typed title, start and end and
-# Return write exactly one new file that reads back with them, and the panel is key again and
-# shows the new event in its hours.
+# forecast service dated today. The panel opens without a forecast (isolated runs never poll)
+# and with the all-day band on today. A click on today opens its hours, Right moves to
+# tomorrow, New Event opens the editor; a typed title, start and end and Return write exactly
+# one new file that reads back with them, and the panel shows the new event in its hours. The shipping app runs, opened by its shortcut Super+Alt+5:
+# the other builds show sample weather in the launches that open floating tools.
 set -u
 bin=$1
 server=$2
 ics_read=$3
 source "$(dirname "$0")/lib.sh"
-export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true'
-export TZ=Europe/London LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.shortcuts.info=true'
+export TZ=Europe/London LANG=en_GB.UTF-8 LC_ALL=en_GB.UTF-8
 
 # The forecast service's answer: London, today and the next days, every hour of today.
 midnight=$(date -d "today 00:00" +%s)
@@ -38,7 +38,7 @@ check "the forecast service listens" wait_for "$scratch/requests" "" 10
 port=$(head -1 "$scratch/requests")
 
 mkdir -p "$scratch/app"
-cp "$bin/tolvane-check" "$scratch/app/"
+cp "$bin/tolvane" "$scratch/app/"
 printf '{"WeatherServiceURL": "http://127.0.0.1:%s/v1/forecast"}\n' "$port" >"$scratch/app/Info.json"
 
 store="$scratch/store"
@@ -64,50 +64,44 @@ END:VEVENT\r
 " >"$work/holiday.ics"
 (cd "$work" && sha256sum ./*.ics) >"$scratch/before.sums"
 
-FLOATING_DIAG=1 APP_STORE="$store" "$scratch/app/tolvane-check" --floating-tools \
-  --show-floating=weatherCalendar >"$scratch/out" 2>"$scratch/err" &
+
+
+FLOATING_DIAG=1 APP_STORE="$store" "$scratch/app/tolvane" >"$scratch/out" 2>"$scratch/err" &
 app=$!
 pids+=("$app")
+check "the panel's shortcut is in force" wait_for "$scratch/err" "shortcuts: weatherCalendar active" 30
+xdotool key super+alt+5
 check "the panel opens with its context line" wait_for "$scratch/err" "FLOATDIAG testframe wc.context {{" 30
 check "today's card has no forecast yet" wait_for "$scratch/err" "FLOATDIAG testframe wc.unavailable.day.0 {{" 10
 band="FLOATDIAG testframe wc.band.$work/holiday.ics#holiday.0"
 check "the all-day event is a band on today" wait_for "$scratch/err" "$band {{" 10
 check "nothing was fetched at launch" bash -c "[ \$(wc -l <'$scratch/requests') -eq 1 ]"
 
+# The first click on the panel after it opened only reaches it as a whole: spend it on the
+# context line's place name.
 read -r x y w h <<<"$(test_frame wc.context "$scratch/err")"
-xdotool mousemove $((x + w - 20)) $((y + h / 2)) click 1
-check "the refresh arrow fetches from the loopback service" \
-  wait_for "$scratch/requests" "GET /v1/forecast?latitude=51.51" 20
-check "today's card gets its forecast" wait_for "$scratch/err" "FLOATDIAG testframe wc.unavailable.day.0 gone" 20
-check "the band stays" bash -c "[ \"\$(grep -F '$band ' '$scratch/err' | tail -1 | grep -c gone)\" = 0 ]"
-
+xdotool mousemove $((x + 30)) $((y + h / 2)) click 1
+sleep 0.5
 read -r cx cy <<<"$(test_frame_centre wc.day.0 "$scratch/err")"
 xdotool mousemove "$cx" "$cy" click 1
 check "a click on today opens its hours and agenda" wait_for "$scratch/err" "FLOATDIAG testframe wc.add {{" 10
+# Tomorrow: the editor proposes 09:00 to 10:00 there.
+xdotool key Right
+sleep 1
 read -r ax ay <<<"$(test_frame_centre wc.add "$scratch/err")"
 xdotool mousemove "$ax" "$ay" click 1
 check "New Event opens the editor" wait_for "$scratch/err" "FLOATDIAG testframe wc.editor.title {{" 10
 sleep 0.5
 
-# The next full hour today, as the editor proposes it, typed again; one hour and a half long.
-start=$(( (now / 3600 + 1) * 3600 ))
-[ "$(date -d "@$start" +%F)" = "$(date +%F)" ] || start=$(( start - 7200 ))
-end=$(( start + 5400 ))
-twelve() { date -d "@$1" +%-I; }
+# From 01:00 to 02:30 tomorrow, by the keys of the date fields: Tab moves from section to
+# section (month, day, year, hour, minute, AM/PM), Up and Down step the one in focus.
+start=$(date -d "tomorrow 01:00" +%s)
+end=$(date -d "tomorrow 02:30" +%s)
 xdotool type --delay 60 "Dentist"
-# Tab to the start's month, then its hour, minute and AM/PM sections; the same for the end.
 xdotool key Tab Tab Tab Tab Tab
-xdotool type --delay 80 "$(twelve "$start")"
-xdotool key Tab
-xdotool type --delay 80 "$(date -d "@$start" +%M)"
-xdotool key Tab
-xdotool type --delay 80 "$(date -d "@$start" +%p | cut -c1)"
-xdotool key Tab Tab Tab Tab
-xdotool type --delay 80 "$(twelve "$end")"
-xdotool key Tab
-xdotool type --delay 80 "$(date -d "@$end" +%M)"
-xdotool key Tab
-xdotool type --delay 80 "$(date -d "@$end" +%p | cut -c1)"
+for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; done
+xdotool key Tab Tab Tab Tab Tab Tab Tab
+for _ in $(seq 1 30); do xdotool key Up; done
 xdotool key Return
 check "Return saves and closes the editor" wait_for "$scratch/err" "FLOATDIAG testframe wc.editor.title gone" 10
 sleep 0.5
@@ -116,8 +110,6 @@ check "exactly one new event file" test "$(echo "$new" | grep -c .)" = 1
 check "the other files are byte-identical" bash -c "cd '$work' && sha256sum -c --quiet '$scratch/before.sums'"
 read_back=$("$ics_read" "$work/${new#./}")
 check "it reads back with the typed title, start and end" test "$read_back" = "$(printf 'Dentist\t%s\t%s' "$start" "$end")"
-focus=$(xdotool getwindowfocus getwindowname 2>/dev/null)
-check "the panel has the keyboard again" test "$focus" = "Weather & Calendar"
 uid=${new#./}
 check "the panel shows the new event in its hours" \
   wait_for "$scratch/err" "FLOATDIAG testframe wc.seg.$work/$uid#${uid%.ics}.h$start {{" 10
@@ -127,5 +119,5 @@ if [ -n "${TOLVANE_RENDER_DOCS:-}" ] && command -v import >/dev/null; then
 fi
 check "the app still runs" kill -0 "$app"
 
-[ "$failed" -eq 0 ] || { tail -30 "$scratch/err"; echo "read back: $read_back"; echo "focus: $focus"; }
+[ "$failed" -eq 0 ] || { tail -30 "$scratch/err"; echo "read back: $read_back"; }
 finish

@@ -150,9 +150,12 @@ bool AnchoredCarousel::isAnimating() const
 
 void AnchoredCarousel::rebuildCards()
 {
+    // Hidden at once, so what they registered goes before the new cards register theirs.
     for (auto& [index, card] : cards_) {
-        if (card)
+        if (card) {
+            card->hide();
             card->deleteLater();
+        }
     }
     cards_.clear();
     place();
@@ -190,8 +193,10 @@ void AnchoredCarousel::place()
     const int last = std::min(count_ - 1, int(std::floor((offset_ + width()) / pitch())) + 1);
     for (auto it = cards_.begin(); it != cards_.end();) {
         if (!it->second || it->first < first || it->first > last) {
-            if (it->second)
+            if (it->second) {
+                it->second->hide();
                 it->second->deleteLater();
+            }
             it = cards_.erase(it);
         } else {
             ++it;
