@@ -736,12 +736,6 @@ const std::map<QString, Entry>& table()
               p.drawLine(QPointF(0.5, 0.2), QPointF(0.5, 0.8));
               p.drawLine(QPointF(0.2, 0.5), QPointF(0.8, 0.5));
           }}},
-        {QStringLiteral("circle.dashed"),
-         {{},
-          [](QPainter& p) {
-              for (int i = 0; i < 8; ++i)
-                  p.drawArc(QRectF(0.16, 0.16, 0.68, 0.68), i * 45 * 16, 25 * 16);
-          }}},
         {QStringLiteral("calendar.badge.exclamationmark"),
          {{QStringLiteral("x-office-calendar-symbolic")},
           [](QPainter& p) {

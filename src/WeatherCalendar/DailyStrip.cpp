@@ -285,12 +285,15 @@ void DailyCard::paintFace(QPainter& p, const QRectF& r)
         draw(l.text, l.font, l.color, l.height);
     if (forecast_) {
         const QRectF slotRect(r.center().x() - 24, y, 48, slot);
-        const QString symbol = forecast_->symbolName.isEmpty() ? QStringLiteral("circle.dashed")
-                                                               : forecast_->symbolName;
+        const QString symbol = forecast_->symbolName.isEmpty() ? QString() : forecast_->symbolName;
         const QColor ink = forecast_->symbolName.isEmpty() ? PanelStyle::tertiary(this) : over;
-        const QPixmap glyph =
-            Platform::symbolPixmap(symbol, QSize(30, 30), ink, devicePixelRatioF());
-        p.drawPixmap(QPointF(slotRect.center().x() - 15, slotRect.center().y() - 15), glyph);
+        if (symbol.isEmpty()) {
+            paintSlotPlaceholder(p, slotRect.center(), 36 * 0.7, ink);
+        } else {
+            const QPixmap glyph =
+                Platform::symbolPixmap(symbol, QSize(30, 30), ink, devicePixelRatioF());
+            p.drawPixmap(QPointF(slotRect.center().x() - 15, slotRect.center().y() - 15), glyph);
+        }
         y += slot + 3;
         const auto unit = context_.weather->unit();
         draw(WeatherForecastKit::TemperatureUnits::text(unit, forecast_->highCelsius) +

@@ -83,12 +83,12 @@ protected:
             return;
         }
         double y = box.top() + 19;
-        drawGlyph(p,
-                  forecast_->symbolName.isEmpty() ? QStringLiteral("circle.dashed")
-                                                  : forecast_->symbolName,
-                  QPointF(box.center().x(), y + 14), 24,
-                  forecast_->symbolName.isEmpty() ? PanelStyle::tertiary(this) : primary,
-                  devicePixelRatioF());
+        if (forecast_->symbolName.isEmpty())
+            paintSlotPlaceholder(p, QPointF(box.center().x(), y + 14), 28 * 0.7,
+                                 PanelStyle::tertiary(this));
+        else
+            drawGlyph(p, forecast_->symbolName, QPointF(box.center().x(), y + 14), 24, primary,
+                      devicePixelRatioF());
         y += 32;
         p.setFont(PanelStyle::font(15, QFont::DemiBold, true));
         p.setPen(primary);

@@ -490,3 +490,15 @@ void paintCardBackground(QWidget* card, QPainter& painter)
         }
     }
 }
+
+void paintSlotPlaceholder(QPainter& painter, const QPointF& centre, double size,
+                          const QColor& color)
+{
+    painter.save();
+    QPen pen(color, 1.5);
+    pen.setDashPattern({2, 2});
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, size / 2, size / 2);
+    painter.restore();
+}

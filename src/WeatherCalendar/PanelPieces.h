@@ -181,5 +181,8 @@ void unavailableCard(QWidget* card, double cornerRadius);
 // Paints the background `sceneCard` or `unavailableCard` gave the card, first thing in the
 // card's own painting.
 void paintCardBackground(QWidget* card, QPainter& painter);
+// The placeholder of a weather symbol slot without a symbol: a dashed circle `size` across.
+void paintSlotPlaceholder(QPainter& painter, const QPointF& centre, double size,
+                          const QColor& color);
 // Paints the unavailable card's gradient, clouds and border into `rect`.
 void paintUnavailableCard(QPainter& painter, const QRectF& rect, double cornerRadius, bool dark);
