@@ -230,7 +230,8 @@ DailyCard::DailyCard(const PanelContext& context, qint64 offset, QWidget* parent
                      .cornerRadius = 18,
                      .animated = selected_ && state.panelOnScreen(),
                      .seed = std::fmod(hours, 97) * 1.37,
-                     .unavailable = !forecast_});
+                     .unavailable = !forecast_,
+                     .content = [this](QPainter& p, const QRectF& r) { paintFace(p, r); }});
     if (!forecast_) {
         auto* marker = new QWidget(this);
         marker->setGeometry(rect());
@@ -285,6 +286,7 @@ void DailyCard::paintFace(QPainter& p, const QRectF& r)
         draw(l.text, l.font, l.color, l.height);
     if (forecast_) {
         const QRectF slotRect(r.center().x() - 24, y, 48, slot);
+        setCardSceneFocus(this, slotRect);
         const QString symbol = forecast_->symbolName.isEmpty() ? QString() : forecast_->symbolName;
         const QColor ink = forecast_->symbolName.isEmpty() ? PanelStyle::tertiary(this) : over;
         if (symbol.isEmpty()) {

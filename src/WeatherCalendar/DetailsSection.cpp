@@ -55,7 +55,8 @@ public:
                          .cornerRadius = 14,
                          .animated = false,
                          .seed = std::fmod(hours, 97) * 1.37,
-                         .unavailable = !forecast});
+                         .unavailable = !forecast,
+                         .content = [this](QPainter& p, const QRectF& r) { paintFace(p, r); }});
         setAccessibleName(forecast ? label + QStringLiteral(", ") +
                                          WeatherForecastKit::TemperatureUnits::text(
                                              unit, forecast->temperatureCelsius) +
@@ -69,10 +70,17 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         paintCardBackground(this, p);
+        if (cardPaintsContent(this))
+            paintFace(p, QRectF(rect()));
+    }
+
+private:
+    void paintFace(QPainter& p, const QRectF& r)
+    {
         const bool scene = forecast_ && !forecast_->symbolName.isEmpty();
         const QColor primary = scene ? QColor(Qt::white) : PanelStyle::primary(this);
         const QColor secondary = scene ? QColor(255, 255, 255, 200) : PanelStyle::secondary(this);
-        const QRectF box = QRectF(rect()).adjusted(4, 6, -4, -6);
+        const QRectF box = r.adjusted(4, 6, -4, -6);
         p.setFont(PanelStyle::font(12, QFont::DemiBold, true));
         p.setPen(secondary);
         p.drawText(QRectF(box.left(), box.top(), box.width(), 15), Qt::AlignCenter, label_);
@@ -83,6 +91,7 @@ protected:
             return;
         }
         double y = box.top() + 19;
+        setCardSceneFocus(this, QRectF(box.center().x() - 18, y, 36, 28));
         if (forecast_->symbolName.isEmpty())
             paintSlotPlaceholder(p, QPointF(box.center().x(), y + 14), 28 * 0.7,
                                  PanelStyle::tertiary(this));
@@ -111,7 +120,6 @@ protected:
                    forecast_->conditionDescription);
     }
 
-private:
     QString label_;
     std::optional<WeatherForecastKit::HourlyForecastHour> forecast_;
     WeatherForecastKit::TemperatureUnit unit_;

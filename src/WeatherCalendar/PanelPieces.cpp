@@ -8,6 +8,7 @@
 #include "Floating/Look/Theme.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Platform/Symbols.h"
+#include "Weather/WeatherSceneBackground.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
 #include <QEvent>
@@ -161,6 +162,8 @@ void PaintedButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintCardBackground(this, painter);
+    if (!cardPaintsContent(this))
+        return;
     if (!isEnabled())
         painter.setOpacity(0.45);
     if (paint_)
@@ -441,6 +444,47 @@ void unavailableCard(QWidget* card, double cornerRadius)
     applyFloatingShadow(card, FloatingShape::roundedRect(cornerRadius), 14, 6);
 }
 
+namespace {
+// The layer above a card's weather scene: the card's own content and the scene's thin light
+// rim. The scene is a child that repaints itself while it animates, so whatever belongs over
+// it has to be a child above it too.
+class SceneFace final : public QWidget {
+public:
+    SceneFace(QWidget* card, double cornerRadius,
+              std::function<void(QPainter&, const QRectF&)> content)
+        : QWidget(card), cornerRadius_(cornerRadius), content_(std::move(content))
+    {
+        setObjectName(QStringLiteral("sceneFace"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(card->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r(rect());
+        if (content_) {
+            p.save();
+            if (!parentWidget()->isEnabled())
+                p.setOpacity(0.45);
+            content_(p, r);
+            p.restore();
+        }
+        p.setPen(QPen(QColor(255, 255, 255, int(0.18 * 255)), 0.75));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(continuousRoundedRect(r.adjusted(0.375, 0.375, -0.375, -0.375), cornerRadius_));
+    }
+
+private:
+    double cornerRadius_;
+    std::function<void(QPainter&, const QRectF&)> content_;
+};
+} // namespace
+
 void sceneCard(QWidget* card, const SceneCardOptions& options)
 {
     if (options.unavailable) {
@@ -451,34 +495,34 @@ void sceneCard(QWidget* card, const SceneCardOptions& options)
         floatingSurface(card, options.cornerRadius, 0.5);
         return;
     }
-    // The sky of the condition: a day or night wash until the painted scene is there.
-    const QString symbol = options.symbolName;
-    const double radius = options.cornerRadius;
-    new CardBackground(card, [card, symbol, radius](QPainter& p, const QRectF& r) {
-        const bool night = symbol.contains(QStringLiteral("moon"));
-        const bool wet = symbol.contains(QStringLiteral("rain")) ||
-                         symbol.contains(QStringLiteral("snow")) ||
-                         symbol.contains(QStringLiteral("cloud"));
-        QLinearGradient sky(r.topLeft(), r.bottomLeft());
-        if (night) {
-            sky.setColorAt(0, QColor(22, 30, 58));
-            sky.setColorAt(1, QColor(52, 62, 98));
-        } else if (wet) {
-            sky.setColorAt(0, QColor(92, 110, 134));
-            sky.setColorAt(1, QColor(142, 158, 178));
-        } else {
-            sky.setColorAt(0, QColor(46, 126, 214));
-            sky.setColorAt(1, QColor(120, 184, 240));
-        }
-        const QPainterPath shape = continuousRoundedRect(r, radius);
-        p.fillPath(shape, sky);
-        p.setPen(QPen(QColor(255, 255, 255, int(0.18 * 255)), 0.75));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(continuousRoundedRect(r.adjusted(0.375, 0.375, -0.375, -0.375), radius));
-        Q_UNUSED(card);
-    });
+    const QSizeF size = options.size.isEmpty() ? QSizeF(card->size()) : options.size;
+    auto* scene =
+        new WeatherSceneBackground(options.symbolName, options.unit, size, options.focus,
+                                   options.cornerRadius, options.animated, options.seed, card);
+    scene->setObjectName(QStringLiteral("cardScene"));
+    scene->setGeometry(card->rect());
+    scene->lower();
+    auto* face = new SceneFace(card, options.cornerRadius, options.content);
+    face->raise();
     floatingHitRegion(card, options.cornerRadius);
     applyFloatingShadow(card, FloatingShape::roundedRect(options.cornerRadius), 14, 6);
+}
+
+WeatherSceneBackground* cardScene(const QWidget* card)
+{
+    return card->findChild<WeatherSceneBackground*>(QStringLiteral("cardScene"),
+                                                    Qt::FindDirectChildrenOnly);
+}
+
+bool cardPaintsContent(const QWidget* card)
+{
+    return !card->findChild<QWidget*>(QStringLiteral("sceneFace"), Qt::FindDirectChildrenOnly);
+}
+
+void setCardSceneFocus(const QWidget* card, const QRectF& focus)
+{
+    if (auto* scene = cardScene(card); scene && scene->focus() != focus)
+        scene->setFocus(focus);
 }
 
 void paintCardBackground(QWidget* card, QPainter& painter)

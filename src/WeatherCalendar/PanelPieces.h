@@ -17,6 +17,7 @@ class FloatingCollectionLayout;
 class QLabel;
 class WeatherCalendarState;
 class WeatherModel;
+class WeatherSceneBackground;
 
 // What every view of the weather-and-calendar panel reads: the two models, the panel state and
 // the collection layout of the panel (its edge and longest extent).
@@ -163,9 +164,10 @@ public:
                bool disabled, std::function<void()> action, QWidget* parent = nullptr);
 };
 
-// The background of a day or hour card: the weather scene of its symbol behind the content
-// (a plain card until the scene is there), the ordinary surface without a symbol, the quiet
-// unavailable card without a forecast.
+// The background of a day or hour card: the weather scene of its symbol behind the content,
+// the ordinary surface without a symbol, the quiet unavailable card without a forecast. With a
+// scene, `content` paints the card's face in a layer above the scene (the card itself then
+// paints nothing of it); `focus` is where the symbol's slot lies in the card.
 struct SceneCardOptions {
     QString symbolName;
     double unit = 30;
@@ -175,8 +177,15 @@ struct SceneCardOptions {
     bool animated = false;
     double seed = 0;
     bool unavailable = false;
+    std::function<void(QPainter&, const QRectF&)> content;
 };
 void sceneCard(QWidget* card, const SceneCardOptions& options);
+// The card's weather scene, when it has one.
+WeatherSceneBackground* cardScene(const QWidget* card);
+// False when the layer above the card's scene paints the card's face.
+bool cardPaintsContent(const QWidget* card);
+// Moves the scene's subject to the symbol slot's new place (as the card lays its face out).
+void setCardSceneFocus(const QWidget* card, const QRectF& focus);
 void unavailableCard(QWidget* card, double cornerRadius);
 // Paints the background `sceneCard` or `unavailableCard` gave the card, first thing in the
 // card's own painting.

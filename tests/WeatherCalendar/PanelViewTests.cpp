@@ -10,6 +10,7 @@
 #include "Platform/sim/SimWindowing.h"
 #include "Support/WaitFor.h"
 #include "Weather/WeatherModel.h"
+#include "Weather/WeatherSceneBackground.h"
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/FloatingWeatherCalendarView.h"
 #include "WeatherCalendar/PanelCalendar.h"
@@ -82,7 +83,7 @@ protected:
     {
         return FloatingTestFrames::frame(name);
     }
-    void giveForecast()
+    void giveForecast(bool withHours = false)
     {
         using WeatherForecastKit::referenceDate;
         WeatherForecastKit::WeatherSnapshot snapshot;
@@ -100,7 +101,14 @@ protected:
             day.lowCelsius = 2;
             days << day;
         }
-        weather->setForTesting(snapshot, days, {}, newYork);
+        QList<WeatherForecastKit::HourlyForecastHour> hours;
+        for (int h = 0; withHours && h < 24; ++h)
+            hours << WeatherForecastKit::HourlyForecastHour{
+                .date = referenceDate(at(QDate(2026, 3, 5), h, 0, newYork)),
+                .temperatureCelsius = 5,
+                .symbolName = h % 2 ? QStringLiteral("cloud.rain") : QString(),
+                .conditionDescription = QStringLiteral("Rain")};
+        weather->setForTesting(snapshot, days, hours, newYork);
     }
 
     std::unique_ptr<WeatherModel> weather;
@@ -293,4 +301,50 @@ TEST_F(PanelHostTest, TheEditorTakesTheKeyboardAndGivesItBack)
     EXPECT_FALSE(editor.isOpen());
     ASSERT_TRUE(waitFor([&] { return !host.panel() || !host.panel()->isVisible(); }));
     EXPECT_FALSE(WeatherCalendarState::shared().panelOnScreen());
+}
+
+TEST_F(PanelViewTest, DayAndHourCardsPaintTheirWeatherSceneUnderTheirFaces)
+{
+    giveForecast(true);
+    show();
+    WeatherSceneBackground* today = nullptr;
+    for (auto* scene : window->findChildren<WeatherSceneBackground*>())
+        if (scene->parentWidget()->property("isToday").toBool())
+            today = scene;
+    ASSERT_TRUE(today);
+    QWidget* card = today->parentWidget();
+    EXPECT_EQ(today->symbolName(), "sun.max");
+    EXPECT_EQ(today->sceneSize(), QSizeF(112, 156));
+    EXPECT_FALSE(cardPaintsContent(card));
+    // The subject follows the symbol slot the face lays out.
+    EXPECT_NEAR(today->focus().center().x(), 56, 1);
+
+    // The scene shows through the card inside its shadow-casting surface: a sunny sky is blue,
+    // and the face's text still lies over it.
+    const QImage picture = window->grab().toImage();
+    const QPoint origin = card->mapTo(window.get(), QPoint());
+    const QColor sky = picture.pixelColor(origin + QPoint(14, 60));
+    EXPECT_GT(sky.blue(), sky.red() + 40) << sky.name().toStdString();
+    int light = 0;
+    for (int x = 8; x < 104; ++x)
+        light += qGray(picture.pixel(origin + QPoint(x, 78))) > 235;
+    EXPECT_GT(light, 0);
+
+    // Hour cards are still scenes; an hour without a symbol keeps the plain surface, and its
+    // face is painted by the card itself.
+    WeatherCalendarState::shared().openDetails();
+    settle();
+    int hourScenes = 0;
+    for (auto* scene : window->findChildren<WeatherSceneBackground*>()) {
+        if (scene->sceneSize() == QSizeF(92, 122)) {
+            ++hourScenes;
+            EXPECT_FALSE(scene->animated());
+            EXPECT_EQ(scene->symbolName(), "cloud.rain");
+        }
+    }
+    EXPECT_GT(hourScenes, 0);
+    int plainHours = 0;
+    for (auto* w : window->findChildren<QWidget*>())
+        plainHours += w->size() == QSize(92, 122) && !cardScene(w) && cardPaintsContent(w);
+    EXPECT_GT(plainHours, 0);
 }
