@@ -11,8 +11,10 @@
 #include "Weather/WeatherSceneBackground.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -117,7 +119,46 @@ void Coalesced::request()
     if (pending_)
         return;
     pending_ = true;
-    QTimer::singleShot(0, this, [this] { flush(); });
+    if (!waitingForRelease_)
+        QTimer::singleShot(0, this, [this] { runUnlessPressed(); });
+}
+
+void Coalesced::runUnlessPressed()
+{
+    if (!pending_)
+        return;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!waitingForRelease_) {
+            waitingForRelease_ = true;
+            qApp->installEventFilter(this);
+        }
+        return;
+    }
+    flush();
+}
+
+bool Coalesced::eventFilter(QObject* watched, QEvent* event)
+{
+    bool released = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        released = true;
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+        // A release that went elsewhere (a grab taken away) still ends the wait.
+        released = static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;
+        break;
+    default:
+        break;
+    }
+    if (released && waitingForRelease_) {
+        waitingForRelease_ = false;
+        qApp->removeEventFilter(this);
+        // After the release has reached its button, so its click is taken first.
+        QTimer::singleShot(0, this, [this] { runUnlessPressed(); });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Coalesced::flush()

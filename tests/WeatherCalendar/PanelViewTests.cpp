@@ -11,6 +11,7 @@
 #include "Support/WaitFor.h"
 #include "Weather/WeatherModel.h"
 #include "Weather/WeatherSceneBackground.h"
+#include "WeatherCalendar/DailyStrip.h"
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/FloatingWeatherCalendarView.h"
 #include "WeatherCalendar/PanelCalendar.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QVBoxLayout>
 
 using CalendarKit::CalendarEvent;
@@ -234,6 +236,39 @@ TEST_F(PanelViewTest, TheCountStepperSaysWhatAClickSets)
     EXPECT_EQ(SectionChevron::symbol(true, true), "chevron.up");
 }
 
+TEST_F(PanelViewTest, AClickSurvivesARefreshBetweenItsPressAndRelease)
+{
+    show();
+    auto& state = WeatherCalendarState::shared();
+    ASSERT_FALSE(state.detailsOpen());
+    const auto today = [&]() -> DailyCard* {
+        for (auto* card : window->findChildren<DailyCard*>())
+            if (card->property("isToday").toBool())
+                return card;
+        return nullptr;
+    };
+    DailyCard* pressed = today();
+    ASSERT_TRUE(pressed);
+    const QPoint centre = pressed->rect().center();
+    QTest::mousePress(pressed, Qt::LeftButton, {}, centre);
+    // The calendar and the forecast change while the button is down: the views wait.
+    fill(*calendar, {CalendarEvent{.id = "late",
+                                   .title = "Late",
+                                   .start = at(QDate(2026, 3, 5), 20, 0, newYork),
+                                   .end = at(QDate(2026, 3, 5), 21, 0, newYork),
+                                   .calendarID = "work"}});
+    giveForecast();
+    settle();
+    ASSERT_EQ(today(), pressed);
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(state.detailsOpen());
+    // Then they catch up: the new forecast and the changed events are shown.
+    settle();
+    EXPECT_FALSE(frame("wc.unavailable.day.0"));
+    EXPECT_FALSE(frame("wc.band.holiday.0"));
+    EXPECT_TRUE(frame("wc.add"));
+}
+
 namespace {
 class PanelHostTest : public PanelViewTest {
 protected:
@@ -347,4 +382,59 @@ TEST_F(PanelViewTest, DayAndHourCardsPaintTheirWeatherSceneUnderTheirFaces)
     for (auto* w : window->findChildren<QWidget*>())
         plainHours += w->size() == QSize(92, 122) && !cardScene(w) && cardPaintsContent(w);
     EXPECT_GT(plainHours, 0);
+}
+
+TEST_F(PanelHostTest, TheArrowsReturnAndEscapeDriveTheShownPanel)
+{
+    auto& host = FloatingTools::host(FloatingToolID::weatherCalendar);
+    auto& state = WeatherCalendarState::shared();
+    giveForecast();
+    host.show();
+    ASSERT_TRUE(waitFor([&] { return host.panel() && host.panel()->isVisible(); }));
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        host.panel()->sendEvent(&event);
+        settle();
+    };
+    const auto selectedCard = [&]() -> QVariant {
+        for (auto* card : host.panel()->findChildren<DailyCard*>())
+            if (card->isSelectedDay())
+                return card->accessibleName();
+        return {};
+    };
+    const QDate today(2026, 3, 5);
+    press(Qt::Key_Right);
+    EXPECT_EQ(PanelCalendar::dateIn(state.selectedDate(), newYork), today.addDays(1));
+    EXPECT_TRUE(selectedCard().toString().startsWith("Friday, March 6, 2026"))
+        << selectedCard().toString().toStdString();
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(PanelCalendar::dateIn(state.selectedDate(), newYork), today);
+
+    // Down and Return open the hours and agenda, Up closes them.
+    press(Qt::Key_Down);
+    EXPECT_TRUE(frame("wc.header.hours"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(frame("wc.header.hours"));
+    press(Qt::Key_Up);
+    EXPECT_FALSE(frame("wc.header.hours"));
+    EXPECT_TRUE(frame("wc.day.0"));
+
+    // In the month view Down opens the selected day's agenda; Right carries it along.
+    state.show(View::month);
+    settle();
+    press(Qt::Key_Down);
+    EXPECT_TRUE(frame("wc.agendaList"));
+    EXPECT_TRUE(frame("wc.list.standup"));
+    press(Qt::Key_Right);
+    ASSERT_TRUE(state.agendaDate());
+    EXPECT_EQ(PanelCalendar::dateIn(*state.agendaDate(), newYork), today.addDays(1));
+    EXPECT_FALSE(frame("wc.list.standup"));
+    press(Qt::Key_Up);
+    EXPECT_FALSE(frame("wc.agendaList"));
+
+    // Letters are not the panel's; Escape closes it.
+    press(Qt::Key_A);
+    EXPECT_TRUE(host.panel()->isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !host.panel() || !host.panel()->isVisible(); }));
 }

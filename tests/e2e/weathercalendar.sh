@@ -4,7 +4,7 @@
 # forecast service dated today. The panel opens without a forecast (isolated runs never poll)
 # and with the all-day band on today. A click on today opens its hours, Right moves to
 # tomorrow, New Event opens the editor; a typed title, start and end and Return write exactly
-# one new file that reads back with them, and the panel shows the new event in its hours. The shipping app runs, opened by its shortcut Super+Alt+5:
+# one new file that reads back with them, and the panel shows the new event in its hours; Escape then closes it. The shipping app runs, opened by its shortcut Super+Alt+5:
 # the other builds show sample weather in the launches that open floating tools.
 set -u
 bin=$1
@@ -118,6 +118,12 @@ if [ -n "${TOLVANE_RENDER_DOCS:-}" ] && command -v import >/dev/null; then
     "$(cd "$(dirname "$0")/../.." && pwd)/docs/weather-calendar.png"
 fi
 check "the app still runs" kill -0 "$app"
+# The keyboard is the panel's again: Escape closes it.
+since=$(wc -l <"$scratch/err")
+xdotool key Escape
+check "Escape closes the panel" bash -c "for _ in \$(seq 100); do
+  tail -n +$((since + 1)) '$scratch/err' | grep -qF 'FLOATDIAG testframe wc.context gone' && exit 0
+  sleep 0.1; done; exit 1"
 
 [ "$failed" -eq 0 ] || { tail -30 "$scratch/err"; echo "read back: $read_back"; }
 finish
