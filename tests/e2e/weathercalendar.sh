@@ -118,12 +118,23 @@ if [ -n "${TOLVANE_RENDER_DOCS:-}" ] && command -v import >/dev/null; then
     "$(cd "$(dirname "$0")/../.." && pwd)/docs/weather-calendar.png"
 fi
 check "the app still runs" kill -0 "$app"
-# The keyboard is the panel's again: Escape closes it.
+# The keyboard is the panel's again: Escape closes it. The window manager hands the focus back
+# to the panel in its own time: wait for it, and press again should the first press come early.
+for _ in $(seq 100); do
+  [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "Weather & Calendar" ] && break
+  sleep 0.1
+done
+echo "focus before Escape: $(xdotool getwindowfocus getwindowname 2>&1)" >&2
 since=$(wc -l <"$scratch/err")
-xdotool key Escape
-check "Escape closes the panel" bash -c "for _ in \$(seq 100); do
-  tail -n +$((since + 1)) '$scratch/err' | grep -qF 'FLOATDIAG testframe wc.context gone' && exit 0
-  sleep 0.1; done; exit 1"
+closed() { tail -n +$((since + 1)) "$scratch/err" | grep -qF 'FLOATDIAG testframe wc.context gone'; }
+presses=0
+while [ $presses -lt 3 ] && ! closed; do
+  xdotool key Escape
+  presses=$((presses + 1))
+  for _ in $(seq 30); do closed && break; sleep 0.1; done
+done
+echo "Escape presses: $presses" >&2
+check "Escape closes the panel" closed
 
 [ "$failed" -eq 0 ] || { tail -30 "$scratch/err"; echo "read back: $read_back"; }
 finish
