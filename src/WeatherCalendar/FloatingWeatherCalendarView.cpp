@@ -4,8 +4,10 @@
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Look/Motion.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Pieces/AnchoredCarousel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Weather/WeatherModel.h"
 #include "WeatherCalendar/CalendarStrip.h"
@@ -15,10 +17,76 @@
 #include "WeatherCalendar/HeaderControls.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using View = WeatherCalendarState::View;
+
+namespace {
+// The panel as it looked before a switch of view, details or agenda, laid over the new parts
+// and fading out on the panel's spring so the change dissolves instead of cutting. It paints
+// with an opacity: a graphics effect would draw nothing inside the floating surface.
+class ViewFade final : public QWidget {
+public:
+    ViewFade(QWidget* view, QPixmap picture, bool top)
+        : QWidget(view), picture_(std::move(picture)), top_(top)
+    {
+        setObjectName(QStringLiteral("viewFade"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(view->rect());
+        view->installEventFilter(this);
+        opacity_ = new MotionValue(
+            1,
+            [this](double value) {
+                shown_ = std::clamp(value, 0.0, 1.0);
+                update();
+            },
+            this);
+        connect(opacity_, &MotionValue::settled, this, [this] {
+            hide();
+            deleteLater();
+        });
+        raise();
+        show();
+        opacity_->springTo(0, AnchoredCarousel::springResponse, AnchoredCarousel::springDamping);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        if (watched == parent() && event->type() == QEvent::ChildAdded)
+            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (shown_ <= 0)
+            return;
+        QPainter p(this);
+        p.setOpacity(shown_);
+        const QSizeF size = QSizeF(picture_.size()) / picture_.devicePixelRatio();
+        // The row of cards stays where it was: the picture keeps to the row's edge.
+        const double x = (width() - size.width()) / 2;
+        const double y = top_ ? 0 : height() - size.height();
+        p.drawPixmap(QPointF(x, y), picture_);
+    }
+
+private:
+    QPixmap picture_;
+    bool top_;
+    double shown_ = 1;
+    MotionValue* opacity_;
+};
+} // namespace
 
 FloatingWeatherCalendarView::FloatingWeatherCalendarView(WeatherModel& weather,
                                                          CalendarModel& calendar,
@@ -147,10 +215,25 @@ QWidget* FloatingWeatherCalendarView::makeInward()
     return nullptr;
 }
 
+QString FloatingWeatherCalendarView::motionKey() const
+{
+    const auto& s = *context_.state;
+    return WeatherCalendarState::rawValue(s.view()) + QString::number(s.detailsOpen()) +
+           (s.agendaDate() ? s.agendaDate()->toString(Qt::ISODate) : QString());
+}
+
 void FloatingWeatherCalendarView::rebuild()
 {
     key_ = structureKey();
     const auto& s = *context_.state;
+    const QString motion = motionKey();
+    if (motion != motionKey_ && !motionKey_.isEmpty() && isVisible() && !Motion::isReduced()) {
+        if (auto* running =
+                findChild<QWidget*>(QStringLiteral("viewFade"), Qt::FindDirectChildrenOnly))
+            delete running;
+        new ViewFade(this, grab(), context_.top());
+    }
+    motionKey_ = motion;
     // The row is kept while only the inward part changes, so the strips keep their scroll.
     const QString centreKey = WeatherCalendarState::rawValue(s.view()) +
                               QString::number(context_.top()) + QString::fromUtf8(s.zone().id());

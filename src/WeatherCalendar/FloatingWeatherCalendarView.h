@@ -12,6 +12,7 @@ class QVBoxLayout;
 // controls), and the part that grows away from the screen edge (the location prompt, the
 // details, the agenda, the picked month). It asks once for calendar access when shown, keeps
 // the City Time zone equal to the forecast's, and closes the event editor when it goes away.
+// A switch of view, details or agenda dissolves from the old look on the panel's spring.
 class FloatingWeatherCalendarView final : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ protected:
 
 private:
     QString structureKey() const;
+    // What a change animates by: the view, the details and the agenda.
+    QString motionKey() const;
     QWidget* makeRow();
     QWidget* makeInward();
 
@@ -40,5 +43,6 @@ private:
     QPointer<QWidget> inward_;
     QString key_;
     QString centreKey_;
+    QString motionKey_;
     Coalesced* rebuild_ = nullptr;
 };

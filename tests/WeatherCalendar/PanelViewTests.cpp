@@ -6,6 +6,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Pieces/AnchoredCarousel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Platform/sim/SimWindowing.h"
 #include "Support/WaitFor.h"
@@ -402,39 +403,105 @@ TEST_F(PanelHostTest, TheArrowsReturnAndEscapeDriveTheShownPanel)
                 return card->accessibleName();
         return {};
     };
+    // The views follow on later turns of the event loop.
+    const auto shows = [&](const char* name) {
+        return waitFor([&] { return frame(QString::fromLatin1(name)).has_value(); });
+    };
+    const auto gone = [&](const char* name) {
+        return waitFor([&] { return !frame(QString::fromLatin1(name)); });
+    };
     const QDate today(2026, 3, 5);
     press(Qt::Key_Right);
     EXPECT_EQ(PanelCalendar::dateIn(state.selectedDate(), newYork), today.addDays(1));
-    EXPECT_TRUE(selectedCard().toString().startsWith("Friday, March 6, 2026"))
-        << selectedCard().toString().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return selectedCard().toString().startsWith("Friday, March 6, 2026");
+    })) << selectedCard().toString().toStdString();
     press(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(PanelCalendar::dateIn(state.selectedDate(), newYork), today);
 
     // Down and Return open the hours and agenda, Up closes them.
     press(Qt::Key_Down);
-    EXPECT_TRUE(frame("wc.header.hours"));
+    EXPECT_TRUE(shows("wc.header.hours"));
     press(Qt::Key_Return);
-    EXPECT_TRUE(frame("wc.header.hours"));
+    EXPECT_TRUE(shows("wc.header.hours"));
     press(Qt::Key_Up);
-    EXPECT_FALSE(frame("wc.header.hours"));
-    EXPECT_TRUE(frame("wc.day.0"));
+    EXPECT_TRUE(gone("wc.header.hours"));
+    EXPECT_TRUE(shows("wc.day.0"));
 
     // In the month view Down opens the selected day's agenda; Right carries it along.
     state.show(View::month);
     settle();
     press(Qt::Key_Down);
-    EXPECT_TRUE(frame("wc.agendaList"));
-    EXPECT_TRUE(frame("wc.list.standup"));
+    EXPECT_TRUE(shows("wc.agendaList"));
+    EXPECT_TRUE(shows("wc.list.standup"));
     press(Qt::Key_Right);
     ASSERT_TRUE(state.agendaDate());
     EXPECT_EQ(PanelCalendar::dateIn(*state.agendaDate(), newYork), today.addDays(1));
-    EXPECT_FALSE(frame("wc.list.standup"));
+    EXPECT_TRUE(gone("wc.list.standup"));
     press(Qt::Key_Up);
-    EXPECT_FALSE(frame("wc.agendaList"));
+    EXPECT_TRUE(gone("wc.agendaList"));
 
     // Letters are not the panel's; Escape closes it.
     press(Qt::Key_A);
     EXPECT_TRUE(host.panel()->isVisible());
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !host.panel() || !host.panel()->isVisible(); }));
+}
+
+TEST_F(PanelViewTest, PagingSpringsTheStripAndReducedMotionLandsAtOnce)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        auto look = sim.appearance->current;
+        look.reduceMotion = reduced;
+        sim.appearance->set(look);
+        show();
+        auto* strip = window->findChild<DailyStrip*>();
+        ASSERT_TRUE(strip);
+        AnchoredCarousel* carousel = strip->carousel();
+        const double start = carousel->offset();
+        strip->page(1);
+        if (reduced) {
+            EXPECT_FALSE(carousel->isAnimating());
+            EXPECT_GT(carousel->offset(), start);
+            continue;
+        }
+        EXPECT_TRUE(carousel->isAnimating());
+        QList<double> steps;
+        ASSERT_TRUE(waitFor([&] {
+            steps << carousel->offset();
+            return !carousel->isAnimating();
+        }));
+        const double target = carousel->offset();
+        EXPECT_GT(target, start);
+        // It moved through the places in between and rests exactly on the page.
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+                                [&](double x) { return x > start && x < target - 1; }));
+        EXPECT_FALSE(carousel->isAnimating());
+    }
+}
+
+TEST_F(PanelViewTest, ASwitchOfViewDissolvesFromTheOldLookUnlessMotionIsReduced)
+{
+    show();
+    auto& state = WeatherCalendarState::shared();
+    const auto fade = [&] { return view->findChild<QWidget*>("viewFade"); };
+    EXPECT_FALSE(fade());
+    state.show(View::month);
+    settle();
+    ASSERT_TRUE(fade());
+    EXPECT_TRUE(fade()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(waitFor([&] { return !fade(); }));
+    // A change that only repaints (another month count) does not dissolve.
+    state.setMonthCount(3);
+    settle();
+    EXPECT_FALSE(fade());
+
+    auto look = sim.appearance->current;
+    look.reduceMotion = true;
+    sim.appearance->set(look);
+    state.show(View::day);
+    settle();
+    EXPECT_FALSE(fade());
+    EXPECT_TRUE(frame("wc.daily.strip"));
 }

@@ -1,22 +1,17 @@
 #include "Floating/Pieces/AnchoredCarousel.h"
 
+#include "Floating/Look/Motion.h"
+
 #include <QResizeEvent>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 double AnchoredCarousel::springProgress(double t)
 {
-    // A damped spring from 0 to 1: natural frequency from the response, under-damped.
-    const double omega = 2 * std::numbers::pi / springResponse;
-    const double zeta = springDamping;
-    const double damped = omega * std::sqrt(1 - zeta * zeta);
-    const double decay = std::exp(-zeta * omega * t);
-    return 1 - decay * (std::cos(damped * t) + zeta * omega / damped * std::sin(damped * t));
+    return Motion::springProgress(t, springResponse, springDamping);
 }
 
 double AnchoredCarousel::anchoredOffset(int index, double anchorX, double cardWidth, double pitch,
@@ -42,7 +37,9 @@ double AnchoredCarousel::visibleShare(int index, double offset, double cardWidth
 AnchoredCarousel::AnchoredCarousel(int count, double cardWidth, double cardHeight, double spacing,
                                    double inset, CardBuilder builder, QWidget* parent)
     : QWidget(parent), count_(count), cardWidth_(cardWidth), cardHeight_(cardHeight),
-      spacing_(spacing), inset_(inset), builder_(std::move(builder))
+      spacing_(spacing), inset_(inset), builder_(std::move(builder)),
+      motion_(new MotionValue(
+          0, [this](double offset) { applyOffset(offset); }, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -77,6 +74,19 @@ double AnchoredCarousel::maxOffset() const
 
 void AnchoredCarousel::setOffset(double offset)
 {
+    stopMotion();
+    applyOffset(offset);
+}
+
+void AnchoredCarousel::stopMotion()
+{
+    // Where the row stands now becomes the spring's resting point.
+    if (motion_->isMoving())
+        motion_->jumpTo(offset_);
+}
+
+void AnchoredCarousel::applyOffset(double offset)
+{
     offset = std::clamp(offset, 0.0, maxOffset());
     if (offset == offset_ && !cards_.empty())
         return;
@@ -97,25 +107,15 @@ void AnchoredCarousel::scrollTo(int index, double anchorX, bool animated)
 void AnchoredCarousel::scrollToOffset(double target, bool animated)
 {
     target = std::clamp(target, 0.0, maxOffset());
-    if (animation_)
-        animation_->stop();
     if (!animated || target == offset_) {
         setOffset(target);
         return;
     }
-    auto* animation = new QVariantAnimation(this);
-    animation_ = animation;
-    const double from = offset_;
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(springMilliseconds);
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this, from, target](const QVariant& v) {
-                const double t = v.toDouble() * springMilliseconds / 1000.0;
-                setOffset(from + (target - from) * springProgress(t));
-            });
-    connect(animation, &QVariantAnimation::finished, this, [this, target] { setOffset(target); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    if (motion_->isMoving() && motion_->target() == target)
+        return;
+    // From where the row stands (a wheel may have moved it since the last spring).
+    motion_->jumpTo(offset_);
+    motion_->springTo(target, springResponse, springDamping);
 }
 
 void AnchoredCarousel::revealLater(int index, double anchorX, bool animated)
@@ -139,13 +139,13 @@ void AnchoredCarousel::revealOffsetLater(std::function<double()> offset, bool an
 
 void AnchoredCarousel::finishAnimation()
 {
-    if (animation_)
-        animation_->setCurrentTime(animation_->duration());
+    if (motion_->isMoving())
+        motion_->jumpTo(motion_->target());
 }
 
 bool AnchoredCarousel::isAnimating() const
 {
-    return animation_ && animation_->state() == QAbstractAnimation::Running;
+    return motion_->isMoving();
 }
 
 void AnchoredCarousel::rebuildCards()
@@ -178,8 +178,6 @@ void AnchoredCarousel::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    if (animation_)
-        animation_->stop();
     setOffset(offset_ - step);
     event->accept();
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-class QVariantAnimation;
+class MotionValue;
 
 // The scroller of the carousels that keep a selected card in view (the weather-and-calendar
 // panel's day strip, hour timeline and month and year strips): one row of equally spaced cards
@@ -23,7 +23,6 @@ public:
     // Spring of the panel's motions: response 0.3 s, damping fraction 0.85.
     static constexpr double springResponse = 0.3;
     static constexpr double springDamping = 0.85;
-    static constexpr int springMilliseconds = 450;
     // The spring's progress (0 … about 1) `seconds` after it started.
     static double springProgress(double seconds);
 
@@ -56,7 +55,8 @@ public:
     // The same, on the next turn of the event loop, after the layout has settled.
     void revealLater(int index, double anchorX, bool animated);
     void revealOffsetLater(std::function<double()> offset, bool animated);
-    // Finishes a running animation at its end (tests).
+    // Finishes a running animation at its end (tests). The spring runs only while it moves and
+    // lands at once when the desktop asks for reduced motion.
     void finishAnimation();
     bool isAnimating() const;
     // Rebuilds every built card (the data behind them changed).
@@ -72,6 +72,8 @@ protected:
 
 private:
     double maxOffset() const;
+    void applyOffset(double offset);
+    void stopMotion();
     void place();
 
     int count_;
@@ -83,6 +85,6 @@ private:
     CardBuilder builder_;
     double offset_ = 0;
     std::map<int, QPointer<QWidget>> cards_;
-    QPointer<QVariantAnimation> animation_;
+    MotionValue* motion_;
     int revealGeneration_ = 0;
 };
