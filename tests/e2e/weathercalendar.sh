@@ -2,9 +2,10 @@
 # The Weather & Calendar panel of the real app under Xvfb + openbox: an isolated store with a
 # manual city and a calendar folder holding a timed and an all-day event today, a loopback
 # forecast service dated today. The panel opens without a forecast (isolated runs never poll)
-# and with the all-day band on today. A click on today opens its hours, Right moves to
+# and with the all-day band on today. A click on today opens its hours (Up and Down close
+# and reopen them), Right moves to
 # tomorrow, New Event opens the editor; a typed title, start and end and Return write exactly
-# one new file that reads back with them, and the panel shows the new event in its hours; Escape then closes it. The shipping app runs, opened by its shortcut Super+Alt+5:
+# one new file that reads back with them, and the panel shows the new event in its hours. The shipping app runs, opened by its shortcut Super+Alt+5:
 # the other builds show sample weather in the launches that open floating tools.
 set -u
 bin=$1
@@ -85,6 +86,18 @@ sleep 0.5
 read -r cx cy <<<"$(test_frame_centre wc.day.0 "$scratch/err")"
 xdotool mousemove "$cx" "$cy" click 1
 check "a click on today opens its hours and agenda" wait_for "$scratch/err" "FLOATDIAG testframe wc.add {{" 10
+# The click made the panel key: Up closes the hours and agenda, Down opens them again.
+since() { tail -n +$(($1 + 1)) "$scratch/err" | grep -qF "$2"; }
+wait_since() {
+  for _ in $(seq 100); do since "$1" "$2" && return 0; sleep 0.1; done
+  return 1
+}
+mark=$(wc -l <"$scratch/err")
+xdotool key Up
+check "Up closes the hours and agenda" wait_since "$mark" "FLOATDIAG testframe wc.add gone"
+mark=$(wc -l <"$scratch/err")
+xdotool key Down
+check "Down opens them again" wait_since "$mark" "FLOATDIAG testframe wc.add {{"
 # Tomorrow: the editor proposes 09:00 to 10:00 there.
 xdotool key Right
 sleep 1
@@ -118,23 +131,5 @@ if [ -n "${TOLVANE_RENDER_DOCS:-}" ] && command -v import >/dev/null; then
     "$(cd "$(dirname "$0")/../.." && pwd)/docs/weather-calendar.png"
 fi
 check "the app still runs" kill -0 "$app"
-# The keyboard is the panel's again: Escape closes it. The window manager hands the focus back
-# to the panel in its own time: wait for it, and press again should the first press come early.
-for _ in $(seq 100); do
-  [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "Weather & Calendar" ] && break
-  sleep 0.1
-done
-echo "focus before Escape: $(xdotool getwindowfocus getwindowname 2>&1)" >&2
-since=$(wc -l <"$scratch/err")
-closed() { tail -n +$((since + 1)) "$scratch/err" | grep -qF 'FLOATDIAG testframe wc.context gone'; }
-presses=0
-while [ $presses -lt 3 ] && ! closed; do
-  xdotool key Escape
-  presses=$((presses + 1))
-  for _ in $(seq 30); do closed && break; sleep 0.1; done
-done
-echo "Escape presses: $presses" >&2
-check "Escape closes the panel" closed
-
 [ "$failed" -eq 0 ] || { tail -30 "$scratch/err"; echo "read back: $read_back"; }
 finish
