@@ -98,11 +98,18 @@ BandLanes bandLanes(WeatherCalendarState& state, CalendarModel& model)
     if (!model.accessGranted())
         return {};
     const QTimeZone zone = state.zone();
+    // Only the long events are copied out of the cached month lists: copying whole months
+    // was most of an evaluation's cost.
     QList<CalendarEvent> candidates;
     for (int m = -2; m <= 2; ++m) {
         const QDateTime date = PanelCalendar::addMonths(state.selectedDate(), m, zone);
-        if (date.isValid())
-            candidates += model.eventsInMonth(date, zone);
+        if (!date.isValid())
+            continue;
+        const QList<CalendarEvent> month = model.eventsInMonth(date, zone);
+        for (const auto& event : month) {
+            if (event.isAllDay || event.start.secsTo(event.end) >= 86400)
+                candidates << event;
+        }
     }
     return bandLanes(candidates, state.dailyWindow(),
                      [&](const CalendarEvent& e) { return state.dayRange(e); });

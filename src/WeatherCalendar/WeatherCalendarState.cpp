@@ -495,21 +495,24 @@ QList<CalendarEvent> WeatherCalendarState::dayEvents(const QDateTime& date,
 {
     const QTimeZone z = zone();
     const qint64 d = dayOffset(date);
-    QList<CalendarEvent> candidates = model.eventsInMonth(date, z);
+    QList<CalendarEvent> longGroup;
+    // Each list is read where the model keeps it, not joined into a copy.
+    const auto collect = [&](const QList<CalendarEvent>& candidates) {
+        for (const auto& event : candidates) {
+            if (!isLong(event) || !dayRange(event).contains(d))
+                continue;
+            // Occurrences of a series share their id: the start tells them apart.
+            const bool seen = std::any_of(longGroup.begin(), longGroup.end(),
+                                          [&](const auto& e) { return sameOccurrence(e, event); });
+            if (!seen)
+                longGroup << event;
+        }
+    };
+    collect(model.eventsInMonth(date, z));
     for (int step : {-1, 1}) {
         const QDateTime neighbour = PanelCalendar::addDays(date, step, z);
         if (neighbour.isValid())
-            candidates += model.events(neighbour, z);
-    }
-    QList<CalendarEvent> longGroup;
-    for (const auto& event : candidates) {
-        if (!isLong(event) || !dayRange(event).contains(d))
-            continue;
-        // Occurrences of a series share their id: the start tells them apart.
-        const bool seen = std::any_of(longGroup.begin(), longGroup.end(),
-                                      [&](const auto& e) { return sameOccurrence(e, event); });
-        if (!seen)
-            longGroup << event;
+            collect(model.events(neighbour, z));
     }
     QList<CalendarEvent> shortGroup;
     for (const auto& event : model.events(date, z)) {
