@@ -2,11 +2,12 @@
 # The Weather & Calendar panel of the real app under Xvfb + openbox: an isolated store with a
 # manual city and a calendar folder holding a timed and an all-day event today, a loopback
 # forecast service dated today. The panel opens without a forecast (isolated runs never poll)
-# and with the all-day band on today. A click on today opens its hours (Up and Down close
-# and reopen them), Right moves to
-# tomorrow, New Event opens the editor; a typed title, start and end and Return write exactly
-# one new file that reads back with them, and the panel shows the new event in its hours. The shipping app runs, opened by its shortcut Super+Alt+5:
-# the other builds show sample weather in the launches that open floating tools.
+# and with the all-day band on today; a click on its refresh arrow fetches one, the day card
+# gets its forecast and the band stays. A click on today opens its hours (Up and Down close and
+# reopen them), Right moves to tomorrow, New Event opens the editor; a typed title, start and
+# end and Return write exactly one new file that reads back with them, and the panel shows the
+# new event in its hours. The shipping app runs, opened by its shortcut Super+Alt+5: the other
+# builds show sample weather in the launches that open floating tools.
 set -u
 bin=$1
 server=$2
@@ -83,6 +84,14 @@ check "nothing was fetched at launch" bash -c "[ \$(wc -l <'$scratch/requests') 
 read -r x y w h <<<"$(test_frame wc.context "$scratch/err")"
 xdotool mousemove $((x + 30)) $((y + h / 2)) click 1
 sleep 0.5
+# The refresh arrow, 20 pt in from the context line's right end.
+read -r x y w h <<<"$(test_frame wc.context "$scratch/err")"
+xdotool mousemove $((x + w - 20)) $((y + h / 2)) click 1
+check "the refresh arrow fetches from the loopback service" \
+  wait_for "$scratch/requests" "GET /v1/forecast?latitude=51.51" 20
+check "today's card gets its forecast" wait_for "$scratch/err" "FLOATDIAG testframe wc.unavailable.day.0 gone" 20
+check "the band stays" bash -c "[ \"\$(grep -F '$band ' '$scratch/err' | tail -1 | grep -c gone)\" = 0 ]"
+
 read -r cx cy <<<"$(test_frame_centre wc.day.0 "$scratch/err")"
 xdotool mousemove "$cx" "$cy" click 1
 check "a click on today opens its hours and agenda" wait_for "$scratch/err" "FLOATDIAG testframe wc.add {{" 10
