@@ -10,6 +10,7 @@
 #include "Calculator/CalculatorPanelController.h"
 #include "Calculator/FloatingCalculatorKeys.h"
 #include "Calculator/FloatingCalculatorView.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    limitPaintingThreads();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

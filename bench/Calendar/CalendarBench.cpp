@@ -5,6 +5,7 @@
 #include "Calendar/CalendarListView.h"
 #include "Calendar/CalendarModel.h"
 #include "Calendar/EventKitBridge.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Platform/linux/VdirEventStore.h"
 #include "Platform/sim/Simulations.h"
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    limitPaintingThreads();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

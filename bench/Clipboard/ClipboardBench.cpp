@@ -9,6 +9,7 @@
 #include "Clipboard/ClipboardStore.h"
 #include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QApplication>
@@ -216,6 +217,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    limitPaintingThreads();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // checked in one round trip. A pass runs on every edit in the Keyboard Shortcuts page and on
 // every tool switch; it should stay well under 10 ms against a local X server.
 
+#include "Floating/Look/FloatingSurface.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/LinuxServices.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     // The real X11 hot keys; everything stored stays in memory.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    limitPaintingThreads();
     auto services = Platform::linux_backend::services(QStringLiteral("com.varnoli.bench"), {});
     services.defaults = std::make_shared<Platform::sim::MemoryUserDefaultsStore>();
     services.log = std::make_shared<Platform::sim::CapturedLog>();

@@ -3,6 +3,7 @@
 // median; a full paint of the whole view (fullPaint:1) is measured beside it. Offscreen,
 // every platform service simulated, data in a scratch folder.
 
+#include "Floating/Look/FloatingSurface.h"
 #include "Platform/sim/Simulations.h"
 #include "Timer/FloatingTimerState.h"
 #include "Timer/FloatingTimerView.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    limitPaintingThreads();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -33,6 +33,7 @@
 #include "WorldClock/WorldClockSync.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -264,8 +265,11 @@ void AppModel::checkICloudSpace()
             return SyncHealth::isICloudFull(files);
         };
     }
+    // A storage probe can hang on a stuck folder; on its own pool it never holds up painting,
+    // which keeps the global pool to one thread.
+    static QThreadPool probes;
     watcher->setFuture(
-        QtConcurrent::run([probe = std::move(probe), device] { return probe(device); }));
+        QtConcurrent::run(&probes, [probe = std::move(probe), device] { return probe(device); }));
 }
 
 void AppModel::takeICloudResult(quint64 generation, bool full)

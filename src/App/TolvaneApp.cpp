@@ -8,6 +8,7 @@
 #include "AppSupport/IsolationDiagnostics.h"
 #include "AppSupport/PrototypeIsolation.h"
 #include "AppSupport/RunKinds.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Floating/StatusItems/Updates.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
@@ -101,6 +102,7 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tolvane"));
     app.setQuitOnLastWindowClosed(false);
+    limitPaintingThreads();
     if (!standsAlone)
         application.listenForReopen();
     application.quitOnTerminationSignals();

@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QThreadPool>
 
 namespace FloatingStyle {
 QColor shadow()
@@ -171,6 +172,11 @@ void applyFloatingShadow(QWidget* widget, double blur, double offsetY)
     effect->setBlurRadius(blur);
     effect->setOffset(0, offsetY);
     widget->setGraphicsEffect(effect);
+}
+
+void limitPaintingThreads()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 namespace {

@@ -137,6 +137,14 @@ void paintFloatingGlass(QPainter& painter, const QRectF& rect, const FloatingSha
                         bool dark);
 // Gives `widget` the soft shadow of a surface or a control.
 void applyFloatingShadow(QWidget* widget, double blur, double offsetY);
+
+// Qt's raster painter hands every fill taller than about a hundred lines to the global thread
+// pool and waits for it. For surfaces this small the hand-offs cost more than they save (a
+// search keystroke in the floating clipboard went from 38 to 14 ms) and wake every pool thread
+// on each paint, so the app keeps that pool to one thread. Work that can block (a password
+// check, a storage probe) therefore runs on a pool of its own, never on the global one. Call
+// once, after the application object exists.
+void limitPaintingThreads();
 // The same shadow cast by `shape` filling the widget rather than by what the widget paints:
 // blurred once per size and reused, so a widget that repaints often (a running dial) does not
 // pay for a fresh blur on every frame.

@@ -144,16 +144,21 @@ void PamAuthentication::authenticate(const QString& reason, Reply reply)
         const QString service = serviceName();
         const QString user = currentUser();
         QPointer<PamAuthentication> self(this);
-        QThreadPool::globalInstance()->start([self, secret, service, user] {
+        // The check can take seconds (a failed password waits on purpose): it runs on a pool
+        // of its own, never on the global one that painting waits for.
+        static QThreadPool checks;
+        checks.start([self, secret, service, user] {
             const Answer answer = check(service, user, *secret);
             secret->clear();
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, answer] {
-                    if (self)
-                        self->finish(answer);
-                },
-                Qt::QueuedConnection);
+            // A check still running as the app quits finds no application to answer to.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [self, answer] {
+                        if (self)
+                            self->finish(answer);
+                    },
+                    Qt::QueuedConnection);
         });
     });
     prompt->show();
