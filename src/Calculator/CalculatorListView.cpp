@@ -11,6 +11,7 @@
 #include "CalculatorKit/TapeFormatter.h"
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Floating/StatusItems/GridProbes.h"
 #include "Platform/Pasteboard.h"
@@ -27,23 +28,6 @@
 using Kind = CalculatorButton::Kind;
 
 namespace {
-
-QToolButton* footerButton(const QString& title, const QString& systemImage, const QString& help,
-                          QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setText(title);
-    button->setAccessibleName(title);
-    button->setToolTip(help);
-    button->setIcon(QIcon(Platform::symbolPixmap(
-        systemImage, QSize(16, 16),
-        FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(parent)), 2.0)));
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setFixedSize(22, 22);
-    return button;
-}
 
 // The scientific keypad's plate: the window background in a rounded rectangle, so the basic
 // keypad underneath never shows through.
@@ -136,20 +120,13 @@ CalculatorListView::CalculatorListView(CalculatorModel& model, CurrencyKit::Rate
     footer->setContentsMargins(0, 0, 0, 12);
     footer->setSpacing(8);
     footer->addStretch(1);
-    settings_ = footerButton(QStringLiteral("Settings"), QStringLiteral("gearshape"),
-                             QStringLiteral("Open Settings (Ctrl+Comma)"), this);
-    close_ = footerButton(QStringLiteral("Close"), QStringLiteral("xmark.circle"),
-                          QStringLiteral("Close This Panel"), this);
-    connect(settings_, &QToolButton::clicked, this, [this] {
-        if (hooks_.openSettings)
-            hooks_.openSettings();
-    });
-    connect(close_, &QToolButton::clicked, this, [this] {
-        if (hooks_.closePanel)
-            hooks_.closePanel();
-    });
-    footer->addWidget(settings_);
-    footer->addWidget(close_);
+    const auto end = PanelDecoration::addSettingsAndClose(
+        footer, this, QStringLiteral("Open Settings (Ctrl+Comma)"),
+        QStringLiteral("Close This Panel"), hooks_.openSettings, hooks_.closePanel);
+    settings_ = end.settings;
+    close_ = end.close;
+    settings_->setFixedSize(22, 22);
+    close_->setFixedSize(22, 22);
     column->addLayout(footer);
 
     toast_ = new CalculatorNotice(CalculatorNotice::Entrance::fade, this);

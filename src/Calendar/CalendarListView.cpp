@@ -6,6 +6,7 @@
 #include "Calendar/EventViews.h"
 #include "Calendar/QuickAddField.h"
 #include "CalendarKit/UpcomingGrouping.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -32,18 +33,6 @@ QFrame* divider()
     line->setFrameShadow(QFrame::Plain);
     line->setForegroundRole(QPalette::Mid);
     return line;
-}
-
-QToolButton* footerButton(const QString& label, const QString& symbol, const QString& help,
-                          const QWidget* reference)
-{
-    auto* button = new QToolButton;
-    button->setAutoRaise(true);
-    button->setAccessibleName(label);
-    button->setToolTip(help);
-    button->setIcon(QIcon(
-        Platform::symbolPixmap(symbol, QSize(16, 16), reference->palette().windowText().color())));
-    return button;
 }
 
 } // namespace
@@ -211,16 +200,14 @@ CalendarListView::CalendarListView(CalendarModel& model, const QTimeZone& zone, 
     footer->setContentsMargins(12, 12, 12, 12);
     footer->setSpacing(8);
     footer->addStretch();
-    settings_ = footerButton(QStringLiteral("Settings"), QStringLiteral("gearshape"),
-                             QStringLiteral("Open Settings (Command-Comma)"), this);
+    const auto end = PanelDecoration::addSettingsAndClose(
+        footer, this, QStringLiteral("Open Settings (Ctrl+Comma)"),
+        QStringLiteral("Close This Panel (Escape)"), [this] { emit settingsRequested(); },
+        [this] { emit closeRequested(); });
+    settings_ = end.settings;
+    close_ = end.close;
     settings_->setObjectName(QStringLiteral("calendar.footer.settings"));
-    connect(settings_, &QAbstractButton::clicked, this, &CalendarListView::settingsRequested);
-    footer->addWidget(settings_);
-    close_ = footerButton(QStringLiteral("Close"), QStringLiteral("xmark.circle"),
-                          QStringLiteral("Close This Panel (Escape)"), this);
     close_->setObjectName(QStringLiteral("calendar.footer.close"));
-    connect(close_, &QAbstractButton::clicked, this, &CalendarListView::closeRequested);
-    footer->addWidget(close_);
     outer->addLayout(footer);
 
     connect(&model_, &CalendarModel::changed, this, &CalendarListView::sync);

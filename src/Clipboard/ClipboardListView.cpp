@@ -31,19 +31,6 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
-QToolButton* footerButton(const QString& title, const QString& symbol, const QString& help,
-                          QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setIcon(QIcon(Platform::symbolPixmap(symbol, QSize(14, 14),
-                                                 parent->palette().color(QPalette::WindowText))));
-    button->setToolTip(help);
-    button->setAccessibleName(title);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 } // namespace
 
 QString ClipRow::title(const ClipItem& item)
@@ -220,21 +207,18 @@ ClipboardListView::ClipboardListView(ClipboardModel& model, Actions actions, QWi
     count_->setForegroundRole(QPalette::PlaceholderText);
     row->addWidget(count_);
     row->addStretch(1);
-    auto* clear = footerButton(QStringLiteral("Clear History"), QStringLiteral("trash"),
-                               QStringLiteral("Remove every item that is not pinned"), footer);
+    auto* clear = PanelDecoration::footerButton(
+        QStringLiteral("trash"), QStringLiteral("Clear History"),
+        QStringLiteral("Remove every item that is not pinned"), footer);
     connect(clear, &QToolButton::clicked, this, [this] { model_.clearHistory(); });
-    auto* settings = footerButton(QStringLiteral("Settings"), QStringLiteral("gearshape"),
-                                  QStringLiteral("Open Settings (Ctrl+Comma)"), footer);
-    connect(settings, &QToolButton::clicked, this, &ClipboardListView::openSettingsEverywhere);
-    auto* close = footerButton(QStringLiteral("Close"), QStringLiteral("xmark.circle"),
-                               QStringLiteral("Close This Panel (Escape)"), footer);
-    connect(close, &QToolButton::clicked, this, [this] {
-        if (actions_.hide)
-            actions_.hide();
-    });
     row->addWidget(clear);
-    row->addWidget(settings);
-    row->addWidget(close);
+    PanelDecoration::addSettingsAndClose(
+        row, footer, QStringLiteral("Open Settings (Ctrl+Comma)"),
+        QStringLiteral("Close This Panel (Escape)"), [this] { openSettingsEverywhere(); },
+        [this] {
+            if (actions_.hide)
+                actions_.hide();
+        });
     column->addWidget(footer);
 
     connect(&model_.container(), &ClipboardStore::itemsChanged, this, &ClipboardListView::refresh);

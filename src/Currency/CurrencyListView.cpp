@@ -5,6 +5,7 @@
 #include "CurrencyKit/CurrencyCatalog.h"
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
@@ -45,26 +46,6 @@ QColor secondary(const QWidget* widget)
 QString colorCss(const QColor& color)
 {
     return QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb));
-}
-
-QIcon symbolIcon(const QString& symbol, const QColor& color)
-{
-    return QIcon(Platform::symbolPixmap(symbol, QSize(16, 16), color, 2.0));
-}
-
-QToolButton* footerButton(const QString& title, const QString& systemImage, const QString& help,
-                          QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setText(title);
-    button->setAccessibleName(title);
-    button->setToolTip(help);
-    button->setIcon(symbolIcon(systemImage, FloatingStyle::primaryLabel().resolve(
-                                                FloatingEnvironment::colorAppearance(parent))));
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    return button;
 }
 
 } // namespace
@@ -253,24 +234,16 @@ CurrencyListView::CurrencyListView(CurrencyModel& model, Hooks hooks, QWidget* p
     freshness_->setFixedSize(16, 16);
     footer->addWidget(freshness_);
     footer->addStretch(1);
-    refresh_ = footerButton(QStringLiteral("Refresh Now"), QStringLiteral("arrow.clockwise"),
-                            QStringLiteral("Refresh Now"), this);
-    settings_ = footerButton(QStringLiteral("Settings"), QStringLiteral("gearshape"),
-                             QStringLiteral("Open Settings (Ctrl+Comma)"), this);
-    close_ = footerButton(QStringLiteral("Close"), QStringLiteral("xmark.circle"),
-                          QStringLiteral("Close This Panel (Escape)"), this);
+    refresh_ = PanelDecoration::footerButton(QStringLiteral("arrow.clockwise"),
+                                             QStringLiteral("Refresh Now"),
+                                             QStringLiteral("Refresh Now"), this);
     connect(refresh_, &QToolButton::clicked, this, [this] { model_.refresh(); });
-    connect(settings_, &QToolButton::clicked, this, [this] {
-        if (hooks_.openSettings)
-            hooks_.openSettings();
-    });
-    connect(close_, &QToolButton::clicked, this, [this] {
-        if (hooks_.closePanel)
-            hooks_.closePanel();
-    });
     footer->addWidget(refresh_);
-    footer->addWidget(settings_);
-    footer->addWidget(close_);
+    const auto end = PanelDecoration::addSettingsAndClose(
+        footer, this, QStringLiteral("Open Settings (Ctrl+Comma)"),
+        QStringLiteral("Close This Panel (Escape)"), hooks_.openSettings, hooks_.closePanel);
+    settings_ = end.settings;
+    close_ = end.close;
     column->addLayout(footer);
 
     connect(&model, &CurrencyModel::watchlistChanged, this, &CurrencyListView::rebuildRows);

@@ -2,6 +2,7 @@
 
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Platform/Symbols.h"
 #include "Timer/TimerModel.h"
@@ -291,20 +292,11 @@ TimerListView::TimerListView(TimerModel& model, Hooks hooks, QWidget* parent)
     footer->setContentsMargins(12, 12, 12, 12);
     footer->setSpacing(8);
     footer->addStretch();
-    settings_ = iconButton(QStringLiteral("Settings"), QStringLiteral("gearshape"), this);
-    settings_->setToolTip(QStringLiteral("Open Settings (Ctrl+,)"));
-    close_ = iconButton(QStringLiteral("Close"), QStringLiteral("xmark.circle"), this);
-    close_->setToolTip(QStringLiteral("Close This Panel (Escape)"));
-    connect(settings_, &QToolButton::clicked, this, [this] {
-        if (hooks_.openSettings)
-            hooks_.openSettings();
-    });
-    connect(close_, &QToolButton::clicked, this, [this] {
-        if (hooks_.closePanel)
-            hooks_.closePanel();
-    });
-    footer->addWidget(settings_);
-    footer->addWidget(close_);
+    const auto end = PanelDecoration::addSettingsAndClose(
+        footer, this, QStringLiteral("Open Settings (Ctrl+,)"),
+        QStringLiteral("Close This Panel (Escape)"), hooks_.openSettings, hooks_.closePanel);
+    settings_ = end.settings;
+    close_ = end.close;
     column->addLayout(footer);
 
     connect(&model_, &TimerModel::sessionsChanged, this, &TimerListView::sessionsChanged);

@@ -8,6 +8,7 @@
 #include "Platform/Symbols.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QPalette>
 #include <QToolButton>
 #include <QVariant>
@@ -157,6 +158,43 @@ QToolButton* iconButton(const QString& symbol, const QString& title, const QStri
     button->setAccessibleName(title);
     button->setToolTip(help);
     return button;
+}
+
+QToolButton* footerButton(const QString& symbol, const QString& title, const QString& help,
+                          QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIcon(
+        QIcon(Platform::symbolPixmap(symbol, QSize(16, 16), primaryLabel(parent), 2.0)));
+    button->setText(title);
+    button->setAccessibleName(title);
+    button->setToolTip(help);
+    return button;
+}
+
+FooterEnd addSettingsAndClose(QBoxLayout* footer, QWidget* parent, const QString& settingsHelp,
+                              const QString& closeHelp, std::function<void()> openSettings,
+                              std::function<void()> closePanel)
+{
+    FooterEnd end;
+    end.settings =
+        footerButton(QStringLiteral("gearshape"), QStringLiteral("Settings"), settingsHelp, parent);
+    end.close =
+        footerButton(QStringLiteral("xmark.circle"), QStringLiteral("Close"), closeHelp, parent);
+    QObject::connect(end.settings, &QToolButton::clicked, parent, [openSettings] {
+        if (openSettings)
+            openSettings();
+    });
+    QObject::connect(end.close, &QToolButton::clicked, parent, [closePanel] {
+        if (closePanel)
+            closePanel();
+    });
+    footer->addWidget(end.settings);
+    footer->addWidget(end.close);
+    return end;
 }
 
 } // namespace PanelDecoration

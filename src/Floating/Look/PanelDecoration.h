@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
 class QWidget;
 
 // What the shared panel widgets (header, capsules, cards, search field, carousel) ask of the
@@ -64,5 +65,20 @@ QColor secondaryLabel(const QWidget* widget);
 // named by `title` for accessibility, `help` as its tooltip.
 QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
                         QWidget* parent);
+
+// A borderless footer button of a list panel: a 16 pt glyph in the label colour, named by
+// `title`, `help` as its tooltip. It takes no focus: the panel never takes the keyboard.
+QToolButton* footerButton(const QString& symbol, const QString& title, const QString& help,
+                          QWidget* parent);
+
+// The Settings and Close buttons that end a list panel's footer, added to `footer` in that
+// order; each calls its action when there is one.
+struct FooterEnd {
+    QToolButton* settings = nullptr;
+    QToolButton* close = nullptr;
+};
+FooterEnd addSettingsAndClose(QBoxLayout* footer, QWidget* parent, const QString& settingsHelp,
+                              const QString& closeHelp, std::function<void()> openSettings,
+                              std::function<void()> closePanel);
 
 } // namespace PanelDecoration
