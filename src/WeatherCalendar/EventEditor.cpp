@@ -204,14 +204,16 @@ void EventEditor::close()
         return;
     }
     const bool wasVisible = panel_->isVisible();
+    // The keyboard goes back to the panel while the editor still holds it: once the editor is
+    // gone the app may hold no focus to hand on, and the window manager gives it elsewhere.
+    auto* tool = toolPanel();
+    if (wasVisible && tool && tool->isVisible())
+        tool->requestKey();
     panel_->orderOut();
     if (view_)
         view_->deleteLater();
     view_ = nullptr;
     draft_.reset();
-    auto* tool = toolPanel();
-    if (wasVisible && tool && tool->isVisible())
-        tool->requestKey();
 }
 
 void EventEditor::resetForTesting()

@@ -6,8 +6,8 @@
 # gets its forecast and the band stays. A click on today opens its hours (Up and Down close and
 # reopen them), Right moves to tomorrow, New Event opens the editor; a typed title, start and
 # end and Return write exactly one new file that reads back with them, and the panel shows the
-# new event in its hours. The shipping app runs, opened by its shortcut Super+Alt+5: the other
-# builds show sample weather in the launches that open floating tools.
+# new event in its hours; Escape closes it. The shipping app runs, opened by its shortcut
+# Super+Alt+5: the other builds show sample weather in the launches that open floating tools.
 set -u
 bin=$1
 server=$2
@@ -140,5 +140,14 @@ if [ -n "${TOLVANE_RENDER_DOCS:-}" ] && command -v import >/dev/null; then
     "$(cd "$(dirname "$0")/../.." && pwd)/docs/weather-calendar.png"
 fi
 check "the app still runs" kill -0 "$app"
+# The editor gave the keyboard back to the panel: Escape closes it.
+for _ in $(seq 50); do
+  [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "Weather & Calendar" ] && break
+  sleep 0.1
+done
+echo "focus before Escape: $(xdotool getwindowfocus getwindowname 2>&1)" >&2
+mark=$(wc -l <"$scratch/err")
+xdotool key Escape
+check "Escape closes the panel" wait_since "$mark" "FLOATDIAG testframe wc.context gone"
 [ "$failed" -eq 0 ] || { tail -30 "$scratch/err"; echo "read back: $read_back"; }
 finish
