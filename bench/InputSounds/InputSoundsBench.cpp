@@ -68,6 +68,9 @@ void KeyPressToFirstSample(benchmark::State& state)
 
     std::vector<double> latencies;
     std::vector<double> handling;
+    std::vector<double> woken;
+    auto probe = std::make_unique<QObject>();
+    probe->moveToThread(&InputSoundPlayer::shared().thread());
     for (auto _ : state) {
         std::vector<Steady::time_point> entered;
         {
@@ -82,9 +85,24 @@ void KeyPressToFirstSample(benchmark::State& state)
                 std::this_thread::sleep_for(std::chrono::milliseconds(gap(random)));
                 const auto start = Steady::now();
                 entered.push_back(start);
+                // Stamped as the display stamps its presses (milliseconds of its own clock).
+                press.time = static_cast<quint32>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch())
+                        .count());
                 sim.inputTap->feed(press);
+                const auto handled = Steady::now();
                 handling.push_back(
-                    std::chrono::duration<double, std::milli>(Steady::now() - start).count());
+                    std::chrono::duration<double, std::milli>(handled - start).count());
+                // Runs on the player's thread right after the press's sound starts: how long the
+                // thread took to wake, apart from the wait for the mixer's next period.
+                QMetaObject::invokeMethod(
+                    probe.get(),
+                    [&woken, start] {
+                        woken.push_back(
+                            std::chrono::duration<double, std::milli>(Steady::now() - start)
+                                .count());
+                    },
+                    Qt::QueuedConnection);
             }
         });
         tap.join();
@@ -97,7 +115,12 @@ void KeyPressToFirstSample(benchmark::State& state)
     }
     state.counters["latency_median_ms"] = percentile(latencies, 0.5);
     state.counters["latency_p99_ms"] = percentile(latencies, 0.99);
+    state.counters["handler_median_ms"] = percentile(handling, 0.5);
     state.counters["handler_p99_ms"] = percentile(handling, 0.99);
+    InputSoundPlayer::shared().syncForTesting();
+    state.counters["wake_median_ms"] = percentile(woken, 0.5);
+    state.counters["wake_p99_ms"] = percentile(woken, 0.99);
+    QMetaObject::invokeMethod(probe.release(), &QObject::deleteLater);
     settings.setKeyboardMode(InputSoundMode::off);
     InputSoundPlayer::shared().resetForTesting();
     Platform::uninstall();

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <mutex>
 #include <vector>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -35,6 +39,18 @@ public:
     {
         key(sym, true);
         key(sym, false);
+    }
+    // By the key's place on the keyboard, whatever the layout makes of it.
+    void tapCode(unsigned int keycode)
+    {
+        XTestFakeKeyEvent(display_, keycode, True, 0);
+        XTestFakeKeyEvent(display_, keycode, False, 0);
+        XSync(display_, False);
+    }
+    void lockLayout(unsigned int group)
+    {
+        XkbLockGroup(display_, XkbUseCoreKbd, group);
+        XSync(display_, False);
     }
     void click(unsigned int button)
     {
@@ -69,6 +85,38 @@ struct Heard {
         return std::exchange(presses, {});
     }
 };
+
+// The typed texts a text subscriber heard, from the tap's thread.
+struct Typed {
+    std::mutex lock;
+    QStringList texts;
+    InputTap::TextHandler handler()
+    {
+        return [this](const InputTap::Press&, const InputTap::Typed& typed) {
+            std::lock_guard guard(lock);
+            texts << typed.text;
+        };
+    }
+    QStringList take()
+    {
+        std::lock_guard guard(lock);
+        return std::exchange(texts, {});
+    }
+    qsizetype count()
+    {
+        std::lock_guard guard(lock);
+        return texts.size();
+    }
+};
+
+// Sets the server's keyboard layout as the user's desktop would.
+bool setLayout(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("setxkbmap"), arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
 
 // The tap logs through the platform's log; everything but the tap itself is simulated.
 class X11InputTapTest : public SimPlatformTest {};
@@ -166,4 +214,88 @@ TEST_F(X11InputTapTest, ButtonsClickButTheWheelIsSilent)
     tap.unsubscribe(second);
     tap.unsubscribe(token);
     EXPECT_FALSE(tap.isRunning());
+}
+
+TEST_F(X11InputTapTest, KeyClassesAndTypedTextFollowTheLayout)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty())
+        GTEST_SKIP() << "setxkbmap (x11-xkb-utils) is not installed";
+    ASSERT_TRUE(setLayout(
+        {QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-option"), QString()}));
+    Presser presser;
+    ASSERT_TRUE(presser.isOpen());
+    X11InputTap tap;
+    Heard heard;
+    Typed typed;
+    const int keys = tap.subscribe(InputTap::keys, heard.handler());
+    const int text = tap.subscribeText(typed.handler());
+    ASSERT_NE(keys, 0);
+    ASSERT_NE(text, 0);
+
+    // Keycodes of the evdev keyboard: 66 is Caps Lock, 34 and 35 the two keys right of "p"
+    // ("[" and "]", or "ü" and "+" in a German layout). Caps Lock may be on or off below: the
+    // second key types the same either way.
+    constexpr unsigned int capsKey = 66;
+    constexpr unsigned int uKey = 34;
+    constexpr unsigned int plusKey = 35;
+    const auto press = [&](unsigned int keycode) {
+        const auto before = typed.count();
+        presser.tapCode(keycode);
+        EXPECT_TRUE(waitFor([&] { return typed.count() > before && heard.count() > 0; }));
+        const auto got = heard.take();
+        return std::pair{got.empty() ? InputTap::KeyKind::ordinary : got.back().key,
+                         typed.take().value(0)};
+    };
+    const struct Step {
+        const char* what;
+        QStringList layout;
+        int lockedGroup;
+        InputTap::KeyKind capsKind;
+        QString uText;
+        QString plusText;
+    } steps[] = {
+        {"us", {}, -1, InputTap::KeyKind::modifier, QStringLiteral("["), QStringLiteral("]")},
+        {"de with Caps Lock as BackSpace",
+         {QStringLiteral("-layout"), QStringLiteral("de"), QStringLiteral("-option"),
+          QStringLiteral("caps:backspace")},
+         -1,
+         InputTap::KeyKind::backSpace,
+         QString(QChar(0x00fc)),
+         QStringLiteral("+")},
+        {"us and de, us in use",
+         {QStringLiteral("-layout"), QStringLiteral("us,de"), QStringLiteral("-option"), QString()},
+         0,
+         InputTap::KeyKind::modifier,
+         QStringLiteral("["),
+         QStringLiteral("]")},
+        {"us and de, switched to de by another program",
+         {},
+         1,
+         InputTap::KeyKind::modifier,
+         QString(QChar(0x00fc)),
+         QStringLiteral("+")},
+        {"and back to us",
+         {},
+         0,
+         InputTap::KeyKind::modifier,
+         QStringLiteral("["),
+         QStringLiteral("]")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (!step.layout.isEmpty()) {
+            ASSERT_TRUE(setLayout(step.layout));
+        }
+        if (step.lockedGroup >= 0)
+            presser.lockLayout(static_cast<unsigned int>(step.lockedGroup));
+        const auto caps = press(capsKey);
+        EXPECT_EQ(caps.first, step.capsKind);
+        EXPECT_EQ(press(uKey).second.toLower(), step.uText);
+        EXPECT_EQ(press(plusKey).second, step.plusText);
+    }
+
+    tap.unsubscribe(text);
+    tap.unsubscribe(keys);
+    EXPECT_TRUE(setLayout(
+        {QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-option"), QString()}));
 }

@@ -9,6 +9,7 @@
 #include <bitset>
 #include <chrono>
 #include <future>
+#include <utility>
 
 #include <clocale>
 #include <cstdlib>
@@ -66,6 +67,7 @@ public:
         if (!context_)
             return;
         const int32_t device = xkb_x11_get_core_keyboard_device_id(connection_);
+        device_ = device;
         keymap_ = xkb_x11_keymap_new_from_device(context_, connection_, device,
                                                  XKB_KEYMAP_COMPILE_NO_FLAGS);
         if (keymap_)
@@ -93,6 +95,59 @@ public:
             xcb_disconnect(connection_);
     }
     bool isReady() const { return state_ != nullptr; }
+
+    // Takes the server's keymap afresh: the user switched layout, a program changed the
+    // mapping, or presses now come from another device. The modifiers and layout in use carry
+    // over from our own state, which the presses read so far made: the server's state is
+    // already past presses still on their way to us. A keymap that cannot be read keeps the
+    // one before.
+    void reload(const std::bitset<256>& down)
+    {
+        if (!context_ || device_ < 0)
+            return;
+        xkb_keymap* keymap = xkb_x11_keymap_new_from_device(context_, connection_, device_,
+                                                            XKB_KEYMAP_COMPILE_NO_FLAGS);
+        if (!keymap)
+            return;
+        xkb_state* state = xkb_state_new(keymap);
+        if (!state) {
+            xkb_keymap_unref(keymap);
+            return;
+        }
+        // Held keys pressed again, so their release lets go of what they hold.
+        for (size_t key = 0; key < down.size(); ++key) {
+            if (down.test(key))
+                xkb_state_update_key(state, static_cast<xkb_keycode_t>(key), XKB_KEY_DOWN);
+        }
+        if (state_)
+            xkb_state_update_mask(state, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
+                                  xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
+                                  xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
+                                  xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_DEPRESSED),
+                                  xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_LATCHED),
+                                  xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_LOCKED));
+        xkb_state_unref(state_);
+        xkb_keymap_unref(keymap_);
+        keymap_ = keymap;
+        state_ = state;
+        if (composeState_)
+            xkb_compose_state_reset(composeState_);
+    }
+    // Another program locked the keyboard to another layout (a desktop's layout switcher
+    // does); a layout switched by its own keys already moved our state as the keys were read.
+    void lockLayout(int group)
+    {
+        if (!state_ || group < 0 ||
+            xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_LOCKED) ==
+                static_cast<xkb_layout_index_t>(group))
+            return;
+        xkb_state_update_mask(state_, xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED),
+                              xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
+                              xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
+                              xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_DEPRESSED),
+                              xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_LATCHED),
+                              static_cast<xkb_layout_index_t>(group));
+    }
 
     // The press's text, compose state and chord, before the key itself changes the state.
     void describe(quint32 keycode, InputTap::KeyKind kind, InputTap::Typed& press)
@@ -138,6 +193,7 @@ public:
 
 private:
     xcb_connection_t* connection_ = nullptr;
+    int32_t device_ = -1;
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
@@ -339,13 +395,75 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
     };
     // Made before the first press, so reading the keymap never holds up a press's delivery.
     typedText();
+    // A layout switch or a new mapping reaches us as the keyboard's own notifications; both
+    // the key classes and the typed text follow it.
+    int xkbEvent = 0;
+    int group = 0;
+    int lockedGroup = -1;
+    {
+        int xkbOpcode = 0;
+        int xkbError = 0;
+        int xkbMajor = XkbMajorVersion;
+        int xkbMinor = XkbMinorVersion;
+        if (XkbQueryExtension(d, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor)) {
+            XkbSelectEvents(d, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
+                            XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+            XkbSelectEventDetails(d, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
+                                  XkbGroupStateMask);
+            XkbStateRec state{};
+            if (XkbGetState(d, XkbUseCoreKbd, &state) == Success)
+                group = state.group;
+        } else {
+            xkbEvent = -1;
+        }
+    }
     std::bitset<256> down;
+    bool keymapChanged = false;
+    const auto followKeymap = [&] {
+        if (!keymapChanged)
+            return;
+        keymapChanged = false;
+        if (typed)
+            typed->reload(down);
+    };
+    // The keys' class in the layout in use; a key the layout leaves empty keeps its first one.
+    const auto keysymOf = [&](int keycode) {
+        const auto code = static_cast<KeyCode>(keycode);
+        KeySym sym = group > 0 ? XkbKeycodeToKeysym(d, code, group, 0) : NoSymbol;
+        if (sym == NoSymbol)
+            sym = XkbKeycodeToKeysym(d, code, 0, 0);
+        return static_cast<uint32_t>(sym);
+    };
     Time releasedAt[256] = {};
     pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake_, POLLIN, 0}};
     while (!stopping_) {
         while (!stopping_ && XPending(d) > 0) {
             XEvent event;
             XNextEvent(d, &event);
+            if (xkbEvent >= 0 && event.type == xkbEvent) {
+                // Xlib reloads its own copy of the map for the key classes as it reads these.
+                const auto* xkb = reinterpret_cast<const XkbEvent*>(&event);
+                if (xkb->any.xkb_type == XkbNewKeyboardNotify)
+                    fprintf(stderr, "DBG NKN changed=%u dev=%d old=%d req=%d\n",
+                            xkb->new_kbd.changed, xkb->new_kbd.device, xkb->new_kbd.old_device,
+                            xkb->new_kbd.req_major);
+                if (xkb->any.xkb_type == XkbMapNotify)
+                    fprintf(stderr, "DBG MAP changed=%u dev=%d\n", xkb->map.changed,
+                            xkb->map.device);
+                if (xkb->any.xkb_type == XkbNewKeyboardNotify || xkb->any.xkb_type == XkbMapNotify)
+                    keymapChanged = true;
+                if (xkb->any.xkb_type == XkbStateNotify) {
+                    group = xkb->state.group;
+                    if (xkb->state.changed & XkbGroupLockMask)
+                        lockedGroup = xkb->state.locked_group;
+                }
+                continue;
+            }
+            if (event.type == MappingNotify) {
+                XRefreshKeyboardMapping(&event.xmapping);
+                keymapChanged = true;
+                continue;
+            }
             XGenericEventCookie* cookie = &event.xcookie;
             if (cookie->type != GenericEvent || cookie->extension != opcode ||
                 !XGetEventData(d, cookie))
@@ -367,12 +485,15 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
                 Press press;
                 press.isRepeat = down.test(static_cast<size_t>(detail)) ||
                                  (raw->time != 0 && releasedAt[detail] == raw->time);
-                down.set(static_cast<size_t>(detail));
                 press.time = static_cast<quint32>(raw->time);
-                press.key = InputTap::keyKind(static_cast<uint32_t>(
-                    XkbKeycodeToKeysym(d, static_cast<KeyCode>(detail), 0, 0)));
+                press.key = InputTap::keyKind(keysymOf(detail));
                 deliver(press, keys);
+                // The new keymap takes the keys held before this one; this one it reads below.
+                followKeymap();
+                down.set(static_cast<size_t>(detail));
                 if (TypedText* t = typedText()) {
+                    if (lockedGroup >= 0)
+                        t->lockLayout(std::exchange(lockedGroup, -1));
                     const auto keycode = static_cast<quint32>(detail);
                     // Our own typing still moves the state (its Shift presses, say).
                     if (!takeExpected(keycode)) {
@@ -388,6 +509,8 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
         }
         if (stopping_)
             break;
+        // Between presses, so the next one does not wait for the new keymap.
+        followKeymap();
         if (poll(fds, 2, -1) < 0)
             continue;
         if (fds[1].revents & POLLIN) {
