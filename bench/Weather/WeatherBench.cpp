@@ -1,10 +1,10 @@
 // The weather sky behind a card repaints up to 24 times a second: one animated frame of a
-// 320 × 520 scene at 1× and 2× (cloud layers already prepared) must stay under 4 ms median, for
-// every kind. Preparing a kind's two cloud layers (once per kind, appearance and size) is
-// measured beside it, as are decoding a recorded forecast answer and the "Weather.json" cache.
-// StillSkyWaits shows a still and an animated scene for 10 s of the event loop and reports
-// the frames each drew: a still sky must draw none after its first paint. Offscreen, every
-// platform service simulated.
+// 320 × 520 scene at 1× and 2× (cloud layers and the steady sky images already prepared) must
+// stay under 4 ms median, for every kind. Preparing a kind's two cloud layers (once per kind,
+// appearance and size) is measured beside it, as are decoding a recorded forecast answer and the
+// "Weather.json" cache. StillSkyWaits shows a still and an animated scene for 10 s of the event
+// loop and reports the frames each drew: a still sky must draw none after its first paint.
+// Offscreen, every platform service simulated.
 
 #include "Platform/sim/Simulations.h"
 #include "Weather/WeatherCloudLayers.h"
@@ -40,6 +40,8 @@ void SkyFrame(benchmark::State& state)
     const auto& layers = WeatherCloudLayers::layers(scene, benchSize, false);
     QImage canvas((benchSize * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(ratio);
+    // Prepared once per card like the cloud layers; only copied in each frame.
+    const auto steady = WeatherSkyImages::images(scene, benchSize, 86, benchFocus, false, ratio);
     double t = 8.0e8;
     for (auto _ : state) {
         t += 1.0 / 24;
@@ -57,7 +59,8 @@ void SkyFrame(benchmark::State& state)
                        false,
                        0.37,
                        layers.farMirrored,
-                       layers.nearMirrored}
+                       layers.nearMirrored,
+                       steady}
             .paint(p);
     }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 using namespace WeatherForecastKit;
@@ -66,13 +67,39 @@ void fillCircle(QPainter& p, QPointF center, double r, const QBrush& brush)
     p.drawEllipse(circle(center, r));
 }
 
-void sunlight(QPainter& p, const SceneFrame& f, QPointF c, double r)
+// The strength of the sun's halo, pulsing slowly.
+double haloStrength(const SceneFrame& f)
 {
-    const double w = f.size.width();
-    const double g = f.still ? 0.54 : 0.5 + 0.08 * (0.5 + 0.5 * std::sin(0.7 * f.t));
+    return f.still ? 0.54 : 0.5 + 0.08 * (0.5 + 0.5 * std::sin(0.7 * f.t));
+}
+
+// The halo's gradient runs from the strength g at r through 0.12 at 4r to clear at 7r. Its
+// alpha is g·A + B, with A falling from 1 at r to 0 at 4r and B the rest (0 at r, 0.12 at 4r,
+// 0 at 7r): B never changes, so it is drawn once with the sky. Over B, the pulse adds the
+// alpha g·A / (1 − B), which draws g·A + B in all.
+void haloSteadyPart(QPainter& p, QPointF c, double r)
+{
     fillCircle(p, c, 7 * r,
                radial(c, r, 7 * r,
-                      {withAlpha(sunColor, g), withAlpha(sunColor, 0.12), withAlpha(sunColor, 0)}));
+                      {withAlpha(sunColor, 0), withAlpha(sunColor, 0.12), withAlpha(sunColor, 0)}));
+}
+
+void haloPulse(QPainter& p, QPointF c, double r)
+{
+    QRadialGradient gradient(c, 4 * r);
+    gradient.setColorAt(0, sunColor);
+    constexpr int steps = 48;
+    for (int i = 0; i <= steps; ++i) {
+        const double x = double(i) / steps;
+        // From r to 4r of the 4r radius.
+        gradient.setColorAt(0.25 + 0.75 * x, withAlpha(sunColor, (1 - x) / (1 - 0.12 * x)));
+    }
+    fillCircle(p, c, 4 * r, gradient);
+}
+
+void sunRays(QPainter& p, const SceneFrame& f, QPointF c, double r)
+{
+    const double w = f.size.width();
     const double turn = f.still ? 0 : 0.035 * f.t;
     for (int i = 0; i < 6; ++i) {
         const double theta = 2 * pi * i / 6 + 0.4 + turn;
@@ -94,11 +121,39 @@ void sunlight(QPainter& p, const SceneFrame& f, QPointF c, double r)
         p.setBrush(fade);
         p.drawConvexPolygon(ray, 3);
     }
+}
+
+void sunCore(QPainter& p, QPointF c, double r)
+{
     fillCircle(p, c, 1.8 * r,
                radial(c, 0.8 * r, 1.8 * r, {rgb(1, 1, 1, 0.55), withAlpha(sunColor, 0)}));
     fillCircle(p, c, r,
                radial(c - QPointF(0.25 * r, 0.25 * r), 0, 1.2 * r,
                       {rgb(1.0, 0.99, 0.90), rgb(1.0, 0.86, 0.42)}));
+}
+
+void sunlight(QPainter& p, const SceneFrame& f, QPointF c, double r)
+{
+    const double g = haloStrength(f);
+    fillCircle(p, c, 7 * r,
+               radial(c, r, 7 * r,
+                      {withAlpha(sunColor, g), withAlpha(sunColor, 0.12), withAlpha(sunColor, 0)}));
+    sunRays(p, f, c, r);
+    sunCore(p, c, r);
+}
+
+void skyGradient(QPainter& p, const WeatherSky& sky, QSizeF size)
+{
+    QLinearGradient gradient(0, 0, 0, size.height());
+    for (int i = 0; i < 3; ++i)
+        gradient.setColorAt(i / 2.0, rgb(sky.stops[std::size_t(i)]));
+    p.fillRect(QRectF(QPointF(0, 0), size), gradient);
+}
+
+// Draws a cached image of device pixels at `at` (device pixels of the painter's space).
+void blit(QPainter& p, const QImage& image, QPoint at, double ratio)
+{
+    p.drawImage(QPointF(at) / ratio, image);
 }
 
 void moon(QPainter& p, QPointF c, double r)
@@ -243,18 +298,28 @@ void WeatherPainter::paint(QPainter& p) const
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    QLinearGradient gradient(0, 0, 0, h);
-    for (int i = 0; i < 3; ++i)
-        gradient.setColorAt(i / 2.0, rgb(sky.stops[std::size_t(i)]));
-    p.fillRect(QRectF(0, 0, w, h), gradient);
+    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const WeatherSkyImages* images = steady && steady->ratio == ratio ? steady.get() : nullptr;
+    if (images)
+        blit(p, images->background, {0, 0}, ratio);
+    else
+        skyGradient(p, sky, size);
 
     if (const int count = starCount(f))
         drawStars(p, stars(f, count));
     if (const auto body = celestial(f)) {
-        if (body->body == Celestial::Body::sun)
-            sunlight(p, f, body->center, body->radius);
-        else
+        if (body->body == Celestial::Body::moon) {
             moon(p, body->center, body->radius);
+        } else if (images) {
+            p.save();
+            p.setOpacity(haloStrength(f));
+            blit(p, images->pulse, images->pulseAt, ratio);
+            p.restore();
+            sunRays(p, f, body->center, body->radius);
+            blit(p, images->core, images->coreAt, ratio);
+        } else {
+            sunlight(p, f, body->center, body->radius);
+        }
     }
 
     const double flash = lightning(f);
@@ -278,8 +343,129 @@ void WeatherPainter::paint(QPainter& p) const
     if (scene.kind == Kind::wind)
         drawWind(p, windStreaks(f));
 
-    shade(p, shading(scene, dark));
+    if (images)
+        blit(p, images->shading, {0, 0}, ratio);
+    else
+        shade(p, shading(scene, dark));
     p.restore();
+}
+
+namespace {
+
+struct SkyKey {
+    QString kind;
+    bool night = false;
+    bool peeking = false;
+    bool dark = false;
+    double w = 0;
+    double h = 0;
+    double unit = 0;
+    double fx = 0;
+    double fy = 0;
+    double fw = 0;
+    double fh = 0;
+    double ratio = 1;
+    friend bool operator==(const SkyKey&, const SkyKey&) = default;
+};
+
+// A transparent image of device pixels covering `rect` (in points) with a pixel to spare,
+// and its place in device pixels.
+std::pair<QImage, QPoint> canvasFor(QRectF rect, double ratio)
+{
+    const QRect pixels(
+        QPoint(int(std::floor(rect.left() * ratio)) - 1, int(std::floor(rect.top() * ratio)) - 1),
+        QPoint(int(std::ceil(rect.right() * ratio)) + 1,
+               int(std::ceil(rect.bottom() * ratio)) + 1));
+    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return {image, pixels.topLeft()};
+}
+
+// A painter on `image` whose points are those of the frame.
+void beginAt(QPainter& p, QImage& image, QPoint at, double ratio)
+{
+    p.begin(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(-QPointF(at) / ratio);
+}
+
+constexpr int skyCacheLimit = 32;
+
+} // namespace
+
+std::shared_ptr<const WeatherSkyImages> WeatherSkyImages::images(const WeatherScene& scene,
+                                                                 QSizeF size, double unit,
+                                                                 QRectF focus, bool dark,
+                                                                 double ratio)
+{
+    // Oldest first; a card shows one entry over and over, so a short list does.
+    static QList<QPair<SkyKey, std::shared_ptr<const WeatherSkyImages>>> cache;
+    const SkyKey key{WeatherScene::kindName(scene.kind),
+                     scene.night,
+                     scene.peeking,
+                     dark,
+                     size.width(),
+                     size.height(),
+                     unit,
+                     focus.x(),
+                     focus.y(),
+                     focus.width(),
+                     focus.height(),
+                     ratio};
+    for (const auto& [k, images] : cache) {
+        if (k == key)
+            return images;
+    }
+    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    if (pixels.isEmpty() || !std::isfinite(ratio) || ratio <= 0 || pixels.width() > 16384 ||
+        pixels.height() > 16384)
+        return nullptr;
+
+    auto result = std::make_shared<WeatherSkyImages>();
+    result->ratio = ratio;
+    const WeatherPainter painter{scene, {}, {}, 2, 0, 0, true, size, unit, focus, dark, 0};
+    const SceneFrame f = painter.frame();
+    const WeatherSky sky(scene, dark);
+    const auto body = celestial(f);
+    const bool sun = body && body->body == Celestial::Body::sun;
+
+    QPainter p;
+    result->background = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    result->background.setDevicePixelRatio(ratio);
+    // A size between pixels leaves the last row and column partly covered.
+    result->background.fill(Qt::transparent);
+    beginAt(p, result->background, {0, 0}, ratio);
+    skyGradient(p, sky, size);
+    if (sun)
+        haloSteadyPart(p, body->center, body->radius);
+    p.end();
+
+    if (sun) {
+        const QPointF c = body->center;
+        const double r = body->radius;
+        std::tie(result->pulse, result->pulseAt) = canvasFor(circle(c, 4 * r), ratio);
+        beginAt(p, result->pulse, result->pulseAt, ratio);
+        haloPulse(p, c, r);
+        p.end();
+        std::tie(result->core, result->coreAt) = canvasFor(circle(c, 1.8 * r), ratio);
+        beginAt(p, result->core, result->coreAt, ratio);
+        sunCore(p, c, r);
+        p.end();
+    }
+
+    result->shading = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    result->shading.setDevicePixelRatio(ratio);
+    result->shading.fill(Qt::transparent);
+    beginAt(p, result->shading, {0, 0}, ratio);
+    painter.shade(p, WeatherForecastKit::shading(scene, dark));
+    p.end();
+
+    if (cache.size() >= skyCacheLimit)
+        cache.removeFirst();
+    cache.append({key, result});
+    return result;
 }
 
 void CloudTexturePainter::paint(QPainter& painter, double pixelRatio) const

@@ -3,12 +3,35 @@
 #include "WeatherForecastKit/WeatherScene.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QSizeF>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
+
+// What of a scene's frames stays the same from one frame to the next, drawn once per kind,
+// appearance, size, unit, focus and pixel ratio, then only copied: the sky with the steady
+// part of the sun's halo under everything, the pulsing part of the halo at full strength (each
+// frame draws it at the pulse's strength), the sun's glow and disc over its rays, and the
+// shading over all. A frame drawn with them is the frame drawn without, to rounding. Images
+// are in device pixels at `ratio`, placed on whole device pixels. Main thread only.
+struct WeatherSkyImages {
+    double ratio = 1;
+    QImage background;
+    QImage pulse;
+    QPoint pulseAt;
+    QImage core;
+    QPoint coreAt;
+    QImage shading;
+
+    // The cached images (a few dozen entries at most; the oldest go first), or fresh ones.
+    static std::shared_ptr<const WeatherSkyImages>
+    images(const WeatherForecastKit::WeatherScene& scene, QSizeF size, double unit, QRectF focus,
+           bool dark, double ratio);
+};
 
 // Draws one frame of the weather scene: the sky, the sun, moon and stars, the two prepared
 // cloud layers drifting sideways, rain and snow, the flash and the bolt, wind streaks and the
@@ -31,10 +54,14 @@ struct WeatherPainter {
     // them instead of drawing through a flipped transform.
     std::optional<QImage> farMirrored = {};
     std::optional<QImage> nearMirrored = {};
+    // The frame's steady parts, when the caller has them for this scene at the painter's
+    // pixel ratio; without them every part is drawn afresh.
+    std::shared_ptr<const WeatherSkyImages> steady = {};
 
     void paint(QPainter& painter) const;
 
 private:
+    friend struct WeatherSkyImages;
     WeatherForecastKit::SceneFrame frame() const;
     void layer(QPainter& painter, const QImage& image, const std::optional<QImage>& flipped,
                double offset, bool mirror) const;

@@ -8,6 +8,7 @@
 #include "Weather/WeatherPainter.h"
 #include "WeatherForecastKit/WeatherForecast.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,6 +17,28 @@
 using namespace WeatherForecastKit;
 
 namespace {
+
+// The sky is decoration: screen readers skip it (no role, no name, not focusable), and what
+// it shows is read from the card's own texts.
+class HiddenSky final : public QAccessibleWidget {
+public:
+    explicit HiddenSky(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        state.focusable = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* hiddenSky(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("WeatherSceneBackground") && object && object->isWidgetType())
+        return new HiddenSky(static_cast<QWidget*>(object));
+    return nullptr;
+}
 
 bool reduceMotion()
 {
@@ -33,6 +56,11 @@ WeatherSceneBackground::WeatherSceneBackground(const QString& symbolName, double
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    static const bool hidden = [] {
+        QAccessible::installFactory(hiddenSky);
+        return true;
+    }();
+    Q_UNUSED(hidden);
     timer_.setInterval(int(std::ceil(1000.0 / 24)));
     connect(&timer_, &QTimer::timeout, this, &WeatherSceneBackground::tick);
     if (const auto& appearance = Platform::installed().appearance)
@@ -148,7 +176,10 @@ void WeatherSceneBackground::paintEvent(QPaintEvent*)
 
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF origin((width() - size_.width()) / 2, (height() - size_.height()) / 2);
+    // Centred on whole device pixels, where the steady parts are copied, not resampled.
+    const double ratio = devicePixelRatioF();
+    const QPointF origin(std::round((width() - size_.width()) / 2 * ratio) / ratio,
+                         std::round((height() - size_.height()) / 2 * ratio) / ratio);
     p.translate(origin);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(QPointF(0, 0), size_), cornerRadius_, cornerRadius_);
@@ -167,6 +198,7 @@ void WeatherSceneBackground::paintEvent(QPaintEvent*)
                            dark,
                            seed_,
                            layers.farMirrored,
-                           layers.nearMirrored};
+                           layers.nearMirrored,
+                           WeatherSkyImages::images(scene, size_, unit_, focus_, dark, ratio)};
     painter.paint(p);
 }

@@ -12,8 +12,8 @@
 // neighbouring cards differ. Follows the appearance: dark scenes in the dark appearance, a
 // still picture (t = seed × 7.3) when not `animated` or when the desktop asks for reduced
 // motion. While animated and shown it repaints at most 24 times a second; still or hidden, no
-// timer runs. Decorative only: it takes no clicks. Used by the weather-and-calendar panel's
-// day and hour cards. Main thread only.
+// timer runs. Decorative only: it takes no clicks and no focus, and screen readers skip it.
+// Used by the weather-and-calendar panel's day and hour cards. Main thread only.
 class WeatherSceneBackground final : public QWidget {
     Q_OBJECT
 public:

@@ -47,6 +47,7 @@ WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    PanelDecoration::testFrame(this, QStringLiteral("weather.settings"));
 
     if (!combined) {
         auto* module = new QGroupBox(QStringLiteral("Module"), this);

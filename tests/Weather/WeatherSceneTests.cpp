@@ -4,8 +4,13 @@
 #include "Weather/WeatherSceneBackground.h"
 #include "WeatherForecastKit/WeatherScene.h"
 
+#include <QAccessible>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +177,28 @@ TEST_F(WeatherSceneRenderTest, AnimatedFramesMoveWithTheClockAndStillOnesDoNot)
     EXPECT_EQ(render(scene), still);
 }
 
+TEST_F(WeatherSceneRenderTest, ScreenReadersSkipTheSky)
+{
+    QWidget card;
+    auto* label = new QLabel(QStringLiteral("Sunny, 21°"), &card);
+    auto* sky = new WeatherSceneBackground(QStringLiteral("sun.max"), 30, QSizeF(112, 156), focus,
+                                           18, true, 0.5, &card);
+    card.show();
+    QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(sky);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->role(), QAccessible::NoRole);
+    EXPECT_TRUE(seen->state().invisible);
+    EXPECT_FALSE(seen->state().focusable);
+    EXPECT_TRUE(seen->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(seen->text(QAccessible::Description).isEmpty());
+    EXPECT_EQ(sky->focusPolicy(), Qt::NoFocus);
+    // The card's own text is still read.
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->role(), QAccessible::StaticText);
+    EXPECT_FALSE(text->state().invisible);
+}
+
 TEST_F(WeatherSceneRenderTest, CloudLayersAreSharedPerKindAppearanceAndWholePointSize)
 {
     const WeatherScene rain(QStringLiteral("cloud.rain"));
@@ -199,6 +226,92 @@ TEST_F(WeatherSceneRenderTest, CloudLayersAreSharedPerKindAppearanceAndWholePoin
     for (int x = 0; x < near.width(); x += 4)
         opaque += qAlpha(near.pixel(x, near.height() * 38 / 100)) > 128;
     EXPECT_GT(opaque, 10);
+}
+
+// The steady parts are drawn once and copied: every frame must look as it does drawn whole.
+// Each kind by day and night, animated at two moments and still, light and dark, at 1× and 2×,
+// on a card whose size and focus fall between pixels.
+TEST_F(WeatherSceneRenderTest, FramesWithTheSteadyImagesMatchFramesDrawnWhole)
+{
+    const QSizeF size(101.5, 143.25);
+    const QRectF centre(27.3, 35.6, 47.1, 47.1);
+    const char* const symbols[] = {
+        "sun.max",         "moon.stars", "cloud.sun", "cloud.moon", "cloud", "cloud.rain",
+        "cloud.bolt.rain", "cloud.snow", "cloud.fog", "wind",       ""};
+    const auto frame = [&](const WeatherScene& scene, double t, bool still, bool dark, int ratio,
+                           bool withImages) {
+        const auto& layers = WeatherCloudLayers::layers(scene, size, dark);
+        QImage image((size * ratio).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        WeatherPainter{scene,
+                       layers.far,
+                       layers.near,
+                       layers.scale,
+                       layers.margin,
+                       t,
+                       still,
+                       size,
+                       27,
+                       centre,
+                       dark,
+                       0.37,
+                       layers.farMirrored,
+                       layers.nearMirrored,
+                       withImages ? WeatherSkyImages::images(scene, size, 27, centre, dark, ratio)
+                                  : nullptr}
+            .paint(p);
+        return image;
+    };
+    for (const char* symbol : symbols) {
+        for (const bool dark : {false, true}) {
+            for (const int ratio : {1, 2}) {
+                const WeatherScene scene{QString::fromLatin1(symbol)};
+                for (const auto& [t, still] :
+                     {std::pair{8.0e8, false}, std::pair{8.0e8 + 3.7, false},
+                      std::pair{stillTime(0.37), true}}) {
+                    SCOPED_TRACE(testing::Message() << symbol << (dark ? " dark" : " light") << " "
+                                                    << ratio << "x t=" << t);
+                    const QImage whole = frame(scene, t, still, dark, ratio, false);
+                    const QImage copied = frame(scene, t, still, dark, ratio, true);
+                    int worst = 0;
+
+                    for (int y = 0; y < whole.height(); ++y) {
+                        const auto* a = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+                        const auto* b = reinterpret_cast<const QRgb*>(copied.constScanLine(y));
+                        for (int x = 0; x < whole.width(); ++x) {
+                            worst = std::max({worst, std::abs(qRed(a[x]) - qRed(b[x])),
+                                              std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                              std::abs(qBlue(a[x]) - qBlue(b[x])),
+                                              std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+                        }
+                    }
+                    // The halo in two parts rounds twice: a level or two apart there.
+                    EXPECT_LE(worst, 3) << "channel levels apart at worst";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WeatherSceneRenderTest, SteadyImagesAreSharedPerSceneAndPlace)
+{
+    const WeatherScene sun(QStringLiteral("sun.max"));
+    const auto a = WeatherSkyImages::images(sun, card, 30, focus, false, 2);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(WeatherSkyImages::images(sun, card, 30, focus, false, 2), a);
+    EXPECT_NE(WeatherSkyImages::images(sun, card, 30, focus, true, 2), a) << "dark";
+    EXPECT_NE(WeatherSkyImages::images(sun, card, 30, focus, false, 1), a) << "another ratio";
+    EXPECT_NE(WeatherSkyImages::images(sun, card, 30, focus.translated(4, 0), false, 2), a)
+        << "the sun moved";
+    EXPECT_EQ(a->background.size(), QSize(224, 312));
+    EXPECT_FALSE(a->pulse.isNull());
+    const auto cloudy =
+        WeatherSkyImages::images(WeatherScene(QStringLiteral("cloud")), card, 30, focus, false, 2);
+    ASSERT_TRUE(cloudy);
+    EXPECT_TRUE(cloudy->pulse.isNull()) << "no sun, nothing pulses";
+    EXPECT_FALSE(WeatherSkyImages::images(sun, QSizeF(), 30, focus, false, 2));
 }
 
 } // namespace

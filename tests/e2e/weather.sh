@@ -3,7 +3,8 @@
 # panel, whose location prompt holds a city picker; a loopback forecast service is named in a
 # test Info.json and the isolated run finds cities in the offline catalogue. Typing "Lisb" and
 # Return makes Lisbon the weather's city and shows its forecast; the log holds neither the
-# typed text nor the coordinates.
+# typed text nor the coordinates. Ctrl+Comma in the panel opens the settings window at the
+# weather's page and puts the panel away.
 set -u
 bin=$1
 server=$2
@@ -56,6 +57,18 @@ check "and its days read" grep -q '"dailyForecast":\[{' "$scratch/store/Weather.
 check "the panel shows Lisbon's conditions" wait_for "$scratch/err" "FLOATDIAG testframe weather.conditions {{" 10
 check "the log holds no typed text" bash -c "! grep -q 'Lisb' '$scratch/err' '$scratch/out'"
 check "nor the coordinates" bash -c "! grep -qE '38\.71|-9\.13' '$scratch/err' '$scratch/out'"
+
+xdotool key ctrl+comma
+window_of() { xwininfo -root -tree | grep -F "\"$1\": (\"tolvane-check\"" | awk '{print $1}' | head -n1; }
+shows() { local id; id=$(window_of "$1"); [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable; }
+wait_until() { # wait_until SECONDS COMMAND...
+  local deadline=$((SECONDS + $1)); shift
+  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+check "Ctrl+Comma opens the settings window" wait_until 10 shows Tolvane
+check "at the weather's page" wait_for "$scratch/err" "FLOATDIAG testframe weather.settings {{" 10
+check "and puts the panel away" wait_for "$scratch/err" "FLOATDIAG testframe weather.conditions gone" 10
 check "the app still runs" kill -0 "${pids[1]}"
 
 [ "$failed" -eq 0 ] || tail -40 "$scratch/err"
