@@ -1,10 +1,10 @@
 // The weather sky behind a card repaints up to 24 times a second: one animated frame of a
-// 320 × 520 scene at 1× and 2× (cloud layers and the steady sky images already prepared) must
-// stay under 4 ms median, for every kind. Preparing a kind's two cloud layers (once per kind,
-// appearance and size) is measured beside it, as are decoding a recorded forecast answer and the
-// "Weather.json" cache. StillSkyWaits shows a still and an animated scene for 10 s of the event
-// loop and reports the frames each drew: a still sky must draw none after its first paint.
-// Offscreen, every platform service simulated.
+// 320 × 520 scene at 1× and 2× (cloud layers at the ratio and the steady sky images already
+// prepared) must stay under 4 ms median, for every kind. Preparing a kind's two cloud layers
+// (once per kind, appearance and size) is measured beside it, as are decoding a recorded
+// forecast answer and the "Weather.json" cache. StillSkyWaits shows a still and an animated
+// scene for 10 s of the event loop and reports the frames each drew: a still sky must draw
+// none after its first paint. Offscreen, every platform service simulated.
 
 #include "Platform/sim/Simulations.h"
 #include "Weather/WeatherCloudLayers.h"
@@ -37,7 +37,7 @@ void SkyFrame(benchmark::State& state)
     const int ratio = int(state.range(1));
     state.SetLabel(symbol.toStdString());
     const WeatherScene scene(symbol);
-    const auto& layers = WeatherCloudLayers::layers(scene, benchSize, false);
+    const auto& layers = WeatherCloudLayers::layers(scene, benchSize, false, ratio);
     QImage canvas((benchSize * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     canvas.setDevicePixelRatio(ratio);
     // Prepared once per card like the cloud layers; only copied in each frame.
@@ -60,7 +60,8 @@ void SkyFrame(benchmark::State& state)
                        0.37,
                        layers.farMirrored,
                        layers.nearMirrored,
-                       steady}
+                       steady,
+                       layers.width}
             .paint(p);
     }
 }

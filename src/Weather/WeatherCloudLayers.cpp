@@ -71,8 +71,56 @@ const WeatherCloudLayers& WeatherCloudLayers::layers(const WeatherScene& scene, 
     if (hasNearLayer(scene.kind))
         result.near = render({scene, sky, canvas, size, result.margin, true});
     if (result.far)
+        result.width = result.far->width() / result.scale;
+    else if (result.near)
+        result.width = result.near->width() / result.scale;
+    if (result.far)
         result.farMirrored = result.far->mirrored(true, false);
     if (result.near)
         result.nearMirrored = result.near->mirrored(true, false);
+    return *cache.insert(key, result);
+}
+
+namespace {
+
+// `image` (of `scale` pixels per point) drawn at `ratio` as a frame would draw it.
+std::optional<QImage> rescaled(const std::optional<QImage>& image, double scale, double ratio)
+{
+    if (!image)
+        return std::nullopt;
+    const QSizeF points = QSizeF(image->size()) / scale;
+    QImage result(
+        QSize(int(std::ceil(points.width() * ratio)), int(std::ceil(points.height() * ratio))),
+        QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return std::nullopt;
+    result.fill(Qt::transparent);
+    QPainter p(&result);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), points * ratio), *image);
+    return result;
+}
+
+} // namespace
+
+const WeatherCloudLayers& WeatherCloudLayers::layers(const WeatherScene& scene, QSizeF size,
+                                                     bool dark, double ratio)
+{
+    const WeatherCloudLayers& full = layers(scene, size, dark);
+    if (!std::isfinite(ratio) || ratio <= 0 || ratio == full.scale || ratio > 8)
+        return full;
+    static QHash<QPair<Key, double>, WeatherCloudLayers> cache;
+    const QPair<Key, double> key{Key{WeatherScene::kindName(scene.kind), scene.night, dark,
+                                     wholePoints(size.width()), wholePoints(size.height())},
+                                 ratio};
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return *found;
+    WeatherCloudLayers result = full;
+    result.scale = ratio;
+    result.far = rescaled(full.far, full.scale, ratio);
+    result.near = rescaled(full.near, full.scale, ratio);
+    result.farMirrored = rescaled(full.farMirrored, full.scale, ratio);
+    result.nearMirrored = rescaled(full.nearMirrored, full.scale, ratio);
     return *cache.insert(key, result);
 }

@@ -17,6 +17,9 @@ struct WeatherCloudLayers {
     double scale = 2;
     // Extra width on each side of the card, so that the layers can drift.
     double margin = 0;
+    // The layers' width in points as first drawn at 2× (scaled copies keep it), where the
+    // mirrored ones are placed.
+    double width = 0;
     // The same bitmaps mirrored, for the cards whose seed mirrors the clouds.
     std::optional<QImage> farMirrored;
     std::optional<QImage> nearMirrored;
@@ -24,4 +27,9 @@ struct WeatherCloudLayers {
     // The cached layers, or freshly prepared ones.
     static const WeatherCloudLayers& layers(const WeatherForecastKit::WeatherScene& scene,
                                             QSizeF size, bool dark);
+    // The same layers at `ratio` device pixels per point, scaled down once from the 2× ones
+    // as each frame would scale them, so that a frame copies them instead; the 2× ones where
+    // `ratio` is 2 or no ratio at all.
+    static const WeatherCloudLayers& layers(const WeatherForecastKit::WeatherScene& scene,
+                                            QSizeF size, bool dark, double ratio);
 };

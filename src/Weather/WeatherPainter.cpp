@@ -119,7 +119,7 @@ void sunRays(QPainter& p, const SceneFrame& f, QPointF c, double r)
         fade.setColorAt(1, withAlpha(sunColor, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(fade);
-        p.drawConvexPolygon(ray, 3);
+        WeatherBands::fillConvex(p, QPolygonF({ray[0], ray[1], ray[2]}));
     }
 }
 
@@ -271,7 +271,7 @@ void WeatherPainter::layer(QPainter& p, const QImage& image, const std::optional
             return;
         }
         // Drawn through the mirror at x, the layer covers size.width − x − width unmirrored.
-        x = size.width() - x - width;
+        x = size.width() - x - (layerWidth > 0 ? layerWidth : width);
         drawn = &*flipped;
     }
     // On whole device pixels the layer is copied instead of resampled.
@@ -532,6 +532,63 @@ void CloudTexturePainter::paint(QPainter& painter, double pixelRatio) const
         painter.fillRect(QRectF(0, band.y0, size.width(), size.height() - band.y0), g);
     }
 }
+
+namespace WeatherBands {
+
+namespace {
+
+// The part of a convex polygon between two heights (a convex polygon again).
+QPolygonF between(const QPolygonF& polygon, double top, double bottom)
+{
+    const auto cut = [](const QPolygonF& in, double y, bool keepBelow) {
+        QPolygonF out;
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QPointF a = in[i];
+            const QPointF b = in[(i + 1) % in.size()];
+            const bool inA = keepBelow ? a.y() >= y : a.y() <= y;
+            const bool inB = keepBelow ? b.y() >= y : b.y() <= y;
+            if (inA)
+                out << a;
+            if (inA != inB)
+                out << QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+        }
+        return out;
+    };
+    return cut(cut(polygon, top, true), bottom, false);
+}
+
+// Spans one fill may hand the raster engine before it splits the fill over its thread pool,
+// whose hand-offs cost far more than these small fills themselves.
+constexpr double spansPerFill = 60;
+
+} // namespace
+
+void fillConvex(QPainter& p, const QPolygonF& polygon)
+{
+    const QTransform& device = p.deviceTransform();
+    const QRectF bounds = device.map(polygon).boundingRect();
+    if (polygon.size() < 3 || device.type() > QTransform::TxScale || device.m22() <= 0 ||
+        !bounds.isValid() || bounds.height() > 16384) {
+        p.drawConvexPolygon(polygon);
+        return;
+    }
+    // Each row of pixels holds a span or two inside and one per pixel its edges cross.
+    const double spansPerRow = 4 + 2 * bounds.width() / std::max(bounds.height(), 1.0);
+    const int rows = std::max(1, int(spansPerFill / spansPerRow));
+    if (bounds.height() <= rows) {
+        p.drawConvexPolygon(polygon);
+        return;
+    }
+    // Cut on whole device rows, so that every pixel's coverage comes from one piece.
+    for (double y = std::floor(bounds.top()); y < bounds.bottom(); y += rows) {
+        const QPolygonF piece = between(polygon, (y - device.dy()) / device.m22(),
+                                        (y + rows - device.dy()) / device.m22());
+        if (piece.size() >= 3)
+            p.drawConvexPolygon(piece);
+    }
+}
+
+} // namespace WeatherBands
 
 namespace WeatherImageBlur {
 

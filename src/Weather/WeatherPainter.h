@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -57,6 +58,9 @@ struct WeatherPainter {
     // The frame's steady parts, when the caller has them for this scene at the painter's
     // pixel ratio; without them every part is drawn afresh.
     std::shared_ptr<const WeatherSkyImages> steady = {};
+    // The layers' width in points where it is not their images' (copies scaled to another
+    // ratio round it up to whole pixels); the mirrored layers are placed by it.
+    double layerWidth = 0;
 
     void paint(QPainter& painter) const;
 
@@ -85,6 +89,12 @@ struct CloudTexturePainter {
     // made at that resolution.
     void paint(QPainter& painter, double pixelRatio) const;
 };
+
+namespace WeatherBands {
+// Fills a convex polygon with the painter's brush as `drawConvexPolygon` does, in bands of
+// whole device rows small enough that the raster engine fills each on this thread.
+void fillConvex(QPainter& painter, const QPolygonF& polygon);
+} // namespace WeatherBands
 
 namespace WeatherImageBlur {
 // A Gaussian-like blur of `sigma` pixels over a premultiplied ARGB image (three box passes

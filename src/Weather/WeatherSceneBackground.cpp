@@ -169,15 +169,16 @@ void WeatherSceneBackground::paintEvent(QPaintEvent*)
         return;
     const WeatherScene scene(symbolName_);
     const bool dark = FloatingEnvironment::appearance(this).dark;
-    const WeatherCloudLayers& layers = WeatherCloudLayers::layers(scene, size_, dark);
+    // Centred on whole device pixels, where the layers and steady parts are copied, not
+    // resampled.
+    const double ratio = devicePixelRatioF();
+    const WeatherCloudLayers& layers = WeatherCloudLayers::layers(scene, size_, dark, ratio);
     const bool still = isStill();
     if (!still)
         ++framesDrawn;
 
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // Centred on whole device pixels, where the steady parts are copied, not resampled.
-    const double ratio = devicePixelRatioF();
     const QPointF origin(std::round((width() - size_.width()) / 2 * ratio) / ratio,
                          std::round((height() - size_.height()) / 2 * ratio) / ratio);
     p.translate(origin);
@@ -199,6 +200,7 @@ void WeatherSceneBackground::paintEvent(QPaintEvent*)
                            seed_,
                            layers.farMirrored,
                            layers.nearMirrored,
-                           WeatherSkyImages::images(scene, size_, unit_, focus_, dark, ratio)};
+                           WeatherSkyImages::images(scene, size_, unit_, focus_, dark, ratio),
+                           layers.width};
     painter.paint(p);
 }

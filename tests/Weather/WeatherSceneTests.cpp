@@ -7,9 +7,11 @@
 #include <QAccessible>
 #include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -228,7 +230,8 @@ TEST_F(WeatherSceneRenderTest, CloudLayersAreSharedPerKindAppearanceAndWholePoin
     EXPECT_GT(opaque, 10);
 }
 
-// The steady parts are drawn once and copied: every frame must look as it does drawn whole.
+// The steady parts are drawn once and copied, the cloud layers scaled once to the ratio: every
+// frame must look as it does drawn whole.
 // Each kind by day and night, animated at two moments and still, light and dark, at 1× and 2×,
 // on a card whose size and focus fall between pixels.
 TEST_F(WeatherSceneRenderTest, FramesWithTheSteadyImagesMatchFramesDrawnWhole)
@@ -240,7 +243,8 @@ TEST_F(WeatherSceneRenderTest, FramesWithTheSteadyImagesMatchFramesDrawnWhole)
         "cloud.bolt.rain", "cloud.snow", "cloud.fog", "wind",       ""};
     const auto frame = [&](const WeatherScene& scene, double t, bool still, bool dark, int ratio,
                            bool withImages) {
-        const auto& layers = WeatherCloudLayers::layers(scene, size, dark);
+        const auto& layers = withImages ? WeatherCloudLayers::layers(scene, size, dark, ratio)
+                                        : WeatherCloudLayers::layers(scene, size, dark);
         QImage image((size * ratio).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
@@ -260,7 +264,8 @@ TEST_F(WeatherSceneRenderTest, FramesWithTheSteadyImagesMatchFramesDrawnWhole)
                        layers.farMirrored,
                        layers.nearMirrored,
                        withImages ? WeatherSkyImages::images(scene, size, 27, centre, dark, ratio)
-                                  : nullptr}
+                                  : nullptr,
+                       layers.width}
             .paint(p);
         return image;
     };
@@ -290,6 +295,60 @@ TEST_F(WeatherSceneRenderTest, FramesWithTheSteadyImagesMatchFramesDrawnWhole)
                     // The halo in two parts rounds twice: a level or two apart there.
                     EXPECT_LE(worst, 3) << "channel levels apart at worst";
                 }
+            }
+        }
+    }
+}
+
+// Long thin fills go in bands of rows; the bands must add up to the whole fill, no seam, no
+// gap, at any angle, ratio and offset.
+TEST_F(WeatherSceneRenderTest, BandedFillsMatchWholeFills)
+{
+    const QPointF c(61.3, 70.7);
+    for (const int ratio : {1, 2}) {
+        for (const double offset : {0.0, 0.5, 0.37}) {
+            for (int step = 0; step < 12; ++step) {
+                const double theta = 0.4 + step * 0.53;
+                SCOPED_TRACE(testing::Message()
+                             << ratio << "x offset " << offset << " angle " << theta);
+                const QPolygonF wedge(
+                    {c, c + 150 * QPointF(std::cos(theta - 0.07), std::sin(theta - 0.07)),
+                     c + 150 * QPointF(std::cos(theta + 0.07), std::sin(theta + 0.07))});
+                const auto fill = [&](bool banded) {
+                    QImage image(QSize(240, 260) * ratio, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(ratio);
+                    image.fill(QColor(40, 90, 200));
+                    QPainter p(&image);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    p.translate(offset, offset);
+                    QLinearGradient fade(c, c + 150 * QPointF(std::cos(theta), std::sin(theta)));
+                    fade.setColorAt(0, QColor(255, 222, 140, 51)); // the rays' strongest
+                    fade.setColorAt(1, QColor(255, 222, 140, 0));
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(fade);
+                    if (banded)
+                        WeatherBands::fillConvex(p, wedge);
+                    else
+                        p.drawConvexPolygon(wedge);
+                    return image;
+                };
+                const QImage whole = fill(false);
+                const QImage banded = fill(true);
+                int worst = 0;
+                int changed = 0;
+                for (int y = 0; y < whole.height(); ++y) {
+                    for (int x = 0; x < whole.width(); ++x) {
+                        const QRgb a = whole.pixel(x, y);
+                        const QRgb b = banded.pixel(x, y);
+                        const int d =
+                            std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                        worst = std::max(worst, d);
+                        changed += d > 0;
+                    }
+                }
+                EXPECT_LE(worst, 1);
+                EXPECT_LT(changed, 200) << "pixels a level apart";
             }
         }
     }

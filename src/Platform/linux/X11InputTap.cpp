@@ -443,13 +443,6 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
             if (xkbEvent >= 0 && event.type == xkbEvent) {
                 // Xlib reloads its own copy of the map for the key classes as it reads these.
                 const auto* xkb = reinterpret_cast<const XkbEvent*>(&event);
-                if (xkb->any.xkb_type == XkbNewKeyboardNotify)
-                    fprintf(stderr, "DBG NKN changed=%u dev=%d old=%d req=%d\n",
-                            xkb->new_kbd.changed, xkb->new_kbd.device, xkb->new_kbd.old_device,
-                            xkb->new_kbd.req_major);
-                if (xkb->any.xkb_type == XkbMapNotify)
-                    fprintf(stderr, "DBG MAP changed=%u dev=%d\n", xkb->map.changed,
-                            xkb->map.device);
                 if (xkb->any.xkb_type == XkbNewKeyboardNotify || xkb->any.xkb_type == XkbMapNotify)
                     keymapChanged = true;
                 if (xkb->any.xkb_type == XkbStateNotify) {
