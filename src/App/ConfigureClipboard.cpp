@@ -10,7 +10,9 @@
 #include "Clipboard/QuickPaste.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "KavoList/FloatingKavoListView.h"
+#include "KavoList/KavoListListView.h"
 #include "KavoList/KavoListModel.h"
+#include "KavoList/KavoListPanelController.h"
 #include "KavoList/KavoListSync.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
@@ -48,6 +50,20 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
             actions.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
             actions.pasteAtCursor = [] { ClipboardPaster::pasteAtCursor(); };
             return new ClipboardListView(*clipboard, std::move(actions));
+        });
+    };
+
+    // KavoList's list panel of the same builds, behind KavoList's lock.
+    KavoListPanelController::shared().makeContent = [kavoList, privacy](QObject*) -> QWidget* {
+        return new LockGateView(OwnModule::kavoList, *privacy, [kavoList]() -> QWidget* {
+            KavoListListView::Actions actions;
+            actions.hide = [] { KavoListPanelController::shared().hide(); };
+            actions.openSettings = [] {
+                if (FloatingTools::settingsOpener)
+                    FloatingTools::settingsOpener(SettingsTab::kavoList, std::nullopt);
+            };
+            actions.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
+            return new KavoListListView(*kavoList, std::move(actions));
         });
     };
 

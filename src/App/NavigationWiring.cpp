@@ -20,6 +20,7 @@
 #include "InputSounds/InputSoundSettings.h"
 #include "KavoLaunch/StandIns.h"
 #include "KavoList/KavoListModel.h"
+#include "KavoList/KavoListPanelController.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ModuleBar.h"
@@ -62,6 +63,8 @@ ListPanelController* listPanelController(OwnModule module)
         return &CurrencyPanelController::shared();
     case OwnModule::weather:
         return &WeatherPanelController::shared();
+    case OwnModule::kavoList:
+        return &KavoListPanelController::shared();
     default:
         return nullptr;
     }

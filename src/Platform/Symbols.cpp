@@ -962,6 +962,27 @@ const std::map<QString, Entry>& table()
               p.drawPath(dollar);
               p.drawLine(QPointF(0.5, 0.26), QPointF(0.5, 0.74));
           }}},
+        {QStringLiteral("arrow.right"),
+         {{QStringLiteral("go-next-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.16, 0.5), QPointF(0.84, 0.5));
+              p.drawLine(QPointF(0.6, 0.26), QPointF(0.84, 0.5));
+              p.drawLine(QPointF(0.6, 0.74), QPointF(0.84, 0.5));
+          }}},
+        // A pencil lying from the bottom left to the top right: rename.
+        {QStringLiteral("pencil"),
+         {{QStringLiteral("document-edit-symbolic")},
+          [](QPainter& p) {
+              QPainterPath pencil;
+              pencil.moveTo(0.2, 0.8);
+              pencil.lineTo(0.24, 0.62);
+              pencil.lineTo(0.66, 0.2);
+              pencil.lineTo(0.8, 0.34);
+              pencil.lineTo(0.38, 0.76);
+              pencil.closeSubpath();
+              p.drawPath(pencil);
+              p.drawLine(QPointF(0.58, 0.28), QPointF(0.72, 0.42));
+          }}},
     };
     return entries;
 }
