@@ -2,6 +2,7 @@
 
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingShowSignal.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
@@ -9,11 +10,18 @@
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/Pieces/FloatingSearchField.h"
 #include "KavoList/KavoListModel.h"
+#include "KavoList/KavoListNewItemEditor.h"
+#include "KavoList/NewItemButton.h"
 #include "KavoListKit/KavoListRules.h"
+#include "Platform/Clock.h"
+#include "Platform/InProcessPasteboard.h"
+#include "Platform/Platform.h"
 
+#include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,80 +36,6 @@ QString categoryTitle(KavoListCategory category)
 {
     return ListCategoryCapsules::capsule(category).title;
 }
-
-// One snippet: its title, its shortcut and a delete button; a click anywhere else pastes it.
-class KavoItemCard final : public QWidget {
-public:
-    KavoItemCard(const TextReplacement& item, bool selected, std::function<void()> paste,
-                 std::function<void()> remove, int width, QWidget* parent)
-        : QWidget(parent), paste_(std::move(paste))
-    {
-        setFixedWidth(width);
-        setCursor(Qt::PointingHandCursor);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 8, 8, 8);
-        row->setSpacing(8);
-        auto* column = new QVBoxLayout;
-        column->setSpacing(2);
-        auto* title = new QLabel(item.displayName(), this);
-        title->setTextFormat(Qt::PlainText);
-        title->setWordWrap(false);
-        QFont bold = title->font();
-        bold.setWeight(QFont::DemiBold);
-        title->setFont(bold);
-        column->addWidget(title);
-        auto* shortcut = new QLabel(
-            item.shortcut.isEmpty() ? QStringLiteral("(no shortcut)") : item.shortcut, this);
-        shortcut->setTextFormat(Qt::PlainText);
-        shortcut->setForegroundRole(QPalette::PlaceholderText);
-        QFont small = shortcut->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        shortcut->setFont(small);
-        column->addWidget(shortcut);
-        row->addLayout(column, 1);
-        row->addWidget(new CardButton(QStringLiteral("trash"), QStringLiteral("Delete"),
-                                      std::move(remove), this));
-        selected_ = selected;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.045);
-        const double border = selected_ ? 1.5 : 0.6;
-        QPainterPath path;
-        path.addRoundedRect(
-            QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 14, 14);
-        painter.fillPath(path, fill);
-        QColor stroke = selected_ ? palette().color(QPalette::Highlight) : QColor(Qt::white);
-        if (!selected_)
-            stroke.setAlphaF(0.08);
-        painter.setPen(QPen(stroke, border));
-        painter.drawPath(path);
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        // Taking the press is what brings the release, and with it the click, to the card.
-        if (event->button() == Qt::LeftButton)
-            event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            // The card may go away with the paste: run it on a later turn.
-            auto paste = paste_;
-            QTimer::singleShot(0, parentWidget(), [paste] { paste(); });
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> paste_;
-    bool selected_ = false;
-};
 
 } // namespace
 
@@ -168,6 +102,10 @@ FloatingKavoListView::FloatingKavoListView(KavoListModel& model, FloatingKavoLis
     auto* header = makeCollectionTabHeader(width, FloatingToolID::kavoList,
                                            QStringLiteral("Kavo List Settings"),
                                            QStringLiteral("Close Kavo List (Esc)"), this);
+    // The New Item button follows the tab switch.
+    newItem_ = new NewItemButton(header);
+    connect(newItem_, &NewItemButton::clicked, this, &FloatingKavoListView::openNewItem);
+    static_cast<QHBoxLayout*>(header->layout())->insertWidget(1, newItem_);
     stack->addWidget(header);
 
     card_ = new QWidget(this);
@@ -221,16 +159,20 @@ FloatingKavoListView::FloatingKavoListView(KavoListModel& model, FloatingKavoLis
                 if (tool != FloatingToolID::clipboard)
                     return;
                 QTimer::singleShot(focusDelayMilliseconds, this, [this] {
-                    if (search_)
+                    if (search_ && !draft_.isOpen())
                         search_->lineEdit()->setFocus(Qt::OtherFocusReason);
                 });
             });
+    connect(&draft_, &KavoListDraft::openChanged, this, &FloatingKavoListView::applyMode);
+    setAcceptDrops(true);
     refreshNow();
 }
 
 QWidget* FloatingKavoListView::cardAt(int index) const
 {
-    return index >= 0 && index < cards_.size() ? cards_.at(index).data() : nullptr;
+    if (!list_ || index < 0 || index >= list_->cards().size())
+        return nullptr;
+    return list_->cards().at(index);
 }
 
 void FloatingKavoListView::refresh()
@@ -260,7 +202,13 @@ void FloatingKavoListView::rebuildList()
 {
     delete list_.data();
     delete empty_.data();
-    cards_.clear();
+    // A card's edit state lives on only while its item is shown.
+    for (auto it = cardStates_.begin(); it != cardStates_.end();) {
+        const bool shown =
+            std::any_of(shown_.begin(), shown_.end(),
+                        [&it](const TextReplacement& i) { return i.id == it->first; });
+        it = shown ? std::next(it) : cardStates_.erase(it);
+    }
     if (shown_.isEmpty()) {
         empty_ = new QLabel(emptyText(model_.items().isEmpty()), listHolder_);
         empty_->setAlignment(Qt::AlignCenter);
@@ -269,24 +217,85 @@ void FloatingKavoListView::rebuildList()
         empty_->setForegroundRole(QPalette::PlaceholderText);
         listHolder_->layout()->addWidget(empty_);
     } else {
-        list_ = new QWidget(listHolder_);
-        auto* cards = new QVBoxLayout(list_);
-        cards->setContentsMargins(0, 0, 0, 0);
-        cards->setSpacing(8);
-        for (int i = 0; i < shown_.size(); ++i) {
-            const TextReplacement item = shown_.at(i);
-            auto* card = new KavoItemCard(
-                item, selected_ == i, [this, item] { paste(item); }, [this, item] { remove(item); },
-                width - 20, list_);
-            floatingTestFrame(card, QStringLiteral("kavolist.card.%1").arg(i));
-            cards->addWidget(card);
-            cards_ << card;
-        }
+        list_ = new KavoItemList(
+            shown_, selected_, cardStates_, model_,
+            [this](const TextReplacement& item) { paste(item); },
+            [this](const TextReplacement& item) { remove(item); }, width - 20, listHolder_);
         listHolder_->layout()->addWidget(list_);
     }
     listHolder_->adjustSize();
     card_->adjustSize();
     adjustSize();
+}
+
+void FloatingKavoListView::applyMode()
+{
+    const bool editing = draft_.isOpen();
+    newItem_->setEditing(editing);
+    search_->setVisible(!editing);
+    capsules_->setVisible(!editing);
+    listHolder_->setVisible(!editing);
+    footer_->setVisible(!editing);
+    if (editing && !editor_) {
+        editor_ = new KavoListNewItemEditor(
+            draft_, model_, [this] { saveNewItem(); }, [this] { draft_.reset(); }, card_);
+        static_cast<QVBoxLayout*>(card_->layout())->insertWidget(0, editor_);
+    } else if (!editing && editor_) {
+        editor_->hide();
+        editor_->deleteLater();
+        editor_ = nullptr;
+    }
+    // While the form is open the window takes every click and drop, not only on its surfaces.
+    if (FloatingToolHost* host = FloatingTools::existingHost(FloatingToolID::clipboard)) {
+        if (FloatingPanel* panel = host->panel())
+            panel->setHoldsMouse(editing);
+    }
+    card_->adjustSize();
+    adjustSize();
+}
+
+void FloatingKavoListView::openNewItem()
+{
+    if (draft_.isOpen())
+        return;
+    draft_.reset();
+    draft_.setOpen(true);
+}
+
+void FloatingKavoListView::saveNewItem()
+{
+    const auto item = draft_.makeItem(Platform::clock().now());
+    if (!item)
+        return;
+    model_.add(*item);
+    draft_.reset();
+    showMessage(QStringLiteral("Saved"));
+}
+
+void FloatingKavoListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Content dropped on the cards becomes a new item, as if dropped into the editor.
+    if (!draft_.isOpen() && event->mimeData()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    QWidget::dragEnterEvent(event);
+}
+
+void FloatingKavoListView::dropEvent(QDropEvent* event)
+{
+    if (draft_.isOpen() || !event->mimeData()) {
+        QWidget::dropEvent(event);
+        return;
+    }
+    Platform::InProcessPasteboardBoard board(QStringLiteral("drop"));
+    KavoListTextView::fill(board, *event->mimeData());
+    openNewItem();
+    if (editor_)
+        editor_->textView()->take(board);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void FloatingKavoListView::paste(const TextReplacement& item)
@@ -317,7 +326,8 @@ void FloatingKavoListView::moveSelection(int step)
     if (next == selected_)
         return;
     selected_ = next;
-    refresh();
+    if (list_)
+        list_->setSelected(selected_);
 }
 
 void FloatingKavoListView::pasteSelection()

@@ -8,6 +8,10 @@
 // are static, so they are checked without a window. Main thread only.
 
 #include "KavoList/FloatingKavoListState.h"
+#include "KavoList/KavoItemList.h"
+#include "KavoList/KavoListDraft.h"
+#include "KavoList/KavoListNewItemEditor.h"
+#include "KavoList/NewItemButton.h"
 #include "KavoListKit/TextReplacement.h"
 
 #include "Floating/Pieces/ListCategoryCapsules.h"
@@ -62,20 +66,32 @@ public:
     QLabel* emptyLabel() const { return empty_; }
     ListCategoryCapsules* capsules() const { return capsules_; }
     QWidget* cardAt(int index) const;
+    KavoItemList* list() const { return list_; }
+    KavoListDraft& draft() { return draft_; }
+    NewItemButton* newItemButton() const { return newItem_; }
+    // Null in list mode.
+    KavoListNewItemEditor* editor() const { return editor_; }
 
     void paste(const TextReplacement& item);
     void remove(const TextReplacement& item);
     void moveSelection(int step);
     void pasteSelection();
+    // The header button: opens an empty editor; nothing while it is open.
+    void openNewItem();
+    // The editor's Save: stores the draft's item and closes the editor.
+    void saveNewItem();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void refresh();
     void refreshNow();
     void rebuildList();
     void showMessage(const QString& text);
+    void applyMode();
 
     KavoListModel& model_;
     FloatingKavoListState& state_;
@@ -88,9 +104,12 @@ private:
     ListCategoryCapsules* capsules_ = nullptr;
     QWidget* card_ = nullptr;
     QWidget* listHolder_ = nullptr;
-    QPointer<QWidget> list_;
+    QPointer<KavoItemList> list_;
     QPointer<QLabel> empty_;
     QLabel* footer_ = nullptr;
     QLabel* toastLabel_ = nullptr;
-    QList<QPointer<QWidget>> cards_;
+    NewItemButton* newItem_ = nullptr;
+    KavoListDraft draft_;
+    QPointer<KavoListNewItemEditor> editor_;
+    KavoItemList::States cardStates_;
 };

@@ -1,11 +1,51 @@
 #include "KavoList/KavoListContentReader.h"
 
+#include "Clipboard/ClipboardMonitor.h"
 #include "KavoListKit/KavoListGifLink.h"
+#include "Platform/RegularFile.h"
+
+#include <QMimeDatabase>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+
+namespace {
+
+bool isGIFBytes(const QByteArray& bytes)
+{
+    return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
+}
+
+} // namespace
+
+std::optional<ClipPayload>
+KavoListContentReader::immediate(const Platform::PasteboardBoard& pasteboard)
+{
+    if (const auto gif = pasteboard.data(Platform::PasteboardTypes::gif))
+        return ClipPayload::gif(*gif);
+    const QList<QUrl> files = pasteboard.fileUrls();
+    if (!files.isEmpty()) {
+        if (files.size() > 1)
+            return std::nullopt;
+        const QString path = files.first().toLocalFile();
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+        if (!type.isValid() || !type.name().startsWith(QLatin1String("image/")))
+            return std::nullopt;
+        // Only a regular file, and never more than the limit read into memory.
+        const auto file = Platform::RegularFile::read(path, gifByteLimit);
+        if (file.status != Platform::RegularFile::Status::loaded)
+            return std::nullopt;
+        return isGIFBytes(file.bytes) ? ClipPayload::gif(file.bytes)
+                                      : ClipPayload::image(file.bytes);
+    }
+    if (hasImagePromise(pasteboard))
+        return std::nullopt;
+    if (!gifLink(pasteboard) || pasteboard.hasType(Platform::PasteboardTypes::rtf))
+        return ClipboardMonitor::capture(pasteboard);
+    return std::nullopt;
+}
 
 std::optional<QUrl> KavoListContentReader::gifLink(const Platform::PasteboardBoard& pasteboard)
 {

@@ -5,6 +5,7 @@
 // five redirects and never from https to http, stops as soon as the body passes 52,428,800
 // bytes, declared or received, and answers only real GIF bytes. Main thread.
 
+#include "ClipboardHistoryKit/ClipValues.h"
 #include "Platform/Pasteboard.h"
 
 #include <QByteArray>
@@ -19,6 +20,11 @@ inline constexpr qint64 gifByteLimit = 52'428'800;
 inline constexpr int maximumRedirects = 5;
 inline constexpr int transferTimeoutMilliseconds = 30'000;
 
+// What a paste or drop holds that can be read now: GIF data, the one picture file dropped (a
+// regular file of at most the GIF limit, taken byte for byte), else the clipboard's own reading
+// unless the content only links to a GIF (then none: the link is downloaded). Two or more
+// files, or a file that is no picture, give none.
+std::optional<ClipPayload> immediate(const Platform::PasteboardBoard& pasteboard);
 std::optional<QUrl> gifLink(const Platform::PasteboardBoard& pasteboard);
 // Qt has no promised files.
 inline bool hasImagePromise(const Platform::PasteboardBoard&)

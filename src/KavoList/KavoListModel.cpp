@@ -184,6 +184,11 @@ void KavoListModel::pasteFromPanel(const TextReplacement& item)
     paste(*write, {});
 }
 
+Platform::PasteboardBoard& KavoListModel::clipboardPasteboard() const
+{
+    return clipboard_->pasteboard();
+}
+
 void KavoListModel::paste(const KavoListPaste::Writer& write, std::function<void()> done)
 {
     clipboard_->pasteWithoutDisturbingClipboard(

@@ -49,6 +49,8 @@ public:
     bool shortcutInUse(const QString& shortcut, const std::optional<QUuid>& except) const;
     std::optional<ReplacementExpansion> expandedReplacement(const QString& typed) const;
     void pasteFromPanel(const TextReplacement& item);
+    // The clipboard the panels paste from and restore (in isolated runs the app's own).
+    Platform::PasteboardBoard& clipboardPasteboard() const;
 
     // The user's own changes. An edit stamps `updatedAt` with now (at most once a second per
     // item), so it wins over older copies on the other devices.
