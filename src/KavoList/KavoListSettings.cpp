@@ -5,19 +5,38 @@
 #include "KavoList/TextExpansionMonitor.h"
 #include "KavoListKit/KavoListSyncRecords.h"
 
+#include "Floating/Look/Theme.h"
+#include "Platform/Pasteboard.h"
+#include "Platform/RegularFile.h"
+#include "Platform/Symbols.h"
+
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+// Far above any picture a snippet holds; a file only has to be a regular one.
+constexpr qint64 pictureReadLimit = 1'000'000'000;
 
 QGroupBox* section(const QString& title, QWidget* parent)
 {
@@ -27,6 +46,69 @@ QGroupBox* section(const QString& title, QWidget* parent)
 }
 
 } // namespace
+
+// The content of a row: takes a pasted or dropped picture in place of the phrase, and shows
+// the drop highlight while a picture is dragged over it.
+class ReplacementContentField final : public QWidget {
+public:
+    explicit ReplacementContentField(QWidget* parent) : QWidget(parent) { setAcceptDrops(true); }
+    std::function<void(const KavoListSettings::Picture&)> onPicture;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (!event->mimeData() || !KavoListSettings::picture(*event->mimeData())) {
+            event->ignore();
+            return;
+        }
+        setTargeted(true);
+        event->acceptProposedAction();
+    }
+    void dragLeaveEvent(QDragLeaveEvent*) override { setTargeted(false); }
+    void dropEvent(QDropEvent* event) override
+    {
+        setTargeted(false);
+        const auto dropped =
+            event->mimeData() ? KavoListSettings::picture(*event->mimeData()) : std::nullopt;
+        if (dropped && onPicture)
+            onPicture(*dropped);
+        event->acceptProposedAction();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // A picture pasted over the row's area (its fields paste text themselves).
+        if (event->matches(QKeySequence::Paste)) {
+            if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData()) {
+                if (const auto pasted = KavoListSettings::picture(*mime); pasted && onPicture) {
+                    onPicture(*pasted);
+                    return;
+                }
+            }
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!targeted_)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = ThemeStore::shared().theme().accent();
+        fill.setAlphaF(0.12f);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 4, 4);
+        painter.fillPath(shape, fill);
+    }
+
+private:
+    void setTargeted(bool on)
+    {
+        targeted_ = on;
+        layout()->setContentsMargins(on ? 4 : 0, on ? 2 : 0, on ? 4 : 0, on ? 2 : 0);
+        update();
+    }
+    bool targeted_ = false;
+};
 
 KavoListSettings::KavoListSettings(KavoListModel& model, KavoListSync& sync, Options options,
                                    QWidget* parent)
@@ -161,40 +243,80 @@ void KavoListSettings::rebuildRows()
         shortcut->setFixedWidth(100);
         row->addWidget(shortcut);
         row->addWidget(new QLabel(QString::fromUtf8("→"), rowWidget));
-        auto* phrase = new QLineEdit(rowWidget);
-        if (item.kind == ReplacementKind::image) {
-            phrase->setText(item.displayName());
-            phrase->setReadOnly(true);
+        auto* content = new ReplacementContentField(rowWidget);
+        auto* contentRow = new QHBoxLayout(content);
+        contentRow->setContentsMargins(0, 0, 0, 0);
+        Row entry{shortcut, nullptr, nullptr, nullptr, nullptr, nullptr, item.storeRow};
+        const int index = int(rows_.size());
+        const QImage picture = item.kind == ReplacementKind::image && item.imageData
+                                   ? QImage::fromData(*item.imageData)
+                                   : QImage();
+        const QColor secondary = palette().color(QPalette::PlaceholderText);
+        if (!picture.isNull()) {
+            contentRow->setSpacing(8);
+            auto* thumbnail = new QLabel(content);
+            thumbnail->setFixedSize(44, 44);
+            thumbnail->setAlignment(Qt::AlignCenter);
+            thumbnail->setPixmap(QPixmap::fromImage(
+                picture.scaled(44, 44, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            contentRow->addWidget(thumbnail);
+            contentRow->addStretch(1);
+            entry.choose = new QPushButton(QString::fromUtf8("Choose…"), content);
+            entry.choose->setFlat(true);
+            connect(entry.choose, &QPushButton::clicked, this, [this, index] {
+                QTimer::singleShot(0, this, [this, index] { chooseImage(index); });
+            });
+            contentRow->addWidget(entry.choose);
+            entry.removeImage = new QPushButton(content);
+            entry.removeImage->setFlat(true);
+            entry.removeImage->setIcon(QIcon(Platform::symbolPixmap(
+                QStringLiteral("xmark.circle.fill"), QSize(14, 14), secondary)));
+            entry.removeImage->setToolTip(
+                QStringLiteral("Remove the image and type a phrase instead"));
+            connect(entry.removeImage, &QPushButton::clicked, this, [this, index] {
+                QTimer::singleShot(0, this, [this, index] { removeImage(index); });
+            });
+            contentRow->addWidget(entry.removeImage);
         } else {
-            phrase->setText(item.phrase);
+            contentRow->setSpacing(4);
+            entry.phrase = new QLineEdit(item.phrase, content);
+            entry.phrase->setPlaceholderText(QStringLiteral("Phrase"));
+            contentRow->addWidget(entry.phrase, 1);
+            entry.photo = new QPushButton(content);
+            entry.photo->setFlat(true);
+            entry.photo->setIcon(
+                QIcon(Platform::symbolPixmap(QStringLiteral("photo"), QSize(14, 14), secondary)));
+            entry.photo->setToolTip(
+                QString::fromUtf8("Paste, drop, or choose an image instead — a GIF included"));
+            connect(entry.photo, &QPushButton::clicked, this, [this, index] {
+                QTimer::singleShot(0, this, [this, index] { chooseImage(index); });
+            });
+            contentRow->addWidget(entry.photo);
         }
-        phrase->setPlaceholderText(QStringLiteral("Phrase"));
-        row->addWidget(phrase, 1);
+        content->onPicture = [this, index](const Picture& dropped) {
+            QTimer::singleShot(0, this, [this, index, dropped] { setImage(index, dropped); });
+        };
+        row->addWidget(content, 1);
         auto* remove = new QPushButton(QString::fromUtf8("−"), rowWidget);
         remove->setToolTip(QStringLiteral("Delete"));
         remove->setFlat(true);
         row->addWidget(remove);
+        entry.remove = remove;
         layout->addWidget(rowWidget);
-        rows_ << Row{shortcut, phrase, remove};
+        rows_ << entry;
 
         const qint64 storeRow = item.storeRow;
         const auto edit = [this, storeRow](const std::function<void(TextReplacement&)>& change) {
-            for (const TextReplacement& held : model_.items()) {
-                if (held.storeRow != storeRow)
-                    continue;
-                TextReplacement changed = held;
-                change(changed);
-                editing_ = true;
-                model_.edit(changed);
-                editing_ = false;
-                return;
-            }
+            // Typing goes on in the field: the row is not rebuilt under it.
+            editing_ = true;
+            editRow(storeRow, change);
+            editing_ = false;
         };
         connect(shortcut, &QLineEdit::textEdited, this, [edit](const QString& text) {
             edit([&text](TextReplacement& changed) { changed.shortcut = text; });
         });
-        if (item.kind == ReplacementKind::text) {
-            connect(phrase, &QLineEdit::textEdited, this, [edit](const QString& text) {
+        if (entry.phrase) {
+            connect(entry.phrase, &QLineEdit::textEdited, this, [edit](const QString& text) {
                 edit([&text](TextReplacement& changed) { changed.phrase = text; });
             });
         }
@@ -204,4 +326,114 @@ void KavoListSettings::rebuildRows()
             model_.remove(item);
         });
     }
+}
+
+void KavoListSettings::editRow(qint64 storeRow, const std::function<void(TextReplacement&)>& change)
+{
+    for (const TextReplacement& held : model_.items()) {
+        if (held.storeRow != storeRow)
+            continue;
+        TextReplacement changed = held;
+        change(changed);
+        model_.edit(changed);
+        return;
+    }
+}
+
+QPushButton* KavoListSettings::chooseButton(int index) const
+{
+    return index >= 0 && index < rows_.size() ? rows_[index].choose.data() : nullptr;
+}
+
+QPushButton* KavoListSettings::removeImageButton(int index) const
+{
+    return index >= 0 && index < rows_.size() ? rows_[index].removeImage.data() : nullptr;
+}
+
+QPushButton* KavoListSettings::photoButton(int index) const
+{
+    return index >= 0 && index < rows_.size() ? rows_[index].photo.data() : nullptr;
+}
+
+QString KavoListSettings::imageTypeForFile(const QString& path)
+{
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QString type = Platform::PasteboardTypes::typeIdentifier(mime.name());
+    // Only the picture types the stores know; anything else is kept as PNG.
+    using namespace Platform::PasteboardTypes;
+    return QStringList{gif, png, tiff, jpeg, heic}.contains(type) ? type : png;
+}
+
+std::optional<KavoListSettings::Picture> KavoListSettings::picture(const QMimeData& mime)
+{
+    using namespace Platform::PasteboardTypes;
+    for (const QString& type : {gif, png, tiff, jpeg}) {
+        const QString format = mimeType(type);
+        if (mime.hasFormat(format))
+            return Picture{mime.data(format), type};
+    }
+    for (const QString& format : mime.formats()) {
+        if (format.startsWith(QLatin1String("image/")))
+            return Picture{mime.data(format), typeIdentifier(format)};
+    }
+    for (const QUrl& url : mime.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // Only the first file counts.
+        const QString path = url.toLocalFile();
+        const QMimeType kind = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+        if (!kind.name().startsWith(QLatin1String("image/")))
+            return std::nullopt;
+        const auto file = Platform::RegularFile::read(path, pictureReadLimit);
+        if (file.status != Platform::RegularFile::Status::loaded)
+            return std::nullopt;
+        return Picture{file.bytes, imageTypeForFile(path)};
+    }
+    return std::nullopt;
+}
+
+void KavoListSettings::setImage(int index, const Picture& picture)
+{
+    if (index < 0 || index >= rows_.size())
+        return;
+    // A row whose item went meanwhile changes nothing: the item stays deleted.
+    editRow(rows_[index].storeRow, [&picture](TextReplacement& changed) {
+        if (changed.kind != ReplacementKind::image)
+            changed.phrase.clear();
+        changed.kind = ReplacementKind::image;
+        changed.imageData = picture.bytes;
+        changed.imageType = picture.type;
+    });
+}
+
+void KavoListSettings::chooseImage(int index)
+{
+    std::optional<QString> path;
+    if (options_.chooseImageFile) {
+        path = options_.chooseImageFile();
+    } else {
+        const QString chosen = QFileDialog::getOpenFileName(
+            this, QString(), QString(),
+            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.tif *.tiff *.heic *.bmp *.webp)"));
+        if (!chosen.isEmpty())
+            path = chosen;
+    }
+    if (!path)
+        return;
+    const auto file = Platform::RegularFile::read(*path, pictureReadLimit);
+    if (file.status != Platform::RegularFile::Status::loaded)
+        return;
+    setImage(index, Picture{file.bytes, imageTypeForFile(*path)});
+}
+
+void KavoListSettings::removeImage(int index)
+{
+    if (index < 0 || index >= rows_.size())
+        return;
+    editRow(rows_[index].storeRow, [](TextReplacement& changed) {
+        changed.kind = ReplacementKind::text;
+        changed.imageData.reset();
+        changed.imageType.reset();
+        changed.phrase.clear();
+    });
 }

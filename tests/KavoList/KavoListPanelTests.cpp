@@ -7,9 +7,13 @@
 #include "KavoList/KavoListSync.h"
 #include "KavoListKit/KavoListSyncRecords.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -146,4 +150,68 @@ TEST_F(KavoListPanelTest, TheSettingsPageEditsItemsTheSizeCapAndTheSwitch)
 
     page.enableToggle()->click();
     EXPECT_FALSE(kavoList->isEnabled());
+}
+
+TEST_F(KavoListPanelTest, ASettingsRowTakesAPictureInPlaceOfItsPhraseAndGivesItBack)
+{
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        const QString path = scratch.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    };
+    QImage image(6, 6, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPG"));
+
+    KavoListSync sync(store.get(), dataDir(), QStringLiteral("here"));
+    add(QStringLiteral("pic"), QStringLiteral("a phrase"));
+    QString chosen = write(QStringLiteral("photo.jpg"), jpeg);
+    KavoListSettings::Options options;
+    options.chooseImageFile = [&chosen]() -> std::optional<QString> { return chosen; };
+    KavoListSettings page(*kavoList, sync, std::move(options));
+    ASSERT_NE(page.photoButton(0), nullptr);
+    EXPECT_EQ(page.chooseButton(0), nullptr);
+
+    later(5);
+    page.chooseImage(0);
+    settle();
+    TextReplacement item = kavoList->items()[0];
+    EXPECT_EQ(item.kind, ReplacementKind::image);
+    EXPECT_EQ(item.imageData, jpeg) << "the file's bytes as they are";
+    EXPECT_EQ(item.imageType, Platform::PasteboardTypes::jpeg);
+    EXPECT_TRUE(item.phrase.isEmpty());
+    EXPECT_EQ(item.updatedAt, sim.clock->now()) << "a picture is an edit that wins";
+    EXPECT_NE(page.chooseButton(0), nullptr) << "the row now shows the picture";
+    ASSERT_NE(page.removeImageButton(0), nullptr);
+
+    chosen = write(QStringLiteral("photo.unknownkind"), jpeg);
+    page.chooseImage(0);
+    settle();
+    EXPECT_EQ(kavoList->items()[0].imageType, Platform::PasteboardTypes::png)
+        << "a name that says nothing keeps it as PNG";
+
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(write(QStringLiteral("a.gif"), "GIF89a first")),
+                     QUrl::fromLocalFile(write(QStringLiteral("b.gif"), "GIF89a second"))});
+    const auto picture = KavoListSettings::picture(dropped);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->bytes, QByteArray("GIF89a first")) << "only the first file";
+    EXPECT_EQ(picture->type, Platform::PasteboardTypes::gif);
+    QMimeData words;
+    words.setText(QStringLiteral("no picture"));
+    EXPECT_FALSE(KavoListSettings::picture(words));
+
+    page.removeImageButton(0)->click();
+    settle();
+    item = kavoList->items()[0];
+    EXPECT_EQ(item.kind, ReplacementKind::text);
+    EXPECT_FALSE(item.imageData);
+    EXPECT_FALSE(item.imageType);
+    EXPECT_TRUE(item.phrase.isEmpty());
+    EXPECT_NE(page.photoButton(0), nullptr);
 }
