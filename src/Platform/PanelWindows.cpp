@@ -64,6 +64,22 @@ bool PanelWindows::ignoresMouseEvents(const QWidget* window) const
     return s ? s->ignoresMouse : false;
 }
 
+void PanelWindows::setClickableRegion(QWidget* window, const QRegion& region)
+{
+    auto it = states_.find(window);
+    if (it == states_.end() || it->clickable == region)
+        return;
+    it->clickable = region;
+    if (it->ignoresMouse)
+        applyIgnoresMouseEvents(window, true);
+}
+
+QRegion PanelWindows::clickableRegion(const QWidget* window) const
+{
+    const State* s = state(window);
+    return s ? s->clickable : QRegion();
+}
+
 void PanelWindows::setLevel(QWidget* window, int level)
 {
     auto it = states_.find(window);

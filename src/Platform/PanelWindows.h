@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 
 class QWidget;
 
@@ -42,9 +43,16 @@ public:
     void prepareKeyPanel(QWidget* window);
     bool isKeyPanel(const QWidget* window) const;
 
-    // While a panel ignores mouse events every click falls through to the window below.
+    // While a panel ignores mouse events every click outside its clickable region falls
+    // through to the window below.
     void setIgnoresMouseEvents(QWidget* window, bool ignores);
     bool ignoresMouseEvents(const QWidget* window) const;
+    // The parts of a click-through panel that still take a press (window coordinates; empty:
+    // none). The window system routes a press there to the panel itself, so a click that comes
+    // with the pointer's first move onto them, before anyone had time to turn capture on, is
+    // not lost to the window below.
+    void setClickableRegion(QWidget* window, const QRegion& region);
+    QRegion clickableRegion(const QWidget* window) const;
 
     void setLevel(QWidget* window, int level);
     int level(const QWidget* window) const;
@@ -78,6 +86,7 @@ protected:
         int level = 0;
         bool ignoresMouse = true;
         bool takesKey = false;
+        QRegion clickable = QRegion();
     };
     virtual void prepareNative(QWidget* window) = 0;
     virtual void prepareKeyNative(QWidget* window) = 0;

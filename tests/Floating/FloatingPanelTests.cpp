@@ -2,6 +2,7 @@
 
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingLayer.h"
+#include "Platform/PanelWindows.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -58,6 +59,64 @@ TEST(FloatingHitRegions, RoundedCornersLetClicksThrough)
     }
     regions.setShape(QStringLiteral("card"), QRectF(), 10); // an empty rectangle removes it
     EXPECT_FALSE(regions.contains({50, 20}));
+}
+
+TEST(FloatingHitRegions, TheWindowSystemRegionHoldsThePixelsWhoseCentresAreInside)
+{
+    const struct {
+        const char* name;
+        QRectF rect;
+        double radius;
+    } shapes[] = {
+        {"square", {3, 2, 20, 10}, 0},
+        {"rounded card", {0, 0, 40, 30}, 10},
+        {"capsule", {5, 5, 40, 12}, 50},
+        {"fractional edges", {2.4, 3.6, 17.3, 9.2}, 4},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        FloatingHitRegions regions;
+        regions.setShape(QStringLiteral("one"), shape.rect, shape.radius);
+        const QRegion region = regions.region();
+        int mismatches = 0;
+        for (int y = -1; y < 45; ++y) {
+            for (int x = -1; x < 50; ++x) {
+                const QPointF centre(x + 0.5, y + 0.5);
+                // Exactly on the boundary the two may round either way.
+                const bool inside = regions.contains(centre);
+                if (region.contains(QPoint(x, y)) != inside)
+                    ++mismatches;
+            }
+        }
+        EXPECT_LE(mismatches, 4);
+        EXPECT_FALSE(region.isEmpty());
+    }
+    FloatingHitRegions two;
+    two.setShape(QStringLiteral("a"), QRectF(0, 0, 10, 10), 0);
+    two.setShape(QStringLiteral("b"), QRectF(20, 0, 10, 10), 0);
+    EXPECT_EQ(two.region(), QRegion(0, 0, 10, 10) + QRegion(20, 0, 10, 10));
+    EXPECT_TRUE(FloatingHitRegions().region().isEmpty());
+}
+
+TEST_F(FloatingPanelTest, WhileClickThroughItsRegionsStillTakeAPressFromTheWindowSystem)
+{
+    // The pointer has not reached the plate yet: the panel lets clicks through, but the window
+    // system is told the plate is clickable, so a press that arrives with the pointer's first
+    // move onto it reaches the panel.
+    sim.screens->pointer = {120, 120};
+    panel->updateMouseCapture();
+    ASSERT_TRUE(panel->ignoresMouseEvents());
+    auto& panels = Platform::panelWindows();
+    EXPECT_TRUE(panels.clickableRegion(panel.get()).contains(QPoint(150, 100)));
+    EXPECT_FALSE(panels.clickableRegion(panel.get()).contains(QPoint(10, 10)));
+
+    // A plate that grows or a new one is clickable from the next update on.
+    regions->setShape(QStringLiteral("button"), QRectF(0, 0, 20, 20), 0);
+    panel->updateMouseCapture();
+    EXPECT_TRUE(panels.clickableRegion(panel.get()).contains(QPoint(10, 10)));
+    regions->removeShape(QStringLiteral("button"));
+    panel->updateMouseCapture();
+    EXPECT_FALSE(panels.clickableRegion(panel.get()).contains(QPoint(10, 10)));
 }
 
 TEST_F(FloatingPanelTest, ANewPanelLetsClicksThroughUntilThePointerIsInARegion)

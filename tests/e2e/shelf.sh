@@ -96,6 +96,7 @@ check "the allow list disallows it" wait_for "$scratch/app.err" "apply: disallow
 bx=$(bar_x)
 xdotool mousemove $((bx + $(bar_width) - 42)) 12 click 1
 check "the Shelf panel shows the shelved item" wait_for "$scratch/app.err" "FLOATDIAG testframe shelf.icon.0 {{"
+sleep 1
 if [ -n "$pixels" ]; then
   panel=$(xwininfo -root -tree | grep -F '"Shelf"' | awk '{print $1}' | head -n1)
   saved=""
@@ -103,6 +104,19 @@ if [ -n "$pixels" ]; then
   inked=$("$pixels" "$panel" $saved | awk '/^INKED/ {print $2}')
   check "the Shelf panel draws its tile" test "${inked:-0}" -gt 20
 fi
+
+# A click on the tile, the pointer's move and the press in one go: the item comes back into
+# the bar, is pressed there (Chat logs Activate) and leaves the bar again.
+activations=$(grep -c Activate "$scratch/chat.log")
+read -r ix iy < <(test_frame_centre shelf.icon.0 "$scratch/app.err")
+xdotool mousemove "$ix" "$iy" click 1
+check "a click on the Shelf panel's tile brings the item back into the bar" wait_width 112
+check "the brought-back item is pressed" \
+  wait_for "$scratch/app.err" "open-through-allow-list: clicking chat.app"
+check "the press reaches its program's Activate" \
+  bash -c "for _ in \$(seq 50); do [ \$(grep -c Activate '$scratch/chat.log') -gt $activations ] && exit 0; sleep 0.2; done; exit 1"
+check "the item is hidden again afterwards" wait_for "$scratch/app.err" "open-through-allow-list: hiding chat.app again"
+check "and leaves the bar" wait_width 84
 check "the app still runs" kill -0 $app
 
 finish

@@ -3,6 +3,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 bool FloatingHitRegions::contains(QPointF point) const
 {
@@ -21,6 +23,39 @@ bool FloatingHitRegions::contains(QPointF point) const
             return true;
     }
     return false;
+}
+
+QRegion FloatingHitRegions::region() const
+{
+    QRegion all;
+    // The pixels whose centres lie in [from, to] along one axis.
+    const auto span = [](double from, double to) {
+        return std::pair<int, int>(int(std::ceil(from - 0.5)), int(std::floor(to - 0.5)));
+    };
+    for (const auto& shape : shapes) {
+        const QRectF& r = shape.rect;
+        const double radius =
+            std::max(0.0, std::min({shape.cornerRadius, r.width() / 2, r.height() / 2}));
+        const auto [left, right] = span(r.left(), r.right());
+        const auto [top, bottom] = span(r.top(), r.bottom());
+        if (left > right || top > bottom)
+            continue;
+        // The straight middle in one piece, the rounded rows above and below one by one.
+        const auto [midTop, midBottom] = span(r.top() + radius, r.bottom() - radius);
+        if (midTop <= midBottom)
+            all += QRect(QPoint(left, midTop), QPoint(right, midBottom));
+        for (int y = top; y <= bottom; ++y) {
+            if (y >= midTop && y <= midBottom)
+                continue;
+            const double cy = y + 0.5;
+            const double k = radius - std::min(cy - r.top(), r.bottom() - cy);
+            const double inset = radius - std::sqrt(std::max(0.0, radius * radius - k * k));
+            const auto [first, last] = span(r.left() + inset, r.right() - inset);
+            if (first <= last)
+                all += QRect(first, y, last - first + 1, 1);
+        }
+    }
+    return all;
 }
 
 void FloatingHitRegions::setShape(const QString& id, const QRectF& rect, double cornerRadius)

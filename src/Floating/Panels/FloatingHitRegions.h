@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 
 // The parts of a panel's content that take the mouse: one rounded rectangle per registering
@@ -14,6 +15,7 @@ public:
     struct Shape {
         QRectF rect;
         double cornerRadius = 0;
+        bool operator==(const Shape&) const = default;
     };
 
     QHash<QString, Shape> shapes;
@@ -21,6 +23,9 @@ public:
     // True inside at least one shape; a point in the cut-away corner of a rounded shape is
     // outside, and a radius above half the shorter side is taken as that half (a capsule).
     bool contains(QPointF point) const;
+    // The union of the shapes on whole pixels, for the window system: a pixel belongs when
+    // `contains` holds for its centre.
+    QRegion region() const;
 
     void setShape(const QString& id, const QRectF& rect, double cornerRadius);
     void removeShape(const QString& id) { shapes.remove(id); }

@@ -249,9 +249,20 @@ void FloatingPanel::stopTracking()
     moveMonitors_.clear();
 }
 
+void FloatingPanel::syncClickableRegion()
+{
+    if (!content_ || regions_->shapes == clickableShapes_)
+        return;
+    clickableShapes_ = regions_->shapes;
+    Platform::panelWindows().setClickableRegion(this, regions_->region());
+}
+
 void FloatingPanel::updateMouseCapture()
 {
     auto& panels = Platform::panelWindows();
+    // Even while the panel lets clicks through, the window system hands it a press on a
+    // region: a press that comes with the move onto it is not lost to the sampled capture.
+    syncClickableRegion();
     if (holdsMouse_) {
         if (panels.ignoresMouseEvents(this))
             panels.setIgnoresMouseEvents(this, false);

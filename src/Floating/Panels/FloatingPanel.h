@@ -19,7 +19,8 @@
 // from the app the user works in. Only the parts of its content that registered a hit region
 // take the mouse; elsewhere clicks go through to the windows below. While on screen it tracks
 // the pointer 60 times a second and switches between click-through and capture as the pointer
-// enters or leaves a region.
+// enters or leaves a region; while click-through, the window system still hands it a press on
+// a region, so a click that comes with the pointer's move onto it is never lost.
 //
 // It also routes keys (the tool's key handler, a key-equivalent handler, Escape), can hold back
 // the first click that makes it key and replay it a moment later, ignores tiny size changes
@@ -122,6 +123,7 @@ private:
     bool deliver(QEvent* event);
     void endStepAside();
     void stopTracking();
+    void syncClickableRegion();
     bool isTextFieldFocused() const;
     void diagnose(const QByteArray& line) const;
     static bool diagnostics();
@@ -145,4 +147,6 @@ private:
     // The event being routed, for `canBecomeKey`.
     const QEvent* currentEvent_ = nullptr;
     QSize lastContentSize_;
+    // The shapes last handed to the window system as the clickable region.
+    QHash<QString, FloatingHitRegions::Shape> clickableShapes_;
 };

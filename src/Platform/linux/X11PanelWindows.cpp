@@ -8,6 +8,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <QtMath>
+
+#include <vector>
+
 #include <xcb/shape.h>
 
 namespace Platform::linux_backend {
@@ -181,10 +185,24 @@ void X11PanelWindows::applyIgnoresMouseEvents(QWidget* window, bool ignores)
     const xcb_window_t native = nativeWindow(window);
     if (!c || native == XCB_NONE)
         return;
-    if (ignores)
+    if (ignores) {
+        // The clickable parts stay in the input shape: the server decides at the press itself
+        // whether it is ours, however fast the pointer arrived.
+        const State* s = state(window);
+        const qreal scale = window->devicePixelRatioF();
+        std::vector<xcb_rectangle_t> rects;
+        if (s) {
+            for (const QRect& r : s->clickable) {
+                const QRect device(QPoint(qFloor(r.left() * scale), qFloor(r.top() * scale)),
+                                   QPoint(qCeil((r.right() + 1) * scale) - 1,
+                                          qCeil((r.bottom() + 1) * scale) - 1));
+                rects.push_back({qint16(device.x()), qint16(device.y()), quint16(device.width()),
+                                 quint16(device.height())});
+            }
+        }
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-                             native, 0, 0, 0, nullptr);
-    else
+                             native, 0, 0, quint32(rects.size()), rects.data());
+    } else
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, native, 0, 0, XCB_NONE);
     xcb_flush(c);
 }

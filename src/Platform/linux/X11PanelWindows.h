@@ -9,8 +9,9 @@ namespace Platform::linux_backend {
 
 // Panels as X11 windows: Qt frameless tool windows that the window manager never focuses,
 // kept above normal windows (_NET_WM_STATE_ABOVE) except at level 0, click-through through an
-// empty input shape (SHAPE extension), and their level published as "_TOLVANE_WINDOW_LEVEL"
-// so that tests and tools can read it. Without an X connection it keeps the state only.
+// input shape (SHAPE extension) that holds only the clickable region, and their level
+// published as "_TOLVANE_WINDOW_LEVEL" so that tests and tools can read it. Without an X
+// connection it keeps the state only.
 class X11PanelWindows final : public PanelWindows {
     Q_OBJECT
 public:
