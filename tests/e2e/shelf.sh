@@ -96,6 +96,8 @@ check "the allow list disallows it" wait_for "$scratch/app.err" "apply: disallow
 bx=$(bar_x)
 xdotool mousemove $((bx + $(bar_width) - 42)) 12 click 1
 check "the Shelf panel shows the shelved item" wait_for "$scratch/app.err" "FLOATDIAG testframe shelf.icon.0 {{"
+# Away from the Shelf's item, whose hint would otherwise come up over the panel.
+xdotool mousemove 200 400
 sleep 1
 if [ -n "$pixels" ]; then
   panel=$(xwininfo -root -tree | grep -F '"Shelf"' | awk '{print $1}' | head -n1)
@@ -105,8 +107,9 @@ if [ -n "$pixels" ]; then
   check "the Shelf panel draws its tile" test "${inked:-0}" -gt 20
 fi
 
-# A click on the tile, the pointer's move and the press in one go: the item comes back into
-# the bar, is pressed there (Chat logs Activate) and leaves the bar again.
+# A click on the tile, the pointer's move and the press in one go (before the panel could
+# notice the pointer over its tile): the item comes back into the bar, is pressed there (Chat
+# logs Activate) and leaves the bar again.
 activations=$(grep -c Activate "$scratch/chat.log")
 read -r ix iy < <(test_frame_centre shelf.icon.0 "$scratch/app.err")
 xdotool mousemove "$ix" "$iy" click 1
