@@ -35,12 +35,15 @@ bool anyMouseButtonDown()
 }
 
 // The one hint window: it never takes the focus, never takes a click and sits above the
-// floating panels.
+// floating panels. The flags the toolkit adds to a tool tip on its own are given here at
+// once: added later they make it replace the native window, and the replacement takes clicks
+// again, over whatever panel lies below the hint.
 class HintWindow final : public QWidget {
 public:
     HintWindow()
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                               Qt::WindowTransparentForInput)
+                               Qt::WindowTransparentForInput | Qt::BypassWindowManagerHint |
+                               Qt::WindowStaysOnTopHint)
     {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
