@@ -308,6 +308,14 @@ private:
     X11PanelWindows& owner_;
 };
 
+X11PanelWindows::~X11PanelWindows()
+{
+    // The filter reports to this object: it must not outlive it.
+    if (visibilityFilter_ && qApp)
+        qApp->removeNativeEventFilter(visibilityFilter_);
+    delete visibilityFilter_;
+}
+
 void X11PanelWindows::watchVisibility(QWidget* window)
 {
     auto* c = x11::connection();

@@ -16,6 +16,7 @@ class X11PanelWindows final : public PanelWindows {
     Q_OBJECT
 public:
     X11PanelWindows();
+    ~X11PanelWindows() override;
     bool isCompositing() const override;
     void requestKey(QWidget* window, bool userAction) override;
     bool isKey(const QWidget* window) const override;
