@@ -212,17 +212,15 @@ KavoListListView::KavoListListView(KavoListModel& model, Actions actions, QWidge
     count_->setForegroundRole(QPalette::PlaceholderText);
     row->addWidget(count_);
     row->addStretch(1);
-    settings_ = PanelDecoration::iconButton(QStringLiteral("gearshape"), QStringLiteral("Settings"),
-                                            QStringLiteral("Open Settings (Ctrl+Comma)"), footer);
-    connect(settings_, &QToolButton::clicked, this, &KavoListListView::openSettingsEverywhere);
-    close_ = PanelDecoration::iconButton(QStringLiteral("xmark.circle"), QStringLiteral("Close"),
-                                         QStringLiteral("Close This Panel (Escape)"), footer);
-    connect(close_, &QToolButton::clicked, this, [this] {
-        if (actions_.hide)
-            actions_.hide();
-    });
-    row->addWidget(settings_);
-    row->addWidget(close_);
+    const auto end = PanelDecoration::addSettingsAndClose(
+        row, footer, QStringLiteral("Open Settings (Ctrl+Comma)"),
+        QStringLiteral("Close This Panel (Escape)"), [this] { openSettingsEverywhere(); },
+        [this] {
+            if (actions_.hide)
+                actions_.hide();
+        });
+    settings_ = end.settings;
+    close_ = end.close;
     column->addWidget(footer);
 
     connect(&model_, &KavoListModel::changed, this, &KavoListListView::refresh);

@@ -45,8 +45,9 @@ echo "{${json%, }}" >"$HOME/.config/Tolvane/com.varnoli.check.json"
 "$target" >"$scratch/target" 2>/dev/null &
 pids+=($!)
 check "the text window is up" wait_for "$scratch/target" READY 20
-activate_target() { xdotool search --name '^paste target$' windowactivate --sync >/dev/null 2>&1; }
-check "the text window is active" wait_until 10 activate_target
+# --sync waits for the window manager without end when it is slow to answer: each try is capped.
+activate_target() { timeout 3 xdotool search --name '^paste target$' windowactivate --sync >/dev/null 2>&1; }
+check "the text window is active" wait_until 30 activate_target
 
 LC_ALL=C.UTF-8 FLOATING_DIAG=1 "$bin/tolvane-check" >/dev/null 2>"$scratch/out" &
 pids+=($!)
