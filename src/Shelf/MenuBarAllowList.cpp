@@ -19,9 +19,26 @@ namespace {
 
 const QString category = QStringLiteral("allowlist");
 
+// The last line that said nothing changed; the rescan applies every 2 s, and the same answer
+// again is not worth a line.
+QString& lastQuietLine()
+{
+    static QString line;
+    return line;
+}
+
 void log(const QString& message)
 {
+    lastQuietLine().clear();
     Platform::log().info(category, message);
+}
+
+void logUnlessRepeated(const QString& message)
+{
+    if (message == lastQuietLine())
+        return;
+    Platform::log().info(category, message);
+    lastQuietLine() = message;
 }
 
 struct Pair {
@@ -92,6 +109,11 @@ bool isOwnBuild(const QString& id)
 
 } // namespace
 
+void forgetLoggedLine()
+{
+    lastQuietLine().clear();
+}
+
 std::optional<QString> bundleID(const QJsonValue& keyElement)
 {
     if (!keyElement.isObject())
@@ -122,7 +144,7 @@ std::optional<QJsonArray> read()
 void apply(const QSet<QString>& requested)
 {
     if (AppStoreOverride::isOverridden() && !LiveShelf::isActive()) {
-        log(QStringLiteral(
+        logUnlessRepeated(QStringLiteral(
             "apply: skipped, this run may not change the shared allow-list (isolated store)"));
         return;
     }
@@ -166,11 +188,11 @@ void apply(const QSet<QString>& requested)
                                ? QStringLiteral("untracked")
                                : (*it ? QStringLiteral("true") : QStringLiteral("false")));
         }
-        log(QStringLiteral("apply: nothing to change, %1 tracked bundles read, hide requested "
-                           "%2, known states for hide set: %3")
-                .arg(known.size())
-                .arg(hiding.size())
-                .arg(states.join(QStringLiteral(", "))));
+        logUnlessRepeated(QStringLiteral("apply: nothing to change, %1 tracked bundles read, "
+                                         "hide requested %2, known states for hide set: %3")
+                              .arg(known.size())
+                              .arg(hiding.size())
+                              .arg(states.join(QStringLiteral(", "))));
         return;
     }
 

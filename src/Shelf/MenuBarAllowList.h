@@ -21,8 +21,11 @@ inline const QString everHiddenKey = QStringLiteral("MenuBarAllowList.everHidden
 // allow-list access.
 std::optional<QJsonArray> read();
 // Disallows the apps in `hiding` that are allowed, and allows again the apps it disallowed
-// before that are no longer in `hiding`. Failures are logged; nothing throws.
+// before that are no longer in `hiding`. Failures are logged; nothing throws. A line saying
+// nothing changed is logged only when it differs from the last one.
 void apply(const QSet<QString>& hiding);
+// Forgets the last line, so the next one is logged whatever it says.
+void forgetLoggedLine();
 
 struct Entry {
     QString bundleID;

@@ -68,6 +68,7 @@ OrganizerModel& OrganizerModel::shared()
 void OrganizerModel::resetSharedForTesting()
 {
     sharedModel().reset();
+    MenuBarAllowList::forgetLoggedLine();
 }
 
 OrganizerModel::OrganizerModel()

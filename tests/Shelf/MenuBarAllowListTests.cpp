@@ -89,7 +89,17 @@ TEST_F(ShelfTest, AllowListWritesNothingWhenNothingChanges)
         EXPECT_EQ(store->writes, 0);
         EXPECT_EQ(logLines("allowlist").last(), c.line);
         EXPECT_FALSE(sim.defaults->standardSuite.values.contains(MenuBarAllowList::everHiddenKey));
+        // The rescan applies again and again: the same answer is logged once.
+        const auto lines = logLines("allowlist").size();
+        MenuBarAllowList::apply(c.hiding);
+        MenuBarAllowList::apply(c.hiding);
+        EXPECT_EQ(logLines("allowlist").size(), lines);
     }
+    // After a write the answer is news again.
+    MenuBarAllowList::apply({"on"});
+    EXPECT_EQ(logLines("allowlist").last(), "apply: disallowed on, allowed ");
+    MenuBarAllowList::apply({"on"});
+    EXPECT_TRUE(logLines("allowlist").last().startsWith("apply: nothing to change"));
 }
 
 TEST_F(ShelfTest, AllowListLetsBackOnlyAppsItHidItself)
