@@ -983,6 +983,15 @@ const std::map<QString, Entry>& table()
               p.drawPath(pencil);
               p.drawLine(QPointF(0.58, 0.28), QPointF(0.72, 0.42));
           }}},
+        // An app without an icon of its own (the Shelf's tiles and strip).
+        {QStringLiteral("app.dashed"),
+         {{QStringLiteral("application-x-executable-symbolic")},
+          [](QPainter& p) {
+              QPen pen = p.pen();
+              pen.setDashPattern({1.2, 1.2});
+              p.setPen(pen);
+              p.drawRoundedRect(QRectF(0.2, 0.2, 0.6, 0.6), 0.16, 0.16);
+          }}},
     };
     return entries;
 }

@@ -9,6 +9,8 @@
 #include "Platform/System.h"
 #include "Shelf/FloatingShelf.h"
 #include "Shelf/MenuBarItemScanner.h"
+#include "Shelf/OrganizerModel.h"
+#include "Shelf/RevealPanel.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -54,12 +56,24 @@ void MenuBarController::resetSharedForTesting()
 MenuBarController::MenuBarController()
 {
     installItems();
-    // The Shelf's icon drops the floating Shelf in every kind of run.
-    showPanel = [](std::optional<Platform::ScreenRect> anchor) {
-        FloatingShelf::shared().show(anchor);
+    // The shipping app and prototype launches drop the floating Shelf, other builds the strip
+    // of hidden items.
+    showPanel = [this](std::optional<Platform::ScreenRect> anchor) {
+        if (shippingOrPrototype())
+            FloatingShelf::shared().show(anchor);
+        else
+            showRevealPanel();
     };
-    dismissPanel = [] { FloatingShelf::shared().dismiss(); };
-    isPanelVisible = [] { return FloatingShelf::shared().isVisible(); };
+    dismissPanel = [this] {
+        if (shippingOrPrototype())
+            FloatingShelf::shared().dismiss();
+        else if (revealPanel_)
+            revealPanel_->orderOut();
+    };
+    isPanelVisible = [this] {
+        return shippingOrPrototype() ? FloatingShelf::shared().isVisible()
+                                     : revealPanel_ && revealPanel_->isVisible();
+    };
     mouseButtonHeld = [] {
         return QGuiApplication::instance() && QGuiApplication::mouseButtons() != Qt::NoButton;
     };
@@ -80,6 +94,31 @@ void MenuBarController::installItems()
 }
 
 MenuBarController::~MenuBarController() = default;
+
+void MenuBarController::showRevealPanel()
+{
+    const auto button = revealButtonScreenFrame();
+    if (!button)
+        return;
+    if (!revealPanel_) {
+        revealPanel_ = std::make_unique<RevealPanel>(new HiddenShelfView(OrganizerModel::shared()));
+        QPointer<MenuBarController> self(this);
+        revealPanel_->onResignKey = [self] {
+            if (self && self->revealed_)
+                self->setRevealed(false);
+        };
+        revealPanel_->view()->onOpened = [self] {
+            if (self)
+                self->setRevealed(false);
+        };
+    }
+    revealPanel_->view()->rebuild();
+    const QSize size = revealPanel_->size();
+    // Its right edge lines up with the button's, 4 pt below it.
+    revealPanel_->setFrameOrigin(
+        {button->maxX() - size.width(), button->minY() - size.height() - 4});
+    revealPanel_->present();
+}
 
 Platform::StatusItem* MenuBarController::revealItem() const
 {

@@ -15,6 +15,7 @@
 
 class QMenu;
 class QTimer;
+class RevealPanel;
 
 namespace Platform {
 class StatusItem;
@@ -62,13 +63,18 @@ public:
     // Whether a mouse button is held (a reconcile then waits); tests replace it.
     std::function<bool()> mouseButtonHeld;
 
+    // The strip of hidden items the other builds open; none before its first showing.
+    RevealPanel* revealPanel() const { return revealPanel_.get(); }
+
 private:
     MenuBarController();
     void clicked(int button);
     void reconcileNow();
     void installItems();
+    void showRevealPanel();
 
     std::unique_ptr<QTimer> reconcileTimer_;
     bool revealed_ = false;
     QPointer<StatusItemHint> shelfHint_;
+    std::unique_ptr<RevealPanel> revealPanel_;
 };

@@ -1,0 +1,99 @@
+#include "ShelfFixture.h"
+
+#include "Platform/StatusBar.h"
+#include "Shelf/AllowListOpening.h"
+#include "Shelf/FloatingShelf.h"
+#include "Shelf/RevealPanel.h"
+#include "Support/WaitFor.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+class RevealTest : public ShelfTest {
+protected:
+    void SetUp() override
+    {
+        ShelfTest::SetUp();
+        FloatingShelf::resetSharedForTesting();
+        addApp(50, {QStringLiteral("Mail")});
+        addApp(51, {QStringLiteral("Chat")});
+        addApp(52, {QStringLiteral("Notes")});
+        model().rescan();
+        sim.statusBar->place(*controller().revealItem(), {1380, 876, 24, 24});
+    }
+    void TearDown() override
+    {
+        FloatingShelf::resetSharedForTesting();
+        ShelfTest::TearDown();
+    }
+    MenuBarController& controller() { return MenuBarController::shared(); }
+    void clickShelfIcon() { controller().toggle(); }
+    const MenuBarItemID mail = itemID(QStringLiteral("app.50"));
+    const MenuBarItemID chat = itemID(QStringLiteral("app.51"));
+};
+
+TEST_F(RevealTest, OtherBuildsOpenTheStripOfShelvedItemsUnderTheIcon)
+{
+    model().setTier(Tier::hidden, chat);
+    model().setTier(Tier::hidden, mail);
+    model().setTier(Tier::alwaysHidden, itemID(QStringLiteral("app.52")));
+    controller().setRevealed(true);
+
+    RevealPanel* panel = controller().revealPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(FloatingShelf::shared().isVisible()) << "not the floating Shelf";
+    // Only the "Shelved" tier, in its order; 24 pt icons with 8 pt around them.
+    EXPECT_EQ(panel->view()->itemIDs(), (QList<MenuBarItemID>{chat, mail}));
+    ASSERT_EQ(panel->view()->buttons().size(), 2);
+    EXPECT_EQ(panel->view()->buttons().first()->size(), QSize(40, 40));
+    EXPECT_EQ(panel->view()->buttons().first()->toolTip(), QStringLiteral("Chat"));
+    // Its right edge on the icon's, 4 pt below it.
+    const auto button = controller().revealButtonScreenFrame();
+    ASSERT_TRUE(button);
+    EXPECT_DOUBLE_EQ(panel->frame().maxX(), button->maxX());
+    EXPECT_DOUBLE_EQ(panel->frame().maxY(), button->minY() - 4);
+
+    // A button opens its item and closes the strip.
+    panel->view()->buttons().first()->click();
+    ASSERT_EQ(model().openings().size(), 1);
+    EXPECT_EQ(model().openings().first()->itemID(), chat);
+    EXPECT_FALSE(controller().isRevealed());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(RevealTest, TheStripSaysNothingHiddenAndEscapeClosesIt)
+{
+    // An item whose app quit and that left no record gets no button either.
+    model().setTier(Tier::hidden, itemID(QStringLiteral("gone.app")));
+    clickShelfIcon();
+    ASSERT_TRUE(controller().isRevealed());
+    RevealPanel* panel = controller().revealPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->view()->buttons().isEmpty());
+    auto* note = panel->view()->findChild<QLabel*>(QStringLiteral("nothingHidden"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), QStringLiteral("Nothing hidden"));
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(controller().isRevealed());
+
+    // Opened again, the strip follows a newly shelved item.
+    clickShelfIcon();
+    model().setTier(Tier::hidden, mail);
+    EXPECT_EQ(panel->view()->itemIDs(), QList<MenuBarItemID>{mail});
+    clickShelfIcon();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(RevealTest, PrototypeLaunchesOpenTheFloatingShelfInstead)
+{
+    sim.process->argumentList << QStringLiteral("--floating-tools");
+    controller().setRevealed(true);
+    EXPECT_TRUE(FloatingShelf::shared().isVisible());
+    EXPECT_FALSE(controller().revealPanel());
+    controller().setRevealed(false);
+    EXPECT_FALSE(FloatingShelf::shared().isVisible());
+}
