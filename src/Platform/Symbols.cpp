@@ -992,6 +992,16 @@ const std::map<QString, Entry>& table()
               p.setPen(pen);
               p.drawRoundedRect(QRectF(0.2, 0.2, 0.6, 0.6), 0.16, 0.16);
           }}},
+        // Locating an item on screen: a ring with four ticks.
+        {QStringLiteral("scope"),
+         {{QStringLiteral("find-location-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.26, 0.26);
+              p.drawLine(QPointF(0.5, 0.12), QPointF(0.5, 0.32));
+              p.drawLine(QPointF(0.5, 0.68), QPointF(0.5, 0.88));
+              p.drawLine(QPointF(0.12, 0.5), QPointF(0.32, 0.5));
+              p.drawLine(QPointF(0.68, 0.5), QPointF(0.88, 0.5));
+          }}},
     };
     return entries;
 }

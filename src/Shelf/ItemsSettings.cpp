@@ -6,6 +6,7 @@
 #include "Platform/Symbols.h"
 #include "Platform/System.h"
 #include "Shelf/ItemDrag.h"
+#include "Shelf/LocateOverlay.h"
 #include "Shelf/OrganizerModel.h"
 #include "Shelf/ShelfPermissions.h"
 
@@ -105,6 +106,8 @@ QList<std::pair<QString, bool>> IconTile::menuEntries() const
     QList<std::pair<QString, bool>> entries;
     for (const Tier tier : Tiers::allCases())
         entries.append({Tiers::title(tier), tier != item_.tier});
+    entries.append({QString(), false});
+    entries.append({QStringLiteral("Locate"), info_.frame != QRectF(0, 0, 0, 0)});
     return entries;
 }
 
@@ -153,6 +156,13 @@ void IconTile::contextMenuEvent(QContextMenuEvent* event)
                                           [model, tier, id] { model->setTier(tier, id); });
         action->setEnabled(tier != item_.tier);
     }
+    menu->addSeparator();
+    const QRectF frame = info_.frame;
+    QAction* locate = menu->addAction(
+        QIcon(Platform::symbolPixmap(QStringLiteral("scope"), QSize(16, 16),
+                                     palette().color(QPalette::WindowText), devicePixelRatioF())),
+        QStringLiteral("Locate"), menu, [frame] { LocateOverlay::flash(frame); });
+    locate->setEnabled(frame != QRectF(0, 0, 0, 0));
     menu->popup(event->globalPos());
 }
 

@@ -15,14 +15,16 @@ class QLabel;
 class QVBoxLayout;
 
 // One icon of the Shelf settings: the app's icon in a 40 pt tile, dragged to move the item
-// between tiers, with a context menu of the three tiers (the current one disabled).
+// between tiers, with a context menu of the three tiers (the current one disabled) and
+// "Locate", which flashes a ring where the item was last seen.
 class IconTile final : public QFrame {
     Q_OBJECT
 public:
     IconTile(OrganizerModel& model, TrackedItem item, DiscoveredItem info,
              QWidget* parent = nullptr);
     const TrackedItem& item() const { return item_; }
-    // The context menu's entries: one per tier, enabled unless it is the item's own.
+    // The context menu's entries: one per tier, enabled unless it is the item's own, a
+    // separator ("") and "Locate", enabled when the item's last place is known.
     QList<std::pair<QString, bool>> menuEntries() const;
 
 protected:

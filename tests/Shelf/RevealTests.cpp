@@ -1,13 +1,17 @@
 #include "ShelfFixture.h"
 
+#include "Floating/Panels/FloatingPanel.h"
+#include "Platform/PanelWindows.h"
 #include "Platform/StatusBar.h"
 #include "Shelf/AllowListOpening.h"
 #include "Shelf/FloatingShelf.h"
+#include "Shelf/LocateOverlay.h"
 #include "Shelf/RevealPanel.h"
 #include "Support/WaitFor.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 
 class RevealTest : public ShelfTest {
 protected:
@@ -23,6 +27,8 @@ protected:
     }
     void TearDown() override
     {
+        if (auto* ring = LocateOverlay::current())
+            delete ring;
         FloatingShelf::resetSharedForTesting();
         ShelfTest::TearDown();
     }
@@ -96,4 +102,60 @@ TEST_F(RevealTest, PrototypeLaunchesOpenTheFloatingShelfInstead)
     EXPECT_FALSE(controller().revealPanel());
     controller().setRevealed(false);
     EXPECT_FALSE(FloatingShelf::shared().isVisible());
+}
+
+TEST_F(RevealTest, ALocateRingFlashesOverTheItemAndAnotherFlashReplacesIt)
+{
+    LocateOverlay::flash(QRectF(0, 0, 0, 0));
+    EXPECT_FALSE(LocateOverlay::current()) << "a zero frame does nothing";
+
+    // Top-left space on the 1440 x 900 screen: the ring stands 4 pt outside the frame.
+    LocateOverlay::flash(QRectF(1000, 2, 24, 22));
+    QPointer<QWidget> first = LocateOverlay::current();
+    ASSERT_TRUE(first);
+    auto* panel = qobject_cast<FloatingPanel*>(first.data());
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->level(), LocateOverlay::panelLevel);
+    const auto frame = panel->frame();
+    EXPECT_DOUBLE_EQ(frame.x, 996);
+    EXPECT_DOUBLE_EQ(frame.y, 900 - 2 - 22 - 4);
+    EXPECT_DOUBLE_EQ(frame.width, 32);
+    EXPECT_DOUBLE_EQ(frame.height, 30);
+    // Clicks go through everywhere: the ring registers no region.
+    EXPECT_TRUE(panel->regions().shapes.isEmpty());
+    EXPECT_TRUE(Platform::panelWindows().clickableRegion(panel).isEmpty());
+    auto* timer = panel->findChild<QTimer*>();
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), LocateOverlay::lifetime);
+
+    LocateOverlay::flash(QRectF(900, 2, 24, 22));
+    QPointer<QWidget> second = LocateOverlay::current();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.data(), first.data());
+    EXPECT_TRUE(!first || !first->isVisible()) << "the first ring goes at once";
+    // A deferred deletion waits for the event loop's own turn, which the waits do not give.
+    const auto deleted = [](const QPointer<QWidget>& ring) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ring.isNull();
+    };
+    EXPECT_TRUE(waitFor([&] { return deleted(first); }));
+
+    second->findChild<QTimer*>()->start(0); // its 1.2 s are up
+    EXPECT_TRUE(waitFor([&] { return !LocateOverlay::current(); }));
+    EXPECT_TRUE(waitFor([&] { return deleted(second); }));
+
+    // No screen at the origin: nothing to place the ring on.
+    sim.screens->list.first().frame.x = 100;
+    LocateOverlay::flash(QRectF(1000, 2, 24, 22));
+    EXPECT_FALSE(LocateOverlay::current());
+}
+
+TEST(RingView, WithoutACompositorOnlyTheStrokeShows)
+{
+    const QRegion ring = RingView::strokeRegion(QSize(32, 30));
+    EXPECT_TRUE(ring.contains(QPoint(16, 1))) << "the top edge's stroke";
+    EXPECT_TRUE(ring.contains(QPoint(1, 15))) << "the left edge's stroke";
+    EXPECT_FALSE(ring.contains(QPoint(16, 15))) << "the item inside stays visible";
+    EXPECT_FALSE(ring.contains(QPoint(0, 0))) << "outside the rounded corner";
 }

@@ -217,7 +217,19 @@ TEST_F(ShelfPanelTest, DropsMoveItemsBetweenTiersAndWithinOne)
     page.rebuild();
     const auto& hiddenGrid = *page.grids()[1];
     ASSERT_EQ(hiddenGrid.tiles().size(), 3);
+    // Hidden, d keeps the place it was last seen at, which Locate rings.
     const auto entries = page.grids()[2]->tiles().first()->menuEntries();
-    EXPECT_EQ(entries, (QList<std::pair<QString, bool>>{
-                           {"Shown", true}, {"Shelved", true}, {"Hidden", false}}));
+    EXPECT_EQ(
+        entries,
+        (QList<std::pair<QString, bool>>{
+            {"Shown", true}, {"Shelved", true}, {"Hidden", false}, {"", false}, {"Locate", true}}));
+    // An item never seen in a bar has no place to ring.
+    QList<DiscoveredItem> found = model().discovered();
+    for (auto& item : found)
+        if (item.itemID == d)
+            item.frame = QRectF();
+    model().setDiscoveredForTesting(found);
+    page.rebuild();
+    EXPECT_EQ(page.grids()[2]->tiles().first()->menuEntries().last(),
+              (std::pair<QString, bool>{"Locate", false}));
 }
