@@ -4,6 +4,7 @@
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/Motion.h"
 #include "Platform/Symbols.h"
 #include "Shelf/FloatingShelf.h"
 
@@ -50,10 +51,45 @@ ShelfTile::ShelfTile(ShelfState::Entry entry, bool focused, FloatingShelf& shelf
     setAccessibleName(entry_.name);
     setAccessibleDescription(QStringLiteral("Opens ") + entry_.name +
                              QStringLiteral("'s menu bar menu"));
-    floatingSurface(this, 12, 0.18);
+    surface_ = floatingSurface(this, 12, restingLegibility());
+    hover_ = new MotionValue(
+        1, [this](double) { update(); }, this);
     floatingTestFrame(this, QStringLiteral("shelf.icon.%1").arg(entry_.index));
+    // The tile with the keyboard is drawn above its neighbours.
+    if (focused_)
+        raise();
     const MenuBarItemID id = entry_.id;
     connect(this, &QAbstractButton::clicked, this, [this, id] { shelf_.open(id); });
+}
+
+double ShelfTile::restingLegibility() const
+{
+    const auto appearance = FloatingEnvironment::colorAppearance(this);
+    const bool increased = appearance == Color::Appearance::highContrastLight ||
+                           appearance == Color::Appearance::highContrastDark;
+    return increased ? 0.3 : 0.18;
+}
+
+double ShelfTile::iconScale() const
+{
+    return hover_ ? hover_->value() : 1;
+}
+
+void ShelfTile::setHovering(bool hovering)
+{
+    if (hovering_ == hovering)
+        return;
+    hovering_ = hovering;
+    if (surface_ && surface_->tint())
+        surface_->tint()->setLegibility(hovering ? 0.3 : restingLegibility());
+    if (hovering)
+        raise();
+    const double target = hovering && !Motion::isReduced() ? hoverScale : 1;
+    if (Motion::isReduced())
+        hover_->jumpTo(target);
+    else
+        hover_->springTo(target, hoverResponse, hoverDamping);
+    update();
 }
 
 QSize ShelfTile::sizeHint() const
@@ -110,6 +146,14 @@ void ShelfTile::paintEvent(QPaintEvent*)
         painter.setPen(QPen(FloatingEnvironment::toolTheme(this).accent(), 2));
         painter.drawPath(shape);
     }
+    // The icon grows about the tile's centre; the highlight keeps the tile's own shape.
+    const double scale = iconScale();
+    if (scale != 1) {
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+    }
     const QRectF target = iconRect();
     const qreal dpr = devicePixelRatioF();
     switch (entry_.icon.kind) {
@@ -138,15 +182,13 @@ void ShelfTile::paintEvent(QPaintEvent*)
 
 void ShelfTile::enterEvent(QEnterEvent* event)
 {
-    hovering_ = true;
-    update();
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void ShelfTile::leaveEvent(QEvent* event)
 {
-    hovering_ = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 

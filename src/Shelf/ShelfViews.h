@@ -8,10 +8,14 @@
 #include <functional>
 
 class FloatingShelf;
+class FloatingSurface;
+class MotionValue;
 
 // One shelved item in the Shelf panel: its glyph, app icon or symbol on a small surface, a
 // highlight while the pointer is over it or it has the keyboard, its app's name as tool tip
-// and a context menu (open, always show, always hide, Shelf settings).
+// and a context menu (open, always show, always hide, Shelf settings). Under the pointer its
+// icon springs to 110 % and the tile comes above its neighbours; with reduced motion the
+// icon keeps its size.
 class ShelfTile final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -20,6 +24,12 @@ public:
     const ShelfState::Entry& entry() const { return entry_; }
     bool isFocused() const { return focused_; }
     bool isHovering() const { return hovering_; }
+    static constexpr double hoverScale = 1.1;
+    static constexpr double hoverResponse = 0.18;
+    static constexpr double hoverDamping = 0.7;
+    // The icon's scale now: 1 at rest, moving toward `hoverScale` under the pointer.
+    double iconScale() const;
+    FloatingSurface* surface() const { return surface_; }
     QSize sizeHint() const override;
     // The entries of the tile's context menu, in order ("" for a separator).
     QStringList menuTitles() const;
@@ -33,10 +43,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void setHovering(bool hovering);
+    double restingLegibility() const;
+
     ShelfState::Entry entry_;
     bool focused_;
     bool hovering_ = false;
     FloatingShelf& shelf_;
+    FloatingSurface* surface_ = nullptr;
+    MotionValue* hover_ = nullptr;
 };
 
 // The Shelf panel's content: the rows of tiles with the settings gear under them, or, with

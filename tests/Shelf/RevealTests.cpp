@@ -1,5 +1,6 @@
 #include "ShelfFixture.h"
 
+#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/StatusBar.h"
@@ -7,8 +8,10 @@
 #include "Shelf/FloatingShelf.h"
 #include "Shelf/LocateOverlay.h"
 #include "Shelf/RevealPanel.h"
+#include "Shelf/ShelfViews.h"
 #include "Support/WaitFor.h"
 
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -158,4 +161,44 @@ TEST(RingView, WithoutACompositorOnlyTheStrokeShows)
     EXPECT_TRUE(ring.contains(QPoint(1, 15))) << "the left edge's stroke";
     EXPECT_FALSE(ring.contains(QPoint(16, 15))) << "the item inside stays visible";
     EXPECT_FALSE(ring.contains(QPoint(0, 0))) << "outside the rounded corner";
+}
+
+TEST_F(RevealTest, AHoveredShelfTileGrowsItsIconAndLiftsItsSurfaceUnlessMotionIsReduced)
+{
+    model().setTier(Tier::hidden, mail);
+    model().setTier(Tier::hidden, chat);
+    FloatingShelf::shared().show(std::nullopt);
+    ASSERT_TRUE(waitFor([] {
+        auto* root = qobject_cast<ShelfRoot*>(FloatingShelf::shared().panel()->contentView());
+        return root && root->tiles().size() == 2;
+    }));
+    auto* root = qobject_cast<ShelfRoot*>(FloatingShelf::shared().panel()->contentView());
+    ShelfTile* tile = root->tiles().first();
+    ShelfTile* neighbour = root->tiles().last();
+    EXPECT_DOUBLE_EQ(tile->iconScale(), 1);
+    EXPECT_DOUBLE_EQ(tile->surface()->tint()->legibility(), 0.18);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(tile, &enter);
+    EXPECT_TRUE(tile->isHovering());
+    EXPECT_DOUBLE_EQ(tile->surface()->tint()->legibility(), 0.3);
+    // Drawn above its neighbour, so the grown icon is not covered.
+    const auto siblings = tile->parentWidget()->children();
+    EXPECT_GT(siblings.indexOf(tile), siblings.indexOf(neighbour));
+    EXPECT_TRUE(waitFor([&] { return tile->iconScale() > 1.05; }));
+    EXPECT_TRUE(
+        waitFor([&] { return std::abs(tile->iconScale() - ShelfTile::hoverScale) < 1e-6; }));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tile, &leave);
+    EXPECT_FALSE(tile->isHovering());
+    EXPECT_DOUBLE_EQ(tile->surface()->tint()->legibility(), 0.18);
+    EXPECT_TRUE(waitFor([&] { return std::abs(tile->iconScale() - 1) < 1e-6; }));
+
+    Platform::Appearance::State reduced = sim.appearance->current;
+    reduced.reduceMotion = true;
+    sim.appearance->set(reduced);
+    QCoreApplication::sendEvent(tile, &enter);
+    EXPECT_TRUE(tile->isHovering());
+    EXPECT_DOUBLE_EQ(tile->iconScale(), 1) << "reduced motion keeps the icon's size";
 }
