@@ -17,6 +17,7 @@
 #include "Shelf/OrganizerStore.h"
 #include "Shelf/OwnModuleItems.h"
 #include "Shelf/ShelfIconCache.h"
+#include "Shelf/ShelfLayoutProbes.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -281,6 +282,7 @@ bool OrganizerModel::isOnScreen(const QRectF& frame)
 void OrganizerModel::startScanning()
 {
     Platform::log().debug(QStringLiteral("launch"), QStringLiteral("OrganizerModel.startScanning"));
+    ShelfLayoutProbes::install(*this);
     rescan();
     rescanTimer_ = std::make_unique<QTimer>();
     rescanTimer_->setInterval(rescanInterval);

@@ -2,18 +2,23 @@
 
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingPanel.h"
+#include "Floating/StatusItems/GridProbes.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/StatusBar.h"
 #include "Shelf/AllowListOpening.h"
 #include "Shelf/FloatingShelf.h"
 #include "Shelf/LocateOverlay.h"
 #include "Shelf/RevealPanel.h"
+#include "Shelf/ShelfLayoutProbes.h"
 #include "Shelf/ShelfViews.h"
+#include "StoreKit/FeatureFile.h"
 #include "Support/WaitFor.h"
 
 #include <QEnterEvent>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 
 class RevealTest : public ShelfTest {
@@ -201,4 +206,41 @@ TEST_F(RevealTest, AHoveredShelfTileGrowsItsIconAndLiftsItsSurfaceUnlessMotionIs
     QCoreApplication::sendEvent(tile, &enter);
     EXPECT_TRUE(tile->isHovering());
     EXPECT_DOUBLE_EQ(tile->iconScale(), 1) << "reduced motion keeps the icon's size";
+}
+
+TEST_F(RevealTest, TheBarsLayoutProbesFollowWhatTheScanFound)
+{
+    QTemporaryDir store;
+    setEnv(QStringLiteral("APP_STORE"), store.path());
+    GridProbes::shared().clearForTesting();
+    DiscoveredItem chatItem{chat, QStringLiteral("Chat"), {}, {}, 51, QRectF(1300, 0, 28, 24)};
+    DiscoveredItem mailItem{mail, QStringLiteral("Mail"), {}, {}, 50, QRectF(1328, 0, 28, 24)};
+    DiscoveredItem tray{itemID(QStringLiteral("tray.app")), QStringLiteral("Tray"), {}, {}, 53, {}};
+    model().setDiscoveredForTesting({chatItem, mailItem, tray});
+    ShelfLayoutProbes::write(model());
+
+    const auto probes = [&] {
+        auto read = StoreKit::FeatureFile::read(store.filePath("layout-probes.json"));
+        QHash<QString, double> xs;
+        for (const QJsonValue& probe : QJsonDocument::fromJson(read.bytes)["probes"].toArray()) {
+            EXPECT_EQ(probe["area"].toString(), QStringLiteral("menuBar"));
+            xs.insert(probe["name"].toString(), probe["x"].toDouble());
+        }
+        return xs;
+    };
+    // An item without a place in a bar has no probe.
+    EXPECT_EQ(probes(), (QHash<QString, double>{{"app.51 #0", 1300}, {"app.50 #0", 1328}}));
+
+    // Reordered, and one gone: the file follows.
+    mailItem.frame.moveLeft(1300);
+    model().setDiscoveredForTesting({mailItem, chatItem});
+    model().setTier(Tier::hidden, chat);
+    ShelfLayoutProbes::write(model());
+    EXPECT_EQ(probes(), (QHash<QString, double>{{"app.50 #0", 1300}}))
+        << "a shelved item keeps its last sighting, but it is no longer in the bar";
+    model().setDiscoveredForTesting({mailItem});
+    model().setTier(Tier::visible, chat);
+    ShelfLayoutProbes::write(model());
+    EXPECT_EQ(probes(), (QHash<QString, double>{{"app.50 #0", 1300}}));
+    GridProbes::shared().clearForTesting();
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Shelf of the real app under Xvfb + openbox, on a private session bus: two small tray-item
 # programs register, Tolvane holds both in its own bar, a click on one reaches its program and a
-# menu entry of the other reaches its program, "--dump-items" lists both, "Shelved" on the Shelf
-# page takes one out of the bar, and the Shelf panel shows its tile.
+# menu entry of the other reaches its program, "--dump-items" lists both, a drag on the Shelf
+# page's "Shown" tiles reorders the bar (read from its layout probes), "Shelved" takes one out
+# of the bar, the Shelf panel shows its tile, and a click on that tile, even under the Shelf
+# item's hint, brings the item back, presses it and hides it again.
 set -u
 bin=$1
 item=$2
@@ -12,7 +14,7 @@ export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.shelf
 export FLOATING_DIAG=1
 
 store="$scratch/store"
-APP_STORE="$store" "$bin/tolvane-check" --floating-tools >/dev/null 2>"$scratch/app.err" &
+APP_STORE="$store" APP_GRID=1 "$bin/tolvane-check" --floating-tools >/dev/null 2>"$scratch/app.err" &
 pids+=($!)
 app=$!
 check "the live Shelf starts in the scratch prototype run" wait_for "$scratch/app.err" "live Shelf active"
@@ -40,20 +42,43 @@ wait_width 84
 pids+=($!)
 check "the bar holds both programs' items beside its own" wait_width 112
 
-# settled_x: the bar's left edge once the window manager has moved it for its new width.
-settled_x() {
-  local a b
-  for _ in $(seq 20); do
-    a=$(bar_x); sleep 0.25; b=$(bar_x)
-    [ "$a" = "$b" ] && { echo "$a"; return; }
-  done
-  echo "$b"
+# The bar's layout probes tell where its items stand. The organizer saves the two programs'
+# items into "Shown" and the bar then takes that order, so the places are read once the probes
+# show the saved order.
+probes="$store/layout-probes.json"
+# probe_x NAME: the left edge of the named item in the bar, from the layout probes.
+probe_x() {
+  awk -v name="\"name\": \"$1\"" 'index($0, name) { found = 1 }
+    found && /"x":/ { gsub(/[^0-9.-]/, "", $2); print int($2); exit }' "$probes" 2>/dev/null
 }
-# Which of the two leftmost places holds which item: Chat answers a click with Activate.
-bx=$(settled_x)
-xdotool mousemove $((bx + 14)) 12 click 1
-if wait_for "$scratch/chat.log" "Activate" 2; then chat_x=$((bx + 14)); mail_x=$((bx + 42))
-else xdotool key Escape; chat_x=$((bx + 42)); mail_x=$((bx + 14)); xdotool mousemove $chat_x 12 click 1; fi
+# chat_first: Chat stands left of Mail in the bar.
+chat_first() {
+  local c m
+  c=$(probe_x "chat.app #0"); m=$(probe_x "mail.app #0")
+  [ -n "$c" ] && [ -n "$m" ] && [ "$c" -lt "$m" ]
+}
+# saved_index ID: the item's place in the saved "Shown" tier.
+saved_index() {
+  grep -o "\"bundleID\":\"$1\",\"itemLabel\":\"#0\"},\"sortIndex\":[0-9-]*,\"tier\":\"visible\"" \
+    "$store/Organizer.json" 2>/dev/null | grep -o 'sortIndex":[0-9-]*' | cut -d: -f2
+}
+# bar_follows_saved_order: both are saved in "Shown" and the probes show them in that order.
+bar_follows_saved_order() {
+  local deadline=$((SECONDS + 20)) c m
+  while [ $SECONDS -lt $deadline ]; do
+    c=$(saved_index chat.app); m=$(saved_index mail.app)
+    if [ -n "$c" ] && [ -n "$m" ] && [ -n "$(probe_x 'chat.app #0')" ] && [ -n "$(probe_x 'mail.app #0')" ]; then
+      if [ "$c" -lt "$m" ]; then chat_first && return 0; else chat_first || return 0; fi
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+check "the bar's layout probes show both items in the saved order" bar_follows_saved_order
+bx=$(bar_x)
+chat_x=$(($(probe_x "chat.app #0") + 14))
+mail_x=$(($(probe_x "mail.app #0") + 14))
+xdotool mousemove $chat_x 12 click 1
 check "a click in the bar reaches Activate" wait_for "$scratch/chat.log" "Activate"
 # The menu opens once the item's layout is read; a try that finds it closed is tried again.
 for _ in 1 2 3; do
@@ -85,7 +110,36 @@ sleep 0.5
 xdotool key Down Return
 check "the Shelf page shows the shown tier" wait_for "$scratch/app.err" "FLOATDIAG testframe shelf.tier.visible.1 {{"
 sleep 2
-read -r tx ty < <(test_frame_centre shelf.tier.visible.1 "$scratch/app.err")
+
+# A drag in "Shown" reverses the two.
+if chat_first; then before=chat; else before=mail; fi
+read -r fx fy < <(test_frame_centre shelf.tier.visible.0 "$scratch/app.err")
+read -r sx sy < <(test_frame_centre shelf.tier.visible.1 "$scratch/app.err")
+xdotool mousemove "$sx" "$sy" mousedown 1
+sleep 0.3
+xdotool mousemove $((sx - 6)) "$sy"
+sleep 0.3
+xdotool mousemove $((fx + 4)) "$fy"
+sleep 0.3
+xdotool mousemove "$fx" "$fy"
+sleep 0.3
+xdotool mouseup 1
+# flipped: the order the probes show is no longer the one before the drag.
+flipped() {
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    if chat_first; then [ "$before" = mail ] && return 0; else [ "$before" = chat ] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+check "a drag in Shown reorders the bar" flipped
+cat "$probes"
+# The Shelf page redraws its tiles in the new order; Chat's tile is the first of the two when
+# it now stands first.
+if chat_first; then chat_tile=shelf.tier.visible.0; else chat_tile=shelf.tier.visible.1; fi
+sleep 1
+read -r tx ty < <(test_frame_centre "$chat_tile" "$scratch/app.err")
 xdotool mousemove "$tx" "$ty" click 3
 sleep 0.5
 xdotool key Down Return
@@ -96,7 +150,7 @@ check "the allow list disallows it" wait_for "$scratch/app.err" "apply: disallow
 bx=$(bar_x)
 xdotool mousemove $((bx + $(bar_width) - 42)) 12 click 1
 check "the Shelf panel shows the shelved item" wait_for "$scratch/app.err" "FLOATDIAG testframe shelf.icon.0 {{"
-# Away from the Shelf's item, whose hint would otherwise come up over the panel.
+# Away from the Shelf's item for the picture, whose hint would come up over the panel.
 xdotool mousemove 200 400
 sleep 1
 if [ -n "$pixels" ]; then
@@ -107,9 +161,21 @@ if [ -n "$pixels" ]; then
   check "the Shelf panel draws its tile" test "${inked:-0}" -gt 20
 fi
 
-# A click on the tile, the pointer's move and the press in one go (before the panel could
-# notice the pointer over its tile): the item comes back into the bar, is pressed there (Chat
-# logs Activate) and leaves the bar again.
+# Back on the Shelf's item its hint comes up, over the panel's top row.
+xdotool mousemove $((bx + $(bar_width) - 42)) 12
+hint_shown() {
+  local id
+  for _ in $(seq 50); do
+    id=$(xwininfo -root -tree | grep -F '"Tolvane hint"' | awk '{print $1}' | head -n1)
+    [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+check "the Shelf item's hint shows" hint_shown
+# A click on the tile under the hint, the pointer's move and the press in one go (before the
+# panel could notice the pointer over its tile): the item comes back into the bar, is pressed
+# there (Chat logs Activate) and leaves the bar again.
 activations=$(grep -c Activate "$scratch/chat.log")
 read -r ix iy < <(test_frame_centre shelf.icon.0 "$scratch/app.err")
 xdotool mousemove "$ix" "$iy" click 1
