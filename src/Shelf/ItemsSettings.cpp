@@ -41,8 +41,9 @@ QWidget* unavailable(const QString& title, const QString& symbol, const QString&
                      QWidget* parent)
 {
     auto* box = new QWidget(parent);
+    // The labels take the whole width and centre their text; a layout that centred the labels
+    // themselves would give them their narrow hint and cut a wrapped line off.
     auto* layout = new QVBoxLayout(box);
-    layout->setAlignment(Qt::AlignHCenter);
     auto* image = new QLabel(box);
     image->setPixmap(
         Platform::symbolPixmap(symbol, QSize(32, 32), box->palette().color(QPalette::WindowText)));
