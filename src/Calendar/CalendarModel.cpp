@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 using CalendarKit::CalendarEvent;
 using CalendarKit::CalendarSource;
@@ -244,19 +245,60 @@ void CalendarModel::requestAccessIfNeeded(std::function<void()> done)
     });
 }
 
-QList<CalendarEvent> CalendarModel::eventsInMonth(const QDateTime& date, const QTimeZone& zone)
+namespace {
+// An instant as milliseconds that order as the instants do: an invalid one before every other.
+qint64 orderedMs(const QDateTime& instant)
+{
+    return instant.isValid() ? instant.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+} // namespace
+
+CalendarModel::MonthEvents CalendarModel::indexed(const QList<CalendarEvent>& events)
+{
+    MonthEvents month;
+    month.events = events;
+    const qsizetype count = events.size();
+    QList<qint64> starts(count);
+    for (qsizetype i = 0; i < count; ++i)
+        starts[i] = orderedMs(events[i].start);
+    month.order.resize(count);
+    std::iota(month.order.begin(), month.order.end(), qsizetype(0));
+    std::stable_sort(month.order.begin(), month.order.end(), [&](qsizetype a, qsizetype b) {
+        if (events[a].isAllDay != events[b].isAllDay)
+            return events[a].isAllDay;
+        return starts[a] < starts[b];
+    });
+    month.startMs.reserve(count);
+    month.endMs.reserve(count);
+    for (const qsizetype i : month.order) {
+        const CalendarEvent& e = events[i];
+        const qint64 start = starts[i];
+        const qint64 end = orderedMs(e.end);
+        month.startMs << start;
+        month.endMs << end;
+        if (e.start.isValid() && e.end.isValid()) {
+            qint64& longest = e.isAllDay ? month.longestAllDayMs : month.longestTimedMs;
+            longest = std::max(longest, end - start);
+        }
+        if (e.isAllDay)
+            ++month.allDayCount;
+    }
+    return month;
+}
+
+const CalendarModel::MonthEvents* CalendarModel::month(const QDateTime& date, const QTimeZone& zone)
 {
     if (!date.isValid() || !zone.isValid())
-        return {};
+        return nullptr;
     const QDate day = date.toTimeZone(zone).date();
     const QDate first(day.year(), day.month(), 1);
     const QDateTime start = CalendarKit::firstInstantOfDay(first, zone);
     const QDateTime end = CalendarKit::firstInstantOfDay(first.addMonths(1), zone);
     if (!start.isValid() || !end.isValid())
-        return {};
+        return nullptr;
     const QString key = monthKey(day, zone);
     if (const auto it = monthCache_.constFind(key); it != monthCache_.constEnd())
-        return *it;
+        return &*it;
     QList<CalendarEvent> list;
     if (usesTestEvents_) {
         for (const auto& e : allEvents_) {
@@ -266,13 +308,18 @@ QList<CalendarEvent> CalendarModel::eventsInMonth(const QDateTime& date, const Q
         }
     } else {
         if (!accessGranted_)
-            return {};
+            return nullptr;
         list = bridge_.events(start, end);
         if (enabledIDs_)
             list = CalendarKit::UpcomingGrouping::filter(list, *enabledIDs_);
     }
-    monthCache_.insert(key, list);
-    return list;
+    return &*monthCache_.insert(key, indexed(list));
+}
+
+QList<CalendarEvent> CalendarModel::eventsInMonth(const QDateTime& date, const QTimeZone& zone)
+{
+    const MonthEvents* cached = month(date, zone);
+    return cached ? cached->events : QList<CalendarEvent>{};
 }
 
 QList<CalendarEvent> CalendarModel::events(const QDateTime& date, const QTimeZone& zone)
@@ -284,18 +331,38 @@ QList<CalendarEvent> CalendarModel::events(const QDateTime& date, const QTimeZon
     const QDateTime dayEnd = CalendarKit::firstInstantOfDay(day.addDays(1), zone);
     if (!dayStart.isValid() || !dayEnd.isValid())
         return {};
+    const MonthEvents* cached = month(date, zone);
+    if (!cached)
+        return {};
+    const qint64 from = dayStart.toMSecsSinceEpoch();
+    const qint64 to = dayEnd.toMSecsSinceEpoch();
     QList<CalendarEvent> list;
-    for (const auto& e : eventsInMonth(date, zone)) {
+    const auto take = [&](qsizetype k) {
+        const CalendarEvent& e = cached->events[cached->order[k]];
+        const qint64 start = cached->startMs[k];
         // A zero-length event lies on its start's day, at midnight too.
-        if (e.start < dayEnd &&
-            (e.end > dayStart || ((e.isAllDay || e.start == e.end) && e.start >= dayStart)))
+        if (start < to &&
+            (cached->endMs[k] > from || ((e.isAllDay || e.start == e.end) && start >= from)))
             list << e;
-    }
-    std::stable_sort(list.begin(), list.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
-        if (a.isAllDay != b.isAllDay)
-            return a.isAllDay;
-        return a.start < b.start;
-    });
+    };
+    // Each group is ordered by start: past the events without a valid start (which sort
+    // first), only those that start before the day's end and late enough to reach into it
+    // (the group's longest event bounds that) need a look.
+    const auto collect = [&](qsizetype groupBegin, qsizetype groupEnd, qint64 longest) {
+        const auto begin = cached->startMs.begin();
+        qsizetype k = groupBegin;
+        for (; k < groupEnd && cached->startMs[k] == std::numeric_limits<qint64>::min(); ++k)
+            take(k);
+        const qint64 earliest = from < std::numeric_limits<qint64>::min() + longest
+                                    ? std::numeric_limits<qint64>::min()
+                                    : from - longest;
+        k = std::lower_bound(begin + k, begin + groupEnd, earliest) - begin;
+        const qsizetype last = std::lower_bound(begin + k, begin + groupEnd, to) - begin;
+        for (; k < last; ++k)
+            take(k);
+    };
+    collect(0, cached->allDayCount, cached->longestAllDayMs);
+    collect(cached->allDayCount, cached->startMs.size(), cached->longestTimedMs);
     return list;
 }
 

@@ -113,6 +113,22 @@ signals:
     void enabledChanged();
 
 private:
+    // A cached month: the events in the store's order, and an index of them ordered as a
+    // day lists them (all-day first, then by start) with their bounds in milliseconds, so a
+    // day's events are found by a binary search instead of a pass over the month.
+    struct MonthEvents {
+        QList<CalendarKit::CalendarEvent> events;
+        QList<qsizetype> order;
+        QList<qint64> startMs;
+        QList<qint64> endMs;
+        qsizetype allDayCount = 0;
+        qint64 longestAllDayMs = 0;
+        qint64 longestTimedMs = 0;
+    };
+    static MonthEvents indexed(const QList<CalendarKit::CalendarEvent>& events);
+    // None when the date or zone gives no month.
+    const MonthEvents* month(const QDateTime& date, const QTimeZone& zone);
+
     void startPolling();
     void invalidate();
     void save() const;
@@ -130,7 +146,7 @@ private:
     std::optional<QString> quickAddCalendarID_;
     bool quickAddAlertEnabled_ = true;
     qint64 quickAddAlertMinutesBefore_ = 0;
-    QHash<QString, QList<CalendarKit::CalendarEvent>> monthCache_;
+    QHash<QString, MonthEvents> monthCache_;
     bool usesTestEvents_ = false;
     int dataGeneration_ = 0;
     bool enabled_ = true;

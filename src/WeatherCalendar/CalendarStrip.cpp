@@ -183,10 +183,11 @@ QSet<int> MiniMonthCard::eventDays(const WeatherCalendarState& state, CalendarMo
     const int length = first.daysInMonth();
     const qint64 firstOffset =
         state.dayOffset(PanelCalendar::dayStart(QDate(first.year(), first.month(), 1), zone));
+    const WeatherCalendarState::DayRuler ruler = state.dayRuler();
     for (const auto& event : model.eventsInMonth(month, zone)) {
         if (event.isAllDay) {
             // By its calendar dates, whatever the zone.
-            const IntRange range = state.dayRange(event);
+            const IntRange range = ruler.range(event);
             for (qint64 d = range.lower; d <= range.upper; ++d) {
                 const qint64 day = d - firstOffset + 1;
                 if (day >= 1 && day <= length)
@@ -312,10 +313,11 @@ int MiniYearCard::eventDayCount(const WeatherCalendarState& state, CalendarModel
     const QDate month = PanelCalendar::dateIn(monthDate, zone);
     const qint64 firstOffset = state.dayOffset(monthDate);
     QSet<int> days;
+    const WeatherCalendarState::DayRuler ruler = state.dayRuler();
     for (const auto& event : model.eventsInMonth(monthDate, zone)) {
         if (event.isAllDay) {
             // By its own calendar date: the first day of it within this month.
-            const IntRange range = state.dayRange(event);
+            const IntRange range = ruler.range(event);
             const qint64 day = std::max(range.lower, firstOffset) - firstOffset + 1;
             if (day >= 1 && day <= month.daysInMonth() && range.upper >= firstOffset)
                 days.insert(int(day));

@@ -111,8 +111,9 @@ BandLanes bandLanes(WeatherCalendarState& state, CalendarModel& model)
                 candidates << event;
         }
     }
+    const WeatherCalendarState::DayRuler ruler = state.dayRuler();
     return bandLanes(candidates, state.dailyWindow(),
-                     [&](const CalendarEvent& e) { return state.dayRange(e); });
+                     [&](const CalendarEvent& e) { return ruler.range(e); });
 }
 
 qint64 visibleColumns(double maxLength, qint64 dailyCount)

@@ -474,20 +474,29 @@ qint64 WeatherCalendarState::dayOffset(const QDateTime& date) const
     return from.daysTo(to);
 }
 
-IntRange WeatherCalendarState::dayRange(const CalendarEvent& event) const
+WeatherCalendarState::DayRuler WeatherCalendarState::dayRuler() const
 {
     const QTimeZone z = zone();
-    const QDate from = PanelCalendar::dateIn(today(), z);
+    return {PanelCalendar::dateIn(today(), z), z, userZone()};
+}
+
+IntRange WeatherCalendarState::DayRuler::range(const CalendarEvent& event) const
+{
     auto offset = [&](const QDateTime& date) -> qint64 {
         // An all-day event keeps its calendar dates, read in the computer's own zone.
-        const QDate day = PanelCalendar::dateIn(date, event.isAllDay ? userZone() : z);
-        if (!from.isValid() || !day.isValid())
+        const QDate day = PanelCalendar::dateIn(date, event.isAllDay ? userZone : zone);
+        if (!today.isValid() || !day.isValid())
             return 0;
-        return from.daysTo(day);
+        return today.daysTo(day);
     };
     const qint64 lower = offset(event.start);
     const QDateTime last = std::max(event.start, event.end.addSecs(-1));
     return {lower, std::max(lower, offset(last))};
+}
+
+IntRange WeatherCalendarState::dayRange(const CalendarEvent& event) const
+{
+    return dayRuler().range(event);
 }
 
 QList<CalendarEvent> WeatherCalendarState::dayEvents(const QDateTime& date,
@@ -495,11 +504,12 @@ QList<CalendarEvent> WeatherCalendarState::dayEvents(const QDateTime& date,
 {
     const QTimeZone z = zone();
     const qint64 d = dayOffset(date);
+    const DayRuler ruler = dayRuler();
     QList<CalendarEvent> longGroup;
     // Each list is read where the model keeps it, not joined into a copy.
     const auto collect = [&](const QList<CalendarEvent>& candidates) {
         for (const auto& event : candidates) {
-            if (!isLong(event) || !dayRange(event).contains(d))
+            if (!isLong(event) || !ruler.range(event).contains(d))
                 continue;
             // Occurrences of a series share their id: the start tells them apart.
             const bool seen = std::any_of(longGroup.begin(), longGroup.end(),

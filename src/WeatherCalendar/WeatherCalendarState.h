@@ -118,6 +118,14 @@ public:
     // Lookups over days and events, in the panel calendar.
     qint64 dayOffset(const QDateTime& date) const;
     IntRange dayRange(const CalendarKit::CalendarEvent& event) const;
+    // Today and the zones read once, for measuring many events in one evaluation.
+    struct DayRuler {
+        QDate today;
+        QTimeZone zone;
+        QTimeZone userZone;
+        IntRange range(const CalendarKit::CalendarEvent& event) const;
+    };
+    DayRuler dayRuler() const;
     QList<CalendarKit::CalendarEvent> dayEvents(const QDateTime& date, CalendarModel& model) const;
 
     // Pure helpers, shared with the views and the self-check.

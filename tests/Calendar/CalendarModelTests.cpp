@@ -113,6 +113,42 @@ TEST_F(CalendarModelTest, ADayListsAllDayEventsFirstAndKeepsItsBoundaries)
     EXPECT_EQ(titles, (QStringList{"Holiday", "Marker", "Early", "Same A", "Late"}));
 }
 
+TEST_F(CalendarModelTest, ADayFindsEventsThatBeganDaysBeforeIt)
+{
+    // Days are looked up by start: an event that began days earlier must still be found,
+    // and short events of those earlier days must not come with it.
+    auto week = storeEvent("week", "Week off", at(1, 12, 0), 6 * 24);
+    week.isAllDay = true;
+    auto single = storeEvent("single", "Day off", at(1, 16, 0), 24);
+    single.isAllDay = true;
+    store().eventList = {storeEvent("trip", "Trip", at(1, 13, 18), 5 * 24 + 2),
+                         storeEvent("short", "Short", at(1, 13, 9)),
+                         storeEvent("overnight", "Overnight", at(1, 15, 23), 2),
+                         week,
+                         single,
+                         storeEvent("morning", "Morning", at(1, 16, 8))};
+    CalendarModel model;
+    const struct {
+        int day;
+        QStringList titles;
+    } cases[] = {
+        {11, {}},
+        {13, {"Week off", "Short", "Trip"}},
+        {15, {"Week off", "Trip", "Overnight"}},
+        {16, {"Week off", "Day off", "Trip", "Overnight", "Morning"}},
+        {17, {"Week off", "Trip"}},
+        {18, {"Trip"}},
+        {19, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        QStringList titles;
+        for (const auto& e : model.events(at(1, c.day, 12), berlin))
+            titles << e.title;
+        EXPECT_EQ(titles, c.titles);
+    }
+}
+
 TEST_F(CalendarModelTest, EditsGoThroughTheStoreAndReportItsRefusalsInOurWords)
 {
     store().eventList = {storeEvent("a", "Standup", at(1, 15, 14)),
