@@ -1,6 +1,7 @@
 #include "WeatherCalendar/PanelPieces.h"
 
 #include "CalendarKit/CalendarColor.h"
+#include "Floating/Look/AlphaBlur.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -488,7 +490,10 @@ void unavailableCard(QWidget* card, double cornerRadius)
 namespace {
 // The layer above a card's weather scene: the card's own content and the scene's thin light
 // rim. The scene is a child that repaints itself while it animates, so whatever belongs over
-// it has to be a child above it too.
+// it has to be a child above it too. The content reads as on a dark scene: white, with a soft
+// dark shadow that keeps it legible over a bright sky. Content and shadow are drawn once per
+// size and scale (a card's face is fixed for its life: the panel builds new cards when what
+// they show changes), so an animating sky costs only two copies per frame.
 class SceneFace final : public QWidget {
 public:
     SceneFace(QWidget* card, double cornerRadius,
@@ -509,11 +514,13 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r(rect());
         if (content_) {
-            p.save();
-            if (!parentWidget()->isEnabled())
-                p.setOpacity(0.45);
-            content_(p, r);
-            p.restore();
+            const double ratio = devicePixelRatioF();
+            const bool enabled = parentWidget()->isEnabled();
+            if (face_.isNull() || faceSize_ != size() || faceRatio_ != ratio ||
+                faceEnabled_ != enabled)
+                drawFace(ratio, enabled);
+            p.drawImage(QPointF(0, sceneTextShadowOffset), shadow_);
+            p.drawImage(QPointF(0, 0), face_);
         }
         p.setPen(QPen(QColor(255, 255, 255, int(0.18 * 255)), 0.75));
         p.setBrush(Qt::NoBrush);
@@ -521,10 +528,50 @@ protected:
     }
 
 private:
+    void drawFace(double ratio, bool enabled)
+    {
+        faceSize_ = size();
+        faceRatio_ = ratio;
+        faceEnabled_ = enabled;
+        face_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        face_.setDevicePixelRatio(ratio);
+        face_.fill(Qt::transparent);
+        {
+            QPainter p(&face_);
+            p.setRenderHint(QPainter::Antialiasing);
+            if (!enabled)
+                p.setOpacity(0.45);
+            content_(p, QRectF(rect()));
+        }
+        shadow_ = sceneTextShadow(face_);
+    }
+
     double cornerRadius_;
     std::function<void(QPainter&, const QRectF&)> content_;
+    QImage face_;
+    QImage shadow_;
+    QSize faceSize_;
+    double faceRatio_ = 0;
+    bool faceEnabled_ = true;
 };
 } // namespace
+
+QImage sceneTextShadow(const QImage& content)
+{
+    const double ratio = content.devicePixelRatio();
+    QImage alpha = content.convertToFormat(QImage::Format_Alpha8);
+    alpha.setDevicePixelRatio(1); // composed pixel for pixel below
+    boxBlurAlpha(alpha, std::max(1, qRound(sceneTextShadowBlur * ratio / 2 - 0.5)));
+    QImage shadow(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(QColor(0, 0, 0, qRound(0.4 * 255)));
+    {
+        QPainter p(&shadow);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, alpha);
+    }
+    shadow.setDevicePixelRatio(ratio);
+    return shadow;
+}
 
 void sceneCard(QWidget* card, const SceneCardOptions& options)
 {

@@ -17,6 +17,7 @@ class FloatingCollectionLayout;
 class QLabel;
 class WeatherCalendarState;
 class WeatherModel;
+class QImage;
 class WeatherSceneBackground;
 
 // What every view of the weather-and-calendar panel reads: the two models, the panel state and
@@ -189,6 +190,12 @@ struct SceneCardOptions {
     std::function<void(QPainter&, const QRectF&)> content;
 };
 void sceneCard(QWidget* card, const SceneCardOptions& options);
+// The shadow under a weather card's face over its sky: the face's own shape (`content`, a
+// transparent image with the face painted on it) in black at 40 %, softened by 1.5 pt; drawn
+// 0.5 pt below the face.
+inline constexpr double sceneTextShadowBlur = 1.5;
+inline constexpr double sceneTextShadowOffset = 0.5;
+QImage sceneTextShadow(const QImage& content);
 // The card's weather scene, when it has one.
 WeatherSceneBackground* cardScene(const QWidget* card);
 // False when the layer above the card's scene paints the card's face.

@@ -365,6 +365,25 @@ TEST_F(PanelViewTest, DayAndHourCardsPaintTheirWeatherSceneUnderTheirFaces)
     for (int x = 8; x < 104; ++x)
         light += qGray(picture.pixel(origin + QPoint(x, 78))) > 235;
     EXPECT_GT(light, 0);
+    // The face's texts cast a soft dark shadow onto the sky, so they stay legible over a bright
+    // one: around the weekday and date lines the card is darker than the sky alone, never by
+    // more than the shadow's 40 %.
+    ASSERT_FALSE(today->animated());
+    const QImage skyAlone = today->grab().toImage();
+    int shaded = 0;
+    double deepest = 1;
+    for (int y = 20; y < 62; ++y) {
+        for (int x = 8; x < 104; ++x) {
+            const int alone = qGray(skyAlone.pixel(x, y));
+            const int shown = qGray(picture.pixel(origin + QPoint(x, y)));
+            if (shown < alone - 12) {
+                ++shaded;
+                deepest = std::min(deepest, double(shown) / alone);
+            }
+        }
+    }
+    EXPECT_GT(shaded, 40);
+    EXPECT_GT(deepest, 0.55);
 
     // Hour cards are still scenes; an hour without a symbol keeps the plain surface, and its
     // face is painted by the card itself.

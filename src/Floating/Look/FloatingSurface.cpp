@@ -1,5 +1,6 @@
 #include "Floating/Look/FloatingSurface.h"
 
+#include "Floating/Look/AlphaBlur.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/Appearance.h"
@@ -179,10 +180,8 @@ void limitPaintingThreads()
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
-namespace {
-
-// Three passes of a box blur over an 8-bit alpha image approximate a Gaussian of the same
-// spread as Qt's drop shadow with radius `blur`.
+// Three passes approximate a Gaussian of the same spread as Qt's drop shadow with radius
+// `blur` when `radius` is about blur / 2.
 void boxBlurAlpha(QImage& image, int radius)
 {
     const int w = image.width();
@@ -209,6 +208,8 @@ void boxBlurAlpha(QImage& image, int radius)
             pass(image.bits() + x, h, int(image.bytesPerLine()));
     }
 }
+
+namespace {
 
 class FloatingShapeShadow final : public QGraphicsEffect {
 public:
