@@ -66,8 +66,6 @@ END:VEVENT\r
 " >"$work/holiday.ics"
 (cd "$work" && sha256sum ./*.ics) >"$scratch/before.sums"
 
-
-
 FLOATING_DIAG=1 APP_STORE="$store" "$scratch/app/tolvane" >"$scratch/out" 2>"$scratch/err" &
 app=$!
 pids+=("$app")
@@ -79,11 +77,6 @@ band="FLOATDIAG testframe wc.band.$work/holiday.ics#holiday.0"
 check "the all-day event is a band on today" wait_for "$scratch/err" "$band {{" 10
 check "nothing was fetched at launch" bash -c "[ \$(wc -l <'$scratch/requests') -eq 1 ]"
 
-# The first click on the panel after it opened only reaches it as a whole: spend it on the
-# context line's place name.
-read -r x y w h <<<"$(test_frame wc.context "$scratch/err")"
-xdotool mousemove $((x + 30)) $((y + h / 2)) click 1
-sleep 0.5
 # The refresh arrow, 20 pt in from the context line's right end.
 read -r x y w h <<<"$(test_frame wc.context "$scratch/err")"
 xdotool mousemove $((x + w - 20)) $((y + h / 2)) click 1
