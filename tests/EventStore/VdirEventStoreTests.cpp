@@ -1,10 +1,11 @@
 #include "Platform/linux/VdirEventStore.h"
 
+#include "Support/CalendarFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <libical/ical.h>
 
@@ -21,68 +22,30 @@ QDateTime at(const QTimeZone& zone, int month, int day, int hour, int minute = 0
     return QDateTime(QDate(2027, month, day), QTime(hour, minute), zone);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray calendarFile(const QByteArray& events)
-{
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n" + events +
-           "END:VCALENDAR\r\n";
-}
-
 // A vdir with one calendar "Work" holding a weekly series with a skipped and a moved
 // occurrence, an all-day event, an event in New York's zone, one in UTC and a broken file.
 class VdirFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = dir.filePath(QStringLiteral("Calendars"));
-        work = root + QStringLiteral("/work");
-        QDir().mkpath(work);
-        QDir().mkpath(root + QStringLiteral("/.hidden"));
-        writeFile(work + QStringLiteral("/displayname"), "Work\n");
-        writeFile(work + QStringLiteral("/color"), "#0a84ffff\n");
-        writeFile(work + QStringLiteral("/standup.ics"),
-                  calendarFile("BEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup\r\n"
-                               "DTSTART;TZID=Europe/Berlin:20271201T100000\r\n"
-                               "DTEND;TZID=Europe/Berlin:20271201T103000\r\n"
-                               "RRULE:FREQ=WEEKLY;COUNT=6\r\n"
-                               "EXDATE;TZID=Europe/Berlin:20271208T100000\r\n"
-                               "END:VEVENT\r\n"
-                               "BEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup (moved)\r\n"
-                               "RECURRENCE-ID;TZID=Europe/Berlin:20271215T100000\r\n"
-                               "DTSTART;TZID=Europe/Berlin:20271215T140000\r\n"
-                               "DTEND;TZID=Europe/Berlin:20271215T143000\r\n"
-                               "END:VEVENT\r\n"));
-        writeFile(work + QStringLiteral("/holiday.ics"),
-                  calendarFile("BEGIN:VEVENT\r\nUID:holiday\r\nSUMMARY:Holiday\r\n"
-                               "DTSTART;VALUE=DATE:20271224\r\nDTEND;VALUE=DATE:20271227\r\n"
-                               "END:VEVENT\r\n"));
-        writeFile(work + QStringLiteral("/call.ics"),
-                  calendarFile("BEGIN:VEVENT\r\nUID:call\r\nSUMMARY:Call\r\n"
-                               "LOCATION:Phone\r\nDESCRIPTION:Agenda\r\n"
-                               "DTSTART;TZID=America/New_York:20271210T090000\r\n"
-                               "DURATION:PT45M\r\n"
-                               "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\n"
-                               "TRIGGER:-PT30M\r\nEND:VALARM\r\n"
-                               "END:VEVENT\r\n"));
-        writeFile(work + QStringLiteral("/utc.ics"),
-                  calendarFile("BEGIN:VEVENT\r\nUID:utc\r\nSUMMARY:Deploy\r\n"
-                               "DTSTART:20271211T120000Z\r\nDTEND:20271211T130000Z\r\n"
-                               "END:VEVENT\r\n"));
-        writeFile(work + QStringLiteral("/broken.ics"), "BEGIN:VCALENDAR\r\nthis is not");
-        writeFile(work + QStringLiteral("/notes.txt"), "not a calendar file");
-        store.setFolders({root});
+        QDir().mkpath(folder.root + QStringLiteral("/.hidden"));
+        folder.writeDecember();
+        folder.write(
+            QStringLiteral("call.ics"),
+            CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:call\r\nSUMMARY:Call\r\n"
+                                         "LOCATION:Phone\r\nDESCRIPTION:Agenda\r\n"
+                                         "DTSTART;TZID=America/New_York:20271210T090000\r\n"
+                                         "DURATION:PT45M\r\n"
+                                         "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\n"
+                                         "TRIGGER:-PT30M\r\nEND:VALARM\r\n"
+                                         "END:VEVENT\r\n"));
+        folder.write(
+            QStringLiteral("utc.ics"),
+            CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:utc\r\nSUMMARY:Deploy\r\n"
+                                         "DTSTART:20271211T120000Z\r\nDTEND:20271211T130000Z\r\n"
+                                         "END:VEVENT\r\n"));
+        folder.write(QStringLiteral("notes.txt"), "not a calendar file");
+        store.setFolders({folder.root});
     }
 
     QList<EventStoreEvent> december() const
@@ -100,35 +63,7 @@ protected:
         return found;
     }
 
-    // Every file of the calendar folder with its bytes.
-    QHash<QString, QByteArray> snapshot() const
-    {
-        QHash<QString, QByteArray> files;
-        for (const QString& name : QDir(work).entryList(QDir::Files | QDir::Hidden))
-            files.insert(name, readFile(work + QLatin1Char('/') + name));
-        return files;
-    }
-
-    // The files that differ from `before`, as names.
-    QStringList changedSince(const QHash<QString, QByteArray>& before) const
-    {
-        QStringList changed;
-        const auto now = snapshot();
-        for (auto it = now.begin(); it != now.end(); ++it) {
-            if (before.value(it.key()) != it.value())
-                changed << it.key();
-        }
-        for (auto it = before.begin(); it != before.end(); ++it) {
-            if (!now.contains(it.key()))
-                changed << it.key();
-        }
-        changed.sort();
-        return changed;
-    }
-
-    QTemporaryDir dir;
-    QString root;
-    QString work;
+    CalendarFolder folder;
     VdirEventStore store{berlin};
 };
 
@@ -138,11 +73,11 @@ TEST_F(VdirFixture, ReadsCalendarsFromTheFolders)
 {
     const auto calendars = store.calendars();
     ASSERT_EQ(calendars.size(), 1);
-    EXPECT_EQ(calendars.first().identifier, work);
+    EXPECT_EQ(calendars.first().identifier, folder.work);
     EXPECT_EQ(calendars.first().title, QStringLiteral("Work"));
     EXPECT_EQ(calendars.first().colorHex, QStringLiteral("#0A84FF"));
     EXPECT_TRUE(calendars.first().allowsContentModifications);
-    EXPECT_EQ(store.defaultCalendarForNewEvents(), work);
+    EXPECT_EQ(store.defaultCalendarForNewEvents(), folder.work);
 }
 
 TEST_F(VdirFixture, ExpandsSeriesWithSkippedAndMovedOccurrences)
@@ -154,7 +89,7 @@ TEST_F(VdirFixture, ExpandsSeriesWithSkippedAndMovedOccurrences)
     EXPECT_EQ(standups.at(2).start, at(berlin, 12, 29, 10, 0));
     EXPECT_EQ(standups.at(2).end, at(berlin, 12, 29, 10, 30));
     for (const auto& s : standups) {
-        EXPECT_EQ(s.identifier, work + QStringLiteral("/standup.ics#standup"));
+        EXPECT_EQ(s.identifier, folder.work + QStringLiteral("/standup.ics#standup"));
         ASSERT_EQ(s.recurrenceRules.size(), 1);
         EXPECT_EQ(s.recurrenceRules.first().occurrenceCount, 6);
         EXPECT_FALSE(s.isDetached);
@@ -195,7 +130,7 @@ TEST_F(VdirFixture, ReadsZonesAllDayEventsAndDetails)
 
 TEST_F(VdirFixture, SavesANewEventInAFileOfItsOwnAndTouchesNothingElse)
 {
-    const auto before = snapshot();
+    const auto before = folder.snapshot();
     EventStoreEvent event;
     event.title = QStringLiteral("Dentist");
     event.start = at(berlin, 12, 20, 15);
@@ -204,13 +139,13 @@ TEST_F(VdirFixture, SavesANewEventInAFileOfItsOwnAndTouchesNothingElse)
     event.alarms = {Platform::EventStoreAlarm{-900.0, std::nullopt}};
     ASSERT_EQ(store.save(event, EventStoreSpan::thisEvent), std::nullopt);
 
-    const QStringList changed = changedSince(before);
+    const QStringList changed = folder.changedSince(before);
     ASSERT_EQ(changed.size(), 1);
     EXPECT_TRUE(changed.first().endsWith(QStringLiteral(".ics")));
     EXPECT_FALSE(changed.first().startsWith(QLatin1Char('.')));
 
     // Another reader of the format sees the same event.
-    const QByteArray written = readFile(work + QLatin1Char('/') + changed.first());
+    const QByteArray written = folder.read(changed.first());
     icalcomponent* parsed = icalparser_parse_string(written.constData());
     ASSERT_NE(parsed, nullptr);
     icalcomponent* vevent = icalcomponent_get_first_component(parsed, ICAL_VEVENT_COMPONENT);
@@ -230,12 +165,12 @@ TEST_F(VdirFixture, SavesANewEventInAFileOfItsOwnAndTouchesNothingElse)
 
 TEST_F(VdirFixture, EditsOneOccurrenceAsAnOverride)
 {
-    const auto before = snapshot();
+    const auto before = folder.snapshot();
     EventStoreEvent occurrence = titled(QStringLiteral("Standup")).at(1); // 22 December
     occurrence.title = QStringLiteral("Standup (long)");
     occurrence.end = at(berlin, 12, 22, 11);
     ASSERT_EQ(store.save(occurrence, EventStoreSpan::thisEvent), std::nullopt);
-    EXPECT_EQ(changedSince(before), QStringList{QStringLiteral("standup.ics")});
+    EXPECT_EQ(folder.changedSince(before), QStringList{QStringLiteral("standup.ics")});
 
     EXPECT_EQ(titled(QStringLiteral("Standup")).size(), 2);
     const auto edited = titled(QStringLiteral("Standup (long)"));
@@ -283,37 +218,38 @@ TEST_F(VdirFixture, RemovesOccurrencesAndSeries)
     // From the first: the file goes.
     ASSERT_EQ(store.remove(titled(QStringLiteral("Standup")).at(0), EventStoreSpan::futureEvents),
               std::nullopt);
-    EXPECT_FALSE(QFile::exists(work + QStringLiteral("/standup.ics")));
+    EXPECT_FALSE(QFile::exists(folder.work + QStringLiteral("/standup.ics")));
     // A single event's file goes too.
     ASSERT_EQ(store.remove(titled(QStringLiteral("Deploy")).at(0), EventStoreSpan::thisEvent),
               std::nullopt);
-    EXPECT_FALSE(QFile::exists(work + QStringLiteral("/utc.ics")));
-    EXPECT_EQ(readFile(work + QStringLiteral("/broken.ics")),
+    EXPECT_FALSE(QFile::exists(folder.work + QStringLiteral("/utc.ics")));
+    EXPECT_EQ(folder.read(QStringLiteral("broken.ics")),
               QByteArray("BEGIN:VCALENDAR\r\nthis is not"));
 }
 
 TEST_F(VdirFixture, RefusesToRewriteAFileThatHoldsOtherEvents)
 {
-    const QByteArray shared =
-        calendarFile("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:First\r\nDTSTART:20271212T100000Z\r\n"
-                     "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Second\r\n"
-                     "DTSTART:20271213T100000Z\r\nEND:VEVENT\r\n");
-    writeFile(work + QStringLiteral("/shared.ics"), shared);
+    const QByteArray shared = CalendarFolder::calendarFile(
+        "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:First\r\nDTSTART:20271212T100000Z\r\n"
+        "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Second\r\n"
+        "DTSTART:20271213T100000Z\r\nEND:VEVENT\r\n");
+    folder.write(QStringLiteral("shared.ics"), shared);
     auto first = titled(QStringLiteral("First"));
     ASSERT_EQ(first.size(), 1);
     first.first().title = QStringLiteral("Changed");
     EXPECT_TRUE(store.save(first.first(), EventStoreSpan::thisEvent).has_value());
     EXPECT_TRUE(store.remove(first.first(), EventStoreSpan::thisEvent).has_value());
-    EXPECT_EQ(readFile(work + QStringLiteral("/shared.ics")), shared);
+    EXPECT_EQ(folder.read(QStringLiteral("shared.ics")), shared);
 }
 
 TEST_F(VdirFixture, AFileChangedOnDiskIsReadAgainAndAGoneEventIsReported)
 {
     auto deploy = titled(QStringLiteral("Deploy")).at(0);
-    writeFile(work + QStringLiteral("/utc.ics"),
-              calendarFile("BEGIN:VEVENT\r\nUID:utc\r\nSUMMARY:Deploy later\r\n"
-                           "DTSTART:20271211T150000Z\r\nDTEND:20271211T160000Z\r\n"
-                           "END:VEVENT\r\n"));
+    folder.write(
+        QStringLiteral("utc.ics"),
+        CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:utc\r\nSUMMARY:Deploy later\r\n"
+                                     "DTSTART:20271211T150000Z\r\nDTEND:20271211T160000Z\r\n"
+                                     "END:VEVENT\r\n"));
     EXPECT_EQ(titled(QStringLiteral("Deploy later")).size(), 1);
 
     // The write starts from the file as it is now.
@@ -322,7 +258,7 @@ TEST_F(VdirFixture, AFileChangedOnDiskIsReadAgainAndAGoneEventIsReported)
     ASSERT_EQ(store.save(deploy, EventStoreSpan::thisEvent), std::nullopt);
     EXPECT_EQ(titled(QStringLiteral("Deploy later")).first().notes, QStringLiteral("Checklist"));
 
-    QFile::remove(work + QStringLiteral("/utc.ics"));
+    QFile::remove(folder.work + QStringLiteral("/utc.ics"));
     EXPECT_EQ(store.save(deploy, EventStoreSpan::thisEvent),
               QStringLiteral("The event no longer exists."));
 }

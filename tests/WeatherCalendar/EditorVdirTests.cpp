@@ -2,6 +2,7 @@
 
 #include "Calendar/CalendarModel.h"
 #include "Platform/linux/VdirEventStore.h"
+#include "Support/CalendarFolder.h"
 #include "Support/FileSizeLimit.h"
 #include "Support/SimPlatform.h"
 #include "WeatherCalendar/EventEditor.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <libical/ical.h>
 
@@ -26,12 +26,6 @@ QDateTime at(int day, int hour, int minute = 0)
     return QDateTime(QDate(2027, 12, day), QTime(hour, minute), berlin);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class EditorVdirTest : public SimPlatformTest {
 protected:
     void SetUp() override
@@ -41,24 +35,20 @@ protected:
         WeatherCalendarState::setUserZoneForTesting(berlin);
         sim.clock->nowValue = at(1, 8, 20);
         // The isolated store's own calendar root, where the model looks first.
-        setEnv(QStringLiteral("APP_STORE"), dir.path());
-        root = dir.filePath(QStringLiteral("Calendars"));
-        work = root + QStringLiteral("/work");
-        QDir().mkpath(work);
-        write(QStringLiteral("displayname"), "Work\n");
-        write(QStringLiteral("standup.ics"),
-              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
-              "BEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup\r\n"
-              "DTSTART;TZID=Europe/Berlin:20271201T100000\r\n"
-              "DTEND;TZID=Europe/Berlin:20271201T103000\r\n"
-              "RRULE:FREQ=WEEKLY;COUNT=5\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-        write(QStringLiteral("lunch.ics"),
-              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
-              "BEGIN:VEVENT\r\nUID:lunch\r\nSUMMARY:Lunch\r\n"
-              "DTSTART;TZID=Europe/Berlin:20271203T120000\r\n"
-              "DTEND;TZID=Europe/Berlin:20271203T130000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        setEnv(QStringLiteral("APP_STORE"), folder.scratch());
+        folder.write(
+            QStringLiteral("standup.ics"),
+            CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:standup\r\nSUMMARY:Standup\r\n"
+                                         "DTSTART;TZID=Europe/Berlin:20271201T100000\r\n"
+                                         "DTEND;TZID=Europe/Berlin:20271201T103000\r\n"
+                                         "RRULE:FREQ=WEEKLY;COUNT=5\r\nEND:VEVENT\r\n"));
+        folder.write(QStringLiteral("lunch.ics"),
+                     CalendarFolder::calendarFile(
+                         "BEGIN:VEVENT\r\nUID:lunch\r\nSUMMARY:Lunch\r\n"
+                         "DTSTART;TZID=Europe/Berlin:20271203T120000\r\n"
+                         "DTEND;TZID=Europe/Berlin:20271203T130000\r\nEND:VEVENT\r\n"));
         store = std::make_unique<VdirEventStore>(berlin);
-        store->setFolders({root});
+        store->setFolders({folder.root});
         model = std::make_unique<CalendarModel>(*store);
         model->setTimeZone(berlin);
         model->setQuickAddCalendarID(std::nullopt);
@@ -76,34 +66,6 @@ protected:
         SimPlatformTest::TearDown();
     }
 
-    void write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(work + QLatin1Char('/') + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QHash<QString, QByteArray> snapshot() const
-    {
-        QHash<QString, QByteArray> files;
-        for (const QString& name : QDir(work).entryList(QDir::Files | QDir::Hidden))
-            files.insert(name, readFile(work + QLatin1Char('/') + name));
-        return files;
-    }
-    QStringList changedSince(const QHash<QString, QByteArray>& before) const
-    {
-        QStringList changed;
-        const auto now = snapshot();
-        for (auto it = now.begin(); it != now.end(); ++it) {
-            if (before.value(it.key()) != it.value())
-                changed << it.key();
-        }
-        for (auto it = before.begin(); it != before.end(); ++it) {
-            if (!now.contains(it.key()))
-                changed << it.key();
-        }
-        changed.sort();
-        return changed;
-    }
     QList<CalendarEvent> titled(const QString& title) const
     {
         QList<CalendarEvent> found;
@@ -123,9 +85,7 @@ protected:
         return *EventEditor::shared().draft();
     }
 
-    QTemporaryDir dir;
-    QString root;
-    QString work;
+    CalendarFolder folder;
     std::unique_ptr<VdirEventStore> store;
     std::unique_ptr<CalendarModel> model;
 };
@@ -133,7 +93,7 @@ protected:
 
 TEST_F(EditorVdirTest, ANewEventIsOneNewFileThatReadsBack)
 {
-    const auto before = snapshot();
+    const auto before = folder.snapshot();
     auto& editor = EventEditor::shared();
     editor.open(at(6, 0), std::nullopt, berlin, *model);
     editor.draft()->setTitle(QStringLiteral("Dentist"));
@@ -141,12 +101,11 @@ TEST_F(EditorVdirTest, ANewEventIsOneNewFileThatReadsBack)
     editor.save(*model);
     EXPECT_FALSE(editor.isOpen());
 
-    const QStringList changed = changedSince(before);
+    const QStringList changed = folder.changedSince(before);
     ASSERT_EQ(changed.size(), 1);
     EXPECT_FALSE(before.contains(changed.first()));
     EXPECT_TRUE(changed.first().endsWith(QStringLiteral(".ics")));
-    icalcomponent* root =
-        icalparser_parse_string(readFile(work + '/' + changed.first()).constData());
+    icalcomponent* root = icalparser_parse_string(folder.read(changed.first()).constData());
     ASSERT_NE(root, nullptr);
     icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
     ASSERT_NE(event, nullptr);
@@ -161,7 +120,7 @@ TEST_F(EditorVdirTest, ANewEventIsOneNewFileThatReadsBack)
 
 TEST_F(EditorVdirTest, ThisEventOnlyOverridesExactlyTheOccurrenceListed)
 {
-    const auto before = snapshot();
+    const auto before = folder.snapshot();
     const auto standups = titled(QStringLiteral("Standup"));
     ASSERT_EQ(standups.size(), 5);
     EventDraft& draft = edit(standups.at(2)); // 15 December
@@ -170,13 +129,13 @@ TEST_F(EditorVdirTest, ThisEventOnlyOverridesExactlyTheOccurrenceListed)
     draft.setTitle(QStringLiteral("Planning"));
     EventEditor::shared().save(*model);
     EXPECT_FALSE(EventEditor::shared().isOpen());
-    EXPECT_EQ(changedSince(before), QStringList{QStringLiteral("standup.ics")});
+    EXPECT_EQ(folder.changedSince(before), QStringList{QStringLiteral("standup.ics")});
     const auto planning = titled(QStringLiteral("Planning"));
     ASSERT_EQ(planning.size(), 1);
     EXPECT_EQ(planning.first().start, at(15, 10));
     EXPECT_EQ(titled(QStringLiteral("Standup")).first().start, at(1, 10));
     EXPECT_EQ(titled(QStringLiteral("Standup")).size(), 4);
-    EXPECT_EQ(readFile(work + "/standup.ics").count("RECURRENCE-ID"), 1);
+    EXPECT_EQ(folder.read("standup.ics").count("RECURRENCE-ID"), 1);
 }
 
 TEST_F(EditorVdirTest, ThisAndFutureEventsSplitsTheSeries)
@@ -196,15 +155,15 @@ TEST_F(EditorVdirTest, ThisAndFutureEventsSplitsTheSeries)
 
 TEST_F(EditorVdirTest, DeletingOneOccurrenceAddsAnExceptionDate)
 {
-    const auto before = snapshot();
+    const auto before = folder.snapshot();
     edit(titled(QStringLiteral("Standup")).at(1)); // 8 December
     EXPECT_EQ(WeatherCalendarState::shared().selectedEventID(),
               titled(QStringLiteral("Standup")).at(1).id);
     EventEditor::shared().remove(*model, false);
     EXPECT_FALSE(EventEditor::shared().isOpen());
     EXPECT_FALSE(WeatherCalendarState::shared().selectedEventID());
-    EXPECT_EQ(changedSince(before), QStringList{QStringLiteral("standup.ics")});
-    const QByteArray text = readFile(work + "/standup.ics");
+    EXPECT_EQ(folder.changedSince(before), QStringList{QStringLiteral("standup.ics")});
+    const QByteArray text = folder.read("standup.ics");
     EXPECT_TRUE(text.contains("EXDATE")) << text.toStdString();
     EXPECT_TRUE(text.contains("20271208T100000")) << text.toStdString();
     const auto standups = titled(QStringLiteral("Standup"));
@@ -214,7 +173,7 @@ TEST_F(EditorVdirTest, DeletingOneOccurrenceAddsAnExceptionDate)
 
 TEST_F(EditorVdirTest, AFailedWriteKeepsTheEditorTheDraftAndTheFiles)
 {
-    const auto before = snapshot();
+    const auto before = folder.snapshot();
     EventDraft& draft = edit(titled(QStringLiteral("Lunch")).first());
     draft.setTitle(QStringLiteral("Long lunch"));
     draft.setNotes(QStringLiteral("Somewhere with a long table and a longer menu"));
@@ -228,8 +187,9 @@ TEST_F(EditorVdirTest, AFailedWriteKeepsTheEditorTheDraftAndTheFiles)
     EXPECT_TRUE(draft.error()->startsWith(QStringLiteral("Couldn't save: ")))
         << draft.error()->toStdString();
     EXPECT_EQ(draft.title(), QStringLiteral("Long lunch"));
-    EXPECT_TRUE(changedSince(before).isEmpty());
-    EXPECT_EQ(model->eventFilePath(titled(QStringLiteral("Lunch")).first()), work + "/lunch.ics");
+    EXPECT_TRUE(folder.changedSince(before).isEmpty());
+    EXPECT_EQ(model->eventFilePath(titled(QStringLiteral("Lunch")).first()),
+              folder.work + "/lunch.ics");
 
     // A new event that cannot be written leaves no file behind either.
     EventEditor::shared().open(at(6, 0), at(6, 9), berlin, *model);
@@ -240,5 +200,5 @@ TEST_F(EditorVdirTest, AFailedWriteKeepsTheEditorTheDraftAndTheFiles)
     }
     EXPECT_TRUE(EventEditor::shared().isOpen());
     EXPECT_TRUE(EventEditor::shared().draft()->error());
-    EXPECT_TRUE(changedSince(before).isEmpty());
+    EXPECT_TRUE(folder.changedSince(before).isEmpty());
 }
