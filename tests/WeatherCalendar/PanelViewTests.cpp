@@ -213,6 +213,36 @@ TEST_F(PanelViewTest, MonthAndYearViewsPickDaysAndMonths)
         PanelCalendar::dayStart(QDate(2026, 5, 5), newYork).toString(Qt::ISODate).toStdString());
 }
 
+TEST_F(PanelViewTest, MonthGridsBeginOnTheLocalesFirstWeekday)
+{
+    // March 2026 begins on a Sunday: first in a Sunday-first week, last of the first row in a
+    // Monday-first one (six blank cells lead), so the 2nd starts the next row.
+    const struct {
+        QLocale locale;
+        bool firstEndsItsRow;
+    } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), false},
+                 {QLocale(QLocale::English, QLocale::UnitedKingdom), true},
+                 {QLocale(QLocale::German, QLocale::Germany), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        FloatingTestFrames::resetForTesting();
+        WeatherCalendarState::shared().show(View::month);
+        show();
+        const auto first = frame("wc.mday.0.1");
+        const auto second = frame("wc.mday.0.2");
+        const auto seventh = frame("wc.mday.0.7");
+        ASSERT_TRUE(first && second && seventh);
+        EXPECT_EQ(first->x() > second->x(), c.firstEndsItsRow);
+        EXPECT_EQ(std::abs(first->y() - second->y()) < 0.5, !c.firstEndsItsRow);
+        // The 7th is a Saturday: the last column of a Sunday-first week, the sixth otherwise.
+        EXPECT_EQ(seventh->x() > first->x(), !c.firstEndsItsRow);
+        window.reset();
+        WeatherCalendarState::shared().resetForTesting();
+        WeatherCalendarState::shared().setCityZone(newYork);
+    }
+}
+
 TEST_F(PanelViewTest, TheCountStepperSaysWhatAClickSets)
 {
     show();
