@@ -27,6 +27,7 @@
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/System.h"
+#include "SelfCheck/KavoListPasteSelfTest.h"
 #include "SelfCheck/StandIns.h"
 #include "Shelf/DumpItems.h"
 #include "Shelf/LiveShelf.h"
@@ -115,7 +116,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // Launch modes: the first that matches runs, and only it.
     if (process.hasArgument(QStringLiteral("--paste-selftest"))) {
-        KavoListPasteSelfTest::run();
+        KavoListPasteSelfTest::run(model.clipboard(), model.kavoList());
     } else if (process.hasArgument(QStringLiteral("--floating-timer-spaces"))) {
         process.setStandardOutputLineBuffered();
         QTimer::singleShot(0, &model,

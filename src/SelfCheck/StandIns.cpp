@@ -23,18 +23,6 @@ void refuse(const QByteArray& line)
 
 } // namespace
 
-namespace KavoListPasteSelfTest {
-void run()
-{
-    StandIn::record(QStringLiteral("KavoListPasteSelfTest.run"));
-    if (!AppStoreOverride::isOverridden()) {
-        refuse("PASTE SELFTEST refused: set APP_STORE to a scratch directory\n");
-        return;
-    }
-    process().setStandardOutputLineBuffered();
-}
-} // namespace KavoListPasteSelfTest
-
 namespace FloatingCalculatorSelfTest {
 
 void run(QObject*)

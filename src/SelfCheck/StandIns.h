@@ -5,10 +5,6 @@
 
 #include <QObject>
 
-namespace KavoListPasteSelfTest {
-void run();
-} // namespace KavoListPasteSelfTest
-
 // The UI self-check runner. Until its suites exist it runs the sandbox audit: every production
 // path must be refused or absent.
 namespace FloatingCalculatorSelfTest {

@@ -3,8 +3,17 @@
 #include "Platform/InProcessPasteboard.h"
 #include "Support/WaitFor.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +29,7 @@ public:
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (auto* socket = server_.nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    ++requests;
                     const QByteArray request = socket->readAll();
                     const QByteArray path = request.split(' ').value(1);
                     const auto found = answers_.constFind(path);
@@ -32,6 +42,7 @@ public:
         });
     }
     void answer(const QByteArray& path, QByteArray response) { answers_.insert(path, response); }
+    int requests = 0;
     QUrl url(const QByteArray& path) const
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2")
@@ -59,6 +70,105 @@ QByteArray chunked(const QByteArray& body)
         out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
     }
     return out + "0\r\n\r\n";
+}
+
+// A throw-away key and certificate for 127.0.0.1, made by openssl for this test only.
+struct TlsIdentity {
+    QSslKey key;
+    QSslCertificate certificate;
+
+    static std::optional<TlsIdentity> make(const QString& folder)
+    {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty())
+            return std::nullopt;
+        const QString keyPath = folder + QStringLiteral("/key.pem");
+        const QString certPath = folder + QStringLiteral("/cert.pem");
+        QProcess make;
+        make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyPath,
+                             "-out", certPath, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                             "subjectAltName=IP:127.0.0.1"});
+        if (!make.waitForFinished(30000) || make.exitCode() != 0)
+            return std::nullopt;
+        QFile keyFile(keyPath);
+        QFile certFile(certPath);
+        if (!keyFile.open(QIODevice::ReadOnly) || !certFile.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        TlsIdentity identity{QSslKey(keyFile.readAll(), QSsl::Rsa),
+                             QSslCertificate(certFile.readAll())};
+        if (identity.key.isNull() || identity.certificate.isNull())
+            return std::nullopt;
+        return identity;
+    }
+};
+
+// RawServer's answers over TLS.
+class TlsServer final : public QTcpServer {
+public:
+    explicit TlsServer(TlsIdentity identity) : identity_(std::move(identity))
+    {
+        listen(QHostAddress::LocalHost);
+    }
+    void answer(const QByteArray& path, QByteArray response) { answers_.insert(path, response); }
+    QUrl url(const QByteArray& path) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2")
+                        .arg(serverPort())
+                        .arg(QString::fromLatin1(path)));
+    }
+    int requests = 0;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            socket->deleteLater();
+            return;
+        }
+        socket->setLocalCertificate(identity_.certificate);
+        socket->setPrivateKey(identity_.key);
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
+            ++requests;
+            const QByteArray path = socket->readAll().split(' ').value(1);
+            if (const auto found = answers_.constFind(path); found != answers_.constEnd())
+                socket->write(*found);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+
+private:
+    TlsIdentity identity_;
+    QHash<QByteArray, QByteArray> answers_;
+};
+
+// Trusts one more certificate for as long as it lives.
+class TrustedForTest {
+public:
+    explicit TrustedForTest(const QSslCertificate& certificate)
+        : saved_(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = saved_;
+        trusting.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedForTest() { QSslConfiguration::setDefaultConfiguration(saved_); }
+
+private:
+    QSslConfiguration saved_;
+};
+
+std::optional<QByteArray> fetchNow(const QUrl& url)
+{
+    QObject context;
+    std::optional<QByteArray> result;
+    KavoListContentReader::fetchGIF(
+        url, &context, [&](const QByteArray& bytes) { result = bytes; }, 15000);
+    if (!waitFor([&] { return result.has_value(); }, 30000))
+        return std::nullopt;
+    return result;
 }
 
 } // namespace
@@ -158,4 +268,31 @@ TEST(KavoListContentReader, TakesOnlyWholeGifsWithinTheLimit)
         ASSERT_TRUE(waitFor([&] { return called; }, 30000));
         EXPECT_EQ(size, c.size.value_or(0));
     }
+}
+
+TEST(KavoListContentReader, NeverFollowsARedirectFromHttpsToHttp)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    QTemporaryDir folder;
+    const auto identity = TlsIdentity::make(folder.path());
+    ASSERT_TRUE(identity) << "openssl could not make the test certificate";
+    const TrustedForTest trusted(identity->certificate);
+
+    const QByteArray gif = QByteArray("GIF89a") + QByteArray(64, '\1');
+    RawServer plain;
+    plain.answer("/cat.gif", response(200, gif));
+    TlsServer secure(*identity);
+    secure.answer("/cat.gif", response(200, gif));
+    secure.answer("/to-https.gif",
+                  response(302, {}, "Location: " + secure.url("/cat.gif").toEncoded() + "\r\n"));
+    secure.answer("/to-http.gif",
+                  response(302, {}, "Location: " + plain.url("/cat.gif").toEncoded() + "\r\n"));
+
+    EXPECT_EQ(fetchNow(secure.url("/cat.gif")), gif) << "the server is trusted";
+    EXPECT_EQ(fetchNow(secure.url("/to-https.gif")), gif) << "an https redirect is followed";
+    const int before = secure.requests;
+    EXPECT_EQ(fetchNow(secure.url("/to-http.gif")), QByteArray());
+    EXPECT_EQ(secure.requests, before + 1);
+    EXPECT_EQ(plain.requests, 0) << "the http address is never asked";
 }
