@@ -263,23 +263,28 @@ void ClipCard::refreshFooter()
     }
 }
 
-void ClipCard::paintEvent(QPaintEvent*)
+void paintCollectionCardFace(QWidget& card, bool hovering, bool selected, double cornerRadius)
 {
-    QPainter painter(this);
+    QPainter painter(&card);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = palette().color(QPalette::WindowText);
-    fill.setAlphaF(hovering_ ? 0.08 : 0.045);
-    const double border = selected_ ? 1.5 : 0.6;
+    QColor fill = card.palette().color(QPalette::WindowText);
+    fill.setAlphaF(hovering ? 0.08 : 0.045);
+    const double border = selected ? 1.5 : 0.6;
     const QRectF outline =
-        QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+        QRectF(card.rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     QPainterPath path;
     path.addRoundedRect(outline, cornerRadius, cornerRadius);
     painter.fillPath(path, fill);
-    QColor stroke = selected_ ? FloatingEnvironment::toolTheme(this).accent() : QColor(Qt::white);
-    if (!selected_)
+    QColor stroke = selected ? FloatingEnvironment::toolTheme(&card).accent() : QColor(Qt::white);
+    if (!selected)
         stroke.setAlphaF(0.08);
     painter.setPen(QPen(stroke, border));
     painter.drawPath(path);
+}
+
+void ClipCard::paintEvent(QPaintEvent*)
+{
+    paintCollectionCardFace(*this, hovering_, selected_, cornerRadius);
 }
 
 void ClipCard::enterEvent(QEnterEvent* event)

@@ -32,6 +32,10 @@ QString kindSymbol(ClipKind kind);
 QString accessibilityText(const ClipItem& item);
 } // namespace ClipCardTexts
 
+// The face of every card in the collections window, clipboard and Kavo List alike: a faint
+// fill, stronger under the pointer, and a hairline rim that turns to the accent when selected.
+void paintCollectionCardFace(QWidget& card, bool hovering, bool selected, double cornerRadius);
+
 struct ClipActions {
     std::function<void(const ClipItemPtr&, bool paste)> use;
     std::function<void(const ClipItemPtr&)> save;

@@ -233,16 +233,11 @@ QAbstractButton* ClipboardListView::filterButton(ClipFilter filter) const
 
 void ClipboardListView::refresh()
 {
-    // A row's own click can change the history: rows are rebuilt on a later turn.
-    if (pending_)
-        return;
-    pending_ = true;
-    QTimer::singleShot(0, this, &ClipboardListView::refreshNow);
+    rebuild_.request();
 }
 
 void ClipboardListView::refreshNow()
 {
-    pending_ = false;
     const ClipFilter filter = model_.sidebar().value_or(ClipFilter::all);
     if (QAbstractButton* button = filterButton(filter))
         button->setChecked(true);

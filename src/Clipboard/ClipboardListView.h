@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clipboard/ClipItem.h"
+#include "Clipboard/DeferredRebuild.h"
 #include "ClipboardHistoryKit/ClipValues.h"
 
 #include <QList>
@@ -98,5 +99,5 @@ private:
     QPointer<QLabel> emptyTitle_;
     QPointer<QLabel> emptyDescription_;
     QLabel* count_ = nullptr;
-    bool pending_ = false;
+    DeferredRebuild rebuild_{*this, [this] { refreshNow(); }};
 };

@@ -55,13 +55,6 @@ ListCategoryCapsules::Counts FloatingClipboardView::counts(const QList<ClipItemP
     return result;
 }
 
-std::optional<int> FloatingClipboardView::move(std::optional<int> selected, int step, int count)
-{
-    if (count < 1)
-        return selected;
-    return std::clamp(selected.value_or(-1) + step, 0, count - 1);
-}
-
 QString FloatingClipboardView::searchPrompt(KavoListCategory chosen)
 {
     if (chosen == KavoListCategory::all)
@@ -81,6 +74,8 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
     : QWidget(parent), model_(model), state_(state), services_(std::move(services))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // Not in the layout: it floats above the cards.
+    toast_ = new CollectionToast(*this);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
@@ -101,15 +96,6 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
         cardLayout->addWidget(buildBody());
     floatingSurface(card_, 20, 0.42);
     stack->addWidget(card_);
-
-    toastLabel_ = new QLabel(this);
-    QFont font = toastLabel_->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    font.setWeight(QFont::DemiBold);
-    toastLabel_->setFont(font);
-    toastLabel_->setContentsMargins(12, 6, 12, 6);
-    floatingSurface(toastLabel_, 12, 0.6);
-    toastLabel_->hide();
 
     floatingTestFrame(this, QStringLiteral("clipboard.composition"));
     connect(&model_.container(), &ClipboardStore::itemsChanged, this,
@@ -137,7 +123,8 @@ QWidget* FloatingClipboardView::buildBody()
     search_ = new FloatingSearchField(searchPrompt(state_.category()), state_.search(), body);
     connect(search_, &FloatingSearchField::textChanged, this,
             [this](const QString& text) { state_.setSearch(text); });
-    search_->lineEdit()->installEventFilter(this);
+    CollectionSelection::installArrowKeys(*search_->lineEdit(),
+                                          [this](int step) { moveSelection(step); });
     connect(search_->lineEdit(), &QLineEdit::returnPressed, this,
             &FloatingClipboardView::useSelection);
     column->addWidget(search_);
@@ -177,17 +164,11 @@ QWidget* FloatingClipboardView::buildBody()
 
 void FloatingClipboardView::refresh()
 {
-    // A card's own click can change the history: the cards are rebuilt on a later turn, never
-    // under the card that is handling the click.
-    if (refreshPending_)
-        return;
-    refreshPending_ = true;
-    QTimer::singleShot(0, this, &FloatingClipboardView::refreshNow);
+    rebuild_.request();
 }
 
 void FloatingClipboardView::refreshNow()
 {
-    refreshPending_ = false;
     const QList<ClipItemPtr>& items = model_.items();
     filtered_ = filtered(items, state_.category(), state_.search());
     if (search_) {
@@ -230,7 +211,7 @@ void FloatingClipboardView::rebuildList()
     if (card_)
         card_->adjustSize();
     adjustSize();
-    placeToast();
+    toast_->place();
 }
 
 void FloatingClipboardView::setSelected(std::optional<int> selected)
@@ -240,7 +221,7 @@ void FloatingClipboardView::setSelected(std::optional<int> selected)
 
 void FloatingClipboardView::moveSelection(int step)
 {
-    const auto next = move(selected_, step, int(filtered_.size()));
+    const auto next = CollectionSelection::move(selected_, step, int(filtered_.size()));
     if (next == selected_)
         return;
     selected_ = next;
@@ -284,26 +265,7 @@ void FloatingClipboardView::remove(const ClipItemPtr& item)
 
 void FloatingClipboardView::showMessage(const QString& text)
 {
-    toast_ = text;
-    toastLabel_->setText(text);
-    toastLabel_->adjustSize();
-    toastLabel_->show();
-    toastLabel_->raise();
-    placeToast();
-    // A newer message replaces this one at once; this timer then finds another text.
-    QTimer::singleShot(toastMilliseconds, this, [this, text] {
-        if (toast_ == text) {
-            toast_.reset();
-            toastLabel_->hide();
-        }
-    });
-}
-
-void FloatingClipboardView::placeToast()
-{
-    if (!toastLabel_ || !toastLabel_->isVisible())
-        return;
-    toastLabel_->move((QWidget::width() - toastLabel_->width()) / 2, 0);
+    toast_->show(text);
 }
 
 void FloatingClipboardView::focusSearch()
@@ -315,26 +277,10 @@ void FloatingClipboardView::focusSearch()
     search_->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
-bool FloatingClipboardView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (search_ && watched == search_->lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Down) {
-            moveSelection(+1);
-            return true;
-        }
-        if (key->key() == Qt::Key_Up) {
-            moveSelection(-1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void FloatingClipboardView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeToast();
+    toast_->place();
 }
 
 void FloatingClipboardView::showEvent(QShowEvent* event)

@@ -2,6 +2,8 @@
 
 #include "Clipboard/ClipCards.h"
 #include "Clipboard/ClipItem.h"
+#include "Clipboard/CollectionListPieces.h"
+#include "Clipboard/DeferredRebuild.h"
 #include "ClipboardHistoryKit/ClipValues.h"
 #include "Floating/Pieces/ListCategoryCapsules.h"
 #include "KavoListKit/KavoListCategory.h"
@@ -48,7 +50,6 @@ class FloatingClipboardView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int width = 400;
-    static constexpr int toastMilliseconds = 1400;
     static constexpr int focusDelayMilliseconds = 60;
 
     static KavoListCategory category(ClipKind kind);
@@ -57,7 +58,6 @@ public:
                                        const QString& search);
     // "all" counts the whole history; a category without items has no entry.
     static ListCategoryCapsules::Counts counts(const QList<ClipItemPtr>& items);
-    static std::optional<int> move(std::optional<int> selected, int step, int count);
     static QString searchPrompt(KavoListCategory category);
     static QString footerText(int count, ClipboardHistoryLimit limit);
     static QString emptyText(bool historyEmpty)
@@ -70,7 +70,7 @@ public:
 
     const QList<ClipItemPtr>& shown() const { return filtered_; }
     std::optional<int> selected() const { return selected_; }
-    const std::optional<QString>& toast() const { return toast_; }
+    const std::optional<QString>& toast() const { return toast_->text(); }
     // The card column, null while the list is empty or locked.
     ClipList* list() const { return list_; }
     QLabel* emptyLabel() const { return empty_; }
@@ -91,7 +91,6 @@ public:
     void refreshNow();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -99,7 +98,6 @@ private:
     QWidget* buildBody();
     void refresh();
     void rebuildList();
-    void placeToast();
     void setSelected(std::optional<int> selected);
 
     ClipboardModel& model_;
@@ -107,7 +105,7 @@ private:
     FloatingClipboardServices services_;
     QList<ClipItemPtr> filtered_;
     std::optional<int> selected_;
-    std::optional<QString> toast_;
+    CollectionToast* toast_ = nullptr;
     QWidget* card_ = nullptr;
     QPointer<FloatingSearchField> search_;
     QPointer<ListCategoryCapsules> capsules_;
@@ -115,7 +113,6 @@ private:
     QPointer<ClipList> list_;
     QPointer<QLabel> empty_;
     QPointer<QLabel> footerLabel_;
-    QLabel* toastLabel_ = nullptr;
     bool focusedOnFirstShow_ = false;
-    bool refreshPending_ = false;
+    DeferredRebuild rebuild_{*this, [this] { refreshNow(); }};
 };

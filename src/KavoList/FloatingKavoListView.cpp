@@ -63,13 +63,6 @@ ListCategoryCapsules::Counts FloatingKavoListView::counts(const QList<TextReplac
     return result;
 }
 
-std::optional<int> FloatingKavoListView::move(std::optional<int> selected, int step, int count)
-{
-    if (count < 1)
-        return selected;
-    return std::clamp(selected.value_or(-1) + step, 0, count - 1);
-}
-
 QString FloatingKavoListView::searchPrompt(KavoListCategory category)
 {
     return QStringLiteral("Search ") + (category == KavoListCategory::all
@@ -95,6 +88,8 @@ FloatingKavoListView::FloatingKavoListView(KavoListModel& model, FloatingKavoLis
     : QWidget(parent), model_(model), state_(state), services_(std::move(services))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // Not in the layout: it floats above the cards.
+    toast_ = new CollectionToast(*this);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
@@ -116,7 +111,8 @@ FloatingKavoListView::FloatingKavoListView(KavoListModel& model, FloatingKavoLis
     search_ = new FloatingSearchField(searchPrompt(state_.category()), state_.search(), card_);
     connect(search_, &FloatingSearchField::textChanged, this,
             [this](const QString& text) { state_.setSearch(text); });
-    search_->lineEdit()->installEventFilter(this);
+    CollectionSelection::installArrowKeys(*search_->lineEdit(),
+                                          [this](int step) { moveSelection(step); });
     connect(search_->lineEdit(), &QLineEdit::returnPressed, this,
             &FloatingKavoListView::pasteSelection);
     column->addWidget(search_);
@@ -138,15 +134,6 @@ FloatingKavoListView::FloatingKavoListView(KavoListModel& model, FloatingKavoLis
     column->addWidget(footer_);
     floatingSurface(card_, 20, 0.42);
     stack->addWidget(card_);
-
-    toastLabel_ = new QLabel(this);
-    QFont toastFont = toastLabel_->font();
-    toastFont.setPointSizeF(toastFont.pointSizeF() * 0.85);
-    toastFont.setWeight(QFont::DemiBold);
-    toastLabel_->setFont(toastFont);
-    toastLabel_->setContentsMargins(12, 6, 12, 6);
-    floatingSurface(toastLabel_, 12, 0.6);
-    toastLabel_->hide();
 
     floatingTestFrame(this, QStringLiteral("kavolist.composition"));
     connect(&model_, &KavoListModel::changed, this, &FloatingKavoListView::refresh);
@@ -177,16 +164,11 @@ QWidget* FloatingKavoListView::cardAt(int index) const
 
 void FloatingKavoListView::refresh()
 {
-    // A card's own click can change the store: the cards are rebuilt on a later turn.
-    if (refreshPending_)
-        return;
-    refreshPending_ = true;
-    QTimer::singleShot(0, this, &FloatingKavoListView::refreshNow);
+    rebuild_.request();
 }
 
 void FloatingKavoListView::refreshNow()
 {
-    refreshPending_ = false;
     const QList<TextReplacement> items = newestFirst(model_.items());
     shown_ = KavoListRules::shown(items, state_.category(), state_.search());
     if (search_->text() != state_.search())
@@ -322,7 +304,7 @@ void FloatingKavoListView::remove(const TextReplacement& item)
 
 void FloatingKavoListView::moveSelection(int step)
 {
-    const auto next = move(selected_, step, int(shown_.size()));
+    const auto next = CollectionSelection::move(selected_, step, int(shown_.size()));
     if (next == selected_)
         return;
     selected_ = next;
@@ -338,32 +320,5 @@ void FloatingKavoListView::pasteSelection()
 
 void FloatingKavoListView::showMessage(const QString& text)
 {
-    toast_ = text;
-    toastLabel_->setText(text);
-    toastLabel_->adjustSize();
-    toastLabel_->show();
-    toastLabel_->raise();
-    toastLabel_->move((QWidget::width() - toastLabel_->width()) / 2, 0);
-    QTimer::singleShot(toastMilliseconds, this, [this, text] {
-        if (toast_ == text) {
-            toast_.reset();
-            toastLabel_->hide();
-        }
-    });
-}
-
-bool FloatingKavoListView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (search_ && watched == search_->lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Down) {
-            moveSelection(1);
-            return true;
-        }
-        if (key->key() == Qt::Key_Up) {
-            moveSelection(-1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    toast_->show(text);
 }

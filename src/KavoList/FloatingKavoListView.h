@@ -7,6 +7,8 @@
 // move a selection, Return pastes it. The rules (shown list, counts, selection steps, texts)
 // are static, so they are checked without a window. Main thread only.
 
+#include "Clipboard/CollectionListPieces.h"
+#include "Clipboard/DeferredRebuild.h"
 #include "KavoList/FloatingKavoListState.h"
 #include "KavoList/KavoItemList.h"
 #include "KavoList/KavoListDraft.h"
@@ -43,14 +45,12 @@ class FloatingKavoListView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int width = 400;
-    static constexpr int toastMilliseconds = 1400;
     static constexpr int focusDelayMilliseconds = 60;
 
     // The store's items newest first.
     static QList<TextReplacement> newestFirst(const QList<TextReplacement>& items);
     // "all" counts every item; a category without items has no entry.
     static ListCategoryCapsules::Counts counts(const QList<TextReplacement>& items);
-    static std::optional<int> move(std::optional<int> selected, int step, int count);
     static QString searchPrompt(KavoListCategory category);
     static QString footerText(int count);
     static QString emptyText(bool storeEmpty);
@@ -60,7 +60,7 @@ public:
 
     const QList<TextReplacement>& shown() const { return shown_; }
     std::optional<int> selected() const { return selected_; }
-    const std::optional<QString>& toast() const { return toast_; }
+    const std::optional<QString>& toast() const { return toast_->text(); }
     FloatingSearchField* searchField() const { return search_; }
     QLabel* footerLabel() const { return footer_; }
     QLabel* emptyLabel() const { return empty_; }
@@ -82,7 +82,6 @@ public:
     void saveNewItem();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -98,8 +97,8 @@ private:
     FloatingKavoListServices services_;
     QList<TextReplacement> shown_;
     std::optional<int> selected_;
-    std::optional<QString> toast_;
-    bool refreshPending_ = false;
+    CollectionToast* toast_ = nullptr;
+    DeferredRebuild rebuild_{*this, [this] { refreshNow(); }};
     FloatingSearchField* search_ = nullptr;
     ListCategoryCapsules* capsules_ = nullptr;
     QWidget* card_ = nullptr;
@@ -107,7 +106,6 @@ private:
     QPointer<KavoItemList> list_;
     QPointer<QLabel> empty_;
     QLabel* footer_ = nullptr;
-    QLabel* toastLabel_ = nullptr;
     NewItemButton* newItem_ = nullptr;
     KavoListDraft draft_;
     QPointer<KavoListNewItemEditor> editor_;

@@ -1,11 +1,13 @@
 #include "KavoList/KavoItemCard.h"
 
+#include "Clipboard/ClipCards.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
 #include "Floating/Pieces/FloatingContentPreview.h"
 #include "KavoList/KavoListModel.h"
+#include "KavoList/ShortcutFieldPieces.h"
 #include "Platform/Symbols.h"
 
 #include <QContextMenuEvent>
@@ -158,10 +160,7 @@ void KavoItemCard::build()
     auto* editor = new QHBoxLayout(shortcutEditor_);
     editor->setContentsMargins(0, 0, 0, 0);
     editor->setSpacing(6);
-    auto* keyboard = new QLabel(shortcutEditor_);
-    keyboard->setPixmap(
-        Platform::symbolPixmap(QStringLiteral("keyboard"), QSize(12, 12), secondary));
-    editor->addWidget(keyboard);
+    editor->addWidget(makeShortcutGlyph(shortcutEditor_));
     shortcutField_ = new QLineEdit(state_.draftShortcut, shortcutEditor_);
     shortcutField_->setPlaceholderText(QStringLiteral("Shortcut, e.g. omw"));
     shortcutField_->setFixedWidth(150);
@@ -175,13 +174,7 @@ void KavoItemCard::build()
     auto* done = flatButton(QStringLiteral("Done"), shortcutEditor_);
     connect(done, &QPushButton::clicked, this, &KavoItemCard::commitShortcut);
     editor->addWidget(done);
-    conflict_ = new QLabel(QStringLiteral("Also used by another item"), shortcutEditor_);
-    QFont small = PanelDecoration::captionFont();
-    small.setPointSizeF(small.pointSizeF() * 0.92);
-    conflict_->setFont(small);
-    QPalette orange = conflict_->palette();
-    orange.setColor(QPalette::WindowText, QColor(255, 149, 0));
-    conflict_->setPalette(orange);
+    conflict_ = makeShortcutConflictLabel(shortcutEditor_);
     editor->addWidget(conflict_);
     shortcutRow->addWidget(shortcutEditor_);
     shortcutRow->addStretch(1);
@@ -321,20 +314,7 @@ void KavoItemCard::runMenuEntry(const QString& title)
 
 void KavoItemCard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = palette().color(QPalette::WindowText);
-    fill.setAlphaF(hovering_ ? 0.08f : 0.045f);
-    const double border = selected_ ? 1.5 : 0.6;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2),
-                        cornerRadius, cornerRadius);
-    painter.fillPath(path, fill);
-    QColor stroke = selected_ ? PanelDecoration::theme(this).accent() : QColor(Qt::white);
-    if (!selected_)
-        stroke.setAlphaF(0.08f);
-    painter.setPen(QPen(stroke, border));
-    painter.drawPath(path);
+    paintCollectionCardFace(*this, hovering_, selected_, cornerRadius);
 }
 
 void KavoItemCard::enterEvent(QEnterEvent* event)

@@ -230,16 +230,11 @@ KavoListListView::KavoListListView(KavoListModel& model, Actions actions, QWidge
 
 void KavoListListView::refresh()
 {
-    // A row's own click can change the store: rows are rebuilt on a later turn.
-    if (pending_)
-        return;
-    pending_ = true;
-    QTimer::singleShot(0, this, &KavoListListView::refreshNow);
+    rebuild_.request();
 }
 
 void KavoListListView::refreshNow()
 {
-    pending_ = false;
     delete content_.data();
     rows_.clear();
     content_ = new QWidget(contentHolder_);

@@ -6,6 +6,7 @@
 // buttons. Editing, renaming and deleting happen on the settings page. The panel's window puts
 // the view behind KavoList's lock; the view knows nothing of it. Main thread only.
 
+#include "Clipboard/DeferredRebuild.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "KavoListKit/TextReplacement.h"
 
@@ -108,5 +109,5 @@ private:
     QLabel* count_ = nullptr;
     QToolButton* settings_ = nullptr;
     QToolButton* close_ = nullptr;
-    bool pending_ = false;
+    DeferredRebuild rebuild_{*this, [this] { refreshNow(); }};
 };

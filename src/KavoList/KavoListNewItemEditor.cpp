@@ -6,6 +6,7 @@
 #include "KavoList/KavoListDraft.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListTextView.h"
+#include "KavoList/ShortcutFieldPieces.h"
 #include "Platform/Symbols.h"
 
 #include <QGridLayout>
@@ -111,10 +112,7 @@ KavoListNewItemEditor::KavoListNewItemEditor(KavoListDraft& draft, KavoListModel
 
     auto* shortcutRow = new QHBoxLayout;
     shortcutRow->setSpacing(6);
-    auto* keyboard = new QLabel(this);
-    keyboard->setPixmap(Platform::symbolPixmap(QStringLiteral("keyboard"), QSize(12, 12),
-                                               PanelDecoration::secondaryLabel(this)));
-    shortcutRow->addWidget(keyboard);
+    shortcutRow->addWidget(makeShortcutGlyph(this));
     shortcut_ = new QLineEdit(draft_.shortcut(), this);
     shortcut_->setPlaceholderText(QStringLiteral("Shortcut (optional), e.g. omw"));
     shortcut_->setToolTip(QStringLiteral("Type a short word that expands into this, anywhere"));
@@ -124,14 +122,9 @@ KavoListNewItemEditor::KavoListNewItemEditor(KavoListDraft& draft, KavoListModel
         if (draft_.canSave() && save_action_)
             save_action_();
     });
+    floatingTestFrame(shortcut_, QStringLiteral("kavolist.editor.shortcut"));
     shortcutRow->addWidget(shortcut_);
-    conflict_ = new QLabel(QStringLiteral("Also used by another item"), this);
-    QFont small = PanelDecoration::captionFont();
-    small.setPointSizeF(small.pointSizeF() * 0.92);
-    conflict_->setFont(small);
-    QPalette orange = conflict_->palette();
-    orange.setColor(QPalette::WindowText, QColor(255, 149, 0));
-    conflict_->setPalette(orange);
+    conflict_ = makeShortcutConflictLabel(this);
     shortcutRow->addWidget(conflict_);
     shortcutRow->addStretch(1);
     column->addLayout(shortcutRow);
@@ -149,6 +142,7 @@ KavoListNewItemEditor::KavoListNewItemEditor(KavoListDraft& draft, KavoListModel
         if (draft_.canSave() && save_action_)
             save_action_();
     });
+    floatingTestFrame(save_, QStringLiteral("kavolist.editor.save"));
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     column->addLayout(buttons);

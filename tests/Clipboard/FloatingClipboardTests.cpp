@@ -151,7 +151,7 @@ TEST(FloatingClipboardRules, SelectionStepsTextsAndHeightCaps)
         {std::nullopt, +1, 0, std::nullopt},
     };
     for (const Move& m : moves)
-        EXPECT_EQ(FloatingClipboardView::move(m.from, m.step, m.count), m.to);
+        EXPECT_EQ(CollectionSelection::move(m.from, m.step, m.count), m.to);
 
     EXPECT_EQ(FloatingClipboardView::searchPrompt(KavoListCategory::all),
               QStringLiteral("Search clipboard history"));

@@ -88,7 +88,7 @@ TEST_F(KavoListPanelTest, SelectionStepsStopAtTheEndsAndReturnPastesTheSelection
                  {0, -1, 3, 0},
                  {std::nullopt, 1, 0, std::nullopt}};
     for (const auto& c : cases)
-        EXPECT_EQ(FloatingKavoListView::move(c.from, c.step, c.count), c.to);
+        EXPECT_EQ(CollectionSelection::move(c.from, c.step, c.count), c.to);
 
     add(QStringLiteral("a"), QStringLiteral("first"));
     FloatingKavoListView view(*kavoList, FloatingKavoListState::shared(), {});

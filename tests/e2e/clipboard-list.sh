@@ -7,13 +7,9 @@ set -u
 bin=$1
 target=$2
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/paste-target.sh"
 export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true'
 
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 store() { find "$HOME" -name Clipboard.store 2>/dev/null | head -n1; }
 rows() {
   local file; file=$(store)
@@ -32,12 +28,7 @@ done
 mkdir -p "$HOME/.config/Tolvane"
 echo "{${json%, }}" >"$HOME/.config/Tolvane/com.varnoli.check.json"
 
-"$target" >"$scratch/target" 2>/dev/null &
-pids+=($!)
-check "the text window is up" wait_for "$scratch/target" READY 20
-# --sync waits for the window manager without end when it is slow to answer: each try is capped.
-activate_target() { timeout 3 xdotool search --name '^paste target$' windowactivate --sync >/dev/null 2>&1; }
-check "the text window is active" wait_until 30 activate_target
+start_paste_target "$target"
 
 LC_ALL=C.UTF-8 FLOATING_DIAG=1 "$bin/tolvane-check" >/dev/null 2>"$scratch/out" &
 pids+=($!)

@@ -6,6 +6,7 @@ set -u
 bin=$1
 target=$2
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/paste-target.sh"
 export QT_LOGGING_RULES='com.tolvane.app.inputtap.info=true'
 store="$scratch/store"
 mkdir -p "$store"
@@ -21,11 +22,7 @@ INSERT INTO kavo_items (id, kind, shortcut, phrase, name, created_at, updated_at
 PRAGMA user_version = 1;
 SQL
 
-"$target" >"$scratch/target" 2>/dev/null &
-pids+=($!)
-check "the text window is up" wait_for "$scratch/target" READY 20
-activate_target() { xdotool search --name '^paste target$' windowactivate --sync >/dev/null 2>&1; }
-check "the text window is active" bash -c "for i in \$(seq 50); do xdotool search --name '^paste target\$' windowactivate --sync >/dev/null 2>&1 && exit 0; sleep 0.2; done; exit 1"
+start_paste_target "$target"
 
 APP_STORE="$store" "$bin/tolvane-check" >/dev/null 2>"$scratch/out" &
 pids+=($!)

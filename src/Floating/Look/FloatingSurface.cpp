@@ -13,7 +13,9 @@
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QThreadPool>
+#include <QtMath>
 
 namespace FloatingStyle {
 QColor shadow()
@@ -211,6 +213,30 @@ void boxBlurAlpha(QImage& image, int radius)
 
 namespace {
 
+// The shadow `shape` casts when it fills `size`, with `blur` of room on every side.
+QImage shadowImage(const FloatingShape& shape, QSizeF size, double blur, double ratio)
+{
+    const QSizeF padded = size + QSizeF(2 * blur, 2 * blur);
+    QImage alpha((padded * ratio).toSize(), QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter p(&alpha);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(ratio, ratio);
+        p.fillPath(shape.path(QRectF(QPointF(blur, blur), size)), Qt::black);
+    }
+    boxBlurAlpha(alpha, std::max(1, qRound(blur * ratio / 2 - 0.5)));
+    QImage image(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(FloatingStyle::shadow());
+    {
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, alpha);
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 class FloatingShapeShadow final : public QGraphicsEffect {
 public:
     FloatingShapeShadow(const FloatingShape& shape, double blur, double offsetY, QObject* parent)
@@ -238,24 +264,7 @@ private:
     {
         cachedSize_ = size;
         cachedRatio_ = ratio;
-        const QSizeF padded = size + QSizeF(2 * blur_, 2 * blur_);
-        QImage alpha((padded * ratio).toSize(), QImage::Format_Alpha8);
-        alpha.fill(0);
-        {
-            QPainter p(&alpha);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(ratio, ratio);
-            p.fillPath(shape_.path(QRectF(QPointF(blur_, blur_), size)), Qt::black);
-        }
-        boxBlurAlpha(alpha, std::max(1, qRound(blur_ * ratio / 2 - 0.5)));
-        cache_ = QImage(alpha.size(), QImage::Format_ARGB32_Premultiplied);
-        cache_.fill(FloatingStyle::shadow());
-        {
-            QPainter p(&cache_);
-            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            p.drawImage(0, 0, alpha);
-        }
-        cache_.setDevicePixelRatio(ratio);
+        cache_ = shadowImage(shape_, size, blur_, ratio);
     }
 
     FloatingShape shape_;
@@ -264,6 +273,117 @@ private:
     QSizeF cachedSize_;
     double cachedRatio_ = 0;
     QImage cache_;
+};
+
+// The same shadow painted by a sibling just below the widget. A surface inside another surface
+// gets it: a graphics effect inside another one paints nothing and makes Qt's painter warn.
+class FloatingShadowUnderlay final : public QWidget {
+public:
+    FloatingShadowUnderlay(QWidget* target, const FloatingShape& shape, double blur, double offsetY)
+        : QWidget(target->parentWidget()), target_(target), shape_(shape), blur_(blur),
+          offsetY_(offsetY)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        target->installEventFilter(this);
+        connect(target, &QObject::destroyed, this, &QObject::deleteLater);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == target_) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::ZOrderChange:
+                follow();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!target_)
+            return;
+        const double ratio = devicePixelRatioF();
+        if (target_->size() != cachedSize_ || ratio != cachedRatio_) {
+            cachedSize_ = target_->size();
+            cachedRatio_ = ratio;
+            cache_ = shadowImage(shape_, QSizeF(cachedSize_), blur_, ratio);
+        }
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), cache_);
+    }
+
+private:
+    void follow()
+    {
+        if (!target_ || target_->parentWidget() != parentWidget())
+            return;
+        const int margin = qCeil(blur_);
+        const int shift = qRound(offsetY_);
+        setGeometry(target_->geometry().adjusted(-margin, shift - margin, margin, shift + margin));
+        setVisible(!target_->isHidden());
+        stackUnder(target_);
+    }
+
+    QPointer<QWidget> target_;
+    FloatingShape shape_;
+    double blur_;
+    double offsetY_;
+    QSize cachedSize_;
+    double cachedRatio_ = 0;
+    QImage cache_;
+};
+
+// Gives a surface its shadow once it is first shown, when the widgets around it are in place:
+// the effect, unless a widget it sits in has an effect of its own (then the underlay).
+class FloatingShadowChooser final : public QObject {
+public:
+    FloatingShadowChooser(QWidget* widget, const FloatingShape& shape, double blur, double offsetY)
+        : QObject(widget), shape_(shape), blur_(blur), offsetY_(offsetY)
+    {
+        widget->setGraphicsEffect(new FloatingShapeShadow(shape, blur, offsetY, widget));
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        widget->removeEventFilter(this);
+        if (insideAnEffect(widget)) {
+            widget->setGraphicsEffect(nullptr);
+            new FloatingShadowUnderlay(widget, shape_, blur_, offsetY_);
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    static bool insideAnEffect(const QWidget* widget)
+    {
+        for (const QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+            if (above->graphicsEffect())
+                return true;
+        }
+        return false;
+    }
+
+    FloatingShape shape_;
+    double blur_;
+    double offsetY_;
 };
 
 } // namespace
@@ -395,8 +515,9 @@ FloatingSurface::FloatingSurface(QWidget* widget, double cornerRadius, double le
     // Installed after the tint's, so the glass is painted first, behind the tint.
     widget->installEventFilter(this);
     hitRegion_ = floatingHitRegion(widget, cornerRadius);
-    applyFloatingShadow(widget, FloatingShape::roundedRect(cornerRadius),
-                        FloatingStyle::surfaceShadowBlur, FloatingStyle::surfaceShadowOffsetY);
+    new FloatingShadowChooser(widget, FloatingShape::roundedRect(cornerRadius),
+                              FloatingStyle::surfaceShadowBlur,
+                              FloatingStyle::surfaceShadowOffsetY);
 }
 
 bool FloatingSurface::eventFilter(QObject* watched, QEvent* event)

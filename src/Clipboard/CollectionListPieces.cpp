@@ -1,0 +1,90 @@
+#include "Clipboard/CollectionListPieces.h"
+
+#include "Floating/Look/FloatingSurface.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace CollectionSelection {
+
+std::optional<int> move(std::optional<int> selected, int step, int count)
+{
+    if (count < 1)
+        return selected;
+    return std::clamp(selected.value_or(-1) + step, 0, count - 1);
+}
+
+namespace {
+
+class ArrowKeys final : public QObject {
+public:
+    ArrowKeys(QLineEdit& field, std::function<void(int)> step)
+        : QObject(&field), step_(std::move(step))
+    {
+        field.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Down || key == Qt::Key_Up) {
+                step_(key == Qt::Key_Down ? 1 : -1);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> step_;
+};
+
+} // namespace
+
+void installArrowKeys(QLineEdit& field, std::function<void(int)> step)
+{
+    new ArrowKeys(field, std::move(step));
+}
+
+} // namespace CollectionSelection
+
+CollectionToast::CollectionToast(QWidget& parent)
+    : QObject(&parent), parent_(parent), label_(new QLabel(&parent))
+{
+    QFont font = label_->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    font.setWeight(QFont::DemiBold);
+    label_->setFont(font);
+    label_->setContentsMargins(12, 6, 12, 6);
+    floatingSurface(label_, 12, 0.6);
+    label_->hide();
+}
+
+void CollectionToast::show(const QString& text)
+{
+    text_ = text;
+    label_->setText(text);
+    label_->adjustSize();
+    label_->show();
+    label_->raise();
+    place();
+    // A newer message replaces this one at once; this timer then finds another text.
+    QTimer::singleShot(milliseconds, this, [this, text] {
+        if (text_ == text) {
+            text_.reset();
+            label_->hide();
+        }
+    });
+}
+
+void CollectionToast::place()
+{
+    if (label_->isVisible())
+        label_->move((parent_.width() - label_->width()) / 2, 0);
+}
