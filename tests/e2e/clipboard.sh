@@ -9,25 +9,17 @@ set -u
 bin=$1
 target=$2
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/paste-target.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true'
 store="$HOME/.local/share/Tolvane/Clipboard.store"
 
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 rows() { sqlite3 "file:$store?mode=ro" "SELECT count(*) FROM clip_items" 2>/dev/null || echo 0; }
 has_rows() { [ "$(rows)" -ge "$1" ]; }
 reported() { [ -n "$(test_frame "$1" "$scratch/out")" ]; }
 reported_in() { [ -n "$(test_frame "$1" "$2")" ]; } # reported_in NAME LOG
 
 # The app the user types in, active before the clipboard opens.
-"$target" >"$scratch/target" 2>/dev/null &
-pids+=($!)
-check "the text window is up" wait_for "$scratch/target" READY 20
-activate_target() { xdotool search --name '^paste target$' windowactivate --sync >/dev/null 2>&1; }
-check "the text window is active" wait_until 10 activate_target
+start_paste_target "$target"
 
 LC_ALL=C.UTF-8 FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$scratch/out" &
 app=$!
@@ -42,7 +34,7 @@ for text in "first copy" "second copy" "third copy"; do
 done
 
 # Super+Alt+6 opens the Clipboard & Kavo List window on the clipboard tab.
-activate_target
+check "the text window is active when the window opens" wait_until 30 activate_target
 xdotool key super+alt+6
 check "the window shows three cards" wait_until 20 reported clipboard.card.2
 read -r _ y0 _ _ <<<"$(test_frame clipboard.card.0 "$scratch/out")"
