@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 
+#include "WeatherCalendar/CalendarStrip.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelLayout.h"
 
@@ -236,4 +237,38 @@ TEST_F(LayoutTest, TimelineSegmentsBridgeColumnsAndCarryTheirTitle)
     EXPECT_DOUBLE_EQ(TimelineLayout::width(7), 692);
     EXPECT_EQ(TimelineLayout::window(0, 0, 0), (IntRange{0, 0}));
     EXPECT_EQ(TimelineLayout::window(1600, 820, 24), (IntRange{16, 23}));
+}
+
+TEST_F(LayoutTest, CalendarStripPagesByItsCardsAndCentresTheSelectedMonth)
+{
+    using Kind = CalendarStrip::Kind;
+    EXPECT_EQ(CalendarStrip::visibleCards(Kind::month, 1000, 3), 3);
+    EXPECT_EQ(CalendarStrip::visibleCards(Kind::month, 400, 3), 1);
+    struct Page {
+        Kind kind;
+        IntRange window;
+        int step;
+        qint64 visible;
+        qint64 target;
+    };
+    const Page pages[] = {
+        {Kind::month, {0, 2}, 1, 3, 3},        {Kind::month, {3, 5}, 1, 3, 6},
+        {Kind::month, {57, 59}, 1, 3, 58},     {Kind::month, {58, 60}, 1, 3, 58},
+        {Kind::month, {-60, -58}, -1, 3, -60}, {Kind::year, {49, 50}, -1, 2, 47},
+        {Kind::year, {49, 50}, 1, 2, 49},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.window.lower);
+        EXPECT_EQ(CalendarStrip::pageTarget(p.kind, p.window, p.step, p.visible), p.target);
+    }
+    auto& state = WeatherCalendarState::shared();
+    state.resetForTesting();
+    state.setCityZone(newYork);
+    state.select(at(QDate(2027, 5, 10), 12, 0, newYork)); // 14 months after March 2026
+    EXPECT_EQ(CalendarStrip::selectedOffset(Kind::month, state), 14);
+    EXPECT_EQ(CalendarStrip::selectedOffset(Kind::year, state), 1);
+    state.select(at(QDate(2025, 12, 31), 12, 0, newYork));
+    EXPECT_EQ(CalendarStrip::selectedOffset(Kind::month, state), -3);
+    EXPECT_EQ(CalendarStrip::selectedOffset(Kind::year, state), -1);
+    state.resetForTesting();
 }
