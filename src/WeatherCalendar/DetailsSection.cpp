@@ -13,6 +13,7 @@
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -106,11 +107,19 @@ private:
             WeatherForecastKit::TemperatureUnits::text(unit_, forecast_->temperatureCelsius));
         y += 22;
         if (forecast_->precipitationChance > 0) {
+            // A drop and the chance, centred together.
             p.setFont(PanelStyle::font(11));
             p.setPen(secondary);
-            p.drawText(QRectF(box.left(), y, box.width(), 13), Qt::AlignCenter,
-                       QString::number(std::lround(forecast_->precipitationChance * 100)) +
-                           QLatin1Char('%'));
+            const QString chance =
+                QString::number(std::lround(forecast_->precipitationChance * 100)) +
+                QLatin1Char('%');
+            const double textWidth = QFontMetricsF(p.font()).horizontalAdvance(chance);
+            const double drop = 10;
+            const double left = box.center().x() - (drop + 3 + textWidth) / 2;
+            drawGlyph(p, QStringLiteral("drop.fill"), QPointF(left + drop / 2, y + 6.5), int(drop),
+                      secondary, devicePixelRatioF());
+            p.drawText(QRectF(left + drop + 3, y, textWidth + 1, 13),
+                       Qt::AlignVCenter | Qt::AlignLeft, chance);
             y += 15;
         }
         p.setFont(PanelStyle::font(9));
