@@ -10,6 +10,7 @@
 #include "Platform/sim/Simulations.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,15 @@ double percentile(std::vector<double> values, double p)
     return values[std::min(index, values.size() - 1)];
 }
 
+// The machine's load over the last minute as the run ends, reported beside the figures.
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readLine().split(' ').value(0).toDouble();
+}
+
 void KeyPressToFirstSample(benchmark::State& state)
 {
     constexpr int presses = 500;
@@ -68,15 +78,17 @@ void KeyPressToFirstSample(benchmark::State& state)
 
     std::vector<double> latencies;
     std::vector<double> handling;
-    std::vector<double> woken;
-    auto probe = std::make_unique<QObject>();
-    probe->moveToThread(&InputSoundPlayer::shared().thread());
     for (auto _ : state) {
+        // Made before the first press, so recording a press allocates nothing.
         std::vector<Steady::time_point> entered;
+        entered.reserve(presses);
+        handling.reserve(handling.size() + presses);
         {
             std::lock_guard guard(lock);
             left.clear();
+            left.reserve(presses);
         }
+        const int wakes = InputSoundPlayer::shared().wakesForTesting();
         std::thread tap([&] {
             std::mt19937 random(25);
             std::uniform_int_distribution<int> gap(15, 45);
@@ -84,25 +96,15 @@ void KeyPressToFirstSample(benchmark::State& state)
             for (int i = 0; i < presses; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(gap(random)));
                 const auto start = Steady::now();
-                entered.push_back(start);
                 // Stamped as the display stamps its presses (milliseconds of its own clock).
                 press.time = static_cast<quint32>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch())
                         .count());
                 sim.inputTap->feed(press);
                 const auto handled = Steady::now();
+                entered.push_back(start);
                 handling.push_back(
                     std::chrono::duration<double, std::milli>(handled - start).count());
-                // Runs on the player's thread right after the press's sound starts: how long the
-                // thread took to wake, apart from the wait for the mixer's next period.
-                QMetaObject::invokeMethod(
-                    probe.get(),
-                    [&woken, start] {
-                        woken.push_back(
-                            std::chrono::duration<double, std::milli>(Steady::now() - start)
-                                .count());
-                    },
-                    Qt::QueuedConnection);
             }
         });
         tap.join();
@@ -112,15 +114,15 @@ void KeyPressToFirstSample(benchmark::State& state)
             latencies.push_back(
                 std::chrono::duration<double, std::milli>(left[i] - entered[i]).count());
         state.counters["sounded"] = static_cast<double>(left.size());
+        // Only a press after the stream closed needs to wake the player's thread.
+        state.counters["wakes"] =
+            static_cast<double>(InputSoundPlayer::shared().wakesForTesting() - wakes);
     }
     state.counters["latency_median_ms"] = percentile(latencies, 0.5);
     state.counters["latency_p99_ms"] = percentile(latencies, 0.99);
     state.counters["handler_median_ms"] = percentile(handling, 0.5);
     state.counters["handler_p99_ms"] = percentile(handling, 0.99);
-    InputSoundPlayer::shared().syncForTesting();
-    state.counters["wake_median_ms"] = percentile(woken, 0.5);
-    state.counters["wake_p99_ms"] = percentile(woken, 0.99);
-    QMetaObject::invokeMethod(probe.release(), &QObject::deleteLater);
+    state.counters["load_1min"] = loadAverage();
     settings.setKeyboardMode(InputSoundMode::off);
     InputSoundPlayer::shared().resetForTesting();
     Platform::uninstall();

@@ -1,5 +1,6 @@
 #include "InputSounds/InputSoundPlayer.h"
 
+#include "InputSoundsKit/BoundedQueue.h"
 #include "InputSoundsKit/InputSoundSynthesis.h"
 #include "Platform/AudioOutput.h"
 #include "Platform/Clock.h"
@@ -7,25 +8,102 @@
 #include "Platform/Platform.h"
 #include "Platform/VoiceMixer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMetaObject>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <random>
 
 using Sound = InputSoundRules::Sound;
 
+// What callers hand the player's thread: presses and the settings that must reach it in the
+// order they were made. Fixed size, so handing one over allocates nothing.
+struct InputSoundPlayer::Command {
+    enum class Kind : quint8 { play, styles, volume, preload };
+    Kind kind = Kind::play;
+    Sound sound = Sound::key;
+    quint32 eventTime = 0;
+    KeyboardSoundStyle keyboard = KeyboardSoundStyle::original;
+    MouseSoundStyle mouse = MouseSoundStyle::original;
+    float volume = 0;
+};
+
+// The player's mailbox. While the stream is open the player's thread pulls a period every few
+// milliseconds and empties the mailbox first, so a press costs its caller a push and nothing
+// else; only while the stream is closed is the thread asleep, and the first press after that
+// wakes it (the one system call). `asleep` is set by the thread once it will no longer look
+// by itself; the producer that takes it does the wake.
+struct InputSoundPlayer::Mailbox {
+    BoundedQueue<Command, 256> commands;
+    std::atomic<bool> asleep{true};
+    std::atomic<int> wakes{0};
+    QAbstractEventDispatcher* dispatcher = nullptr;
+
+    bool send(const Command& command)
+    {
+        if (!commands.push(command))
+            return false;
+        // Pairs with the fence in `Engine::arm`: either the thread sees this command after
+        // arming, or this sees the thread asleep.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (asleep.load(std::memory_order_relaxed) && asleep.exchange(false)) {
+            wakes.fetch_add(1, std::memory_order_relaxed);
+            dispatcher->wakeUp();
+        }
+        return true;
+    }
+};
+
 class InputSoundPlayer::Engine final : public QObject {
 public:
-    Engine() : idle_(new QTimer(this))
+    explicit Engine(Mailbox& mailbox) : idle_(new QTimer(this)), mailbox_(mailbox)
     {
         idle_->setSingleShot(true);
         idle_->setInterval(idlePauseMilliseconds);
         connect(idle_, &QTimer::timeout, this, &Engine::pause);
+        // Each period starts with what was posted since the last one.
+        mixer_.aboutToRender = [this] { drain(); };
+    }
+
+    // Runs what the mailbox holds, in order; then, with the stream closed, goes to sleep
+    // until the next command wakes the thread. A stream opening inside a command may pull at
+    // once: that pull finds the drain already under way and leaves the rest to it.
+    void drain()
+    {
+        if (draining_)
+            return;
+        draining_ = true;
+        Command command;
+        do {
+            while (mailbox_.commands.pop(command))
+                run(command);
+        } while (!stream_ && !arm());
+        draining_ = false;
+    }
+
+    void run(const Command& command)
+    {
+        switch (command.kind) {
+        case Command::Kind::play:
+            playNow(command.sound, keyboardStyle, mouseStyle, true, command.eventTime);
+            break;
+        case Command::Kind::styles:
+            keyboardStyle = command.keyboard;
+            mouseStyle = command.mouse;
+            break;
+        case Command::Kind::volume:
+            setVolume(command.volume);
+            break;
+        case Command::Kind::preload:
+            prepare();
+            break;
+        }
     }
 
     void prepare()
@@ -123,14 +201,14 @@ public:
     {
         idle_->stop();
         mixer_.stopAll();
-        stream_.reset();
+        closeStream();
     }
 
     void outputsChanged()
     {
         // The old stream may point at a device that went; the next sound opens the new one.
         mixer_.stopAll();
-        stream_.reset();
+        closeStream();
         noDevice_ = false;
     }
 
@@ -154,6 +232,7 @@ public:
 
     void reset()
     {
+        drain();
         flushPending();
         pause();
         noDevice_ = false;
@@ -162,6 +241,27 @@ public:
     }
 
 private:
+    // Without a stream nothing pulls, so the thread sleeps until a command wakes it. False
+    // when a command came in meanwhile (the caller drains again).
+    bool arm()
+    {
+        mailbox_.asleep.store(true, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (mailbox_.commands.isEmpty())
+            return true;
+        mailbox_.asleep.store(false, std::memory_order_relaxed);
+        return false;
+    }
+
+    void closeStream()
+    {
+        stream_.reset();
+        // Whatever came in while the stream was open still runs, and wakes it again.
+        if (!draining_ && !arm())
+            QMetaObject::invokeMethod(
+                this, [this] { drain(); }, Qt::QueuedConnection);
+    }
+
     bool open()
     {
         if (noDevice_)
@@ -172,6 +272,9 @@ private:
         stream_ = output.openStream(mixer_);
         // Without a device every sound is dropped until the device list changes.
         noDevice_ = !stream_;
+        // Its pulls look into the mailbox from now on; no press needs to wake the thread.
+        if (stream_)
+            mailbox_.asleep.store(false);
         return stream_ != nullptr;
     }
 
@@ -230,6 +333,8 @@ private:
         work();
     }
 
+    Mailbox& mailbox_;
+    bool draining_ = false;
     bool prepared_ = false;
     int next_ = 0;
     QHash<QString, int> lastVariant_;
@@ -247,13 +352,24 @@ InputSoundPlayer& InputSoundPlayer::shared()
     return *player;
 }
 
-InputSoundPlayer::InputSoundPlayer() : thread_(std::make_unique<QThread>())
+InputSoundPlayer::InputSoundPlayer()
+    : thread_(std::make_unique<QThread>()), mailbox_(std::make_unique<Mailbox>())
 {
     thread_->setObjectName(QStringLiteral("com.tolvane.inputsounds"));
-    engine_ = new Engine;
+    engine_ = new Engine(*mailbox_);
     engine_->moveToThread(thread_.get());
     QObject::connect(thread_.get(), &QThread::finished, engine_, &QObject::deleteLater);
     thread_->start(QThread::TimeCriticalPriority);
+    // Every wake of the thread (a press's, a timer's) looks into the mailbox first.
+    QMetaObject::invokeMethod(
+        engine_,
+        [this] {
+            mailbox_->dispatcher = QAbstractEventDispatcher::instance();
+            QObject::connect(
+                mailbox_->dispatcher, &QAbstractEventDispatcher::awake, engine_,
+                [e = engine_] { e->drain(); }, Qt::DirectConnection);
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 InputSoundPlayer::~InputSoundPlayer()
@@ -272,11 +388,17 @@ template <typename F> void post(QObject* engine, F&& work)
 {
     QMetaObject::invokeMethod(engine, std::forward<F>(work), Qt::QueuedConnection);
 }
-template <typename F> auto wait(QObject* engine, F&& work)
+// What the tests ask runs after everything sent before it.
+template <typename Engine, typename F> auto wait(Engine* engine, F&& work)
 {
     decltype(work()) result{};
     QMetaObject::invokeMethod(
-        engine, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+        engine,
+        [&] {
+            engine->drain();
+            result = work();
+        },
+        Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -290,34 +412,55 @@ constexpr struct {
 constexpr int mousePreview[] = {0, 450, 600};
 } // namespace
 
+void InputSoundPlayer::send(const Command& command)
+{
+    if (mailbox_->send(command))
+        return;
+    // A full mailbox (the thread is far behind) drops presses, never a setting.
+    if (command.kind != Command::Kind::play)
+        post(engine_, [e = engine_, command] {
+            e->drain();
+            e->run(command);
+        });
+}
+
 void InputSoundPlayer::preload()
 {
-    post(engine_, [e = engine_] { e->prepare(); });
+    send({Command::Kind::preload});
 }
 
 void InputSoundPlayer::play(Sound sound, quint32 eventTime)
 {
-    post(engine_, [e = engine_, sound, eventTime] {
-        e->playNow(sound, e->keyboardStyle, e->mouseStyle, true, eventTime);
-    });
+    Command command;
+    command.sound = sound;
+    command.eventTime = eventTime;
+    send(command);
 }
 
 void InputSoundPlayer::setStyles(KeyboardSoundStyle keyboard, MouseSoundStyle mouse)
 {
-    post(engine_, [e = engine_, keyboard, mouse] {
-        e->keyboardStyle = keyboard;
-        e->mouseStyle = mouse;
-    });
+    Command command{Command::Kind::styles};
+    command.keyboard = keyboard;
+    command.mouse = mouse;
+    send(command);
 }
 
 void InputSoundPlayer::setVolume(float volume)
 {
-    post(engine_, [e = engine_, volume] { e->setVolume(volume); });
+    Command command{Command::Kind::volume};
+    command.volume = volume;
+    send(command);
+}
+
+int InputSoundPlayer::wakesForTesting() const
+{
+    return mailbox_->wakes.load();
 }
 
 void InputSoundPlayer::preview(KeyboardSoundStyle style)
 {
     post(engine_, [e = engine_, style] {
+        e->drain();
         for (const auto& step : keyboardPreview)
             e->schedule(step.delay, [e, style, sound = step.sound] {
                 e->playNow(sound, style, e->mouseStyle, false);
@@ -328,6 +471,7 @@ void InputSoundPlayer::preview(KeyboardSoundStyle style)
 void InputSoundPlayer::preview(MouseSoundStyle style)
 {
     post(engine_, [e = engine_, style] {
+        e->drain();
         for (const int delay : mousePreview)
             e->schedule(delay,
                         [e, style] { e->playNow(Sound::click, e->keyboardStyle, style, false); });
@@ -413,10 +557,8 @@ void InputSoundPlayer::syncForTesting()
 
 void InputSoundPlayer::runOnThreadForTesting(const std::function<void()>& work)
 {
-    wait(engine_, [&work] {
-        work();
-        return true;
-    });
+    // Not drained first: a pull made here must find the presses waiting by itself.
+    QMetaObject::invokeMethod(engine_, work, Qt::BlockingQueuedConnection);
 }
 
 void InputSoundPlayer::resetForTesting()

@@ -14,9 +14,10 @@ class QThread;
 
 // Plays input sounds at once from any thread without making the caller wait: every call only
 // posts to the player's own thread "com.tolvane.inputsounds", which owns all of its state, the
-// six-voice mixer and the audio stream. The stream opens at a sound and closes 5 s after the
-// last one; presses made faster than 12 ms apart are thinned. Used by the monitor (main thread and
-// the tap thread), the settings and the previews.
+// six-voice mixer and the audio stream. A press, a style or a volume goes through a mailbox of
+// fixed size: no allocation, no lock, and no system call while the stream is open. The stream opens
+// at a sound and closes 5 s after the last one; presses made faster than 12 ms apart are thinned.
+// Used by the monitor (main thread and the tap thread), the settings and the previews.
 class InputSoundPlayer {
 public:
     using Sound = InputSoundRules::Sound;
@@ -75,13 +76,21 @@ public:
     void rebuildLibraryForTesting();
     // Waits until everything posted before has run.
     void syncForTesting();
-    // Runs `work` on the player's thread and waits for it.
+    // Runs `work` on the player's thread and waits for it; what was sent before and not yet
+    // taken stays in the mailbox.
     void runOnThreadForTesting(const std::function<void()>& work);
+    // How often a sender had to wake the player's thread.
+    int wakesForTesting() const;
 
     QThread& thread() const;
 
 private:
     class Engine;
+    struct Command;
+    struct Mailbox;
+    void send(const Command& command);
+
     std::unique_ptr<QThread> thread_;
+    std::unique_ptr<Mailbox> mailbox_;
     Engine* engine_ = nullptr;
 };

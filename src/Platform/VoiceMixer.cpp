@@ -41,6 +41,8 @@ float VoiceMixer::limit(float sample, float& gain)
 
 void VoiceMixer::render(float* out, int frames)
 {
+    if (aboutToRender)
+        aboutToRender();
     std::fill(out, out + frames, 0.0f);
     for (auto& v : voices_) {
         if (!v.active)

@@ -32,6 +32,9 @@ public:
     // period is reported to `firstSampleLeft` (for logs and latency stamps).
     void render(float* out, int frames);
     std::function<void(const QString& name)> firstSampleLeft;
+    // Called as a period starts, before anything is mixed: the owner starts the voices that
+    // were asked for since the last period.
+    std::function<void()> aboutToRender;
 
     // The limiter as a pure step: the sample after limiting, `gain` carried from sample to
     // sample (1 when nothing was loud).

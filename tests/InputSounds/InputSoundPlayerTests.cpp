@@ -4,6 +4,8 @@
 #include "InputSoundsKit/InputSoundLibrary.h"
 #include "Platform/VoiceMixer.h"
 
+#include <QTest>
+
 #include <limits>
 #include <set>
 
@@ -241,6 +243,35 @@ TEST_F(InputSoundPlayerTest, SoundsLeaveTheMixerThroughTheOpenStream)
     EXPECT_TRUE(pulled);
     EXPECT_EQ(sim.audioOutput->streamed(),
               (QStringList{"keyboard.original key", "mouse.original click"}));
+}
+
+TEST_F(InputSoundPlayerTest, OnlyAPressWhileTheStreamIsClosedWakesThePlayer)
+{
+    auto* output = sim.audioOutput;
+    player().syncForTesting();
+    const int wakes = player().wakesForTesting();
+    // Nothing but the press itself: its wake opens the stream.
+    player().play(Sound::key, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return output->streamsOpened() == 1; }, 5000));
+    EXPECT_EQ(player().wakesForTesting(), wakes + 1);
+
+    // The open stream's next period takes the presses waiting for it; none wakes the thread.
+    player().play(Sound::click, 1020);
+    player().play(Sound::wideKey, 1040);
+    bool pulled = false;
+    player().runOnThreadForTesting([&] { pulled = output->pull(); });
+    EXPECT_TRUE(pulled);
+    // One period tells its sounds in the order of their voices.
+    auto streamed = output->streamed();
+    streamed.sort();
+    EXPECT_EQ(streamed, (QStringList{"keyboard.original key", "keyboard.original wide",
+                                     "mouse.original click"}));
+    EXPECT_EQ(player().wakesForTesting(), wakes + 1);
+
+    player().runIdlePauseForTesting();
+    player().play(Sound::key, 1060);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return output->streamsOpened() == 2; }, 5000));
+    EXPECT_EQ(player().wakesForTesting(), wakes + 2) << "asleep again once the stream closed";
 }
 
 TEST(VoiceMixerTest, SixLoudVoicesStayUnderTheCeiling)

@@ -2,13 +2,15 @@
 
 #include "Platform/InputTap.h"
 
-#include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Platform::sim {
 
 // The input tap fed by hand: `feed` hands a press to the subscribers of its kind, on the
-// caller's thread (a test, or the benchmark's own tap thread).
+// caller's thread (a test, or the benchmark's own tap thread). Like the display's tap, a press
+// reads the subscribers from a list that (un)subscribing replaces, so it copies nothing.
 class SimInputTap final : public InputTap {
 public:
     int subscribe(int kinds, Handler handler) override;
@@ -24,9 +26,17 @@ public:
     int subscribeCalls = 0;
 
 private:
+    struct Subscriber {
+        int token;
+        int kinds;
+        Handler handler;
+        TextHandler textHandler;
+    };
+    using Subscribers = std::vector<Subscriber>;
+    int add(int kinds, Handler handler, TextHandler textHandler);
+
     mutable std::mutex lock_;
-    std::map<int, std::pair<int, Handler>> subscribers_;
-    std::map<int, TextHandler> textSubscribers_;
+    std::shared_ptr<const Subscribers> subscribers_ = std::make_shared<Subscribers>();
     int next_ = 1;
 };
 
