@@ -14,6 +14,7 @@ void VoiceMixer::start(int voice, const PcmClip& clip, float gain)
     v.position = 0;
     v.gain = gain;
     v.active = !clip.isEmpty();
+    v.started = ++starts_;
 }
 
 void VoiceMixer::stopAll()
@@ -43,12 +44,27 @@ void VoiceMixer::render(float* out, int frames)
 {
     if (aboutToRender)
         aboutToRender();
+    if (firstSampleLeft) {
+        // Several sounds may start in one period, the round robin wrapping between them: told
+        // by when they started, not by voice.
+        quint64 told = 0;
+        for (;;) {
+            const Voice* next = nullptr;
+            for (const auto& v : voices_) {
+                if (v.active && v.position == 0 && v.started > told &&
+                    (!next || v.started < next->started))
+                    next = &v;
+            }
+            if (!next)
+                break;
+            firstSampleLeft(next->clip.name);
+            told = next->started;
+        }
+    }
     std::fill(out, out + frames, 0.0f);
     for (auto& v : voices_) {
         if (!v.active)
             continue;
-        if (v.position == 0 && firstSampleLeft)
-            firstSampleLeft(v.clip.name);
         const auto& samples = *v.clip.samples;
         const size_t count = std::min(static_cast<size_t>(frames), samples.size() - v.position);
         for (size_t i = 0; i < count; ++i)

@@ -29,7 +29,8 @@ public:
     bool isSounding() const;
 
     // Mixes the next `frames` samples into `out`. A voice whose first sample is in this
-    // period is reported to `firstSampleLeft` (for logs and latency stamps).
+    // period is reported to `firstSampleLeft` (for logs and latency stamps), in the order the
+    // voices were started.
     void render(float* out, int frames);
     std::function<void(const QString& name)> firstSampleLeft;
     // Called as a period starts, before anything is mixed: the owner starts the voices that
@@ -46,8 +47,10 @@ private:
         size_t position = 0;
         float gain = 1;
         bool active = false;
+        quint64 started = 0;
     };
     std::array<Voice, voiceCount> voices_;
+    quint64 starts_ = 0;
     float masterGain_ = 0.4f;
     float limiterGain_ = 1;
 };

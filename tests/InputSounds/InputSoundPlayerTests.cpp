@@ -261,17 +261,30 @@ TEST_F(InputSoundPlayerTest, OnlyAPressWhileTheStreamIsClosedWakesThePlayer)
     bool pulled = false;
     player().runOnThreadForTesting([&] { pulled = output->pull(); });
     EXPECT_TRUE(pulled);
-    // One period tells its sounds in the order of their voices.
-    auto streamed = output->streamed();
-    streamed.sort();
-    EXPECT_EQ(streamed, (QStringList{"keyboard.original key", "keyboard.original wide",
-                                     "mouse.original click"}));
+    EXPECT_EQ(output->streamed(), (QStringList{"keyboard.original key", "mouse.original click",
+                                               "keyboard.original wide"}));
     EXPECT_EQ(player().wakesForTesting(), wakes + 1);
 
     player().runIdlePauseForTesting();
     player().play(Sound::key, 1060);
     EXPECT_TRUE(QTest::qWaitFor([&] { return output->streamsOpened() == 2; }, 5000));
     EXPECT_EQ(player().wakesForTesting(), wakes + 2) << "asleep again once the stream closed";
+}
+
+TEST(VoiceMixerTest, SoundsStartingInOnePeriodAreToldInTheOrderTheyStarted)
+{
+    // The round robin wraps from the last voice to the first between two sounds.
+    Platform::VoiceMixer mixer;
+    QStringList told;
+    mixer.firstSampleLeft = [&told](const QString& name) { told << name; };
+    const auto clip = std::make_shared<std::vector<float>>(600, 0.1f);
+    mixer.start(4, {QStringLiteral("first"), clip}, 1.0f);
+    mixer.start(5, {QStringLiteral("second"), clip}, 1.0f);
+    mixer.start(0, {QStringLiteral("third"), clip}, 1.0f);
+    std::vector<float> out(Platform::AudioOutput::streamPeriodFrames);
+    mixer.render(out.data(), static_cast<int>(out.size()));
+    mixer.render(out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(told, (QStringList{"first", "second", "third"})) << "each once, as started";
 }
 
 TEST(VoiceMixerTest, SixLoudVoicesStayUnderTheCeiling)

@@ -10,10 +10,12 @@
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/sim/SimSettingsServices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 
 // The floating Keyboard and Mouse panels and the two settings pages, over the shared settings.
 class SoundPanelsTest : public FloatingTest {
@@ -223,4 +225,32 @@ TEST_F(SoundPanelsTest, PreviewPlaysItsStyleAndTurnsNoWatchingOn)
     auto& monitor = InputSoundMonitor::shared();
     EXPECT_FALSE(monitor.hasLocalKeys() || monitor.hasLocalMouse() ||
                  monitor.isListeningSystemwideKeys() || monitor.isListeningSystemwideMouse());
+}
+
+TEST_F(SoundPanelsTest, RendersTheKeyboardPanelIntoTheDocs)
+{
+    settings().setKeyboardMode(InputSoundMode::systemwide);
+    ASSERT_TRUE(show(SoundUtility::keyboard));
+    QWidget* panel = FloatingTools::host(FloatingToolID::keyboard).panel();
+    QApplication::processEvents();
+    const QImage picture = panel->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    QTemporaryDir scratch;
+    const QString folder = qEnvironmentVariableIsSet("TOLVANE_RENDER_DOCS")
+                               ? QStringLiteral(TOLVANE_DOCS_DIR)
+                               : scratch.path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("floating-keyboard.png"))));
+
+    // The on button is drawn in the tool's colour, the settings button is not.
+    const auto toggle = FloatingTestFrames::frame(QStringLiteral("keyboard.toggle"));
+    const auto gear = FloatingTestFrames::frame(QStringLiteral("keyboard.settings"));
+    ASSERT_TRUE(toggle && gear);
+    const qreal ratio = picture.devicePixelRatio();
+    // Inside each button, beside its symbol and title.
+    const auto at = [&](const QRectF& frame) {
+        const QPointF p = frame.topLeft() + QPointF(6, frame.height() / 2);
+        return picture.pixelColor((p * ratio).toPoint());
+    };
+    EXPECT_NE(at(*toggle), at(*gear));
 }

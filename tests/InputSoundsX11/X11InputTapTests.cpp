@@ -10,9 +10,9 @@
 #include <mutex>
 #include <vector>
 
+#include "Support/X11Client.h"
+
 #include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 using Platform::InputTap;
@@ -20,48 +20,12 @@ using Platform::linux_backend::X11InputTap;
 
 namespace {
 
-// Another client on the same server, pressing keys and buttons through XTest as devices would.
-class Presser {
-public:
-    Presser() : display_(XOpenDisplay(nullptr)) {}
-    ~Presser()
-    {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    bool isOpen() const { return display_ != nullptr; }
-    void key(KeySym sym, bool down)
-    {
-        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down ? True : False, 0);
-        XSync(display_, False);
-    }
-    void tap(KeySym sym)
-    {
-        key(sym, true);
-        key(sym, false);
-    }
-    // By the key's place on the keyboard, whatever the layout makes of it.
-    void tapCode(unsigned int keycode)
-    {
-        XTestFakeKeyEvent(display_, keycode, True, 0);
-        XTestFakeKeyEvent(display_, keycode, False, 0);
-        XSync(display_, False);
-    }
-    void lockLayout(unsigned int group)
-    {
-        XkbLockGroup(display_, XkbUseCoreKbd, group);
-        XSync(display_, False);
-    }
-    void click(unsigned int button)
-    {
-        XTestFakeButtonEvent(display_, button, True, 0);
-        XTestFakeButtonEvent(display_, button, False, 0);
-        XSync(display_, False);
-    }
-
-private:
-    Display* display_;
-};
+// Another program switching the keyboard to another of its layouts, as a desktop's switcher does.
+void lockLayout(X11Client& client, unsigned int group)
+{
+    XkbLockGroup(client.display(), XkbUseCoreKbd, group);
+    client.sync();
+}
 
 // The presses a subscriber heard, from the tap's thread.
 struct Heard {
@@ -125,8 +89,8 @@ class X11InputTapTest : public SimPlatformTest {};
 
 TEST_F(X11InputTapTest, KeysArriveAsTheirClassAndAHeldKeyOnce)
 {
-    Presser presser;
-    ASSERT_TRUE(presser.isOpen());
+    X11Client presser;
+    ASSERT_X11_CLIENT(presser);
     X11InputTap tap;
     Heard heard;
     const int token = tap.subscribe(InputTap::keys, heard.handler());
@@ -180,8 +144,8 @@ TEST_F(X11InputTapTest, KeysArriveAsTheirClassAndAHeldKeyOnce)
 
 TEST_F(X11InputTapTest, ButtonsClickButTheWheelIsSilent)
 {
-    Presser presser;
-    ASSERT_TRUE(presser.isOpen());
+    X11Client presser;
+    ASSERT_X11_CLIENT(presser);
     X11InputTap tap;
     Heard heard;
     const int token = tap.subscribe(InputTap::buttons, heard.handler());
@@ -222,8 +186,8 @@ TEST_F(X11InputTapTest, KeyClassesAndTypedTextFollowTheLayout)
         GTEST_SKIP() << "setxkbmap (x11-xkb-utils) is not installed";
     ASSERT_TRUE(setLayout(
         {QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-option"), QString()}));
-    Presser presser;
-    ASSERT_TRUE(presser.isOpen());
+    X11Client presser;
+    ASSERT_X11_CLIENT(presser);
     X11InputTap tap;
     Heard heard;
     Typed typed;
@@ -287,7 +251,7 @@ TEST_F(X11InputTapTest, KeyClassesAndTypedTextFollowTheLayout)
             ASSERT_TRUE(setLayout(step.layout));
         }
         if (step.lockedGroup >= 0)
-            presser.lockLayout(static_cast<unsigned int>(step.lockedGroup));
+            lockLayout(presser, static_cast<unsigned int>(step.lockedGroup));
         const auto caps = press(capsKey);
         EXPECT_EQ(caps.first, step.capsKind);
         EXPECT_EQ(press(uKey).second.toLower(), step.uText);

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "Support/X11Client.h"
+
 #include <X11/keysym.h>
 
 using Platform::linux_backend::X11HotKeys;
@@ -16,51 +16,23 @@ namespace Mod = Platform::HotKeyModifier;
 namespace {
 
 // Another client on the same server: it types through XTest and grabs keys of its own.
-class OtherClient {
+class OtherClient : public X11Client {
 public:
-    OtherClient() : display_(XOpenDisplay(nullptr)) {}
-    ~OtherClient()
-    {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    bool isOpen() const { return display_ != nullptr; }
-
-    void key(KeySym sym, bool down)
-    {
-        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down ? True : False, 0);
-        XSync(display_, False);
-    }
-    void tap(KeySym sym)
-    {
-        key(sym, true);
-        key(sym, false);
-    }
-    // Types the modifiers and the key, releasing in reverse.
-    void chord(std::initializer_list<KeySym> modifiers, KeySym sym)
-    {
-        for (auto m : modifiers)
-            key(m, true);
-        tap(sym);
-        for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
-            key(*it, false);
-    }
     // Grabs on the root window; false when the server refused it.
     bool grab(KeySym sym, unsigned int modifiers)
     {
         failed = false;
         const auto previous = XSetErrorHandler(&OtherClient::onError);
-        XGrabKey(display_, XKeysymToKeycode(display_, sym), modifiers, DefaultRootWindow(display_),
-                 False, GrabModeAsync, GrabModeAsync);
-        XSync(display_, False);
+        XGrabKey(display(), XKeysymToKeycode(display(), sym), modifiers, root(), False,
+                 GrabModeAsync, GrabModeAsync);
+        sync();
         XSetErrorHandler(previous);
         return !failed;
     }
     void ungrab(KeySym sym, unsigned int modifiers)
     {
-        XUngrabKey(display_, XKeysymToKeycode(display_, sym), modifiers,
-                   DefaultRootWindow(display_));
-        XSync(display_, False);
+        XUngrabKey(display(), XKeysymToKeycode(display(), sym), modifiers, root());
+        sync();
     }
 
 private:
@@ -71,7 +43,6 @@ private:
         return 0;
     }
     static inline bool failed = false;
-    Display* display_;
 };
 
 struct Event {
@@ -88,8 +59,7 @@ class X11HotKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ASSERT_TRUE(other.isOpen());
+        ASSERT_X11_CLIENT(other);
         keys.setHandler(owner, [this](quint32 id, bool pressed) { events.append({id, pressed}); });
     }
     bool eventsReach(qsizetype count)

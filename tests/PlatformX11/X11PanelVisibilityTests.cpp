@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+#include "Support/X11Client.h"
 
 using Platform::linux_backend::X11PanelWindows;
 
@@ -18,37 +18,34 @@ namespace {
 // Another client's plain window over the panel, placed by us (no window manager here).
 class Cover {
 public:
-    Cover() : display_(XOpenDisplay(nullptr)) {}
     ~Cover()
     {
-        if (display_) {
-            if (window_)
-                XDestroyWindow(display_, window_);
-            XCloseDisplay(display_);
-        }
+        if (window_)
+            XDestroyWindow(client.display(), window_);
     }
-    bool isOpen() const { return display_ != nullptr; }
     void show(int x, int y, int width, int height)
     {
+        Display* d = client.display();
         if (window_)
-            XDestroyWindow(display_, window_);
+            XDestroyWindow(d, window_);
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
-        attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
-        window_ = XCreateWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0,
-                                CopyFromParent, InputOutput, CopyFromParent,
-                                CWOverrideRedirect | CWBackPixel, &attributes);
-        XMapRaised(display_, window_);
-        XSync(display_, False);
+        attributes.background_pixel = BlackPixel(d, DefaultScreen(d));
+        window_ =
+            XCreateWindow(d, client.root(), x, y, width, height, 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(d, window_);
+        client.sync();
     }
     void hide()
     {
-        XUnmapWindow(display_, window_);
-        XSync(display_, False);
+        XUnmapWindow(client.display(), window_);
+        client.sync();
     }
 
+    X11Client client;
+
 private:
-    Display* display_;
     Window window_ = 0;
 };
 
@@ -56,8 +53,7 @@ class X11PanelVisibilityTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !cover.isOpen())
-            GTEST_SKIP() << "needs an X display";
+        ASSERT_X11_CLIENT(cover.client);
         if (panels.isCompositing())
             GTEST_SKIP() << "a compositor counts every mapped window as seen";
         QObject::connect(&panels, &Platform::PanelWindows::occlusionChanged, &panel,

@@ -2,15 +2,13 @@
 #include "Platform/linux/X11PanelWindows.h"
 #include "Support/WaitFor.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "Support/X11Client.h"
 
 using Platform::linux_backend::X11PanelWindows;
 
@@ -35,43 +33,13 @@ void roundTrip()
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-void runFor(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-}
-
-// Another client's pointer: moved and pressed in one go, as a fast hand or a script does.
-class Hand {
-public:
-    Hand() : display_(XOpenDisplay(nullptr)) {}
-    ~Hand()
-    {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    bool isOpen() const { return display_ != nullptr; }
-    void moveAndClick(int x, int y)
-    {
-        XTestFakeMotionEvent(display_, -1, x, y, 0);
-        XTestFakeButtonEvent(display_, 1, True, 0);
-        XTestFakeButtonEvent(display_, 1, False, 0);
-        XSync(display_, False);
-    }
-
-private:
-    Display* display_;
-};
-
 } // namespace
 
 TEST(X11PanelWindows, AClickThroughPanelTakesAPressOnItsClickableRegionTheMomentThePointerArrives)
 {
-    Hand hand;
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !hand.isOpen())
-        GTEST_SKIP() << "needs an X display";
+    // Another client's pointer.
+    X11Client hand;
+    ASSERT_X11_CLIENT(hand);
     X11PanelWindows panels;
     PressCounter panel;
     panel.resize(200, 100);

@@ -3,58 +3,82 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "Support/X11Client.h"
 
-#include <atomic>
+#include <X11/Xatom.h>
+
+#include <future>
 #include <thread>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 using Platform::linux_backend::XFixesDragPasteboard;
 
 namespace {
 
 // Another app starting a drag: it owns "XdndSelection" and, when asked, hands out its text.
+// Xlib's connections are not for two threads at once: once its answering thread runs, only
+// that thread touches the connection.
 class DragSource {
 public:
-    DragSource() : display_(XOpenDisplay(nullptr))
+    DragSource()
     {
-        if (!display_)
+        if (!client_.isOpen())
             return;
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
-        selection_ = XInternAtom(display_, "XdndSelection", False);
+        window_ = XCreateSimpleWindow(client_.display(), client_.root(), 0, 0, 1, 1, 0, 0, 0);
+        selection_ = XInternAtom(client_.display(), "XdndSelection", False);
+        utf8_ = XInternAtom(client_.display(), "UTF8_STRING", False);
     }
     ~DragSource()
     {
-        stop_ = true;
-        if (server_.joinable())
+        if (server_.joinable()) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const auto written = ::write(stop_, &one, sizeof one);
             server_.join();
-        if (display_)
-            XCloseDisplay(display_);
+            ::close(stop_);
+        }
     }
-    bool isOpen() const { return display_ != nullptr; }
+    bool isOpen() const { return client_.isOpen(); }
 
-    void startDrag()
+    // A drag starts whose source never answers.
+    void startDrag() { own(); }
+    // A drag starts whose source answers every request with `text`, on a thread of its own that
+    // sleeps until a request (or the end) comes; the drag has started when this returns.
+    void startDragAnswering(QByteArray text)
     {
-        XSetSelectionOwner(display_, selection_, window_, CurrentTime), XSync(display_, False);
+        stop_ = eventfd(0, EFD_CLOEXEC);
+        std::promise<void> owning;
+        auto owned = owning.get_future();
+        server_ = std::thread([this, text, &owning] {
+            own();
+            owning.set_value();
+            answer(text);
+        });
+        owned.wait();
     }
-    // Answers conversion requests with `text` from now on, on a thread of its own.
-    void serve(QByteArray text)
+
+private:
+    void own()
     {
-        server_ = std::thread([this, text] {
-            const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-            while (!stop_) {
-                if (!XPending(display_)) {
-                    std::this_thread::yield();
-                    continue;
-                }
+        XSetSelectionOwner(client_.display(), selection_, window_, CurrentTime);
+        client_.sync();
+    }
+    void answer(const QByteArray& text)
+    {
+        Display* d = client_.display();
+        pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {stop_, POLLIN, 0}};
+        for (;;) {
+            while (XPending(d) > 0) {
                 XEvent event;
-                XNextEvent(display_, &event);
+                XNextEvent(d, &event);
                 if (event.type != SelectionRequest)
                     continue;
                 const XSelectionRequestEvent& request = event.xselectionrequest;
-                XChangeProperty(
-                    display_, request.requestor, request.property, utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.constData()), int(text.size()));
+                XChangeProperty(d, request.requestor, request.property, utf8_, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(text.constData()),
+                                int(text.size()));
                 XEvent reply{};
                 reply.xselection.type = SelectionNotify;
                 reply.xselection.requestor = request.requestor;
@@ -62,18 +86,22 @@ public:
                 reply.xselection.target = request.target;
                 reply.xselection.property = request.property;
                 reply.xselection.time = request.time;
-                XSendEvent(display_, request.requestor, False, 0, &reply);
-                XFlush(display_);
+                XSendEvent(d, request.requestor, False, 0, &reply);
+                XFlush(d);
             }
-        });
+            if (::poll(fds, 2, -1) < 0)
+                continue;
+            if (fds[1].revents & POLLIN)
+                return;
+        }
     }
 
-private:
-    Display* display_;
+    X11Client client_;
     Window window_ = 0;
     Atom selection_ = 0;
+    Atom utf8_ = 0;
     std::thread server_;
-    std::atomic<bool> stop_{false};
+    int stop_ = -1;
 };
 
 } // namespace
@@ -93,8 +121,7 @@ TEST(XFixesDragPasteboard, EveryNewDragOwnerMovesTheCountAndItsTextIsReadCapped)
     // A source that does not answer gives no text, after a short wait.
     EXPECT_EQ(pasteboard.plainString(4096), std::nullopt);
 
-    talking.serve(QByteArray("file:///home/me/report.pdf") + QByteArray(6000, 'x'));
-    talking.startDrag();
+    talking.startDragAnswering(QByteArray("file:///home/me/report.pdf") + QByteArray(6000, 'x'));
     ASSERT_TRUE(waitFor([&] { return told == 2; }));
     EXPECT_EQ(pasteboard.changeCount(), before + 2);
     for (int read = 0; read < 2; ++read) {

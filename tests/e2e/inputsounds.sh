@@ -7,7 +7,7 @@ set -u
 bin=$1
 target=$2
 source "$(dirname "$0")/lib.sh"
-export QT_LOGGING_RULES='com.tolvane.app.audio.info=true;com.tolvane.app.inputtap.info=true'
+export QT_LOGGING_RULES='com.tolvane.app.audio.info=true;com.tolvane.app.inputtap.info=true;com.tolvane.app.launch.debug=true'
 
 # seed STORE MODE: scratch defaults with the keyboard sounds in MODE, the Minimal style.
 seed() {
@@ -34,7 +34,7 @@ window=$(sed -n 's/^window //p' "$scratch/target" | head -1)
 # type_all: the ten keys and a lone Shift into the test window.
 type_all() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --delay 150 a b Tab space BackSpace Return KP_Enter Delete c d Shift_L
+  xdotool key --delay 60 a b Tab space BackSpace Return KP_Enter Delete c d Shift_L
 }
 got_keys() { grep -q "^keys $1\$" "$scratch/target"; }
 
@@ -77,8 +77,8 @@ for mode in off tolvaneOnly; do
   seed "$scratch/$mode" "$mode"
   launch "$scratch/$mode" "$scratch/$mode.err"
   app=${pids[-1]}
-  # The monitor applies the modes on the first turn of the main loop after launch.
-  sleep 3
+  # The monitor applies the modes on the first turn of the main loop after the launch.
+  check "$mode: the app finishes its launch" wait_for "$scratch/$mode.err" "Snapshot.runIfRequested" 30
   before=$(grep -c '^keys ' "$scratch/target")
   type_all
   check "$mode: the test window got the keys" wait_until 10 got_keys $((before + 11))
