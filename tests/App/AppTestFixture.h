@@ -3,6 +3,7 @@
 // Every platform service simulated, a scratch home, and a fresh app model for each test.
 
 #include "App/AppModel.h"
+#include "Floating/Panels/FloatingTools.h"
 #include "Floating/StatusItems/HoverHints.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
@@ -16,18 +17,26 @@ protected:
     void SetUp() override
     {
         SimPlatformTest::SetUp();
-        AppModel::resetSharedForTesting();
-        // The hints' switch of an earlier launch would reach for that launch's model.
-        HoverHints::resetSharedForTesting();
+        dropLaunch();
         sim.paths->setRoot(scratch.path());
     }
     void TearDown() override
     {
+        dropLaunch();
+        NavigationLinks::shared().reset();
+        SimPlatformTest::TearDown();
+    }
+
+    // Drops what a launch built, panels first: their views keep references into the app
+    // model's feature models and would otherwise run their animations over freed models. The
+    // hints' switch of an earlier launch would reach for that launch's model too.
+    static void dropLaunch()
+    {
+        FloatingTools::resetForTesting();
         AppModel::resetSharedForTesting();
         CapsuleNavigation::resetSharedForTesting();
         GlobalShortcuts::resetSharedForTesting();
-        NavigationLinks::shared().reset();
-        SimPlatformTest::TearDown();
+        HoverHints::resetSharedForTesting();
     }
 
     QTemporaryDir scratch;

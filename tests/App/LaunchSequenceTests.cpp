@@ -175,10 +175,7 @@ TEST_F(LaunchSequenceTest, EachKindOfRunTakesItsOwnRoad)
         SCOPED_TRACE(c.name);
         sim = Platform::sim::installSimulations();
         sim.paths->setRoot(scratch.path());
-        AppModel::resetSharedForTesting();
-        CapsuleNavigation::resetSharedForTesting();
-        GlobalShortcuts::resetSharedForTesting();
-        HoverHints::resetSharedForTesting();
+        dropLaunch();
         setIdentity(c.identity);
         setArguments(c.arguments);
         if (c.store)

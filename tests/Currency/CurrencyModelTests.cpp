@@ -56,15 +56,18 @@ protected:
     {
         sim.bundle->infoValue.insert(CurrencyProviderConfig::apiKeyKey, value);
     }
-    RateFetcher::Result fetch(const QStringList& needed)
+    // Only a stalled answer should meet the timeout: a short one for every fetch lets a slow
+    // machine time out an answer that was on its way.
+    static constexpr int stallTimeout = 300;
+    RateFetcher::Result fetch(const QStringList& needed, int timeout = 5000)
     {
         RateFetcher fetcher;
-        fetcher.timeoutForTesting = 300;
+        fetcher.timeoutForTesting = timeout;
         QObject context;
         std::optional<RateFetcher::Result> result;
         fetcher.fetchRates("USD", needed, &context,
                            [&result](const RateFetcher::Result& r) { result = r; });
-        EXPECT_TRUE(waitFor([&] { return result.has_value(); }, 10000));
+        EXPECT_TRUE(waitFor([&] { return result.has_value(); }, timeout + 10000));
         return result.value_or(RateFetcher::Result(QStringLiteral("no answer")));
     }
     QString path() const { return dir.filePath(CurrencyModel::fileName); }
@@ -118,7 +121,8 @@ TEST_F(CurrencyTest, TheKeyedServiceIsAskedOnlyForMissingCodesAndNeverBreaksARef
             setKey(key);
         else
             sim.bundle->infoValue.remove(CurrencyProviderConfig::apiKeyKey);
-        const auto result = fetch(c.needed);
+        const bool stalls = c.keyedReply && c.keyedReply->stall;
+        const auto result = fetch(c.needed, stalls ? stallTimeout : 5000);
         const auto* table = std::get_if<RateTable>(&result);
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(server.requests, c.requests);
@@ -149,7 +153,7 @@ TEST_F(CurrencyTest, AFailingKeylessServiceIsAnErrorInOurWordsWithoutTheKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.route("/v1/latest?from=USD", c.reply);
-        const auto result = fetch({"AED"});
+        const auto result = fetch({"AED"}, c.reply.stall ? stallTimeout : 5000);
         const auto* error = std::get_if<QString>(&result);
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->toStdString(), c.error);

@@ -284,7 +284,9 @@ TEST_F(WeatherViewsTest, CtrlCommaInThePanelOpensTheWeatherSettings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.modifiers));
-        opened.clear();
+        // Not clear(): an emptied list keeps its buffer, and Qt compares that with the
+        // expected empty list's null one through memcmp, which the sanitizer reports.
+        opened = {};
         if (!controller.isShown())
             controller.toggle(Platform::ScreenRect{1300, 876, 24, 24});
         ASSERT_TRUE(controller.isShown());
