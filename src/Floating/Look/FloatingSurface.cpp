@@ -237,10 +237,33 @@ QImage shadowImage(const FloatingShape& shape, QSizeF size, double blur, double 
     return image;
 }
 
+// A shape's shadow picture, made again only when the size or the pixel ratio changes.
+class ShadowPicture {
+public:
+    ShadowPicture(const FloatingShape& shape, double blur) : shape_(shape), blur_(blur) {}
+
+    const QImage& at(QSizeF size, double ratio)
+    {
+        if (size != size_ || ratio != ratio_) {
+            size_ = size;
+            ratio_ = ratio;
+            image_ = shadowImage(shape_, size, blur_, ratio);
+        }
+        return image_;
+    }
+
+private:
+    FloatingShape shape_;
+    double blur_;
+    QSizeF size_;
+    double ratio_ = 0;
+    QImage image_;
+};
+
 class FloatingShapeShadow final : public QGraphicsEffect {
 public:
     FloatingShapeShadow(const FloatingShape& shape, double blur, double offsetY, QObject* parent)
-        : QGraphicsEffect(parent), shape_(shape), blur_(blur), offsetY_(offsetY)
+        : QGraphicsEffect(parent), picture_(shape, blur), blur_(blur), offsetY_(offsetY)
     {}
 
     QRectF boundingRectFor(const QRectF& rect) const override
@@ -253,26 +276,15 @@ protected:
     {
         const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
         const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        if (source.size() != cachedSize_ || ratio != cachedRatio_)
-            rebuild(source.size(), ratio);
-        painter->drawImage(source.topLeft() + QPointF(-blur_, offsetY_ - blur_), cache_);
+        painter->drawImage(source.topLeft() + QPointF(-blur_, offsetY_ - blur_),
+                           picture_.at(source.size(), ratio));
         drawSource(painter);
     }
 
 private:
-    void rebuild(QSizeF size, double ratio)
-    {
-        cachedSize_ = size;
-        cachedRatio_ = ratio;
-        cache_ = shadowImage(shape_, size, blur_, ratio);
-    }
-
-    FloatingShape shape_;
+    ShadowPicture picture_;
     double blur_;
     double offsetY_;
-    QSizeF cachedSize_;
-    double cachedRatio_ = 0;
-    QImage cache_;
 };
 
 // The same shadow painted by a sibling just below the widget. A surface inside another surface
@@ -280,7 +292,7 @@ private:
 class FloatingShadowUnderlay final : public QWidget {
 public:
     FloatingShadowUnderlay(QWidget* target, const FloatingShape& shape, double blur, double offsetY)
-        : QWidget(target->parentWidget()), target_(target), shape_(shape), blur_(blur),
+        : QWidget(target->parentWidget()), target_(target), picture_(shape, blur), blur_(blur),
           offsetY_(offsetY)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -314,14 +326,8 @@ protected:
     {
         if (!target_)
             return;
-        const double ratio = devicePixelRatioF();
-        if (target_->size() != cachedSize_ || ratio != cachedRatio_) {
-            cachedSize_ = target_->size();
-            cachedRatio_ = ratio;
-            cache_ = shadowImage(shape_, QSizeF(cachedSize_), blur_, ratio);
-        }
         QPainter painter(this);
-        painter.drawImage(QPointF(0, 0), cache_);
+        painter.drawImage(QPointF(0, 0), picture_.at(QSizeF(target_->size()), devicePixelRatioF()));
     }
 
 private:
@@ -337,12 +343,9 @@ private:
     }
 
     QPointer<QWidget> target_;
-    FloatingShape shape_;
+    ShadowPicture picture_;
     double blur_;
     double offsetY_;
-    QSize cachedSize_;
-    double cachedRatio_ = 0;
-    QImage cache_;
 };
 
 // Gives a surface its shadow once it is first shown, when the widgets around it are in place:
