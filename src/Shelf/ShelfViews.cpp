@@ -62,6 +62,16 @@ ShelfTile::ShelfTile(ShelfState::Entry entry, bool focused, FloatingShelf& shelf
     connect(this, &QAbstractButton::clicked, this, [this, id] { shelf_.open(id); });
 }
 
+void ShelfTile::setFocused(bool focused)
+{
+    if (focused_ == focused)
+        return;
+    focused_ = focused;
+    if (focused)
+        raise();
+    update();
+}
+
 double ShelfTile::restingLegibility() const
 {
     const auto appearance = FloatingEnvironment::colorAppearance(this);
@@ -228,12 +238,18 @@ QList<ShelfTile*> ShelfRoot::tiles() const
 
 void ShelfRoot::rebuild()
 {
+    const ShelfState& state = shelf_.state();
+    if (body_ && state.rowEntries() == builtRows_) {
+        for (ShelfTile* tile : tiles())
+            tile->setFocused(state.focus() && *state.focus() == tile->entry().index);
+        return;
+    }
+    builtRows_ = state.rowEntries();
     if (body_) {
         body_->hide();
         body_->deleteLater();
     }
     scroll_ = empty_ = gear_ = nullptr;
-    const ShelfState& state = shelf_.state();
     body_ = new QWidget(this);
     floatingTestFrame(body_, QStringLiteral("shelf.collection"));
     auto* column = new QVBoxLayout(body_);

@@ -23,6 +23,7 @@ public:
               QWidget* parent = nullptr);
     const ShelfState::Entry& entry() const { return entry_; }
     bool isFocused() const { return focused_; }
+    void setFocused(bool focused);
     bool isHovering() const { return hovering_; }
     static constexpr double hoverScale = 1.1;
     static constexpr double hoverResponse = 0.18;
@@ -56,7 +57,8 @@ private:
 
 // The Shelf panel's content: the rows of tiles with the settings gear under them, or, with
 // nothing shelved, a note that opens the Shelf settings. Past four rows the tiles scroll in the
-// height of four. Rebuilt from `ShelfState` whenever it changes.
+// height of four. Rebuilt from `ShelfState` whenever its rows change; a reopen that shows the
+// same tiles keeps them, and a moved keyboard focus only redraws the two tiles concerned.
 class ShelfRoot final : public QWidget {
     Q_OBJECT
 public:
@@ -74,4 +76,6 @@ private:
     QWidget* scroll_ = nullptr;
     QWidget* empty_ = nullptr;
     QWidget* gear_ = nullptr;
+    // What the tiles were built from.
+    QList<QList<ShelfState::Entry>> builtRows_;
 };

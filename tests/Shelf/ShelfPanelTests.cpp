@@ -6,7 +6,10 @@
 #include "Shelf/ShelfViews.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QSet>
 
 class ShelfPanelTest : public ShelfTest {
 protected:
@@ -108,6 +111,55 @@ TEST_F(ShelfPanelTest, ShowingTwiceKeepsOneSetOfMonitorsAndClosingLeavesNothingR
     EXPECT_FALSE(shelf().isVisible());
     EXPECT_TRUE(shelf().isIdle());
     EXPECT_EQ(sim.statusBar->globalMouseDownMonitorCount(), 0);
+}
+
+// A reopen must stay cheaper than the first show: the same shelved items keep their tiles,
+// and the keyboard focus moves between them without building them anew.
+TEST_F(ShelfPanelTest, AReopenKeepsItsTilesAndTheFocusMovesWithoutARebuild)
+{
+    shelve(3);
+    shelf().show(std::nullopt);
+    auto* root = qobject_cast<ShelfRoot*>(shelf().panel()->contentView());
+    ASSERT_TRUE(root);
+    QCoreApplication::processEvents();
+    // A raised tile changes the order of the children, not the tiles.
+    const auto tiles = [root] {
+        const QList<ShelfTile*> list = root->tiles();
+        return QSet<ShelfTile*>(list.begin(), list.end());
+    };
+    const auto before = root->tiles();
+    ASSERT_EQ(before.size(), 3);
+    const QPointer<ShelfTile> first = before.first();
+
+    shelf().dismiss();
+    shelf().show(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tiles(), QSet<ShelfTile*>(before.begin(), before.end()));
+
+    EXPECT_TRUE(key(Qt::Key_Right));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tiles(), QSet<ShelfTile*>(before.begin(), before.end()));
+    ShelfTile* focused = nullptr;
+    for (ShelfTile* tile : before)
+        if (tile->isFocused())
+            focused = tile;
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->entry().index, 0);
+    EXPECT_TRUE(key(Qt::Key_Right));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(focused->isFocused());
+    for (ShelfTile* tile : before)
+        EXPECT_EQ(tile->isFocused(), tile->entry().index == 1);
+
+    // Another shelved item is news: the tiles are built again.
+    addApp(120, {QStringLiteral("App 20")});
+    model().rescan();
+    model().setTier(Tier::hidden, itemID(QStringLiteral("app.120")));
+    shelf().dismiss();
+    shelf().show(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root->tiles().size(), 4);
+    EXPECT_FALSE(tiles().contains(first.data()));
 }
 
 TEST_F(ShelfPanelTest, FiveRowsScrollInTheHeightOfFour)
