@@ -5,18 +5,37 @@ set(TOLVANE_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 
 function(tolvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-                                           -Wnon-virtual-dtor -Woverloaded-virtual)
+                                           -Wnon-virtual-dtor -Woverloaded-virtual -Winvalid-pch)
   if(TOLVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
 
-# Precompiled Qt headers keep a rebuild on two cores short.
+# Precompiled Qt headers keep a rebuild on two cores short. Every target reuses one of two
+# precompiled headers (position-independent code for the libraries, position-independent
+# executables for the programs: the compiler refuses a header built with the other), instead
+# of building a 140 MB header of its own per target.
+set(TOLVANE_PCH_HEADERS
+  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QHash> <QtCore/QList>
+  <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonDocument> <QtCore/QDateTime>
+  <QtCore/QDir> <QtCore/QFile> <memory> <optional> <vector> <functional>)
+set(TOLVANE_PCH_SOURCE ${PROJECT_SOURCE_DIR}/cmake/PchMain.cpp)
+add_library(TolvanePchLibrary STATIC ${TOLVANE_PCH_SOURCE})
+add_executable(TolvanePchProgram ${TOLVANE_PCH_SOURCE})
+foreach(pch TolvanePchLibrary TolvanePchProgram)
+  set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${pch} PRIVATE Qt6::Core)
+  tolvane_warnings(${pch})
+  target_precompile_headers(${pch} PRIVATE ${TOLVANE_PCH_HEADERS})
+endforeach()
+
 function(tolvane_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QHash> <QtCore/QList>
-    <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonDocument> <QtCore/QDateTime>
-    <QtCore/QDir> <QtCore/QFile> <memory> <optional> <vector> <functional>)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_precompile_headers(${target} REUSE_FROM TolvanePchProgram)
+  else()
+    target_precompile_headers(${target} REUSE_FROM TolvanePchLibrary)
+  endif()
 endfunction()
 
 # tolvane_library(Name SOURCES ... LINKS ...): the library Tolvane::Name.
