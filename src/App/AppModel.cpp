@@ -17,7 +17,6 @@
 #include "Navigation/ModuleBar.h"
 #include "Platform/Notifications.h"
 #include "Platform/Pasteboard.h"
-#include "Platform/Paths.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/UserDefaults.h"
@@ -46,14 +45,6 @@ std::unique_ptr<AppModel>& sharedModel()
 {
     static std::unique_ptr<AppModel> model;
     return model;
-}
-
-// The override directory, else the verification directory, else none.
-std::optional<QString> overrideDirectory()
-{
-    if (auto store = AppStoreOverride::directory())
-        return store;
-    return Platform::process().environmentValue(QStringLiteral("TOLVANE_VERIFY_DATA_DIR"));
 }
 
 } // namespace
@@ -106,15 +97,14 @@ AppModel::AppModel()
     StandIn::record(QStringLiteral("CalculatorModel.init"));
     privacy_ = std::make_unique<PrivacyLockModel>();
     kavoDock_ = std::make_unique<KavoDockModel>();
-    KavoDockModel::removeRetiredSyncStore(overrideDirectory());
+    const QString dataDirectory = DataDirectory::location();
+    KavoDockModel::removeRetiredSyncStore(dataDirectory);
     worldClock_ = std::make_unique<WorldClockModel>();
     weather_ = std::make_unique<WeatherModel>();
-    const QString tombstones =
-        overrideDirectory().value_or(Platform::paths().dataHome() + QStringLiteral("/Tolvane"));
     clipboardSync_ = std::make_unique<ClipboardSync>(
-        clipboard_.get(), deviceName, tombstones + u'/' + ClipboardDeletions::fileName);
+        clipboard_.get(), deviceName, dataDirectory + u'/' + ClipboardDeletions::fileName);
     kavoListSync_ =
-        std::make_unique<KavoListSync>(kavoListContainer_.get(), tombstones, deviceName);
+        std::make_unique<KavoListSync>(kavoListContainer_.get(), dataDirectory, deviceName);
     worldClockSync_ = std::make_unique<WorldClockSync>(worldClock_.get(), deviceName);
 
     // Switching the clipboard on while sync is on starts its poller; switching it off leaves a

@@ -4,42 +4,40 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace StoreKit::FeatureFile {
 
 ReadResult read(const QString& path, qint64 maximumSize)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
         return {{}, ReadStatus::missing};
-    // A dangling link, a pipe, a device or a folder is no file of ours.
-    if (!info.isFile() || info.size() > maximumSize)
+    // Non-blocking, and the kind of file is judged on the descriptor itself: a pipe swapped in
+    // after any look at the path can then neither hang the open nor the read.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        struct stat link {};
+        if (errno == ENOENT && ::lstat(name.constData(), &link) != 0)
+            return {{}, ReadStatus::missing};
+        return {{}, ReadStatus::unreadable}; // a dangling link among others
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return {{}, ReadStatus::unreadable};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maximumSize)
         return {{}, ReadStatus::unreadable};
     // The size can change between the look and the read; never read past the cap.
     QByteArray bytes = file.read(maximumSize + 1);
     if (bytes.size() > maximumSize || file.error() != QFileDevice::NoError)
         return {{}, ReadStatus::unreadable};
     return {std::move(bytes), ReadStatus::loaded};
-}
-
-QString asideName(const QString& path)
-{
-    const QString base = path + QLatin1String(unreadableSuffix);
-    if (!QFileInfo::exists(base) && !QFileInfo(base).isSymLink())
-        return base;
-    for (int n = 2;; ++n) {
-        const QString candidate = base + QLatin1Char('.') + QString::number(n);
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            return candidate;
-    }
-}
-
-QString moveAside(const QString& path)
-{
-    const QString aside = asideName(path);
-    return QFile::rename(path, aside) ? aside : QString();
 }
 
 WriteResult write(const QString& path, const QByteArray& bytes, const Decodes& decodes)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <functional>
@@ -40,12 +42,31 @@ struct ReadResult {
 // regular file too.
 ReadResult read(const QString& path, qint64 maximumSize = defaultMaximumSize);
 
-// The first of "<path>.unreadable", "<path>.unreadable.2", … that is free.
-QString asideName(const QString& path);
+// The first of "<path>.unreadable", "<path>.unreadable.2", … that is free. Inline, like
+// `moveAside`, so that the user-defaults files of the platform layer, which links no Kit, are
+// moved aside by the same rule.
+inline QString asideName(const QString& path)
+{
+    const auto isFree = [](const QString& candidate) {
+        return !QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink();
+    };
+    const QString base = path + QLatin1String(unreadableSuffix);
+    if (isFree(base))
+        return base;
+    for (int n = 2;; ++n) {
+        const QString candidate = base + QLatin1Char('.') + QString::number(n);
+        if (isFree(candidate))
+            return candidate;
+    }
+}
 
 // Moves whatever stands at `path` to `asideName(path)`. The new path, or empty when the move
 // failed (nothing was moved then).
-QString moveAside(const QString& path);
+inline QString moveAside(const QString& path)
+{
+    const QString aside = asideName(path);
+    return QFile::rename(path, aside) ? aside : QString();
+}
 
 struct WriteResult {
     bool written = false;

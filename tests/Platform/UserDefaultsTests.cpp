@@ -58,20 +58,33 @@ TEST_F(UserDefaultsTest, KeepsEveryTypeAcrossARestart)
               QStringList{QStringLiteral("com.varnoli.tolvane.json")});
 }
 
-TEST_F(UserDefaultsTest, NeverOverwritesAFileItCouldNotRead)
+// A damaged file is kept under a name of its own, never overwritten, and the settings are
+// saved again from then on; a second damaged file does not take the first one's place.
+TEST_F(UserDefaultsTest, MovesAnUnreadableFileAsideAndSavesAgain)
 {
     const QByteArray damaged = "{ \"settings.tab\": \"timer\", oops";
-    writeAll(path(), damaged);
-    {
-        JsonUserDefaults defaults(path());
-        EXPECT_FALSE(defaults.isWritable());
-        defaults.setString(QStringLiteral("settings.tab"), QStringLiteral("general"));
-        EXPECT_EQ(defaults.string(QStringLiteral("settings.tab")), QStringLiteral("general"));
-        defaults.synchronize();
+    const QByteArray notAnObject = "[1, 2]";
+    const QString aside = path() + QStringLiteral(".unreadable");
+    for (const auto& [bytes, movedTo] :
+         {std::pair{damaged, aside}, std::pair{notAnObject, aside + QStringLiteral(".2")}}) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeAll(path(), bytes);
+        sim.log->entries.clear();
+        {
+            JsonUserDefaults defaults(path());
+            EXPECT_TRUE(defaults.isWritable());
+            EXPECT_FALSE(defaults.contains(QStringLiteral("settings.tab")));
+            defaults.setString(QStringLiteral("settings.tab"), QStringLiteral("general"));
+            defaults.synchronize();
+        }
+        EXPECT_EQ(readAll(movedTo), bytes);
+        EXPECT_EQ(JsonUserDefaults(path()).string(QStringLiteral("settings.tab")),
+                  QStringLiteral("general"));
+        ASSERT_EQ(sim.log->entries.size(), 1);
+        EXPECT_EQ(sim.log->entries.first().category, QStringLiteral("defaults"));
+        EXPECT_TRUE(sim.log->entries.first().message.contains(movedTo));
     }
-    EXPECT_EQ(readAll(path()), damaged);
-    ASSERT_FALSE(sim.log->entries.isEmpty());
-    EXPECT_EQ(sim.log->entries.first().category, QStringLiteral("defaults"));
+    EXPECT_EQ(readAll(aside), damaged);
 }
 
 TEST_F(UserDefaultsTest, RemovingAKeyIsWrittenToo)
@@ -98,38 +111,56 @@ TEST_F(UserDefaultsTest, SuitesAreSeparateFilesThatCannotLeaveTheFolder)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("../escape.json"))));
 }
 
-// What a defaults file can be replaced by: each is refused at once, left where it is, and the
-// run goes on with its changes in memory.
-TEST_F(UserDefaultsTest, AFileThatIsNoRegularFileIsNeitherReadNorReplaced)
+// What a defaults file can be replaced by: each is refused at once and never written through.
+// A link is moved aside like a damaged file and a new file started; a pipe or a folder is no
+// file of ours to move, so it stays and the run keeps its changes in memory.
+TEST_F(UserDefaultsTest, AFileThatIsNoRegularFileIsNeitherReadNorWrittenThrough)
 {
     struct Case {
         const char* name;
         std::function<void(const QString&)> make;
+        bool movedAside;
     };
     const QString fifo = dir.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const Case cases[] = {
-        {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }},
-        {"a link to /dev/zero", [](const QString& p) { QFile::link("/dev/zero", p); }},
-        {"a link to a pipe", [&](const QString& p) { QFile::link(fifo, p); }},
-        {"a folder", [](const QString& p) { QDir().mkpath(p); }},
+        {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+         false},
+        {"a link to /dev/zero", [](const QString& p) { QFile::link("/dev/zero", p); }, true},
+        {"a link to a pipe", [&](const QString& p) { QFile::link(fifo, p); }, true},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path());
-        QDir(path()).removeRecursively();
+        for (const QString& name :
+             QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+            if (name != u"pipe") {
+                QFile::remove(dir.filePath(name));
+                QDir(dir.filePath(name)).removeRecursively();
+            }
+        }
         c.make(path());
         sim.log->entries.clear();
         {
             JsonUserDefaults defaults(path());
-            EXPECT_FALSE(defaults.isWritable());
+            EXPECT_EQ(defaults.isWritable(), c.movedAside);
             defaults.setString(QStringLiteral("settings.tab"), QStringLiteral("timer"));
             EXPECT_EQ(defaults.string(QStringLiteral("settings.tab")), QStringLiteral("timer"));
             defaults.synchronize();
         }
         const QFileInfo after(path());
-        EXPECT_FALSE(after.isFile() && !after.isSymLink()) << "replaced by a written file";
-        EXPECT_FALSE(sim.log->entries.isEmpty());
+        const QFileInfo aside(path() + QStringLiteral(".unreadable"));
+        if (c.movedAside) {
+            EXPECT_TRUE(aside.isSymLink());
+            EXPECT_TRUE(after.isFile() && !after.isSymLink());
+            EXPECT_EQ(JsonUserDefaults(path()).string(QStringLiteral("settings.tab")),
+                      QStringLiteral("timer"));
+        } else {
+            EXPECT_FALSE(after.isFile() && !after.isSymLink()) << "replaced by a written file";
+            EXPECT_FALSE(aside.exists() || aside.isSymLink());
+        }
+        EXPECT_TRUE(QFileInfo(fifo).exists()) << "what a link named stays";
+        EXPECT_EQ(sim.log->entries.size(), 1);
     }
 }
 

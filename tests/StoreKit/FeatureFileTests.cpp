@@ -8,7 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace StoreKit;
@@ -72,6 +77,46 @@ TEST(FeatureFile, ReadsOnlyRegularFilesUpToTheCap)
         EXPECT_EQ(FeatureFile::read(c.path, c.cap).status, c.status);
     }
     EXPECT_EQ(FeatureFile::read(regular).bytes, QByteArray("{}"));
+}
+
+// A pipe that takes the file's place between a look at the path and the read: another thread
+// swaps the two names back and forth, and opens the pipe for writing whenever a reader waits on
+// it, so a read that opened the pipe comes back (with nothing) instead of hanging the test.
+TEST(FeatureFile, APipeSwappedInIsNeverReadAsTheFile)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("Timer.json")));
+    const QByteArray other = QFile::encodeName(dir.filePath(QStringLiteral("other")));
+    writeFile(QString::fromUtf8(path), "{\"a\":1}");
+    ASSERT_EQ(mkfifo(other.constData(), 0600), 0);
+
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        while (!done) {
+            ::renameat2(AT_FDCWD, path.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+            for (const QByteArray& name : {path, other}) {
+                const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+    });
+    int loaded = 0;
+    std::optional<int> wrongRead;
+    for (int i = 0; i < 3000 && !wrongRead; ++i) {
+        const auto result = FeatureFile::read(QString::fromUtf8(path));
+        if (result.status == FeatureFile::ReadStatus::loaded)
+            ++loaded;
+        const bool right = result.status == FeatureFile::ReadStatus::loaded
+                               ? result.bytes == QByteArray("{\"a\":1}")
+                               : result.status == FeatureFile::ReadStatus::unreadable;
+        if (!right)
+            wrongRead = i;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(wrongRead, std::nullopt) << "a read took the pipe for the file";
+    EXPECT_GT(loaded, 0);
 }
 
 TEST(FeatureFile, WriteMovesAnUnreadableFileAsideOnceAndKeepsAReadableOne)

@@ -16,9 +16,10 @@ wait_bar() {
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 
 # A defaults file replaced by a pipe or a link to /dev/zero: the launch neither hangs nor
-# fills the memory, and the thing at the path is left as it was.
+# fills the memory. The pipe is left as it was; the link is moved aside like any file that
+# does not read, and the settings are saved in a new file.
 for kind in fifo zero; do
-  rm -f "$defaults"
+  rm -f "$defaults" "$defaults.unreadable"
   if [ $kind = fifo ]; then mkfifo "$defaults"; else ln -s /dev/zero "$defaults"; fi
   "$bin/tolvane" >/dev/null 2>"$scratch/$kind.err" &
   pid=$!; pids+=($pid)
@@ -30,9 +31,26 @@ for kind in fifo zero; do
   check "$kind defaults: the reason is logged" grep -qF "cannot read $defaults" "$scratch/$kind.err"
   kill $pid; wait $pid 2>/dev/null
   if [ $kind = fifo ]; then check "the pipe is left alone" test -p "$defaults"
-  else check "the link is left alone" test -L "$defaults"; fi
+  else
+    check "the link is moved aside as it was" test -L "$defaults.unreadable"
+    check "a new defaults file took its place" bash -c "test -f '$defaults' && ! test -L '$defaults'"
+  fi
 done
-rm -f "$defaults"
+rm -f "$defaults" "$defaults.unreadable"
+
+# An object store replaced by a pipe: the launch goes on (in memory) instead of hanging on it.
+data="$HOME/.local/share/Tolvane"
+mkdir -p "$data"
+for store in KavoList.store Clipboard.store; do
+  mkfifo "$data/$store"
+  "$bin/tolvane" >/dev/null 2>"$scratch/$store.err" &
+  pid=$!; pids+=($pid)
+  check "$store as a pipe: the launch finishes" wait_for "$scratch/$store.err" "Snapshot.runIfRequested" 30
+  check "$store as a pipe: the reason is logged" grep -qF "$data/$store is not a regular file" "$scratch/$store.err"
+  kill $pid; wait $pid 2>/dev/null
+  check "$store as a pipe: the pipe is left alone" test -p "$data/$store"
+  rm -f "$data/$store"
+done
 
 # A scratch store must be a usable folder; anything else is refused with one line, and
 # nothing is written anywhere.

@@ -3,6 +3,7 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/RegularFile.h"
+#include "StoreKit/FeatureFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,22 +45,33 @@ void JsonUserDefaults::load()
     const RegularFile::Result file = RegularFile::read(path_);
     if (file.status == RegularFile::Status::missing)
         return;
-    if (file.status == RegularFile::Status::unreadable) {
+    QString why = file.error;
+    if (file.status == RegularFile::Status::loaded) {
+        QJsonParseError error{};
+        const auto doc = QJsonDocument::fromJson(file.bytes, &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject()) {
+            values_ = doc.object();
+            return;
+        }
+        why = QStringLiteral("not a JSON object");
+    }
+    // A file (or a link) that does not read goes aside, as the feature files do, so that the
+    // settings are saved again and the old bytes stay for whoever wants them. A folder, a pipe
+    // or a device standing there is no file of ours to move: the run keeps its changes in memory.
+    const QFileInfo info(path_);
+    const QString aside =
+        info.isSymLink() || info.isFile() ? StoreKit::FeatureFile::moveAside(path_) : QString();
+    if (aside.isEmpty()) {
         writable_ = false;
-        report(
-            QStringLiteral("cannot read %1 (%2); changes stay in memory").arg(path_, file.error));
+        report(QStringLiteral("cannot read %1 (%2); it is left where it is and changes stay in "
+                              "memory")
+                   .arg(path_, why));
         return;
     }
-    QJsonParseError error{};
-    const auto doc = QJsonDocument::fromJson(file.bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        writable_ = false;
-        report(QStringLiteral(
-                   "%1 is not a JSON object; it is left untouched and changes stay in memory")
-                   .arg(path_));
-        return;
-    }
-    values_ = doc.object();
+    report(QStringLiteral("cannot read %1 (%2); moved it aside to %3 and started a new one")
+               .arg(path_, why, aside));
+    dirty_ = true;
+    synchronize();
 }
 
 std::optional<QJsonValue> JsonUserDefaults::value(const QString& key) const

@@ -13,7 +13,9 @@ namespace Platform::linux_backend {
 
 // One suite stored as a JSON object in `<folder>/<suite>.json`, written atomically a moment
 // after each change (and at once on `synchronize`). A file that exists but cannot be read as
-// a JSON object is never overwritten: the suite then keeps its changes in memory and says so.
+// a JSON object is never overwritten: it is moved aside to "<name>.unreadable" (the feature
+// files' rule) and a new file is started, said once in the log; only when nothing can be moved
+// (a folder stands there, say) does the suite keep its changes in memory.
 class JsonUserDefaults final : public UserDefaults {
 public:
     explicit JsonUserDefaults(QString path);
