@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace Platform::Sqlite {
 
@@ -203,6 +204,18 @@ std::optional<Database> Database::open(const QString& path, Mode mode, Error* er
     case Mode::readOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
+    }
+    // SQLite opens whatever it finds without looking: a pipe in the file's place would hang the
+    // open (read-only) or the first read for ever, a link could make it write through to
+    // another file. Only a regular file of its own, or nothing yet, is a database.
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        const Error failure{SQLITE_CANTOPEN, ErrorKind::cantOpen,
+                            QStringLiteral("%1 is not a regular file").arg(path)};
+        if (whileFailed)
+            whileFailed(failure);
+        report(error, failure);
+        return std::nullopt;
     }
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);

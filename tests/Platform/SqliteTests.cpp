@@ -1,7 +1,11 @@
 #include "Platform/Sqlite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -101,4 +105,46 @@ TEST(Sqlite, AReadOnlyFileRefusesWritesAsReadOnly)
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, ErrorKind::readOnly);
     EXPECT_EQ(kindOf(5), ErrorKind::busy);
+}
+
+// Whatever stands at a store's path that is not a regular file of its own is refused before
+// SQLite looks at it, in every mode: a pipe would otherwise hang the open or the first read.
+TEST(Sqlite, OpensOnlyARegularFileOrNothing)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.store");
+    ASSERT_TRUE(Database::open(real, Database::Mode::readWriteCreate));
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }},
+        {"a link to a pipe",
+         [&](const QString& p) {
+             ::mkfifo(QFile::encodeName(p + ".pipe").constData(), 0600);
+             QFile::link(p + ".pipe", p);
+         }},
+        {"a link to a store", [&](const QString& p) { QFile::link(real, p); }},
+        {"a link to /dev/zero", [](const QString& p) { QFile::link("/dev/zero", p); }},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case%1.store").arg(++n));
+        c.make(path);
+        for (const auto mode : {Database::Mode::readWriteCreate, Database::Mode::readWrite,
+                                Database::Mode::readOnly}) {
+            SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(int(mode)));
+            Error error;
+            bool heardWhileFailed = false;
+            EXPECT_FALSE(
+                Database::open(path, mode, &error, [&](const Error&) { heardWhileFailed = true; }));
+            EXPECT_EQ(error.kind, ErrorKind::cantOpen);
+            EXPECT_TRUE(error.message.contains(QStringLiteral("not a regular file")));
+            EXPECT_TRUE(heardWhileFailed);
+        }
+    }
+    // Nothing at the path is still a new store.
+    EXPECT_TRUE(Database::open(dir.filePath("new.store"), Database::Mode::readWriteCreate));
 }
