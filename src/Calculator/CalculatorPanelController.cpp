@@ -3,13 +3,13 @@
 #include "AppSupport/StandIn.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/FloatingCalculatorKeys.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 
 #include <QKeyEvent>
 
 CalculatorPanelController& CalculatorPanelController::shared()
 {
-    static CalculatorPanelController controller;
-    return controller;
+    return sharedUntilQuit<CalculatorPanelController>();
 }
 
 CalculatorPanelController::CalculatorPanelController()

@@ -3,13 +3,13 @@
 #include "AppSupport/StandIn.h"
 #include "Calendar/CalendarListView.h"
 #include "Calendar/CalendarModel.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 
 #include <QKeyEvent>
 
 CalendarPanelController& CalendarPanelController::shared()
 {
-    static CalendarPanelController controller;
-    return controller;
+    return sharedUntilQuit<CalendarPanelController>();
 }
 
 CalendarPanelController::CalendarPanelController()

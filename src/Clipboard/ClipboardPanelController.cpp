@@ -1,11 +1,11 @@
 #include "Clipboard/ClipboardPanelController.h"
 
 #include "AppSupport/StandIn.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 
 ClipboardPanelController& ClipboardPanelController::shared()
 {
-    static ClipboardPanelController* instance = new ClipboardPanelController;
-    return *instance;
+    return sharedUntilQuit<ClipboardPanelController>();
 }
 
 ClipboardPanelController::ClipboardPanelController()

@@ -18,5 +18,6 @@ public:
     void configure(QObject* appModel);
 
 private:
+    template <class T> friend T& sharedUntilQuit();
     ClipboardPanelController();
 };

@@ -1,11 +1,11 @@
 #include "Currency/CurrencyPanelController.h"
 
 #include "AppSupport/StandIn.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 
 CurrencyPanelController& CurrencyPanelController::shared()
 {
-    static CurrencyPanelController controller;
-    return controller;
+    return sharedUntilQuit<CurrencyPanelController>();
 }
 
 CurrencyPanelController::CurrencyPanelController()

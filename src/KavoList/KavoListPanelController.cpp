@@ -1,11 +1,11 @@
 #include "KavoList/KavoListPanelController.h"
 
 #include "AppSupport/StandIn.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 
 KavoListPanelController& KavoListPanelController::shared()
 {
-    static KavoListPanelController controller;
-    return controller;
+    return sharedUntilQuit<KavoListPanelController>();
 }
 
 KavoListPanelController::KavoListPanelController()

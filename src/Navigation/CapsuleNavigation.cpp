@@ -6,6 +6,7 @@
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 #include "Floating/StatusItems/AppMenu.h"
 #include "Floating/StatusItems/StatusItemHint.h"
 #include "Floating/StatusItems/StatusItems.h"
@@ -97,8 +98,10 @@ Key keyOf(const QKeyEvent& event)
 CapsuleNavigation& CapsuleNavigation::shared()
 {
     auto& navigation = instance();
-    if (!navigation)
+    if (!navigation) {
         navigation.reset(new CapsuleNavigation);
+        releaseOnQuit(navigation);
+    }
     return *navigation;
 }
 

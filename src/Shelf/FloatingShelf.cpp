@@ -3,6 +3,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 #include "Platform/Clock.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
@@ -32,8 +33,10 @@ std::unique_ptr<FloatingShelf>& sharedShelf()
 FloatingShelf& FloatingShelf::shared()
 {
     auto& shelf = sharedShelf();
-    if (!shelf)
+    if (!shelf) {
         shelf.reset(new FloatingShelf());
+        releaseOnQuit(shelf);
+    }
     return *shelf;
 }
 

@@ -1,6 +1,7 @@
 #include "Shelf/MenuBarController.h"
 
 #include "AppSupport/RunKinds.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 #include "Floating/StatusItems/AppMenu.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "Platform/Log.h"
@@ -42,6 +43,7 @@ MenuBarController& MenuBarController::shared()
     auto& controller = sharedController();
     if (!controller) {
         controller.reset(new MenuBarController());
+        releaseOnQuit(controller);
         controller->updateAppearance();
         controller->start();
     }

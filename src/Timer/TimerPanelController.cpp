@@ -1,11 +1,11 @@
 #include "Timer/TimerPanelController.h"
 
 #include "AppSupport/StandIn.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 
 TimerPanelController& TimerPanelController::shared()
 {
-    static TimerPanelController controller;
-    return controller;
+    return sharedUntilQuit<TimerPanelController>();
 }
 
 TimerPanelController::TimerPanelController()

@@ -1,6 +1,7 @@
 #include "Weather/WeatherPanelController.h"
 
 #include "AppSupport/StandIn.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 #include "Weather/WeatherListView.h"
 
 #include <QKeyEvent>
@@ -23,8 +24,7 @@ bool WeatherPanelController::handleKey(const QKeyEvent& event)
 
 WeatherPanelController& WeatherPanelController::shared()
 {
-    static WeatherPanelController* controller = new WeatherPanelController;
-    return *controller;
+    return sharedUntilQuit<WeatherPanelController>();
 }
 
 void WeatherPanelController::configure(QObject* appModel)

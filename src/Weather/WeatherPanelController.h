@@ -22,5 +22,6 @@ public:
     static bool handleKey(const QKeyEvent& event);
 
 private:
+    template <class T> friend T& sharedUntilQuit();
     WeatherPanelController();
 };

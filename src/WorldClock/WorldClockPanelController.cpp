@@ -1,6 +1,7 @@
 #include "WorldClock/WorldClockPanelController.h"
 
 #include "AppSupport/StandIn.h"
+#include "Floating/Panels/SharedUntilQuit.h"
 
 WorldClockPanelController::WorldClockPanelController()
     : ListPanelController(QStringLiteral("WorldClockPanelController"), panelSize,
@@ -9,8 +10,7 @@ WorldClockPanelController::WorldClockPanelController()
 
 WorldClockPanelController& WorldClockPanelController::shared()
 {
-    static WorldClockPanelController* controller = new WorldClockPanelController;
-    return *controller;
+    return sharedUntilQuit<WorldClockPanelController>();
 }
 
 void WorldClockPanelController::configure(QObject* appModel)

@@ -17,5 +17,6 @@ public:
     void configure(QObject* appModel);
 
 private:
+    template <class T> friend T& sharedUntilQuit();
     WorldClockPanelController();
 };

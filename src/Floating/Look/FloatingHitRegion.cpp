@@ -108,8 +108,10 @@ std::optional<QRectF> FloatingScrollClip::clipFor(const QWidget* widget, const Q
 
 std::map<QString, FloatingTestFrames::Frames>& FloatingTestFrames::instances()
 {
-    static std::map<QString, Frames> all;
-    return all;
+    // Never destroyed: a view may go at any point of the process's end, statics included, and
+    // takes its frames out of here when it does.
+    static auto* all = new std::map<QString, Frames>;
+    return *all;
 }
 
 QList<QRectF> FloatingTestFrames::frames(const QString& name)
