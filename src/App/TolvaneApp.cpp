@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <variant>
+
 QString TolvaneApp::isolatedHome()
 {
     auto& process = Platform::process();
@@ -33,28 +35,12 @@ QString TolvaneApp::isolatedHome()
                            QStringLiteral("/Home"));
 }
 
-void TolvaneApp::init()
+namespace {
+// Points the home and XDG folders at the scratch home, made first.
+void moveIntoScratchHome()
 {
-    IsolationDiagnostics::setMenuBarListProbe([] { return MenuBarAllowList::read().has_value(); });
-    const bool development = RunKinds::isDevelopmentBuild();
-    if (development)
-        IsolationDiagnostics::recordBeforeSandbox();
-    PrototypeIsolation::enforceForThisProcess();
-    if (const auto refusal = AppStoreOverride::refusal(Platform::process().realHomeDirectory())) {
-        Platform::process().writeStandardError(
-            (QStringLiteral("Tolvane: refusing to run: ") + *refusal + QStringLiteral(".\n"))
-                .toUtf8());
-        Platform::process().exit(AppStoreOverride::refusalExitStatus);
-        return;
-    }
-    if (development)
-        IsolationDiagnostics::recordAfterSandbox();
-
-    if (!RunKinds::isIsolated())
-        return;
-    // Everything that follows the home and XDG folders now lands in the scratch home.
     auto& process = Platform::process();
-    const auto home = PrototypeIsolation::scratchHome(isolatedHome());
+    const auto home = PrototypeIsolation::scratchHome(TolvaneApp::isolatedHome());
     for (const auto& folder : {home.config, home.data, home.cache, home.state, home.temp})
         QDir().mkpath(folder);
     process.setEnvironmentValue(QStringLiteral("HOME"), home.home);
@@ -63,6 +49,38 @@ void TolvaneApp::init()
     process.setEnvironmentValue(QStringLiteral("XDG_CACHE_HOME"), home.cache);
     process.setEnvironmentValue(QStringLiteral("XDG_STATE_HOME"), home.state);
     process.setEnvironmentValue(QStringLiteral("TMPDIR"), home.temp);
+}
+} // namespace
+
+void TolvaneApp::init()
+{
+    IsolationDiagnostics::setMenuBarListProbe([] { return MenuBarAllowList::read().has_value(); });
+    const bool development = RunKinds::isDevelopmentBuild();
+    auto& process = Platform::process();
+    // The sandbox shuts out what the environment the run was started with names as the user's.
+    const auto environment = PrototypeIsolation::environmentOfThisProcess();
+    if (development) {
+        // A development build that will be confined reads even its look before the sandbox
+        // from its scratch home: the user's own files are never opened, not even once.
+        if (std::holds_alternative<QString>(
+                PrototypeIsolation::check(environment, process.realHomeDirectory())))
+            moveIntoScratchHome();
+        IsolationDiagnostics::recordBeforeSandbox();
+    }
+    PrototypeIsolation::enforceForThisProcess(environment);
+    if (const auto refusal = AppStoreOverride::refusal(process.realHomeDirectory())) {
+        process.writeStandardError(
+            (QStringLiteral("Tolvane: refusing to run: ") + *refusal + QStringLiteral(".\n"))
+                .toUtf8());
+        process.exit(AppStoreOverride::refusalExitStatus);
+        return;
+    }
+    if (development)
+        IsolationDiagnostics::recordAfterSandbox();
+
+    // Everything that follows the home and XDG folders now lands in the scratch home.
+    if (RunKinds::isIsolated())
+        moveIntoScratchHome();
 }
 
 bool TolvaneApp::showsCheckForUpdates()

@@ -295,7 +295,7 @@ std::optional<QString> enforce(const std::optional<QString>& bundleID,
     return store;
 }
 
-std::optional<QString> enforceForThisProcess()
+Environment environmentOfThisProcess()
 {
     auto& process = Platform::process();
     Environment environment;
@@ -305,6 +305,17 @@ std::optional<QString> enforceForThisProcess()
         if (auto value = process.rawEnvironmentValue(key))
             environment.insert(key, *value);
     }
+    return environment;
+}
+
+std::optional<QString> enforceForThisProcess()
+{
+    return enforceForThisProcess(environmentOfThisProcess());
+}
+
+std::optional<QString> enforceForThisProcess(const Environment& environment)
+{
+    auto& process = Platform::process();
     recordedEnvironment() = environment;
     return enforce(Platform::bundle().identifier(), environment, process.realHomeDirectory(),
                    [&process](const Failure& failure) {

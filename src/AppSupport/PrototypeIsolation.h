@@ -93,8 +93,13 @@ Platform::Sandbox::Profile profile(const QString& realHome, const QString& canar
 std::optional<QString> enforce(const std::optional<QString>& bundleID,
                                const Environment& environment, const QString& realHome,
                                const std::function<void(const Failure&)>& fail);
-// The process's own enforcement: a refusal writes the line to standard error and exits.
+// The variables of this process that the enforcement reads (the store, the home, the XDG
+// folders), as they are now.
+Environment environmentOfThisProcess();
+// The process's own enforcement: a refusal writes the line to standard error and exits. Given
+// `environment`, the one the process was started with, taken before it moved its folders.
 std::optional<QString> enforceForThisProcess();
+std::optional<QString> enforceForThisProcess(const Environment& environment);
 
 Access access(const QString& path);
 QList<QPair<QString, Access>> audit(const QString& realHome,

@@ -26,11 +26,16 @@ constexpr uint cityAccuracy = 4;
 } // namespace
 
 GeoClueLocation::GeoClueLocation(QDBusConnection bus, QString grantFile)
+    : GeoClueLocation(std::move(bus), [grantFile = std::move(grantFile)] { return grantFile; })
+{}
+
+GeoClueLocation::GeoClueLocation(QDBusConnection bus, std::function<QString()> grantFile)
     : bus_(std::move(bus)), grantFile_(std::move(grantFile))
 {
-    status_ = !hasService()                   ? LocationAuthorization::restricted
-              : QFileInfo::exists(grantFile_) ? LocationAuthorization::authorized
-                                              : LocationAuthorization::notDetermined;
+    // The grant is looked up at first use: an isolated run has moved into its scratch home by
+    // then and never looks at the home it started in.
+    if (!hasService())
+        status_ = LocationAuthorization::restricted;
     timeout_.setSingleShot(true);
     timeout_.setInterval(timeoutMilliseconds);
     connect(&timeout_, &QTimer::timeout, this, &GeoClueLocation::timedOut);
@@ -50,17 +55,21 @@ bool GeoClueLocation::hasService() const
 
 LocationAuthorization GeoClueLocation::authorizationStatus() const
 {
-    return status_;
+    if (!status_)
+        status_ = QFileInfo::exists(grantFile_()) ? LocationAuthorization::authorized
+                                                  : LocationAuthorization::notDetermined;
+    return *status_;
 }
 
 void GeoClueLocation::setStatus(LocationAuthorization status)
 {
-    if (status == status_)
+    if (status == authorizationStatus())
         return;
     status_ = status;
     if (status == LocationAuthorization::authorized) {
-        QDir().mkpath(QFileInfo(grantFile_).absolutePath());
-        QFile marker(grantFile_);
+        const QString grantFile = grantFile_();
+        QDir().mkpath(QFileInfo(grantFile).absolutePath());
+        QFile marker(grantFile);
         if (marker.open(QIODevice::WriteOnly))
             marker.write("granted\n");
     }
@@ -69,7 +78,7 @@ void GeoClueLocation::setStatus(LocationAuthorization status)
 
 void GeoClueLocation::requestAuthorization()
 {
-    if (status_ != LocationAuthorization::notDetermined)
+    if (authorizationStatus() != LocationAuthorization::notDetermined)
         return;
     // GeoClue asks its agent (the desktop's dialog) when a client starts; the start is the
     // question, so the client is stopped again once answered.
@@ -87,7 +96,7 @@ void GeoClueLocation::requestAuthorization()
 
 void GeoClueLocation::requestLocation(QObject* context, LocationHandler done)
 {
-    if (status_ != LocationAuthorization::authorized) {
+    if (authorizationStatus() != LocationAuthorization::authorized) {
         QTimer::singleShot(0, context, [done = std::move(done)] { done(std::nullopt); });
         return;
     }

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace Platform::linux_backend {
 
@@ -24,6 +25,8 @@ class GeoClueLocation final : public Location {
 public:
     // `grantFile`: where a granted permission is remembered.
     GeoClueLocation(QDBusConnection bus, QString grantFile);
+    // The grant file's path is asked when the grant is first looked up.
+    GeoClueLocation(QDBusConnection bus, std::function<QString()> grantFile);
 
     LocationAuthorization authorizationStatus() const override;
     void requestAuthorization() override;
@@ -46,8 +49,8 @@ private:
     void finish(std::optional<Coordinate> location);
 
     QDBusConnection bus_;
-    QString grantFile_;
-    LocationAuthorization status_;
+    std::function<QString()> grantFile_;
+    mutable std::optional<LocationAuthorization> status_;
     QString clientPath_;
     QList<Waiter> waiters_;
     QTimer timeout_;

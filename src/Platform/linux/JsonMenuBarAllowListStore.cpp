@@ -1,6 +1,7 @@
 #include "Platform/linux/JsonMenuBarAllowListStore.h"
 
 #include "Platform/RegularFile.h"
+#include "StoreKit/FeatureFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,16 +28,15 @@ std::optional<QJsonArray> decode(const QByteArray& bytes)
     return list.toArray();
 }
 
-QString freeAsideName(const QString& path)
-{
-    QString candidate = path + QStringLiteral(".unreadable");
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = path + QStringLiteral(".unreadable.%1").arg(n);
-    return candidate;
-}
 } // namespace
 
-JsonMenuBarAllowListStore::JsonMenuBarAllowListStore(QString path) : path_(std::move(path)) {}
+JsonMenuBarAllowListStore::JsonMenuBarAllowListStore(QString path)
+    : path_([path = std::move(path)] { return path; })
+{}
+
+JsonMenuBarAllowListStore::JsonMenuBarAllowListStore(std::function<QString()> path)
+    : path_(std::move(path))
+{}
 
 JsonMenuBarAllowListStore::~JsonMenuBarAllowListStore() = default;
 
@@ -46,13 +46,13 @@ void JsonMenuBarAllowListStore::watch()
     if (watcher_)
         return;
     watcher_ = new QFileSystemWatcher(this);
-    watcher_->addPath(QFileInfo(path_).absolutePath());
+    watcher_->addPath(QFileInfo(path()).absolutePath());
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { emit changed(); });
 }
 
 MenuBarAllowListStore::ReadResult JsonMenuBarAllowListStore::read() const
 {
-    const auto file = RegularFile::read(path_);
+    const auto file = RegularFile::read(path());
     if (file.status == RegularFile::Status::missing)
         return {QJsonArray{}, {}};
     if (file.status == RegularFile::Status::unreadable)
@@ -67,6 +67,7 @@ MenuBarAllowListStore::ReadResult JsonMenuBarAllowListStore::read() const
 
 QString JsonMenuBarAllowListStore::write(const QJsonArray& list)
 {
+    const QString path_ = path();
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath()))
         return QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
@@ -75,7 +76,7 @@ QString JsonMenuBarAllowListStore::write(const QJsonArray& list)
             return QStringLiteral("something other than a file stands at %1").arg(path_);
         const auto current = RegularFile::read(path_);
         if (current.status != RegularFile::Status::loaded || !decode(current.bytes)) {
-            if (!QFile::rename(path_, freeAsideName(path_)))
+            if (StoreKit::FeatureFile::moveAside(path_).isEmpty())
                 return QStringLiteral("the unreadable list could not be moved aside");
         }
     }

@@ -2,6 +2,8 @@
 
 #include "Platform/MenuBarAllowListStore.h"
 
+#include <functional>
+
 class QFileSystemWatcher;
 
 namespace Platform::linux_backend {
@@ -14,15 +16,18 @@ class JsonMenuBarAllowListStore final : public MenuBarAllowListStore {
     Q_OBJECT
 public:
     explicit JsonMenuBarAllowListStore(QString path);
+    // The path asked at every use, so a run whose home moves after start-up (an isolated run's
+    // scratch home) never reads the list of the home it started in.
+    explicit JsonMenuBarAllowListStore(std::function<QString()> path);
     ~JsonMenuBarAllowListStore() override;
 
     ReadResult read() const override;
     QString write(const QJsonArray& list) override;
-    QString path() const { return path_; }
+    QString path() const { return path_(); }
 
 private:
     void watch();
-    QString path_;
+    std::function<QString()> path_;
     QFileSystemWatcher* watcher_ = nullptr;
 };
 

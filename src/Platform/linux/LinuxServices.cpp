@@ -169,13 +169,20 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.placeSearch = std::make_shared<OpenMeteoPlaceSearch>(
         &OpenMeteoPlaceSearch::configuredEndpoint, std::make_shared<TzdataPlaceSearch>());
     s.dragPasteboard = std::make_shared<XFixesDragPasteboard>();
+    // Every file below is named through `paths` when it is used, not now: an isolated run moves
+    // its home and XDG folders into its scratch home after these services exist, and must
+    // never read (or even look at) a file of the home it was started in.
     s.location = std::make_shared<GeoClueLocation>(
-        QDBusConnection::systemBus(),
-        QDir(s.paths->configHome()).filePath(QStringLiteral("Tolvane/location-granted")));
+        QDBusConnection::systemBus(), std::function<QString()>([paths = s.paths] {
+            return QDir(paths->configHome()).filePath(QStringLiteral("Tolvane/location-granted"));
+        }));
     s.keyEvents = std::make_shared<XTestKeyEvents>();
     s.activeApps = std::make_shared<EwmhActiveApps>();
-    s.menuBarAllowListStore = std::make_shared<JsonMenuBarAllowListStore>(
-        QDir(s.paths->configHome()).filePath(QStringLiteral("Tolvane/MenuBarAllowList.json")));
+    s.menuBarAllowListStore =
+        std::make_shared<JsonMenuBarAllowListStore>(std::function<QString()>([paths = s.paths] {
+            return QDir(paths->configHome())
+                .filePath(QStringLiteral("Tolvane/MenuBarAllowList.json"));
+        }));
     s.menuBarItems =
         DBusMenuBarItems::onSessionBus(s.statusBar.get(), s.menuBarAllowListStore.get());
     return s;
