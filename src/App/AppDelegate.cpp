@@ -159,10 +159,11 @@ void AppDelegate::welcomeCheck()
         OnboardingController::shared().showWelcome(WelcomeStep::welcome);
 }
 
-bool AppDelegate::applicationShouldHandleReopen()
+bool AppDelegate::applicationShouldHandleReopen(const QStringList& arguments)
 {
     StandIn::record(QStringLiteral("AppDelegate.reopen"));
-    if (shippingOrPrototype() && !AppStoreOverride::isOverridden())
+    if (shippingOrPrototype() && !AppStoreOverride::isOverridden() &&
+        !FloatingTools::showNamed(arguments))
         CapsuleNavigation::shared().show(false);
     return true;
 }

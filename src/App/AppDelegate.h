@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QStringList>
 
 // Runs the launch sequence that wires every subsystem together, answers a reopen of the
 // running app and cleans up on quit. Main thread only.
@@ -17,7 +18,9 @@ public:
     static bool refusesPrototypeLaunch();
 
     void applicationDidFinishLaunching();
-    bool applicationShouldHandleReopen();
+    // A later launch reached this one: it opens the floating tools its "--show-floating="
+    // names, else the navigation.
+    bool applicationShouldHandleReopen(const QStringList& arguments = {});
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     void applicationWillTerminate();
 

@@ -121,13 +121,16 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     app.setApplicationName(QStringLiteral("Tolvane"));
     app.setQuitOnLastWindowClosed(false);
     limitPaintingThreads();
-    if (!standsAlone)
-        application.listenForReopen();
+    // Another instance that took the socket first is the one: this launch hands over to it.
+    if (!standsAlone && !application.listenForReopen() && application.handOffToRunningInstance())
+        return 0;
     application.quitOnTerminationSignals();
 
     AppDelegate delegate;
     QObject::connect(&application, &Platform::Application::reopenRequested, &app,
-                     [&delegate] { delegate.applicationShouldHandleReopen(); });
+                     [&delegate](const QStringList& launchArguments) {
+                         delegate.applicationShouldHandleReopen(launchArguments);
+                     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&delegate] { delegate.applicationWillTerminate(); });
     QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });

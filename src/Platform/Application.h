@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 namespace Platform {
 
 // The application object: its activation policy, activation, reopen and quit.
 // On Linux a second launch of the same identity reaches the running instance over a local
-// socket; the running one emits `reopenRequested` and the second process exits 0.
+// socket; the running one emits `reopenRequested` with the second launch's arguments and the
+// second process exits 0. Launches that start together take turns, so exactly one of them
+// becomes the instance.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -23,9 +26,11 @@ public:
     virtual int activationCount() const = 0;
 
     // Second-launch handling: true when an instance of this identity already runs and has been
-    // told to reopen; the caller then exits 0.
+    // told to reopen; the caller then exits 0. False makes this process the instance: it must
+    // call `listenForReopen` next, and launches after it wait until it did.
     virtual bool handOffToRunningInstance() = 0;
-    // Starts answering later launches of this identity.
+    // Starts answering later launches of this identity. False when another instance answers
+    // there already (the caller hands over to it) or the socket cannot be made.
     virtual bool listenForReopen() = 0;
 
     virtual void quit() = 0;
@@ -41,7 +46,8 @@ public:
     virtual void quitOnTerminationSignals() {}
 
 signals:
-    void reopenRequested();
+    // The arguments of the launch that asked, without the program's name.
+    void reopenRequested(const QStringList& arguments);
     void aboutToQuit();
 };
 

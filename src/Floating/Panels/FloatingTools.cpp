@@ -114,17 +114,25 @@ void FloatingTools::showRequestedAtLaunch()
     }
     if (process.hasArgument(QStringLiteral("--floating-calculator")))
         host(FloatingToolID::calculator).show();
+    showNamed(process.arguments().mid(1));
+}
+
+bool FloatingTools::showNamed(const QStringList& arguments)
+{
     // Every "--show-floating=" list counts, in order; a mistyped name is said once, not lost.
     const QString option = QStringLiteral("--show-floating=");
     QStringList unknown;
-    for (const QString& argument : process.arguments().mid(1)) {
+    bool shown = false;
+    for (const QString& argument : arguments) {
         if (!argument.startsWith(option))
             continue;
         for (const auto& name : argument.mid(option.size()).split(u',', Qt::SkipEmptyParts)) {
-            if (const auto tool = FloatingToolIDs::fromRawValue(name))
+            if (const auto tool = FloatingToolIDs::fromRawValue(name)) {
                 host(*tool).show();
-            else
+                shown = true;
+            } else {
                 unknown << name;
+            }
         }
     }
     if (!unknown.isEmpty()) {
@@ -132,6 +140,7 @@ void FloatingTools::showRequestedAtLaunch()
                                                               QStringLiteral(" names no tool: ") +
                                                               unknown.join(QStringLiteral(", ")));
     }
+    return shown;
 }
 
 void FloatingTools::openSettings(FloatingToolID tool)

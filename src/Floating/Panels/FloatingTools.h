@@ -7,6 +7,7 @@
 #include "Platform/Geometry.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -46,6 +47,8 @@ public:
     // Opens the tools named by "--floating-calculator" and the first "--show-floating=", and
     // with "FLOATING_DIAG" set writes the "FLOATDIAG frame" lines 3 seconds later.
     static void showRequestedAtLaunch();
+    // Opens the tools every "--show-floating=" among `arguments` names; whether one opened.
+    static bool showNamed(const QStringList& arguments);
     // The "FLOATDIAG frame" lines, one per tool with a panel of its own.
     static QByteArray frameDiagnostics();
     static constexpr int frameDiagnosticsDelayMilliseconds = 3000;

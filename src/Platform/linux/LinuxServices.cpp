@@ -132,7 +132,7 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
         bundleIdentifier.isEmpty() ? QStringLiteral("Tolvane") : bundleIdentifier);
     s.clock = std::make_shared<SystemClock>();
     s.log = std::make_shared<QtLog>();
-    s.application = std::make_shared<QtApplication>(bundleIdentifier);
+    s.application = std::make_shared<QtApplication>(bundleIdentifier, arguments.mid(1));
     s.notifications = std::make_shared<DBusNotifications>();
     s.screens = std::make_shared<QtScreens>();
     s.sandbox = std::make_shared<LandlockSandbox>();

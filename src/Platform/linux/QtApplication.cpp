@@ -1,9 +1,15 @@
 #include "Platform/linux/QtApplication.h"
 
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -12,6 +18,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +27,28 @@ namespace Platform::linux_backend {
 
 namespace {
 const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
+// Far above any launch's arguments; a longer line is no reopen.
+constexpr qint64 maximumMessage = 64 * 1024;
+
+// "reopen\n", or "reopen " and the launch's arguments as a JSON array of strings.
+std::optional<QStringList> decodeReopen(const QByteArray& line)
+{
+    if (line == reopenMessage)
+        return QStringList{};
+    const QByteArray prefix = QByteArrayLiteral("reopen ");
+    if (!line.startsWith(prefix) || !line.endsWith('\n'))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(line.mid(prefix.size()));
+    if (!document.isArray())
+        return std::nullopt;
+    QStringList arguments;
+    for (const QJsonValue& value : document.array()) {
+        if (!value.isString())
+            return std::nullopt;
+        arguments << value.toString();
+    }
+    return arguments;
+}
 
 // The write end of the pipe a termination signal is reported through: a signal handler may
 // only write a byte; the event loop reads it and quits in the ordinary way.
@@ -42,23 +72,68 @@ QString runtimeFolder()
 }
 } // namespace
 
-QtApplication::QtApplication(const QString& bundleIdentifier) : identifier_(bundleIdentifier) {}
+QtApplication::QtApplication(const QString& bundleIdentifier, QStringList arguments)
+    : identifier_(bundleIdentifier), arguments_(std::move(arguments))
+{}
 
-QtApplication::~QtApplication() = default;
+QtApplication::~QtApplication()
+{
+    endTurn();
+    if (instanceLock_ >= 0)
+        ::close(instanceLock_);
+}
 
 namespace {
-QString socketNameFor(const QString& identifier)
+QString runtimeBaseFor(const QString& identifier)
 {
     const QByteArray key = identifier.toUtf8() + '\0' + QByteArray::number(::getuid());
     const auto hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
-    return runtimeFolder() + QStringLiteral("/tolvane-") + QString::fromLatin1(hash) +
-           QStringLiteral(".socket");
+    return runtimeFolder() + QStringLiteral("/tolvane-") + QString::fromLatin1(hash);
+}
+
+QString socketNameFor(const QString& identifier)
+{
+    return runtimeBaseFor(identifier) + QStringLiteral(".socket");
+}
+
+// Opens (making it when needed) a lock file and takes its lock: waiting for it, or only when
+// free. The descriptor holding the lock, else -1.
+int takeLock(const QString& path, bool wait)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd < 0)
+        return -1;
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool lockFileUsable(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 } // namespace
 
 QString QtApplication::socketName() const
 {
     return socketNameFor(identifier_);
+}
+
+QString QtApplication::lockName(const QString& kind) const
+{
+    return runtimeBaseFor(identifier_) + u'.' + kind + QStringLiteral(".lock");
 }
 
 bool QtApplication::isInstanceRunning(const QString& bundleIdentifier) const
@@ -91,18 +166,61 @@ void QtApplication::activate()
     }
 }
 
-bool QtApplication::handOffToRunningInstance()
+bool QtApplication::sendReopen() const
 {
     QLocalSocket socket;
     socket.connectToServer(socketName());
     if (!socket.waitForConnected(500))
         return false;
-    socket.write(reopenMessage);
+    QByteArray message = reopenMessage;
+    if (!arguments_.isEmpty()) {
+        message.chop(1);
+        message +=
+            ' ' +
+            QJsonDocument(QJsonArray::fromStringList(arguments_)).toJson(QJsonDocument::Compact) +
+            '\n';
+    }
+    socket.write(message);
     socket.waitForBytesWritten(500);
     // Wait for the running instance to take it, so the reopen is done when we exit 0.
     socket.waitForReadyRead(1500);
     socket.disconnectFromServer();
     return true;
+}
+
+void QtApplication::endTurn()
+{
+    if (turnLock_ >= 0) {
+        ::close(turnLock_);
+        turnLock_ = -1;
+    }
+}
+
+bool QtApplication::handOffToRunningInstance()
+{
+    if (instanceLock_ >= 0) {
+        // Already the instance (its socket could not be made): nobody else can answer.
+        return false;
+    }
+    const QString instancePath = lockName(QStringLiteral("instance"));
+    if (!lockFileUsable(instancePath)) {
+        // No runtime folder to lock in: the socket alone decides, as well as it can.
+        return sendReopen();
+    }
+    // One launch at a time decides; the one deciding holds the turn until it listens, so a
+    // launch that finds the instance lock taken finds the socket answering too.
+    turnLock_ = takeLock(lockName(QStringLiteral("turn")), true);
+    instanceLock_ = takeLock(instancePath, false);
+    if (instanceLock_ >= 0)
+        return false;
+    if (sendReopen()) {
+        endTurn();
+        return true;
+    }
+    // The instance holds its lock but no longer answers: it is quitting. Take over once it is
+    // gone.
+    instanceLock_ = takeLock(instancePath, true);
+    return false;
 }
 
 bool QtApplication::listenForReopen()
@@ -111,28 +229,41 @@ bool QtApplication::listenForReopen()
         return true;
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (instanceLock_ >= 0) {
+        // Holding the instance lock, a socket at the name can only be a crashed instance's.
+        QLocalServer::removeServer(socketName());
+    }
     if (!server_->listen(socketName())) {
-        // A socket left by a crashed instance: nobody answers it, so it can go. One that
-        // answers belongs to a running instance and stays.
+        // Without the locks: a socket left by a crashed instance has nobody answering it, so it
+        // can go. One that answers belongs to a running instance and stays.
         QLocalSocket probe;
         probe.connectToServer(socketName());
         if (probe.waitForConnected(500)) {
             probe.disconnectFromServer();
             server_.reset();
+            endTurn();
             return false;
         }
         QLocalServer::removeServer(socketName());
         if (!server_->listen(socketName())) {
+            if (installed().log)
+                log().warning(QStringLiteral("launch"),
+                              QStringLiteral("cannot listen for later launches at %1: %2")
+                                  .arg(socketName(), server_->errorString()));
             server_.reset();
+            endTurn();
             return false;
         }
     }
+    endTurn();
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* client = server_->nextPendingConnection()) {
             connect(client, &QLocalSocket::readyRead, this, [this, client] {
-                const QByteArray line = client->readLine(64);
-                if (line == reopenMessage) {
-                    emit reopenRequested();
+                if (!client->canReadLine() && client->bytesAvailable() < maximumMessage)
+                    return;
+                const QByteArray line = client->readLine(maximumMessage);
+                if (const auto arguments = decodeReopen(line)) {
+                    emit reopenRequested(*arguments);
                     client->write("ok\n");
                     client->flush();
                 }
@@ -141,6 +272,14 @@ bool QtApplication::listenForReopen()
             connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         }
     });
+    // A launch while this one quits finds no socket and waits for the instance lock instead of
+    // talking to an instance that will never answer.
+    if (QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            if (server_)
+                server_->close();
+        });
+    }
     return true;
 }
 
