@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <limits>
+
 namespace {
 const QString category = QStringLiteral("privacy");
 
@@ -30,9 +32,12 @@ PrivacyLockModel::PrivacyLockModel(QObject* parent) : QObject(parent)
     preferences_ = loaded.preferences;
     if (loaded.status == PrivacyPreferencesStore::LoadStatus::unreadable) {
         // A file we cannot read may have held locks the user wants: keep the content locked
-        // rather than open it silently.
+        // rather than open it silently, and write that down, so that the next launch does not
+        // start unlocked. (The bad file is aside already; one that could not move stays, and
+        // the write then leaves it alone.)
         preferences_.clipboardLockEnabled = true;
         preferences_.kavoListLockEnabled = true;
+        save();
         Platform::log().warning(
             category, loaded.movedAsidePath.isEmpty()
                           ? QStringLiteral("Privacy.json is unreadable and could not be moved "
@@ -102,6 +107,61 @@ void PrivacyLockModel::setLockEnabled(OwnModule module, bool on)
         setClipboardLockEnabled(on);
     else if (module == OwnModule::kavoList)
         setKavoListLockEnabled(on);
+}
+
+bool PrivacyLockModel::isWeaker(const UnlockPolicy& candidate, const UnlockPolicy& current)
+{
+    // How long an unlock may last, longest last: a set time, then until sleep, then until quit.
+    const auto reach = [](const UnlockPolicy& policy) -> qint64 {
+        switch (policy.kind) {
+        case UnlockPolicy::Kind::timed:
+            return policy.minutes;
+        case UnlockPolicy::Kind::untilSleep:
+            return qint64(std::numeric_limits<int>::max()) + 1;
+        case UnlockPolicy::Kind::untilQuit:
+            return qint64(std::numeric_limits<int>::max()) + 2;
+        }
+        return 0;
+    };
+    return reach(candidate) > reach(current);
+}
+
+void PrivacyLockModel::requestLockEnabled(OwnModule module, bool on, std::function<void(bool)> done)
+{
+    if (on || !isLockEnabled(module)) {
+        setLockEnabled(module, on);
+        if (done)
+            done(true);
+        return;
+    }
+    QPointer<PrivacyLockModel> self(this);
+    authenticate(QStringLiteral("Turn Off the Password for ") + displayName(module),
+                 [self, module, done = std::move(done)](bool success) {
+                     if (self && success)
+                         self->setLockEnabled(module, false);
+                     if (done)
+                         done(self && success);
+                 });
+}
+
+void PrivacyLockModel::requestUnlockPolicy(const UnlockPolicy& policy,
+                                           std::function<void(bool)> done)
+{
+    const bool guarded = preferences_.clipboardLockEnabled || preferences_.kavoListLockEnabled;
+    if (!guarded || !isWeaker(policy, preferences_.unlockPolicy)) {
+        setUnlockPolicy(policy);
+        if (done)
+            done(true);
+        return;
+    }
+    QPointer<PrivacyLockModel> self(this);
+    authenticate(QStringLiteral("Stay Unlocked Longer"),
+                 [self, policy, done = std::move(done)](bool success) {
+                     if (self && success)
+                         self->setUnlockPolicy(policy);
+                     if (done)
+                         done(self && success);
+                 });
 }
 
 bool PrivacyLockModel::isUnlocked(OwnModule module) const

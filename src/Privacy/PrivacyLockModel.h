@@ -33,6 +33,16 @@ public:
     bool isLockEnabled(OwnModule module) const;
     void setLockEnabled(OwnModule module, bool on);
 
+    // What the settings switches call. Turning a lock off, or a policy that keeps the content
+    // unlocked longer while a lock is on, first asks for the login password through the same
+    // check as an unlock, and a refused or cancelled check changes nothing; turning a lock on
+    // or a shorter policy applies at once. `done` hears whether the change was made.
+    void requestLockEnabled(OwnModule module, bool on, std::function<void(bool)> done = {});
+    void requestUnlockPolicy(const UnlockPolicy& policy, std::function<void(bool)> done = {});
+    // Whether `candidate` keeps an unlock longer than `current`: a set time is shorter than
+    // until sleep, which is shorter than until quit; a longer set time is weaker too.
+    static bool isWeaker(const UnlockPolicy& candidate, const UnlockPolicy& current);
+
     // Whether the module's content may be shown now.
     bool isUnlocked(OwnModule module) const;
     std::optional<QDateTime> unlockedAt() const { return unlockedAt_; }

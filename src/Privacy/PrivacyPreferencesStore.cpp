@@ -46,10 +46,14 @@ std::optional<UnlockPolicy> decodePolicy(const QJsonValue& value)
         int(std::clamp(number, 1.0, double(std::numeric_limits<int>::max()))));
 }
 
+// An absent flag is off, as on a fresh install; one that is there but no Boolean may have
+// been meant as on, and a lock fails closed.
 bool decodeFlag(const QJsonObject& object, const QString& key)
 {
+    if (!object.contains(key))
+        return false;
     const QJsonValue value = object.value(key);
-    return value.isBool() && value.toBool();
+    return !value.isBool() || value.toBool();
 }
 } // namespace
 

@@ -10,7 +10,8 @@
 // "Privacy.json" in the data directory: the two lock flags and the unlock policy, the policy
 // coded as an object with one key, the case ({"untilQuit":{}}, {"timed":{"minutes":15}}).
 // Each field is read on its own: a missing or malformed field takes its default and leaves
-// the others alone; only a file that is not a JSON object at all counts as unreadable.
+// the others alone, except a lock flag that is there but no Boolean, which reads as on; only a
+// file that is not a JSON object at all counts as unreadable.
 namespace PrivacyPreferencesStore {
 
 QString url();

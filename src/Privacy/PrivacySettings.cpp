@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -16,12 +17,18 @@ QCheckBox* lockToggle(const QString& title, PrivacyLockModel& model, OwnModule m
 {
     auto* toggle = new QCheckBox(title, parent);
     toggle->setChecked(model.isLockEnabled(module));
-    QObject::connect(toggle, &QCheckBox::toggled, &model,
-                     [&model, module](bool on) { model.setLockEnabled(module, on); });
-    QObject::connect(&model, &PrivacyLockModel::changed, toggle, [toggle, &model, module] {
+    const auto follow = [toggle = QPointer<QCheckBox>(toggle), &model, module] {
+        if (!toggle)
+            return;
         const QSignalBlocker block(toggle);
         toggle->setChecked(model.isLockEnabled(module));
+    };
+    // The switch shows the lock as it is: one turned off stays on until the password says so.
+    QObject::connect(toggle, &QCheckBox::toggled, &model, [&model, module, follow](bool on) {
+        follow();
+        model.requestLockEnabled(module, on, [follow](bool) { follow(); });
     });
+    QObject::connect(&model, &PrivacyLockModel::changed, toggle, follow);
     return toggle;
 }
 } // namespace
@@ -44,24 +51,27 @@ UnlockPolicyPicker::UnlockPolicyPicker(PrivacyLockModel& model, QWidget* parent)
     connect(picker_, &QComboBox::activated, this, [this](int index) {
         const auto kind = UnlockPolicy::Kind(picker_->itemData(index).toInt());
         const UnlockPolicy current = model_.unlockPolicy();
-        switch (kind) {
-        case UnlockPolicy::Kind::untilQuit:
-            model_.setUnlockPolicy(UnlockPolicy::untilQuit());
-            break;
-        case UnlockPolicy::Kind::untilSleep:
-            model_.setUnlockPolicy(UnlockPolicy::untilSleep());
-            break;
-        case UnlockPolicy::Kind::timed:
-            model_.setUnlockPolicy(
-                UnlockPolicy::timed(current.isTimed() ? current.minutes : defaultMinutes));
-            break;
-        }
-        refresh();
+        UnlockPolicy chosen = UnlockPolicy::untilQuit();
+        if (kind == UnlockPolicy::Kind::untilSleep)
+            chosen = UnlockPolicy::untilSleep();
+        else if (kind == UnlockPolicy::Kind::timed)
+            chosen = UnlockPolicy::timed(current.isTimed() ? current.minutes : defaultMinutes);
+        request(chosen);
     });
     connect(minutes_, &QSpinBox::valueChanged, this,
-            [this](int value) { model_.setUnlockPolicy(UnlockPolicy::timed(value)); });
+            [this](int value) { request(UnlockPolicy::timed(value)); });
     connect(&model_, &PrivacyLockModel::changed, this, &UnlockPolicyPicker::refresh);
     refresh();
+}
+
+void UnlockPolicyPicker::request(const UnlockPolicy& policy)
+{
+    // The picker shows the policy in force while a longer one waits for the password.
+    refresh();
+    model_.requestUnlockPolicy(policy, [self = QPointer<UnlockPolicyPicker>(this)](bool) {
+        if (self)
+            self->refresh();
+    });
 }
 
 void UnlockPolicyPicker::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Floating/StatusItems/OwnModule.h"
+#include "Privacy/UnlockPolicy.h"
 
 #include <QGroupBox>
 #include <QWidget>
@@ -21,6 +22,7 @@ public:
     QSpinBox& minutes() const { return *minutes_; }
 
 private:
+    void request(const UnlockPolicy& policy);
     void refresh();
     PrivacyLockModel& model_;
     QComboBox* picker_;

@@ -115,21 +115,37 @@ TEST_F(LockGateTest, ThePanesEditTheOneModel)
     EXPECT_EQ(section.title(), QStringLiteral("Privacy"));
     EXPECT_EQ(section.toggle().text(), QStringLiteral("Require Password"));
 
+    using Outcome = Platform::Authentication::Outcome;
     pane.clipboardToggle().setChecked(true);
     EXPECT_TRUE(model.clipboardLockEnabled());
     EXPECT_TRUE(section.toggle().isChecked());
+    EXPECT_TRUE(sim.authentication->reasons.isEmpty()); // turning a lock on never asks
+
+    // Unchecking asks for the password; a wrong one leaves the lock and both switches on.
+    sim.authentication->scripted = {{Outcome::failure, QStringLiteral("wrong")},
+                                    {Outcome::success, {}}};
     section.toggle().setChecked(false);
+    EXPECT_EQ(sim.authentication->reasons,
+              QStringList{QStringLiteral("Turn Off the Password for Clipboard")});
+    EXPECT_TRUE(model.clipboardLockEnabled());
+    EXPECT_TRUE(section.toggle().isChecked());
+    EXPECT_TRUE(pane.clipboardToggle().isChecked());
+    section.toggle().setChecked(false);
+    EXPECT_FALSE(model.clipboardLockEnabled());
     EXPECT_FALSE(pane.clipboardToggle().isChecked());
     pane.kavoListToggle().setChecked(true);
     EXPECT_TRUE(model.kavoListLockEnabled());
-    EXPECT_TRUE(sim.authentication->reasons.isEmpty()); // switching never asks
+    EXPECT_EQ(sim.authentication->reasons.size(), 2);
 
+    // A shorter unlock applies at once, a longer one only with the password.
+    sim.authentication->fallback = {Outcome::success, {}};
     QComboBox& picker = pane.policyPicker().picker();
     EXPECT_EQ(picker.itemText(1), QStringLiteral("Until my computer sleeps"));
     picker.setCurrentIndex(2);
     emit picker.activated(2);
     EXPECT_EQ(model.unlockPolicy(), UnlockPolicy::timed(5));
     EXPECT_EQ(section.policyPicker().minutes().value(), 5);
+    EXPECT_EQ(sim.authentication->reasons.size(), 2);
     pane.policyPicker().minutes().setValue(20);
     EXPECT_EQ(model.unlockPolicy(), UnlockPolicy::timed(20));
     pane.policyPicker().minutes().setValue(99);
@@ -137,8 +153,15 @@ TEST_F(LockGateTest, ThePanesEditTheOneModel)
     emit picker.activated(1);
     EXPECT_EQ(model.unlockPolicy(), UnlockPolicy::untilSleep());
     EXPECT_EQ(section.policyPicker().picker().currentIndex(), 1);
+    EXPECT_EQ(sim.authentication->reasons.size(), 5);
+    sim.authentication->fallback = {Outcome::failure, QStringLiteral("wrong")};
+    picker.setCurrentIndex(0);
+    emit picker.activated(0);
+    EXPECT_EQ(model.unlockPolicy(), UnlockPolicy::untilSleep());
+    EXPECT_EQ(picker.currentIndex(), 1);
     emit picker.activated(2);
     EXPECT_EQ(model.unlockPolicy(), UnlockPolicy::timed(5));
+    EXPECT_EQ(sim.authentication->reasons.size(), 6);
     EXPECT_EQ(PrivacyPreferencesStore::decode(contents())->unlockPolicy, UnlockPolicy::timed(5));
 }
 

@@ -85,9 +85,14 @@ TEST_F(PrivacyTest, DecodingTakesEachFieldOnItsOwn)
         {"minutes -3",
          R"({"clipboardLockEnabled":true,"kavoListLockEnabled":false,"unlockPolicy":{"timed":{"minutes":-3}}})",
          P{true, false, UnlockPolicy::timed(1)}},
-        {"a flag of the wrong type",
-         R"({"clipboardLockEnabled":"yes","kavoListLockEnabled":true,"unlockPolicy":{"untilSleep":{}}})",
-         P{false, true, UnlockPolicy::untilSleep()}},
+        {"a flag of the wrong type reads as on",
+         R"({"clipboardLockEnabled":"no","kavoListLockEnabled":false,"unlockPolicy":{"untilSleep":{}}})",
+         P{true, false, UnlockPolicy::untilSleep()}},
+        {"a number or null for a flag reads as on",
+         R"({"clipboardLockEnabled":0,"kavoListLockEnabled":null})",
+         P{true, true, UnlockPolicy::untilQuit()}},
+        {"a missing flag is off", R"({"kavoListLockEnabled":true})",
+         P{false, true, UnlockPolicy::untilQuit()}},
         {"unknown keys ignored",
          R"({"x":1,"clipboardLockEnabled":true,"kavoListLockEnabled":true,"unlockPolicy":{"untilSleep":{},"y":2}})",
          P{true, true, UnlockPolicy::untilSleep()}},
@@ -128,23 +133,137 @@ TEST_F(PrivacyTest, AFreshInstallWritesNothingAndEveryAssignmentRewritesTheStore
     EXPECT_FALSE(reread.isUnlocked(OwnModule::clipboard)); // every launch starts locked
 }
 
-TEST_F(PrivacyTest, AnUnreadableFileIsMovedAsideAndBothLocksCountAsOn)
+// A file that does not read, or is no record at all, is moved aside and "both locks on" is
+// written in its place, so the next launch starts locked too; what the user sets afterwards is
+// saved over that.
+TEST_F(PrivacyTest, AnUnreadableFileIsMovedAsideAndBothLocksStayOnAcrossLaunches)
 {
-    write("{\"clipboardLockEnabled\":fal");
-    PrivacyLockModel model;
-    EXPECT_TRUE(model.clipboardLockEnabled());
-    EXPECT_TRUE(model.kavoListLockEnabled());
-    EXPECT_FALSE(model.isUnlocked(OwnModule::kavoList));
-    EXPECT_FALSE(QFile::exists(file()));
-    EXPECT_TRUE(QFile::exists(file() + QStringLiteral(".unreadable")));
-    int lines = 0;
-    for (const auto& entry : sim.log->entries)
-        lines += entry.category == QLatin1String("privacy") ? 1 : 0;
-    EXPECT_EQ(lines, 1);
+    const QByteArray bad[] = {"{\"clipboardLockEnabled\":fal", "[false, false]", "\"off\""};
+    int n = 0;
+    for (const QByteArray& bytes : bad) {
+        SCOPED_TRACE(bytes.toStdString());
+        write(bytes);
+        sim.log->entries.clear();
+        {
+            PrivacyLockModel model;
+            EXPECT_TRUE(model.clipboardLockEnabled());
+            EXPECT_TRUE(model.kavoListLockEnabled());
+            EXPECT_FALSE(model.isUnlocked(OwnModule::kavoList));
+        }
+        const QString aside = file() + QStringLiteral(".unreadable") +
+                              (n++ ? QStringLiteral(".%1").arg(n) : QString());
+        QFile moved(aside);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(moved.readAll(), bytes);
+        EXPECT_EQ(PrivacyPreferencesStore::decode(contents()),
+                  (PrivacyPreferences{true, true, UnlockPolicy::untilQuit()}));
+        int lines = 0;
+        for (const auto& entry : sim.log->entries)
+            lines += entry.category == QLatin1String("privacy") ? 1 : 0;
+        EXPECT_EQ(lines, 1);
 
+        PrivacyLockModel relaunched;
+        EXPECT_TRUE(relaunched.clipboardLockEnabled());
+        EXPECT_TRUE(relaunched.kavoListLockEnabled());
+    }
+
+    PrivacyLockModel model;
     model.setClipboardLockEnabled(false);
     EXPECT_EQ(PrivacyPreferencesStore::decode(contents()),
               (PrivacyPreferences{false, true, UnlockPolicy::untilQuit()}));
+}
+
+// Turning a lock off or letting an unlock last longer asks for the password first, and only a
+// right one changes anything; turning a lock on or a shorter unlock never asks.
+TEST_F(PrivacyTest, WeakeningALockAsksForThePasswordAndARefusalChangesNothing)
+{
+    using Policy = UnlockPolicy;
+    struct Case {
+        const char* name;
+        PrivacyPreferences before;
+        std::function<void(PrivacyLockModel&, std::function<void(bool)>)> request;
+        Outcome answer;
+        bool asks;
+        PrivacyPreferences after;
+    };
+    const PrivacyPreferences clipboardOnTimed{true, false, Policy::timed(5)};
+    const auto lockOff = [](OwnModule module) {
+        return [module](PrivacyLockModel& m, std::function<void(bool)> done) {
+            m.requestLockEnabled(module, false, std::move(done));
+        };
+    };
+    const auto policy = [](Policy p) {
+        return [p](PrivacyLockModel& m, std::function<void(bool)> done) {
+            m.requestUnlockPolicy(p, std::move(done));
+        };
+    };
+    const Case cases[] = {
+        {"lock off, wrong password", clipboardOnTimed, lockOff(OwnModule::clipboard),
+         Outcome::failure, true, clipboardOnTimed},
+        {"lock off, no way to ask", clipboardOnTimed, lockOff(OwnModule::clipboard),
+         Outcome::unavailable, true, clipboardOnTimed},
+        {"lock off, right password",
+         clipboardOnTimed,
+         lockOff(OwnModule::clipboard),
+         Outcome::success,
+         true,
+         {false, false, Policy::timed(5)}},
+        {"a lock that is off already", clipboardOnTimed, lockOff(OwnModule::kavoList),
+         Outcome::failure, false, clipboardOnTimed},
+        {"lock on",
+         clipboardOnTimed,
+         [](PrivacyLockModel& m, std::function<void(bool)> done) {
+             m.requestLockEnabled(OwnModule::kavoList, true, std::move(done));
+         },
+         Outcome::failure,
+         false,
+         {true, true, Policy::timed(5)}},
+        {"until quit, wrong password", clipboardOnTimed, policy(Policy::untilQuit()),
+         Outcome::failure, true, clipboardOnTimed},
+        {"until sleep, right password",
+         clipboardOnTimed,
+         policy(Policy::untilSleep()),
+         Outcome::success,
+         true,
+         {true, false, Policy::untilSleep()}},
+        {"a longer time, wrong password", clipboardOnTimed, policy(Policy::timed(6)),
+         Outcome::failure, true, clipboardOnTimed},
+        {"a shorter time",
+         clipboardOnTimed,
+         policy(Policy::timed(1)),
+         Outcome::failure,
+         false,
+         {true, false, Policy::timed(1)}},
+        {"from until quit to until sleep",
+         {true, true, Policy::untilQuit()},
+         policy(Policy::untilSleep()),
+         Outcome::failure,
+         false,
+         {true, true, Policy::untilSleep()}},
+        {"no lock on: nothing to guard",
+         {false, false, Policy::timed(5)},
+         policy(Policy::untilQuit()),
+         Outcome::failure,
+         false,
+         {false, false, Policy::untilQuit()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file());
+        PrivacyPreferencesStore::save(c.before);
+        PrivacyLockModel model;
+        sim.authentication->reasons.clear();
+        sim.authentication->scripted = {{c.answer, {}}};
+        std::optional<bool> applied;
+        c.request(model, [&](bool done) { applied = done; });
+        ASSERT_TRUE(applied.has_value());
+        EXPECT_EQ(*applied, c.answer == Outcome::success || !c.asks);
+        EXPECT_EQ(sim.authentication->reasons.size(), c.asks ? 1 : 0);
+        const PrivacyPreferences now{model.clipboardLockEnabled(), model.kavoListLockEnabled(),
+                                     model.unlockPolicy()};
+        EXPECT_EQ(now, c.after);
+        EXPECT_EQ(PrivacyPreferencesStore::decode(contents()), c.after);
+    }
 }
 
 TEST_F(PrivacyTest, TheTimedUnlockEndsByItsTimerAndNoPolicyChangeRevivesIt)
