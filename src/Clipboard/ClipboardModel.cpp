@@ -6,9 +6,11 @@
 #include "Clipboard/HotkeyCenter.h"
 #include "ClipboardHistoryKit/ClipboardCloudSync.h"
 #include "Platform/Clock.h"
+#include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/UserDefaults.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace {
@@ -47,6 +49,13 @@ ClipboardModel::ClipboardModel(std::unique_ptr<ClipboardStore> container,
     monitor_->maximumFileBytes = [self]() -> qint64 {
         return self ? ClipboardStorageLimits::bytes(self->storageLimits_.maxCaptureMB) : 0;
     };
+    monitor_->onTooLarge = [self](qint64 bytes) {
+        if (self)
+            self->dropCopy(DropReason::tooLarge, bytes);
+    };
+    pasteboard_.setReadLimit(ClipboardStorageLimits::bytes(storageLimits_.maxCaptureMB));
+    connect(container_.get(), &ClipboardStore::saveFailed, this,
+            [this] { dropCopy(DropReason::notSaved, std::nullopt); });
     connect(container_.get(), &ClipboardStore::itemsChanged, this, [this] {
         emit historyChanged();
         emit changed();
@@ -69,6 +78,13 @@ void ClipboardModel::bumpGeneration()
     ++clipboardGeneration_;
     emit clipboardGenerationChanged();
     emit changed();
+}
+
+const std::optional<ClipPayload>& ClipboardModel::clipboardPayload() const
+{
+    if (!payloadCache_ || payloadCache_->first != clipboardGeneration_)
+        payloadCache_.emplace(clipboardGeneration_, ClipboardMonitor::capture(pasteboard_));
+    return payloadCache_->second;
 }
 
 void ClipboardModel::setSidebar(std::optional<ClipFilter> sidebar)
@@ -113,13 +129,40 @@ void ClipboardModel::recordClip(const ClipPayload& payload, bool remote)
     }
     const ClipItemPtr record = ClipItem::make(payload);
     if (!storageLimits_.allowsCapture(record->storedBytes())) {
-        lastSkippedCaptureBytes_ = record->storedBytes();
-        emit storageChanged();
-        emit changed();
+        dropCopy(DropReason::tooLarge, record->storedBytes());
         return;
     }
     container_->insert(record);
     prune();
+}
+
+void ClipboardModel::dropCopy(DropReason reason, std::optional<qint64> bytes)
+{
+    if (bytes) {
+        lastSkippedCaptureBytes_ = bytes;
+        emit storageChanged();
+        emit changed();
+    }
+    unshownDrop_ = reason;
+    emit copyDropped(reason);
+}
+
+std::optional<QString> ClipboardModel::takeDropNotice()
+{
+    if (!unshownDrop_)
+        return std::nullopt;
+    return dropNotice(*std::exchange(unshownDrop_, std::nullopt));
+}
+
+QString ClipboardModel::dropNotice(DropReason reason)
+{
+    switch (reason) {
+    case DropReason::tooLarge:
+        return tr("Copy too large to keep");
+    case DropReason::notSaved:
+        return tr("Clipboard history could not be saved");
+    }
+    return {};
 }
 
 void ClipboardModel::prune()
@@ -207,6 +250,7 @@ void ClipboardModel::setStorageLimits(const ClipboardStorageLimits& limits)
     if (limits == storageLimits_)
         return;
     storageLimits_ = limits;
+    pasteboard_.setReadLimit(ClipboardStorageLimits::bytes(limits.maxCaptureMB));
     Platform::userDefaults().setData(storageLimitsKey, limits.save());
     emit storageChanged();
     emit changed();
@@ -290,17 +334,50 @@ void ClipboardModel::pasteWithoutDisturbingClipboard(
     const std::function<void(Platform::PasteboardBoard&)>& write, PasteStep paste,
     std::function<void()> done)
 {
+    monitor_->isWritingSelf = true;
+    // The user's content is kept from what the pasteboard has read already; a read still
+    // under way gets a short while, then the paste goes ahead without putting it back.
+    QPointer<ClipboardModel> self(this);
+    QElapsedTimer asked;
+    asked.start();
+    pasteboard_.whenContentRead(
+        keepDeadlineMilliseconds, this, [self, write, paste, done, asked](bool read) {
+            if (!self)
+                return;
+            std::optional<QList<Platform::PasteboardItem>> kept;
+            if (!read) {
+                Platform::log().info(QStringLiteral("clipboard"),
+                                     QStringLiteral("The clipboard was not read in time; the paste "
+                                                    "goes ahead and leaves the pasted item there"));
+            } else {
+                kept = ClipboardMonitor::restorableItems(self->monitor_->snapshotItems());
+                if (!kept)
+                    Platform::log().info(QStringLiteral("clipboard"),
+                                         QStringLiteral("The clipboard's content is too large to "
+                                                        "keep; the paste leaves the pasted item "
+                                                        "there"));
+            }
+            Platform::log().info(
+                QStringLiteral("clipboard"),
+                QStringLiteral("Paste starts %1 ms after it was asked for").arg(asked.elapsed()));
+            self->pasteKeeping(std::move(kept), write, paste, done);
+        });
+}
+
+void ClipboardModel::pasteKeeping(std::optional<QList<Platform::PasteboardItem>> kept,
+                                  const std::function<void(Platform::PasteboardBoard&)>& write,
+                                  PasteStep paste, std::function<void()> done)
+{
     const auto finish = [done] {
         if (done)
             done();
     };
-    ClipboardMonitor& monitor = *monitor_;
-    monitor.isWritingSelf = true;
-    const QList<Platform::PasteboardItem> kept = monitor.snapshotItems();
     const auto putBack = [this, kept] {
-        pasteboard_.clearContents();
-        if (!kept.isEmpty())
-            pasteboard_.writeItems(kept);
+        if (kept) {
+            pasteboard_.clearContents();
+            if (!kept->isEmpty())
+                pasteboard_.writeItems(*kept);
+        }
         monitor_->lastChangeCount = pasteboard_.changeCount();
         monitor_->isWritingSelf = false;
         if (monitor_->onChange)
@@ -425,8 +502,10 @@ void ClipboardModel::start()
 {
     QPointer<ClipboardModel> self(this);
     monitor_->start([self](const ClipPayload& payload, bool remote) {
-        if (self)
-            self->recordClip(payload, remote);
+        if (!self)
+            return;
+        self->payloadCache_.emplace(self->clipboardGeneration_, payload);
+        self->recordClip(payload, remote);
     });
     registerHotkey();
 }

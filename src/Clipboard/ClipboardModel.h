@@ -60,11 +60,21 @@ public:
     }
     const ClipboardStoragePolicy::Plan& storageStatus() const { return storageStatus_; }
     std::optional<qint64> lastSkippedCaptureBytes() const { return lastSkippedCaptureBytes_; }
+    // Why the latest copy that should have been recorded was not; each drop emits `copyDropped`
+    // once, which the clipboard window shows as a notice.
+    enum class DropReason { tooLarge, notSaved };
+    static QString dropNotice(DropReason reason);
+    // The notice of the latest drop that no window has shown yet; taking it marks it shown.
+    std::optional<QString> takeDropNotice();
     const QDateTime& historyLimitUpdatedAt() const { return historyLimitUpdatedAt_; }
     HotkeyChoice hotkeyChoice() const { return hotkeyChoice_; }
     // Every assignment, also of the current choice, stores it and registers it anew.
     void setHotkeyChoice(HotkeyChoice choice);
     int clipboardGeneration() const { return clipboardGeneration_; }
+    // What the pasteboard holds now, as a payload: the capture's own result where the monitor
+    // made one, else read once per change of the pasteboard. Cheap to ask again, so views and
+    // labels ask this instead of reading the pasteboard.
+    const std::optional<ClipPayload>& clipboardPayload() const;
     bool hotkeyRegistrationFailed() const { return hotkeyRegistrationFailed_; }
     bool autoPasteEnabled() const { return autoPasteEnabled_; }
     void setAutoPasteEnabled(bool enabled);
@@ -92,6 +102,9 @@ public:
     // nothing gets the kept items back at once and no paste. `done` runs at the very end.
     using PasteStep = std::function<void(std::function<void()> done)>;
     static constexpr int restoreDelayMilliseconds = 350;
+    // How long the paste waits for the user's clipboard to be read before it goes ahead
+    // without putting it back.
+    static constexpr int keepDeadlineMilliseconds = 250;
     void
     pasteWithoutDisturbingClipboard(const std::function<void(Platform::PasteboardBoard&)>& write,
                                     PasteStep paste, std::function<void()> done = {});
@@ -115,6 +128,7 @@ signals:
     void storageChanged();
     // Records left the history by a delete or a clear (not by pruning).
     void itemsDeleted(const QList<QUuid>& ids);
+    void copyDropped(DropReason reason);
 
 private:
     void purgeKnownSelfTestJunkIfNeeded();
@@ -124,6 +138,10 @@ private:
     void setHotkeyRegistrationFailed(bool failed);
     void bumpGeneration();
     QList<ClipboardStoredItem> storedItems() const;
+    void dropCopy(DropReason reason, std::optional<qint64> bytes);
+    void pasteKeeping(std::optional<QList<Platform::PasteboardItem>> kept,
+                      const std::function<void(Platform::PasteboardBoard&)>& write, PasteStep paste,
+                      std::function<void()> done);
 
     std::unique_ptr<ClipboardStore> container_;
     Platform::PasteboardBoard& pasteboard_;
@@ -135,9 +153,11 @@ private:
     ClipboardStoragePolicy::Activation storageActivation_;
     ClipboardStoragePolicy::Plan storageStatus_;
     std::optional<qint64> lastSkippedCaptureBytes_;
+    std::optional<DropReason> unshownDrop_;
     QDateTime historyLimitUpdatedAt_;
     HotkeyChoice hotkeyChoice_ = HotkeyChoice::commandShiftV;
     int clipboardGeneration_ = 0;
+    mutable std::optional<std::pair<int, std::optional<ClipPayload>>> payloadCache_;
     bool hotkeyRegistrationFailed_ = false;
     bool autoPasteEnabled_ = true;
     bool closeAfterPaste_ = true;

@@ -1,15 +1,20 @@
 #include "Clipboard/ClipboardMonitor.h"
 
 #include "ClipboardHistoryKit/ClipboardAsset.h"
+#include "Platform/InProcessPasteboard.h"
 #include "Platform/RichText.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace Types = Platform::PasteboardTypes;
 
@@ -93,6 +98,33 @@ std::optional<ClipPayload> richTextFromRtfdOrHtml(const Platform::PasteboardBoar
     return ClipPayload::richText(*data, plain);
 }
 
+// True when turning the pasteboard's content into a payload means parsing a long document or
+// converting a picture, which is done off the main thread.
+bool takesLongToRead(const Platform::PasteboardBoard& pasteboard)
+{
+    const QStringList types = pasteboard.types();
+    for (const QString& image : {Types::gif, Types::png, Types::jpeg, Types::heic}) {
+        if (types.contains(image))
+            return false;
+    }
+    if (types.contains(Types::tiff))
+        return true;
+    for (const QString& rich : {Types::rtf, Types::flatRtfd, Types::html}) {
+        if (!types.contains(rich))
+            continue;
+        const auto bytes = pasteboard.data(rich);
+        return bytes && bytes->size() > ClipboardMonitor::readAtOnceBytes;
+    }
+    return false;
+}
+
+bool isWorthRestoring(const QString& type)
+{
+    return type == Types::plainText || type == Types::html || type == Types::rtf ||
+           type == Types::flatRtfd || type == Types::fileUrl || type == Types::remoteClipboard ||
+           type == Types::passwordManagerHint || Types::concealedMarkers.contains(type);
+}
+
 } // namespace
 
 ClipboardMonitor::ClipboardMonitor(Platform::PasteboardBoard& pasteboard, QObject* parent)
@@ -158,15 +190,49 @@ void ClipboardMonitor::poll()
     if (onChange)
         onChange();
     pendingRemote_.stop();
+    if (const auto refused = pasteboard_.refusedBytes()) {
+        if (onTooLarge)
+            onTooLarge(*refused);
+        return;
+    }
     if (pasteboard_.hasType(remoteClipboardType)) {
         pendingRemoteCount_ = count;
         pendingRemote_.start();
         return;
     }
-    const auto payload = capture(
-        pasteboard_, maximumFileBytes ? maximumFileBytes() : std::numeric_limits<qint64>::max());
-    if (payload && onCopy_)
-        onCopy_(*payload, false);
+    captureChange(count, false);
+}
+
+void ClipboardMonitor::captureChange(qint64 count, bool remote)
+{
+    const qint64 maximum =
+        maximumFileBytes ? maximumFileBytes() : std::numeric_limits<qint64>::max();
+    if (!takesLongToRead(pasteboard_)) {
+        const auto payload = capture(pasteboard_, maximum);
+        if (payload && onCopy_)
+            onCopy_(*payload, remote);
+        return;
+    }
+    // The worker reads a copy of the content (the bytes are shared, not copied), so the
+    // pasteboard may change meanwhile; a payload of content that is gone by then is dropped.
+    auto copy = std::make_shared<Platform::InProcessPasteboardBoard>(pasteboard_.name());
+    copy->writeItems(pasteboard_.items());
+    ++capturing_;
+    QPointer<ClipboardMonitor> self(this);
+    QThreadPool::globalInstance()->start([self, copy, maximum, count, remote] {
+        auto payload = capture(*copy, maximum);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, payload = std::move(payload), count, remote] {
+                if (!self)
+                    return;
+                --self->capturing_;
+                if (payload && self->onCopy_ && self->lastChangeCount == count &&
+                    self->pasteboard_.changeCount() == count)
+                    self->onCopy_(*payload, remote);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ClipboardMonitor::firePendingRemoteCapture()
@@ -181,10 +247,7 @@ void ClipboardMonitor::captureRemote(qint64 changeCount)
 {
     if (pasteboard_.changeCount() != changeCount || isWritingSelf)
         return;
-    const auto payload = capture(
-        pasteboard_, maximumFileBytes ? maximumFileBytes() : std::numeric_limits<qint64>::max());
-    if (payload && onCopy_)
-        onCopy_(*payload, true);
+    captureChange(changeCount, true);
 }
 
 void ClipboardMonitor::writeAsSelf(const std::function<void(Platform::PasteboardBoard&)>& write)
@@ -243,8 +306,14 @@ std::optional<ClipPayload> ClipboardMonitor::capture(const Platform::PasteboardB
     }
     if (auto png = pngFromTiff(pasteboard))
         return ClipPayload::image(*png);
-    if (auto rtf = pasteboard.data(Types::rtf))
-        return ClipPayload::richText(*rtf, plainOf(Platform::RichText::readRtf(*rtf)));
+    if (auto rtf = pasteboard.data(Types::rtf)) {
+        // RTF that does not read (or is beyond what the reader takes) keeps the plain text the
+        // copying app offered beside it, so the record still pastes and is found by search.
+        QString plain = plainOf(Platform::RichText::readRtf(*rtf));
+        if (plain.isEmpty())
+            plain = pasteboard.string().value_or(QString());
+        return ClipPayload::richText(*rtf, plain);
+    }
     if (auto rich = richTextFromRtfdOrHtml(pasteboard))
         return rich;
     if (auto text = pasteboard.string(); text && !text->isEmpty())
@@ -276,4 +345,31 @@ QString ClipboardMonitor::imageType(const QByteArray& bytes)
     if (extension == QLatin1String("tiff"))
         return Types::tiff;
     return Types::png;
+}
+
+std::optional<QList<Platform::PasteboardItem>>
+ClipboardMonitor::restorableItems(const QList<Platform::PasteboardItem>& items, qint64 maximumBytes)
+{
+    QList<Platform::PasteboardItem> kept;
+    qint64 total = 0;
+    for (const auto& item : items) {
+        Platform::PasteboardItem worth;
+        bool hasPicture = false;
+        for (const QString& type : item.types()) {
+            const bool isPicture = type == Types::gif || type == Types::png ||
+                                   type == Types::jpeg || type == Types::heic ||
+                                   type == Types::tiff;
+            if (isPicture ? hasPicture : !isWorthRestoring(type))
+                continue;
+            hasPicture = hasPicture || isPicture;
+            const QByteArray bytes = *item.data(type);
+            total += bytes.size();
+            if (total > maximumBytes)
+                return std::nullopt;
+            worth.setData(bytes, type);
+        }
+        if (!worth.isEmpty())
+            kept << worth;
+    }
+    return kept;
 }

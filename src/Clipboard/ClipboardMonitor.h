@@ -5,8 +5,10 @@
 // board that cannot tell, so an idle app does not wake for nothing), hands the best payload of a
 // new copy to the model (a copy from another device 1.5 s later), and performs the app's own writes
 // so that they are never taken for copies. Content marked secret or transient by the app that
-// copied it is never read into a payload. The static functions read and write any pasteboard;
-// snippets use them too. Main thread only.
+// copied it is never read into a payload; a copy offered larger than the pasteboard would read
+// is told to the model instead. The static functions read and write any pasteboard; snippets use
+// them too. Main thread only, except that a long rich-text document (or a picture to convert)
+// is turned into a payload on a worker thread and handed back there.
 
 #include "ClipboardHistoryKit/ClipValues.h"
 #include "Platform/Pasteboard.h"
@@ -37,6 +39,11 @@ public:
     std::function<void()> onChange;
     // The largest remote image file read from disk (the capture limit).
     std::function<qint64()> maximumFileBytes;
+    // Told of a copy that was offered larger than the pasteboard's read limit and not read.
+    std::function<void(qint64 bytes)> onTooLarge;
+    // Rich text beyond this size is read into a payload on a worker thread (a long document
+    // costs a second or more of parsing); smaller copies are read at once.
+    static constexpr qsizetype readAtOnceBytes = 256 * 1024;
 
     // Starts watching (one timer at most, none on a board that tells of its changes), handing
     // copies to `onCopy`.
@@ -59,6 +66,16 @@ public:
     // Runs `write` as the app's own write: the clear, the write, the new count, `onChange`.
     void writeAsSelf(const std::function<void(Platform::PasteboardBoard&)>& write);
     QList<Platform::PasteboardItem> snapshotItems() const { return pasteboard_.items(); }
+    // True while a copy is being read into a payload on a worker thread.
+    bool isCapturing() const { return capturing_ > 0; }
+
+    // What is worth putting back after a paste: of each item, text, HTML, RTF, one picture,
+    // file URLs and the secrecy marks, and none at all when that comes to more than
+    // `maximumBytes` (a picture that large is not worth holding twice).
+    static constexpr qint64 restoreLimitBytes = 32 * 1024 * 1024;
+    static std::optional<QList<Platform::PasteboardItem>>
+    restorableItems(const QList<Platform::PasteboardItem>& items,
+                    qint64 maximumBytes = restoreLimitBytes);
 
     // The best payload of a pasteboard, or none (also none for content marked secret).
     static std::optional<ClipPayload>
@@ -72,6 +89,9 @@ public:
 
 private:
     void captureRemote(qint64 changeCount);
+    // Reads the payload of the change `count` and hands it to `onCopy`, at once or from a
+    // worker thread when reading it takes long.
+    void captureChange(qint64 count, bool remote);
 
     Platform::PasteboardBoard& pasteboard_;
     QTimer timer_;
@@ -80,4 +100,5 @@ private:
     CopyHandler onCopy_;
     bool listening_ = false;
     bool pollScheduled_ = false;
+    int capturing_ = 0;
 };

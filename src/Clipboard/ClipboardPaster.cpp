@@ -3,6 +3,8 @@
 #include "AppSupport/StandIn.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/KeyEvents.h"
+#include "Platform/KeyboardFocus.h"
+#include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/System.h"
 
@@ -122,17 +124,45 @@ void pasteAtCursorAwaiting(std::function<void()> done)
         finish();
         return;
     }
-    returnKeyboardToFrontApp([finish] {
-        wait(beforeKeysMilliseconds, [finish] {
-            postPasteKeys();
-            finish();
-        });
-    });
+    returnKeyboardToFrontApp(
+        [finish] { wait(beforeKeysMilliseconds, [finish] { postPasteKeys(finish); }); });
 }
 
-void postPasteKeys()
+void postPasteKeys(std::function<void()> then)
 {
-    Platform::keyEvents().post(QString::fromLatin1(pasteKeyName), Platform::KeyEvents::control);
+    const auto finish = [then] {
+        if (then)
+            then();
+    };
+    const auto send = [] {
+        return Platform::keyEvents().post(QString::fromLatin1(pasteKeyName),
+                                          Platform::KeyEvents::control);
+    };
+    const auto sendTwice = [send, finish] {
+        if (send()) {
+            finish();
+            return;
+        }
+        wait(resendMilliseconds, [send, finish] {
+            if (!send())
+                Platform::log().warning(QStringLiteral("clipboard"),
+                                        QStringLiteral("The paste keys could not be sent"));
+            finish();
+        });
+    };
+    auto& apps = Platform::activeApps();
+    const auto target = apps.frontmost();
+    if (target && !target->isOwn && Platform::KeyboardFocus::isIn(target->window) == false) {
+        // Another window took the keyboard between the hand-back and now: the keys would land
+        // there.
+        Platform::log().info(QStringLiteral("clipboard"),
+                             QStringLiteral("The paste target does not hold the keyboard; it is "
+                                            "asked to take it before the keys go"));
+        apps.activate(*target);
+        wait(handBackSettleMilliseconds, sendTwice);
+        return;
+    }
+    sendTwice();
 }
 
 void requestAccess()

@@ -34,8 +34,11 @@ std::optional<Platform::ActiveApps::App> lastOtherApp();
 void pasteAtCursor();
 // Calls `done` once the keys are posted, or at once without the permission to post them.
 void pasteAtCursorAwaiting(std::function<void()> done);
-// Posts Ctrl+V to whatever holds the keyboard.
-void postPasteKeys();
+// Posts Ctrl+V to whatever holds the keyboard, then calls `then`. When the frontmost app's
+// window is known not to hold the keyboard it is asked to take it first; keys that could not
+// be sent are sent once more a moment later.
+inline constexpr int resendMilliseconds = 50;
+void postPasteKeys(std::function<void()> then = {});
 
 // Steps the floating panels aside; outside isolated runs the system may then ask the user.
 void requestAccess();

@@ -168,7 +168,79 @@ std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool
     }
 }
 
-ClipboardStore::ClipboardStore(std::optional<Database> database) : database_(std::move(database)) {}
+ClipboardStore::ClipboardStore(std::optional<Database> database) : database_(std::move(database))
+{
+    retryTimer_.setSingleShot(true);
+    retryTimer_.setInterval(retryMilliseconds);
+    connect(&retryTimer_, &QTimer::timeout, this, [this] { retryUnsaved(); });
+}
+
+bool ClipboardStore::hasUnsavedChanges() const
+{
+    if (!database_)
+        return false;
+    if (!unsavedFields_.isEmpty() || !unsavedDeletions_.isEmpty())
+        return true;
+    return std::any_of(items_.begin(), items_.end(),
+                       [](const ClipItemPtr& item) { return item->rowId_ < 0; });
+}
+
+void ClipboardStore::noteFailure(const Error& error)
+{
+    if (!retryTimer_.isActive())
+        retryTimer_.start();
+    if (std::exchange(failing_, true))
+        return;
+    Platform::log().error(logCategory,
+                          QStringLiteral("The clipboard history could not be saved (%1); the "
+                                         "changes are kept and written again later")
+                              .arg(describe(error)));
+    emit saveFailed();
+}
+
+void ClipboardStore::noteSaved()
+{
+    if (!failing_ || hasUnsavedChanges())
+        return;
+    failing_ = false;
+    retryTimer_.stop();
+    Platform::log().info(logCategory, QStringLiteral("The clipboard history is saved again"));
+}
+
+void ClipboardStore::releasePending(ClipItem& item)
+{
+    item.pendingImage_.reset();
+    item.pendingRich_.reset();
+}
+
+bool ClipboardStore::retryUnsaved()
+{
+    if (!database_ || retrying_ || !hasUnsavedChanges())
+        return true;
+    retrying_ = true;
+    for (const auto& item : items_) {
+        if (item->rowId_ < 0 && insertRow(item))
+            releasePending(*item);
+    }
+    const auto fields = std::exchange(unsavedFields_, {});
+    for (const auto& item : fields) {
+        if (item->store_ == this && !writeFields(*item))
+            unsavedFields_ << item;
+    }
+    const auto deletions = std::exchange(unsavedDeletions_, {});
+    for (const qint64 row : deletions) {
+        auto erase = database_->prepare(QStringLiteral("DELETE FROM clip_items WHERE id = ?"));
+        if (erase)
+            erase->bind(1, row);
+        if (!erase || !erase->run()) {
+            unsavedDeletions_ << row;
+            noteFailure(erase ? *erase->error() : database_->lastError());
+        }
+    }
+    retrying_ = false;
+    noteSaved();
+    return !hasUnsavedChanges();
+}
 
 ClipboardStore::~ClipboardStore()
 {
@@ -201,8 +273,12 @@ bool ClipboardStore::insertRow(const ClipItemPtr& item)
     auto insert = database_->prepare(QStringLiteral(
         "INSERT INTO clip_items (kind, text, image_data, rich_text_data, is_starred, created_at,"
         " uuid, stored_bytes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    if (!insert)
+    if (!insert) {
+        noteFailure(database_->lastError());
+        if (item->rowId_ >= 0)
+            item->rowId_ = -(nextMemoryRow_++);
         return false;
+    }
     insert->bind(1, ClipKinds::rawValue(item->kind()))
         .bind(2, item->text())
         .bind(3, item->pendingImage_.value_or(QByteArray()))
@@ -212,9 +288,10 @@ bool ClipboardStore::insertRow(const ClipItemPtr& item)
         .bind(7, item->uuid().toString(QUuid::WithoutBraces))
         .bind(8, item->storedBytes());
     if (!insert->run()) {
-        Platform::log().warning(
-            logCategory,
-            QStringLiteral("A clipboard record was not saved: %1").arg(describe(*insert->error())));
+        noteFailure(*insert->error());
+        // Kept in memory, numbered apart from the file's rows, and written again later.
+        if (item->rowId_ >= 0)
+            item->rowId_ = -(nextMemoryRow_++);
         return false;
     }
     item->rowId_ = database_->lastInsertRowId();
@@ -223,13 +300,7 @@ bool ClipboardStore::insertRow(const ClipItemPtr& item)
 
 void ClipboardStore::adopt(const ClipItemPtr& item)
 {
-    // A record that could not be written is kept for this launch, numbered like memory rows.
-    if (!insertRow(item))
-        item->rowId_ = -(nextMemoryRow_++);
-    else if (database_) {
-        item->pendingImage_.reset();
-        item->pendingRich_.reset();
-    }
+    insertRow(item);
     item->store_ = this;
     place(item);
 }
@@ -238,21 +309,43 @@ void ClipboardStore::insert(const ClipItemPtr& item)
 {
     if (!item || item->store_)
         return;
+    retryUnsaved();
     adopt(item);
+    if (database_ && item->rowId_ > 0)
+        releasePending(*item);
+    noteSaved();
     emit itemsChanged();
 }
 
 void ClipboardStore::insert(const QList<ClipItemPtr>& items)
 {
+    retryUnsaved();
     std::optional<Database::Transaction> transaction;
     if (database_)
         transaction.emplace(*database_);
+    QList<ClipItemPtr> adopted;
     for (const auto& item : items) {
-        if (item && !item->store_)
+        if (item && !item->store_) {
             adopt(item);
+            adopted << item;
+        }
     }
-    if (transaction)
-        transaction->commit();
+    if (transaction) {
+        if (const auto failure = transaction->commit()) {
+            // Nothing of the transaction reached the file.
+            noteFailure(*failure);
+            for (const auto& item : adopted) {
+                if (item->rowId_ > 0)
+                    item->rowId_ = -(nextMemoryRow_++);
+            }
+        } else {
+            for (const auto& item : adopted) {
+                if (item->rowId_ > 0)
+                    releasePending(*item);
+            }
+        }
+    }
+    noteSaved();
     emit itemsChanged();
 }
 
@@ -263,6 +356,7 @@ void ClipboardStore::remove(const ClipItemPtr& item)
 
 void ClipboardStore::remove(const QList<ClipItemPtr>& items)
 {
+    retryUnsaved();
     std::optional<Database::Transaction> transaction;
     std::optional<Statement> erase;
     if (database_) {
@@ -270,20 +364,34 @@ void ClipboardStore::remove(const QList<ClipItemPtr>& items)
         erase = database_->prepare(QStringLiteral("DELETE FROM clip_items WHERE id = ?"));
     }
     bool removed = false;
+    QList<qint64> rows;
     for (const auto& item : items) {
         if (!item || item->store_ != this)
             continue;
-        if (erase && item->rowId_ > 0) {
-            erase->bind(1, item->rowId_);
-            erase->run();
-            erase->reset();
+        if (item->rowId_ > 0) {
+            rows << item->rowId_;
+            if (erase) {
+                erase->bind(1, item->rowId_);
+                if (!erase->run())
+                    noteFailure(*erase->error());
+                erase->reset();
+            }
         }
+        unsavedFields_.removeAll(item);
         items_.removeOne(item);
         item->store_ = nullptr;
         removed = true;
     }
-    if (transaction)
-        transaction->commit();
+    if (transaction) {
+        if (const auto failure = transaction->commit()) {
+            noteFailure(*failure);
+            unsavedDeletions_ << rows;
+        }
+    } else if (database_ && !erase) {
+        noteFailure(database_->lastError());
+        unsavedDeletions_ << rows;
+    }
+    noteSaved();
     if (removed)
         emit itemsChanged();
 }
@@ -306,8 +414,11 @@ std::optional<QByteArray> ClipboardStore::readBytes(qint64 rowId, Column column)
 
 void ClipboardStore::update(const QString& sql, const ClipItem& item, const QVariant& value)
 {
+    retryUnsaved();
     if (database_ && item.rowId_ > 0) {
-        if (auto statement = database_->prepare(sql)) {
+        auto statement = database_->prepare(sql);
+        bool written = false;
+        if (statement) {
             if (value.typeId() == QMetaType::Double)
                 statement->bind(1, value.toDouble());
             else if (value.typeId() == QMetaType::QString)
@@ -315,10 +426,37 @@ void ClipboardStore::update(const QString& sql, const ClipItem& item, const QVar
             else
                 statement->bind(1, value.toLongLong());
             statement->bind(2, item.rowId_);
-            statement->run();
+            written = statement->run();
+        }
+        if (!written) {
+            noteFailure(statement ? *statement->error() : database_->lastError());
+            for (const auto& held : items_) {
+                if (held.get() == &item && !unsavedFields_.contains(held))
+                    unsavedFields_ << held;
+            }
         }
     }
+    noteSaved();
     emit itemsChanged();
+}
+
+bool ClipboardStore::writeFields(const ClipItem& item)
+{
+    auto statement = database_->prepare(QStringLiteral(
+        "UPDATE clip_items SET is_starred = ?, created_at = ?, uuid = ? WHERE id = ?"));
+    if (!statement) {
+        noteFailure(database_->lastError());
+        return false;
+    }
+    statement->bind(1, qint64(item.isStarred() ? 1 : 0))
+        .bind(2, ClipDates::seconds(item.createdAt()))
+        .bind(3, item.uuid().toString(QUuid::WithoutBraces))
+        .bind(4, item.rowId_);
+    if (!statement->run()) {
+        noteFailure(*statement->error());
+        return false;
+    }
+    return true;
 }
 
 void ClipboardStore::writeStarred(const ClipItem& item)

@@ -9,6 +9,10 @@
 // any other failure (busy, read-only, a newer schema, no folder) leaves the file alone and the
 // history runs in memory for this launch. Each case writes one log line.
 //
+// A write that fails later (a full disk) loses nothing: the change stays in memory marked
+// unsaved and is written again with the next change and on a timer until it lands. The first
+// failure of a run of them writes one log line (never the content) and emits `saveFailed`.
+//
 // Made once at launch by the app model and owned by `ClipboardModel`. Main thread only.
 
 #include "Clipboard/ClipItem.h"
@@ -16,6 +20,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -53,9 +58,17 @@ public:
 
     std::optional<QByteArray> readBytes(qint64 rowId, Column column);
 
+    // True while some change is only in memory because its write failed.
+    bool hasUnsavedChanges() const;
+    // Writes the unsaved changes again; true when none is left.
+    bool retryUnsaved();
+    static constexpr int retryMilliseconds = 30'000;
+
 signals:
     // Records came, went, or changed a field.
     void itemsChanged();
+    // A write failed after the last one that succeeded (once per run of failures).
+    void saveFailed();
 
 private:
     friend class ClipItem;
@@ -70,6 +83,10 @@ private:
     void writeCreatedAt(ClipItem& item);
     void writeUuid(const ClipItem& item);
     void update(const QString& sql, const ClipItem& item, const QVariant& value);
+    bool writeFields(const ClipItem& item);
+    void noteFailure(const Platform::Sqlite::Error& error);
+    void noteSaved();
+    static void releasePending(ClipItem& item);
 
     std::optional<Platform::Sqlite::Database> database_;
     QList<ClipItemPtr> items_;
@@ -78,4 +95,10 @@ private:
     QString damagedPath_;
     // Rows of a store in memory are numbered here.
     qint64 nextMemoryRow_ = 1;
+    // Written records whose later field changes, and rows whose deletion, did not reach the file.
+    QList<ClipItemPtr> unsavedFields_;
+    QList<qint64> unsavedDeletions_;
+    bool failing_ = false;
+    bool retrying_ = false;
+    QTimer retryTimer_;
 };

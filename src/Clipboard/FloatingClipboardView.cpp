@@ -105,11 +105,21 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
         setSelected(std::nullopt);
         refresh();
     });
+    // A copy that was not kept is told once, now or when the window next shows.
+    const auto showDropNotice = [this] {
+        if (!isVisible())
+            return;
+        if (const auto notice = model_.takeDropNotice())
+            showMessage(*notice);
+    };
+    connect(&model_, &ClipboardModel::copyDropped, this, showDropNotice);
     connect(&FloatingShowSignal::shared(), &FloatingShowSignal::bumped, this,
-            [this](FloatingToolID tool) {
-                if (tool == FloatingToolID::clipboard)
-                    QTimer::singleShot(focusDelayMilliseconds, this,
-                                       &FloatingClipboardView::focusSearch);
+            [this, showDropNotice](FloatingToolID tool) {
+                if (tool != FloatingToolID::clipboard)
+                    return;
+                QTimer::singleShot(focusDelayMilliseconds, this,
+                                   &FloatingClipboardView::focusSearch);
+                QTimer::singleShot(focusDelayMilliseconds, this, showDropNotice);
             });
     refreshNow();
 }

@@ -132,10 +132,8 @@ void run(int position, ClipboardModel& model, std::function<void(Outcome)> done)
                 return;
             }
             // No hand-back: a shortcut leaves the keyboard where the user types.
-            waitForModifiersReleased(modifierChecks, [pasted] {
-                ClipboardPaster::postPasteKeys();
-                pasted();
-            });
+            waitForModifiersReleased(modifierChecks,
+                                     [pasted] { ClipboardPaster::postPasteKeys(pasted); });
         },
         [done, uuid = item->uuid()] {
             done({Kind::pasted, uuid});
@@ -179,7 +177,7 @@ QHash<QUuid, QuickPasteLabel> labels(const QList<ClipItemPtr>& items, const Clip
     if (items.isEmpty())
         return result;
     if (reachesUsersClipboard(model)) {
-        const auto payload = ClipboardMonitor::capture(model.pasteboard());
+        const auto& payload = model.clipboardPayload();
         if (payload && items.first()->matches(*payload))
             result.insert(items.first()->uuid(), QuickPasteLabel::commandV());
     }

@@ -7,7 +7,7 @@
 // content, so a watcher can poll one integer and read content only after it moved.
 //
 // Owned by the Platform registry; used by the clipboard history, calculator, currency and
-// snippets. Main thread only.
+// snippets. Main thread only; no call waits for another program.
 
 #include <QByteArray>
 #include <QList>
@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 #include <utility>
+
+class QObject;
 
 namespace Platform {
 
@@ -104,6 +106,24 @@ public:
     // The file URLs on the pasteboard (one per item or per line of a URI list).
     QList<QUrl> fileUrls() const;
     bool hasType(const QString& type) const { return types().contains(type); }
+
+    // A board that reads another program's content off the main thread (the desktop's
+    // clipboard) takes at most this many bytes of one type; content offered larger is left
+    // unread and `refusedBytes` says how large it was. Boards that hold their content ignore it.
+    virtual void setReadLimit(qint64 bytes) { (void)bytes; }
+    // The size (or at least that much) of content of the latest change that was offered above
+    // the read limit and not read; none when everything offered was within it.
+    virtual std::optional<qint64> refusedBytes() const { return std::nullopt; }
+    // Calls `done(true)` once the content of the latest change has been read, or `done(false)`
+    // when that has not happened within `deadlineMilliseconds`. `done` runs on the main thread,
+    // at once where content is always at hand, and not at all once `context` is gone.
+    virtual void whenContentRead(int deadlineMilliseconds, QObject* context,
+                                 std::function<void(bool read)> done)
+    {
+        (void)deadlineMilliseconds;
+        (void)context;
+        done(true);
+    }
 
     // True when the change handler hears of every move of the change counter, so a watcher
     // needs no timer.

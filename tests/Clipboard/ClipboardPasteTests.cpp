@@ -3,6 +3,7 @@
 #include "Clipboard/ClipboardPaster.h"
 #include "Clipboard/QuickPaste.h"
 #include "Platform/KeyEvents.h"
+#include "Platform/KeyboardFocus.h"
 #include "Platform/System.h"
 
 #include <deque>
@@ -136,6 +137,59 @@ TEST_F(PasteTest, PasteAtCursorHandsTheKeyboardBackWhenOurPanelHoldsItOrNobodyDo
         EXPECT_EQ(waits.asked, c.waits);
         EXPECT_EQ(sim.keyEvents->posts, QList<Post>{ctrlV});
     }
+}
+
+TEST_F(PasteTest, TheKeysWaitForTheTargetToHoldTheKeyboardAndAreSentOnceMoreWhenTheyFail)
+{
+    struct Case {
+        const char* name;
+        std::optional<bool> targetHoldsKeyboard;
+        int failedSends;
+        QList<App> activations;
+        QList<int> waits;
+        int posted;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"focus unknown, keys sent: as before", std::nullopt, 0, {}, {50}, 1},
+        {"the target holds the keyboard", true, 0, {}, {50}, 1},
+        {"another window took it: the target is asked first", false, 0, {editor}, {50, 60}, 1},
+        {"keys not sent once: sent again", true, 1, {}, {50, ClipboardPaster::resendMilliseconds}, 1},
+        {"keys not sent twice: given up", true, 2, {}, {50, ClipboardPaster::resendMilliseconds}, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardPaster::resetForTesting();
+        waits = {};
+        waits.install();
+        sim.activeApps->activations.clear();
+        sim.activeApps->front = editor;
+        sim.activeApps->ownKeyboard = false;
+        sim.keyEvents->posts.clear();
+        QList<quint64> asked;
+        Platform::KeyboardFocus::setAnswerForTesting([&](quint64 window) {
+            asked << window;
+            return c.targetHoldsKeyboard;
+        });
+        sim.keyEvents->canPost = c.failedSends == 0;
+        bool done = false;
+        ClipboardPaster::pasteAtCursorAwaiting([&] { done = true; });
+        while (!waits.pending.empty()) {
+            // The wait before the second try: the keys go through unless both tries fail.
+            if (waits.asked.size() >= 2 &&
+                waits.asked.last() == ClipboardPaster::resendMilliseconds)
+                sim.keyEvents->canPost = c.failedSends < 2;
+            waits.runNext();
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(asked, QList<quint64>{editor.window});
+        EXPECT_EQ(sim.activeApps->activations, c.activations);
+        EXPECT_EQ(waits.asked, c.waits);
+        EXPECT_EQ(sim.keyEvents->posts.size(), c.posted);
+    }
+    Platform::KeyboardFocus::setAnswerForTesting(nullptr);
+    sim.keyEvents->canPost = true;
 }
 
 TEST_F(PasteTest, TheTargetIsTheLastOtherAppThatBecameActive)

@@ -1,10 +1,15 @@
 #include "Platform/linux/QtClipboardPasteboard.h"
 
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
 #include "Platform/linux/X11Connection.h"
+#include "Platform/linux/X11SelectionReader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -32,9 +37,20 @@ bool isContentFormat(const QString& format)
            PasteboardTypes::concealedMarkers.contains(format);
 }
 
+const QString logCategory = QStringLiteral("clipboard");
+
+// The type identifier a read target stands for; the X11 text targets are plain text.
+QString typeOfTarget(const QByteArray& target)
+{
+    if (target == "UTF8_STRING" || target == "STRING" || target.startsWith("text/plain"))
+        return PasteboardTypes::plainText;
+    return PasteboardTypes::typeIdentifier(QString::fromUtf8(target));
+}
+
 } // namespace
 
 QtClipboardBoard::QtClipboardBoard() = default;
+QtClipboardBoard::~QtClipboardBoard() = default;
 
 bool QtClipboardBoard::attach() const
 {
@@ -49,7 +65,84 @@ bool QtClipboardBoard::attach() const
         if (mode == QClipboard::Clipboard)
             self->noticeChange();
     });
+    if (x11::connection()) {
+        self->reader_ = std::make_unique<X11SelectionReader>(x11::displayName());
+        if (!self->reader_->isOpen())
+            self->reader_.reset();
+    }
+    // Whatever is on the clipboard at start is read, but it is no change.
+    if (self->reader_ && !clipboard->ownsClipboard())
+        self->startRead(false);
     return true;
+}
+
+void QtClipboardBoard::startRead(bool announce)
+{
+    const quint64 serial = ++readSerial_;
+    reading_ = true;
+    X11SelectionReader::Limits limits;
+    limits.maximumBytes = readLimit_;
+    limits.answerMilliseconds = answerMilliseconds;
+    limits.totalMilliseconds = readMilliseconds;
+    reader_->read(limits, this, [this, serial, announce](SelectionContents contents) {
+        finishRead(serial, announce, std::move(contents));
+    });
+}
+
+void QtClipboardBoard::finishRead(quint64 serial, bool announce, SelectionContents contents)
+{
+    // A newer read or our own write took its place.
+    if (serial != readSerial_ || contents.outcome == SelectionContents::Outcome::abandoned)
+        return;
+    reading_ = false;
+    content_ = PasteboardItem{};
+    for (const auto& [target, bytes] : contents.data) {
+        const QString type = typeOfTarget(target);
+        if (content_.data(type))
+            continue;
+        content_.setData(target == "STRING" ? QString::fromLatin1(bytes).toUtf8() : bytes, type);
+    }
+    refused_ = contents.refusedBytes;
+    if (contents.outcome == SelectionContents::Outcome::noAnswer)
+        Platform::log().warning(
+            logCategory, QStringLiteral("The clipboard's owner did not hand over its content "
+                                        "in time; the copy was not read"));
+    if (announce) {
+        ++changeCount_;
+        announceChange();
+    }
+    settleWaiters(true);
+}
+
+void QtClipboardBoard::settleWaiters(bool read)
+{
+    const QList<Waiter> waiting = std::exchange(waiters_, {});
+    for (const auto& waiter : waiting)
+        waiter.done(read);
+}
+
+void QtClipboardBoard::whenContentRead(int deadlineMilliseconds, QObject* context,
+                                       std::function<void(bool read)> done)
+{
+    if (!reading_) {
+        done(true);
+        return;
+    }
+    const quint64 id = ++nextWaiter_;
+    QPointer<QObject> guard(context);
+    waiters_.append({id, [guard, done](bool read) {
+                         if (guard)
+                             done(read);
+                     }});
+    QTimer::singleShot(deadlineMilliseconds, this, [this, id] {
+        for (qsizetype i = 0; i < waiters_.size(); ++i) {
+            if (waiters_.at(i).id == id) {
+                const Waiter waiter = waiters_.takeAt(i);
+                waiter.done(false);
+                return;
+            }
+        }
+    });
 }
 
 void QtClipboardBoard::noticeChange()
@@ -61,6 +154,10 @@ void QtClipboardBoard::noticeChange()
     auto* clipboard = toolkitClipboard();
     if (clipboard && clipboard->ownsClipboard())
         return;
+    if (reader_) {
+        startRead(true);
+        return;
+    }
     ++changeCount_;
     announceChange();
 }
@@ -100,6 +197,8 @@ const QMimeData* QtClipboardBoard::mimeData() const
 
 QStringList QtClipboardBoard::types() const
 {
+    if (attach() && reader_)
+        return content_.types();
     QStringList result;
     const QMimeData* mime = mimeData();
     if (!mime)
@@ -118,6 +217,8 @@ QStringList QtClipboardBoard::types() const
 
 std::optional<QByteArray> QtClipboardBoard::data(const QString& type) const
 {
+    if (attach() && reader_)
+        return content_.data(type);
     const QMimeData* mime = mimeData();
     if (!mime)
         return std::nullopt;
@@ -188,6 +289,13 @@ void QtClipboardBoard::publish()
         else
             mime->setData(PasteboardTypes::mimeType(type), bytes);
     }
+    // Our own offer is the content now; a read of another client's content still under way is
+    // out of date.
+    content_ = offered_;
+    refused_.reset();
+    ++readSerial_;
+    if (std::exchange(reading_, false))
+        settleWaiters(true);
     writing_ = true;
     // An empty offer still takes the selection, so the previous owner's content is gone.
     toolkitClipboard()->setMimeData(mime.release(), QClipboard::Clipboard);

@@ -1,11 +1,16 @@
 #pragma once
 
-// The pasteboards of a desktop session: the general one is the X11 CLIPBOARD selection through
-// QClipboard, the named ones live in this process.
+// The pasteboards of a desktop session: the general one is the X11 CLIPBOARD selection, the
+// named ones live in this process.
 //
-// The change counter moves when the toolkit tells of a change made by another client and once
-// for each of our own writes; the notice that echoes our own write (we own the selection then)
-// moves nothing. Content is only read when someone asks for it.
+// Our own writes go through QClipboard, which also tells of other clients' copies. Another
+// client's content is never read on the main thread: on X11 each change is read at once by an
+// `X11SelectionReader` (its own connection and thread, with deadlines and the read limit), and
+// the change counter moves when that read has finished, so whoever sees the counter move finds
+// the content at hand. A read that the owner leaves unanswered counts as a change without
+// content. Without X11 (offscreen) the toolkit's in-process clipboard is read directly. The
+// counter moves once for each of our own writes; the notice that echoes our own write (we own
+// the selection then) moves nothing.
 
 #include "Platform/InProcessPasteboard.h"
 #include "Platform/Pasteboard.h"
@@ -20,10 +25,14 @@ class QMimeData;
 
 namespace Platform::linux_backend {
 
+class X11SelectionReader;
+struct SelectionContents;
+
 class QtClipboardBoard final : public QObject, public PasteboardBoard {
     Q_OBJECT
 public:
     QtClipboardBoard();
+    ~QtClipboardBoard() override;
 
     QString name() const override { return Pasteboard::generalName; }
     qint64 changeCount() const override;
@@ -34,8 +43,24 @@ public:
     qint64 clearContents() override;
     bool setData(const QByteArray& data, const QString& type) override;
     bool writeItems(const QList<PasteboardItem>& items) override;
+    void setReadLimit(qint64 bytes) override { readLimit_ = bytes; }
+    std::optional<qint64> refusedBytes() const override { return refused_; }
+    void whenContentRead(int deadlineMilliseconds, QObject* context,
+                         std::function<void(bool read)> done) override;
+
+    // How long an owner may take to answer one request (a toolkit encodes a large picture
+    // before it answers; a newer copy ends the wait at once), and a whole read.
+    static constexpr int answerMilliseconds = 8000;
+    static constexpr int readMilliseconds = 20000;
 
 private:
+    struct Waiter {
+        quint64 id;
+        std::function<void(bool)> done;
+    };
+    void startRead(bool announce);
+    void finishRead(quint64 serial, bool announce, SelectionContents contents);
+    void settleWaiters(bool read);
     // Connects to the toolkit's clipboard once a GUI application exists.
     bool attach() const;
     void noticeChange();
@@ -48,6 +73,15 @@ private:
     qint64 changeCount_ = 0;
     // What we offer since our last clear, by type identifier, in order.
     PasteboardItem offered_;
+    // Another client's content as last read, or our own offer.
+    std::unique_ptr<X11SelectionReader> reader_;
+    PasteboardItem content_;
+    std::optional<qint64> refused_;
+    qint64 readLimit_ = 100'000'000;
+    quint64 readSerial_ = 0;
+    bool reading_ = false;
+    QList<Waiter> waiters_;
+    quint64 nextWaiter_ = 0;
 };
 
 class QtClipboardPasteboard final : public Pasteboard {
