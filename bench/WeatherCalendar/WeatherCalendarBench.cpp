@@ -1,9 +1,12 @@
 // Benchmarks of the Weather & Calendar panel over 2,000 events in five months: one evaluation
 // of the day strip (the band lanes and seven days' events; budget 2 ms) and the first showing
-// of the panel offscreen (budget 100 ms), medians of five runs.
+// of the panel offscreen (budget 100 ms), medians of five runs; and the first showing over a
+// calendar folder with an endless every-second series (budget 100 ms on the main thread, the
+// model's reads landing later off it: the "readsLandMs" counter).
 
 #include "Calendar/CalendarModel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/linux/VdirEventStore.h"
 #include "Platform/sim/Simulations.h"
 #include "Weather/WeatherModel.h"
 #include "WeatherCalendar/FloatingWeatherCalendarView.h"
@@ -12,6 +15,11 @@
 #include "WeatherCalendar/WeatherCalendarState.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +124,57 @@ void FirstShow(benchmark::State& state)
     }
 }
 BENCHMARK(FirstShow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void FirstShowOverAnEndlessEverySecondSeries(benchmark::State& state)
+{
+    auto sim = Platform::sim::installSimulations();
+    QTemporaryDir dir;
+    sim.process->environment.insert(QStringLiteral("APP_STORE"), dir.path());
+    WeatherCalendarState::setUserZoneForTesting(berlin);
+    sim.clock->nowValue = QDateTime(QDate(2027, 3, 10), QTime(10, 20), berlin);
+    const QString work = dir.filePath(QStringLiteral("Calendars/work"));
+    QDir().mkpath(work);
+    QFile file(work + QStringLiteral("/often.ics"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\nBEGIN:VEVENT\r\n"
+                   "UID:often\r\nSUMMARY:Often\r\nDTSTART:20200101T000000Z\r\n"
+                   "DURATION:PT1S\r\nRRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    auto weather = std::make_unique<WeatherModel>();
+    weather->setForecastTimeZone(berlin);
+    WeatherCalendarState::shared().setCityZone(berlin);
+    WeatherCalendarState::shared().resetForTesting();
+    FloatingCollectionLayout layout;
+    layout.setMaxLength(1440);
+    WeatherCalendarState::shared().setDailyCount(7);
+    double landed = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Platform::linux_backend::VdirEventStore store(berlin);
+        auto calendar = std::make_unique<CalendarModel>(store);
+        {
+            FloatingWeatherCalendarView view(*weather, *calendar, WeatherCalendarState::shared(),
+                                             &layout);
+            view.show();
+            QApplication::processEvents();
+            state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+            while (calendar->isLoading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            landed = double(timer.elapsed());
+            benchmark::DoNotOptimize(view.sizeHint());
+        }
+        calendar.reset();
+    }
+    state.counters["readsLandMs"] = landed;
+    weather.reset();
+    WeatherCalendarState::setUserZoneForTesting(std::nullopt);
+    Platform::uninstall();
+}
+BENCHMARK(FirstShowOverAnEndlessEverySecondSeries)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 } // namespace
 

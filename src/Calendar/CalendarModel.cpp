@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <algorithm>
@@ -49,6 +50,8 @@ CalendarModel::CalendarModel() : CalendarModel(Platform::eventStore()) {}
 
 CalendarModel::CalendarModel(Platform::EventStore& store) : bridge_(store)
 {
+    // One thread: reads land in the order they were asked for.
+    readers_.setMaxThreadCount(1);
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
     connect(&refreshTimer_, &QTimer::timeout, this, &CalendarModel::refresh);
 
@@ -189,9 +192,44 @@ void CalendarModel::setSources(const QList<CalendarSource>& sources)
 
 void CalendarModel::invalidate()
 {
+    // Read afresh in the background, a month shows what it showed until its new read lands
+    // instead of going blank in between.
+    if (readsInBackground())
+        staleMonths_.insert(monthCache_);
+    else
+        staleMonths_.clear();
     monthCache_.clear();
+    // Month reads under way read what is now out of date: theirs never land.
+    monthsInFlight_.clear();
+    ++readGeneration_;
     ++dataGeneration_;
     emit changed();
+}
+
+bool CalendarModel::readsInBackground() const
+{
+    return !usesTestEvents_ && bridge_.store().readsOffMainThread();
+}
+
+template <typename Result>
+void CalendarModel::readInBackground(const int& current, std::function<Result()> read,
+                                     std::function<void(Result)> land)
+{
+    const int generation = current;
+    ++readsInFlight_;
+    // The model waits for its reading thread before it goes, so `this` outlives the read.
+    const int* counter = &current;
+    readers_.start([this, counter, generation, read = std::move(read), land = std::move(land)] {
+        Result result = read();
+        QMetaObject::invokeMethod(
+            this,
+            [this, counter, generation, land, result = std::move(result)]() mutable {
+                --readsInFlight_;
+                if (generation == *counter)
+                    land(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CalendarModel::refresh()
@@ -201,9 +239,33 @@ void CalendarModel::refresh()
         setSources({});
         return;
     }
-    windowStart_ = Platform::clock().now();
-    setAllEvents(bridge_.upcomingEvents(double(lookaheadDays) * 86400));
-    setSources(bridge_.calendarSources());
+    const QDateTime start = Platform::clock().now();
+    if (!readsInBackground()) {
+        ++refreshGeneration_;
+        landRefresh(start, bridge_.upcomingEvents(double(lookaheadDays) * 86400),
+                    bridge_.calendarSources());
+        return;
+    }
+    struct Read {
+        QList<CalendarEvent> events;
+        QList<CalendarSource> sources;
+    };
+    const QDateTime end = start.addSecs(qint64(lookaheadDays) * 86400);
+    ++refreshGeneration_;
+    readInBackground<Read>(
+        refreshGeneration_,
+        [this, start, end] {
+            return Read{bridge_.events(start, end), bridge_.calendarSources()};
+        },
+        [this, start](Read read) { landRefresh(start, read.events, read.sources); });
+}
+
+void CalendarModel::landRefresh(const QDateTime& start, const QList<CalendarEvent>& events,
+                                const QList<CalendarSource>& sources)
+{
+    windowStart_ = start;
+    setAllEvents(events);
+    setSources(sources);
     invalidate();
     // A refresh that found no calendar at all (a folder briefly away) keeps the choice.
     if (quickAddCalendarID_ && !sources_.isEmpty()) {
@@ -309,6 +371,30 @@ const CalendarModel::MonthEvents* CalendarModel::month(const QDateTime& date, co
     } else {
         if (!accessGranted_)
             return nullptr;
+        if (readsInBackground()) {
+            // Nothing for now; the month lands with `changed()`.
+            if (!monthsInFlight_.contains(key)) {
+                monthsInFlight_.insert(key);
+                const auto enabled = enabledIDs_;
+                readInBackground<MonthEvents>(
+                    readGeneration_,
+                    [this, start, end, enabled] {
+                        auto read = bridge_.events(start, end);
+                        if (enabled)
+                            read = CalendarKit::UpcomingGrouping::filter(read, *enabled);
+                        return indexed(read);
+                    },
+                    [this, key](MonthEvents read) {
+                        monthsInFlight_.remove(key);
+                        staleMonths_.remove(key);
+                        monthCache_.insert(key, std::move(read));
+                        ++dataGeneration_;
+                        emit changed();
+                    });
+            }
+            const auto stale = staleMonths_.constFind(key);
+            return stale != staleMonths_.constEnd() ? &*stale : nullptr;
+        }
         list = bridge_.events(start, end);
         if (enabledIDs_)
             list = CalendarKit::UpcomingGrouping::filter(list, *enabledIDs_);

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <QTimer>
 
@@ -28,6 +29,12 @@
 // Outside isolated runs it refreshes every 60 s from launch while it is on and may read the
 // calendars; while that poll runs, a change in the folders refreshes it too. Edits return
 // none on success, else the message to show. Main thread only.
+//
+// Over a store that can be read off the main thread (the calendar folders), every read of the
+// store runs on a thread of the model's own and lands with `changed()`: a folder of many
+// thousand files or an endless repeat rule never holds up the panels, which show what has
+// landed so far (a month not yet read lists nothing until it lands; one read before lists what
+// it had until its new read lands).
 class CalendarModel : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +72,8 @@ public:
     bool windowHoldsDay(const QDateTime& date, const QTimeZone& zone) const;
 
     void refresh();
+    // True while a read of the store is under way (off the main thread).
+    bool isLoading() const { return readsInFlight_ > 0; }
     // Asks for access unless it is held; `done` runs after the answer.
     void requestAccessIfNeeded(std::function<void()> done = {});
     bool isPolling() const { return refreshTimer_.isActive(); }
@@ -131,6 +140,14 @@ private:
 
     void startPolling();
     void invalidate();
+    bool readsInBackground() const;
+    // Runs `read` on the model's reading thread and hands its result to `land` on the main
+    // thread, unless `current` (a generation counter of the model's) moved on meanwhile.
+    template <typename Result>
+    void readInBackground(const int& current, std::function<Result()> read,
+                          std::function<void(Result)> land);
+    void landRefresh(const QDateTime& start, const QList<CalendarKit::CalendarEvent>& events,
+                     const QList<CalendarKit::CalendarSource>& sources);
     void save() const;
     void setAllEvents(const QList<CalendarKit::CalendarEvent>& events);
     void setSources(const QList<CalendarKit::CalendarSource>& sources);
@@ -147,6 +164,8 @@ private:
     bool quickAddAlertEnabled_ = true;
     qint64 quickAddAlertMinutesBefore_ = 0;
     QHash<QString, MonthEvents> monthCache_;
+    // Months read before the last invalidation, shown while their new read is under way.
+    QHash<QString, MonthEvents> staleMonths_;
     bool usesTestEvents_ = false;
     int dataGeneration_ = 0;
     bool enabled_ = true;
@@ -156,4 +175,12 @@ private:
     QStringList userFolders_;
     QDateTime windowStart_;
     QTimeZone zone_ = QTimeZone::systemTimeZone();
+    // Reads in flight and the months among them. A month read that lands after an
+    // invalidation, or a refresh after a later refresh began, is dropped.
+    int readsInFlight_ = 0;
+    QSet<QString> monthsInFlight_;
+    int readGeneration_ = 0;
+    int refreshGeneration_ = 0;
+    // Last: its threads are waited for before anything they land into goes.
+    QThreadPool readers_;
 };

@@ -28,6 +28,12 @@ namespace {
 QString frequencyWord(EventStoreFrequency frequency)
 {
     switch (frequency) {
+    case EventStoreFrequency::secondly:
+        return QStringLiteral("secondly");
+    case EventStoreFrequency::minutely:
+        return QStringLiteral("minutely");
+    case EventStoreFrequency::hourly:
+        return QStringLiteral("hourly");
     case EventStoreFrequency::daily:
         return QStringLiteral("daily");
     case EventStoreFrequency::weekly:

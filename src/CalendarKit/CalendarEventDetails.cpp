@@ -178,22 +178,28 @@ QString copyText(const CalendarEvent& event, const QTimeZone& timeZone, const QL
 
 QString recurrenceSummary(const QString& frequency, int interval)
 {
-    QString unit = QStringLiteral("year");
-    QString adverb = QStringLiteral("yearly");
-    if (frequency == QLatin1String("daily")) {
-        unit = QStringLiteral("day");
-        adverb = QStringLiteral("daily");
-    } else if (frequency == QLatin1String("weekly")) {
-        unit = QStringLiteral("week");
-        adverb = QStringLiteral("weekly");
-    } else if (frequency == QLatin1String("monthly")) {
-        unit = QStringLiteral("month");
-        adverb = QStringLiteral("monthly");
+    struct Word {
+        const char* frequency;
+        const char* unit;
+        const char* adverb; // none: "every" and the unit
+    };
+    static constexpr Word words[] = {
+        {"secondly", "second", nullptr}, {"minutely", "minute", nullptr},
+        {"hourly", "hour", "hourly"},    {"daily", "day", "daily"},
+        {"weekly", "week", "weekly"},    {"monthly", "month", "monthly"},
+    };
+    Word word{"yearly", "year", "yearly"};
+    for (const Word& w : words) {
+        if (frequency == QLatin1String(w.frequency))
+            word = w;
     }
+    const QString unit = QString::fromLatin1(word.unit);
     if (interval > 1)
         return QStringLiteral("Repeats every ") + QString::number(interval) + QLatin1Char(' ') +
                unit + QLatin1Char('s');
-    return QStringLiteral("Repeats ") + adverb;
+    if (!word.adverb)
+        return QStringLiteral("Repeats every ") + unit;
+    return QStringLiteral("Repeats ") + QString::fromLatin1(word.adverb);
 }
 
 } // namespace CalendarKit::CalendarEventDetails

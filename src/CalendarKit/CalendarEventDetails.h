@@ -48,8 +48,9 @@ QString copyText(const CalendarEvent& event, const QTimeZone& timeZone, const QL
 // The text trimmed of white space and newlines, or absent when nothing is left.
 std::optional<QString> nonEmpty(const std::optional<QString>& text);
 
-// "Repeats every 2 weeks" for an interval above 1, else "Repeats weekly". The frequency words
-// "daily", "weekly" and "monthly" are matched exactly; any other word reads as yearly.
+// "Repeats every 2 weeks" for an interval above 1, else "Repeats weekly" ("Repeats every
+// minute" for the units without an adverb). The frequency words "secondly", "minutely",
+// "hourly", "daily", "weekly" and "monthly" are matched exactly; any other reads as yearly.
 QString recurrenceSummary(const QString& frequency, int interval);
 
 } // namespace CalendarEventDetails

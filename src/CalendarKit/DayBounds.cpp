@@ -1,5 +1,7 @@
 #include "CalendarKit/DayBounds.h"
 
+#include <algorithm>
+
 namespace CalendarKit {
 
 QDateTime firstInstantOfDay(const QDate& day, const QTimeZone& timeZone)
@@ -17,6 +19,26 @@ QDateTime firstInstantOfDay(const QDate& day, const QTimeZone& timeZone)
         first = earlier;
     }
     return first;
+}
+
+bool touchesDay(const CalendarEvent& event, const QDate& day, const QTimeZone& timeZone)
+{
+    if (!day.isValid() || !event.start.isValid())
+        return false;
+    const QDate first = event.start.toTimeZone(timeZone).date();
+    if (event.isAllDay) {
+        QDate last = first;
+        if (event.end.isValid() && event.end > event.start)
+            last = std::max(first, event.end.addSecs(-1).toTimeZone(timeZone).date());
+        return first <= day && day <= last;
+    }
+    const QDateTime dayStart = firstInstantOfDay(day, timeZone);
+    const QDateTime dayEnd = firstInstantOfDay(day.addDays(1), timeZone);
+    if (!dayStart.isValid() || !dayEnd.isValid())
+        return first == day;
+    if (!event.end.isValid() || event.end <= event.start)
+        return event.start >= dayStart && event.start < dayEnd;
+    return event.start < dayEnd && event.end > dayStart;
 }
 
 } // namespace CalendarKit

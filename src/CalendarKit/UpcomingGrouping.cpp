@@ -118,7 +118,7 @@ QList<CalendarEvent> UpcomingGrouping::events(const QDateTime& date,
     const QDate day = date.toTimeZone(timeZone).date();
     QList<CalendarEvent> result;
     for (const CalendarEvent& event : events) {
-        if (event.start.toTimeZone(timeZone).date() == day)
+        if (touchesDay(event, day, timeZone))
             result.append(event);
     }
     sortByStart(result);

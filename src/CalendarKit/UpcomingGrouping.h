@@ -51,8 +51,8 @@ QList<UpcomingGroup> group(const QList<CalendarEvent>& events, const QDateTime& 
 // equal starts. Absent when none.
 std::optional<CalendarEvent> next(const QList<CalendarEvent>& events, const QDateTime& date);
 
-// The events that start on the day of `date`, by start (stably). One that began on an earlier
-// day is not included.
+// The events that belong to the day of `date` (`touchesDay`: one that began on an earlier day
+// and runs into this one is included), by start (stably).
 QList<CalendarEvent> events(const QDateTime& date, const QList<CalendarEvent>& events,
                             const QTimeZone& timeZone);
 

@@ -31,7 +31,7 @@ struct EventStoreAlarm {
     friend bool operator==(const EventStoreAlarm&, const EventStoreAlarm&) = default;
 };
 
-enum class EventStoreFrequency { daily, weekly, monthly, yearly };
+enum class EventStoreFrequency { secondly, minutely, hourly, daily, weekly, monthly, yearly };
 
 // A repeat rule as the app writes and reads it.
 struct EventStoreRecurrenceRule {
@@ -72,8 +72,9 @@ enum class EventStoreSpan {
 enum class EventStoreAccess { notDetermined, denied, fullAccess };
 
 // The calendar store: the user's calendars and their events, read and written. The calendar
-// bridge is its one user. Every operation runs on the main thread and returns when the store
-// is done; a failure comes back as the message to show, never as an exception.
+// bridge is its one user. Every operation runs on the main thread (reads may run elsewhere
+// where `readsOffMainThread` says so) and returns when the store is done; a failure comes back
+// as the message to show, never as an exception.
 class EventStore {
 public:
     virtual ~EventStore() = default;
@@ -113,6 +114,10 @@ public:
 
     // Called on the main thread whenever the store's contents may have changed underneath.
     virtual void setChangeHandler(std::function<void()> handler) = 0;
+
+    // True when `calendars`, `calendar`, `events` and `event` may be called from any thread,
+    // also while the main thread writes.
+    virtual bool readsOffMainThread() const { return false; }
 
     // The file that holds the event with this identifier, for stores that keep events in files
     // of their own; none otherwise.

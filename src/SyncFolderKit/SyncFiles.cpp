@@ -1,10 +1,10 @@
 #include "SyncFolderKit/SyncFiles.h"
 
+#include "Platform/SafeFile.h"
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
@@ -145,38 +145,13 @@ bool writeAll(int fd, const QByteArray& bytes)
 // and O_EXCL keeps two writers from ever sharing one.
 FileDescriptor createTemporary(const QString& destination, QString& temporaryPath)
 {
-    const QString prefix = folderOf(destination) + QStringLiteral("/.") + nameOf(destination);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = prefix + u'.' +
-                                  QString::number(QRandomGenerator::global()->generate64(), 16) +
-                                  QStringLiteral(".tmp");
-        const int fd = openPath(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-        if (fd >= 0) {
-            temporaryPath = candidate;
-            return FileDescriptor(fd);
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return FileDescriptor();
+    return FileDescriptor(Platform::SafeFile::createTemporary(destination, temporaryPath));
 }
 
 // True for a name `createTemporary` gives a temporary file of `destinationName`.
 bool isTemporaryOf(const QString& entry, const QString& destinationName)
 {
-    const QString prefix = u'.' + destinationName + u'.';
-    const QString suffix = QStringLiteral(".tmp");
-    if (!entry.startsWith(prefix) || !entry.endsWith(suffix))
-        return false;
-    const QStringView digits =
-        QStringView(entry).mid(prefix.size(), entry.size() - prefix.size() - suffix.size());
-    if (digits.isEmpty() || digits.size() > 16)
-        return false;
-    for (const QChar c : digits) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    }
-    return true;
+    return Platform::SafeFile::isTemporaryOf(entry, destinationName);
 }
 
 // Removes the temporary files of `destination` that writes killed before their rename left

@@ -96,20 +96,23 @@ TEST_F(CalendarViewTest, TheStripHas29DaysWithTodayCentredAndFilledUntilAnotherI
     EXPECT_EQ(view.monthGrid()->selectedDate(), QDate(2026, 1, 17));
 }
 
-TEST_F(CalendarViewTest, DaysOutsideTheWindowAreFetchedAndListOnlyWhatStartsOnThem)
+TEST_F(CalendarViewTest, DaysOutsideTheWindowAreFetchedAndListWhatRunsOnThem)
 {
     store().eventList = {storeEvent("y", "Yesterday", at(1, 14, 9)),
                          storeEvent("n", "Night", at(1, 14, 23), 2),
-                         storeEvent("f", "Far", at(3, 2, 10))};
+                         storeEvent("f", "Far", at(3, 2, 10)),
+                         storeEvent("l", "Late", at(3, 1, 22), 4)};
     CalendarModel model;
     CalendarListView view(model, berlin);
     view.setSelectedDate(at(1, 14, 12));
     EXPECT_EQ(rowTitles(view.agenda()), (QStringList{"Yesterday", "Night"}));
+    // Today lists what runs on or is to come: "Night" ran into today but ended before.
     view.setSelectedDate(at(1, 15, 12));
-    EXPECT_TRUE(rowTitles(view.agenda()).isEmpty()); // "Night" runs on but started before
+    EXPECT_TRUE(rowTitles(view.agenda()).isEmpty());
     EXPECT_TRUE(view.agenda()->widget()->findChild<QLabel*>("calendar.agenda.empty"));
+    // A fetched day lists an event that began the day before and runs into it.
     view.setSelectedDate(at(3, 2, 8));
-    EXPECT_EQ(rowTitles(view.agenda()), (QStringList{"Far"}));
+    EXPECT_EQ(rowTitles(view.agenda()), (QStringList{"Late", "Far"}));
 }
 
 TEST_F(CalendarViewTest, SubmitClearsTheTextOnlyWhenTheEventWasAdded)

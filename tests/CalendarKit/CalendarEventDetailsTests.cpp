@@ -87,12 +87,23 @@ TEST(CalendarEventDetails, RecurrenceSummary)
         const char* text;
     };
     const Case cases[] = {
-        {"daily", 1, "Repeats daily"},     {"daily", 3, "Repeats every 3 days"},
-        {"weekly", 1, "Repeats weekly"},   {"weekly", 2, "Repeats every 2 weeks"},
-        {"monthly", 0, "Repeats monthly"}, {"monthly", 6, "Repeats every 6 months"},
-        {"yearly", -4, "Repeats yearly"},  {"yearly", 10, "Repeats every 10 years"},
-        {"Daily", 1, "Repeats yearly"},    {"Daily", 2, "Repeats every 2 years"},
+        {"daily", 1, "Repeats daily"},
+        {"daily", 3, "Repeats every 3 days"},
+        {"weekly", 1, "Repeats weekly"},
+        {"weekly", 2, "Repeats every 2 weeks"},
+        {"monthly", 0, "Repeats monthly"},
+        {"monthly", 6, "Repeats every 6 months"},
+        {"yearly", -4, "Repeats yearly"},
+        {"yearly", 10, "Repeats every 10 years"},
+        {"Daily", 1, "Repeats yearly"},
+        {"Daily", 2, "Repeats every 2 years"},
         {"", 1, "Repeats yearly"},
+        {"hourly", 1, "Repeats hourly"},
+        {"hourly", 6, "Repeats every 6 hours"},
+        {"minutely", 1, "Repeats every minute"},
+        {"minutely", 15, "Repeats every 15 minutes"},
+        {"secondly", 1, "Repeats every second"},
+        {"secondly", 30, "Repeats every 30 seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.frequency) + " " + std::to_string(c.interval));

@@ -182,13 +182,55 @@ TEST(UpcomingGrouping, EventsOfOneDay)
         event("early", at(utc(), 2024, 3, 4, 0, 0)),        // 01:00 in Berlin
         event("tomorrow", at(utc(), 2024, 3, 5, 9)),
     };
-    EXPECT_EQ(
-        ids(UpcomingGrouping::events(at(utc(), 2024, 3, 4, 12), events, utc())),
-        (QStringList{QStringLiteral("early"), QStringLiteral("morning"), QStringLiteral("late")}));
+    // An event that began the day before and runs into the day is one of its events too.
+    EXPECT_EQ(ids(UpcomingGrouping::events(at(utc(), 2024, 3, 4, 12), events, utc())),
+              (QStringList{QStringLiteral("runningIn"), QStringLiteral("early"),
+                           QStringLiteral("morning"), QStringLiteral("late")}));
     EXPECT_EQ(ids(UpcomingGrouping::events(at(berlin(), 2024, 3, 4, 12), events, berlin())),
-              (QStringList{QStringLiteral("early"), QStringLiteral("morning")}));
+              (QStringList{QStringLiteral("runningIn"), QStringLiteral("early"),
+                           QStringLiteral("morning")}));
     EXPECT_EQ(ids(UpcomingGrouping::events(at(berlin(), 2024, 3, 5, 12), events, berlin())),
               (QStringList{QStringLiteral("late"), QStringLiteral("tomorrow")}));
+}
+
+// Every day an event's span touches lists it: an all-day event by its dates (the end date
+// exclusive), a timed one by overlap, so one crossing midnight is on both days and one ending
+// exactly at midnight only on the first.
+TEST(UpcomingGrouping, AnEventIsOnEveryDayItCovers)
+{
+    const QTimeZone zone = berlin();
+    const QList<CalendarEvent> events{
+        allDay(QStringLiteral("conference"), QStringLiteral("Conference"), at(zone, 2027, 6, 14),
+               at(zone, 2027, 6, 18)),
+        timed(QStringLiteral("party"), QStringLiteral("Party"), at(zone, 2027, 12, 31, 22),
+              at(zone, 2028, 1, 1, 2)),
+        timed(QStringLiteral("shift"), QStringLiteral("Shift"), at(zone, 2027, 6, 16, 18),
+              at(zone, 2027, 6, 17, 0)),
+        allDay(QStringLiteral("instant"), QStringLiteral("Instant"), at(zone, 2027, 6, 20),
+               at(zone, 2027, 6, 20)),
+    };
+    struct Case {
+        QDate day;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {QDate(2027, 6, 13), {}},
+        {QDate(2027, 6, 14), {QStringLiteral("conference")}},
+        {QDate(2027, 6, 15), {QStringLiteral("conference")}},
+        {QDate(2027, 6, 16), {QStringLiteral("conference"), QStringLiteral("shift")}},
+        {QDate(2027, 6, 17), {QStringLiteral("conference")}},
+        {QDate(2027, 6, 18), {}},
+        {QDate(2027, 6, 20), {QStringLiteral("instant")}},
+        {QDate(2027, 12, 31), {QStringLiteral("party")}},
+        {QDate(2028, 1, 1), {QStringLiteral("party")}},
+        {QDate(2028, 1, 2), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        // Asked for at one minute past midnight, as the panel asks just after the new year.
+        const QDateTime asked(c.day, QTime(0, 1), zone);
+        EXPECT_EQ(ids(UpcomingGrouping::events(asked, events, zone)), c.listed);
+    }
 }
 
 TEST(UpcomingGrouping, Filter)

@@ -6,6 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <libical/ical.h>
 
@@ -261,4 +268,265 @@ TEST_F(VdirFixture, AFileChangedOnDiskIsReadAgainAndAGoneEventIsReported)
     QFile::remove(folder.work + QStringLiteral("/utc.ics"));
     EXPECT_EQ(store.save(deploy, EventStoreSpan::thisEvent),
               QStringLiteral("The event no longer exists."));
+}
+
+namespace {
+
+struct FileFacts {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    bool isLink = false;
+};
+
+FileFacts factsOf(const QString& path)
+{
+    FileFacts facts;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        facts.isLink = S_ISLNK(info.st_mode);
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        facts.mode = info.st_mode & 07777;
+        facts.owner = info.st_uid;
+        facts.group = info.st_gid;
+    }
+    return facts;
+}
+
+QStringList hiddenEntries(const QString& folder)
+{
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression(QStringLiteral("^\\.")));
+}
+
+} // namespace
+
+// An edit replaces the event's bytes and nothing else about the file: a private file stays
+// private, a link stays a link to the same file (whose folder takes the temporary), a file
+// nobody may write is refused and left whole.
+TEST_F(VdirFixture, AnEditKeepsTheFilesModeOwnerAndLinkAndRefusesAReadOnlyOne)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("deploy-real.ics"));
+    const QString path = folder.work + QStringLiteral("/utc.ics");
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        mode_t mode;
+        bool linked;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a private file", [&] { ::chmod(QFile::encodeName(path).constData(), 0600); }, 0600, false,
+         false},
+        {"a group-shared file", [&] { ::chmod(QFile::encodeName(path).constData(), 0664); }, 0664,
+         false, false},
+        {"a link to a file elsewhere",
+         [&] {
+             QFile::rename(path, target);
+             ::chmod(QFile::encodeName(target).constData(), 0640);
+             QFile::link(target, path);
+         },
+         0640, true, false},
+        {"a read-only file", [&] { ::chmod(QFile::encodeName(path).constData(), 0444); }, 0444,
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QFile::remove(target);
+        folder.write(QStringLiteral("utc.ics"),
+                     CalendarFolder::calendarFile(
+                         "BEGIN:VEVENT\r\nUID:utc\r\nSUMMARY:Deploy\r\n"
+                         "DTSTART:20271211T120000Z\r\nDTEND:20271211T130000Z\r\nEND:VEVENT\r\n"));
+        c.prepare();
+        QFile original(path);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+
+        auto deploy = titled(QStringLiteral("Deploy"));
+        ASSERT_EQ(deploy.size(), 1);
+        deploy.first().title = QStringLiteral("Deploy again");
+        const auto error = store.save(deploy.first(), EventStoreSpan::thisEvent);
+
+        const FileFacts after = factsOf(path);
+        EXPECT_EQ(after.mode, c.mode);
+        EXPECT_EQ(after.isLink, c.linked);
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        if (c.refused) {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_TRUE(error->contains(QStringLiteral("read-only"))) << error->toStdString();
+            EXPECT_EQ(bytes, before);
+        } else {
+            EXPECT_EQ(error, std::nullopt);
+            EXPECT_TRUE(bytes.contains("SUMMARY:Deploy again"));
+        }
+        if (c.linked) {
+            EXPECT_EQ(QFileInfo(path).symLinkTarget(), target);
+        }
+        EXPECT_TRUE(hiddenEntries(folder.work).filter(QStringLiteral(".tmp")).isEmpty());
+        EXPECT_TRUE(hiddenEntries(elsewhere.path()).isEmpty());
+        ::chmod(QFile::encodeName(path).constData(), 0644);
+    }
+}
+
+TEST_F(VdirFixture, AnEditKeepsTheFilesOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can hand a file to another owner";
+    const QString path = folder.work + QStringLiteral("/utc.ics");
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    auto deploy = titled(QStringLiteral("Deploy")).at(0);
+    deploy.title = QStringLiteral("Deploy again");
+    ASSERT_EQ(store.save(deploy, EventStoreSpan::thisEvent), std::nullopt);
+    const FileFacts after = factsOf(path);
+    EXPECT_EQ(after.owner, uid_t(65534));
+    EXPECT_EQ(after.group, gid_t(65534));
+    EXPECT_TRUE(folder.read(QStringLiteral("utc.ics")).contains("SUMMARY:Deploy again"));
+}
+
+// A link planted under a temporary's name is never written through, and what killed writes
+// left behind (under the old fixed names and the random ones) goes at the next save there.
+TEST_F(VdirFixture, TemporariesAreNeverFollowedAndLeftoversAreCleared)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    QFile::link(victim, folder.work + QStringLiteral("/.utc.ics.tmp"));
+    folder.write(QStringLiteral(".call.ics.tmp"), "half an old write");
+    folder.write(QStringLiteral(".standup.ics.3f9a0c1d2e.tmp"), "half a newer write");
+    folder.write(QStringLiteral(".displayname.77.tmp"), "Wo");
+    folder.write(QStringLiteral(".notes.txt.tmp"), "not ours");
+    folder.write(QStringLiteral(".hidden.ics"), "not a temporary");
+
+    auto deploy = titled(QStringLiteral("Deploy")).at(0);
+    deploy.title = QStringLiteral("Deploy again");
+    ASSERT_EQ(store.save(deploy, EventStoreSpan::thisEvent), std::nullopt);
+
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(factsOf(folder.work + QStringLiteral("/utc.ics")).isLink);
+    EXPECT_TRUE(folder.read(QStringLiteral("utc.ics")).contains("SUMMARY:Deploy again"));
+    EXPECT_EQ(hiddenEntries(folder.work),
+              (QStringList{QStringLiteral(".hidden.ics"), QStringLiteral(".notes.txt.tmp")}));
+}
+
+// What a series gives beyond its rule: an override that changes its own and every later
+// occurrence, extra dates that come with their own length.
+TEST_F(VdirFixture, LaterOccurrencesFollowAThisAndFutureOverrideAndPeriodsKeepTheirLength)
+{
+    folder.write(QStringLiteral("review.ics"),
+                 CalendarFolder::calendarFile(
+                     "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Review\r\n"
+                     "DTSTART;TZID=Europe/Berlin:20271202T090000\r\n"
+                     "DTEND;TZID=Europe/Berlin:20271202T100000\r\n"
+                     "RRULE:FREQ=WEEKLY;COUNT=4\r\n"
+                     "END:VEVENT\r\n"
+                     "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Review (afternoons)\r\n"
+                     "RECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Europe/Berlin:20271209T090000\r\n"
+                     "DTSTART;TZID=Europe/Berlin:20271209T140000\r\n"
+                     "DTEND;TZID=Europe/Berlin:20271209T153000\r\n"
+                     "END:VEVENT\r\n"));
+    folder.write(
+        QStringLiteral("visits.ics"),
+        CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:visits\r\nSUMMARY:Visit\r\n"
+                                     "DTSTART;TZID=Europe/Berlin:20271203T080000\r\n"
+                                     "DTEND;TZID=Europe/Berlin:20271203T083000\r\n"
+                                     "RDATE;VALUE=PERIOD:20271206T120000Z/20271206T150000Z,"
+                                     "20271207T120000Z/PT45M\r\n"
+                                     "RDATE;TZID=Europe/Berlin:20271208T080000\r\n"
+                                     "END:VEVENT\r\n"));
+    struct Expected {
+        const char* title;
+        QDateTime start;
+        QDateTime end;
+        QDateTime occurrence;
+    };
+    const QTimeZone utc = QTimeZone::utc();
+    const Expected expected[] = {
+        {"Review", at(berlin, 12, 2, 9), at(berlin, 12, 2, 10), at(berlin, 12, 2, 9)},
+        {"Review (afternoons)", at(berlin, 12, 9, 14), at(berlin, 12, 9, 15, 30),
+         at(berlin, 12, 9, 9)},
+        {"Review (afternoons)", at(berlin, 12, 16, 14), at(berlin, 12, 16, 15, 30),
+         at(berlin, 12, 16, 9)},
+        {"Review (afternoons)", at(berlin, 12, 23, 14), at(berlin, 12, 23, 15, 30),
+         at(berlin, 12, 23, 9)},
+        {"Visit", at(berlin, 12, 3, 8), at(berlin, 12, 3, 8, 30), at(berlin, 12, 3, 8)},
+        {"Visit", at(utc, 12, 6, 12), at(utc, 12, 6, 15), at(utc, 12, 6, 12)},
+        {"Visit", at(utc, 12, 7, 12), at(utc, 12, 7, 12, 45), at(utc, 12, 7, 12)},
+        {"Visit", at(berlin, 12, 8, 8), at(berlin, 12, 8, 8, 30), at(berlin, 12, 8, 8)},
+    };
+    QList<EventStoreEvent> read;
+    for (const auto& e : december()) {
+        if (e.title.startsWith(QStringLiteral("Review")) || e.title == QStringLiteral("Visit"))
+            read << e;
+    }
+    std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) {
+        return a.title.left(3) != b.title.left(3) ? a.title < b.title : a.start < b.start;
+    });
+    ASSERT_EQ(read.size(), qsizetype(std::size(expected)));
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].title, QString::fromUtf8(expected[i].title));
+        EXPECT_EQ(read[i].start, expected[i].start);
+        EXPECT_EQ(read[i].end, expected[i].end);
+        EXPECT_EQ(read[i].occurrenceDate, expected[i].occurrence);
+        EXPECT_EQ(read[i].isDetached, read[i].title != QStringLiteral("Review") &&
+                                          read[i].title != QStringLiteral("Visit"));
+    }
+    // Only the occurrences that moved into the window are read for it.
+    const auto afternoon = store.events(at(berlin, 12, 16, 13), at(berlin, 12, 16, 16));
+    ASSERT_EQ(afternoon.size(), 1);
+    EXPECT_EQ(afternoon.first().title, QStringLiteral("Review (afternoons)"));
+    EXPECT_TRUE(store.events(at(berlin, 12, 16, 8), at(berlin, 12, 16, 11)).isEmpty());
+}
+
+TEST_F(VdirFixture, RulesFinerThanADayReadAsWhatTheyAreAndEndlessOnesStayBounded)
+{
+    struct Case {
+        const char* rule;
+        Platform::EventStoreFrequency frequency;
+        int interval;
+    };
+    const Case cases[] = {
+        {"FREQ=HOURLY;INTERVAL=2", Platform::EventStoreFrequency::hourly, 2},
+        {"FREQ=MINUTELY;INTERVAL=15", Platform::EventStoreFrequency::minutely, 15},
+        {"FREQ=SECONDLY", Platform::EventStoreFrequency::secondly, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        // Begun years before the window and never ending.
+        folder.write(
+            QStringLiteral("often.ics"),
+            CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:often\r\nSUMMARY:Often\r\n"
+                                         "DTSTART:20200101T000000Z\r\nDURATION:PT1S\r\nRRULE:" +
+                                         QByteArray(c.rule) + "\r\nEND:VEVENT\r\n"));
+        const QDateTime from(QDate(2027, 12, 6), QTime(0, 0), QTimeZone::utc());
+        const QDateTime to = from.addDays(1);
+        QList<EventStoreEvent> often;
+        for (const auto& e : store.events(from, to)) {
+            if (e.title == QStringLiteral("Often"))
+                often << e;
+        }
+        const qint64 step =
+            qint64(c.interval) * (c.frequency == Platform::EventStoreFrequency::hourly     ? 3600
+                                  : c.frequency == Platform::EventStoreFrequency::minutely ? 60
+                                                                                           : 1);
+        const qsizetype whole = qsizetype(86400 / step);
+        ASSERT_EQ(often.size(), std::min<qsizetype>(whole, VdirEventStore::maximumOccurrences));
+        EXPECT_EQ(often.first().start, from);
+        EXPECT_EQ(often.at(1).start, from.addSecs(step));
+        ASSERT_EQ(often.first().recurrenceRules.size(), 1);
+        EXPECT_EQ(often.first().recurrenceRules.first().frequency, c.frequency);
+        EXPECT_EQ(often.first().recurrenceRules.first().interval, c.interval);
+    }
 }

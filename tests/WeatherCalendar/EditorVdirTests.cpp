@@ -3,6 +3,7 @@
 #include "Calendar/CalendarModel.h"
 #include "Platform/linux/VdirEventStore.h"
 #include "Support/CalendarFolder.h"
+#include "Support/CalendarReads.h"
 #include "Support/FileSizeLimit.h"
 #include "Support/SimPlatform.h"
 #include "WeatherCalendar/EventEditor.h"
@@ -69,7 +70,9 @@ protected:
     QList<CalendarEvent> titled(const QString& title) const
     {
         QList<CalendarEvent> found;
-        for (const auto& e : model->eventsInMonth(at(15, 12), berlin)) {
+        const auto month =
+            afterCalendarReads(*model, [&] { return model->eventsInMonth(at(15, 12), berlin); });
+        for (const auto& e : month) {
             if (e.title == title)
                 found << e;
         }

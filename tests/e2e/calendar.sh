@@ -80,7 +80,11 @@ icon_x=$(click_module_icon calendar "$scratch/err")
 check "a click reaches the calendar's icon" test -n "$icon_x"
 check "a click on the calendar icon opens its list panel" wait_until 10 viewable CalendarPanelController
 check "the agenda lists today" wait_for "$scratch/err" "FLOATDIAG calendar.agenda $(date +%F) "
-shown=$(sed -n "s/.*FLOATDIAG calendar.agenda $(date +%F) \(.*\)$/\1/p" "$scratch/err" | tail -1 | tr '|' '\n' | sort | paste -sd'|')
+agenda_today() { sed -n "s/.*FLOATDIAG calendar.agenda $(date +%F) \(.*\)$/\1/p" "$scratch/err" | tail -1 | tr '|' '\n' | sort | paste -sd'|'; }
+# The folder is read off the main thread: the agenda fills in as the reads land.
+agenda_is_expected() { [ "$(agenda_today)" = "$expected" ]; }
+wait_until 10 agenda_is_expected || true
+shown=$(agenda_today)
 echo "agenda today: ${shown:-none}; expected: $expected"
 check "today's rows are the all-day event, the moved standup and the call, at date(1)'s times" test "$shown" = "$expected"
 

@@ -2,13 +2,17 @@
 
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "Platform/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 #include <QUuid>
 
 #include <libical/ical.h>
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::linux_backend {
@@ -26,14 +31,29 @@ namespace {
 
 const QString logCategory = QStringLiteral("calendar-access");
 
-void logOnce(const QString& message)
+void writeLog(const QString& message)
 {
-    static QSet<QString> said;
-    if (said.contains(message))
-        return;
-    said.insert(message);
     if (Platform::installed().log)
         Platform::log().info(logCategory, message);
+}
+
+void logOnce(const QString& message)
+{
+    static std::mutex lock;
+    static QSet<QString> said;
+    {
+        const std::lock_guard guard(lock);
+        if (said.contains(message))
+            return;
+        said.insert(message);
+    }
+    // The log belongs to the main thread; a read on another hands its line over.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(
+            app, [message] { writeLog(message); }, Qt::QueuedConnection);
+    else
+        writeLog(message);
 }
 
 struct ComponentDeleter {
@@ -176,6 +196,12 @@ QList<icalcomponent*> eventsOf(icalcomponent* root)
 EventStoreFrequency frequencyOf(icalrecurrencetype_frequency frequency)
 {
     switch (frequency) {
+    case ICAL_SECONDLY_RECURRENCE:
+        return EventStoreFrequency::secondly;
+    case ICAL_MINUTELY_RECURRENCE:
+        return EventStoreFrequency::minutely;
+    case ICAL_HOURLY_RECURRENCE:
+        return EventStoreFrequency::hourly;
     case ICAL_WEEKLY_RECURRENCE:
         return EventStoreFrequency::weekly;
     case ICAL_MONTHLY_RECURRENCE:
@@ -190,6 +216,12 @@ EventStoreFrequency frequencyOf(icalrecurrencetype_frequency frequency)
 icalrecurrencetype_frequency icalFrequency(EventStoreFrequency frequency)
 {
     switch (frequency) {
+    case EventStoreFrequency::secondly:
+        return ICAL_SECONDLY_RECURRENCE;
+    case EventStoreFrequency::minutely:
+        return ICAL_MINUTELY_RECURRENCE;
+    case EventStoreFrequency::hourly:
+        return ICAL_HOURLY_RECURRENCE;
     case EventStoreFrequency::daily:
         return ICAL_DAILY_RECURRENCE;
     case EventStoreFrequency::weekly:
@@ -253,46 +285,113 @@ std::optional<QString> readColor(const QString& folder)
     return QLatin1Char('#') + match.captured(1).toUpper();
 }
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to the disk and renames it over
-// `path`, so a reader sees the old file or the new one, never a part.
+QString saveError(int error)
+{
+    return QStringLiteral("Couldn't save the event: %1.")
+        .arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO)));
+}
+
+// True for a temporary file an earlier write of ours left in a calendar folder: one the safe
+// helper names, or the fixed ".NAME.tmp" that older versions used, of an event or a calendar's
+// name.
+bool isLeftoverTemporary(const QString& entry)
+{
+    QString destination = SafeFile::destinationOfTemporary(entry);
+    if (destination.isEmpty() && entry.startsWith(QLatin1Char('.')) &&
+        entry.endsWith(QLatin1String(SafeFile::temporarySuffix)))
+        destination =
+            entry.mid(1, entry.size() - 1 - qsizetype(qstrlen(SafeFile::temporarySuffix)));
+    return destination.endsWith(QLatin1String(".ics")) ||
+           destination == QLatin1String("displayname");
+}
+
+// A write killed before its rename leaves its temporary behind; the next save in the folder
+// clears them all away.
+void removeLeftoverTemporaries(const QString& folder)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& entry : entries) {
+        if (isLeftoverTemporary(entry))
+            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + entry).constData());
+    }
+}
+
+// Writes `bytes` to a fresh temporary file beside the file `path` names (beside a link's
+// target, so the link stays a link), flushes it and renames it over that file, so a reader
+// sees the old file or the new one, never a part. An existing file keeps its mode and owner;
+// one that is not a regular file or that we may not write is refused and left as it is.
 std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    const QString temporary =
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp");
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    const int fd =
-        ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QString target = path;
+    struct stat existing {};
+    bool exists = false;
+    if (::lstat(QFile::encodeName(path).constData(), &existing) == 0) {
+        if (S_ISLNK(existing.st_mode)) {
+            target = QFileInfo(path).canonicalFilePath();
+            if (target.isEmpty())
+                return QStringLiteral("The event's file is a link to nothing, so Tolvane leaves "
+                                      "it as it is.");
+        }
+        if (::stat(QFile::encodeName(target).constData(), &existing) != 0)
+            return saveError(errno);
+        if (!S_ISREG(existing.st_mode))
+            return QStringLiteral("The event's file is not a regular file, so Tolvane leaves it "
+                                  "as it is.");
+        // A file without any write permission is read-only even to the superuser.
+        if ((existing.st_mode & 0222) == 0 ||
+            ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+            return QStringLiteral("The event's file is read-only, so Tolvane leaves it as it is.");
+        exists = true;
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    removeLeftoverTemporaries(folder);
+
+    QString temporary;
+    // Private until it has the mode of the file it replaces.
+    const int fd = SafeFile::createTemporary(target, temporary, exists ? 0600 : 0666);
     if (fd < 0)
-        return QStringLiteral("Couldn't save the event: %1.")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return saveError(errno);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const auto fail = [&](const std::optional<QString>& why, int error) {
+        ::close(fd);
+        ::unlink(temporaryName.constData());
+        return why ? *why : saveError(error);
+    };
+    if (exists) {
+        struct stat made {};
+        if (::fstat(fd, &made) != 0)
+            return fail(std::nullopt, errno);
+        if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+            ::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            return fail(QStringLiteral("Tolvane can't give the new event file the owner of the "
+                                       "old one, so it leaves the event as it is."),
+                        errno);
+        if (::fchmod(fd, existing.st_mode & 07777) != 0)
+            return fail(std::nullopt, errno);
+    }
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temporaryName.constData());
-            return QStringLiteral("Couldn't save the event: %1.")
-                .arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO)));
-        }
+        if (n <= 0)
+            return fail(std::nullopt, errno);
         written += n;
     }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (::fsync(fd) != 0)
+        return fail(std::nullopt, errno);
+    if (::close(fd) != 0 ||
+        ::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
         ::unlink(temporaryName.constData());
-        return QStringLiteral("Couldn't save the event: %1.")
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
+        return saveError(error);
     }
-    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    const int directory =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
     }
     return std::nullopt;
 }
@@ -513,6 +612,12 @@ struct VdirEventStore::ParsedFile {
     qint64 size = 0;
     QDateTime modified;
     Component root; // null when the file does not parse
+    // Held while `root` is read: libical moves a component's cursors even to read it.
+    mutable std::mutex use;
+    // Whether it holds a repeating event: only then is its expansion worth keeping.
+    bool hasSeries = false;
+    // The file's occurrences of each window asked for, by the window's bounds in ms.
+    mutable QHash<QPair<qint64, qint64>, QList<EventStoreEvent>> windows;
 };
 
 VdirEventStore::VdirEventStore(QTimeZone zone) : zone_(std::move(zone))
@@ -540,10 +645,16 @@ void VdirEventStore::requestFullAccess(
         done(true, std::nullopt);
 }
 
+QStringList VdirEventStore::roots() const
+{
+    const std::lock_guard guard(lock_);
+    return roots_;
+}
+
 QList<EventStoreCalendar> VdirEventStore::calendars() const
 {
     QList<EventStoreCalendar> list;
-    for (const QString& root : roots_) {
+    for (const QString& root : roots()) {
         const QDir folder(root);
         const auto entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& entry : entries) {
@@ -576,9 +687,10 @@ std::optional<EventStoreCalendar> VdirEventStore::calendar(const QString& identi
 
 std::optional<QString> VdirEventStore::defaultCalendarForNewEvents() const
 {
-    if (roots_.isEmpty())
+    const QStringList roots = this->roots();
+    if (roots.isEmpty())
         return std::nullopt;
-    const QString root = QDir(roots_.first()).absolutePath();
+    const QString root = QDir(roots.first()).absolutePath();
     for (const EventStoreCalendar& c : calendars()) {
         if (c.allowsContentModifications && QFileInfo(c.identifier).absolutePath() == root)
             return c.identifier;
@@ -590,12 +702,16 @@ std::shared_ptr<const VdirEventStore::ParsedFile> VdirEventStore::parsed(const Q
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maximumFileSize) {
+        const std::lock_guard guard(lock_);
         cache_.remove(path);
         return nullptr;
     }
-    const auto cached = cache_.value(path);
-    if (cached && cached->size == info.size() && cached->modified == info.lastModified())
-        return cached;
+    {
+        const std::lock_guard guard(lock_);
+        const auto cached = cache_.value(path);
+        if (cached && cached->size == info.size() && cached->modified == info.lastModified())
+            return cached;
+    }
     auto file = std::make_shared<ParsedFile>();
     file->size = info.size();
     file->modified = info.lastModified();
@@ -605,11 +721,15 @@ std::shared_ptr<const VdirEventStore::ParsedFile> VdirEventStore::parsed(const Q
         if (file->root && icalcomponent_isa(file->root.get()) != ICAL_VCALENDAR_COMPONENT)
             file->root.reset();
     }
-    if (!file->root) {
+    if (file->root) {
+        const QList<icalcomponent*> events = eventsOf(file->root.get());
+        file->hasSeries = std::any_of(events.begin(), events.end(), repeats);
+    } else {
         logOnce(QStringLiteral("skipped %1 (%2 bytes): not a calendar file")
                     .arg(info.fileName())
                     .arg(info.size()));
     }
+    const std::lock_guard guard(lock_);
     cache_.insert(path, file);
     return file;
 }
@@ -687,6 +807,66 @@ bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& fro
     return start < to && (end > from || (start == end && start >= from));
 }
 
+// The occurrence start an override stands for.
+QDateTime recurrenceIdOf(icalcomponent* override, icalcomponent* root, const QTimeZone& zone)
+{
+    icalproperty* id = first(override, ICAL_RECURRENCEID_PROPERTY);
+    return toQt(zonedTime(id, icalproperty_get_recurrenceid(id), root), zone);
+}
+
+// An override whose RECURRENCE-ID says RANGE=THISANDFUTURE changes its own occurrence and
+// every later one of the series.
+bool changesLaterOccurrences(icalcomponent* override)
+{
+    icalproperty* id = first(override, ICAL_RECURRENCEID_PROPERTY);
+    icalparameter* range =
+        id ? icalproperty_get_first_parameter(id, ICAL_RANGE_PARAMETER) : nullptr;
+    return range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
+}
+
+// Occurrences of these rules are close together, so a window far from the series' start is
+// reached by setting the iterator's start instead of stepping through every one before it.
+bool isSubDaily(icalrecurrencetype_frequency frequency)
+{
+    return frequency == ICAL_SECONDLY_RECURRENCE || frequency == ICAL_MINUTELY_RECURRENCE ||
+           frequency == ICAL_HOURLY_RECURRENCE;
+}
+
+// `instant` in the representation of `like` (its zone, or floating in the user's zone).
+icaltimetype sameKindOfTime(const QDateTime& instant, icaltimetype like, const QTimeZone& userZone)
+{
+    if (like.zone) {
+        icaltimezone* zone = const_cast<icaltimezone*>(like.zone);
+        icaltimetype time =
+            icaltime_from_timet_with_zone(static_cast<time_t>(instant.toSecsSinceEpoch()), 0, zone);
+        time.zone = zone;
+        return time;
+    }
+    const QDateTime wall = instant.toTimeZone(userZone);
+    icaltimetype time = icaltime_null_time();
+    time.year = wall.date().year();
+    time.month = wall.date().month();
+    time.day = wall.date().day();
+    time.hour = wall.time().hour();
+    time.minute = wall.time().minute();
+    time.second = wall.time().second();
+    return time;
+}
+
+// One start the series gives, with its own end when an RDATE period names one.
+struct SeriesStart {
+    QDateTime at;
+    QDateTime end; // invalid: the series' own length
+};
+
+// The changes a THISANDFUTURE override makes to the occurrences after its own.
+struct LaterChange {
+    QDateTime from; // the overridden occurrence; later ones follow it
+    icalcomponent* component = nullptr;
+    qint64 shift = 0; // seconds the start moves
+    Span span;
+};
+
 void expandSeries(icalcomponent* root, icalcomponent* master,
                   const QList<icalcomponent*>& overrides, const Expansion& e)
 {
@@ -697,48 +877,108 @@ void expandSeries(icalcomponent* root, icalcomponent* master,
     for (icalproperty* p : propertiesOf(master, ICAL_EXDATE_PROPERTY))
         skipped.insert(
             toQt(zonedTime(p, icalproperty_get_exdate(p), root), e.zone).toSecsSinceEpoch());
+    QList<LaterChange> later;
     for (icalcomponent* o : overrides) {
-        icalproperty* id = first(o, ICAL_RECURRENCEID_PROPERTY);
-        skipped.insert(toQt(zonedTime(id, icalproperty_get_recurrenceid(id), root), e.zone)
-                           .toSecsSinceEpoch());
+        const QDateTime id = recurrenceIdOf(o, root, e.zone);
+        skipped.insert(id.toSecsSinceEpoch());
+        if (changesLaterOccurrences(o)) {
+            const Span changed = spanOf(o, root, e.zone);
+            later << LaterChange{id, o, id.secsTo(changed.start), changed};
+        }
     }
+    std::sort(later.begin(), later.end(),
+              [](const LaterChange& a, const LaterChange& b) { return a.from < b.from; });
 
-    QList<QDateTime> starts;
+    // How far before the window an occurrence may start and still reach into it, and how far
+    // after it one may start that a change moves back into it.
+    qint64 reach = span.isAllDay ? (span.days + 1) * 86400 : span.seconds;
+    qint64 pullBack = 0;
+    for (const LaterChange& change : later) {
+        const qint64 length =
+            change.span.isAllDay ? (change.span.days + 1) * 86400 : change.span.seconds;
+        reach = std::max(reach, length + std::max<qint64>(0, change.shift));
+        pullBack = std::max(pullBack, -change.shift);
+    }
+    const QDateTime seek = e.from.addSecs(-reach);
+    const QDateTime until = e.to.addSecs(pullBack);
+
+    QList<SeriesStart> starts;
     if (icalproperty* rrule = first(master, ICAL_RRULE_PROPERTY)) {
-        if (icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(rrule), start)) {
-            // Bounded however the rule reads: a rule from long ago stops after this many steps.
+        const icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+        if (icalrecur_iterator* it = icalrecur_iterator_new(rule, start)) {
+            if (rule.count == 0 && isSubDaily(rule.freq) && seek > span.start)
+                icalrecur_iterator_set_start(it, sameKindOfTime(seek, start, e.zone));
+            // Bounded however the rule reads: a rule from long ago stops after this many steps,
+            // and one that fills the window stops once the window has its share.
+            qsizetype inWindow = 0;
             for (int step = 0; step < 20 * VdirEventStore::maximumOccurrences; ++step) {
                 const icaltimetype next = icalrecur_iterator_next(it);
                 if (icaltime_is_null_time(next))
                     break;
                 const QDateTime occurrence = toQt(next, e.zone);
-                if (occurrence >= e.to)
+                if (occurrence >= until)
                     break;
-                starts << occurrence;
+                if (occurrence < seek)
+                    continue;
+                starts << SeriesStart{occurrence, {}};
+                if (occurrence.addSecs(reach) > e.from &&
+                    ++inWindow >= VdirEventStore::maximumOccurrences + skipped.size())
+                    break;
             }
             icalrecur_iterator_free(it);
         }
     } else {
-        starts << span.start;
+        starts << SeriesStart{span.start, {}};
     }
     for (icalproperty* p : propertiesOf(master, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
-        const icaltimetype time =
-            icaltime_is_null_time(value.time) ? value.period.start : value.time;
-        starts << toQt(zonedTime(p, time, root), e.zone);
+        if (!icaltime_is_null_time(value.time)) {
+            starts << SeriesStart{toQt(zonedTime(p, value.time, root), e.zone), {}};
+            continue;
+        }
+        // A period keeps its own length: to its end, or for its duration.
+        const QDateTime at = toQt(zonedTime(p, value.period.start, root), e.zone);
+        QDateTime end;
+        if (!icaltime_is_null_time(value.period.end))
+            end = toQt(zonedTime(p, value.period.end, root), e.zone);
+        else
+            end = at.addSecs(icaldurationtype_as_int(value.period.duration));
+        starts << SeriesStart{at, std::max(at, end)};
     }
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const SeriesStart& a, const SeriesStart& b) { return a.at < b.at; });
+    starts.erase(
+        std::unique(starts.begin(), starts.end(),
+                    [](const SeriesStart& a, const SeriesStart& b) { return a.at == b.at; }),
+        starts.end());
 
     int emitted = 0;
-    for (const QDateTime& occurrence : starts) {
-        if (skipped.contains(occurrence.toSecsSinceEpoch()))
+    for (const SeriesStart& occurrence : starts) {
+        if (skipped.contains(occurrence.at.toSecsSinceEpoch()))
             continue;
-        const QDateTime end = span.isAllDay ? occurrence.toTimeZone(e.zone).addDays(span.days)
-                                            : occurrence.addSecs(span.seconds);
-        if (!overlaps(occurrence, end, e.from, e.to))
-            continue;
-        e.out << convert(master, master, e, occurrence, end, span.isAllDay, occurrence);
+        const auto change = std::find_if(later.rbegin(), later.rend(), [&](const LaterChange& c) {
+            return c.from < occurrence.at;
+        });
+        if (change != later.rend()) {
+            const QDateTime moved = occurrence.at.addSecs(change->shift);
+            const QDateTime end = change->span.isAllDay
+                                      ? moved.toTimeZone(e.zone).addDays(change->span.days)
+                                      : moved.addSecs(change->span.seconds);
+            if (!overlaps(moved, end, e.from, e.to))
+                continue;
+            EventStoreEvent converted = convert(change->component, master, e, moved, end,
+                                                change->span.isAllDay, occurrence.at);
+            converted.isDetached = true;
+            e.out << converted;
+        } else {
+            QDateTime end = occurrence.end;
+            if (!end.isValid())
+                end = span.isAllDay ? occurrence.at.toTimeZone(e.zone).addDays(span.days)
+                                    : occurrence.at.addSecs(span.seconds);
+            if (!overlaps(occurrence.at, end, e.from, e.to))
+                continue;
+            e.out << convert(master, master, e, occurrence.at, end, span.isAllDay, occurrence.at);
+        }
         if (++emitted >= VdirEventStore::maximumOccurrences)
             break;
     }
@@ -773,9 +1013,7 @@ void expandFile(icalcomponent* root, const Expansion& e)
             const Span span = spanOf(o, root, e.zone);
             if (!overlaps(span.start, span.end, e.from, e.to))
                 continue;
-            icalproperty* id = first(o, ICAL_RECURRENCEID_PROPERTY);
-            const QDateTime occurrence =
-                toQt(zonedTime(id, icalproperty_get_recurrenceid(id), root), e.zone);
+            const QDateTime occurrence = recurrenceIdOf(o, root, e.zone);
             EventStoreEvent converted =
                 convert(o, master, e, span.start, span.end, span.isAllDay, occurrence);
             converted.isDetached = true;
@@ -789,6 +1027,7 @@ void expandFile(icalcomponent* root, const Expansion& e)
 QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDateTime& to) const
 {
     QList<EventStoreEvent> list;
+    const QPair<qint64, qint64> window{from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()};
     for (const EventStoreCalendar& calendar : calendars()) {
         const QDir folder(calendar.identifier);
         for (const QString& name :
@@ -799,8 +1038,22 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDate
             const auto file = parsed(path);
             if (!file || !file->root)
                 continue;
-            expandFile(file->root.get(),
-                       Expansion{path, calendar.identifier, zone_, from, to, list});
+            const std::lock_guard guard(file->use);
+            if (!file->hasSeries) {
+                expandFile(file->root.get(),
+                           Expansion{path, calendar.identifier, zone_, from, to, list});
+                continue;
+            }
+            auto known = file->windows.constFind(window);
+            if (known == file->windows.constEnd()) {
+                QList<EventStoreEvent> expanded;
+                expandFile(file->root.get(),
+                           Expansion{path, calendar.identifier, zone_, from, to, expanded});
+                if (file->windows.size() >= cachedWindowsPerFile)
+                    file->windows.clear();
+                known = file->windows.insert(window, expanded);
+            }
+            list += *known;
         }
     }
     return list;
@@ -814,6 +1067,7 @@ std::optional<EventStoreEvent> VdirEventStore::event(const QString& identifier) 
     const auto file = parsed(key->path);
     if (!file || !file->root)
         return std::nullopt;
+    const std::lock_guard guard(file->use);
     for (icalcomponent* e : eventsOf(file->root.get())) {
         if (text(icalcomponent_get_uid(e)) != key->uid || first(e, ICAL_RECURRENCEID_PROPERTY))
             continue;
@@ -866,6 +1120,11 @@ std::optional<QString> VdirEventStore::save(const EventStoreEvent& event, EventS
     const auto key = keyOf(event.identifier);
     if (!key)
         return goneMessage;
+    // Read afresh after any write of ours, even one the size and time would not tell.
+    const auto forget = qScopeGuard([&] {
+        const std::lock_guard guard(lock_);
+        cache_.remove(key->path);
+    });
     OpenFile file = openForWriting(key->path, key->uid);
     if (file.error)
         return file.error;
@@ -939,6 +1198,11 @@ std::optional<QString> VdirEventStore::remove(const EventStoreEvent& event, Even
     const auto key = keyOf(event.identifier);
     if (!key)
         return goneMessage;
+    // Read afresh after any write of ours, even one the size and time would not tell.
+    const auto forget = qScopeGuard([&] {
+        const std::lock_guard guard(lock_);
+        cache_.remove(key->path);
+    });
     OpenFile file = openForWriting(key->path, key->uid);
     if (file.error)
         return file.error;
@@ -949,7 +1213,6 @@ std::optional<QString> VdirEventStore::remove(const EventStoreEvent& event, Even
     if (!series || (span == EventStoreSpan::futureEvents && fromFirst)) {
         if (!QFile::remove(key->path))
             return QStringLiteral("Couldn't remove the event's file.");
-        cache_.remove(key->path);
         return std::nullopt;
     }
     if (span == EventStoreSpan::futureEvents) {
@@ -991,10 +1254,13 @@ std::optional<QString> VdirEventStore::removeCalendar(const QString& identifier)
 
 void VdirEventStore::setFolders(const QStringList& roots)
 {
-    roots_.clear();
-    for (const QString& root : roots)
-        roots_ << QDir(root).absolutePath();
-    cache_.clear();
+    {
+        const std::lock_guard guard(lock_);
+        roots_.clear();
+        for (const QString& root : roots)
+            roots_ << QDir(root).absolutePath();
+        cache_.clear();
+    }
     watchFolders();
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 
 class QFileSystemWatcher;
 
@@ -18,7 +19,9 @@ namespace Platform::linux_backend {
 // it one event with its repeat rule and changed occurrences. Read and written through libical;
 // nothing but the file of the event being changed is ever written, always atomically, and a
 // file that does not parse is skipped, never rewritten. Access is always full: the files are
-// the user's own.
+// the user's own. Reading (`calendars`, `calendar`, `events`, `event`) may happen on any
+// thread, so the calendar model can load a folder of many files off the main thread; writing
+// and the folder settings stay on the main thread.
 class VdirEventStore final : public QObject, public EventStore {
 public:
     // `zone` is where floating and all-day times and new events are read and written.
@@ -43,8 +46,13 @@ public:
 
     // Files larger than this are never parsed.
     static constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
-    // Occurrences of one series in one query, at most.
-    static constexpr int maximumOccurrences = 10000;
+    // Occurrences of one series in one query, at most: an endless rule every second gives a
+    // month's window no more than this.
+    static constexpr int maximumOccurrences = 1000;
+    // Windows whose expansion the file of a repeating event keeps; the panel asks for a handful
+    // of months at a time.
+    static constexpr int cachedWindowsPerFile = 32;
+    bool readsOffMainThread() const override { return true; }
 
     struct ParsedFile;
 
@@ -52,7 +60,11 @@ private:
     std::shared_ptr<const ParsedFile> parsed(const QString& path) const;
     void watchFolders();
 
+    QStringList roots() const;
+
     QTimeZone zone_;
+    // Guards `roots_` and `cache_`, which readers on other threads share.
+    mutable std::mutex lock_;
     QStringList roots_;
     mutable QHash<QString, std::shared_ptr<const ParsedFile>> cache_;
     std::function<void()> changeHandler_;

@@ -1,0 +1,25 @@
+#pragma once
+
+// Waiting for the calendar model's reads of a calendar folder, which run off the main thread
+// and land through the event loop.
+
+#include "Calendar/CalendarModel.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+// Runs the event loop until every read under way has landed.
+inline void waitForCalendarReads(CalendarModel& model)
+{
+    while (model.isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// What `read` gives once the reads it asks for (a month not yet read, say) have landed.
+template <typename Read> auto afterCalendarReads(CalendarModel& model, Read read)
+{
+    waitForCalendarReads(model);
+    read();
+    waitForCalendarReads(model);
+    return read();
+}
