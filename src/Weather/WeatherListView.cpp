@@ -75,18 +75,11 @@ LocationCTA::LocationCTA(WeatherModel& model, QWidget* parent) : QWidget(parent)
     picker_ = new WeatherCityPicker(model, this);
     column->addWidget(picker_);
     connect(button_, &QPushButton::clicked, this, [this] {
-        switch (WeatherLocationText::prompt(model_.authorizationStatus(),
-                                            WeatherFetcher::canOpenSystemLocationSettings())
-                    .action) {
-        case WeatherLocationText::Action::openSettings:
-            WeatherFetcher::openSystemLocationSettings();
-            break;
-        case WeatherLocationText::Action::allowAccess:
-            model_.requestLocationAccess();
-            break;
-        case WeatherLocationText::Action::none:
-            break;
-        }
+        WeatherLocationText::follow(
+            WeatherLocationText::prompt(model_.authorizationStatus(),
+                                        WeatherFetcher::canOpenSystemLocationSettings())
+                .action,
+            model_);
     });
     connect(&model_, &WeatherModel::authorizationChanged, this, &LocationCTA::refresh);
     refresh();

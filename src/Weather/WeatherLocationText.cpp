@@ -1,5 +1,8 @@
 #include "Weather/WeatherLocationText.h"
 
+#include "Weather/WeatherFetcher.h"
+#include "Weather/WeatherModel.h"
+
 using Platform::LocationAuthorization;
 
 namespace WeatherLocationText {
@@ -36,6 +39,20 @@ bool canHaveLocation(LocationAuthorization status)
 {
     return status == LocationAuthorization::authorized ||
            status == LocationAuthorization::notDetermined;
+}
+
+void follow(Action action, WeatherModel& model)
+{
+    switch (action) {
+    case Action::openSettings:
+        WeatherFetcher::openSystemLocationSettings();
+        break;
+    case Action::allowAccess:
+        model.requestLocationAccess();
+        break;
+    case Action::none:
+        break;
+    }
 }
 
 QString failure(LocationAuthorization status)

@@ -120,18 +120,11 @@ WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
             model_.useMyLocation();
             return;
         }
-        switch (WeatherLocationText::prompt(model_.authorizationStatus(),
-                                            WeatherFetcher::canOpenSystemLocationSettings())
-                    .action) {
-        case WeatherLocationText::Action::openSettings:
-            WeatherFetcher::openSystemLocationSettings();
-            break;
-        case WeatherLocationText::Action::allowAccess:
-            model_.requestLocationAccess();
-            break;
-        case WeatherLocationText::Action::none:
-            break;
-        }
+        WeatherLocationText::follow(
+            WeatherLocationText::prompt(model_.authorizationStatus(),
+                                        WeatherFetcher::canOpenSystemLocationSettings())
+                .action,
+            model_);
     });
     connect(&model_, &WeatherModel::changed, this, &WeatherSettings::refresh);
     refresh();

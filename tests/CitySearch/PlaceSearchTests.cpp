@@ -373,8 +373,6 @@ TEST_F(OnlinePlaceSearchTest, SearchesOnlineByDefaultUnlessTheInformationListSay
         else
             sim.process->environment.remove(QStringLiteral("APP_STORE"));
         const auto endpoint = OpenMeteoPlaceSearch::configuredEndpoint();
-        EXPECT_EQ(endpoint.has_value(), c.endpoint.has_value());
-        if (endpoint && c.endpoint)
-            EXPECT_EQ(*endpoint, QUrl(*c.endpoint));
+        EXPECT_EQ(endpoint, c.endpoint ? std::optional<QUrl>(QUrl(*c.endpoint)) : std::nullopt);
     }
 }

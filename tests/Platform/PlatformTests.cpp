@@ -4,6 +4,7 @@
 #include "Support/WaitFor.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,7 @@ TEST_F(SimPlatformTest, TheLocationSettingsPageOpensOnlyWhereTheDesktopHasOne)
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
     const QByteArray savedPath = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
     Platform::linux_backend::LoggedSettingsPanes panes;
 
     qputenv("PATH", bin.path().toUtf8());
@@ -88,17 +90,17 @@ TEST_F(SimPlatformTest, TheLocationSettingsPageOpensOnlyWhereTheDesktopHasOne)
 
     QFile program(bin.filePath(QStringLiteral("gnome-control-center")));
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-    program.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/asked.tmp\"\n"
-                  "mv \"$(dirname \"$0\")/asked.tmp\" \"$(dirname \"$0\")/asked\"\n");
+    // PATH holds only this folder, so the script names the tools it needs in full.
+    const QByteArray asked = bin.filePath(QStringLiteral("asked")).toUtf8();
+    program.write("#!/bin/sh\necho \"$@\" > '" + asked + ".tmp' && /bin/mv '" + asked + ".tmp' '" +
+                  asked + "'\n");
     program.close();
     program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(panes.canOpen(location));
     EXPECT_FALSE(panes.canOpen(loginItems)) << "no other pane has a page here";
     panes.open(location);
-    const QString asked = bin.filePath(QStringLiteral("asked"));
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(asked); }, 10000));
-    QFile answer(asked);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(QString::fromUtf8(asked)); }, 10000));
+    QFile answer(QString::fromUtf8(asked));
     ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
     EXPECT_EQ(answer.readAll(), "location\n");
-    qputenv("PATH", savedPath);
 }
