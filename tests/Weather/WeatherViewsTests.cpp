@@ -99,15 +99,14 @@ TEST_F(WeatherViewsTest, EveryViewAsksForALocationInTheSameWordsPerStatus)
         EXPECT_EQ(pane.statusButtonTitle(), c.button);
     }
 
-    // The settings page opens as the desktop's own program; no panel leaves its level.
-    sim.location->status = Authorization::denied;
+    // The settings page opens as the desktop's own program (never in an isolated run); no
+    // panel leaves its level either way.
     sim.settingsPanes->openable = {page};
-    WeatherModel model;
-    WeatherListView view(model);
     const int stepAsides = SystemPrompt::stepAsideCount();
-    for (auto* button : view.locationPrompt()->findChildren<QAbstractButton*>())
-        if (button->text() == QStringLiteral("Open Location Settings…"))
-            button->click();
+    WeatherFetcher::openSystemLocationSettings();
+    EXPECT_TRUE(sim.settingsPanes->opened.isEmpty()) << "isolated";
+    sim.process->environment.remove(QStringLiteral("APP_STORE"));
+    WeatherFetcher::openSystemLocationSettings();
     EXPECT_EQ(sim.settingsPanes->opened, QList<QUrl>{page});
     EXPECT_EQ(SystemPrompt::stepAsideCount(), stepAsides);
 }
