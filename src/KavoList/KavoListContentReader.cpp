@@ -2,14 +2,11 @@
 
 #include "Clipboard/ClipboardMonitor.h"
 #include "KavoListKit/KavoListGifLink.h"
+#include "Platform/Http.h"
+#include "Platform/Platform.h"
 #include "Platform/RegularFile.h"
 
 #include <QMimeDatabase>
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 
 namespace {
 
@@ -70,60 +67,16 @@ void KavoListContentReader::fetchGIF(const QUrl& url, QObject* context,
         done(QByteArray());
         return;
     }
-    // One manager per download: nothing it learns (cookies, cache, credentials) outlives it.
-    auto* manager = new QNetworkAccessManager(context);
-    manager->setCookieJar(nullptr);
-    manager->setCache(nullptr);
-    manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkRequest request(url);
-    request.setMaximumRedirectsAllowed(maximumRedirects);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(timeoutMilliseconds);
-    QNetworkReply* reply = manager->get(request);
-    auto body = std::make_shared<QByteArray>();
-    auto finished = std::make_shared<bool>(false);
-    QPointer<QObject> alive(context);
-    const auto finish = [manager, finished, alive, done](const QByteArray& result) {
-        if (*finished)
-            return;
-        *finished = true;
-        manager->deleteLater();
-        if (alive)
-            done(result);
-    };
-    // Credentials are never given: a server that asks gets nothing.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, manager, [reply, finish] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > gifByteLimit) {
-            finish(QByteArray());
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, manager, [reply, body, finish] {
-        *body += reply->readAll();
-        if (body->size() > gifByteLimit) {
-            finish(QByteArray());
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, body, finish] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            finish(QByteArray());
-            return;
-        }
-        *body += reply->readAll();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status < 200 || status > 299 || body->size() > gifByteLimit ||
-            !(body->startsWith("GIF87a") || body->startsWith("GIF89a"))) {
-            finish(QByteArray());
-            return;
-        }
-        finish(*body);
-    });
+    Platform::HttpRequest request;
+    request.url = url;
+    request.maximumBytes = gifByteLimit;
+    request.timeoutMilliseconds = timeoutMilliseconds;
+    // A picture link the user pasted carries no key, so plain http to any host is fine; a
+    // redirect still never leaves https.
+    request.allowsPlainHttp = true;
+    request.maximumRedirects = maximumRedirects;
+    Platform::http().get(request, context,
+                         [done = std::move(done)](const Platform::HttpResponse& r) {
+                             done(r.ok() && isGIFBytes(r.body) ? r.body : QByteArray());
+                         });
 }

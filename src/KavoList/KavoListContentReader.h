@@ -1,9 +1,10 @@
 #pragma once
 
 // Reads what the New Item editor is given: the GIF link in pasted content, and the download of
-// that GIF. The download keeps nothing (no cookies, no cache, no credentials), follows at most
-// five redirects and never from https to http, stops as soon as the body passes 52,428,800
-// bytes, declared or received, and answers only real GIF bytes. Main thread.
+// that GIF. The download goes through `Platform::http()`: it keeps nothing (no cookies, no
+// cache, no credentials), follows at most five redirects and never from https to http, stops
+// as soon as the body passes 52,428,800 bytes, declared or received, and answers only real GIF
+// bytes. Main thread.
 
 #include "ClipboardHistoryKit/ClipValues.h"
 #include "Platform/Pasteboard.h"

@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-bool Http::isAllowed(const QUrl& url)
+bool Http::isAllowed(const QUrl& url, bool plainHttpAnywhere)
 {
     if (!url.isValid() || url.host().isEmpty())
         return false;
@@ -13,11 +13,24 @@ bool Http::isAllowed(const QUrl& url)
         return true;
     if (scheme != QLatin1String("http"))
         return false;
+    return plainHttpAnywhere || isLoopback(url);
+}
+
+bool Http::isLoopback(const QUrl& url)
+{
     const QString host = url.host();
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
+}
+
+bool Http::isAllowedRedirect(const QUrl& from, const QUrl& to, bool plainHttpAnywhere)
+{
+    const bool leavesHttps =
+        from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+        to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+    return !leavesHttps && isAllowed(to, plainHttpAnywhere);
 }
 
 QString Http::describe(const HttpResponse& response)

@@ -6,8 +6,7 @@
 #include "Platform/Http.h"
 #include "Platform/PlaceSearch.h"
 #include "Platform/Platform.h"
-
-#include <QStandardPaths>
+#include "Platform/SettingsPanes.h"
 
 using Platform::LocationAuthorization;
 
@@ -142,11 +141,14 @@ void WeatherFetcher::fetch(const Coordinate& location, std::function<void(const 
 
 bool WeatherFetcher::canOpenSystemLocationSettings()
 {
-    // GNOME Settings is the one desktop settings app with a location privacy page.
-    return !QStandardPaths::findExecutable(QStringLiteral("gnome-control-center")).isEmpty();
+    return Platform::settingsPanes().canOpen(QUrl(locationSettingsUrl));
 }
 
 void WeatherFetcher::openSystemLocationSettings()
 {
-    SystemPrompt::openSettings(QUrl(locationSettingsUrl));
+    // The page opens as a window of its own program, which the desktop stacks as it does any
+    // new window; the panels keep their levels.
+    if (AppStoreOverride::isOverridden() || !canOpenSystemLocationSettings())
+        return;
+    Platform::settingsPanes().open(QUrl(locationSettingsUrl));
 }

@@ -59,7 +59,8 @@ public:
     void reverseGeocode(const Coordinate& location, std::function<void(std::optional<Place>)> done);
     void fetch(const Coordinate& location, std::function<void(const FetchResult&)> done);
 
-    // The desktop's location settings, where it has a page for them.
+    // The desktop's location settings, where it has a page for them (never in an isolated
+    // run); the floating panels keep their levels.
     static bool canOpenSystemLocationSettings();
     static void openSystemLocationSettings();
 

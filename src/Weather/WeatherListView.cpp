@@ -12,6 +12,7 @@
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"
 #include "Weather/WeatherForecastLists.h"
+#include "Weather/WeatherLocationText.h"
 #include "Weather/WeatherModel.h"
 #include "Weather/WeatherPanelController.h"
 
@@ -35,11 +36,6 @@ void hidePanel()
 {
     if (ListPanel* panel = WeatherPanelController::shared().panel())
         panel->orderOut();
-}
-
-bool refused(Authorization status)
-{
-    return status == Authorization::denied || status == Authorization::restricted;
 }
 
 } // namespace
@@ -79,10 +75,11 @@ LocationCTA::LocationCTA(WeatherModel& model, QWidget* parent) : QWidget(parent)
     picker_ = new WeatherCityPicker(model, this);
     column->addWidget(picker_);
     connect(button_, &QPushButton::clicked, this, [this] {
-        if (refused(model_.authorizationStatus()))
-            WeatherFetcher::openSystemLocationSettings();
-        else
-            model_.requestLocationAccess();
+        WeatherLocationText::follow(
+            WeatherLocationText::prompt(model_.authorizationStatus(),
+                                        WeatherFetcher::canOpenSystemLocationSettings())
+                .action,
+            model_);
     });
     connect(&model_, &WeatherModel::authorizationChanged, this, &LocationCTA::refresh);
     refresh();
@@ -90,25 +87,11 @@ LocationCTA::LocationCTA(WeatherModel& model, QWidget* parent) : QWidget(parent)
 
 void LocationCTA::refresh()
 {
-    const Authorization status = model_.authorizationStatus();
-    if (status == Authorization::restricted) {
-        // No location service on this computer: a city is the only way.
-        description_->setText(QStringLiteral(
-            "Tolvane can't find your location on this computer — choose a city instead."));
-        button_->setVisible(false);
-        return;
-    }
-    if (status == Authorization::denied) {
-        description_->setText(QStringLiteral(
-            "Location access is off for Tolvane — turn it on, or choose a city instead."));
-        button_->setText(QStringLiteral("Open Location Settings…"));
-        button_->setVisible(WeatherFetcher::canOpenSystemLocationSettings());
-        return;
-    }
-    description_->setText(
-        QStringLiteral("Allow location access, or choose a city, to see the forecast."));
-    button_->setText(QStringLiteral("Allow Location Access"));
-    button_->setVisible(true);
+    const auto prompt = WeatherLocationText::prompt(
+        model_.authorizationStatus(), WeatherFetcher::canOpenSystemLocationSettings());
+    description_->setText(prompt.message);
+    button_->setText(prompt.buttonTitle);
+    button_->setVisible(prompt.action != WeatherLocationText::Action::none);
 }
 
 QString LocationCTA::descriptionText() const

@@ -7,6 +7,7 @@
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/UserDefaults.h"
+#include "Weather/WeatherLocationText.h"
 #include "Weather/WeatherStore.h"
 #include "WeatherForecastKit/WeatherSamples.h"
 
@@ -55,6 +56,10 @@ WeatherModel::WeatherModel(QObject* parent)
     };
     refreshTimer_.setInterval(refreshIntervalMilliseconds);
     connect(&refreshTimer_, &QTimer::timeout, this, &WeatherModel::refreshTimerFired);
+    // Kept weather of "My Location" that no location can refresh now is said to be stale,
+    // never shown as if current.
+    if (snapshot_ && !manualCityDisplayName() && !isAuthorized())
+        fetchError_ = WeatherLocationText::failure(authorizationStatus_);
     for (auto signal : {&WeatherModel::snapshotChanged, &WeatherModel::forecastChanged,
                         &WeatherModel::fetchErrorChanged, &WeatherModel::refreshingChanged,
                         &WeatherModel::selectionChanged, &WeatherModel::authorizationChanged,
@@ -245,17 +250,17 @@ void WeatherModel::refresh(std::function<void()> done)
         return;
     }
     const quint64 generation = sourceGeneration_;
-    fetcher_.currentLocation([self, generation, done,
-                              finish](std::optional<Platform::Coordinate> location) {
-        if (!self || generation != self->sourceGeneration_)
-            return finish();
-        if (!location) {
-            if (self->isAuthorized())
-                self->setFetchError(QStringLiteral("Couldn't determine your current location."));
-            return finish();
-        }
-        self->refreshAt(*location, done);
-    });
+    fetcher_.currentLocation(
+        [self, generation, done, finish](std::optional<Platform::Coordinate> location) {
+            if (!self || generation != self->sourceGeneration_)
+                return finish();
+            if (!location) {
+                if (self->isAuthorized())
+                    self->setFetchError(WeatherLocationText::failure(Authorization::authorized));
+                return finish();
+            }
+            self->refreshAt(*location, done);
+        });
 }
 
 void WeatherModel::beginRefresh()
@@ -390,28 +395,62 @@ void WeatherModel::useCity(const ResolvedCity& city, std::function<void()> done)
 
 void WeatherModel::useMyLocation(std::function<void()> done)
 {
-    ++sourceGeneration_;
-    setManualCity(std::nullopt, std::nullopt);
-    save();
-    requestLocationAccess(std::move(done));
+    // The city stays until a location has come: a refusal or a failure only says so.
+    askForLocation(true, std::move(done));
 }
 
 void WeatherModel::requestLocationAccess(std::function<void()> done)
 {
+    askForLocation(false, std::move(done));
+}
+
+void WeatherModel::askForLocation(bool reportRefusal, std::function<void()> done)
+{
     QPointer<WeatherModel> self(this);
-    fetcher_.requestAuthorizationIfNeeded([self, done] {
+    fetcher_.requestAuthorizationIfNeeded([self, reportRefusal, done] {
         if (self) {
             self->setAuthorizationStatus(self->fetcher_.authorizationStatus());
             if (self->isAuthorized()) {
-                if (self->manualCityName_ || self->manualCity_)
-                    ++self->sourceGeneration_;
-                self->setManualCity(std::nullopt, std::nullopt);
-                self->save();
-                self->startPollingIfPossible();
+                self->switchToCurrentLocation(done);
+                return;
             }
+            if (reportRefusal)
+                self->setFetchError(WeatherLocationText::failure(self->authorizationStatus_));
         }
         if (done)
             done();
+    });
+}
+
+void WeatherModel::switchToCurrentLocation(std::function<void()> done)
+{
+    if (!manualCityName_ && !manualCity_) {
+        startPollingIfPossible();
+        if (done)
+            done();
+        return;
+    }
+    QPointer<WeatherModel> self(this);
+    const quint64 generation = sourceGeneration_;
+    fetcher_.currentLocation([self, generation, done](std::optional<Platform::Coordinate> at) {
+        const auto finish = [done] {
+            if (done)
+                done();
+        };
+        if (!self || generation != self->sourceGeneration_)
+            return finish();
+        if (!at) {
+            self->setFetchError(WeatherLocationText::failure(Authorization::authorized));
+            return finish();
+        }
+        ++self->sourceGeneration_;
+        self->setManualCity(std::nullopt, std::nullopt);
+        self->save();
+        self->refreshAt(*at, [self, finish] {
+            if (self)
+                self->startPollingIfPossible();
+            finish();
+        });
     });
 }
 

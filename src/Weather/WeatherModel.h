@@ -81,9 +81,12 @@ public:
                  std::function<void(bool)> done = {});
     // Makes the city the manual city, saves, fetches its weather, starts polling.
     void useCity(const ResolvedCity& city, std::function<void()> done = {});
-    // Drops the manual city, saves, then asks for location access.
+    // Asks for location access if needed, then the location; once one came the manual city
+    // is dropped, saved and the weather refreshed there. A refusal or no location keeps the
+    // city and sets the failure text.
     void useMyLocation(std::function<void()> done = {});
-    // Asks for location permission if needed; once authorized, the current location is used.
+    // Asks for location permission if needed; once authorized, the current location is used
+    // (a manual city gives way only when a location came).
     void requestLocationAccess(std::function<void()> done = {});
     // An immediate refresh and the hourly timer, when allowed.
     void startPollingIfPossible();
@@ -117,6 +120,10 @@ signals:
 
 private:
     void authorizationArrived(Authorization status);
+    // Asks for the permission if needed; once authorized, switches to the current location.
+    void askForLocation(bool reportRefusal, std::function<void()> done);
+    // A manual city gives way only once a location came.
+    void switchToCurrentLocation(std::function<void()> done);
     void setFetchError(std::optional<QString> error);
     void setManualCity(std::optional<QString> name, std::optional<ResolvedCity> city);
     void setAuthorizationStatus(Authorization status);

@@ -4,6 +4,7 @@
 #include "Platform/Symbols.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"
+#include "Weather/WeatherLocationText.h"
 #include "Weather/WeatherModel.h"
 
 #include <QButtonGroup>
@@ -115,13 +116,15 @@ WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
     column->addStretch(1);
 
     connect(statusButton_, &QPushButton::clicked, this, [this] {
-        if (model_.manualCityDisplayName())
+        if (model_.manualCityDisplayName()) {
             model_.useMyLocation();
-        else if (model_.authorizationStatus() == Authorization::denied ||
-                 model_.authorizationStatus() == Authorization::restricted)
-            WeatherFetcher::openSystemLocationSettings();
-        else
-            model_.requestLocationAccess();
+            return;
+        }
+        WeatherLocationText::follow(
+            WeatherLocationText::prompt(model_.authorizationStatus(),
+                                        WeatherFetcher::canOpenSystemLocationSettings())
+                .action,
+            model_);
     });
     connect(&model_, &WeatherModel::changed, this, &WeatherSettings::refresh);
     refresh();
@@ -151,21 +154,17 @@ void WeatherSettings::refresh()
     if (const auto city = model_.manualCityDisplayName()) {
         text = QStringLiteral("Using ") + *city;
         symbol = QStringLiteral("mappin.circle");
-        button = QStringLiteral("Use My Location Instead");
+        // Offered only while the computer can give a location at all.
+        if (WeatherLocationText::canHaveLocation(status))
+            button = QStringLiteral("Use My Location Instead");
     } else if (status == Authorization::authorized) {
         text = QStringLiteral("Using My Location");
         symbol = QStringLiteral("location.circle");
-    } else if (status == Authorization::restricted) {
-        text = QStringLiteral(
-            "Tolvane can't find your location on this computer — choose a city instead.");
-    } else if (status == Authorization::denied) {
-        text = QStringLiteral("Location access is off for Tolvane. Turn it on in your desktop's "
-                              "privacy settings, or choose a city below.");
-        if (WeatherFetcher::canOpenSystemLocationSettings())
-            button = QStringLiteral("Open Location Settings…");
     } else {
-        text = QStringLiteral("Not yet granted");
-        button = QStringLiteral("Allow Location Access");
+        const auto prompt =
+            WeatherLocationText::prompt(status, WeatherFetcher::canOpenSystemLocationSettings());
+        text = prompt.message;
+        button = prompt.buttonTitle;
     }
     status_->setText(text);
     setSymbol(statusIcon_, symbol);

@@ -8,6 +8,7 @@
 #include "Platform/Symbols.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"
+#include "Weather/WeatherLocationText.h"
 #include "Weather/WeatherModel.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
@@ -379,14 +380,6 @@ void ContextLine::refresh()
     }
 }
 
-QString LocationPrompt::message(bool denied)
-{
-    return denied
-               ? QStringLiteral("Location access is off for Tolvane \u2014 turn it on, or choose a "
-                                "city, to see the forecast.")
-               : QStringLiteral("Allow location access, or choose a city, to see the forecast.");
-}
-
 LocationPrompt::LocationPrompt(const PanelContext& context, QWidget* parent) : QWidget(parent)
 {
     setFixedWidth(340);
@@ -394,27 +387,26 @@ LocationPrompt::LocationPrompt(const PanelContext& context, QWidget* parent) : Q
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(8);
     auto& weather = *context.weather;
-    const auto status = weather.authorizationStatus();
-    const bool denied = status == Platform::LocationAuthorization::denied ||
-                        status == Platform::LocationAuthorization::restricted;
+    // The same words and the same way out as every other weather view.
+    const auto prompt = WeatherLocationText::prompt(
+        weather.authorizationStatus(), WeatherFetcher::canOpenSystemLocationSettings());
     auto* messageRow = new QHBoxLayout;
     messageRow->setSpacing(6);
     messageRow->addWidget(
         symbolLabel(QStringLiteral("location.slash"), 13, PanelStyle::secondary(this), this), 0,
         Qt::AlignTop);
-    auto* text = PanelStyle::label(message(denied), PanelStyle::font(13), this, true);
+    auto* text = PanelStyle::label(prompt.message, PanelStyle::font(13), this, true);
     text->setWordWrap(true);
     messageRow->addWidget(text, 1);
     column->addLayout(messageRow);
     WeatherModel* model = &weather;
-    if (!denied) {
-        auto* allow = new QPushButton(QStringLiteral("Allow Location Access"), this);
+    if (prompt.action == WeatherLocationText::Action::allowAccess) {
+        auto* allow = new QPushButton(prompt.buttonTitle, this);
         connect(allow, &QPushButton::clicked, allow, [model] { model->requestLocationAccess(); });
         floatingTestFrame(allow, QStringLiteral("wc.location.allow"));
         column->addWidget(allow, 0, Qt::AlignLeft);
-    } else if (WeatherFetcher::canOpenSystemLocationSettings()) {
-        // Only where the desktop has a location page to open.
-        auto* settings = new QPushButton(QStringLiteral("Open Location Settings…"), this);
+    } else if (prompt.action == WeatherLocationText::Action::openSettings) {
+        auto* settings = new QPushButton(prompt.buttonTitle, this);
         connect(settings, &QPushButton::clicked, settings,
                 [] { WeatherFetcher::openSystemLocationSettings(); });
         floatingTestFrame(settings, QStringLiteral("wc.location.settings"));

@@ -85,6 +85,5 @@ private:
 class LocationPrompt final : public QWidget {
     Q_OBJECT
 public:
-    static QString message(bool denied);
     explicit LocationPrompt(const PanelContext& context, QWidget* parent = nullptr);
 };

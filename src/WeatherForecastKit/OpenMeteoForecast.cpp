@@ -1,5 +1,6 @@
 #include "WeatherForecastKit/OpenMeteoForecast.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +27,21 @@ std::optional<double> at(const QJsonObject& block, const char* key, qsizetype in
     if (index >= array.size())
         return std::nullopt;
     return finite(array.at(index));
+}
+
+// The start, in the place's zone, of the calendar date a day's time stands for. The service
+// writes every day of an answer as local midnight at the one UTC offset of the answer, whatever
+// the zone's offset on that day, so the date is the UTC date of the time shifted by that offset;
+// reading the time as an instant in the zone would put a day after a clock change on the
+// neighbouring date.
+double dayStart(double serviceTime, qint64 answerOffsetSeconds, const QTimeZone& zone)
+{
+    const QDate date =
+        QDateTime::fromSecsSinceEpoch(
+            static_cast<qint64>(std::floor(serviceTime)) + answerOffsetSeconds, QTimeZone::utc())
+            .date();
+    return static_cast<double>(QDateTime(date, QTime(0, 0), zone).toSecsSinceEpoch() -
+                               referenceUnixSeconds);
 }
 
 std::optional<int> code(std::optional<double> value)
@@ -120,7 +136,7 @@ QUrl requestUrl(const QUrl& endpoint, double latitude, double longitude)
                                       "precipitation_probability_max"));
     query.addQueryItem(QStringLiteral("timezone"), QStringLiteral("auto"));
     query.addQueryItem(QStringLiteral("timeformat"), QStringLiteral("unixtime"));
-    query.addQueryItem(QStringLiteral("forecast_days"), QStringLiteral("10"));
+    query.addQueryItem(QStringLiteral("forecast_days"), QString::number(forecastDays));
     url.setQuery(query);
     return url;
 }
@@ -162,9 +178,26 @@ std::variant<Forecast, QString> parse(const QByteArray& body)
                                        condition(*weather).description,
                                        *time - referenceUnixSeconds};
 
+    // The answer's one offset, and the zone the days are told in: the place's own, else that
+    // fixed offset.
+    auto answerOffset = finite(root.value(QLatin1String("utc_offset_seconds")));
+    if (answerOffset && std::abs(*answerOffset) > 18 * 3600)
+        answerOffset.reset(); // no zone is that far from UTC
+    const QByteArray zoneId = forecast.timeZoneIdentifier.toUtf8();
+    QTimeZone zone = !zoneId.isEmpty() && QTimeZone::isTimeZoneIdAvailable(zoneId)
+                         ? QTimeZone(zoneId)
+                         : QTimeZone(static_cast<int>(answerOffset.value_or(0)));
+    if (!zone.isValid())
+        zone = QTimeZone::utc();
+    const qint64 offset = answerOffset ? static_cast<qint64>(*answerOffset)
+                                       : zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(
+                                             static_cast<qint64>(*time), QTimeZone::utc()));
+
+    // Only what was asked for is kept: an answer of any length makes a cache of the same
+    // small size.
     const QJsonObject daily = root.value(QLatin1String("daily")).toObject();
     const QJsonArray days = daily.value(QLatin1String("time")).toArray();
-    for (qsizetype i = 0; i < days.size(); ++i) {
+    for (qsizetype i = 0; i < days.size() && forecast.daily.size() < forecastDays; ++i) {
         const auto date = finite(days.at(i));
         const auto high = at(daily, "temperature_2m_max", i);
         const auto low = at(daily, "temperature_2m_min", i);
@@ -174,14 +207,14 @@ std::variant<Forecast, QString> parse(const QByteArray& body)
         std::optional<double> chance = at(daily, "precipitation_probability_max", i);
         if (chance)
             *chance /= 100;
-        forecast.daily.append(DailyForecastDay{*date - referenceUnixSeconds, *high, *low,
+        forecast.daily.append(DailyForecastDay{dayStart(*date, offset, zone), *high, *low,
                                                symbolName(*dayCode, true),
                                                condition(*dayCode).description, chance});
     }
 
     const QJsonObject hourly = root.value(QLatin1String("hourly")).toObject();
     const QJsonArray hours = hourly.value(QLatin1String("time")).toArray();
-    for (qsizetype i = 0; i < hours.size(); ++i) {
+    for (qsizetype i = 0; i < hours.size() && forecast.hourly.size() < forecastHours; ++i) {
         const auto date = finite(hours.at(i));
         const auto hourTemperature = at(hourly, "temperature_2m", i);
         const auto hourFeelsLike = at(hourly, "apparent_temperature", i);

@@ -4,16 +4,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <optional>
 #include <variant>
 
 // The keyless forecast service's request and answer: the current, hourly and daily values of
-// one place for ten days, in unix seconds, in the place's own zone ("timezone=auto"). One
+// one place for ten days, in unix seconds, in the place's own zone ("timezone=auto"). Hours are
+// real instants; a day is its calendar date, kept as the start of that date in the place's
+// zone (the service writes days at the answer's one UTC offset, even across a clock change).
+// An answer holding more than was asked for is cut to the ten days and their 240 hours. One
 // table maps each WMO weather code to a day and a night symbol and a description; the answer's
 // "is_day" picks the night form. The weather fetcher asks; this turns the answer into records.
 namespace WeatherForecastKit::OpenMeteoForecast {
+
+inline constexpr int forecastDays = 10;
+inline constexpr int forecastHours = forecastDays * 24;
 
 struct Condition {
     QString daySymbol;

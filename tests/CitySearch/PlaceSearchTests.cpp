@@ -340,14 +340,39 @@ TEST_F(OnlinePlaceSearchTest, LooksUpFreeTextByTheCityPreferringTheWholeName)
     EXPECT_TRUE(service.requests.value(0).contains(QStringLiteral("name=Springfield&")));
 }
 
-TEST_F(OnlinePlaceSearchTest, TheEndpointComesFromTheInformationListOutsideIsolatedRuns)
+TEST_F(OnlinePlaceSearchTest, SearchesOnlineByDefaultUnlessTheInformationListSaysOtherwise)
 {
-    EXPECT_FALSE(OpenMeteoPlaceSearch::configuredEndpoint());
-    sim.bundle->infoValue.insert("PlaceSearchURL", "http://geo.example.com/v1/search");
-    EXPECT_FALSE(OpenMeteoPlaceSearch::configuredEndpoint()) << "plain http off loopback";
-    sim.bundle->infoValue.insert("PlaceSearchURL", "https://geo.example.com/v1/search");
-    EXPECT_EQ(OpenMeteoPlaceSearch::configuredEndpoint(),
-              QUrl(QStringLiteral("https://geo.example.com/v1/search")));
-    setEnv(QStringLiteral("APP_STORE"), QStringLiteral("/tmp/scratch"));
-    EXPECT_FALSE(OpenMeteoPlaceSearch::configuredEndpoint());
+    const QString public_ = OpenMeteoPlaceSearch::defaultEndpoint;
+    const QString other = QStringLiteral("https://geo.example.com/v1/search");
+    const QString loopback = QStringLiteral("http://127.0.0.1:8080/v1/search");
+    const struct {
+        const char* name;
+        std::optional<QJsonValue> configured; // "PlaceSearchURL"; none when absent
+        bool isolated;
+        std::optional<QString> endpoint;
+    } cases[] = {
+        {"the shipping default", std::nullopt, false, public_},
+        {"another https service", QJsonValue(other), false, other},
+        {"a loopback server", QJsonValue(loopback), false, loopback},
+        {"switched off by an empty address", QJsonValue(QString()), false, std::nullopt},
+        {"switched off by false", QJsonValue(false), false, std::nullopt},
+        {"switched off by null", QJsonValue(QJsonValue::Null), false, std::nullopt},
+        {"plain http off loopback", QJsonValue("http://geo.example.com/v1/search"), false,
+         std::nullopt},
+        {"isolated: no default", std::nullopt, true, std::nullopt},
+        {"isolated: no service off the machine", QJsonValue(other), true, std::nullopt},
+        {"isolated: the test's loopback server", QJsonValue(loopback), true, loopback},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.bundle->infoValue = {};
+        if (c.configured)
+            sim.bundle->infoValue.insert("PlaceSearchURL", *c.configured);
+        if (c.isolated)
+            setEnv(QStringLiteral("APP_STORE"), QStringLiteral("/tmp/scratch"));
+        else
+            sim.process->environment.remove(QStringLiteral("APP_STORE"));
+        const auto endpoint = OpenMeteoPlaceSearch::configuredEndpoint();
+        EXPECT_EQ(endpoint, c.endpoint ? std::optional<QUrl>(QUrl(*c.endpoint)) : std::nullopt);
+    }
 }

@@ -1,6 +1,7 @@
 #include "KavoList/KavoListContentReader.h"
 #include "KavoListKit/KavoListGifLink.h"
 #include "Platform/InProcessPasteboard.h"
+#include "Support/LoopbackServer.h"
 #include "Support/WaitFor.h"
 
 #include <QDir>
@@ -162,6 +163,7 @@ private:
 
 std::optional<QByteArray> fetchNow(const QUrl& url)
 {
+    LoopbackServer::useRealHttp();
     QObject context;
     std::optional<QByteArray> result;
     KavoListContentReader::fetchGIF(
@@ -234,6 +236,7 @@ TEST(KavoListContentReader, TakesOnlyWholeGifsWithinTheLimit)
                   response(302, {}, "Location: " + server.url("/cat.gif").toEncoded() + "\r\n"));
     server.answer("/loop.gif",
                   response(302, {}, "Location: " + server.url("/loop.gif").toEncoded() + "\r\n"));
+    LoopbackServer::useRealHttp();
 
     const struct {
         QByteArray path;

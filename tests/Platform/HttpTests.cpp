@@ -6,9 +6,82 @@
 #include "Support/LoopbackServer.h"
 #include "Support/WaitFor.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// A loopback server that makes its one answer up as the client reads it, so a gigabyte costs
+// the test no memory: chunked, with no length until the connection closes, with a declared
+// length, or a trickle of one byte every few milliseconds that never ends. `sent` counts the
+// body bytes written so far.
+class StreamingServer final : public QObject {
+public:
+    enum class Form { chunked, untilClose, declaredLength, trickle };
+
+    StreamingServer(Form form, qint64 total) : form_(form), total_(total)
+    {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (auto* socket = server_.nextPendingConnection())
+                serve(socket);
+        });
+    }
+    QUrl url() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/stream").arg(server_.serverPort()));
+    }
+    qint64 sent = 0;
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            request_ += socket->readAll();
+            if (!request_.contains("\r\n\r\n") || started_)
+                return;
+            started_ = true;
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+            if (form_ == Form::chunked || form_ == Form::trickle)
+                head += "Transfer-Encoding: chunked\r\n";
+            else if (form_ == Form::declaredLength)
+                head += "Content-Length: " + QByteArray::number(total_) + "\r\n";
+            socket->write(head + "Connection: close\r\n\r\n");
+            if (form_ == Form::trickle) {
+                auto* drip = new QTimer(socket);
+                connect(drip, &QTimer::timeout, socket, [this, socket] {
+                    socket->write("1\r\n \r\n");
+                    ++sent;
+                });
+                drip->start(5);
+                return;
+            }
+            connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { feed(socket); });
+            feed(socket);
+        });
+    }
+    void feed(QTcpSocket* socket)
+    {
+        static const QByteArray piece(64 * 1024, ' ');
+        while (socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 1024 * 1024 && sent < total_) {
+            if (form_ == Form::chunked)
+                socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+            else
+                socket->write(piece);
+            sent += piece.size();
+        }
+    }
+
+    Form form_;
+    qint64 total_;
+    QTcpServer server_;
+    QByteArray request_;
+    bool started_ = false;
+};
 
 Platform::HttpResponse fetch(Platform::Http& http, const Platform::HttpRequest& request)
 {
@@ -52,6 +125,50 @@ TEST(Http, AnswersBecomeErrorKindsAndBodiesStayCapped)
                                             "GET /big HTTP/1.1", "GET /stall HTTP/1.1"}));
 }
 
+TEST(Http, AHugeAnswerStopsSoonAfterTheCapWhateverItsForm)
+{
+    using Form = StreamingServer::Form;
+    constexpr qint64 gigabyte = 1024LL * 1024 * 1024;
+    constexpr qint64 cap = 2 * 1024 * 1024;
+    const struct {
+        const char* name;
+        Form form;
+    } cases[] = {
+        {"chunked", Form::chunked},
+        {"no length, until the connection closes", Form::untilClose},
+        {"declared length", Form::declaredLength},
+    };
+    Platform::linux_backend::QtHttp http;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamingServer server(c.form, gigabyte);
+        QObject context;
+        std::optional<Platform::HttpResponse> response;
+        qint64 sentWhenAnswered = 0;
+        http.get({server.url(), cap, 120'000, {}}, &context, [&](const Platform::HttpResponse& r) {
+            response = r;
+            sentWhenAnswered = server.sent;
+        });
+        ASSERT_TRUE(waitFor([&] { return response.has_value(); }, 120'000));
+        EXPECT_EQ(response->error, Platform::HttpError::tooLarge);
+        EXPECT_TRUE(response->body.isEmpty());
+        // What the server could write at all is what the client read plus the sockets'
+        // buffers: a small multiple of the cap, never the gigabyte.
+        EXPECT_LT(sentWhenAnswered, 32 * cap);
+    }
+}
+
+TEST(Http, TheDeadlineIsTheWholeTransfers)
+{
+    // Bytes keep coming, so no silence ever ends it: only the deadline of the whole transfer.
+    StreamingServer trickle(StreamingServer::Form::trickle, 0);
+    Platform::linux_backend::QtHttp http;
+    const auto response = fetch(http, {trickle.url(), 1'000'000, 300, {}});
+    EXPECT_EQ(response.error, Platform::HttpError::timedOut);
+    EXPECT_GT(trickle.sent, 0) << "the answer was under way";
+    EXPECT_TRUE(response.body.isEmpty());
+}
+
 TEST(Http, RefusesPlainHttpBeyondLoopbackAndNeverShowsTheAddress)
 {
     Platform::linux_backend::QtHttp http;
@@ -64,4 +181,12 @@ TEST(Http, RefusesPlainHttpBeyondLoopbackAndNeverShowsTheAddress)
     EXPECT_TRUE(Platform::Http::isAllowed(QUrl("https://api.example.com/v1")));
     EXPECT_TRUE(Platform::Http::isAllowed(QUrl("http://localhost:8080/")));
     EXPECT_TRUE(Platform::Http::isAllowed(QUrl("http://[::1]:8080/")));
+
+    // Plain http anywhere is for a document the user pointed at; it never follows https down.
+    EXPECT_TRUE(Platform::Http::isAllowed(QUrl("http://example.com/x"), true));
+    EXPECT_FALSE(Platform::Http::isAllowed(QUrl("ftp://example.com/x"), true));
+    EXPECT_FALSE(Platform::Http::isAllowedRedirect(QUrl("https://a.example/x"),
+                                                   QUrl("http://127.0.0.1/x"), true));
+    EXPECT_TRUE(Platform::Http::isAllowedRedirect(QUrl("http://a.example/x"),
+                                                  QUrl("https://b.example/x"), true));
 }

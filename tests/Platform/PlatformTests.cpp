@@ -1,5 +1,11 @@
 #include "Platform/Geometry.h"
+#include "Platform/linux/LoggedSettingsPanes.h"
 #include "Support/SimPlatform.h"
+#include "Support/WaitFor.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +69,38 @@ TEST_F(ProcessInfoTest, ArgumentsMatchOnlyAsWholeElements)
     EXPECT_TRUE(process.hasArgument(QStringLiteral("--floating-toolsX")));
     EXPECT_EQ(process.argumentValue(QStringLiteral("--show-floating=")), QStringLiteral("timer"));
     EXPECT_EQ(process.argumentValue(QStringLiteral("--missing=")), std::nullopt);
+}
+
+// The desktop's location page opens as GNOME Settings' "location" panel where that program is
+// on the PATH; without it the page cannot open and nothing starts.
+TEST_F(SimPlatformTest, TheLocationSettingsPageOpensOnlyWhereTheDesktopHasOne)
+{
+    const QUrl location(QStringLiteral(
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_LocationServices"));
+    const QUrl loginItems(
+        QStringLiteral("x-apple.systempreferences:com.apple.LoginItems-Settings.extension"));
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray savedPath = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
+    Platform::linux_backend::LoggedSettingsPanes panes;
+
+    qputenv("PATH", bin.path().toUtf8());
+    EXPECT_FALSE(panes.canOpen(location)) << "no settings program";
+
+    QFile program(bin.filePath(QStringLiteral("gnome-control-center")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    // PATH holds only this folder, so the script names the tools it needs in full.
+    const QByteArray asked = bin.filePath(QStringLiteral("asked")).toUtf8();
+    program.write("#!/bin/sh\necho \"$@\" > '" + asked + ".tmp' && /bin/mv '" + asked + ".tmp' '" +
+                  asked + "'\n");
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(panes.canOpen(location));
+    EXPECT_FALSE(panes.canOpen(loginItems)) << "no other pane has a page here";
+    panes.open(location);
+    EXPECT_TRUE(waitFor([&] { return QFile::exists(QString::fromUtf8(asked)); }, 10000));
+    QFile answer(QString::fromUtf8(asked));
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(answer.readAll(), "location\n");
 }

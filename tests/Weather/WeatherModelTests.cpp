@@ -224,6 +224,76 @@ TEST_F(WeatherTest, MyLocationIsUsedOnceAccessIsGrantedAndItsZoneComesFromTheSer
     EXPECT_FALSE(stored().manualCity);
 }
 
+TEST_F(WeatherTest, AFailedLocationKeepsTheCityAndSaysWhy)
+{
+    const struct {
+        const char* name;
+        Authorization status;
+        std::optional<Authorization> answer; // to the permission request
+        std::optional<Platform::Coordinate> location;
+        QString error;
+    } cases[] = {
+        {"no location service", Authorization::restricted, std::nullopt, std::nullopt,
+         QStringLiteral(
+             "Couldn't determine your current location: this computer has no location service.")},
+        {"access refused when asked", Authorization::notDetermined, Authorization::denied,
+         std::nullopt,
+         QStringLiteral(
+             "Couldn't determine your current location: location access is off for Tolvane.")},
+        {"granted, but no location came", Authorization::authorized, std::nullopt, std::nullopt,
+         QStringLiteral("Couldn't determine your current location.")},
+    };
+    answerWithFixture(41.15, -8.61);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dataFile());
+        sim.location->status = c.status;
+        sim.location->answerToRequest = c.answer;
+        sim.location->location = c.location;
+        {
+            WeatherModel model;
+            model.useCity(porto());
+            drain();
+            ASSERT_TRUE(model.snapshot());
+            model.useMyLocation();
+            drain();
+            EXPECT_EQ(model.manualCityName(), QStringLiteral("Porto"));
+            EXPECT_EQ(model.snapshot()->locationName, QStringLiteral("Porto"));
+            EXPECT_EQ(model.fetchError(), c.error);
+            EXPECT_EQ(stored().manualCityName, QStringLiteral("Porto"));
+        }
+        // The next launch still has the city and refreshes it.
+        const int before = sim.http->requested.size();
+        WeatherModel relaunched;
+        drain();
+        EXPECT_EQ(relaunched.manualCityName(), QStringLiteral("Porto"));
+        EXPECT_GT(sim.http->requested.size(), before);
+        EXPECT_FALSE(relaunched.fetchError());
+    }
+}
+
+TEST_F(WeatherTest, KeptWeatherOfMyLocationWithoutALocationSaysItIsStale)
+{
+    // A file left with My Location's weather and no city, on a computer that has no location
+    // service (or no longer grants it): the old weather shows with the reason beside it.
+    WeatherCache cache;
+    cache.snapshot = WeatherSnapshot{
+        QStringLiteral("Lisbon"), 14, 13, 0.7, 20000, 1015, QStringLiteral("sun.max"),
+        QStringLiteral("Clear"),  0};
+    writeFile(cache.encoded().value());
+    for (const auto status : {Authorization::restricted, Authorization::denied}) {
+        SCOPED_TRACE(int(status));
+        sim.location->status = status;
+        WeatherModel model;
+        drain();
+        ASSERT_TRUE(model.snapshot());
+        EXPECT_FALSE(model.needsLocation());
+        ASSERT_TRUE(model.fetchError());
+        EXPECT_TRUE(model.fetchError()->startsWith(
+            QStringLiteral("Couldn't determine your current location")));
+    }
+}
+
 TEST_F(WeatherTest, MyLocationIsNamedAfterTheCityItLiesInAndTakesThatCitysZone)
 {
     authorize();

@@ -1,6 +1,7 @@
 #include "WeatherTestSupport.h"
 
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/StatusItems/SystemPrompt.h"
 #include "Weather/WeatherCards.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherForecastLists.h"
@@ -55,40 +56,59 @@ protected:
     }
 };
 
-TEST_F(WeatherViewsTest, TheLocationPromptFitsThePermission)
+TEST_F(WeatherViewsTest, EveryViewAsksForALocationInTheSameWordsPerStatus)
 {
+    const QString allow =
+        QStringLiteral("Allow location access, or choose a city, to see the forecast.");
+    const QString off = QStringLiteral(
+        "Location access is off for Tolvane — turn it on, or choose a city instead.");
+    const QString offNoPage = QStringLiteral(
+        "Location access is off for Tolvane — turn it on in your desktop's privacy settings, or "
+        "choose a city instead.");
+    const QString noService = QStringLiteral(
+        "Tolvane can't find your location on this computer — choose a city instead.");
     const struct {
+        const char* name;
         Authorization status;
-        QString description;
+        bool desktopHasPage;
+        QString message;
         QString button;
     } cases[] = {
-        {Authorization::notDetermined,
-         QStringLiteral("Allow location access, or choose a city, to see the forecast."),
+        {"not asked", Authorization::notDetermined, true, allow,
          QStringLiteral("Allow Location Access")},
-        {Authorization::authorized,
-         QStringLiteral("Allow location access, or choose a city, to see the forecast."),
-         QStringLiteral("Allow Location Access")},
-        {Authorization::denied,
-         QStringLiteral(
-             "Location access is off for Tolvane — turn it on, or choose a city instead."),
-         WeatherFetcher::canOpenSystemLocationSettings() ? QStringLiteral("Open Location Settings…")
-                                                         : QString()},
-        {Authorization::restricted,
-         QStringLiteral(
-             "Tolvane can't find your location on this computer — choose a city instead."),
-         QString()},
+        {"refused, with a settings page", Authorization::denied, true, off,
+         QStringLiteral("Open Location Settings…")},
+        {"refused, no settings page", Authorization::denied, false, offNoPage, {}},
+        {"no location service", Authorization::restricted, true, noService, {}},
     };
+    const QUrl page(WeatherFetcher::locationSettingsUrl);
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.status));
+        SCOPED_TRACE(c.name);
+        QFile::remove(dataFile());
         sim.location->status = c.status;
+        sim.settingsPanes->openable = c.desktopHasPage ? QList<QUrl>{page} : QList<QUrl>{};
         WeatherModel model;
         WeatherListView view(model);
         ASSERT_TRUE(view.locationPrompt());
         EXPECT_FALSE(view.upperPanel());
-        EXPECT_EQ(view.locationPrompt()->descriptionText(), c.description);
+        EXPECT_EQ(view.locationPrompt()->descriptionText(), c.message);
         EXPECT_EQ(view.locationPrompt()->buttonTitle(), c.button);
         EXPECT_TRUE(view.footer()->timeText().isEmpty());
+        WeatherSettings pane(model, false, {});
+        EXPECT_EQ(pane.statusText(), c.message);
+        EXPECT_EQ(pane.statusButtonTitle(), c.button);
     }
+
+    // The settings page opens as the desktop's own program (never in an isolated run); no
+    // panel leaves its level either way.
+    sim.settingsPanes->openable = {page};
+    const int stepAsides = SystemPrompt::stepAsideCount();
+    WeatherFetcher::openSystemLocationSettings();
+    EXPECT_TRUE(sim.settingsPanes->opened.isEmpty()) << "isolated";
+    sim.process->environment.remove(QStringLiteral("APP_STORE"));
+    WeatherFetcher::openSystemLocationSettings();
+    EXPECT_EQ(sim.settingsPanes->opened, QList<QUrl>{page});
+    EXPECT_EQ(SystemPrompt::stepAsideCount(), stepAsides);
 }
 
 TEST_F(WeatherViewsTest, ConditionsShowRoundedNumberLinesAndDashesForNonFinite)
@@ -302,7 +322,6 @@ TEST_F(WeatherViewsTest, CtrlCommaInThePanelOpensTheWeatherSettings)
 
 TEST_F(WeatherViewsTest, TheSettingsPaneStatusRows)
 {
-    const bool canOpen = WeatherFetcher::canOpenSystemLocationSettings();
     const struct {
         const char* name;
         Authorization status;
@@ -310,15 +329,22 @@ TEST_F(WeatherViewsTest, TheSettingsPaneStatusRows)
         QString text;
         QString button;
     } cases[] = {
-        {"a city wins over a refusal", Authorization::denied, true,
+        // My Location is offered only while a location can be had.
+        {"a city, access not asked yet", Authorization::notDetermined, true,
          QStringLiteral("Using Porto, Portugal"), QStringLiteral("Use My Location Instead")},
+        {"a city, access granted", Authorization::authorized, true,
+         QStringLiteral("Using Porto, Portugal"), QStringLiteral("Use My Location Instead")},
+        {"a city, access refused",
+         Authorization::denied,
+         true,
+         QStringLiteral("Using Porto, Portugal"),
+         {}},
+        {"a city, no location service",
+         Authorization::restricted,
+         true,
+         QStringLiteral("Using Porto, Portugal"),
+         {}},
         {"authorized", Authorization::authorized, false, QStringLiteral("Using My Location"), {}},
-        {"denied", Authorization::denied, false,
-         QStringLiteral("Location access is off for Tolvane. Turn it on in your desktop's privacy "
-                        "settings, or choose a city below."),
-         canOpen ? QStringLiteral("Open Location Settings…") : QString()},
-        {"not asked", Authorization::notDetermined, false, QStringLiteral("Not yet granted"),
-         QStringLiteral("Allow Location Access")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

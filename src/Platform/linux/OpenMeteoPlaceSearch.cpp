@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -43,13 +44,21 @@ OpenMeteoPlaceSearch::OpenMeteoPlaceSearch(Endpoint endpoint, std::shared_ptr<Pl
 
 std::optional<QUrl> OpenMeteoPlaceSearch::configuredEndpoint()
 {
-    if (process().environmentValue(QStringLiteral("APP_STORE")))
+    // An isolated run never leaves the machine: only a loopback address of the information
+    // list (a test's own server) is asked there.
+    const bool isolated = process().environmentValue(QStringLiteral("APP_STORE")).has_value();
+    const QJsonValue configured = bundle().info().value(QLatin1String("PlaceSearchURL"));
+    if (configured.isUndefined()) {
+        if (isolated)
+            return std::nullopt;
+        return QUrl(defaultEndpoint);
+    }
+    // Any value that is not an address (false, null, "") switches the online search off.
+    const QString text = configured.toString().trimmed();
+    if (text.isEmpty())
         return std::nullopt;
-    const auto configured = bundle().infoString(QStringLiteral("PlaceSearchURL"));
-    if (!configured)
-        return std::nullopt;
-    const QUrl url(*configured);
-    if (!url.isValid() || !Http::isAllowed(url))
+    const QUrl url(text);
+    if (!url.isValid() || !Http::isAllowed(url) || (isolated && !Http::isLoopback(url)))
         return std::nullopt;
     return url;
 }

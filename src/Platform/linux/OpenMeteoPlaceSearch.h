@@ -3,6 +3,7 @@
 #include "Platform/PlaceSearch.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -11,12 +12,12 @@
 
 namespace Platform::linux_backend {
 
-// The place search over the keyless Open-Meteo geocoding service at the information list's
-// "PlaceSearchURL" (https only), through `Platform::http()`: each result gives its city, region,
-// country, coordinates and time zone at once, so a look-up of its completion needs no second
-// request. Without an endpoint (none configured, or an isolated run), or when a request
-// fails or its answer is not understood, the answer comes from `fallback` instead. Nothing of
-// a query is logged.
+// The place search over the keyless Open-Meteo geocoding service, through `Platform::http()`:
+// its public https address unless the information list's "PlaceSearchURL" names another one or
+// switches it off. Each result gives its city, region, country, coordinates and time zone at
+// once, so a look-up of its completion needs no second request. Without an endpoint (switched
+// off, or an isolated run that names no loopback server), or when a request fails or its answer
+// is not understood, the answer comes from `fallback` instead. Nothing of a query is logged.
 class OpenMeteoPlaceSearch final : public PlaceSearch {
 public:
     using Endpoint = std::function<std::optional<QUrl>()>;
@@ -31,8 +32,12 @@ public:
     void reverseLookUp(double latitude, double longitude, QObject* context,
                        LookupHandler done) override;
 
-    // The information list's "PlaceSearchURL" when it is allowed over `Http`, unless
-    // "APP_STORE" is set (an isolated run never asks the network).
+    static inline const QString defaultEndpoint =
+        QStringLiteral("https://geocoding-api.open-meteo.com/v1/search");
+    // The public endpoint, or the information list's "PlaceSearchURL" when it is allowed over
+    // `Http`; none when that is false, null or empty, or names an address `Http` refuses. While
+    // "APP_STORE" isolates the run only a loopback "PlaceSearchURL" counts, and there is no
+    // default.
     static std::optional<QUrl> configuredEndpoint();
     // The request for `fragment`.
     static QUrl requestUrl(const QUrl& endpoint, const QString& fragment);

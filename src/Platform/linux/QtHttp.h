@@ -6,8 +6,10 @@ class QNetworkAccessManager;
 
 namespace Platform::linux_backend {
 
-// GETs over one QNetworkAccessManager made on first use: no cookie jar in use, no cache,
-// every redirect checked against `Http::isAllowed`.
+// GETs over one QNetworkAccessManager made on first use: no cookie jar, no cache, every
+// redirect checked against `Http::isAllowedRedirect`, a read-ahead window that keeps the network
+// thread from buffering more than a little past what was read, and the deadline measured on a
+// monotonic clock.
 class QtHttp final : public Http {
 public:
     QtHttp();

@@ -21,7 +21,7 @@ public:
         const QString url = request.url.toString();
         requested << url;
         HttpResponse response{HttpError::transport, 0, {}};
-        if (!isAllowed(request.url))
+        if (!isAllowed(request.url, request.allowsPlainHttp))
             response = HttpResponse{HttpError::insecureUrl, 0, {}};
         else if (const auto it = responses.constFind(url); it != responses.constEnd())
             response = *it;

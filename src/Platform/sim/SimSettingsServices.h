@@ -45,6 +45,8 @@ public:
 class SimSettingsPanes final : public SettingsPanes {
 public:
     QList<QUrl> opened;
+    QList<QUrl> openable; // the panes this desktop has
+    bool canOpen(const QUrl& pane) const override { return openable.contains(pane); }
     void open(const QUrl& pane) override { opened.append(pane); }
 };
 
