@@ -2,7 +2,9 @@
 
 #include "Clipboard/ClipboardPaster.h"
 #include "Platform/ActiveApps.h"
+#include "Platform/InputTap.h"
 #include "Platform/KeyEvents.h"
+#include "Platform/Log.h"
 #include "Platform/Platform.h"
 
 #include <QPointer>
@@ -87,15 +89,39 @@ void TextExpansionMonitor::handle(const Platform::InputTap::Press& press,
     auto expansion = lookup_(trigger->typed);
     if (!expansion)
         return;
-    if (expansion->kind == ReplacementExpansion::Kind::text &&
-        (expansion->text.size() > longestTypedText || expansion->text.contains(u'\n') ||
-         expansion->text.contains(u'\r') || expansion->text.contains(u'\t'))) {
+    if (expansion->kind == ReplacementExpansion::Kind::text) {
+        if (expansion->text.size() <= longestTypedText && !expansion->text.contains(u'\n') &&
+            !expansion->text.contains(u'\r') && !expansion->text.contains(u'\t')) {
+            // The trigger reached the app as well, so it goes with the shortcut and comes
+            // again after the snippet.
+            QPointer<TextExpansionMonitor> self(this);
+            replace({press.serial, trigger->characters + 1, expansion->text + trigger->trigger},
+                    [self](bool sent) {
+                        if (!self)
+                            return;
+                        // Never what was typed or put in: only that it happened.
+                        Platform::log().info(QStringLiteral("expansion"),
+                                             sent ? QStringLiteral("typed a snippet")
+                                                  : QStringLiteral("left a snippet out: a key "
+                                                                   "since its trigger cannot be "
+                                                                   "typed again"));
+                        if (sent)
+                            emit self->expanded();
+                        else
+                            emit self->leftOut();
+                    });
+            return;
+        }
         const QString text = expansion->text;
         expansion = ReplacementExpansion::pasted(
             [text](Platform::PasteboardBoard& board) { board.setString(text); });
     }
-    pending_ = Pending{trigger->characters, trigger->trigger, *expansion,
-                       modifierWaitMilliseconds / modifierCheckMilliseconds, ++generation_};
+    pending_ = Pending{press.serial,
+                       trigger->characters,
+                       trigger->trigger,
+                       *expansion,
+                       modifierWaitMilliseconds / modifierCheckMilliseconds,
+                       ++generation_};
     whenModifiersReleased();
 }
 
@@ -124,25 +150,44 @@ void TextExpansionMonitor::whenModifiersReleased()
     });
 }
 
+void TextExpansionMonitor::replace(const Platform::InputTap::Replacement& replacement,
+                                   std::function<void(bool)> then)
+{
+    QPointer<TextExpansionMonitor> self(this);
+    Platform::inputTap().replaceTyped(replacement, [self, then](bool sent) {
+        // The tap's thread, or ours when the tap answers at once.
+        if (!self)
+            return;
+        if (QThread::currentThread() == self->thread()) {
+            then(sent);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            self.data(), [then, sent] { then(sent); }, Qt::QueuedConnection);
+    });
+}
+
 void TextExpansionMonitor::send(const Pending& pending)
 {
-    auto& keys = Platform::keyEvents();
-    // The trigger reached the app as well, so it goes with the shortcut and is typed again.
-    keys.deleteBackward(pending.characters + 1);
-    if (pending.expansion.kind == ReplacementExpansion::Kind::text) {
-        keys.type(pending.expansion.text + pending.trigger);
-        emit expanded();
-        return;
-    }
     if (!paste_)
         return;
     QPointer<TextExpansionMonitor> self(this);
     const QString trigger = pending.trigger;
-    paste_(pending.expansion.write, [self, trigger] {
-        Platform::keyEvents().type(trigger);
-        if (self)
-            emit self->expanded();
-    });
+    // The trigger reached the app as well, so it goes with the shortcut and is typed again after
+    // the paste.
+    replace({pending.after, pending.characters + 1, QString()},
+            [self, write = pending.expansion.write, trigger](bool sent) {
+                if (!self || !sent || !self->paste_)
+                    return;
+                self->paste_(write, [self, trigger] {
+                    if (!self)
+                        return;
+                    self->replace({0, 0, trigger}, [self](bool) {
+                        if (self)
+                            emit self->expanded();
+                    });
+                });
+            });
 }
 
 void TextExpansionMonitor::requestAccess()

@@ -3,12 +3,16 @@
 // Expands snippet shortcuts wherever the user types. It listens to the display's key presses
 // (listen-only: X11 passes every key on to the app, so the trigger has already arrived there),
 // keeps the word typed since the last boundary, and when a trigger ends a word that is a
-// shortcut it removes the word and the trigger with BackSpace and puts the snippet in their
-// place: short plain text is typed; formatted text, images and longer or multi-line text are
-// pasted through the clipboard, which comes back afterwards; then the trigger is typed again.
-// The keys go out once the user has let go of every key (waiting at most 1 s); a key or a click
-// in the meantime drops them. Our own typing is never read back: the key service tells the tap what
-// it presses. Owned by the KavoList model, which starts and stops it. Main thread.
+// shortcut it has the word and the trigger replaced by the snippet and the trigger.
+// Short plain text is typed by the input tap, as one piece for the user's typing: keys typed
+// after the trigger that reached the app first are taken out and typed again after the snippet,
+// none lands inside it, and Shift or Caps Lock held by the user do not change it; when a key
+// since the trigger cannot be typed again (a click, an arrow, a chord) the text stays as
+// typed. Formatted text, images and longer or multi-line text are pasted through the clipboard,
+// which comes back afterwards, once the user has let go of every key (waiting at most 1 s; a
+// key or a click in the meantime drops the paste); then the trigger is typed again. Our own
+// typing is never read back. Owned by the KavoList model, which starts and stops it. Main
+// thread.
 
 #include "KavoListKit/TextExpansionEngine.h"
 #include "Platform/InputTap.h"
@@ -57,7 +61,7 @@ public:
     void stop();
     bool isRunning() const { return token_ != 0; }
     const QString& buffer() const { return engine_.buffer(); }
-    // An expansion waits for the modifiers to be let go.
+    // A paste expansion waits for the modifiers to be let go.
     bool hasPendingExpansion() const { return pending_.has_value(); }
 
     // One press from the tap, on the main thread (tests hand presses in here).
@@ -70,9 +74,12 @@ public:
 signals:
     // An expansion's keys went out (tests and diagnostics).
     void expanded();
+    // A typed expansion was left out and the text left as typed.
+    void leftOut();
 
 private:
     struct Pending {
+        quint64 after = 0;
         int characters = 0;
         QString trigger;
         ReplacementExpansion expansion;
@@ -81,6 +88,9 @@ private:
     };
     void whenModifiersReleased();
     void send(const Pending& pending);
+    // Has the tap put the replacement in; `then` runs on the main thread with its answer.
+    void replace(const Platform::InputTap::Replacement& replacement,
+                 std::function<void(bool)> then);
 
     TextExpansionEngine engine_;
     Lookup lookup_;

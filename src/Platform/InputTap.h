@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace Platform {
 
@@ -38,6 +40,9 @@ public:
         Button button = Button::left;
         // The display's time of the press in milliseconds; 0 when unknown.
         quint32 time = 0;
+        // Counts the presses told to text subscribers, so one can name a press to
+        // `replaceTyped`; 0 for the others.
+        quint64 serial = 0;
     };
     // What a key press typed, told to text subscribers only.
     struct Typed {
@@ -65,10 +70,45 @@ public:
         Q_UNUSED(handler)
         return 0;
     }
-    // Told by whoever synthesises key presses which keys (X keycodes) it is about to press, so
-    // `text` subscribers never hear our own typing; an expected press not seen within 2 s is
-    // forgotten.
-    virtual void expectSynthesized(const QList<quint32>& keycodes) { Q_UNUSED(keycodes) }
+
+    // Text that a text subscriber puts in place of text the user typed (text expansion): the
+    // `erase` characters that end with the press numbered `after` go, `text` comes instead.
+    // `after` 0 types `text` at the caret, whatever came before.
+    struct Replacement {
+        quint64 after = 0;
+        int erase = 0;
+        QString text;
+    };
+    // Sends the replacement as one piece for the user's typing: presses the user made after
+    // `after` that already reached the app are taken out and made again after `text`, no key
+    // of the user's lands inside it, and the keyboard's Shift, Caps Lock and other modifiers
+    // leave `text` as it is. Our own presses are never told to text subscribers. `done` runs on
+    // the tap's thread once the keys went out (true), or when the replacement was left out
+    // and the user's text left exactly as typed (false): a press since `after` that cannot be
+    // made again (a click, an arrow, a chord), a chord modifier held, no display.
+    virtual void replaceTyped(const Replacement& replacement, std::function<void(bool)> done)
+    {
+        Q_UNUSED(replacement)
+        if (done)
+            done(false);
+    }
+
+    // A press a text subscriber heard, with what it typed.
+    struct Heard {
+        Press press;
+        Typed typed;
+    };
+    // The keys that carry out a replacement: BackSpace `erase` times, then `text` typed.
+    struct Keys {
+        int erase = 0;
+        QString text;
+        bool operator==(const Keys&) const = default;
+    };
+    // What to send so that the app holds what it would have held had `replacement` gone in
+    // right after its press and the presses `since` (heard after it, already in the app)
+    // followed it; none when one of them cannot be made again.
+    static std::optional<Keys> keysFor(const Replacement& replacement,
+                                       const std::vector<Heard>& since);
 
     // The class of a key from its level-0 keysym.
     static KeyKind keyKind(uint32_t keysym);

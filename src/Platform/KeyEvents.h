@@ -24,12 +24,6 @@ public:
     // True while any key at all is down (a shortcut's own key, say).
     virtual bool isAnyKeyDown() const = 0;
     virtual bool isSecureInputActive() const = 0;
-    // Presses and releases BackSpace `count` times (text expansion removing a shortcut).
-    virtual bool deleteBackward(int count) = 0;
-    // Types the text key by key: a character the current layout has is pressed with its key and
-    // level, any other through a spare key mapped to it for the moment. False when nothing
-    // could be sent.
-    virtual bool type(const QString& text) = 0;
 };
 
 } // namespace Platform

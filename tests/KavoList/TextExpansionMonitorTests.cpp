@@ -36,17 +36,59 @@ protected:
         for (const QChar c : text)
             sim.inputTap->feed(keyPress(QString(c)), {QString(c), false, false});
     }
-    const QStringList& sent() const { return sim.keyEvents->typed; }
+    const QStringList& sent() const { return sim.inputTap->typed; }
+
+    // The pretend app the user types into, and the keys as the user presses them: "⌫" is
+    // BackSpace, "⏎" Return, "¦" a click, "⌃" Control with the next key; anything else a key
+    // that types itself. The main thread hears each press only once `lag` more have been
+    // pressed, as when the user types on while a replacement is on its way.
+    QString app;
+    void typeInto(const QString& keys, int lag)
+    {
+        sim.inputTap->target = &app;
+        sim.inputTap->deferred = true;
+        bool control = false;
+        int waiting = 0;
+        for (const QChar c : keys) {
+            Press press = keyPress(QString(c));
+            Platform::InputTap::Typed typed{QString(c), false, control};
+            if (c == u'⌃') {
+                control = true;
+                press.key = KeyKind::modifier;
+                typed = {};
+            } else if (c == u'⌫') {
+                press.key = KeyKind::backSpace;
+                typed.text = QStringLiteral("\b");
+                app.chop(1);
+            } else if (c == u'⏎') {
+                press.key = KeyKind::returnKey;
+                typed.text = QStringLiteral("\r");
+                app += typed.text;
+            } else if (c == u'¦') {
+                press = click();
+                typed = {};
+            } else if (!control) {
+                app += c;
+            }
+            if (c != u'⌃')
+                control = false;
+            sim.inputTap->feed(press, typed);
+            for (++waiting; waiting > lag; --waiting)
+                sim.inputTap->deliverOne();
+        }
+        sim.inputTap->deliver();
+        sim.inputTap->deferred = false;
+    }
 };
 
 TEST_F(TextExpansionMonitorTest, AShortcutAndATriggerAreReplacedByThePhraseAndTheTrigger)
 {
     type(QStringLiteral("omw "));
     EXPECT_EQ(sent(), (QStringList{"BackSpace×4", "On my way! "}));
-    sim.keyEvents->typed.clear();
+    sim.inputTap->typed.clear();
     type(QStringLiteral("Omw,"));
     EXPECT_EQ(sent(), (QStringList{"BackSpace×4", "On my way!,"}));
-    sim.keyEvents->typed.clear();
+    sim.inputTap->typed.clear();
 
     type(QStringLiteral("xomw "));
     type(QStringLiteral("om"));
@@ -61,27 +103,72 @@ TEST_F(TextExpansionMonitorTest, AShortcutAndATriggerAreReplacedByThePhraseAndTh
     EXPECT_TRUE(sent().isEmpty()) << "the word began in another window";
 }
 
-TEST_F(TextExpansionMonitorTest, TheKeysWaitForTheModifiersAndAKeyMeanwhileDropsThem)
+TEST_F(TextExpansionMonitorTest, TheAppEndsWithWhatWasTypedAndEachShortcutReplaced)
 {
-    sim.keyEvents->heldAnswers = {Platform::KeyEvents::shift, Platform::KeyEvents::shift};
-    type(QStringLiteral("omw "));
-    EXPECT_TRUE(sent().isEmpty());
-    EXPECT_TRUE(kavoList->expansion().hasPendingExpansion());
-    runWaits();
-    EXPECT_EQ(sent(), (QStringList{"BackSpace×4", "On my way! "}));
+    kavoList->add(TextReplacement::text(QStringLiteral("brb"), QStringLiteral("Be right back!"),
+                                        sim.clock->now()));
+    // Held modifiers no longer hold a typed snippet back: the tap types it as stored.
+    sim.keyEvents->held = Platform::KeyEvents::shift;
+    const struct Case {
+        const char* what;
+        QString keys;
+        QString expected;
+    } cases[] = {
+        {"a shortcut and a space", "omw ", "On my way! "},
+        {"a second space", "omw  ", "On my way!  "},
+        {"punctuation ends one shortcut and begins the next word", "Hi  omw.brb!",
+         "Hi  On my way!.Be right back!!"},
+        {"the same shortcut twice", "omw omw ", "On my way! On my way! "},
+        {"a word after it", "omw on", "On my way! on"},
+        {"a typo mended with BackSpace", "omx⌫w ", "On my way! "},
+        {"BackSpace right after the trigger", "omw ⌫", "On my way!"},
+        {"BackSpace into the snippet", "omw ⌫⌫x", "On my wayx"},
+        {"Return as the trigger", "omw⏎", "On my way!\r"},
+        {"Return after it", "omw ⏎brb,", "On my way! \rBe right back!,"},
+        {"capitals (Caps Lock on) give the stored text", "OMW BRB ", "On my way! Be right back! "},
+        {"a word that only ends in a shortcut", "xomw ", "xomw "},
+        {"a click inside the word", "om¦w ", "omw "},
+    };
+    for (const Case& c : cases) {
+        for (int lag = 0; lag <= 3; ++lag) {
+            SCOPED_TRACE(testing::Message() << c.what << ", main thread " << lag << " keys behind");
+            app.clear();
+            typeInto(c.keys, lag);
+            EXPECT_EQ(app, c.expected);
+            // A trigger with nothing before it: the next case starts a word of its own.
+            type(QStringLiteral(" "));
+        }
+    }
+}
 
-    sim.keyEvents->typed.clear();
-    sim.keyEvents->heldAnswers = {Platform::KeyEvents::control};
-    type(QStringLiteral("omw "));
-    type(QStringLiteral("x"));
-    runWaits();
-    EXPECT_TRUE(sent().isEmpty());
-
-    sim.keyEvents->held = Platform::KeyEvents::alt;
-    type(QStringLiteral(" omw "));
-    runWaits();
-    EXPECT_TRUE(sent().isEmpty()) << "held for more than a second: given up";
-    EXPECT_FALSE(kavoList->expansion().hasPendingExpansion());
+TEST_F(TextExpansionMonitorTest, AKeyThatCannotBeTypedAgainLeavesTheTextAsTyped)
+{
+    int leftOut = 0;
+    QObject::connect(&kavoList->expansion(), &TextExpansionMonitor::leftOut,
+                     [&leftOut] { ++leftOut; });
+    const struct Case {
+        const char* what;
+        QString keys;
+        QString expected;
+    } cases[] = {
+        {"a click", "omw ¦x", "omw x"},
+        {"a chord", "omw ⌃s", "omw "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.clear();
+        const int before = leftOut;
+        // Heard by the main thread before the replacement: expanded as usual.
+        typeInto(c.keys, 0);
+        EXPECT_EQ(app.left(11), QStringLiteral("On my way! "));
+        type(QStringLiteral(" "));
+        // Reached the app before the replacement went out: left out, nothing lost.
+        app.clear();
+        typeInto(c.keys, 2);
+        EXPECT_EQ(app, c.expected);
+        EXPECT_EQ(leftOut, before + 1);
+        type(QStringLiteral(" "));
+    }
 }
 
 TEST_F(TextExpansionMonitorTest, LongOrFormattedSnippetsArePastedAndTheClipboardComesBack)

@@ -3,9 +3,11 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/X11Connection.h"
+#include "Platform/linux/XTestTyping.h"
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <future>
@@ -46,8 +48,6 @@ std::initializer_list<int> eventsFor(int kinds)
     const bool b = kinds & InputTap::buttons;
     return k && b ? both : k ? keys : b ? buttons : none;
 }
-
-constexpr auto expectedLifetime = std::chrono::seconds(2);
 
 // What the keys type: the server's keymap, group and modifiers when listening starts, followed
 // by every press and release after, and the compose table of the user's locale for dead keys.
@@ -205,27 +205,28 @@ private:
 
 X11InputTap::X11InputTap() = default;
 
-void X11InputTap::expectSynthesized(const QList<quint32>& keycodes)
+void X11InputTap::wake()
 {
-    const auto until = std::chrono::steady_clock::now() + expectedLifetime;
-    std::lock_guard guard(lock_);
-    for (quint32 keycode : keycodes)
-        expected_.push_back({keycode, until});
+    if (wake_ >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wake_, &one, sizeof one);
+    }
 }
 
-bool X11InputTap::takeExpected(quint32 keycode)
+void X11InputTap::replaceTyped(const Replacement& replacement, std::function<void(bool)> done)
 {
-    const auto now = std::chrono::steady_clock::now();
-    std::lock_guard guard(lock_);
-    while (!expected_.empty() && expected_.front().until < now)
-        expected_.pop_front();
-    for (auto it = expected_.begin(); it != expected_.end(); ++it) {
-        if (it->keycode == keycode) {
-            expected_.erase(it);
-            return true;
+    {
+        std::lock_guard guard(lock_);
+        if (running_ && !stopping_) {
+            requests_.push_back({replacement, std::move(done)});
+            done = {};
         }
     }
-    return false;
+    if (done) {
+        done(false);
+        return;
+    }
+    wake();
 }
 
 X11InputTap::~X11InputTap()
@@ -290,10 +291,8 @@ void X11InputTap::publish(Subscribers subscribers)
         std::lock_guard guard(lock_);
         subscribers_ = std::make_shared<const Subscribers>(std::move(subscribers));
     }
-    if (wanted_.exchange(kinds) != kinds && wake_ >= 0) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(wake_, &one, sizeof one);
-    }
+    if (wanted_.exchange(kinds) != kinds)
+        wake();
 }
 
 bool X11InputTap::start()
@@ -339,12 +338,19 @@ bool X11InputTap::start()
 void X11InputTap::stop()
 {
     stopping_ = true;
-    if (wake_ >= 0) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(wake_, &one, sizeof one);
-    }
+    wake();
     if (thread_.joinable())
         thread_.join();
+    // Replacements the thread never reached are left out.
+    std::deque<Request> left;
+    {
+        std::lock_guard guard(lock_);
+        left.swap(requests_);
+    }
+    for (auto& request : left) {
+        if (request.done)
+            request.done(false);
+    }
     if (wake_ >= 0)
         ::close(wake_);
     wake_ = -1;
@@ -419,8 +425,11 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
     }
     std::bitset<256> down;
     bool keymapChanged = false;
+    // While we hold the server, the keymap waits: reading it takes another connection, which the
+    // grab would stall.
+    bool grabbed = false;
     const auto followKeymap = [&] {
-        if (!keymapChanged)
+        if (!keymapChanged || grabbed)
             return;
         keymapChanged = false;
         if (typed)
@@ -435,76 +444,155 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
         return static_cast<uint32_t>(sym);
     };
     Time releasedAt[256] = {};
-    pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake_, POLLIN, 0}};
-    while (!stopping_) {
+    // What text subscribers heard lately, for the presses that follow a replaced text.
+    constexpr size_t heardKept = 256;
+    std::deque<Heard> heard;
+    quint64 serial = 0;
+    // The keys our own replacement pressed, in the order the display reports them back.
+    std::deque<quint32> ours;
+    // Spare keys carrying characters of a replacement, and when they go back to nothing.
+    QList<quint32> borrowed;
+    std::chrono::steady_clock::time_point restoreAt{};
+    const auto remember = [&](Press& press, const Typed& what) {
+        press.serial = ++serial;
+        heard.push_back({press, what});
+        if (heard.size() > heardKept)
+            heard.pop_front();
+    };
+    const auto handleEvent = [&](XEvent& event) {
+        if (xkbEvent >= 0 && event.type == xkbEvent) {
+            // Xlib reloads its own copy of the map for the key classes as it reads these.
+            const auto* xkb = reinterpret_cast<const XkbEvent*>(&event);
+            if (xkb->any.xkb_type == XkbNewKeyboardNotify || xkb->any.xkb_type == XkbMapNotify)
+                keymapChanged = true;
+            if (xkb->any.xkb_type == XkbStateNotify) {
+                group = xkb->state.group;
+                if (xkb->state.changed & XkbGroupLockMask)
+                    lockedGroup = xkb->state.locked_group;
+            }
+            return;
+        }
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            keymapChanged = true;
+            return;
+        }
+        XGenericEventCookie* cookie = &event.xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != opcode ||
+            !XGetEventData(d, cookie))
+            return;
+        const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+        const int detail = raw->detail;
+        if (cookie->evtype == XI_RawButtonPress) {
+            Press press;
+            press.isKey = false;
+            press.time = static_cast<quint32>(raw->time);
+            if (InputTap::buttonOf(detail, &press.button)) {
+                remember(press, Typed{});
+                deliver(press, buttons);
+            }
+        } else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyRelease) {
+            down.reset(static_cast<size_t>(detail));
+            releasedAt[detail] = raw->time;
+            if (TypedText* t = typedText())
+                t->update(static_cast<quint32>(detail), false);
+        } else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyPress) {
+            Press press;
+            press.isRepeat = down.test(static_cast<size_t>(detail)) ||
+                             (raw->time != 0 && releasedAt[detail] == raw->time);
+            press.time = static_cast<quint32>(raw->time);
+            press.key = InputTap::keyKind(keysymOf(detail));
+            deliver(press, keys);
+            // The new keymap takes the keys held before this one; this one it reads below.
+            followKeymap();
+            down.set(static_cast<size_t>(detail));
+            const auto keycode = static_cast<quint32>(detail);
+            const bool own = !ours.empty() && ours.front() == keycode;
+            if (own)
+                ours.pop_front();
+            if (TypedText* t = typedText()) {
+                if (lockedGroup >= 0)
+                    t->lockLayout(std::exchange(lockedGroup, -1));
+                // Our own typing still moves the state (its Shift presses, say).
+                if (!own) {
+                    Typed what;
+                    t->describe(keycode, press.key, what);
+                    remember(press, what);
+                    deliver(press, text, &what);
+                }
+                if (!press.isRepeat)
+                    t->update(keycode, true);
+            }
+        }
+        XFreeEventData(d, cookie);
+    };
+    const auto drain = [&] {
         while (!stopping_ && XPending(d) > 0) {
             XEvent event;
             XNextEvent(d, &event);
-            if (xkbEvent >= 0 && event.type == xkbEvent) {
-                // Xlib reloads its own copy of the map for the key classes as it reads these.
-                const auto* xkb = reinterpret_cast<const XkbEvent*>(&event);
-                if (xkb->any.xkb_type == XkbNewKeyboardNotify || xkb->any.xkb_type == XkbMapNotify)
-                    keymapChanged = true;
-                if (xkb->any.xkb_type == XkbStateNotify) {
-                    group = xkb->state.group;
-                    if (xkb->state.changed & XkbGroupLockMask)
-                        lockedGroup = xkb->state.locked_group;
-                }
-                continue;
-            }
-            if (event.type == MappingNotify) {
-                XRefreshKeyboardMapping(&event.xmapping);
-                keymapChanged = true;
-                continue;
-            }
-            XGenericEventCookie* cookie = &event.xcookie;
-            if (cookie->type != GenericEvent || cookie->extension != opcode ||
-                !XGetEventData(d, cookie))
-                continue;
-            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-            const int detail = raw->detail;
-            if (cookie->evtype == XI_RawButtonPress) {
-                Press press;
-                press.isKey = false;
-                press.time = static_cast<quint32>(raw->time);
-                if (InputTap::buttonOf(detail, &press.button))
-                    deliver(press, buttons);
-            } else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyRelease) {
-                down.reset(static_cast<size_t>(detail));
-                releasedAt[detail] = raw->time;
-                if (TypedText* t = typedText())
-                    t->update(static_cast<quint32>(detail), false);
-            } else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyPress) {
-                Press press;
-                press.isRepeat = down.test(static_cast<size_t>(detail)) ||
-                                 (raw->time != 0 && releasedAt[detail] == raw->time);
-                press.time = static_cast<quint32>(raw->time);
-                press.key = InputTap::keyKind(keysymOf(detail));
-                deliver(press, keys);
-                // The new keymap takes the keys held before this one; this one it reads below.
-                followKeymap();
-                down.set(static_cast<size_t>(detail));
-                if (TypedText* t = typedText()) {
-                    if (lockedGroup >= 0)
-                        t->lockLayout(std::exchange(lockedGroup, -1));
-                    const auto keycode = static_cast<quint32>(detail);
-                    // Our own typing still moves the state (its Shift presses, say).
-                    if (!takeExpected(keycode)) {
-                        Typed what;
-                        t->describe(keycode, press.key, what);
-                        deliver(press, text, &what);
-                    }
-                    if (!press.isRepeat)
-                        t->update(keycode, true);
-                }
-            }
-            XFreeEventData(d, cookie);
+            handleEvent(event);
         }
+    };
+    // One replacement, with nobody else's requests in between: first every press made so far
+    // (the grab's round trip brings them), then our keys, then the presses they made.
+    const auto replace = [&](const Replacement& replacement) {
+        TypedText* t = typedText();
+        XGrabServer(d);
+        grabbed = true;
+        XSync(d, False);
+        drain();
+        std::vector<Heard> since;
+        bool known = replacement.after == 0 || replacement.after == serial;
+        if (replacement.after != 0) {
+            for (const Heard& h : heard) {
+                if (h.press.serial == replacement.after)
+                    known = true;
+                else if (h.press.serial > replacement.after)
+                    since.push_back(h);
+            }
+        }
+        const auto keys = known && t ? keysFor(replacement, since) : std::nullopt;
+        bool sent = false;
+        if (keys) {
+            const xtest::Typing typing = xtest::type(d, keys->erase, keys->text);
+            sent = typing.sent;
+            ours.insert(ours.end(), typing.pressed.begin(), typing.pressed.end());
+            if (!typing.borrowed.isEmpty()) {
+                borrowed << typing.borrowed;
+                restoreAt = std::chrono::steady_clock::now() + xtest::spareKeyLifetime;
+            }
+            XSync(d, False);
+            drain();
+        }
+        // A press of ours that did not come back (a key already down) must not hide a user's.
+        ours.clear();
+        XUngrabServer(d);
+        XFlush(d);
+        grabbed = false;
+        return sent;
+    };
+    const auto restoreSpares = [&] {
+        if (borrowed.isEmpty() || std::chrono::steady_clock::now() < restoreAt)
+            return;
+        xtest::restoreSpareKeys(d, borrowed);
+        borrowed.clear();
+    };
+    pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake_, POLLIN, 0}};
+    while (!stopping_) {
+        drain();
         if (stopping_)
             break;
         // Between presses, so the next one does not wait for the new keymap.
         followKeymap();
-        if (poll(fds, 2, -1) < 0)
+        restoreSpares();
+        // Waits for the next event without end, or until the spare keys are due.
+        int timeout = -1;
+        if (!borrowed.isEmpty()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                restoreAt - std::chrono::steady_clock::now());
+            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        }
+        if (poll(fds, 2, timeout) < 0)
             continue;
         if (fds[1].revents & POLLIN) {
             uint64_t count = 0;
@@ -516,8 +604,23 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
                 selected_ = selected;
                 typedText();
             }
+            for (;;) {
+                Request request;
+                {
+                    std::lock_guard guard(lock_);
+                    if (requests_.empty() || stopping_)
+                        break;
+                    request = std::move(requests_.front());
+                    requests_.pop_front();
+                }
+                const bool sent = replace(request.replacement);
+                if (request.done)
+                    request.done(sent);
+            }
         }
     }
+    if (!borrowed.isEmpty())
+        xtest::restoreSpareKeys(d, borrowed);
     XCloseDisplay(d);
     running_ = false;
 }

@@ -22,8 +22,11 @@ namespace Platform::linux_backend {
 // thread. A repeat is a press of a key that is still down, or one at its release's server time.
 // For `text` subscribers the thread also keeps a keyboard state of its own (libxkbcommon, from
 // the server's keymap and state when listening starts, then followed press by press) and the
-// locale's compose table, so it can tell what each press typed; presses that our own key
-// service announced are not told to them.
+// locale's compose table, so it can tell what each press typed. Replacements are typed on the
+// same connection and thread with the server grabbed: the thread first reads every press made
+// so far, so it knows exactly which of the user's keys came after the replaced text, then
+// sends its own keys, which no other client's can join until it lets go; the presses its
+// keys make come back in the order sent and are not told to text subscribers.
 class X11InputTap final : public InputTap {
 public:
     X11InputTap();
@@ -32,7 +35,7 @@ public:
     int subscribe(int kinds, Handler handler) override;
     int subscribeText(TextHandler handler) override;
     void unsubscribe(int token) override;
-    void expectSynthesized(const QList<quint32>& keycodes) override;
+    void replaceTyped(const Replacement& replacement, std::function<void(bool)> done) override;
 
     // True while the tap's thread runs (for tests and diagnostics).
     bool isRunning() const { return running_.load(); }
@@ -65,13 +68,13 @@ private:
     std::atomic<int> wanted_{0};
     std::atomic<int> selected_{0};
     bool reported_ = false;
-    struct Expected {
-        quint32 keycode;
-        std::chrono::steady_clock::time_point until;
+    struct Request {
+        Replacement replacement;
+        std::function<void(bool)> done;
     };
-    // Keycodes our own key service is about to press, oldest first.
-    std::deque<Expected> expected_;
-    bool takeExpected(quint32 keycode);
+    // Replacements waiting for the tap's thread, oldest first (guarded by lock_).
+    std::deque<Request> requests_;
+    void wake();
 };
 
 } // namespace Platform::linux_backend

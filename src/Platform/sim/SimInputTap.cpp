@@ -34,7 +34,59 @@ void SimInputTap::unsubscribe(int token)
     subscribers_ = std::move(now);
 }
 
-void SimInputTap::feed(const Press& press, const Typed& typed)
+void SimInputTap::feed(const Press& pressed, const Typed& typed)
+{
+    Press press = pressed;
+    {
+        std::lock_guard guard(lock_);
+        press.serial = ++serial_;
+        heard_.push_back({press, typed});
+        if (heard_.size() > 256)
+            heard_.erase(heard_.begin());
+    }
+    if (deferred) {
+        waiting_.push_back({press, typed});
+        return;
+    }
+    hand(press, typed);
+}
+
+bool SimInputTap::deliverOne()
+{
+    if (waiting_.empty())
+        return false;
+    const Heard next = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    hand(next.press, next.typed);
+    return true;
+}
+
+void SimInputTap::replaceTyped(const Replacement& replacement, std::function<void(bool)> done)
+{
+    std::vector<Heard> since;
+    if (replacement.after != 0) {
+        std::lock_guard guard(lock_);
+        for (const Heard& h : heard_) {
+            if (h.press.serial > replacement.after)
+                since.push_back(h);
+        }
+    }
+    const auto keys = keysFor(replacement, since);
+    if (keys) {
+        if (keys->erase > 0)
+            typed.append(QStringLiteral("BackSpace×%1").arg(keys->erase));
+        if (!keys->text.isEmpty())
+            typed.append(keys->text);
+        if (target) {
+            target->chop(keys->erase);
+            target->append(keys->text);
+        }
+    }
+    if (done)
+        done(keys.has_value());
+}
+
+void SimInputTap::hand(const Press& press, const Typed& typed)
 {
     std::shared_ptr<const Subscribers> now;
     {

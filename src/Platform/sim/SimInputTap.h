@@ -2,6 +2,8 @@
 
 #include "Platform/InputTap.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,6 +13,10 @@ namespace Platform::sim {
 // The input tap fed by hand: `feed` hands a press to the subscribers of its kind, on the
 // caller's thread (a test, or the benchmark's own tap thread). Like the display's tap, a press
 // reads the subscribers from a list that (un)subscribing replaces, so it copies nothing.
+// Replacements go into `typed` and, when set, into `target`, the text of a pretend app that
+// the test types into as well; with `deferred` on, presses reach the app (the test's `target`)
+// at once but the subscribers only at `deliver`, as when the user types on while the main
+// thread is busy.
 class SimInputTap final : public InputTap {
 public:
     int subscribe(int kinds, Handler handler) override;
@@ -25,6 +31,19 @@ public:
     bool available = true;
     int subscribeCalls = 0;
 
+    void replaceTyped(const Replacement& replacement, std::function<void(bool)> done) override;
+    // Every replacement's keys, in order: "BackSpace×n" and the typed texts.
+    QStringList typed;
+    QString* target = nullptr;
+    bool deferred = false;
+    // Hands the deferred presses to the subscribers, oldest first; false when none waited.
+    bool deliverOne();
+    void deliver()
+    {
+        while (deliverOne()) {
+        }
+    }
+
 private:
     struct Subscriber {
         int token;
@@ -38,6 +57,10 @@ private:
     mutable std::mutex lock_;
     std::shared_ptr<const Subscribers> subscribers_ = std::make_shared<Subscribers>();
     int next_ = 1;
+    quint64 serial_ = 0;
+    std::vector<Heard> heard_;
+    std::vector<Heard> waiting_;
+    void hand(const Press& press, const Typed& typed);
 };
 
 } // namespace Platform::sim

@@ -51,22 +51,6 @@ public:
         return false;
     }
     bool isSecureInputActive() const override { return secureInput; }
-    // Text expansion's keys, in order: "BackSpace×n" and the typed texts.
-    QStringList typed;
-    bool deleteBackward(int count) override
-    {
-        if (!canPost)
-            return false;
-        typed.append(QStringLiteral("BackSpace×%1").arg(count));
-        return true;
-    }
-    bool type(const QString& text) override
-    {
-        if (!canPost)
-            return false;
-        typed.append(text);
-        return true;
-    }
 
     // Called after each recorded post (a test pastes into its pretend target here).
     std::function<void(const Post&)> onPost;
