@@ -8,6 +8,7 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 #include "Floating/StatusItems/AppMenu.h"
+#include "Floating/StatusItems/HoverHints.h"
 #include "Floating/StatusItems/StatusItemHint.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "Navigation/GlobalShortcuts.h"
@@ -269,6 +270,8 @@ void CapsuleNavigation::show(bool fromMenuBar)
 {
     if (const auto& shelf = NavigationLinks::shared().dismissShelf)
         shelf();
+    // The item's hint would lie over the panel that now hangs under the item.
+    HoverHints::shared().cancel();
     state_.setExpanded(std::nullopt);
     state_.setFocus(std::nullopt);
     cancelHover();
@@ -298,7 +301,7 @@ void CapsuleNavigation::makePanel()
     if (panel_)
         return;
     auto* root = new NavigationRoot(state_, *this);
-    root->setContentsMargins(int(margin), int(margin), int(margin), int(margin));
+    root->setContentsMargins(int(margin), int(topMargin), int(margin), int(margin));
     root->adjustSize();
     const QSize size = root->sizeHint().expandedTo(QSize(1, 1));
     panel_ = std::make_unique<FloatingPanel>(size, root, regions_, false);
@@ -335,11 +338,13 @@ void CapsuleNavigation::place(QSize size)
         return;
     const auto visible = screen_->visibleFrame;
     const double w = size.width() - 2 * margin;
-    const double h = size.height() - 2 * margin;
+    const double h = size.height() - topMargin - margin;
     const double top = std::min(visible.maxY(), anchor_.y) - topGap;
+    // The whole window stays on screen, its shadow margins included.
+    const double edge = std::max(edgeGap, margin);
     const auto clamp = [&](double x) {
-        x = std::min(x, visible.maxX() - edgeGap - w);
-        return std::max(x, visible.minX() + edgeGap);
+        x = std::min(x, visible.maxX() - edge - w);
+        return std::max(x, visible.minX() + edge);
     };
     if (state_.layout() == NavLayout::horizontal) {
         const double x = clamp(anchor_.x - w / 2);
@@ -351,8 +356,8 @@ void CapsuleNavigation::place(QSize size)
         verticalMainWidth_ = w;
         const double x = clamp(iconMidX_.value_or(anchor_.x) - w / 2);
         verticalMainX_ = x;
-        const double roomRight = visible.maxX() - edgeGap - (w + x);
-        const double roomLeft = x - (visible.minX() + edgeGap);
+        const double roomRight = visible.maxX() - edge - (w + x);
+        const double roomLeft = x - (visible.minX() + edge);
         const double deepest = 2 * (w + capsuleGap());
         sideDecision_ =
             QStringLiteral("mainX ") + number(x) + QStringLiteral(" width ") + number(w) +
@@ -371,7 +376,7 @@ void CapsuleNavigation::place(QSize size)
     if (w > verticalMainWidth_ && state_.submenuOnLeft())
         x -= w - verticalMainWidth_;
     x = clamp(x);
-    panel_->setFrame({x - margin, top - h - margin, w + 2 * margin, h + 2 * margin});
+    panel_->setFrame({x - margin, top - h - margin, w + 2 * margin, h + topMargin + margin});
 }
 
 bool CapsuleNavigation::isOnItem(Platform::ScreenPoint point) const

@@ -31,8 +31,11 @@ class StatusItemHint;
 class CapsuleNavigation : public QObject {
     Q_OBJECT
 public:
+    // Room around the capsules for their shadows; above them only the gap to the bar, so the
+    // window starts where the bar ends and never lies over it.
     static constexpr double margin = 28;
     static constexpr double topGap = 6;
+    static constexpr double topMargin = topGap;
     static constexpr double edgeGap = 16;
     static constexpr int panelLevel = 6;
     static constexpr double expandDelay = 0.12;

@@ -1,5 +1,6 @@
 #include "Platform/PanelWindows.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace Platform {
@@ -78,6 +79,51 @@ QRegion PanelWindows::clickableRegion(const QWidget* window) const
 {
     const State* s = state(window);
     return s ? s->clickable : QRegion();
+}
+
+void PanelWindows::setPlateRegion(QWidget* window, std::optional<QRegion> plates)
+{
+    auto it = states_.find(window);
+    if (it == states_.end() || it->plates == plates)
+        return;
+    it->plates = std::move(plates);
+    applyPlateRegion(window);
+}
+
+std::optional<QRegion> PanelWindows::plateRegion(const QWidget* window) const
+{
+    const State* s = state(window);
+    return s ? s->plates : std::nullopt;
+}
+
+bool PanelWindows::showsPlatesOnly(const QWidget* window) const
+{
+    const State* s = state(window);
+    if (!s || !s->plates)
+        return false;
+    return !(isCompositing() && window->testAttribute(Qt::WA_TranslucentBackground));
+}
+
+QList<QWidget*> PanelWindows::windowsWithPlates() const
+{
+    QList<QWidget*> result;
+    for (const auto& w : order_) {
+        if (const State* s = w ? state(w) : nullptr; s && s->plates)
+            result.append(w);
+    }
+    return result;
+}
+
+bool PanelWindows::isOwnWindowAt(QPoint global) const
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->geometry().contains(global))
+            continue;
+        const State* s = state(window);
+        if (!s || !s->ignoresMouse || s->clickable.contains(window->mapFromGlobal(global)))
+            return true;
+    }
+    return false;
 }
 
 void PanelWindows::setLevel(QWidget* window, int level)

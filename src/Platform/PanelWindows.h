@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QRegion>
 
+#include <optional>
+
 class QWidget;
 
 namespace Platform {
@@ -53,6 +55,20 @@ public:
     // not lost to the window below.
     void setClickableRegion(QWidget* window, const QRegion& region);
     QRegion clickableRegion(const QWidget* window) const;
+    // The plates of a panel: the parts it paints (window coordinates). Without a compositor
+    // the window system cannot show the rest of a panel transparent, so the panel then shows
+    // its plates only and the desktop stays in sight everywhere else. Unset (the default):
+    // the whole window shows.
+    void setPlateRegion(QWidget* window, std::optional<QRegion> plates);
+    std::optional<QRegion> plateRegion(const QWidget* window) const;
+    // Whether the panel shows its plates only just now: it has plates and no compositor draws
+    // its transparency (none runs, or the window was made opaque before one started).
+    bool showsPlatesOnly(const QWidget* window) const;
+
+    // Whether a press at `global` (Qt's global coordinates) lands in a window of ours: one that
+    // is shown there and takes the press (a click-through panel only on its clickable region
+    // or while it captures the mouse). Menus and other windows of ours count wherever they are.
+    bool isOwnWindowAt(QPoint global) const;
 
     void setLevel(QWidget* window, int level);
     int level(const QWidget* window) const;
@@ -80,6 +96,8 @@ signals:
     void resignedKey(QWidget* window);
     // `window`, one of our panels, was shown, hidden, covered or uncovered.
     void occlusionChanged(QWidget* window);
+    // A compositor started or stopped.
+    void compositingChanged(bool compositing);
 
 protected:
     struct State {
@@ -87,6 +105,7 @@ protected:
         bool ignoresMouse = true;
         bool takesKey = false;
         QRegion clickable = QRegion();
+        std::optional<QRegion> plates = std::nullopt;
     };
     virtual void prepareNative(QWidget* window) = 0;
     virtual void prepareKeyNative(QWidget* window) = 0;
@@ -94,7 +113,11 @@ protected:
     virtual void applyLevel(QWidget* window, int level) = 0;
     // Raise these windows, in this order (each ends above the ones before it).
     virtual void raiseNative(const QList<QWidget*>& windows) = 0;
+    // Shows the whole window or its plates only, as `showsPlatesOnly` says.
+    virtual void applyPlateRegion(QWidget*) {}
     const State* state(const QWidget* window) const;
+    // Every window given plates, for a change of the compositor.
+    QList<QWidget*> windowsWithPlates() const;
 
 private:
     void place(QWidget* window);

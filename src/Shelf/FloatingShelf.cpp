@@ -4,9 +4,11 @@
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Panels/SharedUntilQuit.h"
+#include "Floating/StatusItems/HoverHints.h"
 #include "Platform/Clock.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
+#include "Platform/Screens.h"
 #include "Platform/Spaces.h"
 #include "Platform/StatusBar.h"
 #include "Shelf/MenuBarController.h"
@@ -63,6 +65,8 @@ void FloatingShelf::show(std::optional<Platform::ScreenRect> anchor)
     timer.start();
     if (dismissNavigation)
         dismissNavigation();
+    // The item's hint would lie over the panel that now hangs under the item.
+    HoverHints::shared().cancel();
 
     const auto screens = Platform::screens().screens();
     screen_.reset();
@@ -118,7 +122,7 @@ void FloatingShelf::refresh()
     if (availableWidthOverride)
         state_.setAvailableWidth(*availableWidthOverride);
     else if (screen_)
-        state_.setAvailableWidth(std::max(40.0, screen_->visibleFrame.width - 2 * edgeInset));
+        state_.setAvailableWidth(std::max(40.0, screen_->visibleFrame.width - 2 * sideRoom()));
     else
         state_.setAvailableWidth(1200);
     state_.layOut();
@@ -129,7 +133,7 @@ void FloatingShelf::makePanel()
     if (panel_)
         return;
     auto* root = new ShelfRoot(*this);
-    root->setContentsMargins(int(margin), int(margin), int(margin), int(margin));
+    root->setContentsMargins(int(margin), int(topMargin), int(margin), int(margin));
     root->rebuild();
     const QSize size = root->sizeHint().expandedTo(QSize(1, 1));
     panel_ = std::make_unique<FloatingPanel>(size, root, regions_, false);
@@ -153,7 +157,7 @@ QSize FloatingShelf::panelSize() const
 {
     if (const auto size = state_.objectsSize())
         return QSize(int(std::ceil(size->width() + 2 * margin)),
-                     int(std::ceil(size->height() + 2 * margin)));
+                     int(std::ceil(size->height() + topMargin + margin)));
     return panel_ ? panel_->size() : QSize();
 }
 
@@ -163,15 +167,15 @@ void FloatingShelf::place(QSize size)
         return;
     const auto vf = screen_->visibleFrame;
     const double inner = size.width() - 2 * margin;
-    const double minX = vf.minX() + edgeInset;
-    const double maxX = vf.maxX() - edgeInset - inner;
+    const double minX = vf.minX() + sideRoom();
+    const double maxX = vf.maxX() - sideRoom() - inner;
     double x = minX;
     if (minX <= maxX)
         x = std::clamp(std::round(anchor_.midX() - inner / 2), minX, maxX);
     const double top = std::min(vf.maxY(), anchor_.minY()) - gapBelowBar;
     panel_->hostIsSizing = true;
-    panel_->setFrame({x - margin, top - (size.height() - 2 * margin) - margin, double(size.width()),
-                      double(size.height())});
+    panel_->setFrame({x - margin, top - (size.height() - topMargin - margin) - margin,
+                      double(size.width()), double(size.height())});
     panel_->hostIsSizing = false;
 }
 
@@ -179,7 +183,15 @@ std::optional<Platform::ScreenRect> FloatingShelf::compositionFrame() const
 {
     if (!isVisible())
         return std::nullopt;
-    return panel_->frame().insetBy(margin, margin);
+    const auto frame = panel_->frame();
+    return Platform::ScreenRect{frame.x + margin, frame.y + margin, frame.width - 2 * margin,
+                                frame.height - topMargin - margin};
+}
+
+double FloatingShelf::sideRoom()
+{
+    // The whole window stays on screen, its shadow margins included.
+    return std::max(edgeInset, margin);
 }
 
 void FloatingShelf::installMonitors()
@@ -221,6 +233,11 @@ void FloatingShelf::outsideClick()
     const auto point = Platform::screens().pointerLocation();
     // A press on the Shelf's icon is the icon's own toggle.
     if (isOnIcon(point) || panel_->frame().contains(point))
+        return;
+    // A press in a window of ours (a tile's own menu among them) is no press outside.
+    const QPointF global =
+        Platform::ScreenSpace::toQt(point, Platform::screens().primaryQtGeometry());
+    if (Platform::panelWindows().isOwnWindowAt(global.toPoint()))
         return;
     dismiss();
 }

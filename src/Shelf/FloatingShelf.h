@@ -24,9 +24,12 @@ class QKeyEvent;
 class FloatingShelf final : public QObject {
     Q_OBJECT
 public:
+    // Room around the tiles for their shadows; above them only the gap to the bar, so the
+    // window starts where the bar ends and never lies over it.
     static constexpr double margin = 28;
     static constexpr double edgeInset = 8;
     static constexpr double gapBelowBar = 6;
+    static constexpr double topMargin = gapBelowBar;
     static constexpr int panelLevel = 6;
 
     static FloatingShelf& shared();
@@ -71,6 +74,7 @@ private:
     void removeMonitors();
     void outsideClick();
     bool isOnIcon(Platform::ScreenPoint point) const;
+    static double sideRoom();
 
     ShelfState state_;
     std::unique_ptr<FloatingPanel> panel_;

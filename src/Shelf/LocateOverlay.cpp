@@ -87,8 +87,9 @@ void flash(const QRectF& frame)
         new FloatingPanel(size, new RingView(), std::make_shared<FloatingHitRegions>(), false);
     panel->setWindowTitle(QStringLiteral("Locate"));
     panel->setLevel(panelLevel);
-    if (!Platform::panelWindows().isCompositing())
-        panel->setMask(RingView::strokeRegion(size));
+    // Without a compositor only the ring shows. The panel has no hit regions, so the ring
+    // stays its only plate.
+    Platform::panelWindows().setPlateRegion(panel, RingView::strokeRegion(size));
     panel->hostIsSizing = true;
     panel->setFrame({grown.x(), grown.y(), double(size.width()), double(size.height())});
     panel->hostIsSizing = false;

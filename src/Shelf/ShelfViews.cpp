@@ -4,6 +4,7 @@
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/FloatingTestFrameReport.h"
 #include "Floating/Look/Motion.h"
 #include "Platform/Symbols.h"
 #include "Shelf/FloatingShelf.h"
@@ -212,14 +213,21 @@ void ShelfTile::contextMenuEvent(QContextMenuEvent* event)
     open.replace(u'&', QStringLiteral("&&"));
     menu->addAction(open, this, [shelf, id] { shelf->open(id); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Always Show in Menu Bar"), this,
-                    [shelf, id] { shelf->assign(id, Tier::visible); });
+    QAction* show = menu->addAction(QStringLiteral("Always Show in Menu Bar"), this,
+                                    [shelf, id] { shelf->assign(id, Tier::visible); });
+    QAction* hide = nullptr;
     if (entry_.tier != Tier::alwaysHidden)
-        menu->addAction(QStringLiteral("Always Hide"), this,
-                        [shelf, id] { shelf->assign(id, Tier::alwaysHidden); });
+        hide = menu->addAction(QStringLiteral("Always Hide"), this,
+                               [shelf, id] { shelf->assign(id, Tier::alwaysHidden); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("Shelf Settings…"), this, [shelf] { shelf->openSettings(); });
     menu->popup(event->globalPos());
+    const auto report = [menu](QAction* action, const QString& name) {
+        if (action)
+            reportTestFrame(name, QRectF(menu->actionGeometry(action).translated(menu->pos())));
+    };
+    report(show, QStringLiteral("shelf.menu.alwaysShow"));
+    report(hide, QStringLiteral("shelf.menu.alwaysHide"));
 }
 
 ShelfRoot::ShelfRoot(FloatingShelf& shelf, QWidget* parent) : QWidget(parent), shelf_(shelf)

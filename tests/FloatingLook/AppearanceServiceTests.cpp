@@ -5,7 +5,10 @@
 
 #include <QDBusVariant>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +168,38 @@ TEST(ThemeSymbols, FindsTheDesktopIconsForEverySymbol)
         EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
     }
     EXPECT_TRUE(symbols.themeIcon(QStringLiteral("no.such.symbol")).isNull());
+}
+
+TEST(ThemeSymbols, EmojiDrawInColourAtTheTextsSize)
+{
+    if (!QFontDatabase::families().contains(
+            QString::fromLatin1(Platform::linux_backend::ThemeSymbols::colourEmojiFamily)))
+        GTEST_SKIP() << "the colour emoji font is not installed";
+    Platform::linux_backend::ThemeSymbols::preferColourEmoji();
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(24);
+    QImage image(96, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, QString::fromUcs4(U"\U0001F602", 1));
+    }
+    // Colourful pixels (a face is yellow), spread over most of the text's height.
+    int colourful = 0;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.hsvSaturationF() > 0.4f && c.valueF() > 0.3f) {
+                ++colourful;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GT(colourful, 100);
+    EXPECT_GE(bottom - top, 16);
 }

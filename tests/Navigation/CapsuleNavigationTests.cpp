@@ -1,4 +1,5 @@
 #include "Floating/Panels/FloatingPanel.h"
+#include "Floating/StatusItems/HoverHints.h"
 #include "Navigation/NavigationTestSupport.h"
 
 #include <QKeyEvent>
@@ -44,8 +45,12 @@ TEST_F(CapsuleNavigationTest, TheMainItemOpensUnderItselfAndClosesOnOutsideClick
     EXPECT_EQ(nav().iconMidX(), 1412);
     EXPECT_EQ(nav().panel()->level(), CapsuleNavigation::panelLevel);
     EXPECT_EQ(nav().panel()->windowTitle(), QStringLiteral("Tolvane"));
+    // The window starts where the bar ends, the capsules a gap below it, and the window's
+    // shadow margins stay on screen beside the item at the screen's right edge.
     const ScreenRect frame = nav().panel()->frame();
-    EXPECT_EQ(frame.maxY() - CapsuleNavigation::margin, 876 - CapsuleNavigation::topGap);
+    EXPECT_EQ(frame.maxY(), 876);
+    EXPECT_EQ(frame.maxY() - CapsuleNavigation::topMargin, 876 - CapsuleNavigation::topGap);
+    EXPECT_LE(frame.maxX(), 1440);
     EXPECT_LE(frame.maxX() - CapsuleNavigation::margin, 1440 - CapsuleNavigation::edgeGap);
     EXPECT_TRUE(nav().hasClickMonitor());
 
@@ -76,6 +81,25 @@ TEST_F(CapsuleNavigationTest, TheMainItemOpensUnderItselfAndClosesOnOutsideClick
     EXPECT_EQ(menus, 1);
 }
 
+TEST_F(CapsuleNavigationTest, OpeningThePanelEndsTheItemsHint)
+{
+    placeItem({1400, 876, 24, 24});
+    auto& hints = HoverHints::shared();
+    const ScreenRect item{1400, 876, 24, 24};
+    sim.screens->pointer = {item.midX(), item.midY()};
+    hints.hover(QUuid::createUuid(), QStringLiteral("Open Tolvane"), std::nullopt,
+                [item] { return std::optional(item); });
+    sim.clock->nowValue = sim.clock->nowValue.addMSecs(HoverHints::delayMilliseconds);
+    hints.tick();
+    ASSERT_TRUE(hints.shownText().has_value());
+
+    nav().show(true);
+    ASSERT_TRUE(nav().isOpen());
+    EXPECT_EQ(hints.shownText(), std::nullopt);
+    nav().dismiss();
+    HoverHints::resetSharedForTesting();
+}
+
 TEST_F(CapsuleNavigationTest, AvailableWidthAndTheSideOfTheSubmenus)
 {
     struct Case {
@@ -102,6 +126,9 @@ TEST_F(CapsuleNavigationTest, AvailableWidthAndTheSideOfTheSubmenus)
         const ScreenRect frame = nav().panel()->frame();
         EXPECT_GE(frame.minX() + CapsuleNavigation::margin, c.visible.minX() + 16);
         EXPECT_LE(frame.maxX() - CapsuleNavigation::margin, c.visible.maxX() - 16 + 0.001);
+        EXPECT_GE(frame.minX(), c.visible.minX());
+        EXPECT_LE(frame.maxX(), c.visible.maxX() + 0.001);
+        EXPECT_LE(frame.maxY(), c.visible.maxY());
         nav().dismiss();
     }
     EXPECT_TRUE(nav().sideDecision().startsWith(QStringLiteral("mainX ")));

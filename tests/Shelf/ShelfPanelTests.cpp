@@ -79,23 +79,56 @@ TEST_F(ShelfPanelTest, KeysMoveTheFocusAcrossRowsAndOpenTheFocusedTile)
     EXPECT_FALSE(shelf().state().focus().has_value());
 }
 
-TEST_F(ShelfPanelTest, HangsSixPointsBelowTheBarAndEightInsideTheScreen)
+TEST_F(ShelfPanelTest, HangsSixPointsBelowTheBarWithItsWholeWindowOnScreen)
 {
     shelve(1);
     // The visible frame of the simulated screen ends at y 876 (y-up) and x 1440.
     shelf().show(Platform::ScreenRect{1420, 876, 20, 24});
     const auto content = shelf().compositionFrame();
     ASSERT_TRUE(content);
-    EXPECT_EQ(content->maxX(), 1440 - 8);
+    EXPECT_EQ(content->maxX(), 1440 - FloatingShelf::margin);
     EXPECT_EQ(content->maxY(), 876 - 6);
     EXPECT_EQ(content->width, 40);
     EXPECT_EQ(content->height, 78);
+    // The window, shadow margins included, starts where the bar ends and stays on screen.
+    const auto window = shelf().panel()->frame();
+    EXPECT_EQ(window.maxY(), 876);
+    EXPECT_EQ(window.maxX(), 1440);
+    EXPECT_EQ(window.height, 78 + FloatingShelf::topMargin + FloatingShelf::margin);
 
     // No anchor: the spot at the right end of the bar.
     shelf().dismiss();
     shelf().show(std::nullopt);
     EXPECT_EQ(shelf().anchor(), (Platform::ScreenRect{1410, 876, 22, 22}));
-    EXPECT_EQ(shelf().compositionFrame()->maxX(), 1440 - 8);
+    EXPECT_EQ(shelf().compositionFrame()->maxX(), 1440 - FloatingShelf::margin);
+}
+
+TEST_F(ShelfPanelTest, APressInAWindowOfOursKeepsThePanelAndTilesNameTheirItems)
+{
+    shelve(2);
+    shelf().show(std::nullopt);
+    ASSERT_TRUE(shelf().isVisible());
+    QCoreApplication::processEvents();
+    const auto tiles = shelf().panel()->findChildren<ShelfTile*>();
+    ASSERT_EQ(tiles.size(), 2);
+    for (const ShelfTile* tile : tiles) {
+        SCOPED_TRACE(tile->entry().name.toStdString());
+        EXPECT_EQ(tile->toolTip(), tile->entry().name);
+        EXPECT_EQ(tile->accessibleName(), tile->entry().name);
+    }
+
+    // Another window of ours, as a tile's own menu is, far from the panel.
+    QWidget menu(nullptr, Qt::Popup);
+    menu.setGeometry(100, 500, 120, 60);
+    menu.show();
+    const QRectF primary = sim.screens->primaryQtGeometry();
+    sim.screens->pointer = Platform::ScreenSpace::fromQt(QPointF(150, 520), primary);
+    sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+    EXPECT_TRUE(shelf().isVisible());
+    menu.hide();
+    // The same place with nothing of ours there is outside.
+    sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+    EXPECT_FALSE(shelf().isVisible());
 }
 
 TEST_F(ShelfPanelTest, ShowingTwiceKeepsOneSetOfMonitorsAndClosingLeavesNothingRunning)
@@ -168,7 +201,7 @@ TEST_F(ShelfPanelTest, FiveRowsScrollInTheHeightOfFour)
     shelve(5);
     shelf().show(std::nullopt);
     EXPECT_EQ(shelf().state().rows().size(), 5);
-    EXPECT_EQ(shelf().panelSize().height(), 222 + 56);
+    EXPECT_EQ(shelf().panelSize().height(), 222 + FloatingShelf::topMargin + FloatingShelf::margin);
     auto* root = qobject_cast<ShelfRoot*>(shelf().panel()->contentView());
     ASSERT_TRUE(root);
     root->rebuild();
@@ -197,7 +230,8 @@ TEST_F(ShelfPanelTest, AssigningATierKeepsThePanelOpenAndTheLastTileLeavesTheNot
     EXPECT_TRUE(shelf().isVisible());
     EXPECT_TRUE(root->tiles().isEmpty());
     ASSERT_TRUE(root->emptyNote());
-    EXPECT_EQ(shelf().panelSize(), QSize(214 + 56, 34 + 56));
+    EXPECT_EQ(shelf().panelSize(),
+              QSize(214 + 56, int(34 + FloatingShelf::topMargin + FloatingShelf::margin)));
 }
 
 TEST_F(ShelfPanelTest, TheSettingsPageShowsTheFirstNoticeThatApplies)

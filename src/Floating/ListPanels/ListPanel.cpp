@@ -1,5 +1,7 @@
 #include "Floating/ListPanels/ListPanel.h"
 
+#include "Floating/Look/AppearancePalette.h"
+
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
@@ -40,6 +42,7 @@ ListPanel::ListPanel(QSize size, QWidget* content) : QWidget(nullptr), content_(
     });
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
+    FloatingStyle::followAppearance(this);
     if (content_) {
         content_->setParent(this);
         content_->setGeometry(0, 0, size.width(), size.height());

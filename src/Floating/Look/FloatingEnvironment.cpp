@@ -1,5 +1,7 @@
 #include "Floating/Look/FloatingEnvironment.h"
 
+#include "Floating/Look/AppearancePalette.h"
+
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Platform/Appearance.h"
@@ -84,6 +86,8 @@ void FloatingEnvironment::setDark(std::optional<bool> dark)
     if (dark == dark_)
         return;
     dark_ = dark;
+    // The widgets below paint text, fields and buttons from the palette: it follows too.
+    widget()->setPalette(dark ? FloatingStyle::palette(*dark) : QPalette());
     refreshBelow();
 }
 

@@ -1,5 +1,7 @@
 #include "Floating/Look/FloatingHitRegion.h"
 
+#include "Floating/Look/FloatingTestFrameReport.h"
+
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -171,16 +173,35 @@ bool FloatingTestFrame::eventFilter(QObject* watched, QEvent* event)
     return handled;
 }
 
+namespace {
+QByteArray screenDescription(const QRectF& global)
+{
+    return Platform::ScreenSpace::fromQt(global, Platform::screens().primaryQtGeometry())
+        .description()
+        .toUtf8();
+}
+
+bool diagnosing()
+{
+    return Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")).has_value();
+}
+} // namespace
+
+void reportTestFrame(const QString& name, const QRectF& global)
+{
+    if (!diagnosing())
+        return;
+    Platform::process().writeStandardError("FLOATDIAG testframe " + name.toUtf8() + ' ' +
+                                           screenDescription(global) + '\n');
+}
+
 void FloatingTestFrame::report()
 {
     // Only the frame on screen is told (y up), never what the view shows.
-    if (!Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")))
+    if (!diagnosing())
         return;
     const QRectF global(QPointF(widget()->mapToGlobal(QPoint(0, 0))), QSizeF(widget()->size()));
-    const QByteArray frame =
-        Platform::ScreenSpace::fromQt(global, Platform::screens().primaryQtGeometry())
-            .description()
-            .toUtf8();
+    const QByteArray frame = screenDescription(global);
     if (frame == reported_)
         return;
     reported_ = frame;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QPalette>
 #include <QToolButton>
 #include <QVariant>
@@ -146,14 +147,57 @@ QColor secondaryLabel(const QWidget* widget)
     return color;
 }
 
+namespace {
+// Keeps a button's glyph in a label colour of the button's palette: a panel built before it
+// was shown in the dark appearance (or that switches appearance) redraws it.
+class LabelColourGlyph final : public QObject {
+public:
+    using Colour = QColor (*)(const QWidget*);
+    LabelColourGlyph(QToolButton* button, QString symbol, QSize size, Colour colour)
+        : QObject(button), button_(button), symbol_(std::move(symbol)), size_(size), colour_(colour)
+    {
+        button->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QColor colour = colour_(button_);
+        if (colour == applied_)
+            return;
+        applied_ = colour;
+        button_->setIcon(QIcon(Platform::symbolPixmap(symbol_, size_, colour, 2.0)));
+    }
+    QToolButton* button_;
+    QString symbol_;
+    QSize size_;
+    Colour colour_;
+    QColor applied_;
+};
+
+void followLabelColour(QToolButton* button, const QString& symbol, QSize size,
+                       LabelColourGlyph::Colour colour)
+{
+    new LabelColourGlyph(button, symbol, size, colour);
+}
+} // namespace
+
 QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
                         QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setIcon(QIcon(Platform::symbolPixmap(symbol, QSize(18, 18), secondaryLabel(parent),
-                                                 parent->devicePixelRatioF())));
+    followLabelColour(button, symbol, QSize(18, 18), secondaryLabel);
     button->setText(title);
     button->setAccessibleName(title);
     button->setToolTip(help);
@@ -167,8 +211,7 @@ QToolButton* footerButton(const QString& symbol, const QString& title, const QSt
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setIcon(
-        QIcon(Platform::symbolPixmap(symbol, QSize(16, 16), primaryLabel(parent), 2.0)));
+    followLabelColour(button, symbol, QSize(16, 16), primaryLabel);
     button->setText(title);
     button->setAccessibleName(title);
     button->setToolTip(help);

@@ -1,5 +1,6 @@
 #include "Floating/Panels/FloatingPanel.h"
 
+#include "Floating/Look/AppearancePalette.h"
 #include "Floating/Panels/FloatingLayer.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
@@ -56,6 +57,10 @@ FloatingPanel::FloatingPanel(QSize size, QWidget* host, std::shared_ptr<Floating
 {
     auto& panels = Platform::panelWindows();
     panels.prepare(this, FloatingLayers::level(FloatingLayer::collections));
+    // Nothing shows before the views register their plates.
+    panels.setPlateRegion(this, QRegion());
+    // Without a compositor the window's own background shows under the translucent plates.
+    FloatingStyle::followAppearance(this);
     connect(&panels, &Platform::PanelWindows::becameKey, this, [this](QWidget* window) {
         if (window == this)
             endStepAside();
@@ -254,7 +259,10 @@ void FloatingPanel::syncClickableRegion()
     if (!content_ || regions_->shapes == clickableShapes_)
         return;
     clickableShapes_ = regions_->shapes;
-    Platform::panelWindows().setClickableRegion(this, regions_->region());
+    const QRegion region = regions_->region();
+    auto& panels = Platform::panelWindows();
+    panels.setClickableRegion(this, region);
+    panels.setPlateRegion(this, region);
 }
 
 void FloatingPanel::updateMouseCapture()

@@ -35,9 +35,8 @@ PanelHeader::PanelHeader(QString title, std::optional<QString> hint, QWidget* pa
         hintLabel_ = plainLabel(*hint_, PanelDecoration::captionFont(), this);
         hintLabel_->setTextFormat(Qt::AutoText);
         hintLabel_->setWordWrap(true);
-        QPalette palette = hintLabel_->palette();
-        palette.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
-        hintLabel_->setPalette(palette);
+        // Fainter than the title in the panel's own palette, so it follows the appearance.
+        hintLabel_->setForegroundRole(QPalette::PlaceholderText);
         layout->addWidget(hintLabel_);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

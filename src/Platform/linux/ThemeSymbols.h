@@ -10,6 +10,11 @@ namespace Platform::linux_backend {
 class ThemeSymbols final : public Symbols {
 public:
     QIcon themeIcon(const QString& symbol) const override;
+    // Makes emoji draw in colour wherever text is drawn: the installed colour emoji font
+    // becomes the first fallback of the application's fonts. Without one nothing changes.
+    // Call once the application object exists.
+    static void preferColourEmoji();
+    static constexpr const char* colourEmojiFamily = "Noto Color Emoji";
 
 private:
     void prepare() const;

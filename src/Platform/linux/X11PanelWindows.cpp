@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <xcb/shape.h>
+#include <xcb/xfixes.h>
 
 namespace Platform::linux_backend {
 
@@ -31,6 +32,20 @@ bool isViewable(xcb_window_t window)
     const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(reply);
     return viewable;
+}
+
+// A region in the window's device pixels, as the SHAPE requests take it.
+std::vector<xcb_rectangle_t> deviceRectangles(const QRegion& region, qreal scale)
+{
+    std::vector<xcb_rectangle_t> rects;
+    for (const QRect& r : region) {
+        const QRect device(
+            QPoint(qFloor(r.left() * scale), qFloor(r.top() * scale)),
+            QPoint(qCeil((r.right() + 1) * scale) - 1, qCeil((r.bottom() + 1) * scale) - 1));
+        rects.push_back({qint16(device.x()), qint16(device.y()), quint16(device.width()),
+                         quint16(device.height())});
+    }
+    return rects;
 }
 
 bool hasWindowManager()
@@ -80,6 +95,7 @@ void X11PanelWindows::watchFocus()
 void X11PanelWindows::prepareNative(QWidget* window)
 {
     watchFocus();
+    watchCompositor();
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                            Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -152,6 +168,8 @@ bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
             // A re-created native window loses what was set on it; a stepped-aside panel
             // loses its level 0 to the stays-on-top flag at every map.
             applyIgnoresMouseEvents(window, ignoresMouseEvents(window));
+            if (plateRegion(window))
+                applyPlateRegion(window);
             x11::setCardinal(nativeWindow(window), x11::atom("_TOLVANE_WINDOW_LEVEL"),
                              quint32(level(window)));
             if (isKeyPanel(window)) {
@@ -189,22 +207,61 @@ void X11PanelWindows::applyIgnoresMouseEvents(QWidget* window, bool ignores)
         // The clickable parts stay in the input shape: the server decides at the press itself
         // whether it is ours, however fast the pointer arrived.
         const State* s = state(window);
-        const qreal scale = window->devicePixelRatioF();
-        std::vector<xcb_rectangle_t> rects;
-        if (s) {
-            for (const QRect& r : s->clickable) {
-                const QRect device(QPoint(qFloor(r.left() * scale), qFloor(r.top() * scale)),
-                                   QPoint(qCeil((r.right() + 1) * scale) - 1,
-                                          qCeil((r.bottom() + 1) * scale) - 1));
-                rects.push_back({qint16(device.x()), qint16(device.y()), quint16(device.width()),
-                                 quint16(device.height())});
-            }
-        }
+        const auto rects =
+            deviceRectangles(s ? s->clickable : QRegion(), window->devicePixelRatioF());
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                              native, 0, 0, quint32(rects.size()), rects.data());
     } else
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, native, 0, 0, XCB_NONE);
     xcb_flush(c);
+}
+
+void X11PanelWindows::applyPlateRegion(QWidget* window)
+{
+    auto* c = x11::connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || native == XCB_NONE)
+        return;
+    if (showsPlatesOnly(window)) {
+        const auto rects =
+            deviceRectangles(plateRegion(window).value_or(QRegion()), window->devicePixelRatioF());
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
+                             native, 0, 0, quint32(rects.size()), rects.data());
+    } else {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, native, 0, 0, XCB_NONE);
+    }
+    xcb_flush(c);
+}
+
+void X11PanelWindows::watchCompositor()
+{
+    auto* c = x11::connection();
+    if (watchingCompositor_ || !c)
+        return;
+    watchingCompositor_ = true;
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!fixes || !fixes->present)
+        return;
+    // The toolkit already agreed a version of the extension on its connection.
+    fixesFirstEvent_ = fixes->first_event;
+    // A compositor announces itself by owning the selection and goes with its owner window.
+    xcb_xfixes_select_selection_input(c, x11::root(), x11::atom("_NET_WM_CM_S0"),
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(c);
+    compositing_ = isCompositing();
+}
+
+void X11PanelWindows::compositorOwnerChanged()
+{
+    const bool now = isCompositing();
+    if (now == compositing_)
+        return;
+    compositing_ = now;
+    for (QWidget* window : windowsWithPlates())
+        applyPlateRegion(window);
+    emit compositingChanged(now);
 }
 
 void X11PanelWindows::applyAbove(QWidget* window, bool above)
@@ -288,7 +345,8 @@ bool X11PanelWindows::isKey(const QWidget* window) const
            QGuiApplication::focusWindow() == window->windowHandle();
 }
 
-// Hands the VisibilityNotify events of our panels' windows to the panel windows.
+// Hands the VisibilityNotify events of our panels' windows and the compositor selection's
+// changes of owner to the panel windows.
 class X11PanelWindows::VisibilityFilter final : public QAbstractNativeEventFilter {
 public:
     explicit VisibilityFilter(X11PanelWindows& owner) : owner_(owner) {}
@@ -300,6 +358,14 @@ public:
         if ((event->response_type & 0x7f) == XCB_VISIBILITY_NOTIFY) {
             auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(event);
             owner_.visibilityNotified(visibility->window, visibility->state);
+        } else if (owner_.fixesFirstEvent_ != 0 &&
+                   (event->response_type & 0x7f) ==
+                       quint8(owner_.fixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY)) {
+            auto* notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event);
+            if (notify->selection == x11::atom("_NET_WM_CM_S0"))
+                QMetaObject::invokeMethod(
+                    &owner_, [owner = &owner_] { owner->compositorOwnerChanged(); },
+                    Qt::QueuedConnection);
         }
         return false;
     }

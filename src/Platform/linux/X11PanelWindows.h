@@ -10,8 +10,10 @@ namespace Platform::linux_backend {
 // Panels as X11 windows: Qt frameless tool windows that the window manager never focuses,
 // kept above normal windows (_NET_WM_STATE_ABOVE) except at level 0, click-through through an
 // input shape (SHAPE extension) that holds only the clickable region, and their level
-// published as "_TOLVANE_WINDOW_LEVEL" so that tests and tools can read it. Without an X
-// connection it keeps the state only.
+// published as "_TOLVANE_WINDOW_LEVEL" so that tests and tools can read it. While no
+// compositor owns the "_NET_WM_CM_S0" selection a panel with plates takes their shape (a
+// bounding shape), and it follows the selection's owner as compositors start and stop.
+// Without an X connection it keeps the state only.
 class X11PanelWindows final : public PanelWindows {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ protected:
     void applyIgnoresMouseEvents(QWidget* window, bool ignores) override;
     void applyLevel(QWidget* window, int level) override;
     void raiseNative(const QList<QWidget*>& windows) override;
+    void applyPlateRegion(QWidget* window) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -37,6 +40,11 @@ private:
     void takeFocus(QWidget* window);
     void watchVisibility(QWidget* window);
     void visibilityNotified(quint32 window, quint8 state);
+    void watchCompositor();
+    void compositorOwnerChanged();
+    bool watchingCompositor_ = false;
+    bool compositing_ = false;
+    quint8 fixesFirstEvent_ = 0;
     bool watchingFocus_ = false;
     QPointer<QWidget> pendingFocus_;
     QPointer<QWidget> focused_; // the panel of ours that holds the keyboard

@@ -28,6 +28,14 @@ public:
     QList<QWidget*> lastRaised;
 
     bool isCompositing() const override { return compositing; }
+    // A compositor starts or stops.
+    void setCompositing(bool on)
+    {
+        if (compositing == on)
+            return;
+        compositing = on;
+        emit compositingChanged(on);
+    }
     void requestKey(QWidget* window, bool userAction) override;
     bool isKey(const QWidget* window) const override { return window && keyWindow == window; }
     bool isPartlyVisible(const QWidget* window) const override;

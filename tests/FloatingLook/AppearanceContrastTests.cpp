@@ -1,0 +1,149 @@
+// Panel content rendered headless in the light and the dark appearance: the text of tool
+// headers, cards, footers and placeholders reads against what lies behind it, measured on the
+// rendered pixels as the WCAG contrast ratio.
+#include "LookTestSupport.h"
+
+#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Look/FloatingTintMath.h"
+#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Pieces/MessageCard.h"
+#include "Floating/Pieces/PanelHeader.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+double luminance(QRgb rgb)
+{
+    return FloatingTintMath::luminance(qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0);
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// In `area` of the picture: the most common colour is the background, and the pixel that
+// stands out most from it is the text's ink. Their contrast ratio.
+double inkContrast(const QImage& picture, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(it.key(), background));
+    return best;
+}
+
+QRect areaOf(const QWidget* widget, const QWidget* root, int inset = 0)
+{
+    return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size())
+        .adjusted(inset, inset, -inset, -inset);
+}
+
+} // namespace
+
+TEST_F(LookTest, HeadersCardsFootersAndPlaceholdersReadInBothAppearances)
+{
+    ThemeStore::shared().setThemeID(QStringLiteral("blue"));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        // A panel without a compositor: its own background under the plates.
+        QWidget panel;
+        panel.setAutoFillBackground(true);
+        FloatingEnvironment::of(&panel).setDark(dark);
+        auto* column = new QVBoxLayout(&panel);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(12);
+
+        auto* header = new PanelHeader(QStringLiteral("Calculator"),
+                                       QStringLiteral("Type a sum, Return keeps it"));
+        column->addWidget(header);
+
+        auto* card = new MessageCard(QStringLiteral("calendar"), QStringLiteral("No Events"),
+                                     QStringLiteral("Nothing planned for today"));
+        column->addWidget(card);
+
+        auto* tape = new QWidget;
+        auto* tapeLines = new QVBoxLayout(tape);
+        tapeLines->setContentsMargins(16, 12, 16, 12);
+        auto* placeholder = new QLabel(QStringLiteral("Sums you keep show here"));
+        const QColor hint =
+            FloatingStyle::placeholderLabel().resolve(Color::appearance(dark, false));
+        placeholder->setStyleSheet(QStringLiteral("color: %1;").arg(hint.name(QColor::HexArgb)));
+        tapeLines->addWidget(placeholder);
+        const auto tapeStyle = FloatingSurfaces::Style{18, 0.55};
+        floatingSurface(tape, tapeStyle.cornerRadius, tapeStyle.legibility);
+        column->addWidget(tape);
+
+        auto* field = new QLineEdit;
+        field->setPlaceholderText(QStringLiteral("Add an event…"));
+        column->addWidget(field);
+
+        auto* footer = new QWidget;
+        auto* footerRow = new QHBoxLayout(footer);
+        footerRow->setContentsMargins(0, 0, 0, 0);
+        auto* footnote = new QLabel(QStringLiteral("Updated a minute ago"));
+        footerRow->addWidget(footnote, 1);
+        const auto end = PanelDecoration::addSettingsAndClose(
+            footerRow, footer, QStringLiteral("Settings"), QStringLiteral("Close"), {}, {});
+        column->addWidget(footer);
+
+        panel.resize(360, 420);
+        panel.show();
+        QCoreApplication::processEvents();
+        const QImage picture = panel.grab().toImage();
+
+        struct Case {
+            const char* what;
+            QRect area;
+        };
+        const Case cases[] = {
+            {"header title", areaOf(header->titleLabel(), &panel)},
+            {"header hint", header->hintLabel() ? areaOf(header->hintLabel(), &panel) : QRect()},
+            {"card", areaOf(card, &panel, 4)},
+            {"tape placeholder", areaOf(placeholder, &panel)},
+            {"field placeholder", areaOf(field, &panel, 4)},
+            {"footer text", areaOf(footnote, &panel)},
+            {"footer settings glyph", areaOf(end.settings, &panel, 2)},
+            {"footer close glyph", areaOf(end.close, &panel, 2)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (c.area.isEmpty())
+                continue;
+            EXPECT_GE(inkContrast(picture, c.area), 4.5);
+        }
+
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        EXPECT_TRUE(picture.save(scratch.filePath(QStringLiteral("contrast.png"))));
+        const QByteArray target = qgetenv("FLOATING_CONTRAST_PICTURES");
+        if (!target.isEmpty())
+            picture.save(QString::fromLocal8Bit(target) +
+                         (dark ? QStringLiteral("/dark.png") : QStringLiteral("/light.png")));
+    }
+}
