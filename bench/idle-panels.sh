@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# What two floating panels cost while they wait: CPU time and wake-ups (the times a thread
+# What floating panels cost while they wait: CPU time and wake-ups (the times a thread
 # slept and was woken, preemptions not counted) per second, of the app and of the X server,
 # first with the pointer still for 20 s, then while it moves for 10 s. Starts its own Xvfb +
 # openbox.
-# Usage: bench/idle-panels.sh [build folder, default build/Release]
+# Usage: bench/idle-panels.sh [build folder, default build/Release] [panels, default
+# worldClock,calculator; any --show-floating list, e.g. timer]
 # Targets with the pointer still: app ≤ 1 ms CPU/s and ≤ 10 wake-ups/s, X server ≤ 1 ms/s;
 # exits non-zero when one is missed.
 set -u
@@ -12,8 +13,9 @@ build=$(cd "${1:-$root/build/Release}" && pwd)
 
 if [ -z "${IDLE_BENCH_INNER:-}" ]; then
   IDLE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    "$root/tests/e2e/with-wm.sh" "$0" "$build"
+    "$root/tests/e2e/with-wm.sh" "$0" "$build" "${2:-}"
 fi
+panels=${2:-worldClock,calculator}
 
 scratch=$(mktemp -d)
 trap 'kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; rm -rf "$scratch"' EXIT
@@ -35,7 +37,7 @@ delta() {
 }
 
 LC_ALL=C.UTF-8 APP_STORE="$scratch/store" TOLVANE_AUDIO=null \
-  "$build/src/App/tolvane-check" --floating-tools --show-floating=worldClock,calculator \
+  "$build/src/App/tolvane-check" --floating-tools --show-floating="$panels" \
   >"$scratch/out" 2>&1 &
 app=$!
 # No diagnostics: they cost what is measured. Both panels are up well before the settle ends.

@@ -41,7 +41,7 @@ inline const QString contrastTooltip = QStringLiteral(
 inline const QString capsuleSizeTooltip =
     QStringLiteral("The size of the capsules the Tolvane menu bar icon opens.");
 
-// The positions a utility offers of its own: the standard six, with "Below Menu Bar" second
+// The positions a utility offers of its own: the standard six, with "Below the Bar" second
 // for the tools that open there by default.
 QList<FloatingOpeningPosition> openingPositionOptions(FloatingToolID tool);
 

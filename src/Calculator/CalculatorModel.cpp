@@ -55,10 +55,15 @@ void CalculatorModel::setEngine(const CalculatorEngine& engine)
     engineDidChange();
 }
 
-void CalculatorModel::press(CalculatorButton button)
+bool CalculatorModel::press(CalculatorButton button)
 {
-    engine_.press(button);
+    if (!engine_.press(button)) {
+        // A key with no meaning here is refused out loud, as a paste that is not a number is.
+        Platform::sound().alert();
+        return false;
+    }
     engineDidChange();
+    return true;
 }
 
 void CalculatorModel::clearTape()

@@ -34,7 +34,8 @@ public:
     // Replaces the engine outright (sample data, the model self-test).
     void setEngine(const CalculatorEngine& engine);
     void setEngineForTesting(const CalculatorEngine& engine) { setEngine(engine); }
-    void press(CalculatorButton button);
+    // False, with the alert, for a key the calculation refuses where it stands.
+    bool press(CalculatorButton button);
     void clearTape();
     // Reads a number from the pasteboard (none: the override, else the general one). False,
     // with an alert and one more `pasteRejections`, when there is no number to enter.

@@ -77,6 +77,10 @@ std::optional<CalculatorButton> keyButton(const QKeyEvent& event, const Calculat
         return CalculatorButton(Kind::percent);
     case u'=':
         return CalculatorButton(Kind::equals);
+    case u'(':
+        return CalculatorButton(Kind::openParenthesis);
+    case u')':
+        return CalculatorButton(Kind::closeParenthesis);
     case u'c':
     case u'C':
         return FloatingCalculatorKeys::clearPress(calculator);

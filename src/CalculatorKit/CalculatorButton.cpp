@@ -69,22 +69,52 @@ QString CalculatorButton::label() const
         return QStringLiteral("m+");
     case Kind::memorySubtract:
         return QStringLiteral(u"m\u2212");
+    case Kind::openParenthesis:
+        return QStringLiteral("(");
+    case Kind::closeParenthesis:
+        return QStringLiteral(")");
     }
     return {};
 }
 
-const std::array<CalculatorButton, 32>& CalculatorButton::plainCases()
+const std::array<CalculatorButton, 34>& CalculatorButton::plainCases()
 {
     using K = Kind;
-    static constexpr std::array<CalculatorButton, 32> cases{
-        K::decimal,     K::allClear,     K::clearEntry, K::backspace,
-        K::toggleSign,  K::percent,      K::add,        K::subtract,
-        K::multiply,    K::divide,       K::power,      K::equals,
-        K::sin,         K::cos,          K::tan,        K::asin,
-        K::acos,        K::atan,         K::ln,         K::log10,
-        K::exp,         K::sqrt,         K::square,     K::cube,
-        K::reciprocal,  K::factorial,    K::pi,         K::e,
-        K::memoryClear, K::memoryRecall, K::memoryAdd,  K::memorySubtract,
+    static constexpr std::array<CalculatorButton, 34> cases{
+        K::decimal,
+        K::allClear,
+        K::clearEntry,
+        K::backspace,
+        K::toggleSign,
+        K::percent,
+        K::add,
+        K::subtract,
+        K::multiply,
+        K::divide,
+        K::power,
+        K::equals,
+        K::sin,
+        K::cos,
+        K::tan,
+        K::asin,
+        K::acos,
+        K::atan,
+        K::ln,
+        K::log10,
+        K::exp,
+        K::sqrt,
+        K::square,
+        K::cube,
+        K::reciprocal,
+        K::factorial,
+        K::pi,
+        K::e,
+        K::memoryClear,
+        K::memoryRecall,
+        K::memoryAdd,
+        K::memorySubtract,
+        K::openParenthesis,
+        K::closeParenthesis,
     };
     return cases;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// One key of the calculator: the 32 plain keys and the digit key, which carries
+// One key of the calculator: the 34 plain keys and the digit key, which carries
 // its digit. The keypads and keyboard handlers of both calculator skins make these and hand
 // them to `CalculatorModel::press`, which passes them on to `CalculatorEngine::press`.
 // A plain value: copy it freely, from any thread.
@@ -50,6 +50,8 @@ public:
         memoryRecall,
         memoryAdd,
         memorySubtract,
+        openParenthesis,
+        closeParenthesis,
     };
 
     // A plain key (`CalculatorButton(CalculatorButton::Kind::add)`); `Kind::digit` alone is
@@ -69,11 +71,11 @@ public:
     constexpr int digitValue() const noexcept { return m_digit; }
 
     // The key's face: "7", ".", "AC", "C", "⌫", "±", "%", "+", "−", "×", "÷", "xʸ", "=",
-    // "sin" ... "m−", exactly as the key table gives them.
+    // "sin" ... "m−", "(", ")".
     QString label() const;
 
-    // The 32 keys without a value, in declaration order (the digit key is not among them).
-    static const std::array<CalculatorButton, 32>& plainCases();
+    // The 34 keys without a value, in declaration order (the digit key is not among them).
+    static const std::array<CalculatorButton, 34>& plainCases();
 
     friend constexpr bool operator==(CalculatorButton, CalculatorButton) noexcept = default;
 

@@ -120,14 +120,25 @@ std::optional<double> CalculatorEngine::entryNumber() const
     return CalculatorKitPrivate::readDecimal(m_state.currentEntry);
 }
 
-QString CalculatorEngine::wrappedChainText(BinaryOperator op) const
+QString CalculatorEngine::wrappedChainText(const QString& chainText, int lowest, BinaryOperator op)
 {
-    const int lowest = m_state.chainLowest;
     const int level = precedence(op);
     const bool parenthesize =
         lowest != INT_MAX && (lowest < level || (op == BinaryOperator::power && lowest == level));
-    return parenthesize ? QLatin1Char('(') + m_state.chainText + QLatin1Char(')')
-                        : m_state.chainText;
+    return parenthesize ? QLatin1Char('(') + chainText + QLatin1Char(')') : chainText;
+}
+
+QString CalculatorEngine::groupsText() const
+{
+    QString text;
+    for (const OpenGroup& group : m_state.groups) {
+        if (group.pendingOperator) {
+            text += wrappedChainText(group.chainText, group.chainLowest, *group.pendingOperator) +
+                    QLatin1Char(' ') + symbol(*group.pendingOperator) + QLatin1Char(' ');
+        }
+        text += QLatin1Char('(');
+    }
+    return text;
 }
 
 bool CalculatorEngine::canClearEntry() const noexcept
@@ -149,10 +160,20 @@ QString CalculatorEngine::expression() const
         return *s.evaluatedExpression;
     }
     if (!s.pendingOperator) {
-        return {};
+        if (s.groups.isEmpty()) {
+            return {};
+        }
+        // Inside a group that has no operator yet: what was entered in it so far.
+        QString entered;
+        if (!s.startingNewEntry) {
+            entered = s.currentEntry;
+        } else if (s.operandLabel) {
+            entered = *s.operandLabel;
+        }
+        return groupsText() + entered;
     }
-    QString line =
-        wrappedChainText(*s.pendingOperator) + QLatin1Char(' ') + symbol(*s.pendingOperator);
+    QString line = groupsText() + wrappedChainText(*s.pendingOperator) + QLatin1Char(' ') +
+                   symbol(*s.pendingOperator);
     if (s.hasOperand) {
         line += QLatin1Char(' ');
         if (s.operandLabel) {
@@ -193,20 +214,29 @@ void CalculatorEngine::clearTape()
     m_tape.clear();
 }
 
-void CalculatorEngine::press(CalculatorButton button)
+bool CalculatorEngine::press(CalculatorButton button)
 {
     const Kind kind = button.kind();
     if (m_state.errored) {
+        if (kind == Kind::closeParenthesis) {
+            return false;
+        }
         resetState();
         if (kind == Kind::allClear || kind == Kind::clearEntry) {
-            return;
+            return true;
         }
     }
     if (const auto op = binaryOperator(kind)) {
         pressOperator(button, *op);
-        return;
+        return true;
     }
     switch (kind) {
+    case Kind::openParenthesis:
+        return openGroup();
+    case Kind::closeParenthesis:
+        return closeGroup();
+    case Kind::equals:
+        return equals();
     case Kind::digit:
     case Kind::decimal:
         typeDigitOrPoint(button);
@@ -222,9 +252,6 @@ void CalculatorEngine::press(CalculatorButton button)
         break;
     case Kind::toggleSign:
         toggleSign();
-        break;
-    case Kind::equals:
-        equals();
         break;
     case Kind::pi:
         enterValue(pi, QStringLiteral(u"\u03C0"));
@@ -254,6 +281,7 @@ void CalculatorEngine::press(CalculatorButton button)
         applyFunction(kind);
         break;
     }
+    return true;
 }
 
 void CalculatorEngine::typeDigitOrPoint(CalculatorButton button)
@@ -438,16 +466,39 @@ bool CalculatorEngine::commitPendingStep(QString* stepTextOut)
     return true;
 }
 
-void CalculatorEngine::equals()
+bool CalculatorEngine::equals()
 {
-    if (!m_state.pendingOperator) {
-        return;
+    // "=" closes every group still open, innermost first; one that ends in an operator
+    // refuses the key and the calculation stays as it was.
+    if (!m_state.groups.isEmpty()) {
+        const State before = m_state;
+        while (!m_state.groups.isEmpty() && !m_state.errored) {
+            if (!closeGroup()) {
+                m_state = before;
+                return false;
+            }
+        }
+        if (m_state.errored) {
+            return true;
+        }
+    }
+    State& s = m_state;
+    if (!s.pendingOperator) {
+        // A group standing alone is a calculation of its own: it goes onto the tape.
+        if (s.hasOperand && s.operandLabel && s.operandLabel->startsWith(QLatin1Char('('))) {
+            m_tape.append(TapeEntry(*s.operandLabel, s.display));
+            s.evaluatedExpression = *s.operandLabel + QStringLiteral(" =");
+            s.operandLabel.reset();
+            s.hasOperand = false;
+            s.currentEntry = s.display;
+            m_undo.clear();
+        }
+        return true;
     }
     QString stepText;
     if (!commitPendingStep(&stepText)) {
-        return;
+        return true;
     }
-    State& s = m_state;
     m_tape.append(TapeEntry(stepText, s.display));
     s.evaluatedExpression = stepText + QStringLiteral(" =");
     s.pendingButton.reset();
@@ -460,6 +511,66 @@ void CalculatorEngine::equals()
     s.currentEntry = s.display;
     s.startingNewEntry = true;
     m_undo.clear();
+    return true;
+}
+
+bool CalculatorEngine::openGroup()
+{
+    State& s = m_state;
+    // Right after a number or value, a group would need an implied multiplication.
+    if (!s.startingNewEntry || (s.pendingOperator && s.hasOperand)) {
+        return false;
+    }
+    if (!s.pendingOperator && s.groups.isEmpty()) {
+        startFreshCalculation();
+    }
+    s.groups.append(
+        OpenGroup{s.accumulator, s.pendingOperator, s.pendingButton, s.chainText, s.chainLowest});
+    s.accumulator.reset();
+    s.pendingOperator.reset();
+    s.pendingButton.reset();
+    s.chainText.clear();
+    s.chainLowest = INT_MAX;
+    s.evaluatedExpression.reset();
+    s.operandLabel.reset();
+    s.hasOperand = false;
+    s.currentEntry = QStringLiteral("0");
+    s.startingNewEntry = true;
+    return true;
+}
+
+bool CalculatorEngine::closeGroup()
+{
+    State& s = m_state;
+    if (s.groups.isEmpty() || !s.hasOperand) {
+        return false;
+    }
+    double value = 0.0;
+    QString inner;
+    if (s.pendingOperator) {
+        if (!commitPendingStep(&inner)) {
+            return true; // the step failed and the engine shows the error
+        }
+        value = *s.accumulator;
+    } else {
+        value = entryValue();
+        inner = s.operandLabel        ? *s.operandLabel
+                : !s.startingNewEntry ? s.currentEntry
+                                      : formatted(value);
+    }
+    const OpenGroup outer = s.groups.takeLast();
+    s.accumulator = outer.accumulator;
+    s.pendingOperator = outer.pendingOperator;
+    s.pendingButton = outer.pendingButton;
+    s.chainText = outer.chainText;
+    s.chainLowest = outer.chainLowest;
+    s.evaluatedExpression.reset();
+    s.hasOperand = true;
+    s.operandLabel = QLatin1Char('(') + inner + QLatin1Char(')');
+    s.currentEntry = formatted(value);
+    s.display = s.currentEntry;
+    s.startingNewEntry = true;
+    return true;
 }
 
 void CalculatorEngine::applyFunction(Kind kind)
@@ -560,7 +671,7 @@ void CalculatorEngine::applyFunction(Kind kind)
         return;
     }
     const QString shown = formatted(result);
-    if (s.pendingOperator) {
+    if (s.pendingOperator || !s.groups.isEmpty()) {
         s.hasOperand = true;
         s.operandLabel = label;
         s.currentEntry = shown;

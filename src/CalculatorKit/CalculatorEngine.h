@@ -4,6 +4,8 @@
 // are keyed, with no precedence; every completed calculation, and every function applied while
 // no operator is pending, goes onto the paper tape; the expression line shows the calculation
 // so far, with parentheses wherever left-to-right order differs from the usual reading.
+// "(" and ")" group a part of the calculation that is worked out on its own before it becomes
+// one operand of the calculation around it.
 //
 // A value type: `CalculatorModel` holds one and mutates it in place on every key, and both
 // skins read it through the model. Copying it copies the whole calculator. No shared state;
@@ -40,8 +42,10 @@ public:
     // Empty tape, degrees, automatic decimal places, the initial state, memory 0.
     CalculatorEngine();
 
-    // Applies one key.
-    void press(CalculatorButton button);
+    // Applies one key. False, changing nothing, for a key that has no meaning where the
+    // calculation stands: ")" with no group open or nothing in it, "(" right after an operand
+    // (there is no implied multiplication), "=" while an open group ends in an operator.
+    bool press(CalculatorButton button);
     // Enters a number in the canonical form of `PastedNumber::parse`. False, changing
     // nothing, when the text does not read as a finite number.
     bool enterPasted(const QString& text);
@@ -89,6 +93,18 @@ public:
 private:
     enum class BinaryOperator { add, subtract, multiply, divide, power };
 
+    // What a "(" set aside: the calculation around the group, which the group's value joins
+    // as the operand of its pending operator (or starts, when there was none).
+    struct OpenGroup {
+        std::optional<double> accumulator;
+        std::optional<BinaryOperator> pendingOperator;
+        std::optional<CalculatorButton> pendingButton;
+        QString chainText;
+        int chainLowest = INT_MAX;
+
+        friend bool operator==(const OpenGroup&, const OpenGroup&) = default;
+    };
+
     struct State {
         QString display = QStringLiteral("0");
         std::optional<double> accumulator;
@@ -102,6 +118,8 @@ private:
         std::optional<QString> operandLabel;
         bool hasOperand = false;
         std::optional<QString> evaluatedExpression;
+        // Outermost first.
+        QList<OpenGroup> groups;
 
         friend bool operator==(const State&, const State&) = default;
     };
@@ -113,7 +131,12 @@ private:
     QString formatted(double value) const { return format(value, m_decimalPlaces); }
     std::optional<double> entryNumber() const;
     double entryValue() const { return entryNumber().value_or(0.0); }
-    QString wrappedChainText(BinaryOperator op) const;
+    static QString wrappedChainText(const QString& chainText, int chainLowest, BinaryOperator op);
+    QString wrappedChainText(BinaryOperator op) const
+    {
+        return wrappedChainText(m_state.chainText, m_state.chainLowest, op);
+    }
+    QString groupsText() const;
 
     void resetState();
     void startFreshCalculation();
@@ -125,7 +148,9 @@ private:
     void toggleSign();
     void pressOperator(CalculatorButton button, BinaryOperator op);
     bool commitPendingStep(QString* stepText);
-    void equals();
+    bool equals();
+    bool openGroup();
+    bool closeGroup();
     void applyFunction(CalculatorButton::Kind kind);
     void enterValue(double value, const std::optional<QString>& label);
 

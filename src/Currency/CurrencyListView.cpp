@@ -1,5 +1,6 @@
 #include "Currency/CurrencyListView.h"
 
+#include "Currency/AmountField.h"
 #include "Currency/CurrencyModel.h"
 #include "CurrencyKit/CurrencyAmounts.h"
 #include "CurrencyKit/CurrencyCatalog.h"
@@ -76,7 +77,7 @@ CurrencyRow::CurrencyRow(const QString& code, const QString& flag, const QString
     row->addLayout(names);
     row->addStretch(1);
     if (active) {
-        field_ = new QLineEdit(this);
+        field_ = new AmountField(this);
         field_->setFrame(false);
         field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field_->setFont(sized(this, 17));

@@ -1,5 +1,6 @@
 #include "Currency/FloatingCurrencyView.h"
 
+#include "Currency/AmountField.h"
 #include "Currency/CurrencyModel.h"
 #include "Currency/FloatingCurrencyState.h"
 #include "CurrencyKit/CurrencyAmounts.h"
@@ -93,7 +94,7 @@ CurrencyCard::CurrencyCard(const QString& code, bool active, QWidget* parent)
     row->addLayout(names);
     row->addStretch(1);
     if (active) {
-        field_ = new QLineEdit(this);
+        field_ = new AmountField(this);
         field_->setPlaceholderText(QStringLiteral("Amount"));
         field_->setFrame(false);
         field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

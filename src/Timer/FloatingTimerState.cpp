@@ -5,6 +5,7 @@
 #include "Platform/Platform.h"
 #include "Timer/TimerModel.h"
 #include "TimerKit/ReferenceDate.h"
+#include "TimerKit/TimerPreset.h"
 
 #include <QKeyEvent>
 
@@ -67,7 +68,6 @@ QString FloatingTimerState::presetsPath() const
     }
 TOLVANE_STATE_SETTER(setFocusedID, focusedID_, std::optional<QUuid>)
 TOLVANE_STATE_SETTER(setMode, mode_, Mode)
-TOLVANE_STATE_SETTER(setSetupName, setupName_, const QString&)
 TOLVANE_STATE_SETTER(setSetupSound, setupSound_, std::optional<TimerAlertSound>)
 TOLVANE_STATE_SETTER(setSetupExpanded, setupExpanded_, bool)
 TOLVANE_STATE_SETTER(setShowsElapsed, showsElapsed_, bool)
@@ -75,22 +75,63 @@ TOLVANE_STATE_SETTER(setSavingPreset, isSavingPreset_, bool)
 TOLVANE_STATE_SETTER(setUserPresets, userPresets_, const QList<UserTimerPreset>&)
 #undef TOLVANE_STATE_SETTER
 
+void FloatingTimerState::setSetupName(const QString& name)
+{
+    setupNameFromPreset_ = false;
+    if (assign(setupName_, name))
+        emit changed();
+}
+
+void FloatingTimerState::setPresetName(const QString& name)
+{
+    setupNameFromPreset_ = true;
+    if (assign(setupName_, name))
+        emit changed();
+}
+
+bool FloatingTimerState::isPresetName(const QString& name) const
+{
+    for (const TimerKit::TimerPreset preset : TimerKit::TimerPresets::all()) {
+        if (TimerKit::TimerPresets::title(preset) == name)
+            return true;
+    }
+    return std::any_of(userPresets_.begin(), userPresets_.end(),
+                       [&](const UserTimerPreset& p) { return p.name == name; });
+}
+
+QString FloatingTimerState::countdownName() const
+{
+    return setupName_.isEmpty() ? TimerKit::TimerPresets::durationTitle(setupDuration())
+                                : setupName_;
+}
+
+// A preset's name stands for the preset's duration: once the wheels move, the setup is no
+// longer that preset and the countdown is named by what it runs for.
+void FloatingTimerState::durationEdited()
+{
+    if (setupNameFromPreset_ && !setupName_.isEmpty()) {
+        setupName_.clear();
+        setupNameFromPreset_ = false;
+    }
+    emit changed();
+}
+
 void FloatingTimerState::setHours(int hours)
 {
     if (assign(hours_, std::clamp(hours, 0, 23)))
-        emit changed();
+        durationEdited();
 }
 
 void FloatingTimerState::setMinutes(int minutes)
 {
     if (assign(minutes_, std::clamp(minutes, 0, 59)))
-        emit changed();
+        durationEdited();
 }
 
 void FloatingTimerState::setSeconds(int seconds)
 {
     if (assign(seconds_, std::clamp(seconds, 0, 59)))
-        emit changed();
+        durationEdited();
 }
 
 double FloatingTimerState::setupDuration() const
@@ -145,8 +186,7 @@ void FloatingTimerState::startFromSetup(TimerModel& model)
     } else {
         if (!(setupDuration() > 0))
             return;
-        const QString name = setupName_.isEmpty() ? QStringLiteral("Timer") : setupName_;
-        model.startCountdown(name, setupDuration(), setupSound_);
+        model.startCountdown(countdownName(), setupDuration(), setupSound_);
     }
     const auto& sessions = model.sessions();
     setFocusedID(sessions.isEmpty() ? std::nullopt : std::optional(sessions.last().id()));
@@ -168,7 +208,14 @@ void FloatingTimerState::reset(TimerModel& model)
     if (const auto* countdown = session->countdownKind()) {
         setMode(Mode::timer);
         setSetupDuration(countdown->duration);
-        setSetupName(session->name());
+        // A countdown named by its duration comes back unnamed, so that the wheels rename it.
+        const QString& name = session->name();
+        if (name == TimerKit::TimerPresets::durationTitle(countdown->duration))
+            setPresetName(QString());
+        else if (isPresetName(name))
+            setPresetName(name);
+        else
+            setSetupName(name);
         setSetupSound(session->alertSound());
     } else {
         setMode(Mode::stopwatch);
@@ -183,7 +230,7 @@ void FloatingTimerState::applyPreset(const QString& name, double duration,
 {
     setMode(Mode::timer);
     setSetupDuration(duration);
-    setSetupName(name);
+    setPresetName(name);
     setSetupSound(sound);
 }
 

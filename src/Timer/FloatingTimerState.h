@@ -42,8 +42,14 @@ public:
     void setHours(int hours);
     void setMinutes(int minutes);
     void setSeconds(int seconds);
+    // The name the next countdown takes; empty means "named by its duration". A name a
+    // named preset gave is dropped as soon as the wheels change the duration, a typed one
+    // stays.
     const QString& setupName() const { return setupName_; }
+    // A typed name (the setup card's field).
     void setSetupName(const QString& name);
+    // The name the next countdown started from the setup gets.
+    QString countdownName() const;
     std::optional<TimerKit::TimerAlertSound> setupSound() const { return setupSound_; }
     void setSetupSound(std::optional<TimerKit::TimerAlertSound> sound);
     bool setupExpanded() const { return setupExpanded_; }
@@ -92,6 +98,9 @@ signals:
 
 private:
     void writePresets();
+    void setPresetName(const QString& name);
+    void durationEdited();
+    bool isPresetName(const QString& name) const;
 
     std::optional<QUuid> focusedID_;
     Mode mode_ = Mode::timer;
@@ -99,6 +108,8 @@ private:
     int minutes_ = 25;
     int seconds_ = 0;
     QString setupName_ = QStringLiteral("Pomodoro (25m)");
+    // The setup name came from a named preset, not from the name field.
+    bool setupNameFromPreset_ = true;
     std::optional<TimerKit::TimerAlertSound> setupSound_;
     bool setupExpanded_ = false;
     bool showsElapsed_ = false;

@@ -177,12 +177,20 @@ void FloatingTimerView::refresh()
     const double now = model_.now();
     const std::optional<TimerSession> focused = state_.focused(model_);
     dial_->show(focused, now);
-    reset_->setContent(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Reset"),
-                       QStringLiteral("Reset (R): stop this timer and set it up again"),
-                       focused.has_value());
     const MainButton button = mainButton(
         focused, now, state_.mode() == FloatingTimerState::Mode::stopwatch, state_.setupDuration());
     main_->setContent(button.systemImage, button.title, button.help, button.enabled);
+    // A finished countdown's main button is the reset itself: one "Reset" is enough.
+    reset_->setContent(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Reset"),
+                       QStringLiteral("Reset (R): stop this timer and set it up again"),
+                       focused.has_value());
+    reset_->setVisible(!TimerDial::isFinished(focused, now));
+    // Only a running session changes with time; a still panel wakes for nothing.
+    const bool moving = isVisible() && focused && !focused->isPaused();
+    if (moving && !timeline_.isActive())
+        timeline_.start();
+    else if (!moving)
+        timeline_.stop();
     menuBar_->refresh();
     chooseCard();
     refreshing_ = false;
@@ -257,7 +265,6 @@ void FloatingTimerView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     focusMostUrgent();
     refresh();
-    timeline_.start();
 }
 
 void FloatingTimerView::hideEvent(QHideEvent* event)

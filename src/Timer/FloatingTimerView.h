@@ -23,7 +23,8 @@ class TimerSetupCard;
 // Reset and main buttons, the row of menus and, below them, the setup card, the save-preset
 // card or a one-line bar that brings the setup back. It keeps nothing of its own: what it
 // shows comes from the shared state and the timer model, and every action goes through the
-// state. While its panel shows it redraws four times a second; hidden, nothing runs.
+// state. While its panel shows a running session it redraws four times a second; with
+// nothing running, or hidden, nothing runs.
 class FloatingTimerView final : public QWidget {
     Q_OBJECT
 public:

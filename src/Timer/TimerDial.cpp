@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using TimerKit::TimerSession;
 using TimerKit::TimerDisplay::text;
@@ -101,16 +102,22 @@ TimerDial::TimerDial(FloatingTimerState& state, QWidget* parent) : QWidget(paren
 
 void TimerDial::show(const std::optional<TimerSession>& session, double now)
 {
+    const auto painted = [this] {
+        return std::tuple(shown_, finished_ ? finishedTimeOpacity(now_) : 1.0,
+                          state_.showsElapsed());
+    };
+    const auto before = painted();
     session_ = session;
     now_ = now;
     refreshTexts();
-    if (isVisible())
+    // Repainting what is already on screen costs the idle panel for nothing.
+    if (isVisible() && painted() != before)
         update();
 }
 
 void TimerDial::refreshTexts()
 {
-    const Setup setup{state_.mode(), state_.setupDuration(), state_.setupName(),
+    const Setup setup{state_.mode(), state_.setupDuration(), state_.countdownName(),
                       state_.showsElapsed()};
     finished_ = isFinished(session_, now_);
     const Shown next = values(session_, now_, setup);

@@ -225,7 +225,8 @@ void NewTimerSection::startCustom()
     const auto duration = customDuration();
     if (!duration)
         return;
-    const QString name = name_->text().isEmpty() ? QStringLiteral("Timer") : name_->text();
+    const QString name =
+        name_->text().isEmpty() ? TimerKit::TimerPresets::durationTitle(*duration) : name_->text();
     model_.startCountdown(name, *duration, std::nullopt);
     for (QLineEdit* edit : {name_, hours_, minutes_, seconds_})
         edit->clear();

@@ -1,5 +1,12 @@
 #include "TimerKit/TimerPreset.h"
 
+#include "TimerKit/TimerSession.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
 namespace TimerKit::TimerPresets {
 
 namespace {
@@ -50,6 +57,20 @@ QString title(TimerPreset preset)
 double duration(TimerPreset preset)
 {
     return entry(preset).duration;
+}
+
+QString durationTitle(double seconds)
+{
+    const auto whole =
+        static_cast<qint64>(std::llround(std::max(0.0, TimerSession::safeValue(seconds))));
+    QStringList parts;
+    if (const qint64 hours = whole / 3600)
+        parts << QString::number(hours) + QLatin1Char('h');
+    if (const qint64 minutes = whole % 3600 / 60)
+        parts << QString::number(minutes) + QLatin1Char('m');
+    if (const qint64 rest = whole % 60; rest || parts.isEmpty())
+        parts << QString::number(rest) + QLatin1Char('s');
+    return QStringLiteral("Timer (") + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 std::optional<TimerPreset> fromRawValue(const QString& raw)

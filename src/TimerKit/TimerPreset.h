@@ -32,6 +32,10 @@ QString title(TimerPreset preset);
 // Seconds.
 double duration(TimerPreset preset);
 
+// The name of a countdown that no named preset set up: "Timer (10s)", "Timer (25m)",
+// "Timer (1h 30m)", "Timer (2m 5s)", the duration rounded to whole seconds like the clock text.
+QString durationTitle(double seconds);
+
 // Matches the raw values exactly; any other text (a title included) gives none.
 std::optional<TimerPreset> fromRawValue(const QString& raw);
 

@@ -64,8 +64,8 @@ WorldClockSettings::WorldClockSettings(WorldClockModel& model, QWidget* floating
     auto* moduleRows = new QVBoxLayout(module_);
     enable_ = new QCheckBox(QStringLiteral("Enable World Clock"), module_);
     hours_ = new QCheckBox(QStringLiteral("24-Hour Time"), module_);
-    hours_->setToolTip(QStringLiteral("Off leaves every clock in whatever 12-/24-hour style this "
-                                      "computer's own language and region settings already use."));
+    hours_->setToolTip(QStringLiteral("On shows every clock with 24 hours (15:07), off with AM "
+                                      "and PM (3:07 PM)."));
     moduleRows->addWidget(enable_);
     moduleRows->addWidget(hours_);
     column->addWidget(module_);

@@ -117,8 +117,18 @@ QString timeFormat(const QLocale& locale, bool uses24HourTime)
         const QChar c = t.text.at(0);
         return c == QLatin1Char('s') || c == QLatin1Char('z') || c == QLatin1Char('t');
     });
-    if (!uses24HourTime)
-        return join(tokens);
+    if (!uses24HourTime) {
+        // "24-Hour Time" off means a 12-hour clock even where the locale counts to 23: its
+        // hour becomes "h" and a day period follows the time.
+        if (std::any_of(tokens.begin(), tokens.end(),
+                        [](const Token& t) { return t.isField && isDayPeriod(t); }))
+            return join(tokens);
+        for (Token& token : tokens) {
+            if (token.isField && token.text.at(0).toLower() == QLatin1Char('h'))
+                token.text = QStringLiteral("h");
+        }
+        return join(tokens).trimmed() + QStringLiteral(" AP");
+    }
     // Without a day period Qt's "h" already counts to 23; a 12-hour locale's hour becomes the
     // two-digit "HH" that a 24-hour clock shows.
     if (removeFields(tokens, isDayPeriod)) {

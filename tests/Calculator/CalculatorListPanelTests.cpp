@@ -151,6 +151,17 @@ TEST_F(CalculatorListPanelTest, EscapeAndCClearTheEntryFirstThenEverything)
     }
 }
 
+TEST_F(CalculatorListPanelTest, TypedParenthesesGroupOnEitherKeypad)
+{
+    for (const bool scientific : {false, true}) {
+        SCOPED_TRACE(scientific ? "scientific keypad" : "basic keypad");
+        model->setShowsScientific(scientific);
+        model->press(CalculatorButton::Kind::allClear);
+        type("12*(3+4)\n");
+        EXPECT_EQ(model->engine().display(), QStringLiteral("84"));
+    }
+}
+
 TEST_F(CalculatorListPanelTest, TypedSumsIgnoreTheCommaWhateverTheSeparator)
 {
     model->setDecimalSeparator(DecimalSeparator::comma);

@@ -130,6 +130,28 @@ TEST_F(FloatingCalculatorTest, ShiftedCharactersAndKeypadOperatorsCalculate)
     EXPECT_EQ(model->engine().display(), QStringLiteral("43"));
 }
 
+TEST_F(FloatingCalculatorTest, TypedParenthesesGroupOnEitherKeypadAndAMeaninglessOneAlerts)
+{
+    for (const bool scientific : {false, true}) {
+        SCOPED_TRACE(scientific ? "scientific keypad" : "basic keypad");
+        model = std::make_unique<CalculatorModel>();
+        model->setShowsScientific(scientific);
+        FloatingCalculatorView view(*model, nullptr);
+        view.show();
+        type("12*(3+4)=");
+        EXPECT_EQ(view.displayCard()->resultLine()->text(), QStringLiteral("84"));
+        EXPECT_EQ(model->engine().tape().last().expression(), QStringLiteral("12 × (3 + 4)"));
+
+        // A ")" with no group open is taken, changes nothing and sounds the alert.
+        const int alerts = sim.sound->alerts;
+        type("5)");
+        EXPECT_EQ(sim.sound->alerts, alerts + 1);
+        EXPECT_EQ(view.displayCard()->resultLine()->text(), QStringLiteral("5"));
+        type("+(1\n");
+        EXPECT_EQ(view.displayCard()->resultLine()->text(), QStringLiteral("6"));
+    }
+}
+
 TEST_F(FloatingCalculatorTest, EscapeAndCClearTheEntryFirstThenEverything)
 {
     type("12+3");

@@ -199,6 +199,22 @@ const EngineCase engineCases[] = {
     {"12 C", "0", "", {}},
     {"2 + π C", "0", "2 +", {}},
 
+    // Groups: worked out on their own, then one operand of the calculation around them.
+    {"12 × ( 3 + 4 ) =", "84", "12 × (3 + 4) =", {s("12 × (3 + 4) / 84")}},
+    {"12 × ( 3 + 4", "4", "12 × (3 + 4", {}},
+    {"12 × (", "12", "12 × (", {}},
+    {"12 × ( 3", "3", "12 × (3", {}},
+    {"12 × ( 3 + 4 =", "84", "12 × (3 + 4) =", {s("12 × (3 + 4) / 84")}},
+    {"( 3 + 4 ) × 2 =", "14", "(3 + 4) × 2 =", {s("(3 + 4) × 2 / 14")}},
+    {"2 − ( 3 − ( 4 + 1 ) ) =", "4", "2 − (3 − (4 + 1)) =", {s("2 − (3 − (4 + 1)) / 4")}},
+    {"2 + ( 9 √x ) =", "5", "2 + (√(9)) =", {s("2 + (√(9)) / 5")}},
+    {"( 5 ) + 1 =", "6", "(5) + 1 =", {s("(5) + 1 / 6")}},
+    {"4 ÷ ( 2 − 2 ) =", "Error", "4 ÷ (2 − 2) =", {}},
+    {"4 + ( 1 ÷ 0 )", "Error", "1 ÷ 0 =", {}},
+    {"( 1 + 1 ) =", "2", "(1 + 1) =", {s("(1 + 1) / 2")}},
+    {"2 + ( 3 + 4 ) bs", "2", "2 +", {}},
+    {"5 + 1 = ( 2", "2", "(2", {s("5 + 1 / 6")}},
+
     // Pasted numbers.
     {"paste:1234.56 7", "1234.567", "", {}},
     {"paste:98765432109876543210", "9.876543211e+19", "", {}},
@@ -398,6 +414,30 @@ TEST(CalculatorEngine, MemoryTapeAngleAndPlacesSurviveClearingAndErrors)
     EXPECT_EQ(engine.memory(), 6.0);
 }
 
+TEST(CalculatorEngine, KeysWithNoMeaningWhereTheCalculationStandsAreRefused)
+{
+    using K = CalculatorButton::Kind;
+    struct Case {
+        const char* before;
+        CalculatorButton key;
+    };
+    const Case cases[] = {
+        {"", K::closeParenthesis},        {"12 × ( 3 + 4 )", K::closeParenthesis},
+        {"5", K::openParenthesis},        {"2 + 3", K::openParenthesis},
+        {"2 + π", K::openParenthesis},    {"(", K::closeParenthesis},
+        {"( 3 +", K::closeParenthesis},   {"2 × ( 3 +", K::equals},
+        {"5 ÷ 0 =", K::closeParenthesis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before + std::string(" then ") + c.key.label().toStdString());
+        CalculatorEngine engine;
+        KeySequence::run(engine, QString::fromUtf8(c.before));
+        const CalculatorEngine before = engine;
+        EXPECT_FALSE(engine.press(c.key));
+        EXPECT_TRUE(engine == before);
+    }
+}
+
 TEST(CalculatorEngine, EveryTapeEntryGetsItsOwnId)
 {
     CalculatorEngine engine;
@@ -452,6 +492,8 @@ TEST(CalculatorEngine, ButtonLabelsAreTheKeyFaces)
         {Kind::memoryRecall, "mr"},
         {Kind::memoryAdd, "m+"},
         {Kind::memorySubtract, "m−"},
+        {Kind::openParenthesis, "("},
+        {Kind::closeParenthesis, ")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -460,10 +502,10 @@ TEST(CalculatorEngine, ButtonLabelsAreTheKeyFaces)
     EXPECT_EQ(QStringLiteral(u"\u232B"), CalculatorButton(Kind::backspace).label());
     EXPECT_EQ(QStringLiteral(u"m\u2212"), CalculatorButton(Kind::memorySubtract).label());
 
-    // The 32 plain cases, in declaration order, all distinct, the digit key not among them.
+    // The 34 plain cases, in declaration order, all distinct, the digit key not among them.
     const auto& plain = CalculatorButton::plainCases();
     QSet<CalculatorButton> distinct(plain.begin(), plain.end());
-    EXPECT_EQ(distinct.size(), 32);
+    EXPECT_EQ(distinct.size(), 34);
     for (size_t i = 0; i < plain.size(); ++i) {
         EXPECT_EQ(static_cast<size_t>(plain[i].kind()), i + 1);
     }

@@ -11,12 +11,17 @@
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace CurrencyKit;
 
@@ -63,6 +68,62 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+void click(QLineEdit& field, QPoint at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, field.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&field, &event);
+    }
+}
+
+void typeKeys(QLineEdit& field, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&field, &press);
+    }
+}
+
+} // namespace
+
+TEST_F(FloatingCurrencyTest, TheFirstKeyAfterComingIntoTheAmountReplacesIt)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QLineEdit&)> comeIn;
+    };
+    const Case cases[] = {
+        {"a click before the amount", [](QLineEdit& f) { click(f, QPoint(2, f.height() / 2)); }},
+        {"a click after the amount",
+         [](QLineEdit& f) { click(f, QPoint(f.width() - 2, f.height() / 2)); }},
+        {"the keyboard", [](QLineEdit& f) { f.setFocus(Qt::TabFocusReason); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        FloatingCurrencyState::shared().resetForTesting();
+        auto view = makeView();
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QLineEdit* field = view->card(QStringLiteral("USD"))->field();
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->text(), QStringLiteral("1"));
+        c.comeIn(*field);
+        ASSERT_TRUE(field->hasFocus());
+        typeKeys(*field, QStringLiteral("25"));
+        EXPECT_EQ(field->text(), QStringLiteral("25"));
+        EXPECT_EQ(view->card(QStringLiteral("EUR"))->amountText(), QStringLiteral("23.00"));
+        // Once in, a click places the cursor as usual.
+        click(*field, QPoint(field->width() - 2, field->height() / 2));
+        typeKeys(*field, QStringLiteral("0"));
+        EXPECT_EQ(field->text(), QStringLiteral("250"));
+        field->clearFocus();
+    }
+}
 
 TEST_F(FloatingCurrencyTest, CardsConvertTheTypedAmountAndAClickCarriesItsValueOver)
 {

@@ -117,7 +117,7 @@ TEST_F(LookTest, PositionMenuListsTheChoicesOfEachKindOfTool)
          {{"Tolvane Default (Top Right)", false},
           {},
           {"Center", false},
-          {"Below Menu Bar", true}, // its default with nothing stored
+          {"Below the Bar", true}, // its default with nothing stored
           {"Top Left", false},
           {"Top Right", false},
           {"Bottom Left", false},

@@ -2,6 +2,7 @@
 #include "Floating/Pieces/MessageCard.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Floating/Pieces/PermissionCard.h"
+#include "Floating/StatusItems/HoverHints.h"
 #include "PanelWidgetSupport.h"
 
 #include <QAbstractButton>
@@ -48,6 +49,20 @@ TEST_F(PanelWidgetTest, HeaderHintLineFollowsTheUsageHintsSwitch)
 
     header.setShowUsageHints(true);
     EXPECT_FALSE(header.hintLabel()->isHidden());
+}
+
+TEST_F(PanelWidgetTest, HeaderFollowsTheAppsUsageHintsSwitchOnItsOwn)
+{
+    bool on = false;
+    HoverHints::shared().setUsageHintsSwitch([&on] { return on; });
+    PanelHeader header(QStringLiteral("Timer"), QStringLiteral("Start a timer"));
+    EXPECT_FALSE(header.isHintShown()) << "off from the start";
+    EXPECT_TRUE(header.hintLabel()->isHidden());
+    on = true;
+    emit HoverHints::shared().usageHintsChanged();
+    EXPECT_TRUE(header.isHintShown());
+    EXPECT_FALSE(header.hintLabel()->isHidden());
+    HoverHints::resetSharedForTesting();
 }
 
 TEST_F(PanelWidgetTest, HeaderWithoutHintShowsOnlyTheTitleAndStaysLeading)

@@ -39,7 +39,7 @@ TEST(FloatingToolRules, PositionPickersOfferBelowMenuBarOnlyToItsTools)
     };
     const QStringList withBelow{"Tolvane Default (Top Right)",
                                 "Center",
-                                "Below Menu Bar",
+                                "Below the Bar",
                                 "Top Left",
                                 "Top Right",
                                 "Bottom Left",
@@ -175,7 +175,7 @@ TEST_F(FloatingToolSettingsTest, AToolWithoutChoicesFollowsTolvaneDefaults)
     };
     const Case cases[] = {
         {FloatingToolID::calculator, "Tolvane Default (Center)"},
-        {FloatingToolID::clipboard, "Below Menu Bar"},
+        {FloatingToolID::clipboard, "Below the Bar"},
         {FloatingToolID::weatherCalendar, "Tolvane Default (Top)"},
     };
     for (const auto& c : cases) {
@@ -299,7 +299,7 @@ TEST_F(FloatingToolSettingsTest, GlobalPickersWriteAndFollowTheSettings)
     EXPECT_EQ(section.edgePicker().currentText(), QStringLiteral("Top"));
     EXPECT_EQ(section.contrastPicker().currentText(), QStringLiteral("Balanced"));
     EXPECT_EQ(section.capsuleSizePicker().currentText(), QStringLiteral("Medium"));
-    EXPECT_FALSE(items(section.positionPicker()).contains(QStringLiteral("Below Menu Bar")));
+    EXPECT_FALSE(items(section.positionPicker()).contains(QStringLiteral("Below the Bar")));
 
     pick(section.contrastPicker(), QStringLiteral("High Contrast"));
     EXPECT_EQ(settings().surfaceContrast(), FloatingSurfaceContrast::high);

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 
+#include <functional>
 #include <limits>
 
 using TimerKit::TimerAlertSound;
@@ -75,11 +76,68 @@ TEST_F(FloatingTimerStateTest, SpaceStartsPausesResumesAndRResets)
     EXPECT_TRUE(press(model, Qt::Key_R, Qt::ShiftModifier));
     EXPECT_TRUE(model.sessions().isEmpty());
     EXPECT_EQ(state().setupDuration(), 8);
-    EXPECT_EQ(state().setupName(), QStringLiteral("Pomodoro (25m)"));
+    // Named by its duration, it comes back unnamed and keeps following the wheels.
+    EXPECT_EQ(state().setupName(), QString());
+    EXPECT_EQ(state().countdownName(), QStringLiteral("Timer (8s)"));
     EXPECT_EQ(state().setupSound(), TimerAlertSound::hero);
     EXPECT_FALSE(state().focusedID());
     EXPECT_TRUE(press(model, Qt::Key_R)); // nothing focused: handled, nothing changes
     EXPECT_FALSE(press(model, Qt::Key_A));
+}
+
+TEST_F(FloatingTimerStateTest, ACountdownIsNamedByItsDurationUnlessANamedPresetOrTheUserNamedIt)
+{
+    struct Case {
+        const char* how;
+        std::function<void(FloatingTimerState&)> setUp;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"the wheels from the first setup",
+         [](FloatingTimerState& s) {
+             s.setSeconds(10);
+             s.setMinutes(0);
+         },
+         "Timer (10s)"},
+        {"the first setup untouched", [](FloatingTimerState&) {}, "Pomodoro (25m)"},
+        {"a built-in preset",
+         [](FloatingTimerState& s) { s.applyPreset(QStringLiteral("Short Break (5m)"), 300, {}); },
+         "Short Break (5m)"},
+        {"a built-in preset, then the wheels",
+         [](FloatingTimerState& s) {
+             s.applyPreset(QStringLiteral("Short Break (5m)"), 300, {});
+             s.setHours(1);
+         },
+         "Timer (1h 5m)"},
+        {"a saved preset",
+         [](FloatingTimerState& s) { s.applyPreset(QStringLiteral("Tea"), 185, {}); }, "Tea"},
+        {"a typed name, then the wheels",
+         [](FloatingTimerState& s) {
+             s.setSetupName(QStringLiteral("Oven"));
+             s.setMinutes(2);
+             s.setSeconds(5);
+         },
+         "Oven"},
+        {"a name typed away",
+         [](FloatingTimerState& s) {
+             s.setSetupName(QString());
+             s.setMinutes(1);
+             s.setSeconds(30);
+         },
+         "Timer (1m 30s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        FloatingTimerState::resetSharedForTesting();
+        TimerModel model;
+        c.setUp(state());
+        state().startFromSetup(model);
+        ASSERT_EQ(model.sessions().size(), 1);
+        EXPECT_EQ(model.sessions().first().name(), QString::fromUtf8(c.name));
+        // The dial previews the same name before the start.
+        state().reset(model);
+        EXPECT_EQ(state().countdownName(), QString::fromUtf8(c.name));
+    }
 }
 
 TEST_F(FloatingTimerStateTest, ThePrimaryActionFollowsTheFocusedSession)
@@ -92,11 +150,11 @@ TEST_F(FloatingTimerStateTest, ThePrimaryActionFollowsTheFocusedSession)
     state().setSetupDuration(5);
     state().setSetupName(QString());
     state().primaryAction(model, model.now());
-    EXPECT_EQ(model.sessions()[0].name(), QStringLiteral("Timer"));
+    EXPECT_EQ(model.sessions()[0].name(), QStringLiteral("Timer (5s)"));
     advance(6);
     state().primaryAction(model, model.now()); // finished: reset
     EXPECT_TRUE(model.sessions().isEmpty());
-    EXPECT_EQ(state().setupName(), QStringLiteral("Timer"));
+    EXPECT_EQ(state().setupName(), QString());
     EXPECT_EQ(state().setupDuration(), 5);
 
     state().startStopwatch(model);

@@ -135,7 +135,7 @@ TEST_F(TimerListPanelTest, ACustomStartUsesTheTypedValuesAndClearsThem)
     EXPECT_TRUE(n.startButton().isEnabled());
     QTest::mouseClick(&n.startButton(), Qt::LeftButton);
     ASSERT_EQ(model->sessions().size(), 1);
-    EXPECT_EQ(model->sessions().first().name(), "Timer");
+    EXPECT_EQ(model->sessions().first().name(), "Timer (1h 30m)");
     EXPECT_EQ(model->sessions().first().countdownKind()->duration, 5400);
     for (QLineEdit* field : {&n.nameField(), &n.hoursField(), &n.minutesField(), &n.secondsField()})
         EXPECT_TRUE(field->text().isEmpty());

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -290,15 +291,60 @@ TEST_F(TimerViewTest, ShowsTheCardsAndButtonsOfEachState)
     EXPECT_EQ(v.mainButton().text(), "Reset");
     EXPECT_EQ(v.mainButton().toolTip(), "Reset (Space)");
     EXPECT_EQ(v.dial().shown().caption, "Time's Up");
+    EXPECT_FALSE(v.resetButton().isVisible()); // one Reset: the main button
 
     // Reset ends it and shows the setup with its length again.
     QTest::mouseClick(&v.mainButton(), Qt::LeftButton);
     EXPECT_TRUE(model->sessions().isEmpty());
     EXPECT_EQ(v.card(), FloatingTimerView::Card::setup);
     EXPECT_EQ(state().setupDuration(), 30);
+    EXPECT_TRUE(v.resetButton().isVisible());
 
     state().setSavingPreset(true);
     EXPECT_EQ(v.card(), FloatingTimerView::Card::savePreset);
+}
+
+TEST_F(TimerViewTest, AStillPanelRunsNoTimerAndRepaintsNothing)
+{
+    FloatingTimerView& v = makeView();
+    QApplication::processEvents();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    v.dial().installEventFilter(&counter);
+    const auto paintsAfterRefresh = [&] {
+        counter.paints = 0;
+        v.refresh();
+        QApplication::processEvents();
+        return counter.paints;
+    };
+
+    EXPECT_FALSE(v.timeline().isActive());
+    EXPECT_EQ(paintsAfterRefresh(), 0);
+
+    state().startFromSetup(*model);
+    EXPECT_TRUE(v.timeline().isActive());
+    advance(1);
+    EXPECT_GT(paintsAfterRefresh(), 0); // a running countdown moves on
+    state().primaryAction(*model, model->now());
+    ASSERT_TRUE(model->sessions().first().isPaused());
+    EXPECT_FALSE(v.timeline().isActive());
+    advance(1);
+    paintsAfterRefresh();
+    EXPECT_EQ(paintsAfterRefresh(), 0);
+
+    state().primaryAction(*model, model->now());
+    EXPECT_TRUE(v.timeline().isActive());
+    state().reset(*model);
+    EXPECT_FALSE(v.timeline().isActive());
+    v.hide();
+    state().startFromSetup(*model);
+    EXPECT_FALSE(v.timeline().isActive()); // hidden, nothing runs
 }
 
 TEST_F(TimerViewTest, ShowingFocusesTheMostUrgentRunningSession)

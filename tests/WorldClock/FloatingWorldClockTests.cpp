@@ -132,9 +132,24 @@ TEST_F(FloatingWorldClockViewTest, RefreshesOnTheMinuteOnlyWhileShown)
     setNow(QDateTime(QDate(2026, 1, 15), QTime(10, 1), Qt::UTC));
     view.tick();
     EXPECT_EQ(view.minuteTimer().interval(), 60000);
-    EXPECT_EQ(view.clocks().first()->timeText().right(2), QStringLiteral("01"));
+    EXPECT_TRUE(view.clocks().first()->timeText().contains(QStringLiteral(":01")));
     view.hide();
     EXPECT_FALSE(view.minuteTimer().isActive());
+}
+
+TEST_F(FloatingWorldClockViewTest, TheTwentyFourHourSwitchGovernsEveryClock)
+{
+    writeZones(2); // Tokyo and Oslo at 10:00 UTC
+    WorldClockModel model;
+    FloatingCollectionLayout layout;
+    FloatingWorldClockView view(model, layout);
+    ASSERT_EQ(view.clocks().size(), 2);
+    EXPECT_EQ(view.clocks()[0]->timeText(), QStringLiteral("7:00 PM"));
+    EXPECT_EQ(view.clocks()[1]->timeText(), QStringLiteral("11:00 AM"));
+    model.setUses24HourTime(true);
+    ASSERT_EQ(view.clocks().size(), 2);
+    EXPECT_EQ(view.clocks()[0]->timeText(), QStringLiteral("19:00"));
+    EXPECT_EQ(view.clocks()[1]->timeText(), QStringLiteral("11:00"));
 }
 
 TEST_F(FloatingWorldClockViewTest, FollowsTheModel)

@@ -72,11 +72,15 @@ TEST(WorldClockDisplay, TimeOfAZoneAtFixedInstants)
         EXPECT_FALSE(h24.contains(QLatin1String("am"), Qt::CaseInsensitive));
         EXPECT_FALSE(h24.contains(QLatin1String("pm"), Qt::CaseInsensitive));
     }
-    // A 24-hour locale keeps its own clock either way.
-    EXPECT_EQ(WorldClockDisplay::time(zone("Europe/Berlin"), january, false, german),
-              QStringLiteral("15:05"));
-    EXPECT_EQ(WorldClockDisplay::time(zone("Europe/Berlin"), january, true, german),
-              QStringLiteral("15:05"));
+    // The switch governs a locale that counts to 23 as well: off is a 12-hour clock.
+    for (const QLocale& locale : {german, QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_EQ(
+            plainSpaces(WorldClockDisplay::time(zone("Europe/Berlin"), january, false, locale)),
+            QStringLiteral("3:05 PM"));
+        EXPECT_EQ(WorldClockDisplay::time(zone("Europe/Berlin"), january, true, locale),
+                  QStringLiteral("15:05"));
+    }
 }
 
 TEST(WorldClockDisplay, DateOfAZone)
@@ -178,8 +182,10 @@ TEST(WorldClockDisplay, TimeAndDateFormatsPerLocale)
     const Case cases[] = {
         {us, false, "h:mm AP"},
         {us, true, "HH:mm"},
-        {german, false, "HH:mm"},
+        {german, false, "h:mm AP"},
         {german, true, "HH:mm"},
+        {QLocale::c(), false, "h:mm AP"},
+        {QLocale::c(), true, "HH:mm"},
         {QLocale(QLocale::Korean, QLocale::SouthKorea), true, "HH:mm"},
     };
     for (const Case& c : cases) {

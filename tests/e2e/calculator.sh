@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The floating calculator of the real executable under Xvfb + openbox: a real click makes it
-# take the keyboard, typed keys calculate, and Ctrl+C puts the result on the X clipboard.
+# take the keyboard, typed keys (parentheses too) calculate, and Ctrl+C puts the result on the
+# X clipboard.
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
@@ -37,6 +38,11 @@ clipboard_is() {
   return 1
 }
 check "Ctrl+C copies the result of the typed sum" clipboard_is 42
+
+# Typed parentheses group a part of the calculation: 12*(3+4)= is 84, not 12*3+4 = 40.
+xdotool type --delay 40 "12*(3+4)="
+xdotool key ctrl+c
+check "typed parentheses group the sum: 12*(3+4)= shows 84" clipboard_is 84
 
 # Escape is the calculator's clear key: the display reads 0 again and the panel stays.
 xdotool key Escape ctrl+c

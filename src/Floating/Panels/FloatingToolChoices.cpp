@@ -13,7 +13,7 @@ constexpr std::array<Named<FloatingOpeningPosition>, 7> positions{{
     {FloatingOpeningPosition::bottomLeft, "bottomLeft", "Bottom Left"},
     {FloatingOpeningPosition::bottomRight, "bottomRight", "Bottom Right"},
     {FloatingOpeningPosition::lastPosition, "lastPosition", "Last Position"},
-    {FloatingOpeningPosition::belowMenuBar, "belowMenuBar", "Below Menu Bar"},
+    {FloatingOpeningPosition::belowMenuBar, "belowMenuBar", "Below the Bar"},
 }};
 
 constexpr std::array<Named<FloatingSurfaceContrast>, 3> contrasts{{

@@ -1,6 +1,7 @@
 #include "Floating/Pieces/PanelHeader.h"
 
 #include "Floating/Look/PanelDecoration.h"
+#include "Floating/StatusItems/HoverHints.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -40,7 +41,10 @@ PanelHeader::PanelHeader(QString title, std::optional<QString> hint, QWidget* pa
         layout->addWidget(hintLabel_);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setShowUsageHints(showUsageHints_);
+    HoverHints& hints = HoverHints::shared();
+    setShowUsageHints(hints.usageHintsOn());
+    connect(&hints, &HoverHints::usageHintsChanged, this,
+            [this] { setShowUsageHints(HoverHints::shared().usageHintsOn()); });
 }
 
 void PanelHeader::setShowUsageHints(bool on)

@@ -9,8 +9,9 @@ class QLabel;
 
 // `PanelHeader`: the title block at the top of the tools' list panels (calculator, currency,
 // timer, world clock, KavoList, KavoDock): the panel's name and, while usage hints are on, one
-// line saying what the user can do there. The hosting panel adds the padding around it and
-// feeds it the app's "Show Usage Hints" switch through `setShowUsageHints`.
+// line saying what the user can do there. The hosting panel adds the padding around it. The
+// header follows the app's "Show Usage Hints" switch itself (through `HoverHints`, which the
+// app hands the switch); `setShowUsageHints` sets it until the switch next changes.
 class PanelHeader final : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +28,6 @@ public:
     const QString& title() const { return title_; }
     const std::optional<QString>& hint() const { return hint_; }
     bool showUsageHints() const { return showUsageHints_; }
-    // Hints are on until told otherwise, as the app's switch is when never set.
     void setShowUsageHints(bool on);
     bool isHintShown() const { return showsHint(showUsageHints_, hint_); }
 

@@ -73,6 +73,11 @@ public:
     void setUsageHintsSwitch(std::function<bool()> isOn);
     bool usageHintsOn() const;
 
+signals:
+    // The user's switch changed; whoever shows a hint of its own reads `usageHintsOn` again.
+    void usageHintsChanged();
+
+public:
     // Runs what is due now: the delayed show, a watchdog pass.
     void tick();
 
