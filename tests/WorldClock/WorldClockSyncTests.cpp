@@ -134,6 +134,8 @@ TEST_F(WorldClockSyncTest, ADeviceAdoptsAnotherDevicesChangeAndRepublishesIt)
 
 TEST_F(WorldClockSyncTest, AdoptsOnlySoundContentOfOtherDevices)
 {
+    // The peers' stamps below lie in this clock's past (a later one would be taken as now).
+    setNow(WorldClockKit::WorldClockInstant::dateTime(900000000 + 3600).value());
     Device& b = device(QStringLiteral("B"));
     const QByteArray newer =
         R"({"zones":[{"timeZoneIdentifier":"Asia/Tokyo","label":"Own"}],"updatedAt":900000000})";
