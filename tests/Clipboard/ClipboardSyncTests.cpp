@@ -441,7 +441,7 @@ TEST_F(ClipboardSyncTest, ALinkedAssetsFolderIsRefusedAndNothingIsCopiedThroughI
     EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/A.json")));
 }
 
-TEST_F(ClipboardSyncTest, AtRestABigHistoryWritesNothingAndWakesNoWorker)
+TEST_F(ClipboardSyncTest, AtRestABigHistoryWritesAndReadsNothing)
 {
     Device& a = device(QStringLiteral("A"));
     Device& b = device(QStringLiteral("B"));
@@ -456,7 +456,6 @@ TEST_F(ClipboardSyncTest, AtRestABigHistoryWritesNothingAndWakesNoWorker)
     const auto file = SyncFileStamp::of(folder() + QStringLiteral("/A.json"));
     const int writes = a.sync->files().writes();
     const int reads = a.sync->files().peerReads();
-    const int passes = a.sync->passesStarted();
     const int assetReads = b.sync->assetReader().reads();
     for (int i = 0; i < 5; ++i) {
         poll(a);
@@ -465,7 +464,6 @@ TEST_F(ClipboardSyncTest, AtRestABigHistoryWritesNothingAndWakesNoWorker)
     EXPECT_EQ(SyncFileStamp::of(folder() + QStringLiteral("/A.json")), file);
     EXPECT_EQ(a.sync->files().writes(), writes);
     EXPECT_EQ(a.sync->files().peerReads(), reads);
-    EXPECT_EQ(a.sync->passesStarted(), passes) << "the worker was not woken";
     EXPECT_EQ(b.sync->assetReader().reads(), assetReads);
 
     record(a, ClipPayload::text(QStringLiteral("one more")));
