@@ -106,6 +106,12 @@ AppModel::AppModel()
     kavoListSync_ =
         std::make_unique<KavoListSync>(kavoListContainer_.get(), dataDirectory, deviceName);
     worldClockSync_ = std::make_unique<WorldClockSync>(worldClock_.get(), deviceName);
+    // A sync write that met a full disk has the storage check run at once.
+    connect(clipboardSync_.get(), &ClipboardSync::storageFull, this,
+            &AppModel::storageFullReported);
+    connect(kavoListSync_.get(), &KavoListSync::storageFull, this, &AppModel::storageFullReported);
+    connect(worldClockSync_.get(), &WorldClockSync::storageFull, this,
+            &AppModel::storageFullReported);
 
     // Switching the clipboard on while sync is on starts its poller; switching it off leaves a
     // running poller alone.
@@ -262,6 +268,12 @@ void AppModel::checkICloudSpace()
         QtConcurrent::run(&probes, [probe = std::move(probe), device] { return probe(device); }));
 }
 
+void AppModel::storageFullReported()
+{
+    if (iCloudCheckTimer_)
+        checkICloudSpace();
+}
+
 void AppModel::takeICloudResult(quint64 generation, bool full)
 {
     // A result from before sync was switched off, or overtaken by a newer check, is dropped.
@@ -280,12 +292,7 @@ void AppModel::notifyICloudFull()
     if (!notifications.mayPost())
         return;
     notifications.post(
-        {QStringLiteral("tolvane.icloud-full"), QStringLiteral("Your iCloud storage is full"),
-         QStringLiteral(
-             "Tolvane can't sync with your other devices until there's space in the "
-             "sync folder's storage. It picks up again on its own once there is. To free "
-             "up space, remove files from the disk that holds your sync folder."),
-         true});
+        {QStringLiteral("tolvane.icloud-full"), storageFullTitle, storageFullDetail, true});
 }
 
 void AppModel::applyFeatureSwitches(bool)

@@ -37,6 +37,14 @@ public:
         QStringLiteral("com.tolvane.selftest.clipboard");
     static inline const QString generalPasteboard = QStringLiteral("general");
     static constexpr int iCloudCheckIntervalMilliseconds = 60'000;
+    // The storage-full notice, as the notification and the settings window both show it.
+    static inline const QString storageFullTitle =
+        QStringLiteral("The disk of your sync folder is full");
+    static inline const QString storageFullDetail = QStringLiteral(
+        "Tolvane can't write its sync files, so your other computers don't get your latest "
+        "changes. Everything stays saved on this computer, and syncing picks up again on its own "
+        "once there's space. To free up space, remove files from the disk that holds your sync "
+        "folder.");
 
     static AppModel& shared();
     static void resetSharedForTesting();
@@ -83,6 +91,8 @@ public:
     int iCloudChecksInFlightForTesting() const { return iCloudChecksInFlight_; }
     // One space check now, as the 60 s timer runs it.
     void checkICloudSpace();
+    // A sync or a store met a full disk: checks at once instead of at the next minute.
+    void storageFullReported();
 
 signals:
     void changed();

@@ -30,6 +30,12 @@ std::optional<SyncError> PlatformSyncContainer::uploadingError(const QString& pa
     return converted(*error);
 }
 
+void PlatformSyncContainer::noteWriteResult(const QString& path, int error)
+{
+    if (cloud_)
+        cloud_->noteWriteResult(path, error);
+}
+
 SyncError PlatformSyncContainer::converted(const Platform::CloudError& error)
 {
     SyncError result{error.domain, error.code, nullptr};

@@ -18,6 +18,7 @@ public:
     bool makeUbiquitous(const QString& path) override;
     void requestDownload(const QString& path) override;
     std::optional<SyncError> uploadingError(const QString& path) const override;
+    void noteWriteResult(const QString& path, int error) override;
 
     // The platform's error as the kit sees it, wrapped errors included.
     static SyncError converted(const Platform::CloudError& error);

@@ -175,15 +175,11 @@ void GeneralSettings::buildSync(QGroupBox* box, AppModel& model)
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(20, 20));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* headline = new QLabel(QStringLiteral("Your iCloud storage is full"), notice_);
+    auto* headline = new QLabel(AppModel::storageFullTitle, notice_);
     QFont semibold = headline->font();
     semibold.setWeight(QFont::DemiBold);
     headline->setFont(semibold);
-    auto* detail = new QLabel(
-        QStringLiteral("Tolvane can't sync with your other devices until there's space in iCloud. "
-                       "It picks up again on its own once there is. To free up space, clear room "
-                       "where your sync folder is stored."),
-        notice_);
+    auto* detail = new QLabel(AppModel::storageFullDetail, notice_);
     detail->setWordWrap(true);
     detail->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(headline);

@@ -7,14 +7,36 @@
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <QCoreApplication>
 
+// What one worker pass found, handed back to the main thread.
+struct ClipboardSync::Pass {
+    quint64 generation = 0;
+    bool published = false;
+    SyncPublishOutcome outcome = SyncPublishOutcome::unchanged;
+    bool peersChanged = false;
+    bool mergeWanted = false;
+    QString folder;
+    QString assets;
+    QString refusal;
+    QStringList peerFiles;
+    QHash<QUuid, QString> assetNames;
+    QSet<QString> writtenAssets;
+    QSet<QString> missingAssets;
+    // An asset an import waits for arrived, went or changed since the last pass.
+    bool assetsChanged = false;
+    QMap<QString, ClipboardSyncedState> states;
+    QHash<QString, ClipboardCloudSync::AssetRead> assetReads;
+};
+
 namespace {
 
-struct Asset {
-    QString name;
+// A rich item as the worker needs it: the bytes only when its asset is not known to be there.
+struct RichOut {
+    ClipboardCloudRichClip clip;
     QByteArray bytes;
 };
 
@@ -52,12 +74,20 @@ ClipboardSync::ClipboardSync(ClipboardModel* model, QString deviceName, QString 
       deletions_(std::move(deletionsPath))
 {
     StandIn::record(QStringLiteral("ClipboardSync.init"));
-    // One worker: a tick's file work never overlaps another's.
+    // One worker: a tick's file work never overlaps another's. Its thread stays parked
+    // between passes instead of being made anew each time.
     worker_.setMaxThreadCount(1);
+    worker_.setExpiryTimeout(-1);
     if (model) {
         connect(model, &ClipboardModel::itemsDeleted, this, [this](const QList<QUuid>& ids) {
             deletions_.record(ids, Platform::clock().now());
+            ++localGeneration_;
         });
+        const auto bump = [this] { ++localGeneration_; };
+        connect(&model->container(), &ClipboardStore::itemsChanged, this, bump);
+        connect(model, &ClipboardModel::historyChanged, this, bump);
+        connect(model, &ClipboardModel::storageChanged, this, bump);
+        connect(model, &ClipboardModel::changed, this, bump);
     }
 }
 
@@ -68,6 +98,8 @@ ClipboardSync::~ClipboardSync()
 
 void ClipboardSync::startSync()
 {
+    // Checked against the file itself again: it may have gone while sync was off.
+    publishedGeneration_ = 0;
     pollTimer_ = std::make_unique<QTimer>();
     pollTimer_->setInterval(pollIntervalMilliseconds);
     connect(pollTimer_.get(), &QTimer::timeout, this, &ClipboardSync::pollOnce);
@@ -79,6 +111,7 @@ void ClipboardSync::startSync()
 void ClipboardSync::stopSync()
 {
     pollTimer_.reset();
+    watch_.clear();
 }
 
 void ClipboardSync::pollOnce()
@@ -91,60 +124,163 @@ void ClipboardSync::pollOnce()
     if (AppStoreOverride::isOverridden() || !model_)
         return;
 
-    const qint64 limit = ClipboardStorageLimits::bytes(model_->storageLimits().maxSyncMB);
+    const bool publish = publishedGeneration_ != localGeneration_;
+    const bool mergeWanted = mergedGeneration_ != localGeneration_;
+    const bool folderChanged = watch_.takeChange();
+    if (!publish && !mergeWanted && !folderChanged)
+        return;
+
     ClipboardSyncedState state;
-    state.historyLimit = model_->historyLimit();
-    state.historyLimitUpdatedAt = model_->historyLimitUpdatedAt();
-    state.richClips = QList<ClipboardCloudRichClip>{};
-    QList<Asset> assets;
-    for (const auto& item : model_->items()) {
-        if (item->storedBytes() > limit)
-            continue;
-        if (item->kind() == ClipKind::text) {
-            state.clips.append({item->uuid(), item->text(), item->createdAt()});
-            continue;
+    QList<RichOut> riches;
+    if (publish) {
+        const qint64 limit = ClipboardStorageLimits::bytes(model_->storageLimits().maxSyncMB);
+        state.historyLimit = model_->historyLimit();
+        state.historyLimitUpdatedAt = model_->historyLimitUpdatedAt();
+        state.richClips = QList<ClipboardCloudRichClip>{};
+        for (const auto& item : model_->items()) {
+            if (item->storedBytes() > limit)
+                continue;
+            if (item->kind() == ClipKind::text) {
+                state.clips.append({item->uuid(), item->text(), item->createdAt()});
+                continue;
+            }
+            const auto kind = richKindOf(item->kind());
+            const bool hasBytes =
+                item->kind() == ClipKind::richText ? item->hasRichTextData() : item->hasImageData();
+            if (!kind || !hasBytes || item->storedBytes() <= 0)
+                continue;
+            RichOut out;
+            out.clip = {item->uuid(),
+                        *kind,
+                        item->text(),
+                        item->createdAt(),
+                        assetNames_.value(item->uuid()),
+                        item->storedBytes()};
+            // The bytes are fetched only while the asset is not known to be in the folder;
+            // naming and writing them is the worker's.
+            if (out.clip.assetName.isEmpty() || !writtenAssets_.contains(out.clip.assetName)) {
+                const auto bytes =
+                    item->kind() == ClipKind::richText ? item->richTextData() : item->imageData();
+                if (!bytes || bytes->isEmpty())
+                    continue;
+                out.bytes = *bytes;
+                out.clip.byteCount = bytes->size();
+            }
+            riches.append(out);
         }
-        const auto kind = richKindOf(item->kind());
-        const auto bytes =
-            item->kind() == ClipKind::richText ? item->richTextData() : item->imageData();
-        if (!kind || !bytes || bytes->isEmpty())
-            continue;
-        auto name = assetNames_.constFind(item->uuid());
-        if (name == assetNames_.cend())
-            name = assetNames_.insert(item->uuid(), ClipboardAsset::name(*bytes, *kind));
-        state.richClips->append(
-            {item->uuid(), *kind, item->text(), item->createdAt(), *name, bytes->size()});
-        assets.append({*name, *bytes});
     }
+    // What the worker needs to pick the assets worth reading for an import.
+    QSet<QUuid> existing;
+    QList<ClipboardSyncMerge::Dated> local;
+    existing = deletions_.ids(Platform::clock().now());
+    for (const auto& item : model_->items()) {
+        existing.insert(item->uuid());
+        if (!item->isStarred())
+            local.append({item->uuid(), item->createdAt()});
+    }
+    const int countLimit = ClipboardHistoryLimits::count(model_->historyLimit());
 
     isPolling_ = true;
-    const SyncStorage* storage = &storage_;
-    QPointer<ClipboardSync> self(this);
-    worker_.start([self, state, assets, device = deviceName_, storage] {
-        for (const auto& asset : assets)
-            ClipboardCloudSync::writeAssetIfNeeded(asset.bytes, asset.name, *storage);
-        ClipboardCloudSync::publish(state, device, *storage);
-        auto pulled = ClipboardCloudSync::readOtherDevices(device, *storage);
-        // Back on the main thread; dropped when the poller is gone by then.
+    ++passesStarted_;
+    const quint64 generation = localGeneration_;
+    worker_.start([this, state, riches, publish, mergeWanted, generation, existing, local,
+                   countLimit, declined = declinedIDs_, device = deviceName_,
+                   now = Platform::clock().now()]() mutable {
+        Pass pass;
+        pass.generation = generation;
+        pass.mergeWanted = mergeWanted;
+        const auto folder = ClipboardCloudSync::directory(storage_, &pass.refusal);
+        const auto assets =
+            folder ? ClipboardCloudSync::assetDirectoryIn(*folder, &pass.refusal) : std::nullopt;
+        if (folder && assets) {
+            pass.folder = *folder;
+            pass.assets = *assets;
+            if (publish) {
+                pass.published = true;
+                for (auto& rich : riches) {
+                    if (rich.clip.assetName.isEmpty())
+                        rich.clip.assetName = ClipboardAsset::name(rich.bytes, rich.clip.kind);
+                    pass.assetNames.insert(rich.clip.id, rich.clip.assetName);
+                    if (rich.bytes.isEmpty()) {
+                        // Written before; one that went missing is written again next time.
+                        if (!SyncFiles::exists(*assets + u'/' + rich.clip.assetName))
+                            pass.missingAssets.insert(rich.clip.assetName);
+                    } else if (ClipboardCloudSync::writeAssetIfNeeded(
+                                   rich.bytes, rich.clip.assetName, *assets)) {
+                        pass.writtenAssets.insert(rich.clip.assetName);
+                    }
+                    state.richClips->append(rich.clip);
+                }
+                pass.outcome = ClipboardCloudSync::publish(state, device, *folder, files_);
+            }
+            pass.peersChanged = ClipboardCloudSync::readChangedOtherDevices(
+                device, *folder, files_, now, peers_, &pass.peerFiles);
+            // Only the assets an import could take are read, each at most once per change.
+            pass.states = peers_;
+            QList<ClipboardSyncMerge::Dated> incoming;
+            const auto candidates = ClipboardSyncMerge::newRichClips(peers_, existing);
+            for (const auto& clip : candidates)
+                incoming.append({clip.id, clip.createdAt});
+            for (const auto& clip : ClipboardSyncMerge::newClips(
+                     peers_, existing, ClipboardCloudSync::selfTestJunkText))
+                incoming.append({clip.id, clip.createdAt});
+            const QSet<QUuid> accepted =
+                ClipboardSyncMerge::incomingWithinLimit(incoming, local, countLimit, declined);
+            QHash<QString, ClipboardCloudSync::AssetReadOutcome> outcomes;
+            for (const auto& clip : candidates) {
+                if (accepted.contains(clip.id) && !pass.assetReads.contains(clip.assetName)) {
+                    const auto read = assetReader_.read(clip.assetName, *assets);
+                    outcomes.insert(clip.assetName, read.outcome);
+                    pass.assetReads.insert(clip.assetName, read);
+                }
+            }
+            pass.assetsChanged = outcomes != assetOutcomes_;
+            assetOutcomes_ = outcomes;
+        }
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, pulled = std::move(pulled)] {
-                if (!self)
-                    return;
-                self->isPolling_ = false;
-                self->importPulled(pulled);
-            },
-            Qt::QueuedConnection);
+            this, [this, pass = std::move(pass)] { takePass(pass); }, Qt::QueuedConnection);
     });
+}
+
+void ClipboardSync::takePass(const Pass& pass)
+{
+    isPolling_ = false;
+    auto& log = Platform::log();
+    for (auto it = pass.assetNames.cbegin(); it != pass.assetNames.cend(); ++it)
+        assetNames_.insert(it.key(), it.value());
+    writtenAssets_ += pass.writtenAssets;
+    if (!pass.missingAssets.isEmpty()) {
+        writtenAssets_ -= pass.missingAssets;
+        ++localGeneration_;
+    }
+    const auto outcome = pass.published ? std::optional(pass.outcome) : std::nullopt;
+    if (outcome && SyncFileTracker::landed(*outcome))
+        publishedGeneration_ = pass.generation;
+    if (outcome == SyncPublishOutcome::storageFull)
+        emit storageFull();
+    const QString line = report_.take(QStringLiteral("clipboard"), pass.refusal, outcome);
+    if (!line.isEmpty())
+        log.warning(logCategory, line);
+
+    if (pass.folder.isEmpty() || !pollTimer_)
+        watch_.clear();
+    else
+        watch_.watch({pass.folder, pass.assets}, pass.peerFiles);
+
+    if (pass.peersChanged || pass.mergeWanted || pass.assetsChanged) {
+        importPulled(pass.states, pass.assetReads);
+        mergedGeneration_ = localGeneration_;
+    }
 }
 
 void ClipboardSync::waitForWorkForTesting()
 {
     worker_.waitForDone();
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-void ClipboardSync::importPulled(const QMap<QString, ClipboardSyncedState>& states)
+void ClipboardSync::importPulled(const QMap<QString, ClipboardSyncedState>& states,
+                                 const QHash<QString, ClipboardCloudSync::AssetRead>& assets)
 {
     if (!model_)
         return;
@@ -182,11 +318,16 @@ void ClipboardSync::importPulled(const QMap<QString, ClipboardSyncedState>& stat
     for (const auto& rich : riches) {
         if (!accepted.contains(rich.id))
             continue;
-        const auto read = ClipboardCloudSync::readAsset(rich.assetName, storage_);
+        // Read by the worker; an asset it did not read (the history moved meanwhile) is
+        // looked for at the next pass.
+        const ClipboardCloudSync::AssetRead read = assets.value(rich.assetName);
         using O = ClipboardCloudSync::AssetReadOutcome;
         if (read.outcome == O::corrupt) {
-            log.error(logCategory, QStringLiteral("asset %1 failed its content check; not imported")
-                                       .arg(rich.assetName));
+            if (!corruptLogged_.contains(rich.assetName))
+                log.error(logCategory,
+                          QStringLiteral("asset %1 failed its content check; not imported")
+                              .arg(rich.assetName));
+            corruptLogged_.insert(rich.assetName);
             continue;
         }
         if (read.outcome != O::ready) {

@@ -7,12 +7,18 @@
 // that fit among the newest unpinned ones. Records this device deleted or cleared count as
 // held, so no peer brings them back. Isolated runs never publish or import.
 //
-// The file work of a tick runs on one worker thread; its result comes back to the main thread,
-// where the import happens. Main thread only.
+// At rest a tick does nothing: the file is written only when its content differs from what
+// this device last wrote, a peer's file is read only when its stamp moved, and while the system
+// reports changes of the folder a tick with no local change and no notice hands the worker
+// nothing. The file work of a tick (asset writes and reads included) runs on one worker
+// thread; its result comes back to the main thread, where the import happens. An asset that
+// failed its content check is not read again until it changes. Main thread only.
 
 #include "Clipboard/ClipboardDeletions.h"
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipboardCloudSync.h"
+#include "SyncFolderKit/SyncFileTracker.h"
+#include "SyncFolderKit/SyncFolderWatch.h"
 
 #include <QHash>
 #include <QMap>
@@ -56,9 +62,21 @@ public:
 
     // Lets the worker finish and delivers its result (tests only).
     void waitForWorkForTesting();
+    // The worker's file bookkeeping and asset reads (for tests and benches).
+    const SyncFileTracker& files() const { return files_; }
+    const ClipboardCloudSync::AssetReader& assetReader() const { return assetReader_; }
+    // How many ticks handed the worker something to do.
+    int passesStarted() const { return passesStarted_; }
+
+signals:
+    // A write of this device's file failed for lack of space.
+    void storageFull();
 
 private:
-    void importPulled(const QMap<QString, ClipboardSyncedState>& states);
+    struct Pass;
+    void takePass(const Pass& pass);
+    void importPulled(const QMap<QString, ClipboardSyncedState>& states,
+                      const QHash<QString, ClipboardCloudSync::AssetRead>& assets);
 
     QPointer<ClipboardModel> model_;
     QString deviceName_;
@@ -68,6 +86,22 @@ private:
     int timersStarted_ = 0;
     bool isPolling_ = false;
     QHash<QUuid, QString> assetNames_;
+    // Assets the worker wrote or found in the folder.
+    QSet<QString> writtenAssets_;
     QSet<QUuid> declinedIDs_;
+    QSet<QString> corruptLogged_;
+    // Grows with every local change that the file or the import depends on.
+    quint64 localGeneration_ = 1;
+    quint64 publishedGeneration_ = 0;
+    quint64 mergedGeneration_ = 0;
+    int passesStarted_ = 0;
+    SyncPassReport report_;
+    SyncFolderWatch watch_;
+
+    // Worker side: touched only by the worker's tasks, which never overlap.
+    SyncFileTracker files_;
+    ClipboardCloudSync::AssetReader assetReader_;
+    QMap<QString, ClipboardSyncedState> peers_;
+    QHash<QString, ClipboardCloudSync::AssetReadOutcome> assetOutcomes_;
     QThreadPool worker_;
 };

@@ -2,6 +2,7 @@
 
 #include "SyncFolderKit/SyncRecordIds.h"
 
+#include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
 
@@ -152,19 +153,22 @@ std::optional<ClipboardSyncedState> ClipboardSyncedState::decode(const QByteArra
 
 namespace ClipboardCloudSync {
 
-std::optional<QString> directory(const SyncStorage& storage)
+std::optional<QString> directory(const SyncStorage& storage, QString* refusal)
 {
-    return storage.directory(folderName);
+    return storage.directory(folderName, refusal);
 }
 
-std::optional<QString> assetDirectory(const SyncStorage& storage)
+std::optional<QString> assetDirectory(const SyncStorage& storage, QString* refusal)
 {
-    const auto folder = directory(storage);
+    const auto folder = directory(storage, refusal);
     if (!folder)
         return std::nullopt;
-    const QString assets = *folder + QStringLiteral("/Assets");
-    QDir().mkpath(assets);
-    return assets;
+    return assetDirectoryIn(*folder, refusal);
+}
+
+std::optional<QString> assetDirectoryIn(const QString& folder, QString* refusal)
+{
+    return SyncStorage::subdirectory(folder, QStringLiteral("Assets"), refusal);
 }
 
 void publish(const ClipboardSyncedState& state, const QString& deviceName,
@@ -186,21 +190,24 @@ bool writeAssetIfNeeded(const QByteArray& bytes, const QString& name, const Sync
     const auto folder = assetDirectory(storage);
     if (!folder)
         return false;
-    const QString target = *folder + u'/' + name;
+    return writeAssetIfNeeded(bytes, name, *folder);
+}
+
+bool writeAssetIfNeeded(const QByteArray& bytes, const QString& name, const QString& assets)
+{
+    if (!isSafeAssetName(name))
+        return false;
+    const QString target = assets + u'/' + name;
     if (SyncFiles::exists(target))
         return true;
     return SyncFiles::coordinatedWrite(bytes, target);
 }
 
-AssetRead readAsset(const QString& name, const SyncStorage& storage)
+namespace {
+
+AssetRead readAssetIn(const QString& name, const QString& folder)
 {
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
-        name.contains(u'/') || !isSafeAssetName(name))
-        return {AssetReadOutcome::corrupt, {}};
-    const auto folder = assetDirectory(storage);
-    if (!folder)
-        return {AssetReadOutcome::missing, {}};
-    const QString target = *folder + u'/' + name;
+    const QString target = folder + u'/' + name;
     if (!QFileInfo::exists(target)) {
         if (QFileInfo::exists(SyncFiles::placeholderURL(target)))
             return {AssetReadOutcome::downloading, {}};
@@ -220,6 +227,46 @@ AssetRead readAsset(const QString& name, const SyncStorage& storage)
     return {AssetReadOutcome::ready, *bytes};
 }
 
+bool isReadableAssetName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(u'/') && isSafeAssetName(name);
+}
+
+} // namespace
+
+AssetRead readAsset(const QString& name, const SyncStorage& storage)
+{
+    if (!isReadableAssetName(name))
+        return {AssetReadOutcome::corrupt, {}};
+    const auto folder = assetDirectory(storage);
+    if (!folder)
+        return {AssetReadOutcome::missing, {}};
+    return readAssetIn(name, *folder);
+}
+
+AssetRead AssetReader::read(const QString& name, const QString& assets)
+{
+    if (!isReadableAssetName(name))
+        return {AssetReadOutcome::corrupt, {}};
+    const QString target = assets + u'/' + name;
+    const auto stamp = SyncFileStamp::of(target);
+    const auto failed = failed_.constFind(name);
+    if (failed != failed_.constEnd()) {
+        if (stamp && *stamp == *failed)
+            return {AssetReadOutcome::corrupt, {}};
+        failed_.remove(name);
+    }
+    AssetRead result = readAssetIn(name, assets);
+    if (result.outcome == AssetReadOutcome::ready)
+        ++reads_;
+    if (result.outcome == AssetReadOutcome::corrupt && stamp) {
+        ++reads_;
+        failed_.insert(name, *stamp);
+    }
+    return result;
+}
+
 QMap<QString, ClipboardSyncedState> readOtherDevices(const QString& excluding,
                                                      const SyncStorage& storage)
 {
@@ -233,6 +280,43 @@ QMap<QString, ClipboardSyncedState> readOtherDevices(const QString& excluding,
             result.insert(it.key(), *state);
     }
     return result;
+}
+
+SyncPublishOutcome publish(const ClipboardSyncedState& state, const QString& deviceName,
+                           const QString& folder, SyncFileTracker& files)
+{
+    const auto destination = SyncFiles::deviceFile(folder, deviceName, QStringLiteral("json"));
+    if (!destination)
+        return SyncPublishOutcome::failed;
+    return files.publish(state.encoded(), *destination);
+}
+
+bool readChangedOtherDevices(const QString& excluding, const QString& folder,
+                             SyncFileTracker& files, const QDateTime& now,
+                             QMap<QString, ClipboardSyncedState>& peers, QStringList* paths)
+{
+    const auto pass = files.readChangedOtherDevices(folder, excluding, QStringLiteral("json"));
+    for (const QString& gone : pass.gone)
+        peers.remove(gone);
+    for (auto it = pass.read.cbegin(); it != pass.read.cend(); ++it) {
+        auto state = ClipboardSyncedState::decode(it.value());
+        if (!state) {
+            peers.remove(it.key());
+            continue;
+        }
+        // A peer's clock far ahead would otherwise outrank every later change made here.
+        state->historyLimitUpdatedAt = SyncStamps::bounded(state->historyLimitUpdatedAt, now);
+        for (auto& clip : state->clips)
+            clip.createdAt = SyncStamps::bounded(clip.createdAt, now);
+        if (state->richClips) {
+            for (auto& clip : *state->richClips)
+                clip.createdAt = SyncStamps::bounded(clip.createdAt, now);
+        }
+        peers.insert(it.key(), *state);
+    }
+    if (paths)
+        *paths = pass.files;
+    return pass.changed();
 }
 
 } // namespace ClipboardCloudSync

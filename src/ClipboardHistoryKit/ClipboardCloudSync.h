@@ -9,16 +9,22 @@
 #include "ClipboardHistoryKit/ClipValues.h"
 #include "ClipboardHistoryKit/ClipboardAsset.h"
 
+#include "SyncFolderKit/SyncFiles.h"
+
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
 
 class SyncStorage;
+class SyncFileTracker;
+enum class SyncPublishOutcome;
 
 struct ClipboardCloudClip {
     QUuid id;
@@ -65,8 +71,12 @@ struct AssetRead {
 };
 
 // Every function takes the storage it works on (the app passes `SyncStorage::shared()`).
-std::optional<QString> directory(const SyncStorage& storage);
-std::optional<QString> assetDirectory(const SyncStorage& storage);
+// Either folder is refused when it is a link (or not a real folder of this user): images
+// copied here must never land wherever a link in the sync folder points. `refusal` says why.
+std::optional<QString> directory(const SyncStorage& storage, QString* refusal = nullptr);
+std::optional<QString> assetDirectory(const SyncStorage& storage, QString* refusal = nullptr);
+// The "Assets" folder inside the clipboard's folder, made and checked as above.
+std::optional<QString> assetDirectoryIn(const QString& folder, QString* refusal = nullptr);
 void publish(const ClipboardSyncedState& state, const QString& deviceName,
              const SyncStorage& storage);
 // True when the asset is there afterwards (also when only its placeholder is).
@@ -76,5 +86,30 @@ inline constexpr qint64 maximumAssetSize = 200'000'000;
 AssetRead readAsset(const QString& name, const SyncStorage& storage);
 QMap<QString, ClipboardSyncedState> readOtherDevices(const QString& excluding,
                                                      const SyncStorage& storage);
+
+// The same work for a poller that keeps its folder at rest (see `SyncFileTracker`): publishes
+// only a changed file; brings `peers` up to date with the peers' files that changed (their
+// stamps bounded by `now`), true when any did; `paths` gets the peer files there are.
+SyncPublishOutcome publish(const ClipboardSyncedState& state, const QString& deviceName,
+                           const QString& folder, SyncFileTracker& files);
+bool readChangedOtherDevices(const QString& excluding, const QString& folder,
+                             SyncFileTracker& files, const QDateTime& now,
+                             QMap<QString, ClipboardSyncedState>& peers,
+                             QStringList* paths = nullptr);
+// True when the asset is in `assets` afterwards (also when only its placeholder is).
+bool writeAssetIfNeeded(const QByteArray& bytes, const QString& name, const QString& assets);
+
+// Reads assets from "Assets" and remembers each one that failed its content check by its
+// stamp, so it is not read (nor hashed) again until it changes. One per poller, on its worker.
+class AssetReader {
+public:
+    AssetRead read(const QString& name, const QString& assets);
+    // How many assets were read whole (for tests).
+    int reads() const { return reads_; }
+
+private:
+    QHash<QString, SyncFileStamp> failed_;
+    int reads_ = 0;
+};
 
 } // namespace ClipboardCloudSync

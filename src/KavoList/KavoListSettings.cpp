@@ -360,8 +360,7 @@ QString KavoListSettings::imageTypeForFile(const QString& path)
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     const QString type = Platform::PasteboardTypes::typeIdentifier(mime.name());
     // Only the picture types the stores know; anything else is kept as PNG.
-    using namespace Platform::PasteboardTypes;
-    return QStringList{gif, png, tiff, jpeg, heic}.contains(type) ? type : png;
+    return KavoListTypes::isImageType(type) ? type : KavoListTypes::png;
 }
 
 std::optional<KavoListSettings::Picture> KavoListSettings::picture(const QMimeData& mime)

@@ -202,7 +202,12 @@ std::unique_ptr<KavoListStore> KavoListStore::openAt(const QString& path, bool m
     return store;
 }
 
-KavoListStore::KavoListStore(std::optional<Database> database) : database_(std::move(database)) {}
+KavoListStore::KavoListStore(std::optional<Database> database) : database_(std::move(database))
+{
+    retryTimer_.setSingleShot(true);
+    retryTimer_.setInterval(retryIntervalMilliseconds);
+    connect(&retryTimer_, &QTimer::timeout, this, [this] { retryUnsaved(); });
+}
 
 KavoListStore::~KavoListStore() = default;
 
@@ -250,15 +255,110 @@ bool KavoListStore::writeUpdate(const TextReplacement& item)
         "UPDATE kavo_items SET id = ?, kind = ?, shortcut = ?, phrase = ?, image_data = ?,"
         " image_type = ?, name = ?, rich_text_data = ?, created_at = ?, updated_at = ?"
         " WHERE row = ?"));
-    if (!update)
+    if (!update) {
+        noteFailure(database_->lastError());
         return false;
+    }
     bindFields(*update, item);
     if (!item.imageData)
         update->bindNull(5);
     if (!item.richTextData)
         update->bindNull(8);
     update->bind(11, item.storeRow);
-    return update->run();
+    if (!update->run()) {
+        noteFailure(update->error());
+        return false;
+    }
+    return true;
+}
+
+bool KavoListStore::writeRemoval(qint64 row)
+{
+    if (!database_ || row <= 0)
+        return true;
+    auto erase = database_->prepare(QStringLiteral("DELETE FROM kavo_items WHERE row = ?"));
+    if (!erase) {
+        noteFailure(database_->lastError());
+        return false;
+    }
+    erase->bind(1, row);
+    if (!erase->run()) {
+        noteFailure(erase->error());
+        return false;
+    }
+    return true;
+}
+
+void KavoListStore::noteFailure(const std::optional<Error>& error)
+{
+    // SQLITE_FULL: the disk (or the file's cap) has no room for the change.
+    const bool full = error && error->code == 13;
+    if (!failureLogged_) {
+        failureLogged_ = true;
+        Platform::log().error(
+            logCategory,
+            QStringLiteral("A snippet change was not saved (%1); it is kept and saved again later")
+                .arg(error ? describe(*error) : QStringLiteral("unknown error")));
+    }
+    if (!retryTimer_.isActive())
+        retryTimer_.start();
+    emit writeFailed(full);
+}
+
+void KavoListStore::noteSaved()
+{
+    if (hasUnsavedChanges())
+        return;
+    retryTimer_.stop();
+    if (failureLogged_) {
+        failureLogged_ = false;
+        Platform::log().info(logCategory, QStringLiteral("The unsaved snippet changes are saved"));
+    }
+}
+
+bool KavoListStore::retryUnsaved()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    std::optional<Database::Transaction> transaction;
+    if (database_)
+        transaction.emplace(*database_);
+    const QSet<qint64> removals = unsavedRemovals_;
+    for (qint64 row : removals) {
+        if (writeRemoval(row))
+            unsavedRemovals_.remove(row);
+    }
+    const QSet<qint64> updates = unsavedUpdates_;
+    for (qint64 row : updates) {
+        bool written = true;
+        for (const auto& held : items_) {
+            if (held.storeRow == row) {
+                written = writeUpdate(held);
+                break;
+            }
+        }
+        if (written)
+            unsavedUpdates_.remove(row);
+    }
+    if (transaction) {
+        if (auto failure = transaction->commit()) {
+            // Nothing of this round landed: everything stays unsaved.
+            unsavedRemovals_ += removals;
+            unsavedUpdates_ += updates;
+            noteFailure(failure);
+            return false;
+        }
+    }
+    noteSaved();
+    if (hasUnsavedChanges() && !retryTimer_.isActive())
+        retryTimer_.start();
+    return !hasUnsavedChanges();
+}
+
+void KavoListStore::limitPagesForTesting(int pages)
+{
+    if (database_)
+        database_->execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
 }
 
 void KavoListStore::insert(QList<TextReplacement>& items)
@@ -288,9 +388,10 @@ bool KavoListStore::update(const TextReplacement& item)
 {
     for (auto& held : items_) {
         if (held.storeRow == item.storeRow) {
-            if (item.storeRow > 0)
-                writeUpdate(item);
             held = item;
+            if (item.storeRow > 0)
+                unsavedUpdates_.insert(item.storeRow);
+            retryUnsaved();
             emit changed();
             return true;
         }
@@ -300,46 +401,35 @@ bool KavoListStore::update(const TextReplacement& item)
 
 void KavoListStore::update(const QList<TextReplacement>& items)
 {
-    std::optional<Database::Transaction> transaction;
-    if (database_)
-        transaction.emplace(*database_);
     bool any = false;
     for (const auto& item : items) {
         for (auto& held : items_) {
             if (held.storeRow == item.storeRow) {
-                if (item.storeRow > 0)
-                    writeUpdate(item);
                 held = item;
+                if (item.storeRow > 0)
+                    unsavedUpdates_.insert(item.storeRow);
                 any = true;
                 break;
             }
         }
     }
-    if (transaction)
-        transaction->commit();
+    retryUnsaved();
     if (any)
         emit changed();
 }
 
 void KavoListStore::remove(const QList<qint64>& rows)
 {
-    std::optional<Database::Transaction> transaction;
-    std::optional<Statement> erase;
-    if (database_) {
-        transaction.emplace(*database_);
-        erase = database_->prepare(QStringLiteral("DELETE FROM kavo_items WHERE row = ?"));
-    }
     const qsizetype before = items_.size();
     for (qint64 row : rows) {
-        if (erase && row > 0) {
-            erase->bind(1, row);
-            erase->run();
-            erase->reset();
+        const qsizetype count =
+            items_.removeIf([row](const TextReplacement& item) { return item.storeRow == row; });
+        if (count > 0 && row > 0 && database_) {
+            unsavedUpdates_.remove(row);
+            unsavedRemovals_.insert(row);
         }
-        items_.removeIf([row](const TextReplacement& item) { return item.storeRow == row; });
     }
-    if (transaction)
-        transaction->commit();
+    retryUnsaved();
     if (items_.size() != before)
         emit changed();
 }

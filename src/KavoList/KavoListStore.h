@@ -10,6 +10,10 @@
 // (read-only, busy, a newer schema) leaves the file untouched and the items live in memory for
 // this launch (a readable file's items are still shown). Each case writes one log line.
 //
+// A change the file refuses (a full disk, a busy or failing file) stays in memory marked
+// unsaved and is written again with the next change and every 30 s until it lands; the first
+// failure of a run of them is logged (without content) and reported through `writeFailed`.
+//
 // Made once at launch by the app model and shared by the KavoList model and sync. Main thread.
 
 #include "KavoListKit/TextReplacement.h"
@@ -17,6 +21,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -53,18 +59,38 @@ public:
     void remove(const QList<qint64>& rows);
     void removeAll(const QUuid& id);
 
+    // Changes kept in memory that the file has not taken yet.
+    bool hasUnsavedChanges() const
+    {
+        return !unsavedUpdates_.isEmpty() || !unsavedRemovals_.isEmpty();
+    }
+    // Writes the unsaved changes again now, as the retry timer does; true when none is left.
+    bool retryUnsaved();
+    static constexpr int retryIntervalMilliseconds = 30'000;
+    // Caps the file's size in pages, so a test can make it refuse writes as a full disk would.
+    void limitPagesForTesting(int pages);
+
 signals:
     void changed();
+    // The file refused a change; `storageFull` when for lack of space.
+    void writeFailed(bool storageFull);
 
 private:
     explicit KavoListStore(std::optional<Platform::Sqlite::Database> database);
     static std::unique_ptr<KavoListStore> openAt(const QString& path, bool mayReplaceDamaged);
     bool writeInsert(TextReplacement& item);
     bool writeUpdate(const TextReplacement& item);
+    bool writeRemoval(qint64 row);
+    void noteFailure(const std::optional<Platform::Sqlite::Error>& error);
+    void noteSaved();
 
     std::optional<Platform::Sqlite::Database> database_;
     QList<TextReplacement> items_;
     OpenOutcome outcome_ = OpenOutcome::opened;
     QString damagedPath_;
     qint64 nextMemoryRow_ = 1;
+    QSet<qint64> unsavedUpdates_;
+    QSet<qint64> unsavedRemovals_;
+    bool failureLogged_ = false;
+    QTimer retryTimer_;
 };

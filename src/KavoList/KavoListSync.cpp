@@ -19,6 +19,19 @@ const QString logCategory = QStringLiteral("kavoList.sync");
 
 } // namespace
 
+// What one worker pass found, handed back to the main thread.
+struct KavoListSync::Pass {
+    quint64 generation = 0;
+    bool published = false;
+    SyncPublishOutcome outcome = SyncPublishOutcome::unchanged;
+    bool peersChanged = false;
+    bool mergeWanted = false;
+    QString folder;
+    QString refusal;
+    QStringList peerFiles;
+    QMap<QString, QList<KavoListSyncedRecord>> devices;
+};
+
 KavoListSync::KavoListSync(KavoListStore* localContainer, const QString& tombstoneDirectory,
                            QString deviceName, QObject* parent)
     : KavoListSync(localContainer, tombstoneDirectory, std::move(deviceName), SyncStorage::shared(),
@@ -32,9 +45,16 @@ KavoListSync::KavoListSync(KavoListStore* localContainer, const QString& tombsto
 {
     StandIn::record(QStringLiteral("KavoListSync.init"));
     worker_.setMaxThreadCount(1);
+    // The one worker thread stays parked between passes instead of being made anew each time.
+    worker_.setExpiryTimeout(-1);
     const auto stored = Platform::defaultsStore().standard().value(sizeCapKey);
     const int cap = stored && stored->isDouble() ? stored->toInt() : 0;
     syncSizeCapMB_ = cap == 0 ? KavoListSyncPolicy::defaultSizeCapMB : cap;
+    if (!AppStoreOverride::isOverridden())
+        marks_ = tombstones_.load();
+    if (localContainer_) {
+        connect(localContainer_, &KavoListStore::changed, this, [this] { ++localGeneration_; });
+    }
     if (!hasUsableDeviceName())
         Platform::log().warning(logCategory,
                                 QStringLiteral("This device's name cannot name a sync file; "
@@ -56,13 +76,17 @@ void KavoListSync::setSyncSizeCapMB(int megabytes)
     const bool differs = megabytes != syncSizeCapMB_;
     syncSizeCapMB_ = megabytes;
     Platform::defaultsStore().standard().setValue(sizeCapKey, megabytes);
-    if (differs)
+    if (differs) {
+        ++localGeneration_;
         emit syncSizeCapMBChanged();
+    }
 }
 
 void KavoListSync::startSync()
 {
     StandIn::record(QStringLiteral("KavoListSync.startSync"));
+    // Checked against the file itself again: it may have gone while sync was off.
+    publishedGeneration_ = 0;
     pollTimer_ = std::make_unique<QTimer>();
     pollTimer_->setInterval(pollIntervalMilliseconds);
     QPointer<KavoListSync> self(this);
@@ -77,49 +101,140 @@ void KavoListSync::startSync()
 void KavoListSync::stopSync()
 {
     pollTimer_.reset();
+    watch_.clear();
+}
+
+void KavoListSync::saveMarks()
+{
+    tombstones_.save(marks_);
+    marksSaved_ = true;
 }
 
 void KavoListSync::poll()
 {
-    if (AppStoreOverride::isOverridden() || isPolling_ || !hasUsableDeviceName())
+    if (AppStoreOverride::isOverridden() || !hasUsableDeviceName())
         return;
-    QList<TextReplacement> items = localContainer_->items();
-    const auto repaired = KavoListSyncMerge::repairDuplicateIds(items);
-    if (!repaired.isEmpty()) {
-        QList<TextReplacement> changed;
-        for (qsizetype index : repaired)
-            changed << items.at(index);
-        localContainer_->update(changed);
+    if (isPolling_) {
+        // Whatever changed meanwhile is taken up by one more pass right after this one.
+        pollQueued_ = true;
+        return;
     }
-    isPolling_ = true;
     const QDateTime now = Platform::clock().now();
+    const KavoListTombstones kept = KavoListSyncMerge::unexpired(marks_, now);
+    if (kept.size() != marks_.size()) {
+        marks_ = kept;
+        ++localGeneration_;
+        saveMarks();
+    } else if (!marksSaved_) {
+        saveMarks();
+    }
+    if (repairedGeneration_ != localGeneration_) {
+        QList<TextReplacement> items = localContainer_->items();
+        const auto repaired = KavoListSyncMerge::repairDuplicateIds(items);
+        if (!repaired.isEmpty()) {
+            QList<TextReplacement> changed;
+            for (qsizetype index : repaired)
+                changed << items.at(index);
+            localContainer_->update(changed);
+        }
+        repairedGeneration_ = localGeneration_;
+    }
+
+    const bool publish = publishedGeneration_ != localGeneration_;
+    const bool mergeWanted = mergedGeneration_ != localGeneration_;
+    // Used up even when a local change already asks for a pass: the pass reads the folder.
+    const bool folderChanged = watch_.takeChange();
+    if (!publish && !mergeWanted && !folderChanged)
+        return;
+
+    isPolling_ = true;
+    ++passesStarted_;
+    QList<TextReplacement> items;
+    if (publish)
+        items = localContainer_->items();
+    const quint64 generation = localGeneration_;
     const qint64 cap = syncSizeCapMB_;
-    const SyncStorage* storage = &storage_;
-    QPointer<KavoListSync> self(this);
-    worker_.start([self, items, now, cap, storage, tombstones = tombstones_, device = deviceName_] {
-        const KavoListTombstones marks = KavoListSyncMerge::unexpired(tombstones.load(), now);
-        KavoListCloudSync::publish(KavoListSyncMerge::publishable(items, marks, cap), device,
-                                   *storage);
-        tombstones.save(marks);
-        auto devices = KavoListCloudSync::readOtherDevices(device, *storage);
+    worker_.start([this, items, marks = marks_, now, cap, generation, publish, mergeWanted,
+                   device = deviceName_] {
+        if (workerGate_)
+            workerGate_();
+        Pass pass;
+        pass.generation = generation;
+        pass.mergeWanted = mergeWanted;
+        const auto folder = KavoListCloudSync::directory(storage_, &pass.refusal);
+        if (folder) {
+            pass.folder = *folder;
+            if (publish) {
+                pass.published = true;
+                pass.outcome = KavoListCloudSync::publish(
+                    KavoListSyncMerge::publishable(items, marks, cap), device, *folder, files_);
+            }
+            pass.peersChanged = KavoListCloudSync::readChangedOtherDevices(
+                device, *folder, files_, now, peers_, &pass.peerFiles);
+        }
+        if (pass.peersChanged || mergeWanted)
+            pass.devices = peers_;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, devices = std::move(devices), marks] {
-                if (!self)
-                    return;
-                self->isPolling_ = false;
-                self->merge(devices, marks);
-            },
-            Qt::QueuedConnection);
+            this, [this, pass = std::move(pass)] { takePass(pass); }, Qt::QueuedConnection);
     });
 }
 
-void KavoListSync::merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices,
-                         const KavoListTombstones& marks)
+void KavoListSync::takePass(const Pass& pass)
 {
-    // The store may have changed while the worker ran: the plan is made against it as it is.
+    isPolling_ = false;
+    const auto outcome = pass.published ? std::optional(pass.outcome) : std::nullopt;
+    if (outcome && SyncFileTracker::landed(*outcome))
+        publishedGeneration_ = pass.generation;
+    if (outcome == SyncPublishOutcome::storageFull)
+        emit storageFull();
+    const QString line = report_.take(QStringLiteral("snippet"), pass.refusal, outcome);
+    if (!line.isEmpty())
+        Platform::log().warning(logCategory, line);
+
+    if (pass.folder.isEmpty() || !pollTimer_)
+        watch_.clear();
+    else
+        watch_.watch({pass.folder}, pass.peerFiles);
+
+    if (pass.peersChanged || pass.mergeWanted) {
+        merge(pass.devices);
+        mergedGeneration_ = localGeneration_;
+    }
+    if (pollQueued_) {
+        pollQueued_ = false;
+        queuePoll();
+    }
+}
+
+void KavoListSync::queuePoll()
+{
+    pollQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pollQueued_ = false;
+            if (pollTimer_)
+                poll();
+        },
+        Qt::QueuedConnection);
+}
+
+void KavoListSync::merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices)
+{
+    // Against the store and the marks as they are now, not as they were when the worker read
+    // the folder: a deletion or an edit made meanwhile stands.
     const QList<TextReplacement> local = localContainer_->items();
-    const auto plan = KavoListSyncMerge::plan(local, KavoListSyncMerge::winners(devices), marks);
+    const auto plan = KavoListSyncMerge::plan(local, KavoListSyncMerge::winners(devices), marks_);
+    for (const auto& [id, type] : plan.refusedTypes) {
+        const QString key = id.toString() + u' ' + type;
+        if (refusedTypesLogged_.contains(key))
+            continue;
+        refusedTypesLogged_.insert(key);
+        Platform::log().warning(logCategory,
+                                QStringLiteral("Left out a synced snippet (id=%1): its picture "
+                                               "type %2 is not one a snippet can hold")
+                                    .arg(id.toString(QUuid::WithoutBraces).toUpper(), type));
+    }
     if (!plan.changed())
         return;
     QList<TextReplacement> updated;
@@ -145,20 +260,30 @@ void KavoListSync::deleteSyncedCopy(const QUuid& id)
 {
     if (AppStoreOverride::isOverridden())
         return;
-    worker_.waitForDone();
-    KavoListTombstones marks = tombstones_.load();
-    marks.insert(id, Platform::clock().now());
-    tombstones_.save(marks);
+    marks_.insert(id, Platform::clock().now());
+    ++localGeneration_;
+    saveMarks();
     // Sync off shares nothing: the mark waits for the next poll.
     if (!pollTimer_ || !hasUsableDeviceName())
         return;
-    KavoListCloudSync::publish(
-        KavoListSyncMerge::publishable(localContainer_->items(), marks, syncSizeCapMB_),
-        deviceName_, storage_);
+    // Queued, so the caller's removal of the item from the store comes first; a poll under way
+    // takes the mark up in the pass that follows it.
+    if (isPolling_)
+        pollQueued_ = true;
+    else if (!pollQueued_)
+        queuePoll();
 }
 
 void KavoListSync::waitForWorkForTesting()
 {
+    do {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        worker_.waitForDone();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    } while (isPolling_ || pollQueued_);
+}
+
+void KavoListSync::waitForWorkerOnlyForTesting()
+{
     worker_.waitForDone();
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 }

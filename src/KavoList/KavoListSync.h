@@ -1,20 +1,32 @@
 #pragma once
 
 // Keeps the snippets of all the user's machines in step while the app-wide sync switch is on:
-// every 5 s it publishes this device's items (within the size cap) and deletion marks as its
-// file in "KavoListSync", reads the other devices' files and merges them into the store: per
-// item the newest `updatedAt` wins, and a newer deletion removes the item. Deletions made here
-// are kept as marks for 30 days in "KavoListTombstones.json" in the data directory. Isolated
-// runs never poll and never record deletions. The file work of a poll runs on a worker thread;
-// the merge happens on the main thread. Owned by the app model as `kavoListSync`. Main thread.
+// every 5 s it looks whether anything changed, publishes this device's items (within the size
+// cap) and deletion marks as its file in "KavoListSync" when they did, reads the other devices'
+// files that changed and merges them into the store: per item the newest `updatedAt` wins, and
+// a newer deletion removes the item. Deletions made here are kept as marks for 30 days in
+// "KavoListTombstones.json" in the data directory. Isolated runs never poll and never record
+// deletions.
+//
+// At rest nothing is written, read or woken: the file is written only when its content
+// differs from what this device last wrote, a peer's file is read only when its stamp moved,
+// and while the system reports changes of the folder a tick with no local change and no
+// notice hands the worker nothing. The file work runs on one worker thread; the merge happens
+// on the main thread against the store and the deletion marks as they are then, so a deletion
+// or edit made while the worker ran is never undone by what it read before. Owned by the app
+// model as `kavoListSync`. Main thread.
 
 #include "KavoList/KavoListStore.h"
 #include "KavoListKit/KavoListSyncRecords.h"
+#include "SyncFolderKit/SyncFileTracker.h"
+#include "SyncFolderKit/SyncFolderWatch.h"
 
 #include <QObject>
+#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class SyncStorage;
@@ -34,6 +46,8 @@ public:
 
     const QString& deviceName() const { return deviceName_; }
     const KavoListTombstoneStore& tombstones() const { return tombstones_; }
+    // The deletion marks as they stand (what the next publish carries).
+    const KavoListTombstones& marks() const { return marks_; }
     // A device name the sync folder refuses: nothing is published or read.
     bool hasUsableDeviceName() const;
 
@@ -45,31 +59,63 @@ public:
 
     // One poll, as the timer runs it.
     void poll();
-    // Records the deletion of the item and publishes this device's file at once (with sync off
-    // only the mark is written).
+    // Records the deletion of the item at once and has the worker publish it next (with sync
+    // off only the mark is written). Never waits for a poll under way.
     void deleteSyncedCopy(const QUuid& id);
 
     int syncSizeCapMB() const { return syncSizeCapMB_; }
     // Every assignment is stored, also of the same value.
     void setSyncSizeCapMB(int megabytes);
 
-    // Lets the worker finish and delivers its result (tests only).
+    // The worker's file bookkeeping (how many writes and peer reads it made).
+    const SyncFileTracker& files() const { return files_; }
+    // How many polls handed the worker something to do.
+    int passesStarted() const { return passesStarted_; }
+
+    // Lets the worker finish and delivers its results, also of polls they queue (tests only).
     void waitForWorkForTesting();
+    // Lets the worker finish without delivering its result, so a test can change the store
+    // between a poll's read and its merge.
+    void waitForWorkerOnlyForTesting();
+    // Runs at the start of every worker pass (tests only), e.g. to hold the worker.
+    void setWorkerGateForTesting(std::function<void()> gate) { workerGate_ = std::move(gate); }
 
 signals:
     void syncSizeCapMBChanged();
+    // A write of this device's file failed for lack of space.
+    void storageFull();
 
 private:
-    void merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices,
-               const KavoListTombstones& marks);
+    struct Pass;
+    void takePass(const Pass& pass);
+    void merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices);
+    void saveMarks();
+    void queuePoll();
 
     KavoListStore* localContainer_;
     KavoListTombstoneStore tombstones_;
+    KavoListTombstones marks_;
     QString deviceName_;
     const SyncStorage& storage_;
     std::unique_ptr<QTimer> pollTimer_;
     int timersStarted_ = 0;
     int syncSizeCapMB_ = KavoListSyncPolicy::defaultSizeCapMB;
     bool isPolling_ = false;
+    bool pollQueued_ = false;
+    bool marksSaved_ = false;
+    // Grows with every local change that the file or the merge depends on.
+    quint64 localGeneration_ = 1;
+    quint64 publishedGeneration_ = 0;
+    quint64 mergedGeneration_ = 0;
+    quint64 repairedGeneration_ = 0;
+    int passesStarted_ = 0;
+    SyncPassReport report_;
+    QSet<QString> refusedTypesLogged_;
+    SyncFolderWatch watch_;
+    std::function<void()> workerGate_;
+
+    // Worker side: touched only by the worker's tasks, which never overlap.
+    SyncFileTracker files_;
+    QMap<QString, QList<KavoListSyncedRecord>> peers_;
     QThreadPool worker_;
 };

@@ -1,5 +1,7 @@
 #include "KavoListKit/KavoListSyncMerge.h"
 
+#include "SyncFolderKit/SyncFileTracker.h"
+
 qint64 KavoListSyncMerge::syncedSize(const TextReplacement& item)
 {
     if (item.imageData)
@@ -29,11 +31,26 @@ QList<KavoListSyncedRecord> KavoListSyncMerge::publishable(const QList<TextRepla
 {
     QList<KavoListSyncedRecord> records;
     for (const TextReplacement& item : items) {
+        // An item deleted here but still in the store for a moment travels as its deletion only.
+        const auto mark = marks.constFind(item.id);
+        if (mark != marks.constEnd() && !(item.updatedAt > *mark))
+            continue;
         if (KavoListSyncPolicy::fits(syncedSize(item), capMB))
             records << record(item);
     }
     for (auto it = marks.begin(); it != marks.end(); ++it)
         records << KavoListSyncedRecord::deletion(it.key(), it.value());
+    return records;
+}
+
+QList<KavoListSyncedRecord> KavoListSyncMerge::bounded(QList<KavoListSyncedRecord> records,
+                                                       const QDateTime& now)
+{
+    for (auto& record : records) {
+        record.updatedAt = SyncStamps::bounded(record.updatedAt, now);
+        if (record.deletedAt)
+            record.deletedAt = SyncStamps::bounded(*record.deletedAt, now);
+    }
     return records;
 }
 
@@ -116,6 +133,11 @@ KavoListSyncMerge::Plan KavoListSyncMerge::plan(const QList<TextReplacement>& lo
         index.insert(local.at(i).id, i);
     Plan result;
     for (const auto& winner : winners) {
+        if (!winner.isDeletion() && winner.imageType &&
+            !KavoListTypes::isImageType(*winner.imageType)) {
+            result.refusedTypes << std::pair{winner.id, *winner.imageType};
+            continue;
+        }
         // Our own deletion competes too: a copy not later than it stays deleted.
         const auto mark = marks.constFind(winner.id);
         if (!winner.isDeletion() && mark != marks.constEnd() && !(winner.updatedAt > *mark))

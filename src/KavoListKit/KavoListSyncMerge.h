@@ -23,6 +23,9 @@ KavoListSyncedRecord record(const TextReplacement& item);
 QList<KavoListSyncedRecord> publishable(const QList<TextReplacement>& items,
                                         const KavoListTombstones& marks, qint64 capMB);
 
+// A peer's records with their stamps bounded by `now` (see `SyncStamps::bounded`).
+QList<KavoListSyncedRecord> bounded(QList<KavoListSyncedRecord> records, const QDateTime& now);
+
 // The marks not older than the retention at `now`.
 KavoListTombstones unexpired(const KavoListTombstones& marks, const QDateTime& now);
 
@@ -46,13 +49,16 @@ struct Plan {
     QList<std::pair<qsizetype, KavoListSyncedRecord>> updates;
     QList<qsizetype> removals;
     QList<TextReplacement> insertions;
+    // Winners left out because their picture type is not one a snippet may hold: id → type.
+    QList<std::pair<QUuid, QString>> refusedTypes;
     bool changed() const
     {
         return !updates.isEmpty() || !removals.isEmpty() || !insertions.isEmpty();
     }
 };
 
-// What the winners do to the local items (whose ids are unique).
+// What the winners do to the local items (whose ids are unique). A record whose image type is
+// not in `KavoListTypes::imageTypes` changes nothing and is listed in `refusedTypes`.
 Plan plan(const QList<TextReplacement>& local, const QHash<QUuid, KavoListSyncedRecord>& winners,
           const KavoListTombstones& marks);
 

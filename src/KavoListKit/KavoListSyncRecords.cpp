@@ -3,8 +3,11 @@
 #include "SyncFolderKit/SyncRecordIds.h"
 
 #include "StoreKit/FeatureFile.h"
+#include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
+
+#include "KavoListKit/KavoListSyncMerge.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -210,9 +213,39 @@ void KavoListTombstoneStore::save(const KavoListTombstones& marks) const
         [](const QByteArray& bytes) { return decodeTombstones(bytes).has_value(); });
 }
 
-std::optional<QString> KavoListCloudSync::directory(const SyncStorage& storage)
+std::optional<QString> KavoListCloudSync::directory(const SyncStorage& storage, QString* refusal)
 {
-    return storage.directory(folderName);
+    return storage.directory(folderName, refusal);
+}
+
+SyncPublishOutcome KavoListCloudSync::publish(const QList<KavoListSyncedRecord>& records,
+                                              const QString& deviceName, const QString& folder,
+                                              SyncFileTracker& files)
+{
+    const auto file = SyncFiles::deviceFile(folder, deviceName, QStringLiteral("json"));
+    if (!file)
+        return SyncPublishOutcome::failed;
+    return files.publish(KavoListSyncFile::encode(records), *file);
+}
+
+bool KavoListCloudSync::readChangedOtherDevices(const QString& excluding, const QString& folder,
+                                                SyncFileTracker& files, const QDateTime& now,
+                                                QMap<QString, QList<KavoListSyncedRecord>>& peers,
+                                                QStringList* paths)
+{
+    const auto pass = files.readChangedOtherDevices(folder, excluding, QStringLiteral("json"),
+                                                    maximumPeerFileSize);
+    for (const QString& gone : pass.gone)
+        peers.remove(gone);
+    for (auto it = pass.read.cbegin(); it != pass.read.cend(); ++it) {
+        peers.insert(
+            it.key(),
+            KavoListSyncMerge::bounded(
+                KavoListSyncFile::decode(it.value()).value_or(QList<KavoListSyncedRecord>()), now));
+    }
+    if (paths)
+        *paths = pass.files;
+    return pass.changed();
 }
 
 void KavoListCloudSync::publish(const QList<KavoListSyncedRecord>& records,

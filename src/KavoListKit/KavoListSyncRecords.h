@@ -14,11 +14,14 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
 
 class SyncStorage;
+class SyncFileTracker;
+enum class SyncPublishOutcome;
 
 enum class KavoListSyncedKind { text, image };
 
@@ -82,10 +85,22 @@ namespace KavoListCloudSync {
 inline const QString folderName = QStringLiteral("KavoListSync");
 // A peer's file above this is not read: Base64 of the largest size cap, with room for the rest.
 inline constexpr qint64 maximumPeerFileSize = 150'000'000;
-std::optional<QString> directory(const SyncStorage& storage);
+// None also when the folder is refused (a link, see `SyncStorage::directory`).
+std::optional<QString> directory(const SyncStorage& storage, QString* refusal = nullptr);
 // Writes this device's whole file; nothing when the folder is missing or the name is refused.
 void publish(const QList<KavoListSyncedRecord>& records, const QString& deviceName,
              const SyncStorage& storage);
+// Writes this device's file in `folder` through `files`, unless it holds these records already;
+// `failed` when the name is refused.
+SyncPublishOutcome publish(const QList<KavoListSyncedRecord>& records, const QString& deviceName,
+                           const QString& folder, SyncFileTracker& files);
+// Brings `peers` up to date with the other devices' files in `folder` that changed since the
+// last pass of `files` (stamps bounded by `now`); true when any device's records changed.
+// Fills `paths` with the peer files there are.
+bool readChangedOtherDevices(const QString& excluding, const QString& folder,
+                             SyncFileTracker& files, const QDateTime& now,
+                             QMap<QString, QList<KavoListSyncedRecord>>& peers,
+                             QStringList* paths = nullptr);
 // The other devices' records by device name; a file that does not decode gives its device an
 // empty list.
 QMap<QString, QList<KavoListSyncedRecord>> readOtherDevices(const QString& excluding,

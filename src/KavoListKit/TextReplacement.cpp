@@ -64,6 +64,15 @@ QString trimmedBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+bool KavoListTypes::isImageType(const QString& type)
+{
+    for (const QString& known : imageTypes) {
+        if (type == known)
+            return true;
+    }
+    return false;
+}
+
 bool TextReplacement::isGIF() const
 {
     return kind == ReplacementKind::image && imageType == KavoListTypes::gif;

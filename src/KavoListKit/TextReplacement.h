@@ -28,6 +28,13 @@ QDateTime dateTime(double seconds);
 namespace KavoListTypes {
 inline const QString gif = QStringLiteral("com.compuserve.gif");
 inline const QString png = QStringLiteral("public.png");
+inline const QString tiff = QStringLiteral("public.tiff");
+inline const QString jpeg = QStringLiteral("public.jpeg");
+inline const QString heic = QStringLiteral("public.heic");
+// The picture types a snippet may hold, whether it came from a file here or from a peer; the
+// paste writes the stored type as it is, so no other type is ever stored.
+inline const QString imageTypes[] = {gif, png, tiff, jpeg, heic};
+bool isImageType(const QString& type);
 } // namespace KavoListTypes
 
 struct TextReplacement {

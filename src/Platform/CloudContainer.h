@@ -32,6 +32,13 @@ public:
     virtual void requestDownload(const QString& path) = 0;
     // The error that keeps the file at `path` from being uploaded; none when there is none.
     virtual std::optional<CloudError> uploadingError(const QString& path) const = 0;
+    // Hears how a write of the device's own file at `path` ended: 0 for success, else the
+    // system's error number.
+    virtual void noteWriteResult(const QString& path, int error)
+    {
+        (void)path;
+        (void)error;
+    }
 };
 
 } // namespace Platform

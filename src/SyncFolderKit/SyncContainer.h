@@ -38,4 +38,12 @@ public:
     // The error that keeps the file at `path` from being uploaded; none when there is none or
     // the upload state cannot be read.
     virtual std::optional<SyncError> uploadingError(const QString& path) const = 0;
+    // Hears how a write of the device's own file at `path` ended: 0 for success, else the
+    // system's error number. A container whose uploads are plain writes reports a full disk
+    // through `uploadingError` from this.
+    virtual void noteWriteResult(const QString& path, int error)
+    {
+        (void)path;
+        (void)error;
+    }
 };

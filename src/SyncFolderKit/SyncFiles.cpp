@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -20,6 +21,8 @@ namespace {
 // Lives in every folder the kit writes; its leading "." keeps readers away from it.
 const QString lockFileName = QStringLiteral(".tolvane-sync.lock");
 const QString placeholderSuffix = QStringLiteral(".icloud");
+
+std::atomic<int> injectedWriteError{0};
 
 // The paths this process has already handed to the container; only grows.
 std::mutex& registryLock()
@@ -176,7 +179,15 @@ void syncFolder(const QString& folder)
         ::fsync(fd.get());
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, bool* tooLarge, qint64 maximumSize)
+SyncFileStamp stampOf(const struct stat& info)
+{
+    return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
+            static_cast<qint64>(info.st_size),
+            static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, bool* tooLarge, qint64 maximumSize,
+                                          SyncFileStamp* stamp = nullptr)
 {
     // O_NOFOLLOW: a peer's "file" that is a symbolic link would otherwise hand this machine's
     // own files to the feature (and from there back into the sync folder). O_NONBLOCK: a FIFO
@@ -187,6 +198,8 @@ std::optional<QByteArray> readRegularFile(const QString& path, bool* tooLarge, q
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
+    if (stamp)
+        *stamp = stampOf(info);
     if (info.st_size > maximumSize) {
         if (tooLarge)
             *tooLarge = true;
@@ -221,7 +234,21 @@ void requestDownload(const QString& file)
         container->requestDownload(file);
 }
 
+void noteWriteResult(const QString& file, int error)
+{
+    if (const auto container = SyncStorage::shared().container())
+        container->noteWriteResult(file, error);
+}
+
 } // namespace
+
+std::optional<SyncFileStamp> SyncFileStamp::of(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return stampOf(info);
+}
 
 std::optional<QString> SyncFiles::directory(const QString& name, const SyncStorage& storage)
 {
@@ -255,48 +282,109 @@ std::optional<QString> SyncFiles::deviceFile(const QString& folder, const QStrin
 
 void SyncFiles::publish(const QByteArray& bytes, const QString& destination)
 {
+    publishFile(bytes, destination);
+}
+
+int SyncFiles::publishFile(const QByteArray& bytes, const QString& destination)
+{
     bool known;
     {
         const std::lock_guard guard(registryLock());
         known = registered().contains(destination);
     }
-    if (known) {
-        coordinatedWrite(bytes, destination);
-        return;
-    }
-    if (!coordinatedWrite(bytes, destination))
-        return;
+    const int error = writeFile(bytes, destination);
+    if (known || error != 0)
+        return error;
     const auto container = SyncStorage::shared().container();
     if (!container || !container->makeUbiquitous(destination))
-        return;
+        return 0;
     const std::lock_guard guard(registryLock());
     registered().insert(destination);
+    return 0;
 }
 
 bool SyncFiles::coordinatedWrite(const QByteArray& bytes, const QString& destination)
 {
+    return writeFile(bytes, destination) == 0;
+}
+
+int SyncFiles::writeFile(const QByteArray& bytes, const QString& destination)
+{
     const QString folder = folderOf(destination);
     if (nameOf(destination).isEmpty())
-        return false;
+        return EINVAL;
+    if (const int injected = injectedWriteError.load()) {
+        noteWriteResult(destination, injected);
+        return injected;
+    }
     const FolderLock lock(folder, LOCK_EX);
     if (lock.isHeld())
         removeAbandonedTemporaries(destination);
 
     QString temporaryPath;
     FileDescriptor fd = createTemporary(destination, temporaryPath);
-    if (!fd.isOpen())
-        return false;
+    if (!fd.isOpen()) {
+        const int error = errno != 0 ? errno : EIO;
+        noteWriteResult(destination, error);
+        return error;
+    }
     const QByteArray nativeTemporary = QFile::encodeName(temporaryPath);
-    const bool landed =
-        writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() &&
-        ::rename(nativeTemporary.constData(), QFile::encodeName(destination).constData()) == 0;
-    if (!landed) {
+    // The first failing step's error number is the one that counts: a full disk shows up in the
+    // write, the flush or the close, depending on the file system.
+    int error = 0;
+    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close() ||
+        ::rename(nativeTemporary.constData(), QFile::encodeName(destination).constData()) != 0)
+        error = errno != 0 ? errno : EIO;
+    if (error != 0) {
         fd.close();
         ::unlink(nativeTemporary.constData());
-        return false;
+        noteWriteResult(destination, error);
+        return error;
     }
     syncFolder(folder);
-    return true;
+    noteWriteResult(destination, 0);
+    return 0;
+}
+
+void SyncFiles::failWritesForTesting(int error)
+{
+    injectedWriteError.store(error);
+}
+
+bool SyncFiles::isStorageFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+SyncFolderCheck SyncFiles::checkFolder(const QString& folder)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return SyncFolderCheck::missing;
+    if (S_ISLNK(info.st_mode))
+        return SyncFolderCheck::link;
+    if (!S_ISDIR(info.st_mode))
+        return SyncFolderCheck::notFolder;
+    if (info.st_uid != ::getuid())
+        return SyncFolderCheck::notOwned;
+    return SyncFolderCheck::usable;
+}
+
+QString SyncFiles::describe(SyncFolderCheck check)
+{
+    switch (check) {
+    case SyncFolderCheck::usable:
+        return QStringLiteral("usable");
+    case SyncFolderCheck::missing:
+        return QStringLiteral("it is missing");
+    case SyncFolderCheck::link:
+        return QStringLiteral("it is a link, which is not followed");
+    case SyncFolderCheck::notFolder:
+        return QStringLiteral("it is not a folder");
+    case SyncFolderCheck::notOwned:
+        return QStringLiteral("it belongs to another user");
+    }
+    return {};
 }
 
 QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
@@ -307,12 +395,10 @@ QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
     return readOtherDevices(folder, excluding, pathExtension, maximumPeerFileSize, tooLarge);
 }
 
-QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
-                                                      const QString& excluding,
-                                                      const QString& pathExtension,
-                                                      qint64 maximumFileSize, QStringList* tooLarge)
+QMap<QString, QString> SyncFiles::otherDeviceFiles(const QString& folder, const QString& excluding,
+                                                   const QString& pathExtension)
 {
-    QMap<QString, QByteArray> result;
+    QMap<QString, QString> result;
     const QDir dir(folder);
     if (!dir.exists())
         return result;
@@ -333,12 +419,24 @@ QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
         const QString device = fileName.left(dot);
         if (device == excluding || isICloudDuplicate(device) || !isValidName(device))
             continue;
-        const QString file = folder + u'/' + fileName;
+        result.insert(device, folder + u'/' + fileName);
+    }
+    return result;
+}
+
+QMap<QString, QByteArray> SyncFiles::readOtherDevices(const QString& folder,
+                                                      const QString& excluding,
+                                                      const QString& pathExtension,
+                                                      qint64 maximumFileSize, QStringList* tooLarge)
+{
+    QMap<QString, QByteArray> result;
+    const auto files = otherDeviceFiles(folder, excluding, pathExtension);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
         bool oversized = false;
-        if (auto bytes = read(file, maximumFileSize, &oversized))
-            result.insert(device, *bytes);
-        else if (oversized && tooLarge && !tooLarge->contains(file))
-            tooLarge->append(file);
+        if (auto bytes = read(it.value(), maximumFileSize, &oversized))
+            result.insert(it.key(), *bytes);
+        else if (oversized && tooLarge && !tooLarge->contains(it.value()))
+            tooLarge->append(it.value());
     }
     return result;
 }
@@ -351,10 +449,16 @@ std::optional<QByteArray> SyncFiles::read(const QString& file, bool* tooLarge)
 std::optional<QByteArray> SyncFiles::read(const QString& file, qint64 maximumFileSize,
                                           bool* tooLarge)
 {
+    return read(file, maximumFileSize, tooLarge, nullptr);
+}
+
+std::optional<QByteArray> SyncFiles::read(const QString& file, qint64 maximumFileSize,
+                                          bool* tooLarge, SyncFileStamp* stamp)
+{
     if (entryExists(file)) {
         requestDownload(file);
         const FolderLock lock(folderOf(file), LOCK_SH);
-        return readRegularFile(file, tooLarge, maximumFileSize);
+        return readRegularFile(file, tooLarge, maximumFileSize, stamp);
     }
     if (entryExists(placeholderURL(file)))
         requestDownload(file);

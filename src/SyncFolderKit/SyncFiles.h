@@ -21,6 +21,22 @@
 
 class SyncStorage;
 
+// What identifies one state of a file without reading it: a file replaced by a rename gets
+// another inode, one rewritten in place another size or modification time.
+struct SyncFileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNanoseconds = 0;
+    bool operator==(const SyncFileStamp&) const = default;
+
+    // The stamp of the entry at `path` itself (a link is not followed); none when it is missing.
+    static std::optional<SyncFileStamp> of(const QString& path);
+};
+
+// Why a folder is not written into.
+enum class SyncFolderCheck { usable, missing, link, notFolder, notOwned };
+
 class SyncFiles final {
 public:
     SyncFiles() = delete;
@@ -52,6 +68,28 @@ public:
     // A failure leaves the previous file as it was and no temporary file behind. Temporary
     // files of `destination` that a killed write left behind are removed first.
     static bool coordinatedWrite(const QByteArray& bytes, const QString& destination);
+    // The same, with the system's error number of a failure (0 on success). ENOSPC and EDQUOT
+    // mean the disk or the user's quota is full; see `isStorageFull`. The container hears of
+    // every result, so it can tell the storage check.
+    static int writeFile(const QByteArray& bytes, const QString& destination);
+    // `publish` with the result of its write (0 on success, else the error number).
+    static int publishFile(const QByteArray& bytes, const QString& destination);
+    static bool isStorageFull(int error);
+    // Makes every later write fail with this error number (0 ends it), as a full disk would:
+    // the container hears of it as of a real failure. Tests only.
+    static void failWritesForTesting(int error);
+
+    // Whether `folder` may be written into: a real folder (not a link to one), owned by this
+    // user. A linked feature folder would send the feature's files wherever the link points.
+    static SyncFolderCheck checkFolder(const QString& folder);
+    // A short reason for a check that is not `usable`, for a log line.
+    static QString describe(SyncFolderCheck check);
+
+    // The other devices' files in `folder` with the given extension (no dot), by device name,
+    // as `readOtherDevices` would pick them, without reading any. Placeholders are listed under
+    // the real file's path.
+    static QMap<QString, QString> otherDeviceFiles(const QString& folder, const QString& excluding,
+                                                   const QString& pathExtension);
 
     // The files of the other devices in `folder` with the given extension (no dot), by device
     // name (the file name without its last extension). Skips the own device's file, conflict
@@ -73,6 +111,9 @@ public:
     static std::optional<QByteArray> read(const QString& file, bool* tooLarge = nullptr);
     static std::optional<QByteArray> read(const QString& file, qint64 maximumFileSize,
                                           bool* tooLarge = nullptr);
+    // The same, also giving the stamp of the file exactly as it was read.
+    static std::optional<QByteArray> read(const QString& file, qint64 maximumFileSize,
+                                          bool* tooLarge, SyncFileStamp* stamp);
 
     // The placeholder of a file not yet downloaded: "." + its name + ".icloud", beside it.
     static QString placeholderURL(const QString& file);

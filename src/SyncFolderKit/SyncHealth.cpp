@@ -11,10 +11,12 @@ QStringList SyncHealth::ownFiles(const QString& deviceName, const SyncStorage& s
     const auto root = storage.root();
     if (!root)
         return files;
+    const auto container = storage.container();
     for (const QString& folder : publishedFolders) {
         const auto file =
             SyncFiles::deviceFile(*root + u'/' + folder, deviceName, QStringLiteral("json"));
-        if (file && QFileInfo::exists(*file))
+        // A file whose first write failed is not there, but its error is.
+        if (file && (QFileInfo::exists(*file) || (container && container->uploadingError(*file))))
             files.append(*file);
     }
     return files;

@@ -19,8 +19,9 @@ public:
         QStringLiteral("ClipboardSync"), QStringLiteral("KavoListSync"),
         QStringLiteral("WorldClockSync"), QStringLiteral("MyFilesSync")};
 
-    // This device's files that exist in the published folders, in their order; empty without
-    // a root or for a device name that is not a valid name. Creates no folder.
+    // This device's files that exist in the published folders (or whose write failed with an
+    // error the container keeps), in their order; empty without a root or for a device name
+    // that is not a valid name. Creates no folder.
     static QStringList ownFiles(const QString& deviceName, const SyncStorage& storage);
     // True when one of the files was not uploaded for lack of space, as the shared storage's
     // container reports it; a file whose upload state cannot be read is passed over.

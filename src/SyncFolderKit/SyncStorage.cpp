@@ -37,16 +37,32 @@ std::optional<QString> SyncStorage::root() const
     return QDir::cleanPath(*folder + QStringLiteral("/Documents"));
 }
 
-std::optional<QString> SyncStorage::directory(const QString& name) const
+std::optional<QString> SyncStorage::directory(const QString& name, QString* refusal) const
+{
+    const auto base = root();
+    if (!base)
+        return std::nullopt;
+    return subdirectory(*base, name, refusal);
+}
+
+std::optional<QString> SyncStorage::subdirectory(const QString& base, const QString& name,
+                                                 QString* refusal)
 {
     // Feature folder names are the app's own constants, but one that is not a plain name
     // would put a feature's files outside the root.
     if (!SyncFiles::isValidName(name))
         return std::nullopt;
-    const auto base = root();
-    if (!base)
-        return std::nullopt;
-    const QString folder = *base + u'/' + name;
-    QDir().mkpath(folder);
-    return folder;
+    const QString folder = base + u'/' + name;
+    // mkdir, not mkpath: mkpath would accept a link to a folder as the folder itself.
+    if (SyncFiles::checkFolder(folder) == SyncFolderCheck::missing) {
+        QDir().mkpath(base);
+        QDir().mkdir(folder);
+    }
+    const SyncFolderCheck check = SyncFiles::checkFolder(folder);
+    // A folder that could not be made is left for the later writes to meet, as before.
+    if (check == SyncFolderCheck::usable || check == SyncFolderCheck::missing)
+        return folder;
+    if (refusal)
+        *refusal = folder + QStringLiteral(": ") + SyncFiles::describe(check);
+    return std::nullopt;
 }

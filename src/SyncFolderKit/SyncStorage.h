@@ -38,7 +38,12 @@ public:
     std::optional<QString> root() const;
     // root/name, created with any missing folders above it (a creation failure is left for the
     // later writes to meet); none without a root or for a name that is not one path component.
-    std::optional<QString> directory(const QString& name) const;
+    // None too when the entry there is a link, not a folder, or another user's: the feature then
+    // keeps its own copy and writes nothing, and `refusal` (when given) says why.
+    std::optional<QString> directory(const QString& name, QString* refusal = nullptr) const;
+    // `folder`/name as `directory` makes and checks it, for a feature's own subfolder.
+    static std::optional<QString> subdirectory(const QString& folder, const QString& name,
+                                               QString* refusal = nullptr);
 
 private:
     mutable std::mutex mutex_;

@@ -21,6 +21,9 @@ using WorldClockKit::WorldClockZone;
 WorldClockModel::WorldClockModel(QObject* parent) : QObject(parent)
 {
     StandIn::record(QStringLiteral("WorldClockModel.init"));
+    saveRetry_.setSingleShot(true);
+    saveRetry_.setInterval(saveRetryMilliseconds);
+    connect(&saveRetry_, &QTimer::timeout, this, &WorldClockModel::retrySave);
     auto& defaults = Platform::userDefaults();
     enabled_ = defaults.optionalBool(enabledKey).value_or(true);
     uses24HourTime_ = defaults.optionalBool(uses24HourTimeKey).value_or(false);
@@ -201,8 +204,25 @@ void WorldClockModel::save()
         Platform::log().warning(logCategory,
                                 QStringLiteral("Moved the unreadable WorldClock.json aside to ") +
                                     result.movedAsidePath);
-    if (!result.written)
-        Platform::log().warning(logCategory,
-                                QStringLiteral("Could not write WorldClock.json; the clocks stay "
-                                               "as they are and are written at the next change"));
+    unsaved_ = !result.written;
+    if (unsaved_) {
+        if (!saveFailureLogged_)
+            Platform::log().warning(logCategory,
+                                    QStringLiteral("Could not write WorldClock.json; the clocks "
+                                                   "stay as they are and are written again "
+                                                   "until it works"));
+        saveFailureLogged_ = true;
+        saveRetry_.start();
+    } else {
+        if (saveFailureLogged_)
+            Platform::log().info(logCategory, QStringLiteral("WorldClock.json is written again"));
+        saveFailureLogged_ = false;
+        saveRetry_.stop();
+    }
+}
+
+void WorldClockModel::retrySave()
+{
+    if (unsaved_)
+        save();
 }

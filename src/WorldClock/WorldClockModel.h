@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -75,6 +76,13 @@ public:
     // Where the list is kept, by the data-directory rule, looked up at every load and save.
     static QString fileLocation();
 
+    // A list the file refused stays unsaved: it is written again every 30 s (and at the next
+    // change) until the write lands; the failure is logged once.
+    static constexpr int saveRetryMilliseconds = 30'000;
+    bool hasUnsavedChanges() const { return unsaved_; }
+    // Writes an unsaved list now, as the retry timer does.
+    void retrySave();
+
 signals:
     void zonesChanged();
     void zonesUpdatedAtChanged();
@@ -93,4 +101,7 @@ private:
     bool enabled_ = true;
     bool uses24HourTime_ = false;
     bool isApplyingRemote_ = false;
+    bool unsaved_ = false;
+    bool saveFailureLogged_ = false;
+    QTimer saveRetry_;
 };

@@ -2,6 +2,7 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/StandIn.h"
+#include "Platform/Clock.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "SyncFolderKit/SyncStorage.h"
@@ -41,6 +42,8 @@ WorldClockSync::~WorldClockSync()
 void WorldClockSync::startSync()
 {
     stopSync();
+    // Checked against the file itself again: it may have gone while sync was off.
+    published_.reset();
     pollTimer_ = std::make_unique<QTimer>();
     pollTimer_->setInterval(pollIntervalMilliseconds);
     connect(pollTimer_.get(), &QTimer::timeout, this, &WorldClockSync::pollOnce);
@@ -53,6 +56,7 @@ void WorldClockSync::startSync()
 void WorldClockSync::stopSync()
 {
     pollTimer_.reset();
+    watch_.clear();
 }
 
 void WorldClockSync::publishMine()
@@ -60,10 +64,14 @@ void WorldClockSync::publishMine()
     if (AppStoreOverride::isOverridden() || !model_)
         return;
     const WorldClockKit::WorldClockSyncedList list{model_->zones(), model_->zonesUpdatedAt()};
+    // The worker's digest would find it unchanged too; this spares it the wake-up.
+    if (publishing_ || (published_ && *published_ == list))
+        return;
+    publishing_ = true;
     worker_.start([this, list, device = deviceName_, &storage = storage_] {
-        const auto result = CloudSync::publish(list, device, storage);
+        const auto result = CloudSync::publish(list, device, storage, files_);
         QMetaObject::invokeMethod(
-            this, [this, result] { report(result); }, Qt::QueuedConnection);
+            this, [this, result, list] { report(result, list); }, Qt::QueuedConnection);
     });
 }
 
@@ -72,16 +80,40 @@ void WorldClockSync::pollOnce()
     if (AppStoreOverride::isOverridden() || !model_)
         return;
     publishMine();
-    worker_.start([this, device = deviceName_, &storage = storage_] {
-        auto reading = CloudSync::readOtherDevices(device, storage);
+    if (reading_ || !watch_.takeChange())
+        return;
+    reading_ = true;
+    worker_.start([this, device = deviceName_, &storage = storage_, now = Platform::clock().now()] {
+        auto read = CloudSync::readChangedOtherDevices(device, storage, files_, now, peers_);
         QMetaObject::invokeMethod(
-            this, [this, reading = std::move(reading)] { takeReading(reading); },
+            this,
+            [this, read = std::move(read)] {
+                reading_ = false;
+                if (read.folder.isEmpty() || !pollTimer_)
+                    watch_.clear();
+                else
+                    watch_.watch({read.folder}, read.paths);
+                if (read.changed || !read.reading.tooLarge.isEmpty())
+                    takeReading(read.reading);
+            },
             Qt::QueuedConnection);
     });
 }
 
-void WorldClockSync::report(CloudSync::PublishResult result)
+void WorldClockSync::report(CloudSync::PublishResult result,
+                            const WorldClockKit::WorldClockSyncedList& list)
 {
+    publishing_ = false;
+    if (result == CloudSync::PublishResult::published ||
+        result == CloudSync::PublishResult::unchanged) {
+        published_ = list;
+        failureLogged_ = false;
+        // A change made while this write ran goes out now; a failed write waits for the poll.
+        if (pollTimer_)
+            publishMine();
+    } else {
+        published_.reset();
+    }
     switch (result) {
     case CloudSync::PublishResult::invalidName:
         if (!reportedInvalidName_)
@@ -91,11 +123,21 @@ void WorldClockSync::report(CloudSync::PublishResult result)
         reportedInvalidName_ = true;
         break;
     case CloudSync::PublishResult::failed:
-        Platform::log().warning(logCategory,
-                                QStringLiteral("Could not write this device's world-clock file; "
-                                               "trying again at the next poll"));
+    case CloudSync::PublishResult::storageFull:
+        if (!failureLogged_)
+            Platform::log().warning(
+                logCategory,
+                result == CloudSync::PublishResult::storageFull
+                    ? QStringLiteral("Could not write this device's world-clock file: the disk "
+                                     "is full; trying again at the next poll")
+                    : QStringLiteral("Could not write this device's world-clock file; "
+                                     "trying again at the next poll"));
+        failureLogged_ = true;
+        if (result == CloudSync::PublishResult::storageFull)
+            emit storageFull();
         break;
     case CloudSync::PublishResult::published:
+    case CloudSync::PublishResult::unchanged:
     case CloudSync::PublishResult::noFolder:
         break;
     }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "SyncFolderKit/SyncFileTracker.h"
+#include "SyncFolderKit/SyncFolderWatch.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClockKit/WorldClockCloudSync.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class SyncStorage;
 
@@ -21,7 +25,10 @@ class SyncStorage;
 //
 // The file work runs on one serial worker thread, so a publish never overtakes a newer one and
 // the main thread never waits on the disk; what was read comes back to the main thread, where
-// the adoption is decided against the model's stamp at that moment. Main thread only.
+// the adoption is decided against the model's stamp at that moment. At rest a poll does
+// nothing: the list is written only when it differs from what this device last wrote, a
+// peer's file is read only when its stamp moved, and while the system reports changes of the
+// folder a poll without a notice hands the worker nothing. Main thread only.
 class WorldClockSync final : public QObject {
     Q_OBJECT
 public:
@@ -45,11 +52,17 @@ public:
 
     // Lets the worker finish everything handed to it and delivers its results (tests only).
     void waitForWorkForTesting();
+    const SyncFileTracker& files() const { return files_; }
+
+signals:
+    // A write of this device's file failed for lack of space.
+    void storageFull();
 
 private:
     void publishMine();
     void takeReading(const WorldClockKit::WorldClockCloudSync::Reading& reading);
-    void report(WorldClockKit::WorldClockCloudSync::PublishResult result);
+    void report(WorldClockKit::WorldClockCloudSync::PublishResult result,
+                const WorldClockKit::WorldClockSyncedList& list);
     void logOnce(const QString& device, const QString& message);
 
     QPointer<WorldClockModel> model_;
@@ -61,4 +74,14 @@ private:
     bool reportedInvalidName_ = false;
     // What was last logged about each peer, so a damaged file is named once, not every poll.
     QHash<QString, QString> logged_;
+    // The list this device's file holds, as far as this run knows.
+    std::optional<WorldClockKit::WorldClockSyncedList> published_;
+    bool publishing_ = false;
+    bool reading_ = false;
+    bool failureLogged_ = false;
+    SyncFolderWatch watch_;
+
+    // Worker side: touched only by the worker's tasks, which never overlap.
+    SyncFileTracker files_;
+    QMap<QString, WorldClockKit::DecodedSyncedList> peers_;
 };

@@ -1,5 +1,6 @@
 #include "WorldClockKit/WorldClockCloudSync.h"
 
+#include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
 
@@ -37,6 +38,57 @@ Reading readOtherDevices(const QString& excluding, const SyncStorage& storage)
     for (auto it = files.constBegin(); it != files.constEnd(); ++it)
         reading.peers.append({it.key(), WorldClockSyncedList::decode(it.value())});
     return reading;
+}
+
+PublishResult publish(const WorldClockSyncedList& list, const QString& deviceName,
+                      const SyncStorage& storage, SyncFileTracker& files)
+{
+    if (!SyncFiles::isValidName(deviceName))
+        return PublishResult::invalidName;
+    const auto folder = storage.directory(QLatin1String(folderName));
+    if (!folder)
+        return PublishResult::noFolder;
+    const auto file = SyncFiles::deviceFile(*folder, deviceName, extension);
+    if (!file)
+        return PublishResult::invalidName;
+    switch (files.publish(list.encode(), *file)) {
+    case SyncPublishOutcome::written:
+        return PublishResult::published;
+    case SyncPublishOutcome::unchanged:
+        return PublishResult::unchanged;
+    case SyncPublishOutcome::storageFull:
+        return PublishResult::storageFull;
+    case SyncPublishOutcome::failed:
+        break;
+    }
+    return PublishResult::failed;
+}
+
+ChangedReading readChangedOtherDevices(const QString& excluding, const SyncStorage& storage,
+                                       SyncFileTracker& files, const QDateTime& now,
+                                       QMap<QString, DecodedSyncedList>& peers)
+{
+    ChangedReading result;
+    const auto folder = storage.directory(QLatin1String(folderName));
+    if (!folder)
+        return result;
+    result.folder = *folder;
+    auto pass = files.readChangedOtherDevices(*folder, excluding, extension);
+    result.reading.tooLarge = pass.tooLarge;
+    result.paths = pass.files;
+    result.changed = pass.changed();
+    for (const QString& gone : pass.gone)
+        peers.remove(gone);
+    for (auto it = pass.read.cbegin(); it != pass.read.cend(); ++it) {
+        DecodedSyncedList decoded = WorldClockSyncedList::decode(it.value());
+        // A peer's clock far ahead would otherwise outrank every later change made here.
+        if (decoded.list)
+            decoded.list->updatedAt = SyncStamps::bounded(decoded.list->updatedAt, now);
+        peers.insert(it.key(), decoded);
+    }
+    for (auto it = peers.cbegin(); it != peers.cend(); ++it)
+        result.reading.peers.append({it.key(), it.value()});
+    return result;
 }
 
 } // namespace WorldClockKit::WorldClockCloudSync

@@ -2,11 +2,14 @@
 
 #include "WorldClockKit/WorldClockSyncedList.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 class SyncStorage;
+class SyncFileTracker;
 
 namespace WorldClockKit {
 
@@ -22,6 +25,8 @@ enum class PublishResult {
     noFolder,    // the sync container is unavailable
     invalidName, // the device name cannot be a file name; nothing is written
     failed,      // the write failed; the previous file is kept
+    unchanged,   // the file holds this list already; nothing was written
+    storageFull, // the write failed for lack of space; the previous file is kept
 };
 PublishResult publish(const WorldClockSyncedList& list, const QString& deviceName,
                       const SyncStorage& storage);
@@ -38,6 +43,23 @@ struct Reading {
 // The other devices' files: never this device's own, a conflict copy, a link or a file that is
 // only a placeholder (a download is asked for).
 Reading readOtherDevices(const QString& excluding, const SyncStorage& storage);
+
+// The same for a poller that keeps the folder at rest (see `SyncFileTracker`): the file is
+// written only when it differs from what `files` last wrote there.
+PublishResult publish(const WorldClockSyncedList& list, const QString& deviceName,
+                      const SyncStorage& storage, SyncFileTracker& files);
+// Brings `peers` (by device name) up to date with the files that changed since the last pass
+// of `files`, their stamps bounded by `now`; the reading holds every peer's list as now known.
+// `changed` tells whether any file changed; `folder` and `paths` name what there is to watch.
+struct ChangedReading {
+    Reading reading;
+    bool changed = false;
+    QString folder;
+    QStringList paths;
+};
+ChangedReading readChangedOtherDevices(const QString& excluding, const SyncStorage& storage,
+                                       SyncFileTracker& files, const QDateTime& now,
+                                       QMap<QString, DecodedSyncedList>& peers);
 
 } // namespace WorldClockCloudSync
 } // namespace WorldClockKit

@@ -168,7 +168,8 @@ TEST_F(AppModelTest, TellsOncePerChangeToFull)
     ASSERT_EQ(sim.notifications->posted.size(), 1);
     EXPECT_EQ(sim.notifications->posted.first().identifier, QStringLiteral("tolvane.icloud-full"));
     EXPECT_EQ(sim.notifications->posted.first().title,
-              QStringLiteral("Your iCloud storage is full"));
+              QStringLiteral("The disk of your sync folder is full"));
+    EXPECT_FALSE(sim.notifications->posted.first().body.contains(QStringLiteral("iCloud")));
 
     check(model, false);
     EXPECT_FALSE(model.iCloudFull());

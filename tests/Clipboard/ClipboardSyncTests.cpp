@@ -4,11 +4,13 @@
 #include "SyncFolderKit/TestContainer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,8 +77,10 @@ protected:
         d.sync = std::make_unique<ClipboardSync>(
             d.model.get(), name, dataOf(name) + u'/' + ClipboardDeletions::fileName);
     }
+    // Delivers the folder's change notices first, as the event loop would between ticks.
     void poll(Device& d)
     {
+        QCoreApplication::processEvents();
         d.sync->pollOnce();
         d.sync->waitForWorkForTesting();
     }
@@ -155,7 +159,8 @@ TEST_F(ClipboardSyncTest, OlderCopiesBeyondTheHistoryLimitAreLeftOutOnEveryTick)
         QStringLiteral("left 5 older clip(s) from other devices out: history limit 10");
     EXPECT_EQ(syncLog().count(leftOut), 1);
     poll(b);
-    EXPECT_EQ(syncLog().count(leftOut), 2);
+    EXPECT_EQ(syncLog().count(leftOut), 1) << "a tick with nothing new does no work";
+    EXPECT_EQ(b.model->items().size(), 10);
 }
 
 TEST_F(ClipboardSyncTest, AnAssetThatFailsItsContentCheckIsNeverImported)
@@ -176,7 +181,7 @@ TEST_F(ClipboardSyncTest, AnAssetThatFailsItsContentCheckIsNeverImported)
     poll(b);
     poll(b);
     EXPECT_TRUE(b.model->items().isEmpty());
-    EXPECT_EQ(syncLog().count(error), 2) << "looked at again on every tick";
+    EXPECT_EQ(syncLog().count(error), 1) << "named once";
 }
 
 TEST_F(ClipboardSyncTest, DeletedCopiesDoNotComeBackFromAnotherDeviceEvenAfterARelaunch)
@@ -307,7 +312,7 @@ TEST_F(ClipboardSyncTest, ARichCopyWaitsForItsAssetAndArrivesOnceItIsThere)
     poll(b);
     poll(b);
     EXPECT_TRUE(b.model->items().isEmpty());
-    EXPECT_EQ(syncLog().count(waiting), 2) << "looked for again on every tick";
+    EXPECT_EQ(syncLog().count(waiting), 1) << "a tick with nothing new does no work";
     EXPECT_TRUE(b.sync->declinedIDs().isEmpty()) << "waiting never declines";
 
     ASSERT_TRUE(QFile::rename(held, assets + u'/' + names.first()));
@@ -315,7 +320,7 @@ TEST_F(ClipboardSyncTest, ARichCopyWaitsForItsAssetAndArrivesOnceItIsThere)
     ASSERT_EQ(b.model->items().size(), 1);
     EXPECT_EQ(b.model->items().first()->uuid(), a.model->items().first()->uuid());
     EXPECT_EQ(b.model->items().first()->imageData(), pngBytes());
-    EXPECT_EQ(syncLog().count(waiting), 2);
+    EXPECT_EQ(syncLog().count(waiting), 1);
 }
 
 TEST_F(ClipboardSyncTest, ACopyRetentionRemovesAtOnceIsNotTakenAgainUntilARelaunch)
@@ -354,6 +359,118 @@ TEST_F(ClipboardSyncTest, ACopyRetentionRemovesAtOnceIsNotTakenAgainUntilARelaun
     poll(b);
     EXPECT_EQ(importsOf(), 2) << "offered again after a relaunch";
     EXPECT_TRUE(b.sync->declinedIDs().contains(id));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClipboardSyncTest, APeerHistoryStampFarInTheFutureIsTakenAsNowAndALaterChangeWins)
+{
+    Device& b = device(QStringLiteral("B"));
+    for (int i = 0; i < 20; ++i)
+        record(b, ClipPayload::text(QStringLiteral("copy %1").arg(i)));
+    ASSERT_EQ(b.model->historyLimit(), ClipboardHistoryLimit::fifty);
+    ClipboardSyncedState peer;
+    peer.historyLimit = ClipboardHistoryLimit::ten;
+    peer.historyLimitUpdatedAt = sim.clock->now().addYears(30);
+    QDir().mkpath(folder());
+    QFile file(folder() + QStringLiteral("/Z.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(peer.encoded());
+    file.close();
+
+    poll(b);
+    EXPECT_EQ(b.model->historyLimit(), ClipboardHistoryLimit::ten);
+    EXPECT_EQ(b.model->historyLimitUpdatedAt(), sim.clock->now()) << "not the peer's future";
+    EXPECT_EQ(b.model->items().size(), 10) << "as the user's own setting of ten would";
+
+    later(60);
+    b.model->setHistoryLimit(ClipboardHistoryLimit::twenty);
+    for (int i = 0; i < 3; ++i)
+        poll(b);
+    EXPECT_EQ(b.model->historyLimit(), ClipboardHistoryLimit::twenty) << "the later change wins";
+}
+
+TEST_F(ClipboardSyncTest, AnAssetThatFailedItsCheckIsNotReadAgainUntilItChanges)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    record(a, ClipPayload::image(pngBytes()));
+    poll(a);
+    const QString assets = folder() + QStringLiteral("/Assets");
+    const QString name = QDir(assets).entryList(QDir::Files).first();
+    const auto tamper = [&](const QByteArray& tail) {
+        QFile asset(assets + u'/' + name);
+        ASSERT_TRUE(asset.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        asset.write(pngBytes() + tail);
+    };
+    tamper("tampered");
+    poll(b);
+    EXPECT_EQ(b.sync->assetReader().reads(), 1);
+    // New copies here make every later tick merge again; the asset is not looked at again.
+    for (int i = 0; i < 3; ++i) {
+        record(b, ClipPayload::text(QStringLiteral("local %1").arg(i)));
+        poll(b);
+    }
+    EXPECT_EQ(b.sync->assetReader().reads(), 1);
+    EXPECT_FALSE(find(b, a.model->items().first()->uuid()));
+
+    tamper("tampered again, and longer");
+    poll(b);
+    EXPECT_EQ(b.sync->assetReader().reads(), 2) << "a changed file is read again";
+}
+
+TEST_F(ClipboardSyncTest, ALinkedAssetsFolderIsRefusedAndNothingIsCopiedThroughIt)
+{
+    Device& a = device(QStringLiteral("A"));
+    const QString outside = scratch.filePath(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    QDir().mkpath(folder());
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(),
+                        QFile::encodeName(folder() + QStringLiteral("/Assets")).constData()),
+              0);
+    record(a, ClipPayload::image(pngBytes()));
+    record(a, ClipPayload::text(QStringLiteral("text")));
+    poll(a);
+    poll(a);
+    EXPECT_TRUE(QDir(outside).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(a.model->items().size(), 2) << "the clipboard keeps its own copies";
+    const QStringList warnings = syncLog();
+    EXPECT_EQ(warnings.filter(QStringLiteral("is a link")).size(), 1) << "said once";
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/A.json")));
+}
+
+TEST_F(ClipboardSyncTest, AtRestABigHistoryWritesAndReadsNothing)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    for (int i = 0; i < 100; ++i)
+        record(a, ClipPayload::text(QStringLiteral("text %1").arg(i)));
+    for (int i = 0; i < 3; ++i)
+        record(a, ClipPayload::image(pngBytes() + QByteArray(i + 1, char('a' + i))));
+    for (int i = 0; i < 3; ++i) {
+        poll(a);
+        poll(b);
+    }
+    const auto file = SyncFileStamp::of(folder() + QStringLiteral("/A.json"));
+    const int writes = a.sync->files().writes();
+    const int reads = a.sync->files().peerReads();
+    const int assetReads = b.sync->assetReader().reads();
+    for (int i = 0; i < 5; ++i) {
+        poll(a);
+        poll(b);
+    }
+    EXPECT_EQ(SyncFileStamp::of(folder() + QStringLiteral("/A.json")), file);
+    EXPECT_EQ(a.sync->files().writes(), writes);
+    EXPECT_EQ(a.sync->files().peerReads(), reads);
+    EXPECT_EQ(b.sync->assetReader().reads(), assetReads);
+
+    record(a, ClipPayload::text(QStringLiteral("one more")));
+    poll(a);
+    EXPECT_EQ(a.sync->files().writes(), writes + 1) << "a change is written once";
+    poll(b);
+    EXPECT_TRUE(find(b, a.model->items().first()->uuid()));
 }
 
 } // namespace

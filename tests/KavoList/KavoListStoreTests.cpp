@@ -112,3 +112,76 @@ TEST_F(KavoListStoreTest, AFileItCannotWriteIsLeftUntouchedAndStillShown)
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged-1")));
     }
 }
+
+TEST_F(KavoListStoreTest, AChangeTheFileRefusesStaysUnsavedIsRetriedAndIsSaidOnce)
+{
+    const QString path = storePath();
+    QDir().mkpath(dataDir());
+    struct Case {
+        const char* name;
+        bool full;
+        bool removal;
+    };
+    const Case cases[] = {
+        {"an edit on a full disk", true, false},
+        {"an edit while another program holds the file", false, false},
+        {"a removal while another program holds the file", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        sim.log->entries.clear();
+        TextReplacement kept =
+            TextReplacement::text(QStringLiteral("k"), QStringLiteral("kept"), sim.clock->now());
+        {
+            auto opened = KavoListStore::open(path);
+            kept = opened->insert(kept);
+            QList<bool> failures;
+            QObject::connect(opened.get(), &KavoListStore::writeFailed,
+                             [&](bool full) { failures << full; });
+            std::optional<Platform::Sqlite::Database> holder;
+            if (c.full) {
+                opened->limitPagesForTesting(1);
+            } else {
+                holder = Platform::Sqlite::Database::open(
+                    path, Platform::Sqlite::Database::Mode::readWrite);
+                ASSERT_TRUE(holder);
+                ASSERT_FALSE(holder->execute(QStringLiteral("BEGIN IMMEDIATE")));
+            }
+            TextReplacement edited = kept;
+            edited.phrase = QString(200'000, u'e');
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (c.removal)
+                    opened->remove({kept.storeRow});
+                else
+                    opened->update(edited);
+            }
+            EXPECT_TRUE(opened->hasUnsavedChanges());
+            ASSERT_FALSE(failures.isEmpty());
+            EXPECT_EQ(failures.first(), c.full);
+            // What the user sees in this run is the change.
+            EXPECT_EQ(opened->items().isEmpty(), c.removal);
+            const QStringList errors = sim.log->messages(QStringLiteral("kavoList.store"));
+            EXPECT_EQ(errors.size(), 1) << "said once";
+            for (const QString& line : errors)
+                EXPECT_FALSE(line.contains(QStringLiteral("eeee"))) << "no content in the log";
+
+            // Room again: the retry lands it.
+            if (c.full)
+                opened->limitPagesForTesting(1'000'000);
+            else
+                holder.reset();
+            EXPECT_TRUE(opened->retryUnsaved());
+            EXPECT_FALSE(opened->hasUnsavedChanges());
+        }
+        auto reopened = KavoListStore::open(path);
+        if (c.removal) {
+            EXPECT_TRUE(reopened->items().isEmpty());
+        } else {
+            ASSERT_EQ(reopened->items().size(), 1);
+            EXPECT_EQ(reopened->items().first().phrase.size(), 200'000);
+        }
+    }
+}

@@ -248,3 +248,39 @@ TEST(KavoListSyncMerge, DuplicateIdsAreRepairedFromTheSecondOn)
     EXPECT_NE(items[1].id, a.id);
     EXPECT_NE(items[2].id, items[1].id);
 }
+
+TEST(KavoListSyncMerge, ASyncedPictureTypeGoesThroughTheSameTableAsALocalFile)
+{
+    const QUuid held = QUuid::createUuid();
+    TextReplacement local = TextReplacement::image({}, QByteArray("old"), KavoListTypes::png, t0);
+    local.id = held;
+    const struct {
+        QString type;
+        bool taken;
+    } cases[] = {
+        {QStringLiteral("com.compuserve.gif"), true},
+        {QStringLiteral("public.png"), true},
+        {QStringLiteral("public.tiff"), true},
+        {QStringLiteral("public.jpeg"), true},
+        {QStringLiteral("public.heic"), true},
+        {QStringLiteral("text/uri-list"), false},
+        {QStringLiteral("public.file-url"), false},
+        {QStringLiteral("PUBLIC.PNG"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        EXPECT_EQ(KavoListTypes::isImageType(c.type), c.taken);
+        for (const bool known : {false, true}) {
+            KavoListSyncedRecord record;
+            record.id = known ? held : QUuid::createUuid();
+            record.kind = KavoListSyncedKind::image;
+            record.imageData = QByteArray("pixels");
+            record.imageType = c.type;
+            record.updatedAt = t0.addSecs(5);
+            const auto plan = KavoListSyncMerge::plan({local}, {{record.id, record}}, {});
+            EXPECT_EQ(plan.changed(), c.taken) << (known ? "an update" : "a new item");
+            EXPECT_EQ(plan.refusedTypes.size(), c.taken ? 0 : 1);
+        }
+    }
+}

@@ -47,8 +47,20 @@ public:
         return *it;
     }
 
+    void noteWriteResult(const QString& path, int error) override
+    {
+        const std::lock_guard guard(mutex_);
+        writeResults.append({path, error});
+    }
+    QList<std::pair<QString, int>> writeResultsSeen() const
+    {
+        const std::lock_guard guard(mutex_);
+        return writeResults;
+    }
+
     bool available = true;
     bool acceptsFiles = true;
+    QList<std::pair<QString, int>> writeResults;
     QHash<QString, SyncError> errors;
     QStringList madeUbiquitous;
     QStringList downloads;

@@ -95,6 +95,25 @@ TEST_F(WorldClockTest, EveryAssignmentStampsSavesAndReports)
     EXPECT_EQ(zonesChanged, 1);
 }
 
+TEST_F(WorldClockTest, AListTheFileRefusesStaysUnsavedIsRetriedAndIsSaidOnce)
+{
+    WorldClockModel model;
+    // A folder where the file belongs: no write can land until it is gone.
+    QDir().mkpath(dataFile());
+    model.setZones({zone("Asia/Tokyo", "Tokyo")});
+    model.setZones({zone("Europe/Oslo", "Oslo")});
+    EXPECT_TRUE(model.hasUnsavedChanges());
+    EXPECT_EQ(labels(model.zones()), QStringList{"Oslo"}) << "the change stands in this run";
+    EXPECT_EQ(sim.log->messages(QStringLiteral("worldclock")).size(), 1) << "said once";
+    model.retrySave();
+    EXPECT_TRUE(model.hasUnsavedChanges());
+
+    QDir(dataFile()).removeRecursively();
+    model.retrySave();
+    EXPECT_FALSE(model.hasUnsavedChanges());
+    EXPECT_EQ(labels(stored().zones.value()), QStringList{"Oslo"});
+}
+
 TEST_F(WorldClockTest, AddsMovesAndRemovesClocks)
 {
     writeFile(R"({"zones":[{"timeZoneIdentifier":"Asia/Tokyo","label":"Tokyo"},)"

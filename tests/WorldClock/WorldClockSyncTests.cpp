@@ -1,8 +1,11 @@
 #include "WorldClockTestSupport.h"
 
+#include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/TestContainer.h"
 #include "WorldClock/WorldClockSync.h"
 #include "WorldClockKit/WorldClockSyncedList.h"
+
+#include <QCoreApplication>
 
 #include <memory>
 
@@ -54,9 +57,11 @@ protected:
         change(*d.model);
         d.sync->waitForWorkForTesting();
     }
+    // Delivers the folder's change notices first, as the event loop would between ticks.
     void poll(Device& d)
     {
         on(d);
+        QCoreApplication::processEvents();
         d.sync->pollOnce();
         d.sync->waitForWorkForTesting();
     }
@@ -129,6 +134,8 @@ TEST_F(WorldClockSyncTest, ADeviceAdoptsAnotherDevicesChangeAndRepublishesIt)
 
 TEST_F(WorldClockSyncTest, AdoptsOnlySoundContentOfOtherDevices)
 {
+    // The peers' stamps below lie in this clock's past (a later one would be taken as now).
+    setNow(WorldClockKit::WorldClockInstant::dateTime(900000000 + 3600).value());
     Device& b = device(QStringLiteral("B"));
     const QByteArray newer =
         R"({"zones":[{"timeZoneIdentifier":"Asia/Tokyo","label":"Own"}],"updatedAt":900000000})";
@@ -218,4 +225,38 @@ TEST_F(WorldClockSyncTest, AnInvalidDeviceNamePublishesNothingAndSaysSoOnce)
     poll(d);
     EXPECT_FALSE(QFileInfo::exists(fileOf(QStringLiteral(".hidden"))));
     EXPECT_EQ(sim.log->messages(QStringLiteral("worldclock.sync")).size(), 1);
+}
+
+TEST_F(WorldClockSyncTest, AtRestThePollWritesNothingAndReadsNoUnchangedFile)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    start(a);
+    start(b);
+    setNow(now().addSecs(30));
+    change(a, [](WorldClockModel& m) { m.addZone({"Oslo", "Europe/Oslo"}); });
+    for (int i = 0; i < 3; ++i) {
+        poll(b);
+        poll(a);
+    }
+    ASSERT_EQ(b.model->zones(), a.model->zones());
+    const auto fileA = SyncFileStamp::of(fileOf(QStringLiteral("A")));
+    const auto fileB = SyncFileStamp::of(fileOf(QStringLiteral("B")));
+    const int writes = a.sync->files().writes() + b.sync->files().writes();
+    const int reads = a.sync->files().peerReads() + b.sync->files().peerReads();
+    for (int i = 0; i < 5; ++i) {
+        poll(a);
+        poll(b);
+    }
+    EXPECT_EQ(SyncFileStamp::of(fileOf(QStringLiteral("A"))), fileA);
+    EXPECT_EQ(SyncFileStamp::of(fileOf(QStringLiteral("B"))), fileB);
+    EXPECT_EQ(a.sync->files().writes() + b.sync->files().writes(), writes);
+    EXPECT_EQ(a.sync->files().peerReads() + b.sync->files().peerReads(), reads);
+
+    // A file someone removed is written again at the next change.
+    QFile::remove(fileOf(QStringLiteral("A")));
+    setNow(now().addSecs(30));
+    change(a, [](WorldClockModel& m) { m.addZone({"Rome", "Europe/Rome"}); });
+    ASSERT_TRUE(published(QStringLiteral("A")));
+    EXPECT_EQ(published(QStringLiteral("A"))->zones, a.model->zones());
 }

@@ -75,3 +75,10 @@ test_frame() {
 test_frame_centre() {
   test_frame "$1" "$2" | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
 }
+
+# wait_until SECONDS COMMAND...: true once COMMAND succeeds within the time.
+wait_until() {
+  local deadline=$((SECONDS + $1)); shift
+  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
+  return 1
+}

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace Platform::linux_backend {
 
 QString FolderCloudContainer::cloudRoot()
@@ -29,6 +31,26 @@ std::optional<QString> FolderCloudContainer::rootFolder(const QString& container
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         return std::nullopt;
     return folder;
+}
+
+std::optional<CloudError> FolderCloudContainer::uploadingError(const QString& path) const
+{
+    const std::lock_guard guard(mutex_);
+    const auto found = fullWrites_.constFind(QDir::cleanPath(path));
+    if (found == fullWrites_.constEnd())
+        return std::nullopt;
+    return CloudError{
+        storageFullDomain, storageFullCode,
+        std::make_shared<const CloudError>(CloudError{systemErrorDomain, *found, {}})};
+}
+
+void FolderCloudContainer::noteWriteResult(const QString& path, int error)
+{
+    const std::lock_guard guard(mutex_);
+    if (error == ENOSPC || error == EDQUOT)
+        fullWrites_.insert(QDir::cleanPath(path), error);
+    else
+        fullWrites_.remove(QDir::cleanPath(path));
 }
 
 } // namespace Platform::linux_backend

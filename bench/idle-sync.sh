@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# What sync costs at rest: the shipping app with sync on, once with 100 texts and 20 pictures
+# of 2 MB in its clipboard history, once with five GIF snippets of 4 MB, each measured for 30 s
+# after its first publish settled: CPU of the main thread and of all threads (per second and
+# per 5 s poll), wake-ups of all threads per second, and bytes the app wrote (write calls) and
+# the sync folder's entries that changed. Starts its own Xvfb + openbox.
+# Usage: bench/idle-sync.sh [build folder, default build/Release]
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/Release}" && pwd)
+
+if [ -z "${IDLE_BENCH_INNER:-}" ]; then
+  IDLE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
+    "$root/tests/e2e/with-wm.sh" "$0" "$build"
+fi
+bin="$build/src/App"
+
+# run NAME SEED-COMMAND...: one data set in a fresh home.
+run() {
+  local name=$1
+  shift
+  scratch=$(mktemp -d)
+  source "$root/tests/e2e/idle-sync-world.sh"
+  start_app "$scratch/first"
+  for _ in $(seq 1 300); do
+    has_table "$store" clip_items && has_table "$home/.local/share/Tolvane/KavoList.store" kavo_items && break
+    sleep 0.1
+  done
+  kill "$app"; wait "$app" 2>/dev/null
+  "$@"
+  start_app "$scratch/out"
+  # The first publish writes everything; then its own writes settle.
+  settled 12 || echo "$name: the folder did not settle"
+  local before main0 all0 wake0 io0 main1 all1 wake1 io1
+  before=$(snapshot)
+  main0=$(cut -d' ' -f1 /proc/"$app"/task/"$app"/schedstat)
+  all0=$(cat /proc/"$app"/task/*/schedstat | awk '{ s += $1 } END { print s }')
+  wake0=$(cat /proc/"$app"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }')
+  io0=$(awk '/^wchar/ { print $2 }' /proc/"$app"/io)
+  sleep 30
+  main1=$(cut -d' ' -f1 /proc/"$app"/task/"$app"/schedstat)
+  all1=$(cat /proc/"$app"/task/*/schedstat | awk '{ s += $1 } END { print s }')
+  wake1=$(cat /proc/"$app"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }')
+  io1=$(awk '/^wchar/ { print $2 }' /proc/"$app"/io)
+  local changed
+  changed=$(diff <(echo "$before") <(snapshot) | grep -c '^>')
+  awk -v n="$name" -v m=$((main1 - main0)) -v a=$((all1 - all0)) -v w=$((wake1 - wake0)) \
+    -v b=$((io1 - io0)) -v c="$changed" 'BEGIN {
+      printf "%-10s main %6.3f ms CPU/s (%6.3f ms/poll)  all %6.3f ms CPU/s (%6.3f ms/poll)  %5.1f wake-ups/s  %d bytes written  %d folder entries changed\n",
+        n, m / 30 / 1e6, m / 6 / 1e6, a / 30 / 1e6, a / 6 / 1e6, w / 30, b, c }'
+  kill "$app"; wait "$app" 2>/dev/null
+  rm -rf "$scratch"
+}
+
+run clipboard seed_history 100 20 2
+run kavolist seed_snippets 5 4
