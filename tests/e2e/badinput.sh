@@ -42,6 +42,7 @@ rm -f "$defaults" "$defaults.unreadable"
 data="$HOME/.local/share/Tolvane"
 mkdir -p "$data"
 for store in KavoList.store Clipboard.store; do
+  rm -f "$data/$store" "$data/$store-wal" "$data/$store-shm"
   mkfifo "$data/$store"
   "$bin/tolvane" >/dev/null 2>"$scratch/$store.err" &
   pid=$!; pids+=($pid)

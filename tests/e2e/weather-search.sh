@@ -9,7 +9,7 @@ bin=$1
 server=$2
 fixture=$3
 source "$(dirname "$0")/lib.sh"
-export QT_LOGGING_RULES='com.tolvane.app.navigation.info=true'
+export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true'
 
 rect_of() {
   sed -n "s/.*{{\([-0-9.]*\), \([-0-9.]*\)}, {\([-0-9.]*\), \([-0-9.]*\)}}.*/\1 \2 \3 \4/p" <<<"$1" | tail -1

@@ -17,12 +17,13 @@ pids+=($!)
 check "the strip reports its hit regions" wait_for "$scratch/out" "FLOATDIAG worldclock regions=" 30
 check "three clocks and three controls take the mouse" grep -qF "FLOATDIAG worldclock regions=9" "$scratch/out"
 
-# time_matches LABEL ZONE: the strip's time for LABEL is the zone's time now or a minute ago.
+# time_matches LABEL ZONE: the strip's time for LABEL is the zone's time now or a minute ago,
+# with AM and PM while "24-Hour Time" is off (as it is by default).
 time_matches() {
   local shown now before
   shown=$(sed -n "s/.*FLOATDIAG worldclock clock label=$1 time=\(.*\)$/\1/p" "$scratch/out" | tail -1)
-  now=$(TZ=$2 date +%H:%M)
-  before=$(TZ=$2 date -d '-1 minute' +%H:%M)
+  now=$(LC_ALL=C TZ=$2 date '+%-I:%M %p')
+  before=$(LC_ALL=C TZ=$2 date -d '-1 minute' '+%-I:%M %p')
   [ -n "$shown" ] && { [ "$shown" = "$now" ] || [ "$shown" = "$before" ]; }
 }
 check "Tokyo shows Tokyo's time" time_matches Tokyo Asia/Tokyo

@@ -215,6 +215,22 @@ Typing type(Display* display, int erase, const QString& text)
 
     const KeyCode backSpace = XKeysymToKeycode(display, XK_BackSpace);
     const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
+    // A key still held down (most often the space that ended the abbreviation) would take our
+    // press of it for a repeat, and its character would be lost: it is let go first. Its own
+    // release comes later and finds it up, which the server passes over.
+    const auto downNow = keysDown(display);
+    QList<KeyCode> letGo;
+    const auto release = [&](KeyCode code) {
+        if (code && downNow.test(code) && !held.contains(code) && code != shiftKey &&
+            !letGo.contains(code)) {
+            XTestFakeKeyEvent(display, code, False, CurrentTime);
+            letGo << code;
+        }
+    };
+    if (erase > 0)
+        release(backSpace);
+    for (const KeyPlace& place : places)
+        release(place.code);
     for (int i = 0; i < erase && backSpace; ++i)
         press(display, backSpace, typing);
     for (const KeyPlace& place : places) {
