@@ -16,6 +16,7 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/FolderCloudContainer.h"
 #include "Platform/linux/LinuxServices.h"
+#include "Platform/linux/ThemeSymbols.h"
 #include "Shelf/MenuBarAllowList.h"
 #include "SyncFolderKit/SyncStorage.h"
 
@@ -121,6 +122,7 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     app.setApplicationName(QStringLiteral("Tolvane"));
     app.setQuitOnLastWindowClosed(false);
     limitPaintingThreads();
+    Platform::linux_backend::ThemeSymbols::preferColourEmoji();
     // Another instance that took the socket first is the one: this launch hands over to it.
     if (!standsAlone && !application.listenForReopen() && application.handOffToRunningInstance())
         return 0;

@@ -1,6 +1,7 @@
 #include "Calculator/CalculatorTape.h"
 
 #include "CalculatorKit/TapeFormatter.h"
+#include "Floating/Look/AppearancePalette.h"
 #include "Floating/Look/DragPlate.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingEnvironment.h"
@@ -261,8 +262,6 @@ QWidget* CalculatorTape::makeRow(const TapeEntry& entry)
 
 void CalculatorTape::makeFixedRows()
 {
-    const QColor secondary =
-        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
     placeholderBox_ = new QWidget(list_);
     auto* box = new QVBoxLayout(placeholderBox_);
     box->setContentsMargins(0, options_.floating ? 12 : 8, 0, 0);
@@ -271,9 +270,9 @@ void CalculatorTape::makeFixedRows()
     placeholder_->setWordWrap(true);
     placeholder_->setAlignment(Qt::AlignCenter);
     placeholder_->setFont(sized(this, 11));
-    QColor tertiary = secondary;
-    tertiary.setAlphaF(tertiary.alphaF() * 0.6f);
-    placeholder_->setStyleSheet(QStringLiteral("color: %1;").arg(tertiary.name(QColor::HexArgb)));
+    const QColor hint =
+        FloatingStyle::placeholderLabel().resolve(FloatingEnvironment::colorAppearance(this));
+    placeholder_->setStyleSheet(QStringLiteral("color: %1;").arg(hint.name(QColor::HexArgb)));
     box->addWidget(placeholder_);
     listLayout_->addWidget(placeholderBox_);
 
