@@ -28,8 +28,6 @@ enum class PublishResult {
     unchanged,   // the file holds this list already; nothing was written
     storageFull, // the write failed for lack of space; the previous file is kept
 };
-PublishResult publish(const WorldClockSyncedList& list, const QString& deviceName,
-                      const SyncStorage& storage);
 
 // One other device's file, read or refused.
 struct PeerList {
@@ -44,8 +42,8 @@ struct Reading {
 // only a placeholder (a download is asked for).
 Reading readOtherDevices(const QString& excluding, const SyncStorage& storage);
 
-// The same for a poller that keeps the folder at rest (see `SyncFileTracker`): the file is
-// written only when it differs from what `files` last wrote there.
+// This device's list into its file: written only when it differs from what `files` (see
+// `SyncFileTracker`) last wrote there, so a folder at rest is never rewritten.
 PublishResult publish(const WorldClockSyncedList& list, const QString& deviceName,
                       const SyncStorage& storage, SyncFileTracker& files);
 // Brings `peers` (by device name) up to date with the files that changed since the last pass
