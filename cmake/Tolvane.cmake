@@ -11,31 +11,128 @@ function(tolvane_warnings target)
   endif()
 endfunction()
 
-# Precompiled Qt headers keep a rebuild on two cores short. Every target reuses one of two
-# precompiled headers (position-independent code for the libraries, position-independent
-# executables for the programs: the compiler refuses a header built with the other), instead
-# of building a 140 MB header of its own per target.
-set(TOLVANE_PCH_HEADERS
-  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QHash> <QtCore/QList>
+# Precompiled headers keep a rebuild on two cores short. Every target reuses one of four
+# shared ones instead of building a 140 MB header of its own: pure-logic libraries get the Qt
+# Core set, the other libraries the widget set as well, and test programs either of those with
+# GoogleTest (programs are built position-independent as executables, libraries as shared
+# code, and the compiler refuses a header built the other way).
+set(TOLVANE_PCH_CORE
+  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QHash> <QtCore/QSet>
+  <QtCore/QList> <QtCore/QPointer> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QUuid>
   <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonDocument> <QtCore/QDateTime>
-  <QtCore/QDir> <QtCore/QFile> <memory> <optional> <vector> <functional>)
+  <QtCore/QTimeZone> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QByteArray>
+  <algorithm> <cmath> <memory> <optional> <vector> <functional>)
+set(TOLVANE_PCH_WIDGETS ${TOLVANE_PCH_CORE}
+  <QtGui/QColor> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QPainter> <QtGui/QPainterPath>
+  <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QBoxLayout>
+  <QtWidgets/QPushButton> <QtWidgets/QToolButton> <QtWidgets/QLineEdit> <QtWidgets/QCheckBox>
+  <QtWidgets/QScrollArea>)
 set(TOLVANE_PCH_SOURCE ${PROJECT_SOURCE_DIR}/cmake/PchMain.cpp)
-add_library(TolvanePchLibrary STATIC ${TOLVANE_PCH_SOURCE})
-add_executable(TolvanePchProgram ${TOLVANE_PCH_SOURCE})
-foreach(pch TolvanePchLibrary TolvanePchProgram)
-  set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
+add_library(TolvanePchCore STATIC ${TOLVANE_PCH_SOURCE})
+add_library(TolvanePchWidgets STATIC ${TOLVANE_PCH_SOURCE})
+add_executable(TolvanePchCoreTest ${TOLVANE_PCH_SOURCE})
+add_executable(TolvanePchWidgetsTest ${TOLVANE_PCH_SOURCE})
+foreach(pch TolvanePchCore TolvanePchCoreTest)
   target_link_libraries(${pch} PRIVATE Qt6::Core)
+  set(headers_${pch} ${TOLVANE_PCH_CORE})
+endforeach()
+foreach(pch TolvanePchWidgets TolvanePchWidgetsTest)
+  target_link_libraries(${pch} PRIVATE Qt6::Widgets)
+  set(headers_${pch} ${TOLVANE_PCH_WIDGETS})
+endforeach()
+foreach(pch TolvanePchCoreTest TolvanePchWidgetsTest)
+  target_link_libraries(${pch} PRIVATE GTest::gtest)
+  list(APPEND headers_${pch} <gtest/gtest.h>)
+endforeach()
+foreach(pch TolvanePchCore TolvanePchWidgets TolvanePchCoreTest TolvanePchWidgetsTest)
+  set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
   tolvane_warnings(${pch})
-  target_precompile_headers(${pch} PRIVATE ${TOLVANE_PCH_HEADERS})
+  target_precompile_headers(${pch} PRIVATE ${headers_${pch}})
 endforeach()
 
-function(tolvane_pch target)
+# The checksum of each precompiled header's content, next to it: the compile cache hashes
+# that instead of reading 140 MB for every file it looks up. Every compile waits for the
+# checksums, so a lookup never hashes the header one run and its checksum the next.
+set(pch_sums)
+foreach(pch TolvanePchCore TolvanePchWidgets TolvanePchCoreTest TolvanePchWidgetsTest)
+  set(gch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.gch)
+  add_custom_command(OUTPUT ${gch}.sum
+    COMMAND sh -c "sha256sum < \"$1\" > \"$1.sum\"" sh ${gch}
+    DEPENDS ${gch} VERBATIM)
+  list(APPEND pch_sums ${gch}.sum)
+endforeach()
+add_custom_target(TolvanePchSums DEPENDS ${pch_sums})
+
+# tolvane_pch(target Core|Widgets): reuse the shared header of that set.
+function(tolvane_pch target set)
+  add_dependencies(${target} TolvanePchSums)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
-    target_precompile_headers(${target} REUSE_FROM TolvanePchProgram)
+    target_precompile_headers(${target} REUSE_FROM TolvanePch${set}Test)
   else()
-    target_precompile_headers(${target} REUSE_FROM TolvanePchLibrary)
+    target_precompile_headers(${target} REUSE_FROM TolvanePch${set})
   endif()
+endfunction()
+
+# Whether a link list reaches Qt's widgets (a library of ours that is not a pure-logic Kit).
+function(tolvane_pch_set out)
+  set(set Core)
+  foreach(link ${ARGN})
+    if(link MATCHES "^Qt6::(Gui|Widgets)$" OR (link MATCHES "^Tolvane::" AND NOT link MATCHES "Kit$"))
+      set(set Widgets)
+    endif()
+  endforeach()
+  set(${out} ${set} PARENT_SCOPE)
+endfunction()
+
+# Unity builds: a target's sources are compiled a batch at a time, so a clean build on two
+# cores loads the precompiled header and Qt's templates once per batch instead of once per
+# file. Some sources stay on their own: the X11 backends and whatever includes Xlib (its None,
+# Bool and Status macros and the backends' like-named xcb helpers break the files they would
+# be batched with), and the files below, whose file-local helpers share a name with a
+# neighbour's. A new clash shows as a redefinition error: add the file here.
+option(TOLVANE_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(TOLVANE_UNITY_ALONE
+  src/Currency/FloatingCurrencyView.cpp src/KavoList/KavoListSync.cpp
+  src/Navigation/GlobalShortcuts.cpp src/Navigation/ModuleBar.cpp
+  src/WorldClock/WorldClockSync.cpp
+  tests/Calculator/CalculatorListPanelTests.cpp tests/Clipboard/ClipboardSyncTests.cpp
+  tests/Calendar/BridgeVdirTests.cpp tests/Settings/AppReachTests.cpp
+  tests/ClipboardHistoryKit/ClipboardSyncTests.cpp tests/Settings/FloatingToolSettingsTests.cpp
+  tests/StatusItems/UpdatesTests.cpp tests/TimerKit/TimerSessionTests.cpp
+  tests/TimerKit/TimerStoreTests.cpp tests/WeatherCalendar/EditorVdirTests.cpp)
+list(TRANSFORM TOLVANE_UNITY_ALONE PREPEND ${PROJECT_SOURCE_DIR}/)
+function(tolvane_unity target)
+  if(NOT TOLVANE_UNITY_BUILD)
+    return()
+  endif()
+  # In a batch every file but the first reads as a header, where a class with a member of a
+  # file-local type is worth a warning; in these files it is not.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${folder}/${source})
+    endif()
+    set(alone OFF)
+    if(source MATCHES "/src/Platform/linux/" OR source IN_LIST TOLVANE_UNITY_ALONE)
+      set(alone ON)
+    else()
+      file(STRINGS ${source} xlib REGEX "#include [<\"](X11/|Support/X11Client)" LIMIT_COUNT 1)
+      if(xlib)
+        set(alone ON)
+      endif()
+    endif()
+    if(alone)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # tolvane_library(Name SOURCES ... LINKS ...): the library Tolvane::Name.
@@ -46,7 +143,12 @@ function(tolvane_library name)
   target_include_directories(${name} PUBLIC ${TOLVANE_SOURCE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   tolvane_warnings(${name})
-  tolvane_pch(${name})
+  if(name MATCHES "Kit$")
+    tolvane_pch(${name} Core)
+  else()
+    tolvane_pch(${name} Widgets)
+  endif()
+  tolvane_unity(${name})
 endfunction()
 
 # tolvane_test(Name SOURCES ... LINKS ... [LABELS ...]): tests/Name as one CTest case.
@@ -57,7 +159,9 @@ function(tolvane_test name)
   target_include_directories(${exe} PRIVATE ${TOLVANE_SOURCE_ROOT} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${ARG_LINKS} GTest::gmock GTest::gtest)
   tolvane_warnings(${exe})
-  tolvane_pch(${exe})
+  tolvane_pch_set(set ${ARG_LINKS})
+  tolvane_pch(${exe} ${set})
+  tolvane_unity(${exe})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()

@@ -180,18 +180,21 @@ std::variant<Forecast, QString> parse(const QByteArray& body)
 
     // The answer's one offset, and the zone the days are told in: the place's own, else that
     // fixed offset.
-    auto answerOffset = finite(root.value(QLatin1String("utc_offset_seconds")));
-    if (answerOffset && std::abs(*answerOffset) > 18 * 3600)
-        answerOffset.reset(); // no zone is that far from UTC
+    // Plain values, not an optional: once inlined, GCC takes the optional's read for unset.
+    const QJsonValue offsetValue = root.value(QLatin1String("utc_offset_seconds"));
+    const double answerOffset = offsetValue.toDouble();
+    // Beyond 18 hours is no zone's offset.
+    const bool hasAnswerOffset = offsetValue.isDouble() && std::isfinite(answerOffset) &&
+                                 std::abs(answerOffset) <= 18 * 3600;
     const QByteArray zoneId = forecast.timeZoneIdentifier.toUtf8();
     QTimeZone zone = !zoneId.isEmpty() && QTimeZone::isTimeZoneIdAvailable(zoneId)
                          ? QTimeZone(zoneId)
-                         : QTimeZone(static_cast<int>(answerOffset.value_or(0)));
+                         : QTimeZone(hasAnswerOffset ? static_cast<int>(answerOffset) : 0);
     if (!zone.isValid())
         zone = QTimeZone::utc();
-    const qint64 offset = answerOffset ? static_cast<qint64>(*answerOffset)
-                                       : zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(
-                                             static_cast<qint64>(*time), QTimeZone::utc()));
+    const qint64 offset = hasAnswerOffset ? static_cast<qint64>(answerOffset)
+                                          : zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(
+                                                static_cast<qint64>(*time), QTimeZone::utc()));
 
     // Only what was asked for is kept: an answer of any length makes a cache of the same
     // small size.

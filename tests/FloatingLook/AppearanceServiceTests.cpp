@@ -6,6 +6,8 @@
 #include <QDBusVariant>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -176,6 +178,23 @@ TEST(ThemeSymbols, EmojiDrawInColourAtTheTextsSize)
             QString::fromLatin1(Platform::linux_backend::ThemeSymbols::colourEmojiFamily)))
         GTEST_SKIP() << "the colour emoji font is not installed";
     Platform::linux_backend::ThemeSymbols::preferColourEmoji();
+    // Text keeps its own font, aliases included: the emoji font has digit glyphs of its own,
+    // twice as wide. (A size used nowhere else, so no cached font answers.)
+    const QString emoji =
+        QString::fromLatin1(Platform::linux_backend::ThemeSymbols::colourEmojiFamily);
+    for (const QString& name : {QGuiApplication::font().family(), QStringLiteral("Sans Serif"),
+                                QStringLiteral("Monospace"),
+                                QFontDatabase::systemFont(QFontDatabase::FixedFont).family()}) {
+        SCOPED_TRACE(name.toStdString());
+        QFont asked(name);
+        asked.setPixelSize(23);
+        const QString family = QFontInfo(asked).family();
+        EXPECT_NE(family, emoji);
+        QFont own(family);
+        own.setPixelSize(23);
+        EXPECT_EQ(QFontMetrics(asked).horizontalAdvance(QStringLiteral("25:00 (2)")),
+                  QFontMetrics(own).horizontalAdvance(QStringLiteral("25:00 (2)")));
+    }
     QFont font = QGuiApplication::font();
     font.setPixelSize(24);
     QImage image(96, 48, QImage::Format_ARGB32_Premultiplied);
@@ -184,7 +203,9 @@ TEST(ThemeSymbols, EmojiDrawInColourAtTheTextsSize)
         QPainter painter(&image);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(image.rect(), Qt::AlignCenter, QString::fromUcs4(U"\U0001F602", 1));
+        // A face the text font lacks: one it has (most of the older faces) it draws itself, in
+        // black, as the toolkit takes glyphs by font order.
+        painter.drawText(image.rect(), Qt::AlignCenter, QString::fromUcs4(U"\U0001F973", 1));
     }
     // Colourful pixels (a face is yellow), spread over most of the text's height.
     int colourful = 0;

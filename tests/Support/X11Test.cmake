@@ -13,7 +13,8 @@ function(tolvane_x11_test name)
   target_include_directories(${exe} PRIVATE ${TOLVANE_SOURCE_ROOT} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${ARG_LINKS} X11 Xtst GTest::gtest)
   tolvane_warnings(${exe})
-  tolvane_pch(${exe})
+  tolvane_pch(${exe} Widgets)
+  tolvane_unity(${exe})
   add_test(NAME ${name}
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1440x900x24 -nolisten tcp"
             $<TARGET_FILE:${exe}> --gtest_brief=1)

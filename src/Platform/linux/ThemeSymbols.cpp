@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -42,9 +43,28 @@ void ThemeSymbols::preferColourEmoji()
     families << QStringLiteral("Sans Serif") << QStringLiteral("sans-serif")
              << QStringLiteral("Monospace");
     families.removeDuplicates();
+    // A name that is only an alias ("Sans Serif", "Monospace") would then resolve to the
+    // substitute itself, whose digits are wide emoji glyphs: such a name keeps the family it
+    // resolves to now ahead of the emoji font. Every name is resolved before any substitute
+    // goes in, so no answer depends on one inserted before it.
+    QList<std::pair<QString, QStringList>> substitutes;
     for (const QString& family : families) {
-        if (!QFont::substitutes(family).contains(emoji))
-            QFont::insertSubstitution(family, emoji);
+        if (QFont::substitutes(family).contains(emoji))
+            continue;
+        const QString resolved = QFontInfo(QFont(family)).family();
+        substitutes.append({family, resolved.compare(family, Qt::CaseInsensitive) == 0
+                                        ? QStringList{emoji}
+                                        : QStringList{resolved, emoji}});
+    }
+    for (const auto& [family, list] : substitutes)
+        QFont::insertSubstitutions(family, list);
+    // The application's own font names the emoji font as its second family, which the
+    // toolkit asks glyph by glyph, whether its first name is a family or an alias.
+    QFont font = QGuiApplication::font();
+    const QString own = QFontInfo(font).family();
+    if (own != emoji && !font.families().contains(emoji)) {
+        font.setFamilies({own, emoji});
+        QGuiApplication::setFont(font);
     }
 }
 
