@@ -38,9 +38,14 @@ trap 'stop_app; rm -rf "$scratch"' EXIT
 
 # snapshot PID: one line per thread of the process, "key cpu-ns wake-ups". The key is the
 # thread id with the thread's start time: a thread id the kernel hands out again names a new
-# thread, never the ended one.
+# thread, never the ended one. A first line "= cpu-ticks" holds the whole process's user and
+# system time, ended threads included, in clock ticks.
 snapshot() {
   local t stat cpu name value wake rest
+  read -r stat <"/proc/$1/stat" 2>/dev/null || return
+  rest=${stat##*) }
+  set -- "$1" $rest
+  echo "= $((${13} + ${14}))"
   for t in /proc/"$1"/task/*; do
     read -r stat <"$t/stat" 2>/dev/null || continue
     read -r cpu _ <"$t/schedstat" 2>/dev/null || continue
@@ -56,32 +61,37 @@ snapshot() {
   done
 }
 
-# sample PID SECONDS PREFIX: a snapshot now and after every second of SECONDS, in PREFIX.N.
-# Frequent snapshots keep what a thread did before it ended: only its last second is lost,
-# and the row says when threads ended.
+# sample PID SECONDS PREFIX: a snapshot now and every half second for SECONDS, in PREFIX.N.
+# Frequent snapshots keep what a thread did before it ended: only its last half second is
+# lost.
 sample() {
   local i
   snapshot "$1" >"$3.0"
-  for i in $(seq 1 "$2"); do
-    sleep 1
+  for i in $(seq 1 $((2 * $2))); do
+    sleep 0.5
     snapshot "$1" >"$3.$i"
   done
 }
 
-# spent PREFIX SECONDS: "cpu-ns wake-ups ended" over the window: per thread the last values
+# spent PREFIX SECONDS: "cpu-ns wake-ups ended" over the window. Per thread the last values
 # seen minus the first (0 for a thread born inside the window), summed; ended counts the
-# threads gone by the last snapshot.
+# threads gone by the last snapshot. A thread that ended takes its last moments with it, one
+# born and ended between two snapshots all of its time: the process's own clock (coarse, but
+# it keeps ended threads) sets the least the CPU time can be, less its two ticks of rounding.
 spent() {
   local files=() i
-  for i in $(seq 0 "$2"); do files+=("$1.$i"); done
-  awk -v last="$2" '
+  for i in $(seq 0 $((2 * $2))); do files+=("$1.$i"); done
+  awk -v tick="$((1000000000 / $(getconf CLK_TCK)))" '
     FNR == 1 { n++ }
+    $1 == "=" { if (n == 1) p0 = $2; p1 = $2; next }
     {
       if (!($1 in seen)) { seen[$1] = 1; c0[$1] = (n == 1) ? $2 : 0; w0[$1] = (n == 1) ? $3 : 0 }
       c1[$1] = $2; w1[$1] = $3; at[$1] = n
     }
     END {
       for (k in seen) { c += c1[k] - c0[k]; w += w1[k] - w0[k]; if (at[k] != n) gone++ }
+      floor = (p1 - p0 - 2) * tick
+      if (floor > c) c = floor
       print c + 0, w + 0, gone + 0
     }' "${files[@]}"
 }
