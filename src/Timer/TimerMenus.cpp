@@ -258,7 +258,11 @@ QList<TimerMenuEntry> AlertSoundMenu::entries(Selection selection, TimerAlertSou
 
 void AlertSoundMenu::refresh()
 {
-    menu_->setLabel(label(selection_(), model_.alertSound()));
+    // Called on every tick of a running timer: only a new name is laid out again.
+    const QString text = label(selection_(), model_.alertSound());
+    if (text == menu_->text())
+        return;
+    menu_->setLabel(text);
     // A longer name makes this whole chip wider: the bar places it again.
     updateGeometry();
 }
