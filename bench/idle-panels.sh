@@ -5,7 +5,7 @@
 # then while it moves over the desktop below the panels. One row per tool. Starts its own
 # Xvfb + openbox.
 # Usage: bench/idle-panels.sh [build folder, default build/Release] [tools, comma separated;
-# default none, every floating tool, then navigation and shelf]
+# default every floating tool, navigation, shelf, then none]
 # A tool is any "--show-floating=" name, "navigation" (the main item's panel) or "shelf" (the
 # Shelf item's panel), both opened by a click in the bar, or "none": the app with its bar
 # alone, what every other row includes.
@@ -16,7 +16,7 @@
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
-all_tools=none,calculator,currency,worldClock,timer,weatherCalendar,desktop,kavoLaunch,clipboard,keyboard,mouse,navigation,shelf
+all_tools=calculator,currency,worldClock,timer,weatherCalendar,desktop,kavoLaunch,clipboard,keyboard,mouse,navigation,shelf,none
 
 if [ -z "${IDLE_BENCH_INNER:-}" ]; then
   IDLE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
@@ -42,17 +42,17 @@ trap 'stop_app; rm -rf "$scratch"' EXIT
 # system time, ended threads included, in clock ticks.
 snapshot() {
   local t stat cpu name value wake rest
-  read -r stat <"/proc/$1/stat" 2>/dev/null || return
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return
   rest=${stat##*) }
   set -- "$1" $rest
   echo "= $((${13} + ${14}))"
   for t in /proc/"$1"/task/*; do
-    read -r stat <"$t/stat" 2>/dev/null || continue
-    read -r cpu _ <"$t/schedstat" 2>/dev/null || continue
+    read -r stat 2>/dev/null <"$t/stat" || continue
+    read -r cpu _ 2>/dev/null <"$t/schedstat" || continue
     wake=""
     while read -r name value; do
       [ "$name" = voluntary_ctxt_switches: ] && { wake=$value; break; }
-    done <"$t/status" 2>/dev/null
+    done 2>/dev/null <"$t/status"
     [ -n "$wake" ] || continue
     # The start time is the 22nd field; the name before it is in parentheses and may hold spaces.
     rest=${stat##*) }
@@ -61,26 +61,33 @@ snapshot() {
   done
 }
 
-# sample PID SECONDS PREFIX: a snapshot now and every half second for SECONDS, in PREFIX.N.
-# Frequent snapshots keep what a thread did before it ended: only its last half second is
-# lost.
+# sample PID SECONDS PREFIX: a snapshot now and every half second until SECONDS have passed,
+# in PREFIX.0, PREFIX.1, ...; PREFIX.count holds the number of the last one and the seconds
+# that really passed (a busy machine stretches the loop). Frequent snapshots keep what a
+# thread did before it ended: only its last half second is lost.
 sample() {
-  local i
+  local i=0 start=$EPOCHREALTIME end
   snapshot "$1" >"$3.0"
-  for i in $(seq 1 $((2 * $2))); do
+  end=$(awk -v s="$start" -v d="$2" 'BEGIN { printf "%.6f", s + d }')
+  while :; do
     sleep 0.5
+    i=$((i + 1))
     snapshot "$1" >"$3.$i"
+    [[ $(awk -v n="$EPOCHREALTIME" -v e="$end" 'BEGIN { print (n >= e) }') == 1 ]] && break
   done
+  awk -v n="$EPOCHREALTIME" -v s="$start" -v i="$i" 'BEGIN { print i, n - s }' >"$3.count"
 }
 
-# spent PREFIX SECONDS: "cpu-ns wake-ups ended" over the window. Per thread the last values
-# seen minus the first (0 for a thread born inside the window), summed; ended counts the
-# threads gone by the last snapshot. A thread that ended takes its last moments with it, one
-# born and ended between two snapshots all of its time: the process's own clock (coarse, but
-# it keeps ended threads) sets the least the CPU time can be, less its two ticks of rounding.
+# spent PREFIX: "cpu-ns wake-ups ended" over the window sample left in PREFIX. Per thread the
+# last values seen minus the first (0 for a thread born inside the window), summed; ended
+# counts the threads gone by the last snapshot. A thread that ended takes its last moments
+# with it, one born and ended between two snapshots all of its time: the process's own clock
+# (coarse, but it keeps ended threads) sets the least the CPU time can be, less its two ticks
+# of rounding.
 spent() {
-  local files=() i
-  for i in $(seq 0 $((2 * $2))); do files+=("$1.$i"); done
+  local files=() i last
+  read -r last _ <"$1.count"
+  for i in $(seq 0 "$last"); do files+=("$1.$i"); done
   awk -v tick="$((1000000000 / $(getconf CLK_TCK)))" '
     FNR == 1 { n++ }
     $1 == "=" { if (n == 1) p0 = $2; p1 = $2; next }
@@ -99,7 +106,7 @@ spent() {
 # measure SECONDS NAME [COMMAND...]: samples both processes over SECONDS while COMMAND (if any)
 # runs; leaves "app-ms/s app-wakes/s x-ms/s x-wakes/s ended" in $scratch/NAME.
 measure() {
-  local seconds=$1 name=$2 helper="" a w g x y h
+  local seconds=$1 name=$2 helper="" a w g x y h s t
   shift 2
   if [ $# -gt 0 ]; then "$@" & helper=$!; fi
   sample "$server" "$seconds" "$scratch/x" &
@@ -107,10 +114,12 @@ measure() {
   sample "$app" "$seconds" "$scratch/app"
   wait "$xs"
   [ -n "$helper" ] && { kill "$helper" 2>/dev/null; wait "$helper" 2>/dev/null; }
-  read -r a w g < <(spent "$scratch/app" "$seconds")
-  read -r x y h < <(spent "$scratch/x" "$seconds")
-  awk -v s="$seconds" -v a="$a" -v w="$w" -v x="$x" -v y="$y" -v g="$g" 'BEGIN {
-    printf "%.3f %.1f %.3f %.1f %d\n", a / s / 1e6, w / s, x / s / 1e6, y / s, g }' \
+  read -r a w g < <(spent "$scratch/app")
+  read -r x y h < <(spent "$scratch/x")
+  read -r _ s <"$scratch/app.count"
+  read -r _ t <"$scratch/x.count"
+  awk -v s="$s" -v t="$t" -v a="$a" -v w="$w" -v x="$x" -v y="$y" -v g="$g" 'BEGIN {
+    printf "%.3f %.1f %.3f %.1f %d\n", a / s / 1e6, w / s, x / t / 1e6, y / t, g }' \
     >"$scratch/$name"
 }
 
@@ -189,6 +198,13 @@ open() {
 }
 
 server=$(pgrep -f "^Xvfb $DISPLAY( |\$)" | head -n 1)
+# A fresh X server and window manager are busy for a while: the first row waits until the
+# server wakes fewer than five times in a second (30 s at most).
+for _ in $(seq 30); do
+  sample "$server" 1 "$scratch/quiet"
+  read -r _ w _ < <(spent "$scratch/quiet")
+  [ "$w" -lt 5 ] && break
+done
 printf '%-16s %-31s %-31s %s\n' "" "pointer still" "pointer moving" ""
 printf '%-16s %-15s %-15s %-15s %-15s %s\n' tool "app ms/s wake/s" "X ms/s wake/s" \
   "app ms/s wake/s" "X ms/s wake/s" ""
