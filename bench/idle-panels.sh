@@ -232,7 +232,7 @@ for tool in ${tools//,/ }; do
     if (x > 1) m = m " X CPU"
     print m == "" ? "ok" : "missed:" m }')
   [ "$verdict" = ok ] || status=1
-  [ "$g" -gt 0 ] && verdict="$verdict ($g threads ended: their last second is not counted)"
+  [ "$g" -gt 0 ] && verdict="$verdict ($g threads ended: wake-ups after their last snapshot are not counted)"
   printf '%-16s %6.3f %6.1f   %6.3f %6.1f   %s   %s\n' "$tool" "$a" "$w" "$x" "$y" "$m" "$verdict"
   stop_app
 done
