@@ -52,6 +52,8 @@ public:
     // The menu as it would open now (rebuilt on every call).
     QMenu* menu();
     QSize sizeHint() const override;
+    // The whole label or nothing: a row too narrow moves the chip, never cuts its text.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

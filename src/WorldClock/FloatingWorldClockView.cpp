@@ -40,6 +40,15 @@ ClockFace::ClockFace(WorldClockZone zone, QDateTime now, double size, QWidget* p
     applyFloatingShadow(this, 12, 5);
 }
 
+void ClockFace::setNow(const QDateTime& now)
+{
+    if (components(zone_, now) == components(zone_, now_))
+        return;
+    now_ = now;
+    dial_->setLegibility(dialLegibility(components(zone_, now_).first));
+    update();
+}
+
 std::pair<int, int> ClockFace::components(const WorldClockZone& zone, const QDateTime& now)
 {
     QTimeZone tz(zone.timeZoneIdentifier.toUtf8());
@@ -103,8 +112,6 @@ ClockItem::ClockItem(const WorldClockZone& zone, const QDateTime& now, bool uses
 {
     const double s = metrics.scale;
     time_ = WorldClockKit::WorldClockDisplay::time(zone, now, uses24HourTime);
-    const auto offset =
-        WorldClockKit::WorldClockDisplay::dayOffsetText(zone, now, QTimeZone::systemTimeZone());
     setFixedSize(qRound(s * (metrics.sideLabels ? ClockMetrics::sideCellWidth
                                                 : ClockMetrics::underCellWidth)),
                  qRound(s * (metrics.sideLabels ? ClockMetrics::sideCellHeight
@@ -112,6 +119,7 @@ ClockItem::ClockItem(const WorldClockZone& zone, const QDateTime& now, bool uses
     setAccessibleName(zone.label + QStringLiteral(", ") + time_);
 
     auto* face = new ClockFace(zone, now, ClockMetrics::faceDiameter * s, this);
+    face_ = face;
 
     auto* label = new QWidget(this);
     const Qt::Alignment alignment = !metrics.sideLabels      ? Qt::AlignHCenter
@@ -127,10 +135,8 @@ ClockItem::ClockItem(const WorldClockZone& zone, const QDateTime& now, bool uses
     name->setFont(nameFont);
     name->setAlignment(alignment);
     column->addWidget(name);
-    QString row = time_;
-    if (offset)
-        row += QStringLiteral("  ") + *offset;
-    auto* time = new QLabel(row, label);
+    auto* time = new QLabel(timeRow(zone, now, uses24HourTime), label);
+    timeLabel_ = time;
     QFont timeFont = time->font();
     timeFont.setPixelSize(std::max(1, qRound(11 * s)));
     timeFont.setStyleHint(QFont::Monospace);
@@ -155,6 +161,27 @@ ClockItem::ClockItem(const WorldClockZone& zone, const QDateTime& now, bool uses
     }
     if (!metrics.sideLabels)
         box->addStretch();
+}
+
+QString ClockItem::timeRow(const WorldClockZone& zone, const QDateTime& now, bool uses24HourTime)
+{
+    QString row = WorldClockKit::WorldClockDisplay::time(zone, now, uses24HourTime);
+    const auto offset =
+        WorldClockKit::WorldClockDisplay::dayOffsetText(zone, now, QTimeZone::systemTimeZone());
+    if (offset)
+        row += QStringLiteral("  ") + *offset;
+    return row;
+}
+
+void ClockItem::setNow(const QDateTime& now, bool uses24HourTime)
+{
+    face_->setNow(now);
+    time_ = WorldClockKit::WorldClockDisplay::time(zone_, now, uses24HourTime);
+    const QString row = timeRow(zone_, now, uses24HourTime);
+    if (row == timeLabel_->text())
+        return;
+    timeLabel_->setText(row);
+    setAccessibleName(zone_.label + QStringLiteral(", ") + time_);
 }
 
 // FloatingWorldClockView
@@ -282,7 +309,11 @@ void FloatingWorldClockView::rebuild()
 
 void FloatingWorldClockView::tick()
 {
-    rebuild();
+    // A new minute moves hands and times; the clocks, their sizes and places stay, so nothing
+    // is built or laid out again and only what changed repaints.
+    const QDateTime now = Platform::clock().now();
+    for (ClockItem* clock : std::as_const(clocks_))
+        clock->setNow(now, model_.uses24HourTime());
     if (isVisible())
         armMinuteTimer();
 }

@@ -10,6 +10,7 @@
 
 class FloatingCollectionLayout;
 class FloatingTint;
+class QLabel;
 class WorldClockModel;
 
 // `ClockFace`: the analog face of one clock, a round glass dial with twelve ticks, an hour and
@@ -32,6 +33,8 @@ public:
     static double minuteAngle(int minute) { return minute * 6.0; }
 
     FloatingTint* dial() const { return dial_; }
+    // Moves the hands (and the tint at dusk and dawn); paints only when the minute changed.
+    void setNow(const QDateTime& now);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,10 +56,17 @@ public:
               const ClockMetrics& metrics, QWidget* parent = nullptr);
     QString timeText() const { return time_; }
     const WorldClockKit::WorldClockZone& zone() const { return zone_; }
+    // The minute's refresh of the same clock: its face, time and day, nothing laid out again.
+    void setNow(const QDateTime& now, bool uses24HourTime);
 
 private:
+    static QString timeRow(const WorldClockKit::WorldClockZone& zone, const QDateTime& now,
+                           bool uses24HourTime);
+
     WorldClockKit::WorldClockZone zone_;
     QString time_;
+    ClockFace* face_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
 };
 
 // The world clock's floating tool: up to eight analog clocks along the screen edge the

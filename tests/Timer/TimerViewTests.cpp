@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -504,6 +505,57 @@ TEST_F(TimerViewTest, MenusApplyPresetsSwitchSessionsAndPlaySounds)
     ASSERT_TRUE(choose(v.menuBar().presets().entries(), "Pomodoro (25m)"));
     EXPECT_TRUE(state().setupExpanded());
     EXPECT_EQ(model->sessions().size(), 1);
+}
+
+TEST_F(TimerViewTest, ChipsKeepTheirWholeLabelsOnAsManyRowsAsTheyNeed)
+{
+    FloatingTimerView& v = makeView();
+    // Sessions only ever added: each case has at least as many as the one before.
+    struct Case {
+        int sessions;
+        bool focused;
+        TimerAlertSound sound;
+    };
+    const Case cases[] = {
+        {0, false, TimerAlertSound::ping},     {0, false, TimerAlertSound::submarine},
+        {1, true, TimerAlertSound::submarine}, {1, false, TimerAlertSound::ping},
+        {2, true, TimerAlertSound::submarine}, {12, false, TimerAlertSound::submarine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 sessions, focused %2, sound %3")
+                         .arg(c.sessions)
+                         .arg(c.focused)
+                         .arg(TimerKit::TimerAlertSounds::displayName(c.sound))
+                         .toStdString());
+        while (model->sessions().size() < c.sessions)
+            model->startCountdown(QStringLiteral("Tea"), 300, std::nullopt);
+        state().setFocusedID(c.focused ? std::optional(model->sessions().first().id())
+                                       : std::nullopt);
+        state().setSetupSound(c.sound);
+        v.refresh();
+        QApplication::processEvents();
+        v.layout()->activate();
+
+        TimerMenuBar& bar = v.menuBar();
+        QList<QRect> taken;
+        for (QWidget* chip :
+             {static_cast<QWidget*>(&bar.presets()), static_cast<QWidget*>(&bar.sound()),
+              static_cast<QWidget*>(&bar.timers())}) {
+            if (!chip->isVisibleTo(&v))
+                continue;
+            const QRect place = chip->geometry();
+            EXPECT_GE(place.width(), chip->sizeHint().width()) << chip->metaObject()->className();
+            EXPECT_TRUE(bar.rect().contains(place)) << chip->metaObject()->className();
+            for (const QRect& other : taken)
+                EXPECT_FALSE(place.intersects(other));
+            taken.append(place);
+        }
+        const TimerCapsuleMenu& sound = bar.sound().menu();
+        EXPECT_GE(sound.width(), sound.sizeHint().width()) << sound.text().toStdString();
+        // The bar itself is whole inside the panel.
+        const QRect onView(bar.mapTo(&v, QPoint(0, 0)), bar.size());
+        EXPECT_TRUE(v.rect().contains(onView));
+    }
 }
 
 TEST_F(TimerViewTest, RendersIntoTheDocs)

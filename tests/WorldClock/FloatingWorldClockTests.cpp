@@ -6,6 +6,8 @@
 #include "WorldClock/FloatingWorldClockView.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 
 TEST(ClockMetrics, ChoosesScaleLabelsAndLength)
 {
@@ -129,10 +131,21 @@ TEST_F(FloatingWorldClockViewTest, RefreshesOnTheMinuteOnlyWhileShown)
     view.show();
     ASSERT_TRUE(view.minuteTimer().isActive());
     EXPECT_EQ(view.minuteTimer().interval(), 800);
+    QList<QPointer<ClockItem>> before;
+    for (ClockItem* clock : view.clocks())
+        before.append(clock);
     setNow(QDateTime(QDate(2026, 1, 15), QTime(10, 1), Qt::UTC));
     view.tick();
     EXPECT_EQ(view.minuteTimer().interval(), 60000);
     EXPECT_TRUE(view.clocks().first()->timeText().contains(QStringLiteral(":01")));
+    // The same clocks move on: an idle strip builds nothing anew each minute.
+    ASSERT_EQ(view.clocks().size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(view.clocks()[i], before[i].data());
+    bool timeShown = false;
+    for (const QLabel* label : view.clocks().first()->findChildren<QLabel*>())
+        timeShown |= label->text().startsWith(view.clocks().first()->timeText());
+    EXPECT_TRUE(timeShown);
     view.hide();
     EXPECT_FALSE(view.minuteTimer().isActive());
 }
