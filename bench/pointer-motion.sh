@@ -69,6 +69,7 @@ for run in $(seq 1 "$runs"); do
   awk -v r="$run" -v a="$a" -v w="$w" -v x="$x" -v b="$base" -v s="$seconds" 'BEGIN {
     printf "run %d: app %7.3f ms CPU/s %6.1f wake-ups/s   X server %7.3f ms/s (%7.3f without Tolvane)\n",
       r, a / s / 1e6, w / s, x / s / 1e6, b / s / 1e6 }'
+  head -n 3 "$scratch/a/threads"
   extra=$(awk -v x="$x" -v b="$base" 'BEGIN { print x - b }')
   best_app=$(awk -v a="$best_app" -v b="$a" 'BEGIN { print (a == "" || b < a) ? b : a }')
   best_wake=$(awk -v a="$best_wake" -v b="$w" 'BEGIN { print (a == "" || b < a) ? b : a }')
