@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointF>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,26 @@ TEST_F(X11PointerTest, NoticesAWarpedPointerWithoutAnyDeviceMove)
 {
     mover.warp(700, 300);
     EXPECT_TRUE(waitFor([&] { return calls > 0; }));
+}
+
+TEST_F(X11PointerTest, MonitorsReadTheFramesPositionAndButtonsOnlyWhileCalled)
+{
+    // What a monitor asks during its call is the frame's own look at the pointer: it must be
+    // where the pointer went, never an earlier frame's place, and nothing outside a call.
+    std::optional<QPointF> seen;
+    Qt::MouseButtons buttons = Qt::LeftButton;
+    const int reader = pointer.addGlobalMoveMonitor([&] {
+        seen = pointer.positionInFrame();
+        buttons = pointer.pressedButtons();
+    });
+    for (const QPointF target : {QPointF(700, 300), QPointF(120, 640)}) {
+        SCOPED_TRACE(target.x());
+        mover.moveTo(int(target.x()), int(target.y()));
+        EXPECT_TRUE(waitFor([&] { return seen == target; }));
+        EXPECT_EQ(buttons, Qt::NoButton);
+    }
+    EXPECT_FALSE(pointer.positionInFrame().has_value());
+    pointer.removeMonitor(reader);
 }
 
 TEST_F(X11PointerTest, StopsListeningWhenTheLastGlobalMonitorGoes)

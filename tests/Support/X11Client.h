@@ -74,6 +74,12 @@ public:
         XTestFakeMotionEvent(display_, -1, x, y, 0);
         click(1);
     }
+    // A device move to an absolute place.
+    void moveTo(int x, int y)
+    {
+        XTestFakeMotionEvent(display_, -1, x, y, 0);
+        sync();
+    }
     // `count` relative device moves sent together.
     void nudge(int dx, int count = 1)
     {

@@ -1,5 +1,10 @@
 #include "Platform/linux/QtScreens.h"
 
+#include "Platform/Platform.h"
+#include "Platform/linux/X11Pointer.h"
+
+#include <algorithm>
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,6 +36,16 @@ QList<Screens::Screen> QtScreens::screens() const
 
 ScreenPoint QtScreens::pointerLocation() const
 {
+    // A pointer monitor called by a frame asks where the pointer is: the frame has just
+    // read it. Its X pixels are the toolkit's points only on unscaled screens.
+    if (auto* pointer = dynamic_cast<X11Pointer*>(Platform::installed().pointer.get())) {
+        const auto all = QGuiApplication::screens();
+        const bool unscaled = std::all_of(all.begin(), all.end(), [](const QScreen* screen) {
+            return qFuzzyCompare(screen->devicePixelRatio(), 1.0);
+        });
+        if (const auto position = pointer->positionInFrame(); position && unscaled)
+            return ScreenSpace::fromQt(*position, primaryQtGeometry());
+    }
     return ScreenSpace::fromQt(QPointF(QCursor::pos()), primaryQtGeometry());
 }
 

@@ -93,6 +93,9 @@ Qt::MouseButtons X11Pointer::pressedButtons() const
 {
     if (!x11::connection())
         return QGuiApplication::mouseButtons();
+    // The monitors a frame calls ask again what the frame has just read.
+    if (dispatching_ && last_)
+        return last_->buttons;
     const auto now = sample();
     return now ? now->buttons : Qt::NoButton;
 }
@@ -172,23 +175,31 @@ void X11Pointer::stopRawEvents()
     rawDisplay_ = nullptr;
 }
 
-void X11Pointer::readRawEvents()
+bool X11Pointer::drainRawEvents()
 {
     Display* d = display(rawDisplay_);
     if (!d)
-        return;
+        return false;
     bool seen = false;
-    // Drained in one go: a fast device reports far more often than the display shows.
     while (XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);
         if (event.xcookie.type == GenericEvent && event.xcookie.extension == xiOpcode_)
             seen = true;
     }
-    if (seen) {
-        globalPending_ = true;
-        requestFrame();
-    }
+    return seen;
+}
+
+void X11Pointer::readRawEvents()
+{
+    if (!drainRawEvents())
+        return;
+    globalPending_ = true;
+    // A fast device reports far more often than the display shows: from here on the frames
+    // read the events, so they wake nothing in between.
+    if (notifier_)
+        notifier_->setEnabled(false);
+    requestFrame();
 }
 
 void X11Pointer::requestFrame()
@@ -199,25 +210,46 @@ void X11Pointer::requestFrame()
 
 void X11Pointer::frame()
 {
-    if (globalPending_) {
-        globalPending_ = false;
-        const auto now = sample();
-        // A press or release without a move counts too: capture may flip once it ends.
-        const bool changed =
-            !now || !last_ || last_->position != now->position || last_->buttons != now->buttons;
-        last_ = now;
-        if (changed) {
-            const auto handlers = global_;
-            for (const auto& [token, handler] : handlers)
-                handler();
-        }
+    // While the pointer moves the raw events wait in the socket and each frame reads what
+    // came since the last; a frame that finds nothing new hands the waiting back to the
+    // socket notifier.
+    const bool moving = notifier_ && !notifier_->isEnabled();
+    if (drainRawEvents())
+        globalPending_ = true;
+    const bool global = globalPending_;
+    const bool local = localPending_;
+    globalPending_ = localPending_ = false;
+    if (!global && !local) {
+        if (notifier_)
+            notifier_->setEnabled(true);
+        return;
     }
-    if (localPending_) {
-        localPending_ = false;
+    const auto now = sample();
+    // A press or release without a move counts too: capture may flip once it ends.
+    const bool changed =
+        !now || !last_ || last_->position != now->position || last_->buttons != now->buttons;
+    last_ = now;
+    dispatching_ = true;
+    if (global && changed) {
+        const auto handlers = global_;
+        for (const auto& [token, handler] : handlers)
+            handler();
+    }
+    if (local) {
         const auto handlers = local_;
         for (const auto& [token, handler] : handlers)
             handler();
     }
+    dispatching_ = false;
+    if (moving && notifier_)
+        requestFrame();
+}
+
+std::optional<QPointF> X11Pointer::positionInFrame() const
+{
+    if (!dispatching_ || !last_)
+        return std::nullopt;
+    return last_->position;
 }
 
 void X11Pointer::poll()

@@ -18,7 +18,8 @@ namespace Platform::linux_backend {
 // application). The global move monitor listens to the raw pointer events (XInput 2) on a
 // connection of its own, so a still pointer costs nothing; the local one watches the mouse
 // moves Qt delivers to our own windows. Both are folded into at most one call per display
-// frame, however fast the device reports. A pointer warped by a program moves no device, so
+// frame, however fast the device reports, with one look at the pointer (one round trip) per
+// frame that the monitors share. A pointer warped by a program moves no device, so
 // the global monitor also looks at it twice a second; without XInput 2 it polls at the
 // frame rate instead.
 class X11Pointer final : public QObject, public Pointer {
@@ -34,6 +35,9 @@ public:
 
     // True while the raw events of the display are being read (for tests and diagnostics).
     bool listensToRawEvents() const { return rawDisplay_ != nullptr; }
+    // While a frame calls the monitors: the root position (X pixels) the frame read, so a
+    // monitor that asks where the pointer is costs no second look.
+    std::optional<QPointF> positionInFrame() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +50,7 @@ private:
     std::optional<Sample> sample() const;
     bool startRawEvents();
     void stopRawEvents();
+    bool drainRawEvents();
     void readRawEvents();
     void requestFrame();
     void frame();
@@ -67,6 +72,7 @@ private:
     bool localPending_ = false;
     std::optional<Sample> last_;
     bool filtering_ = false;
+    bool dispatching_ = false;
 };
 
 } // namespace Platform::linux_backend

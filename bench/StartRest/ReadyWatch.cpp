@@ -1,0 +1,103 @@
+// ReadyWatch TITLE SECONDS COMMAND [ARGUMENTS...]
+// Becomes COMMAND (same process id, so a shell can wait for it) after leaving a watcher
+// behind that prints "ready MS" once a window titled TITLE is viewable: milliseconds from just
+// before the exec, or "ready never" when none showed within SECONDS.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+double now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0; // a window may be gone before it is asked about
+}
+
+bool viewableWithTitle(Display* display, Window window, const char* title)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    char* name = nullptr;
+    if (!XFetchName(display, window, &name) || !name)
+        return false;
+    const bool same = std::strcmp(name, title) == 0;
+    XFree(name);
+    return same;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: ReadyWatch TITLE SECONDS COMMAND [ARGUMENTS...]\n");
+        return 2;
+    }
+    const char* title = argv[1];
+    const double limit = std::atof(argv[2]) * 1e3;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "ReadyWatch: no X display\n");
+        return 2;
+    }
+    XSetErrorHandler(ignoreErrors);
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+
+    const double start = now();
+    // The watcher is a grandchild, so the command never has a child of ours to reap.
+    const pid_t middle = fork();
+    if (middle > 0) {
+        waitpid(middle, nullptr, 0);
+        close(ConnectionNumber(display));
+        execvp(argv[3], argv + 3);
+        std::perror("ReadyWatch: exec");
+        return 127;
+    }
+    if (middle < 0 || fork() != 0)
+        _exit(middle < 0 ? 2 : 0);
+
+    // Every window created at the root is watched itself too: a window manager moves client
+    // windows into frames, where their own map is no longer a root event.
+    std::set<Window> candidates;
+    while (now() - start < limit) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == CreateNotify) {
+                candidates.insert(event.xcreatewindow.window);
+                XSelectInput(display, event.xcreatewindow.window,
+                             StructureNotifyMask | PropertyChangeMask);
+            } else if (event.type == DestroyNotify) {
+                candidates.erase(event.xdestroywindow.window);
+            }
+        }
+        for (const Window window : candidates) {
+            if (viewableWithTitle(display, window, title)) {
+                std::printf("ready %.1f\n", now() - start);
+                std::fflush(stdout);
+                _exit(0);
+            }
+        }
+        pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+        poll(&descriptor, 1, 5);
+    }
+    std::printf("ready never\n");
+    std::fflush(stdout);
+    _exit(1);
+}
