@@ -35,11 +35,13 @@ KavoListCategory FloatingClipboardView::category(ClipKind kind)
 QList<ClipItemPtr> FloatingClipboardView::filtered(const QList<ClipItemPtr>& items,
                                                    KavoListCategory chosen, const QString& search)
 {
+    // Trimmed once, not once per item.
+    const QString query = ClipSearch::trimmedQuery(search);
     QList<ClipItemPtr> result;
     for (const ClipItemPtr& item : items) {
         if (chosen != KavoListCategory::all && category(item->kind()) != chosen)
             continue;
-        if (!ClipSearch::matches(item->text(), search))
+        if (!ClipSearch::matches(item->text(), query))
             continue;
         result.append(item);
     }
