@@ -30,6 +30,10 @@ yes 'the quick brown fox jumps over the lazy dog' | tr '\n' ' ' | head -c 500000
 xclip -selection clipboard <"$scratch/line"
 check "the 5 MB line is recorded whole" wait_until 60 holds_long_line
 
+# Recording the copy may still be under way: the opening is timed from an app at rest (at
+# most one tick of processor time in 0.3 s), or after 20 s of trying.
+at_rest() { local a; a=$(cpu_ticks "$app"); sleep 0.3; [ $(($(cpu_ticks "$app") - a)) -le 1 ]; }
+wait_until 20 at_rest || echo "NOTE the app did not come to rest before the opening"
 ticks_before=$(cpu_ticks "$app")
 started=$(now_ms)
 xdotool key super+alt+6
