@@ -1,19 +1,23 @@
 // The clipboard history at 10,000 pinned items (pinned, so retention keeps them all): recording
 // one copy must stay under 1 ms, a search over all of them under 5 ms, opening the store at
 // start-up under 200 ms, and holding 10,000 texts may grow the process by at most 30 MB (the
-// "heapGrowthMB" counter). A keystroke in the floating clipboard's search field over 100 mixed
-// items must update and repaint the cards in under 16 ms (median), one frame. Offscreen, every
-// platform service simulated, a scratch store.
+// "heapGrowthMB" counter). In the floating clipboard shown over 1,000 and 10,000 mixed items,
+// one search key must cost at most 5 ms of search work (`SearchWork`) and at most 16 ms from
+// the key to the repainted window (`KeyToRepaint`, and `SelectionStep` for Up and Down), one
+// frame; `OpenWithClipboard` opens the window with a picture of about 5 MB on the clipboard
+// against a short text. Offscreen, every platform service simulated, a scratch store.
 
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardStore.h"
 #include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
+#include "Clipboard/QuickPaste.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -139,9 +143,9 @@ QByteArray encoded(const QImage& image, const char* format)
     return bytes;
 }
 
-// 100 items as a day of copying leaves them: mostly texts, some rich text, screenshots and
+// `count` items as days of copying leave them: mostly texts, some rich text, screenshots and
 // GIFs, oldest first.
-QList<ClipItemPtr> mixedItems(const QDateTime& start)
+QList<ClipItemPtr> mixedItems(const QDateTime& start, int count)
 {
     QImage screenshot(640, 400, QImage::Format_RGB32);
     screenshot.fill(QColor(0x3a, 0x6e, 0xa5));
@@ -151,7 +155,8 @@ QList<ClipItemPtr> mixedItems(const QDateTime& start)
     const QByteArray gif =
         QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=");
     QList<ClipItemPtr> items;
-    for (int i = 0; i < 100; ++i) {
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) {
         ClipItemPtr item;
         switch (i % 10) {
         case 3:
@@ -172,44 +177,178 @@ QList<ClipItemPtr> mixedItems(const QDateTime& start)
         default:
             item = ClipItem::makeText(textOf(i));
         }
+        // Pinned, so that retention keeps them all.
+        item->setStarred(true);
         item->setCreatedAt(start.addSecs(60 * i));
         items.append(item);
     }
     return items;
 }
 
-// One key typed into the search field: the search changes, the cards are rebuilt on the next
-// turn of the event loop and the window is painted. Keys alternate between a letter that
-// narrows the history and Backspace that brings all 100 back.
-void SearchKeystroke(benchmark::State& state)
+// What the app hands the floating clipboard that costs time: the quick-paste labels, which
+// compare the clipboard's content with the newest item.
+FloatingClipboardServices services(const ClipboardModel& model)
+{
+    FloatingClipboardServices result;
+    result.quickPasteLabels = [&model](const QList<ClipItemPtr>& items) {
+        return QuickPaste::labels(items, model);
+    };
+    return result;
+}
+
+// The floating clipboard shown on an offscreen window over `count` mixed items.
+struct ShownClipboard {
+    explicit ShownClipboard(int count)
+        : model(ClipboardStore::open(world.scratch.filePath(QStringLiteral("Mixed.store"))),
+                world.sim.pasteboard->general()),
+          view(model, clipboardState, services(model))
+    {
+        model.container().insert(mixedItems(world.sim.clock->nowValue.addSecs(-60 * count), count));
+        view.show();
+        QCoreApplication::processEvents();
+        view.refreshNow();
+        QCoreApplication::processEvents();
+    }
+    World world;
+    ClipboardModel model;
+    FloatingClipboardState clipboardState;
+    FloatingClipboardView view;
+};
+
+// What is typed: a search narrowed one key at a time, then widened again by Backspace.
+constexpr const char* typedSearch = "notes 9";
+
+// One step of the typing: the key to send and the search it leaves.
+struct Keystroke {
+    int key;
+    QString text;
+    QString search;
+};
+QList<Keystroke> keystrokes()
+{
+    QList<Keystroke> keys;
+    const QString word = QString::fromLatin1(typedSearch);
+    for (int i = 1; i <= word.size(); ++i)
+        keys.append({word[i - 1].toUpper().unicode(), QString(word[i - 1]), word.left(i)});
+    for (int i = int(word.size()) - 1; i >= 0; --i)
+        keys.append({Qt::Key_Backspace, QString(), word.left(i)});
+    return keys;
+}
+
+// The search work of one key: the shown items are filtered anew and the cards brought up to
+// date, without painting.
+void SearchWork(benchmark::State& state)
+{
+    ShownClipboard shown(int(state.range(0)));
+    const QList<Keystroke> keys = keystrokes();
+    qsizetype step = 0;
+    for (auto _ : state) {
+        shown.clipboardState.setSearch(keys[step].search);
+        shown.view.refreshNow();
+        step = (step + 1) % keys.size();
+    }
+    state.counters["items"] = double(shown.model.items().size());
+}
+BENCHMARK(SearchWork)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// One key typed into the search field of the shown window, to the window painted: the field
+// takes the key, the cards follow on the next turn of the event loop and the window is painted
+// at once, as the window system's update would run it. Up and Down move the selection the same
+// way (`SelectionStep`).
+void KeyToRepaint(benchmark::State& state)
+{
+    ShownClipboard shown(int(state.range(0)));
+    QLineEdit* field = shown.view.searchField()->lineEdit();
+    const QList<Keystroke> keys = keystrokes();
+    qsizetype step = 0;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, keys[step].key, Qt::NoModifier, keys[step].text);
+        QCoreApplication::sendEvent(field, &press);
+        QCoreApplication::processEvents();
+        shown.view.repaint();
+        QCoreApplication::processEvents();
+        step = (step + 1) % keys.size();
+    }
+    if (shown.view.searchField()->text() != keys[step == 0 ? keys.size() - 1 : step - 1].search)
+        state.SkipWithError("the field did not take the keys");
+}
+BENCHMARK(KeyToRepaint)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+void SelectionStep(benchmark::State& state)
+{
+    ShownClipboard shown(int(state.range(0)));
+    QLineEdit* field = shown.view.searchField()->lineEdit();
+    int step = 0;
+    for (auto _ : state) {
+        // Down six times, then Up six times, through the cards of the first screen.
+        QKeyEvent press(QEvent::KeyPress, step < 6 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &press);
+        QCoreApplication::processEvents();
+        shown.view.repaint();
+        QCoreApplication::processEvents();
+        step = (step + 1) % 12;
+    }
+}
+BENCHMARK(SelectionStep)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// A picture of about 5 MB that PNG cannot shrink: noise.
+QByteArray largePng()
+{
+    QImage noise(1450, 1200, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xff000000u | (seed >> 8);
+        }
+    }
+    return encoded(noise, "PNG");
+}
+
+// Opening the floating clipboard, to its first paint, while the clipboard holds a picture of
+// about 5 MB (the newest of 1,000 items, as the history records it) or, for comparison, a
+// short text. The first opening decodes the picture's thumbnail ("firstOpenMs"); later ones
+// find it cached, as the running app does.
+void OpenWithClipboard(benchmark::State& state, bool picture)
 {
     World world;
     ClipboardModel model(
         ClipboardStore::open(world.scratch.filePath(QStringLiteral("Mixed.store"))),
         world.sim.pasteboard->general());
-    model.container().insert(mixedItems(world.sim.clock->nowValue.addSecs(-6000)));
+    model.container().insert(mixedItems(world.sim.clock->nowValue.addSecs(-60'000), 1'000));
+    auto& board = world.sim.pasteboard->general();
+    const QByteArray png = picture ? largePng() : QByteArray();
+    board.clearContents();
+    if (picture)
+        board.setData(png, Platform::PasteboardTypes::png);
+    else
+        board.setString(QStringLiteral("a short copy"));
+    model.recordClip(picture ? ClipPayload::image(png)
+                             : ClipPayload::text(QStringLiteral("a short copy")),
+                     false);
+    QCoreApplication::processEvents();
     FloatingClipboardState clipboardState;
-    FloatingClipboardView view(model, clipboardState, {});
-    view.show();
-    QCoreApplication::processEvents();
-    view.refreshNow();
-    QCoreApplication::processEvents();
-    QLineEdit* field = view.searchField()->lineEdit();
-    bool narrow = true;
+    bool first = true;
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, narrow ? Qt::Key_N : Qt::Key_Backspace, Qt::NoModifier,
-                        narrow ? QStringLiteral("n") : QString());
-        QCoreApplication::sendEvent(field, &press);
-        narrow = !narrow;
-        // The rebuild runs on the next turn; the window's paint then follows at once, as the
-        // window system's update would run it.
+        QElapsedTimer timer;
+        timer.start();
+        auto view = std::make_unique<FloatingClipboardView>(model, clipboardState, services(model));
+        view->show();
         QCoreApplication::processEvents();
-        view.repaint();
+        view->repaint();
+        if (first)
+            state.counters["firstOpenMs"] = double(timer.nsecsElapsed()) / 1e6;
+        first = false;
+        state.PauseTiming();
+        view.reset();
         QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
-    state.counters["cards"] = double(view.shown().size());
+    state.counters["clipboardMB"] = double(png.size()) / 1e6;
 }
-BENCHMARK(SearchKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(OpenWithClipboard, largePicture, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenWithClipboard, shortText, false)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 QString QuickPasteLabel::badgeText() const
@@ -110,14 +111,15 @@ QString accessibilityText(const ClipItem& item)
     case ClipKind::richText:
         break;
     }
-    return item.text();
+    return ClipText::displayPrefix(item.text());
 }
 
 } // namespace ClipCardTexts
 
 namespace {
 
-// A label that shows at most `lines` lines of wrapped text.
+// A label that shows at most `lines` lines of wrapped text. Only the start of a long text is
+// laid out: a copy of megabytes on one line would otherwise be wrapped whole.
 QLabel* textLabel(const QString& text, int lines, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -125,18 +127,23 @@ QLabel* textLabel(const QString& text, int lines, QWidget* parent)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    const QStringList all = text.split(u'\n');
-    label->setText(all.size() > lines ? all.mid(0, lines).join(u'\n') : text);
+    label->setText(ClipText::displayPrefix(text, ClipText::displayCharacters, lines));
     label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 2);
     return label;
+}
+
+bool sameLabel(const std::optional<QuickPasteLabel>& a, const std::optional<QuickPasteLabel>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->kind == b->kind && a->display == b->display && a->spoken == b->spoken;
 }
 
 } // namespace
 
 ClipCard::ClipCard(ClipItemPtr item, std::optional<QuickPasteLabel> quickPaste, bool selected,
                    ClipActions actions, QWidget* parent)
-    : QWidget(parent), item_(std::move(item)), quickPaste_(std::move(quickPaste)),
-      selected_(selected), actions_(std::move(actions))
+    : QWidget(parent), item_(std::move(item)), selected_(selected), actions_(std::move(actions))
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -148,22 +155,22 @@ ClipCard::ClipCard(ClipItemPtr item, std::optional<QuickPasteLabel> quickPaste, 
         column->addWidget(content_);
 
     footer_ = new QWidget(this);
-    auto* row = new QHBoxLayout(footer_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    footerRow_ = new QHBoxLayout(footer_);
+    footerRow_->setContentsMargins(0, 0, 0, 0);
+    footerRow_->setSpacing(6);
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     auto* kind = new QLabel(footer_);
     kind->setPixmap(Platform::symbolPixmap(ClipCardTexts::kindSymbol(item_->kind()), QSize(11, 11),
                                            secondary, devicePixelRatioF()));
-    row->addWidget(kind);
-    auto* age = new QLabel(ClipCardTexts::relativeDate(item_->createdAt(), Platform::clock().now()),
-                           footer_);
-    QFont small = age->font();
+    footerRow_->addWidget(kind);
+    age_ = new QLabel(footer_);
+    QFont small = age_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
-    age->setFont(small);
-    age->setForegroundRole(QPalette::PlaceholderText);
-    row->addWidget(age);
-    row->addStretch(1);
+    age_->setFont(small);
+    age_->setForegroundRole(QPalette::PlaceholderText);
+    refreshAge(Platform::clock().now());
+    footerRow_->addWidget(age_);
+    footerRow_->addStretch(1);
     const ClipItemPtr card = item_;
     copy_ = new CardButton(
         QStringLiteral("doc.on.doc"), QStringLiteral("Copy"),
@@ -174,30 +181,77 @@ ClipCard::ClipCard(ClipItemPtr item, std::optional<QuickPasteLabel> quickPaste, 
     delete_ = new CardButton(
         QStringLiteral("trash"), QStringLiteral("Delete from Clipboard History"),
         [this, card] { actions_.remove(card); }, footer_);
-    row->addWidget(copy_);
-    row->addWidget(save_);
-    row->addWidget(delete_);
-    if (quickPaste_) {
-        badge_ = new QLabel(quickPaste_->badgeText(), footer_);
-        QFont font = badge_->font();
-        font.setPointSize(10);
-        font.setWeight(QFont::Medium);
-        badge_->setFont(font);
-        badge_->setForegroundRole(QPalette::PlaceholderText);
-        badge_->setContentsMargins(6, 1, 6, 1);
-        badge_->setToolTip(quickPaste_->toolTip());
-        badge_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        badge_->setStyleSheet(QStringLiteral(
-            "QLabel { border: 0.6px solid rgba(128,128,128,90); border-radius: 8px; }"));
-        floatingTestFrame(badge_, QStringLiteral("clipboard.quickPaste.") +
-                                      ClipCardTexts::uuidString(item_->uuid()));
-        row->addWidget(badge_);
-    }
+    footerRow_->addWidget(copy_);
+    footerRow_->addWidget(save_);
+    footerRow_->addWidget(delete_);
     column->addWidget(footer_);
-    setAccessibleName(accessibleLabel());
     setAccessibleDescription(QStringLiteral("Pastes it where you were typing"));
     floatingHitRegion(this, cornerRadius);
+    setQuickPaste(quickPaste);
+    setAccessibleName(accessibleLabel());
     refreshFooter();
+}
+
+void ClipCard::setSelected(bool selected)
+{
+    if (selected == selected_)
+        return;
+    selected_ = selected;
+    refreshFooter();
+    update();
+}
+
+void ClipCard::setQuickPaste(const std::optional<QuickPasteLabel>& quickPaste)
+{
+    if (sameLabel(quickPaste, quickPaste_))
+        return;
+    quickPaste_ = quickPaste;
+    if (!quickPaste_) {
+        delete badge_;
+        badge_ = nullptr;
+    } else {
+        if (!badge_) {
+            badge_ = new QLabel(footer_);
+            QFont font = badge_->font();
+            font.setPointSize(10);
+            font.setWeight(QFont::Medium);
+            badge_->setFont(font);
+            badge_->setForegroundRole(QPalette::PlaceholderText);
+            badge_->setContentsMargins(6, 1, 6, 1);
+            badge_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            badge_->setStyleSheet(QStringLiteral(
+                "QLabel { border: 0.6px solid rgba(128,128,128,90); border-radius: 8px; }"));
+            floatingTestFrame(badge_, QStringLiteral("clipboard.quickPaste.") +
+                                          ClipCardTexts::uuidString(item_->uuid()));
+            footerRow_->addWidget(badge_);
+            // Now, not on a later turn, so a card already shown has it in its next paint.
+            badge_->show();
+        }
+        badge_->setText(quickPaste_->badgeText());
+        badge_->setToolTip(quickPaste_->toolTip());
+    }
+    setAccessibleName(accessibleLabel());
+}
+
+void ClipCard::setPosition(std::optional<int> position)
+{
+    if (!position) {
+        delete positionFrame_;
+        positionFrame_ = nullptr;
+        return;
+    }
+    const QString name = QStringLiteral("clipboard.card.") + QString::number(*position);
+    if (positionFrame_ && positionFrame_->name() == name)
+        return;
+    delete positionFrame_;
+    positionFrame_ = floatingTestFrame(this, name);
+}
+
+void ClipCard::refreshAge(const QDateTime& now)
+{
+    const QString age = ClipCardTexts::relativeDate(item_->createdAt(), now);
+    if (age_->text() != age)
+        age_->setText(age);
 }
 
 QWidget* ClipCard::makeContent()
@@ -338,94 +392,204 @@ double ClipList::heightCap(std::optional<double> visibleHeight)
     return std::max(260.0, std::min(0.62 * *visibleHeight, 640.0));
 }
 
-ClipList::ClipList(QList<ClipItemPtr> items, QHash<QUuid, QuickPasteLabel> quickPaste,
-                   std::optional<int> selected, ClipActions actions, int width, QWidget* parent)
-    : QWidget(parent), items_(std::move(items)), quickPaste_(std::move(quickPaste)),
-      selected_(selected), actions_(std::move(actions))
+ClipList::ClipList(ClipActions actions, int width, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)), width_(width)
 {
     std::optional<double> visible;
     if (const auto screen = FloatingToolSettings::screenWithPointer())
         visible = screen->visibleFrame.height;
     cap_ = heightCap(visible);
 
+    // The cards are placed by hand: a layout would lay every card out again on each change
+    // and only on a later turn.
     column_ = new QWidget;
-    stack_ = new QVBoxLayout(column_);
-    stack_->setContentsMargins(0, 0, 0, 0);
-    stack_->setSpacing(spacing);
-    column_->setFixedWidth(width);
+    column_->setAutoFillBackground(false);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setAttribute(Qt::WA_TranslucentBackground);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setWidget(column_);
+    scroll_->setWidgetResizable(false);
+    floatingScrollClip(scroll_->viewport());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ClipList::buildNearTheEnd);
+}
+
+void ClipList::setItems(QList<ClipItemPtr> items, const QHash<QUuid, QuickPasteLabel>& quickPaste,
+                        std::optional<int> selected)
+{
+    const QList<ClipCard*> before = std::exchange(cards_, {});
+    items_ = std::move(items);
+    quickPaste_ = quickPaste;
+    selected_ = selected;
+    // A plain column while few cards fit, else a scroll view; the column is as wide as the
+    // list, less the scroll bar where it scrolls, before the cards are measured.
+    const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+    const bool mayFit = items_.size() < alwaysScrollsFrom;
+    const auto setColumnWidth = [this](int width) {
+        if (column_->width() != width)
+            column_->resize(width, column_->height());
+    };
+    setColumnWidth(mayFit ? width_ : width_ - bar);
     // Two list heights of cards (and the selected one): enough to show and to start scrolling.
     buildMore(0, 2 * cap_);
     if (selected_)
         buildMore(*selected_, cap_);
-    const int natural = column_->sizeHint().height();
+    int natural = 0;
+    for (ClipCard* card : std::as_const(cards_))
+        natural += cardHeight(card) + spacing;
+    natural = std::max(0, natural - spacing);
+    scrolls_ = !(mayFit && cards_.size() == items_.size() && natural <= cap_);
+    if (scrolls_)
+        setColumnWidth(width_ - bar);
+    scroll_->setVerticalScrollBarPolicy(scrolls_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (items_.size() < alwaysScrollsFrom && cards_.size() == items_.size() && natural <= cap_) {
-        column_->setParent(this);
-        layout->addWidget(column_);
-        setFixedSize(width, natural);
-    } else {
-        scroll_ = new QScrollArea(this);
-        scroll_->setFrameShape(QFrame::NoFrame);
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll_->setAttribute(Qt::WA_TranslucentBackground);
-        scroll_->viewport()->setAutoFillBackground(false);
-        column_->setAutoFillBackground(false);
-        const int bar = scroll_->verticalScrollBar()->sizeHint().width();
-        column_->setFixedWidth(width - bar);
-        scroll_->setWidget(column_);
-        scroll_->setWidgetResizable(false);
-        floatingScrollClip(scroll_->viewport());
-        layout->addWidget(scroll_);
-        setFixedSize(width, int(cap_));
-        column_->adjustSize();
-        connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                &ClipList::buildNearTheEnd);
-        if (selected_ && *selected_ >= 0 && *selected_ < cards_.size())
-            scroll_->ensureWidgetVisible(cards_[*selected_], 0, 0);
+    const QSet<ClipCard*> shown(cards_.cbegin(), cards_.cend());
+    for (ClipCard* card : before) {
+        if (!shown.contains(card)) {
+            card->hide();
+            card->setHovering(false);
+            card->setPosition(std::nullopt);
+        }
     }
+    dropSpares(shown, before);
+    place(0);
+    const QSize size(width_, scrolls_ ? int(cap_) : column_->height());
+    if (this->size() != size)
+        setFixedSize(size);
+    scroll_->verticalScrollBar()->setValue(0);
+    if (selected_ && *selected_ >= 0 && *selected_ < cards_.size())
+        scroll_->ensureWidgetVisible(cards_[*selected_], 0, 0);
+}
+
+void ClipList::setQuickPaste(const QHash<QUuid, QuickPasteLabel>& quickPaste)
+{
+    quickPaste_ = quickPaste;
+    for (ClipCard* card : std::as_const(cards_)) {
+        std::optional<QuickPasteLabel> label;
+        if (const auto it = quickPaste_.constFind(card->item()->uuid());
+            it != quickPaste_.constEnd())
+            label = *it;
+        card->setQuickPaste(label);
+    }
+    // A badge that came or went may change a footer's height.
+    place(0);
+}
+
+void ClipList::setSelected(std::optional<int> selected)
+{
+    if (selected == selected_)
+        return;
+    if (selected_ && *selected_ >= 0 && *selected_ < cards_.size())
+        cards_[*selected_]->setSelected(false);
+    selected_ = selected;
+    if (!selected_ || *selected_ < 0 || *selected_ >= items_.size())
+        return;
+    buildThrough(*selected_);
+    cards_[*selected_]->setSelected(true);
+    scroll_->ensureWidgetVisible(cards_[*selected_], 0, 0);
+}
+
+ClipCard* ClipList::cardFor(int index)
+{
+    const ClipItemPtr& item = items_[index];
+    std::optional<QuickPasteLabel> label;
+    if (const auto it = quickPaste_.constFind(item->uuid()); it != quickPaste_.constEnd())
+        label = *it;
+    const bool selected = selected_ && *selected_ == index;
+    ClipCard* card = pool_.value(item.get());
+    if (card) {
+        card->setSelected(selected);
+        card->setQuickPaste(label);
+        card->refreshAge(Platform::clock().now());
+    } else {
+        card = new ClipCard(item, label, selected, actions_, column_);
+        pool_.insert(item.get(), card);
+        ++cardsMade_;
+    }
+    card->setPosition(index);
+    // Shown now, not on a later turn, so that it is measured and painted at once.
+    card->show();
+    return card;
+}
+
+int ClipList::cardHeight(ClipCard* card) const
+{
+    const int width = column_->width();
+    return card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
 }
 
 void ClipList::buildMore(int index, double reach)
 {
     double below = 0;
-    for (int i = 0; i < cards_.size(); ++i) {
-        if (i > index)
-            below += cards_[i]->sizeHint().height() + spacing;
-    }
+    for (int i = index + 1; i < cards_.size(); ++i)
+        below += cardHeight(cards_[i]) + spacing;
     while (cards_.size() < items_.size() && (cards_.size() <= index || below < reach)) {
         const int i = int(cards_.size());
-        const ClipItemPtr& item = items_[i];
-        std::optional<QuickPasteLabel> label;
-        if (const auto it = quickPaste_.constFind(item->uuid()); it != quickPaste_.constEnd())
-            label = *it;
-        auto* card = new ClipCard(item, label, selected_ && *selected_ == i, actions_, column_);
-        floatingTestFrame(card, QStringLiteral("clipboard.card.") + QString::number(i));
-        stack_->addWidget(card);
-        // Shown now, not on a later turn, so the column's size counts it at once.
-        if (column_->isVisible())
-            card->show();
+        ClipCard* card = cardFor(i);
         cards_.append(card);
-        const double height = card->sizeHint().height() + spacing;
         if (i > index)
-            below += height;
+            below += cardHeight(card) + spacing;
+    }
+}
+
+void ClipList::place(int from)
+{
+    const int width = column_->width();
+    int y = 0;
+    if (from > 0 && from <= cards_.size()) {
+        const QRect previous = cards_[from - 1]->geometry();
+        y = previous.bottom() + 1 + spacing;
+    } else {
+        from = 0;
+    }
+    for (int i = from; i < cards_.size(); ++i) {
+        const int height = cardHeight(cards_[i]);
+        const QRect frame(0, y, width, height);
+        if (cards_[i]->geometry() != frame)
+            cards_[i]->setGeometry(frame);
+        y += height + spacing;
+    }
+    const int height = cards_.isEmpty() ? 0 : y - spacing;
+    if (column_->size() != QSize(width, height))
+        column_->resize(width, height);
+}
+
+void ClipList::dropSpares(const QSet<ClipCard*>& shown, const QList<ClipCard*>& before)
+{
+    if (pool_.size() <= shown.size() + spareCards)
+        return;
+    // Over the allowance, only the cards of this search and the one before stay.
+    const QSet<ClipCard*> kept(before.cbegin(), before.cend());
+    for (auto it = pool_.begin(); it != pool_.end();) {
+        ClipCard* card = it.value();
+        if (shown.contains(card) || kept.contains(card)) {
+            ++it;
+            continue;
+        }
+        // Later, not now: a card's own click may have led here.
+        card->deleteLater();
+        it = pool_.erase(it);
     }
 }
 
 void ClipList::buildThrough(int index)
 {
-    if (index < 0)
+    if (index < 0 || items_.isEmpty())
         return;
-    const qsizetype before = cards_.size();
+    const int before = int(cards_.size());
     buildMore(std::min(index, int(items_.size()) - 1), cap_);
-    if (cards_.size() != before && scroll_)
-        column_->adjustSize();
+    if (cards_.size() != before)
+        place(before);
 }
 
 void ClipList::buildNearTheEnd()
 {
-    if (!scroll_ || cards_.size() == items_.size())
+    if (!scrolls_ || cards_.size() == items_.size())
         return;
     const QScrollBar* bar = scroll_->verticalScrollBar();
     // Less than one list height left below the visible part: the next list height of cards.

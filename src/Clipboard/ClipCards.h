@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QUuid>
 #include <QWidget>
 
@@ -55,8 +56,16 @@ public:
 
     const ClipItemPtr& item() const { return item_; }
     bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
     bool isHovering() const { return hovering_; }
     void setHovering(bool hovering);
+    const std::optional<QuickPasteLabel>& quickPaste() const { return quickPaste_; }
+    void setQuickPaste(const std::optional<QuickPasteLabel>& quickPaste);
+    // The card's place in the column, under which its test frame is recorded; none while it
+    // waits unshown to be used again.
+    void setPosition(std::optional<int> position);
+    // Says the age anew: a card kept between showings would otherwise go on saying "now".
+    void refreshAge(const QDateTime& now);
     // The footer row's opacity: full while hovered or selected.
     double footerOpacity() const { return hovering_ || selected_ ? 1.0 : 0.65; }
     QString accessibleLabel() const;
@@ -86,50 +95,75 @@ private:
     ClipActions actions_;
     QWidget* content_ = nullptr;
     QWidget* footer_ = nullptr;
+    class QHBoxLayout* footerRow_ = nullptr;
+    QLabel* age_ = nullptr;
     CardButton* copy_ = nullptr;
     CardButton* save_ = nullptr;
     CardButton* delete_ = nullptr;
     QLabel* badge_ = nullptr;
     class FloatingTestFrame* saveFrame_ = nullptr;
+    class FloatingTestFrame* positionFrame_ = nullptr;
 };
 
+// The list keeps its cards between searches: a card whose item shows again is moved to its new
+// place and restyled where its selection or label differs, never made anew, so a search key or
+// a selection step costs the cards that change, not the whole column.
 class ClipList final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int spacing = 8;
     static constexpr int alwaysScrollsFrom = 7;
     static constexpr double noScreenCap = 558;
+    // Cards kept unshown for items that may show again (the last two searches' cards always).
+    static constexpr int spareCards = 100;
 
     // The tallest the list may be on a screen whose visible frame is `visibleHeight` high.
     static double heightCap(std::optional<double> visibleHeight);
 
-    ClipList(QList<ClipItemPtr> items, QHash<QUuid, QuickPasteLabel> quickPaste,
-             std::optional<int> selected, ClipActions actions, int width,
-             QWidget* parent = nullptr);
+    ClipList(ClipActions actions, int width, QWidget* parent = nullptr);
 
-    // The cards built so far, in the order of the items: a long history gets its cards as the
-    // scroll comes near the last one built, so a search keystroke builds only what shows.
+    // Shows `items` in this order from the top, the one at `selected` selected.
+    void setItems(QList<ClipItemPtr> items, const QHash<QUuid, QuickPasteLabel>& quickPaste,
+                  std::optional<int> selected);
+    void setQuickPaste(const QHash<QUuid, QuickPasteLabel>& quickPaste);
+    // Restyles the card that was selected and the one that is, and scrolls to the latter.
+    void setSelected(std::optional<int> selected);
+
+    // The cards shown so far, in the order of the items: a long history gets its cards as the
+    // scroll comes near the last one shown, so a search keystroke places only what shows.
     const QList<ClipCard*>& cards() const { return cards_; }
     int itemCount() const { return int(items_.size()); }
-    bool scrolls() const { return scroll_ != nullptr; }
+    bool scrolls() const { return scrolls_; }
     QScrollArea* scrollArea() const { return scroll_; }
     double cap() const { return cap_; }
-    // Builds the cards up to and including `index` and those that fill the height of the list
+    // Card widgets made since the list was: a search over items shown before makes none.
+    int cardsMade() const { return cardsMade_; }
+    // Shows the cards up to and including `index` and those that fill the height of the list
     // below it.
     void buildThrough(int index);
 
 private:
-    // Builds cards until those below `index` are at least `reach` points tall or none is left.
+    // Shows cards until those below `index` are at least `reach` points tall or none is left.
     void buildMore(int index, double reach);
     void buildNearTheEnd();
+    ClipCard* cardFor(int index);
+    int cardHeight(ClipCard* card) const;
+    // Puts the shown cards one below the other from `from` on and sizes the column.
+    void place(int from);
+    // Deletes spare cards beyond the allowance, but never those shown now or just before.
+    void dropSpares(const QSet<ClipCard*>& shown, const QList<ClipCard*>& before);
 
     QList<ClipItemPtr> items_;
     QHash<QUuid, QuickPasteLabel> quickPaste_;
     std::optional<int> selected_;
     ClipActions actions_;
+    int width_;
     QWidget* column_ = nullptr;
-    class QVBoxLayout* stack_ = nullptr;
     QList<ClipCard*> cards_;
+    // Every card alive, shown or spare, by its item.
+    QHash<const ClipItem*, ClipCard*> pool_;
     QScrollArea* scroll_ = nullptr;
+    bool scrolls_ = false;
     double cap_ = noScreenCap;
+    int cardsMade_ = 0;
 };

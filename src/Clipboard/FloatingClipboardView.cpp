@@ -35,11 +35,13 @@ KavoListCategory FloatingClipboardView::category(ClipKind kind)
 QList<ClipItemPtr> FloatingClipboardView::filtered(const QList<ClipItemPtr>& items,
                                                    KavoListCategory chosen, const QString& search)
 {
+    // Trimmed once, not once per item.
+    const QString query = ClipSearch::trimmedQuery(search);
     QList<ClipItemPtr> result;
     for (const ClipItemPtr& item : items) {
         if (chosen != KavoListCategory::all && category(item->kind()) != chosen)
             continue;
-        if (!ClipSearch::matches(item->text(), search))
+        if (!ClipSearch::matches(item->text(), query))
             continue;
         result.append(item);
     }
@@ -98,9 +100,17 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
     stack->addWidget(card_);
 
     floatingTestFrame(this, QStringLiteral("clipboard.composition"));
-    connect(&model_.container(), &ClipboardStore::itemsChanged, this,
-            &FloatingClipboardView::refresh);
-    connect(&model_, &ClipboardModel::changed, this, &FloatingClipboardView::refresh);
+    connect(&model_.container(), &ClipboardStore::itemsChanged, this, [this] {
+        labelsStale_ = true;
+        historyChanged();
+    });
+    connect(&model_, &ClipboardModel::changed, this, &FloatingClipboardView::historyChanged);
+    // A new copy changes which card the paste key pastes, once the content has been read.
+    connect(&model_, &ClipboardModel::clipboardGenerationChanged, this, [this] {
+        if (isVisible())
+            readClipboardLabels();
+    });
+    // A search or a kind shows other cards; nothing else changes.
     connect(&state_, &FloatingClipboardState::changed, this, [this] {
         setSelected(std::nullopt);
         refresh();
@@ -177,6 +187,39 @@ void FloatingClipboardView::refresh()
     rebuild_.request();
 }
 
+void FloatingClipboardView::historyChanged()
+{
+    historyStale_ = true;
+    refresh();
+}
+
+void FloatingClipboardView::readClipboardLabels()
+{
+    if (!services_.quickPasteLabels || readingLabels_)
+        return;
+    readingLabels_ = true;
+    // The content of another program's copy arrives off the main loop; until then the cards
+    // keep the labels they have.
+    QPointer<FloatingClipboardView> self(this);
+    model_.pasteboard().whenContentRead(clipboardReadMilliseconds, this, [self](bool) {
+        if (!self)
+            return;
+        self->readingLabels_ = false;
+        self->labelsStale_ = true;
+        self->updateLabels();
+    });
+}
+
+void FloatingClipboardView::updateLabels()
+{
+    if (!labelsStale_ || !services_.quickPasteLabels)
+        return;
+    labelsStale_ = false;
+    labels_ = services_.quickPasteLabels(model_.items());
+    if (list_)
+        list_->setQuickPaste(labels_);
+}
+
 void FloatingClipboardView::refreshNow()
 {
     const QList<ClipItemPtr>& items = model_.items();
@@ -186,37 +229,57 @@ void FloatingClipboardView::refreshNow()
             search_->setText(state_.search());
         search_->lineEdit()->setPlaceholderText(searchPrompt(state_.category()));
     }
-    if (capsules_) {
-        capsules_->setCounts(counts(items));
-        capsules_->setSelected(state_.category());
+    if (historyStale_) {
+        historyStale_ = false;
+        if (capsules_)
+            capsules_->setCounts(counts(items));
+        if (footerLabel_)
+            footerLabel_->setText(footerText(int(items.size()), model_.historyLimit()));
+        // The labels follow the history while the window shows; they read only what the
+        // clipboard's last reading left. A hidden window reads them when it shows.
+        if (isVisible())
+            updateLabels();
     }
-    if (footerLabel_)
-        footerLabel_->setText(footerText(int(items.size()), model_.historyLimit()));
-    rebuildList();
+    if (capsules_)
+        capsules_->setSelected(state_.category());
+    showCards();
 }
 
-void FloatingClipboardView::rebuildList()
+void FloatingClipboardView::showCards()
 {
     if (!listHolder_)
         return;
-    delete list_.data();
-    delete empty_.data();
-    if (filtered_.isEmpty()) {
-        empty_ = new QLabel(emptyText(model_.items().isEmpty()), listHolder_);
-        empty_->setAlignment(Qt::AlignCenter);
-        empty_->setMinimumHeight(60);
-        empty_->setForegroundRole(QPalette::PlaceholderText);
-        listHolder_->layout()->addWidget(empty_);
+    const QSize before = listHolder_->sizeHint();
+    const bool wasEmpty = empty_ && !empty_->isHidden();
+    const bool isEmpty = filtered_.isEmpty();
+    if (isEmpty) {
+        if (!empty_) {
+            empty_ = new QLabel(listHolder_);
+            empty_->setAlignment(Qt::AlignCenter);
+            empty_->setMinimumHeight(60);
+            empty_->setForegroundRole(QPalette::PlaceholderText);
+            listHolder_->layout()->addWidget(empty_);
+        }
+        empty_->setText(emptyText(model_.items().isEmpty()));
+        empty_->show();
+        if (list_)
+            list_->hide();
     } else {
-        QHash<QUuid, QuickPasteLabel> labels;
-        if (services_.quickPasteLabels)
-            labels = services_.quickPasteLabels(model_.items());
-        ClipActions actions{[this](const ClipItemPtr& item, bool paste) { use(item, paste); },
-                            [this](const ClipItemPtr& item) { save(item); },
-                            [this](const ClipItemPtr& item) { remove(item); }};
-        list_ = new ClipList(filtered_, labels, selected_, actions, width - 20, listHolder_);
-        listHolder_->layout()->addWidget(list_);
+        if (empty_)
+            empty_->hide();
+        if (!list_) {
+            ClipActions actions{[this](const ClipItemPtr& item, bool paste) { use(item, paste); },
+                                [this](const ClipItemPtr& item) { save(item); },
+                                [this](const ClipItemPtr& item) { remove(item); }};
+            list_ = new ClipList(actions, width - 20, listHolder_);
+            listHolder_->layout()->addWidget(list_);
+        }
+        list_->setItems(filtered_, labels_, selected_);
+        list_->show();
     }
+    // Only a change of the list's height moves the window's frame.
+    if (wasEmpty == isEmpty && listHolder_->sizeHint() == before)
+        return;
     listHolder_->adjustSize();
     if (card_)
         card_->adjustSize();
@@ -235,7 +298,9 @@ void FloatingClipboardView::moveSelection(int step)
     if (next == selected_)
         return;
     selected_ = next;
-    refresh();
+    // Two cards change their look; the rest stay as they are.
+    if (list_ && !filtered_.isEmpty())
+        list_->setSelected(selected_);
 }
 
 void FloatingClipboardView::useSelection()
@@ -296,6 +361,8 @@ void FloatingClipboardView::resizeEvent(QResizeEvent* event)
 void FloatingClipboardView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The clipboard is read once each time the window opens, never on a key.
+    readClipboardLabels();
     if (!focusedOnFirstShow_) {
         focusedOnFirstShow_ = true;
         QTimer::singleShot(focusDelayMilliseconds, this, &FloatingClipboardView::focusSearch);

@@ -51,6 +51,8 @@ class FloatingClipboardView final : public QWidget {
 public:
     static constexpr int width = 400;
     static constexpr int focusDelayMilliseconds = 60;
+    // How long the quick-paste labels wait for another program's copy to be read.
+    static constexpr int clipboardReadMilliseconds = 2000;
 
     static KavoListCategory category(ClipKind kind);
     // The shown items: the category's, then those whose text holds the trimmed search.
@@ -72,7 +74,7 @@ public:
     std::optional<int> selected() const { return selected_; }
     const std::optional<QString>& toast() const { return toast_->text(); }
     // The card column, null while the list is empty or locked.
-    ClipList* list() const { return list_; }
+    ClipList* list() const { return filtered_.isEmpty() ? nullptr : list_.data(); }
     QLabel* emptyLabel() const { return empty_; }
     QLabel* footerLabel() const { return footerLabel_; }
     FloatingSearchField* searchField() const { return search_; }
@@ -97,7 +99,12 @@ protected:
 private:
     QWidget* buildBody();
     void refresh();
-    void rebuildList();
+    // The history or the model's settings changed: the counts, the footer and the labels too.
+    void historyChanged();
+    void showCards();
+    // Asks for the clipboard's content, then labels the cards by it.
+    void readClipboardLabels();
+    void updateLabels();
     void setSelected(std::optional<int> selected);
 
     ClipboardModel& model_;
@@ -114,5 +121,9 @@ private:
     QPointer<QLabel> empty_;
     QPointer<QLabel> footerLabel_;
     bool focusedOnFirstShow_ = false;
+    QHash<QUuid, QuickPasteLabel> labels_;
+    bool historyStale_ = true;
+    bool labelsStale_ = true;
+    bool readingLabels_ = false;
     DeferredRebuild rebuild_{*this, [this] { refreshNow(); }};
 };

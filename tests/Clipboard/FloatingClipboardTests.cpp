@@ -273,6 +273,119 @@ TEST_F(FloatingClipboardTest, ALongHistoryBuildsItsCardsAsTheScrollNearsThem)
     EXPECT_TRUE(shown.list()->cards()[60]->isSelected());
 }
 
+TEST_F(FloatingClipboardTest, ASearchAndSelectionStepsKeepTheCardsAndReadNoClipboard)
+{
+    QList<ClipItemPtr> items;
+    for (int i = 0; i < 10; ++i)
+        items.append(ClipItem::makeText(
+            (i % 2 ? QStringLiteral("pear %1") : QStringLiteral("apple %1")).arg(i)));
+    insert(items);
+    int labelReads = 0;
+    FloatingClipboardServices services;
+    services.quickPasteLabels = [&labelReads](const QList<ClipItemPtr>& all) {
+        ++labelReads;
+        QHash<QUuid, QuickPasteLabel> labels;
+        labels.insert(all[0]->uuid(), QuickPasteLabel::commandV());
+        return labels;
+    };
+    auto& shown = makeView(services);
+    ClipList* list = shown.list();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->cards().size(), 10);
+    const QList<ClipCard*> all = list->cards();
+    const int made = list->cardsMade();
+    const int reads = labelReads;
+    EXPECT_GE(reads, 1) << "the clipboard is read when the window opens";
+
+    // Narrowing and widening again show the cards made before, each in its place.
+    for (const QString& search : {QStringLiteral("pear"), QStringLiteral("pear 7"), QString()}) {
+        SCOPED_TRACE(search.toStdString());
+        state->setSearch(search);
+        settle();
+        ASSERT_EQ(shown.list(), list);
+        ASSERT_EQ(list->cards().size(), shown.shown().size());
+        for (int i = 0; i < list->cards().size(); ++i) {
+            ClipCard* card = list->cards()[i];
+            EXPECT_EQ(card->item(), shown.shown()[i]);
+            EXPECT_TRUE(all.contains(card));
+            EXPECT_TRUE(card->isVisible());
+            // Each card's frame is recorded under its new place, the places top to bottom.
+            const auto frame =
+                FloatingTestFrames::frame(QStringLiteral("clipboard.card.") + QString::number(i));
+            ASSERT_TRUE(frame);
+            if (i + 1 < list->cards().size()) {
+                const auto next = FloatingTestFrames::frame(QStringLiteral("clipboard.card.") +
+                                                            QString::number(i + 1));
+                ASSERT_TRUE(next);
+                EXPECT_LT(frame->bottom(), next->top());
+            }
+        }
+        for (ClipCard* card : all)
+            EXPECT_EQ(card->isVisible(), list->cards().contains(card));
+        // The newest card keeps its label however often it comes back.
+        EXPECT_TRUE(all[0]->quickPaste());
+        EXPECT_EQ(list->cardsMade(), made);
+        EXPECT_EQ(labelReads, reads) << "a key reads no clipboard";
+    }
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("clipboard.card.10")));
+
+    // Up and Down restyle the card left and the card reached, and nothing is made anew.
+    QLineEdit* edit = shown.searchField()->lineEdit();
+    for (int step = 1; step <= 3; ++step) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(edit, &down);
+        for (int i = 0; i < all.size(); ++i)
+            EXPECT_EQ(list->cards()[i]->isSelected(), i == step - 1) << step << " " << i;
+    }
+    EXPECT_EQ(list->cards(), all);
+    EXPECT_EQ(list->cardsMade(), made);
+    EXPECT_EQ(labelReads, reads);
+
+    // A new copy and a new opening label the cards anew.
+    insert({ClipItem::makeText(QStringLiteral("quince"))});
+    settle();
+    EXPECT_GT(labelReads, reads);
+    ASSERT_TRUE(list->cards()[0]->quickPaste());
+    EXPECT_FALSE(list->cards()[1]->quickPaste()) << "the label left the card below";
+    const int afterCopy = labelReads;
+    shown.hide();
+    shown.show();
+    settle();
+    EXPECT_EQ(labelReads, afterCopy + 1);
+}
+
+TEST_F(FloatingClipboardTest, ACardLaysOutOnlyTheStartOfALongText)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype shownLength;
+    };
+    const QString line = QStringLiteral("the quick brown fox jumps over the lazy dog ");
+    QString manyLines;
+    for (int i = 0; i < 20; ++i)
+        manyLines += QStringLiteral("line %1\n").arg(i, 2, 10, QChar(u'0'));
+    const Case cases[] = {
+        {"one line of 5 MB", line.repeated(5'000'000 / line.size()), ClipText::displayCharacters},
+        {"twenty short lines", manyLines, 8 * 8 - 1},
+        {"a short text", QStringLiteral("short"), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->clearHistory();
+        insert({ClipItem::makeText(c.text)});
+        auto& shown = makeView();
+        ASSERT_NE(shown.list(), nullptr);
+        ClipCard* card = shown.list()->cards()[0];
+        auto* label = qobject_cast<QLabel*>(card->content());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().size(), c.shownLength);
+        EXPECT_TRUE(c.text.startsWith(label->text()));
+        EXPECT_EQ(card->accessibleName(), ClipText::displayPrefix(c.text));
+        EXPECT_LE(card->accessibleName().size(), ClipText::displayCharacters);
+    }
+}
+
 TEST_F(FloatingClipboardTest, KeysMoveTheSelectionAndReturnUsesIt)
 {
     insert({ClipItem::makeText(QStringLiteral("first")),
