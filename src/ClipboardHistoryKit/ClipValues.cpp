@@ -188,6 +188,44 @@ QString displayName(ClipboardHistoryLimit limit)
 
 } // namespace ClipboardHistoryLimits
 
+namespace ClipText {
+
+QString displayPrefix(const QString& text, qsizetype characters, int lines)
+{
+    if (characters <= 0 || lines <= 0)
+        return {};
+    qsizetype cut = std::min(text.size(), characters);
+    // The break that ends the last line allowed, when it comes before the character cut.
+    qsizetype from = 0;
+    for (int line = 0; line < lines; ++line) {
+        const qsizetype end = text.indexOf(u'\n', from);
+        if (end < 0 || end >= cut)
+            break;
+        if (line == lines - 1)
+            cut = end;
+        from = end + 1;
+    }
+    if (cut == text.size())
+        return text;
+    if (cut < characters)
+        return text.left(cut);
+    // Cut at a character boundary: look only a little past the cut, enough for any cluster a
+    // card shows (an emoji sequence, a letter with its marks).
+    constexpr qsizetype lookAhead = 64;
+    const QStringView window = QStringView(text).left(std::min(text.size(), cut + lookAhead));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window.data(), window.size());
+    finder.setPosition(cut);
+    // A "character" longer than the whole prefix (a letter under thousands of marks) is cut
+    // inside rather than shown as nothing.
+    if (!finder.isAtBoundary()) {
+        if (const qsizetype previous = finder.toPreviousBoundary(); previous > 0)
+            cut = previous;
+    }
+    return text.left(cut);
+}
+
+} // namespace ClipText
+
 namespace ClipPreview {
 
 QString line(const QString& text, int limit)

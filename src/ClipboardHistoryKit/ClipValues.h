@@ -102,6 +102,18 @@ std::optional<ClipboardHistoryLimit> fromRawValue(qint64 raw);
 QString displayName(ClipboardHistoryLimit limit);
 } // namespace ClipboardHistoryLimits
 
+// The start of a text that a card, a row or an assistive tool is given: however long a copy
+// is, what is laid out stays small. At most `lines` lines (the line break that ends the last
+// one is dropped) and `characters` UTF-16 units, cut between whole user-perceived characters;
+// only that far into the text is read. No mark is added: the caller knows whether it cut
+// (the answer is shorter than the text).
+namespace ClipText {
+inline constexpr qsizetype displayCharacters = 2000;
+inline constexpr int displayLines = 8;
+QString displayPrefix(const QString& text, qsizetype characters = displayCharacters,
+                      int lines = displayLines);
+} // namespace ClipText
+
 namespace ClipPreview {
 // The text on one line: white space runs become one space, "Empty" for no visible text, cut
 // after `limit` user-perceived characters with "…".

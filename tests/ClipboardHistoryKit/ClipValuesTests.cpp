@@ -35,6 +35,43 @@ TEST(ClipPreview, LineJoinsWordsAndCutsBetweenWholeCharacters)
     }
 }
 
+TEST(ClipText, DisplayPrefixKeepsWholeLinesAndCharactersUpToItsBounds)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype characters;
+        int lines;
+        QString expected;
+    };
+    const QString family = QString::fromUtf8("👨‍👩‍👧"); // eight UTF-16 units
+    const QString ten = QStringLiteral("0123456789");
+    const Case cases[] = {
+        {"short text whole", "Hello\nworld", 2000, 8, "Hello\nworld"},
+        {"empty", "", 2000, 8, ""},
+        {"lines past the last dropped", "a\nb\nc\nd", 100, 2, "a\nb"},
+        {"exactly the lines", "a\nb", 100, 2, "a\nb"},
+        {"trailing break kept within the lines", "a\n", 100, 2, "a\n"},
+        {"empty lines count", "\n\n\nx", 100, 2, "\n"},
+        {"long line cut at the characters", ten + ten, 15, 8, ten + "01234"},
+        {"characters cut before the line bound", ten + "\n" + ten, 5, 8, "01234"},
+        {"line bound before the characters", ten + "\n" + ten + "\n" + ten, 100, 2,
+         ten + "\n" + ten},
+        {"no emoji split", "ab" + family, 5, 8, "ab"},
+        {"whole emoji at the bound", "ab" + family + "c", 10, 8, "ab" + family},
+        {"no pair split", QString::fromUtf8("a😀b"), 2, 8, "a"},
+        {"one cluster longer than the bound", "a" + QString(40, QChar(0x0301)), 10, 8,
+         "a" + QString(9, QChar(0x0301))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClipText::displayPrefix(c.text, c.characters, c.lines), c.expected);
+    }
+    // The default bounds, on a single line far past them.
+    const QString huge(5'000'000, u'x');
+    EXPECT_EQ(ClipText::displayPrefix(huge).size(), ClipText::displayCharacters);
+}
+
 TEST(RichTextFormats, DetectAgreesWithThePlatformReader)
 {
     struct Case {
