@@ -2,21 +2,28 @@
 
 #include "Clipboard/ClipCards.h"
 #include "Clipboard/ClipboardModel.h"
+#include "Clipboard/RichClipPreview.h"
 #include "Floating/Look/PanelDecoration.h"
+#include "Floating/Pieces/ContentPreviewCache.h"
+#include "Floating/Pieces/FloatingContentPreview.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
 #include <QButtonGroup>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +36,29 @@ QFrame* divider(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+// The thumbnail cut to a square (aspect kept) with rounded corners, drawn at the thumbnail's
+// own resolution so it stays sharp on a dense screen.
+QPixmap roundedSquare(const QImage& image)
+{
+    const int pixels = ClipRow::thumbnailPixels;
+    const QImage scaled =
+        image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal radius = 4.0 * pixels / ClipRow::thumbnailSide;
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, pixels, pixels), radius, radius);
+        painter.setClipPath(clip);
+        painter.drawImage(
+            QPointF((pixels - scaled.width()) / 2.0, (pixels - scaled.height()) / 2.0), scaled);
+    }
+    pixmap.setDevicePixelRatio(qreal(pixels) / ClipRow::thumbnailSide);
+    return pixmap;
 }
 
 } // namespace
@@ -44,7 +74,18 @@ QString ClipRow::title(const ClipItem& item)
     case ClipKind::richText:
         break;
     }
-    return ClipPreview::line(item.text(), 120);
+    return ClipPreview::line(shownText(item.text()), titleLimit);
+}
+
+QString ClipRow::shownText(const QString& text)
+{
+    // The title puts every line on one, so it is bounded by characters: a list of short lines
+    // still fills the title.
+    const QString prefix = ClipText::displayPrefix(text, ClipText::displayCharacters, titleLimit);
+    if (prefix.size() == text.size())
+        return text;
+    // The cut stays visible even when the start of the text is mostly white space.
+    return prefix + QString(QChar(0x2026));
 }
 
 bool ClipRow::isOverSyncLimit(const ClipItem& item, qint64 maxSyncMB)
@@ -68,24 +109,20 @@ ClipRow::ClipRow(ClipItemPtr item, ClipboardModel& model,
     }
     if (item_->kind() == ClipKind::image || item_->kind() == ClipKind::gif) {
         if (const auto data = item_->imageData()) {
-            const QImage image = QImage::fromData(*data);
-            if (!image.isNull()) {
-                auto* thumb = new QLabel(this);
-                thumb->setFixedSize(28, 28);
-                thumb->setPixmap(QPixmap::fromImage(image.scaled(
-                    28, 28, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
-                row->addWidget(thumb);
+            // Decoded once at the row's size and cached: rebuilding the list decodes nothing
+            // again, and a huge picture is never decoded whole.
+            if (const auto thumb = ContentPreviewCache::thumbnail(
+                    *data, ClipCardTexts::uuidString(item_->uuid()), thumbnailPixels)) {
+                thumbnail_ = new QLabel(this);
+                thumbnail_->setFixedSize(thumbnailSide, thumbnailSide);
+                thumbnail_->setPixmap(roundedSquare(thumb->image));
+                row->addWidget(thumbnail_);
             }
         }
     }
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    title_ = new QLabel(title(*item_), this);
-    title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
-    const int lines = item_->kind() == ClipKind::richText ? 2 : 3;
-    title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * lines + 2);
-    column->addWidget(title_);
+    column->addWidget(makeTitle());
     auto* detail = new QHBoxLayout;
     detail->setSpacing(4);
     auto* age =
@@ -103,6 +140,46 @@ ClipRow::ClipRow(ClipItemPtr item, ClipboardModel& model,
     detail->addStretch(1);
     column->addLayout(detail);
     row->addLayout(column, 1);
+    setAccessibleName(title(*item_));
+}
+
+QWidget* ClipRow::makeTitle()
+{
+    if (item_->kind() == ClipKind::richText) {
+        if (const auto rich = item_->richTextData()) {
+            const double bodySize = QFontInfo(font()).pointSizeF();
+            const auto preview = RichClipPreview::attributed(
+                *rich, ClipCardTexts::uuidString(item_->uuid()), bodySize);
+            // A copy of only white space reads as an empty preview: the plain title ("Empty")
+            // says more than a blank row.
+            if (preview && !preview->isEmpty()) {
+                richTitle_ = new RichTextPreview(*preview, richTitleLines, this);
+                return richTitle_;
+            }
+        }
+    }
+    title_ = new QLabel(title(*item_), this);
+    title_->setTextFormat(Qt::PlainText);
+    title_->setWordWrap(true);
+    const bool rich = item_->kind() == ClipKind::richText;
+    const int lines = rich ? plainRichTitleLines : textTitleLines;
+    title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * lines + 2);
+    if (!rich)
+        return title_;
+    // Rich text that could not be read: its plain text beside the text-format symbol.
+    auto* holder = new QWidget(this);
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    auto* symbol = new QLabel(holder);
+    const int side = title_->fontMetrics().height();
+    symbol->setPixmap(Platform::symbolPixmap(QStringLiteral("textformat"), QSize(side, side),
+                                             palette().color(QPalette::WindowText)));
+    symbol->setAlignment(Qt::AlignTop);
+    line->addWidget(symbol);
+    title_->setParent(holder);
+    line->addWidget(title_, 1);
+    return holder;
 }
 
 void ClipRow::mousePressEvent(QMouseEvent* event)
@@ -233,11 +310,34 @@ QAbstractButton* ClipboardListView::filterButton(ClipFilter filter) const
 
 void ClipboardListView::refresh()
 {
+    // A hidden list builds nothing: a history that changes all day while the panel is closed
+    // costs one rebuild when it opens.
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
     rebuild_.request();
+}
+
+void ClipboardListView::refreshIfShown()
+{
+    if (isVisible())
+        refreshNow();
+    else
+        stale_ = true;
+}
+
+void ClipboardListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (stale_)
+        refreshNow();
 }
 
 void ClipboardListView::refreshNow()
 {
+    stale_ = false;
+    ++rebuilds_;
     const ClipFilter filter = model_.sidebar().value_or(ClipFilter::all);
     if (QAbstractButton* button = filterButton(filter))
         button->setChecked(true);

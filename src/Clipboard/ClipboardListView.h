@@ -16,22 +16,37 @@ class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QVBoxLayout;
+class RichTextPreview;
 
 // `ClipRow`: one history item in the clipboard list: a pin for a pinned item, a thumbnail for
-// an image, the title and its age ("Not synced" when it is over the sync limit). A click
-// chooses it; the context menu pins, copies or deletes it.
+// an image, the title and its age ("Not synced" when it is over the sync limit). A rich-text
+// item is titled with its own styled text where it reads, else with its plain text beside the
+// text-format symbol. A click chooses it; the context menu pins, copies or deletes it.
 class ClipRow final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int titleLimit = 120;
+    static constexpr int textTitleLines = 3;
+    static constexpr int richTitleLines = 4;
+    static constexpr int plainRichTitleLines = 2;
+    static constexpr int thumbnailSide = 28;
+    // Thumbnails are decoded at twice their side in points, sharp on a dense screen.
+    static constexpr int thumbnailPixels = 2 * thumbnailSide;
     // The title of an item: its text on one line (at most 120 characters), "Image" or "GIF".
     static QString title(const ClipItem& item);
+    // The start of a text a row shows (a copy of megabytes costs no more to show than its
+    // start), never splitting a character; a cut text ends in "…".
+    static QString shownText(const QString& text);
     // Larger than the sync limit: more than `maxSyncMB` decimal megabytes.
     static bool isOverSyncLimit(const ClipItem& item, qint64 maxSyncMB);
 
     ClipRow(ClipItemPtr item, ClipboardModel& model,
             std::function<void(const ClipItemPtr&, bool paste)> choose, QWidget* parent = nullptr);
     const ClipItemPtr& item() const { return item_; }
+    // The plain title; null when the rich title shows instead.
     QLabel* titleLabel() const { return title_; }
+    RichTextPreview* richTitle() const { return richTitle_; }
+    QLabel* thumbnail() const { return thumbnail_; }
     QLabel* notSyncedLabel() const { return notSynced_; }
 
 protected:
@@ -40,10 +55,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QWidget* makeTitle();
+
     ClipItemPtr item_;
     ClipboardModel& model_;
     std::function<void(const ClipItemPtr&, bool paste)> choose_;
     QLabel* title_ = nullptr;
+    RichTextPreview* richTitle_ = nullptr;
+    QLabel* thumbnail_ = nullptr;
     QLabel* notSynced_ = nullptr;
 };
 
@@ -83,11 +102,18 @@ public:
     QLabel* emptyDescription() const { return emptyDescription_; }
     QLabel* countLabel() const { return count_; }
     QAbstractButton* filterButton(ClipFilter filter) const;
-    // Rebuilds at once (changes otherwise rebuild on the next turn).
+    // Rebuilds at once (changes otherwise rebuild on the next turn while the view is shown,
+    // or when it is shown next).
     void refreshNow();
+    // Rebuilds since the view was made, the first one included.
+    int rebuilds() const { return rebuilds_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
+    void refreshIfShown();
 
     ClipboardModel& model_;
     Actions actions_;
@@ -99,5 +125,8 @@ private:
     QPointer<QLabel> emptyTitle_;
     QPointer<QLabel> emptyDescription_;
     QLabel* count_ = nullptr;
-    DeferredRebuild rebuild_{*this, [this] { refreshNow(); }};
+    int rebuilds_ = 0;
+    // Changes that came while the view was hidden: the rows are rebuilt when it shows.
+    bool stale_ = false;
+    DeferredRebuild rebuild_{*this, [this] { refreshIfShown(); }};
 };

@@ -1,9 +1,13 @@
 #include "ClipboardFixture.h"
 
 #include "Clipboard/ClipboardListView.h"
+#include "Floating/Pieces/ContentPreviewCache.h"
+#include "Floating/Pieces/FloatingContentPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -50,6 +54,17 @@ protected:
     bool hints = true;
     bool settingsOpenedAfterHide = false;
 };
+
+QByteArray pngBytes(const QSize& size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 } // namespace
 
@@ -118,4 +133,86 @@ TEST_F(ClipboardListViewTest, RowTitlesAndTheSyncLimit)
 
     EXPECT_FALSE(ClipRow::isOverSyncLimit(*ClipItem::makeText(QString(1'000'000, u'a')), 1));
     EXPECT_TRUE(ClipRow::isOverSyncLimit(*ClipItem::makeText(QString(1'000'001, u'a')), 1));
+}
+
+TEST_F(ClipboardListViewTest, RichItemsAreTitledWithTheirStyledTextOrElseTheirPlainLine)
+{
+    model->recordClip(ClipPayload::richText("{\\rtf1\\ansi \\b Styled\\b0  title\\par\\par}",
+                                            QStringLiteral("Styled title")),
+                      false);
+    later(1);
+    model->recordClip(
+        ClipPayload::richText(QByteArray(300, '{') + "\\rtf1 unreadable", QStringLiteral("plain")),
+        false);
+    later(1);
+    model->recordClip(ClipPayload::richText("{\\rtf1\\ansi \\par }", QStringLiteral(" \n")), false);
+    auto& list = makeView();
+    ASSERT_EQ(list.rows().size(), 3);
+
+    // Only white space: the plain title says "Empty" rather than showing a blank row.
+    EXPECT_EQ(list.rows()[0]->richTitle(), nullptr);
+    ASSERT_NE(list.rows()[0]->titleLabel(), nullptr);
+    EXPECT_EQ(list.rows()[0]->titleLabel()->text(), QStringLiteral("Empty"));
+
+    EXPECT_EQ(list.rows()[1]->richTitle(), nullptr);
+    ASSERT_NE(list.rows()[1]->titleLabel(), nullptr);
+    EXPECT_EQ(list.rows()[1]->titleLabel()->text(), QStringLiteral("plain"));
+
+    const ClipRow* styled = list.rows()[2];
+    EXPECT_EQ(styled->titleLabel(), nullptr);
+    ASSERT_NE(styled->richTitle(), nullptr);
+    EXPECT_EQ(styled->richTitle()->maxLines(), ClipRow::richTitleLines);
+    EXPECT_EQ(styled->accessibleName(), QStringLiteral("Styled title"));
+}
+
+TEST_F(ClipboardListViewTest, AHiddenListRebuildsAndDecodesNothingUntilItIsShown)
+{
+    model->recordClip(ClipPayload::image(pngBytes(QSize(400, 300), Qt::red)), false);
+    auto& list = makeView();
+    ASSERT_EQ(list.rows().size(), 1);
+    ASSERT_NE(list.rows()[0]->thumbnail(), nullptr);
+    const int builds = list.rebuilds();
+    const qint64 decodes = ContentPreviewCache::thumbnailDecodes();
+
+    later(1);
+    model->recordClip(ClipPayload::image(pngBytes(QSize(300, 400), Qt::blue)), false);
+    later(1);
+    model->recordClip(ClipPayload::text(QStringLiteral("while hidden")), false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.rebuilds(), builds);
+    EXPECT_EQ(ContentPreviewCache::thumbnailDecodes(), decodes);
+    EXPECT_EQ(list.rows().size(), 1);
+
+    list.show();
+    EXPECT_EQ(list.rebuilds(), builds + 1);
+    ASSERT_EQ(list.rows().size(), 3);
+    EXPECT_EQ(list.rows()[0]->titleLabel()->text(), QStringLiteral("while hidden"));
+    // Only the new picture is decoded; the first comes from the cache.
+    EXPECT_EQ(ContentPreviewCache::thumbnailDecodes(), decodes + 1);
+
+    // While shown, changes rebuild on the next turn.
+    later(1);
+    model->recordClip(ClipPayload::text(QStringLiteral("while shown")), false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.rebuilds(), builds + 2);
+    EXPECT_EQ(ContentPreviewCache::thumbnailDecodes(), decodes + 1);
+
+    list.hide();
+    model->clearHistory();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.rebuilds(), builds + 2);
+}
+
+TEST_F(ClipboardListViewTest, RowsLookOnlyAtTheStartOfALongText)
+{
+    const QString huge = QString(ClipText::displayCharacters * 50, u' ') + QStringLiteral("end");
+    EXPECT_EQ(ClipRow::shownText(huge).size(), ClipText::displayCharacters + 1);
+    // The cut shows even though the start holds nothing but spaces.
+    EXPECT_EQ(ClipRow::title(*ClipItem::makeText(huge)), QString(QChar(0x2026)));
+
+    // Lines become one line in the title, so a list of short lines still fills it.
+    QString words;
+    for (int i = 0; i < 200; ++i)
+        words += QStringLiteral("w\n");
+    EXPECT_EQ(ClipRow::title(*ClipItem::makeText(words)).size(), ClipRow::titleLimit + 1);
 }
