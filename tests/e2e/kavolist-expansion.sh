@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Text expansion at typing speed: the shipping app in a scratch home (its first run puts in the
 # examples "omw" for "On my way!" and "brb" for "Be right back!"), another application's text
-# window, and a table of key sequences typed with xdotool at 20, 40 and 80 ms per key, three
-# times each, then again with Caps Lock on. Every run must end with exactly the expected text:
+# window, and a table of key sequences typed with xdotool at 20, 40 and 80 ms per key (five
+# times each at the fast speeds, where keys come while a snippet goes in, three at 80 ms), then
+# again with Caps Lock on. Every run must end with exactly the expected text:
 # keys typed while a snippet goes in are neither lost nor moved, and Shift or Caps Lock never
 # change the snippet.
 set -u
@@ -29,22 +30,24 @@ clear_text() {
   wait_until 10 bash -c '! grep -q "^TEXT " "$0" || [ "$(grep "^TEXT " "$0" | tail -n1)" = "TEXT " ]' "$scratch/target"
 }
 
-# Each case: the keys as xdotool commands after "--delay MS" is put in, the expected text
-# without and with Caps Lock, and how many snippets go in.
+# Each case: the keys as one xdotool command after "--delay MS" is put in, the expected text
+# without and with Caps Lock, and how many snippets go in. "type" takes every word after it
+# as text to type, so a sequence with BackSpace names each key to "key" instead.
 cases=(
   "two spaces|type DELAY 'omw  '|On my way!  |On my way!  |1"
   "a sentence|type DELAY 'Hi  omw.brb!'|Hi  On my way!.Be right back!!|hI  On my way!.Be right back!!|2"
   "twice|type DELAY 'omw omw '|On my way! On my way! |On my way! On my way! |2"
-  "BackSpace correction|type DELAY omx key DELAY BackSpace type DELAY 'w '|On my way! |On my way! |1"
+  "BackSpace correction|key DELAY o m x BackSpace w space|On my way! |On my way! |1"
   "Return as the trigger|type DELAY 'omw
 brb '|On my way!⏎Be right back! |On my way!⏎Be right back! |2"
   "only ends in a shortcut|type DELAY 'xomw '|xomw |XOMW |0"
 )
-runs=3
 wrong=0
 for caps in off on; do
   if [ "$caps" = on ]; then xdotool key Caps_Lock; fi
   for delay in 20 40 80; do
+    runs=5
+    [ "$delay" -ge 80 ] && runs=3
     for case in "${cases[@]}"; do
       # Fields taken apart by hand: the Return case holds a line break.
       name=${case%%|*}; rest=${case#*|}; keys=${rest%%|*}; rest=${rest#*|}

@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <bitset>
+#include <optional>
 
 namespace Platform::linux_backend::xtest {
 
@@ -71,21 +72,59 @@ std::bitset<256> keysDown(Display* display)
 
 // The modifier keys held now (lock keys left out: letting go of them changes nothing, pressing
 // them again would).
-QList<KeyCode> heldModifierKeys(Display* display)
+QList<KeyCode> heldModifierKeys(Display* display, const XModifierKeymap* map,
+                                const std::bitset<256>& down)
 {
     QList<KeyCode> held;
-    XModifierKeymap* map = XGetModifierMapping(display);
     if (!map)
         return held;
-    const auto down = keysDown(display);
     for (int i = 0; i < 8 * map->max_keypermod; ++i) {
         const KeyCode code = map->modifiermap[i];
         if (code && down.test(code) && !held.contains(code) &&
             !isLockKey(XkbKeycodeToKeysym(display, code, 0, 0)))
             held << code;
     }
-    XFreeModifiermap(map);
     return held;
+}
+
+// The ModN mask that carries one of `keysyms` in `map`; `fallback` when none does.
+unsigned int maskIn(Display* display, const XModifierKeymap* map,
+                    std::initializer_list<unsigned long> keysyms, unsigned int fallback)
+{
+    if (!map)
+        return fallback;
+    for (int modifier = Mod1MapIndex; modifier <= Mod5MapIndex; ++modifier) {
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            const KeyCode code = map->modifiermap[modifier * map->max_keypermod + k];
+            if (!code)
+                continue;
+            for (unsigned long sym : keysyms) {
+                if (XkbKeycodeToKeysym(display, code, 0, 0) == sym)
+                    return 1u << modifier;
+            }
+        }
+    }
+    return fallback;
+}
+
+// Keycodes without any keysym, highest first: they serve as spare keys.
+QList<KeyCode> emptyKeycodes(Display* display, int minCode, int maxCode)
+{
+    QList<KeyCode> spare;
+    int perCode = 0;
+    KeySym* mapping = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode),
+                                          maxCode - minCode + 1, &perCode);
+    if (!mapping)
+        return spare;
+    for (int code = maxCode; code >= minCode; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode && empty; ++i)
+            empty = mapping[(code - minCode) * perCode + i] == NoSymbol;
+        if (empty)
+            spare << static_cast<KeyCode>(code);
+    }
+    XFree(mapping);
+    return spare;
 }
 
 void press(Display* display, KeyCode code, Typing& typing)
@@ -101,22 +140,10 @@ unsigned int modifierMask(Display* display, std::initializer_list<unsigned long>
                           unsigned int fallback)
 {
     XModifierKeymap* map = XGetModifierMapping(display);
-    if (!map)
-        return fallback;
-    unsigned int mask = 0;
-    for (int modifier = Mod1MapIndex; modifier <= Mod5MapIndex && !mask; ++modifier) {
-        for (int k = 0; k < map->max_keypermod; ++k) {
-            const KeyCode code = map->modifiermap[modifier * map->max_keypermod + k];
-            if (!code)
-                continue;
-            for (unsigned long sym : keysyms) {
-                if (XkbKeycodeToKeysym(display, code, 0, 0) == sym)
-                    mask = 1u << modifier;
-            }
-        }
-    }
-    XFreeModifiermap(map);
-    return mask ? mask : fallback;
+    const unsigned int mask = maskIn(display, map, keysyms, fallback);
+    if (map)
+        XFreeModifiermap(map);
+    return mask;
 }
 
 Typing type(Display* display, int erase, const QString& text)
@@ -133,19 +160,32 @@ Typing type(Display* display, int erase, const QString& text)
         XkbLatchModifiers(display, XkbUseCoreKbd, latched, 0);
     if (locked)
         XkbLockModifiers(display, XkbUseCoreKbd, locked, 0);
+    // The modifier map and the keys down are read once for the whole replacement: each read is
+    // a round trip, and the server is ours until the keys are out.
+    XModifierKeymap* map = XGetModifierMapping(display);
+    const auto downNow = keysDown(display);
+    const QList<KeyCode> held = heldModifierKeys(display, map, downNow);
+    const unsigned int chords = ControlMask |
+                                maskIn(display, map, {XK_Alt_L, XK_Alt_R, XK_Meta_L}, Mod1Mask) |
+                                maskIn(display, map, {XK_Super_L, XK_Super_R}, Mod4Mask);
+    if (map)
+        XFreeModifiermap(map);
     // A held modifier that XTEST pressed (another program typing, a Shift of the user's own
     // XTEST keys) lets go for our keys and is pressed again after them; one held on a real
     // keyboard stays, and the characters are picked with it in mind.
-    const QList<KeyCode> held = heldModifierKeys(display);
     for (KeyCode code : held)
         XTestFakeKeyEvent(display, code, False, CurrentTime);
-    XkbStateRec during{};
-    XkbGetState(display, XkbUseCoreKbd, &during);
-    const auto stillDown = keysDown(display);
+    // Setting the locks and latches aside leaves the held modifiers and the group alone, so
+    // without a held modifier let go the state is the one read first.
+    XkbStateRec during = before;
     QList<KeyCode> pressAgain;
-    for (KeyCode code : held) {
-        if (!stillDown.test(code))
-            pressAgain << code;
+    if (!held.isEmpty()) {
+        XkbGetState(display, XkbUseCoreKbd, &during);
+        const auto stillDown = keysDown(display);
+        for (KeyCode code : held) {
+            if (!stillDown.test(code))
+                pressAgain << code;
+        }
     }
     const auto putBack = [&] {
         for (KeyCode code : pressAgain) {
@@ -159,9 +199,6 @@ Typing type(Display* display, int erase, const QString& text)
         XFlush(display);
     };
 
-    const unsigned int chords = ControlMask |
-                                modifierMask(display, {XK_Alt_L, XK_Alt_R, XK_Meta_L}, Mod1Mask) |
-                                modifierMask(display, {XK_Super_L, XK_Super_R}, Mod4Mask);
     const unsigned int depressed = during.base_mods;
     if (depressed & chords) {
         putBack();
@@ -176,22 +213,8 @@ Typing type(Display* display, int erase, const QString& text)
     int minCode = 0;
     int maxCode = 0;
     XDisplayKeycodes(display, &minCode, &maxCode);
-    // Keycodes without any keysym serve as spare keys.
-    int perCode = 0;
-    KeySym* mapping = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode),
-                                          maxCode - minCode + 1, &perCode);
-    QList<KeyCode> spare;
-    if (mapping) {
-        for (int code = maxCode; code >= minCode; --code) {
-            bool empty = true;
-            for (int i = 0; i < perCode && empty; ++i)
-                empty = mapping[(code - minCode) * perCode + i] == NoSymbol;
-            if (empty)
-                spare << static_cast<KeyCode>(code);
-        }
-        XFree(mapping);
-    }
-
+    // Spare keys are looked for only when a character needs one.
+    std::optional<QList<KeyCode>> spare;
     QList<KeyPlace> places;
     QHash<KeySym, KeyCode> borrowed;
     for (char32_t character : text.toUcs4()) {
@@ -200,9 +223,11 @@ Typing type(Display* display, int erase, const QString& text)
             spareOnly ? KeyPlace{} : placeOf(display, sym, group, minCode, maxCode, shiftHeld);
         if (!place.code) {
             if (!borrowed.contains(sym)) {
-                if (spare.isEmpty())
+                if (!spare)
+                    spare = emptyKeycodes(display, minCode, maxCode);
+                if (spare->isEmpty())
                     continue; // no key left to carry it: the character is left out
-                const KeyCode code = spare.takeFirst();
+                const KeyCode code = spare->takeFirst();
                 KeySym syms[2] = {sym, sym};
                 XChangeKeyboardMapping(display, code, 2, syms, 1);
                 borrowed.insert(sym, code);
@@ -217,8 +242,8 @@ Typing type(Display* display, int erase, const QString& text)
     const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
     // A key still held down (most often the space that ended the abbreviation) would take our
     // press of it for a repeat, and its character would be lost: it is let go first. Its own
-    // release comes later and finds it up, which the server passes over.
-    const auto downNow = keysDown(display);
+    // release comes later and finds it up, which the server passes over. The held modifiers
+    // let go above are left out here.
     QList<KeyCode> letGo;
     const auto release = [&](KeyCode code) {
         if (code && downNow.test(code) && !held.contains(code) && code != shiftKey &&
