@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -53,6 +54,17 @@ inline void writeSingleEvents(const QString& folder, int count)
         const QByteArray uid = QByteArray("e") + name;
         writeFile(QFile::decodeName(prefix + name + ".ics"), eventFile(uid, start, {}));
     }
+}
+
+// An isolated store whose calendar holds 100,000 single events, written once per run.
+inline const QString& hundredThousandFilesStore()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        writeSingleEvents(dir.filePath(QStringLiteral("Calendars/work")), 100000);
+        return dir.path();
+    }();
+    return path;
 }
 
 } // namespace BenchCalendars

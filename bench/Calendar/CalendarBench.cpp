@@ -161,30 +161,16 @@ void showAfterTheReads(benchmark::State& state, const QString& storeFolder)
     Platform::uninstall();
 }
 
-// One folder of each kind for the whole run: the large one takes a while to write.
+// The 50 events and the endless series, written once per run.
 const QString& endlessSeriesStore()
 {
     static QTemporaryDir dir;
-    static const bool written = [] {
+    static const QString path = [] {
         const QString work = dir.filePath(QStringLiteral("Calendars/work"));
         writeCalendar(work);
         BenchCalendars::writeEndlessSeries(work);
-        return true;
+        return dir.path();
     }();
-    (void)written;
-    static const QString path = dir.path();
-    return path;
-}
-
-const QString& hundredThousandFilesStore()
-{
-    static QTemporaryDir dir;
-    static const bool written = [] {
-        BenchCalendars::writeSingleEvents(dir.filePath(QStringLiteral("Calendars/work")), 100000);
-        return true;
-    }();
-    (void)written;
-    static const QString path = dir.path();
     return path;
 }
 
@@ -199,7 +185,7 @@ BENCHMARK(LaunchOverAnEndlessEverySecondSeries)
 
 void LaunchOverAHundredThousandFiles(benchmark::State& state)
 {
-    launchAndShow(state, hundredThousandFilesStore());
+    launchAndShow(state, BenchCalendars::hundredThousandFilesStore());
 }
 BENCHMARK(LaunchOverAHundredThousandFiles)
     ->Unit(benchmark::kMillisecond)
@@ -208,7 +194,7 @@ BENCHMARK(LaunchOverAHundredThousandFiles)
 
 void FirstShowAfterAHundredThousandFilesLanded(benchmark::State& state)
 {
-    showAfterTheReads(state, hundredThousandFilesStore());
+    showAfterTheReads(state, BenchCalendars::hundredThousandFilesStore());
 }
 BENCHMARK(FirstShowAfterAHundredThousandFilesLanded)
     ->Unit(benchmark::kMillisecond)

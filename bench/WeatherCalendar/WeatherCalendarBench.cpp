@@ -209,28 +209,14 @@ void showAfterTheReads(benchmark::State& state, const QString& storeFolder)
     }
 }
 
-// One folder of each kind for the whole run: the large one takes a while to write.
+// The endless series alone, written once per run.
 const QString& endlessSeriesStore()
 {
     static QTemporaryDir dir;
-    static const bool written = [] {
+    static const QString path = [] {
         BenchCalendars::writeEndlessSeries(dir.filePath(QStringLiteral("Calendars/work")));
-        return true;
+        return dir.path();
     }();
-    (void)written;
-    static const QString path = dir.path();
-    return path;
-}
-
-const QString& hundredThousandFilesStore()
-{
-    static QTemporaryDir dir;
-    static const bool written = [] {
-        BenchCalendars::writeSingleEvents(dir.filePath(QStringLiteral("Calendars/work")), 100000);
-        return true;
-    }();
-    (void)written;
-    static const QString path = dir.path();
     return path;
 }
 
@@ -245,7 +231,7 @@ BENCHMARK(FirstShowOverAnEndlessEverySecondSeries)
 
 void FirstShowOverAHundredThousandFiles(benchmark::State& state)
 {
-    launchAndShow(state, hundredThousandFilesStore());
+    launchAndShow(state, BenchCalendars::hundredThousandFilesStore());
 }
 BENCHMARK(FirstShowOverAHundredThousandFiles)
     ->Unit(benchmark::kMillisecond)
@@ -254,7 +240,7 @@ BENCHMARK(FirstShowOverAHundredThousandFiles)
 
 void ShowAgainAfterAHundredThousandFilesLanded(benchmark::State& state)
 {
-    showAfterTheReads(state, hundredThousandFilesStore());
+    showAfterTheReads(state, BenchCalendars::hundredThousandFilesStore());
 }
 BENCHMARK(ShowAgainAfterAHundredThousandFilesLanded)
     ->Unit(benchmark::kMillisecond)
