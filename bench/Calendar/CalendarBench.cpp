@@ -1,10 +1,12 @@
 // Benchmarks of the calendar: a year of a 50-event calendar folder with repeating events read
 // through the vdir store and the bridge (budget: 50 ms), the first showing of the list panel
-// over 2,000 events (budget: 100 ms, median), and the launch of the model with the first
-// showing of the list panel over a calendar folder with an endless every-second series and
-// over one of 100,000 event files (budget: 100 ms on the main thread; the reads land later,
-// off it, and their time is the "readsLandMs" counter).
+// over 2,000 events (budget: 100 ms, median), the launch of the model with the first showing
+// of the list panel over a calendar folder with an endless every-second series and over one of
+// 100,000 event files (budget: 100 ms on the main thread; the reads land later, off it, and
+// their time is the "readsLandMs" counter), and the first showing of the list panel once the
+// reads of the 100,000 files have landed (budget: 100 ms; about 300 events on the day shown).
 
+#include "BenchCalendars.h"
 #include "Calendar/CalendarListView.h"
 #include "Calendar/CalendarModel.h"
 #include "Calendar/EventKitBridge.h"
@@ -102,23 +104,9 @@ BENCHMARK(FirstShowOverTwoThousandEvents)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-QByteArray eventFile(const QByteArray& uid, const QByteArray& start, const QByteArray& rule)
-{
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
-           "\r\nSUMMARY:" + uid + "\r\nDTSTART:" + start + "\r\nDURATION:PT1S\r\n" + rule +
-           "END:VEVENT\r\nEND:VCALENDAR\r\n";
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
 // The store, the model and the list panel as a launch makes them over the isolated store
 // `storeFolder` (its "Calendars" holds the calendars), then the panel shown; only that is
-// timed. The model's reads are then waited for.
+// timed. The model's reads are then waited for ("readsLandMs" from the start).
 void launchAndShow(benchmark::State& state, const QString& storeFolder)
 {
     auto sim = Platform::sim::installSimulations();
@@ -147,15 +135,48 @@ void launchAndShow(benchmark::State& state, const QString& storeFolder)
     Platform::uninstall();
 }
 
+// The app's usual case: the model was made at launch and its reads have landed; then the
+// list panel is shown for the first time. Only the showing is timed.
+void showAfterTheReads(benchmark::State& state, const QString& storeFolder)
+{
+    auto sim = Platform::sim::installSimulations();
+    sim.process->environment.insert(QStringLiteral("APP_STORE"), storeFolder);
+    sim.clock->nowValue = QDateTime(QDate(2027, 6, 15), QTime(9, 30), berlin);
+    Platform::linux_backend::VdirEventStore store(berlin);
+    CalendarModel model(store);
+    while (model.isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        CalendarListView view(model, berlin);
+        view.resize(320, 620);
+        view.show();
+        QApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        listed = view.agenda()->listed().size();
+    }
+    state.counters["listed"] = double(listed);
+    Platform::uninstall();
+}
+
+// The 50 events and the endless series, written once per run.
+const QString& endlessSeriesStore()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString work = dir.filePath(QStringLiteral("Calendars/work"));
+        writeCalendar(work);
+        BenchCalendars::writeEndlessSeries(work);
+        return dir.path();
+    }();
+    return path;
+}
+
 void LaunchOverAnEndlessEverySecondSeries(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("Calendars/work"));
-    writeCalendar(work);
-    // Begun years ago and never ending.
-    writeFile(work + QStringLiteral("/often.ics"),
-              eventFile("often", "20200101T000000Z", "RRULE:FREQ=SECONDLY\r\n"));
-    launchAndShow(state, dir.path());
+    launchAndShow(state, endlessSeriesStore());
 }
 BENCHMARK(LaunchOverAnEndlessEverySecondSeries)
     ->Unit(benchmark::kMillisecond)
@@ -164,21 +185,21 @@ BENCHMARK(LaunchOverAnEndlessEverySecondSeries)
 
 void LaunchOverAHundredThousandFiles(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString work = dir.filePath(QStringLiteral("Calendars/work"));
-    QDir().mkpath(work);
-    for (int i = 0; i < 100000; ++i) {
-        const QByteArray day = QByteArray::number(1 + i % 28).rightJustified(2, '0');
-        const QByteArray month = QByteArray::number(1 + i % 12).rightJustified(2, '0');
-        writeFile(work + QStringLiteral("/e%1.ics").arg(i),
-                  eventFile("e" + QByteArray::number(i), "2027" + month + day + "T090000Z", {}));
-    }
-    launchAndShow(state, dir.path());
+    launchAndShow(state, BenchCalendars::hundredThousandFilesStore());
 }
 BENCHMARK(LaunchOverAHundredThousandFiles)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2);
+
+void FirstShowAfterAHundredThousandFilesLanded(benchmark::State& state)
+{
+    showAfterTheReads(state, BenchCalendars::hundredThousandFilesStore());
+}
+BENCHMARK(FirstShowAfterAHundredThousandFilesLanded)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 } // namespace
 

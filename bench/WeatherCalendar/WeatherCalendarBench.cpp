@@ -1,9 +1,12 @@
 // Benchmarks of the Weather & Calendar panel over 2,000 events in five months: one evaluation
 // of the day strip (the band lanes and seven days' events; budget 2 ms) and the first showing
-// of the panel offscreen (budget 100 ms), medians of five runs; and the first showing over a
-// calendar folder with an endless every-second series (budget 100 ms on the main thread, the
-// model's reads landing later off it: the "readsLandMs" counter).
+// of the panel offscreen (budget 100 ms), medians of five runs; the first showing at launch
+// over a calendar folder with an endless every-second series and over one of 100,000 event
+// files (budget 100 ms on the main thread, the model's reads landing later off it: the
+// "readsLandMs" counter); and a showing of the panel once the reads of the 100,000 files
+// have landed (budget 100 ms).
 
+#include "BenchCalendars.h"
 #include "Calendar/CalendarModel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Platform/linux/VdirEventStore.h"
@@ -15,10 +18,8 @@
 #include "WeatherCalendar/WeatherCalendarState.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -125,28 +126,43 @@ void FirstShow(benchmark::State& state)
 }
 BENCHMARK(FirstShow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void FirstShowOverAnEndlessEverySecondSeries(benchmark::State& state)
-{
-    auto sim = Platform::sim::installSimulations();
-    QTemporaryDir dir;
-    sim.process->environment.insert(QStringLiteral("APP_STORE"), dir.path());
-    WeatherCalendarState::setUserZoneForTesting(berlin);
-    sim.clock->nowValue = QDateTime(QDate(2027, 3, 10), QTime(10, 20), berlin);
-    const QString work = dir.filePath(QStringLiteral("Calendars/work"));
-    QDir().mkpath(work);
-    QFile file(work + QStringLiteral("/often.ics"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\nBEGIN:VEVENT\r\n"
-                   "UID:often\r\nSUMMARY:Often\r\nDTSTART:20200101T000000Z\r\n"
-                   "DURATION:PT1S\r\nRRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-    file.close();
-    auto weather = std::make_unique<WeatherModel>();
-    weather->setForecastTimeZone(berlin);
-    WeatherCalendarState::shared().setCityZone(berlin);
-    WeatherCalendarState::shared().resetForTesting();
+// The panel's world over the isolated store `storeFolder` (its "Calendars" holds the
+// calendars): the weather model and the panel's state as a launch makes them.
+struct FolderWorld {
+    explicit FolderWorld(const QString& storeFolder)
+    {
+        sim = Platform::sim::installSimulations();
+        sim.process->environment.insert(QStringLiteral("APP_STORE"), storeFolder);
+        WeatherCalendarState::setUserZoneForTesting(berlin);
+        sim.clock->nowValue = QDateTime(QDate(2027, 3, 10), QTime(10, 20), berlin);
+        weather = std::make_unique<WeatherModel>();
+        weather->setForecastTimeZone(berlin);
+        WeatherCalendarState::shared().setCityZone(berlin);
+        WeatherCalendarState::shared().resetForTesting();
+        layout.setMaxLength(1440);
+        WeatherCalendarState::shared().setDailyCount(7);
+    }
+    ~FolderWorld()
+    {
+        weather.reset();
+        WeatherCalendarState::setUserZoneForTesting(std::nullopt);
+        Platform::uninstall();
+    }
+    std::unique_ptr<FloatingWeatherCalendarView> view(CalendarModel& calendar)
+    {
+        return std::make_unique<FloatingWeatherCalendarView>(
+            *weather, calendar, WeatherCalendarState::shared(), &layout);
+    }
+    Platform::sim::Installed sim{};
+    std::unique_ptr<WeatherModel> weather;
     FloatingCollectionLayout layout;
-    layout.setMaxLength(1440);
-    WeatherCalendarState::shared().setDailyCount(7);
+};
+
+// The store and the calendar model as a launch makes them, then the panel shown; only that
+// is timed. The model's reads are then waited for ("readsLandMs" from the start).
+void launchAndShow(benchmark::State& state, const QString& storeFolder)
+{
+    FolderWorld world(storeFolder);
     double landed = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -154,24 +170,79 @@ void FirstShowOverAnEndlessEverySecondSeries(benchmark::State& state)
         Platform::linux_backend::VdirEventStore store(berlin);
         auto calendar = std::make_unique<CalendarModel>(store);
         {
-            FloatingWeatherCalendarView view(*weather, *calendar, WeatherCalendarState::shared(),
-                                             &layout);
-            view.show();
+            const auto view = world.view(*calendar);
+            view->show();
             QApplication::processEvents();
             state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
             while (calendar->isLoading())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             landed = double(timer.elapsed());
-            benchmark::DoNotOptimize(view.sizeHint());
+            benchmark::DoNotOptimize(view->sizeHint());
         }
         calendar.reset();
     }
     state.counters["readsLandMs"] = landed;
-    weather.reset();
-    WeatherCalendarState::setUserZoneForTesting(std::nullopt);
-    Platform::uninstall();
+}
+
+// The app's usual case: the calendar model was made at launch and every read the panel asks
+// for has landed once; then the panel is shown anew. Only the showing is timed.
+void showAfterTheReads(benchmark::State& state, const QString& storeFolder)
+{
+    FolderWorld world(storeFolder);
+    Platform::linux_backend::VdirEventStore store(berlin);
+    CalendarModel calendar(store);
+    {
+        const auto view = world.view(calendar);
+        view->show();
+        QApplication::processEvents();
+        while (calendar.isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto view = world.view(calendar);
+        view->show();
+        QApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        benchmark::DoNotOptimize(view->sizeHint());
+    }
+}
+
+// The endless series alone, written once per run.
+const QString& endlessSeriesStore()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        BenchCalendars::writeEndlessSeries(dir.filePath(QStringLiteral("Calendars/work")));
+        return dir.path();
+    }();
+    return path;
+}
+
+void FirstShowOverAnEndlessEverySecondSeries(benchmark::State& state)
+{
+    launchAndShow(state, endlessSeriesStore());
 }
 BENCHMARK(FirstShowOverAnEndlessEverySecondSeries)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+void FirstShowOverAHundredThousandFiles(benchmark::State& state)
+{
+    launchAndShow(state, BenchCalendars::hundredThousandFilesStore());
+}
+BENCHMARK(FirstShowOverAHundredThousandFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+
+void ShowAgainAfterAHundredThousandFilesLanded(benchmark::State& state)
+{
+    showAfterTheReads(state, BenchCalendars::hundredThousandFilesStore());
+}
+BENCHMARK(ShowAgainAfterAHundredThousandFilesLanded)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -197,8 +196,7 @@ ScratchHome scratchHome(const QString& home)
 
 QString canaryPath(const QString& storeDirectory)
 {
-    const QFileInfo store(storeDirectory);
-    return store.absolutePath() + u'/' + canaryName + u'-' + store.fileName();
+    return QDir::cleanPath(storeDirectory) + u'/' + canaryName;
 }
 
 std::variant<QString, Failure> check(const Environment& environment, const QString& realHome)
@@ -235,13 +233,19 @@ std::variant<QString, Failure> check(const Environment& environment, const QStri
     return s;
 }
 
-Platform::Sandbox::Profile profile(const QString& realHome, const QString& canary,
-                                   const Environment& environment)
+Platform::Sandbox::Profile profile(const QString& realHome, const Environment& environment)
 {
     Platform::Sandbox::Profile p;
     p.denied = productionPaths(realHome, environment);
-    p.denied << canonical(canary);
     p.writeDenied << installedExecutable();
+    return p;
+}
+
+Platform::Sandbox::Profile proofProfile(const QString& realHome, const QString& canary,
+                                        const Environment& environment)
+{
+    Platform::Sandbox::Profile p = profile(realHome, environment);
+    p.denied << canonical(canary);
     return p;
 }
 
@@ -277,12 +281,19 @@ std::optional<QString> enforce(const std::optional<QString>& bundleID,
     }
 
     auto& sandbox = Platform::sandbox();
-    if (auto error = sandbox.apply(profile(realHome, canary, environment))) {
+    // The proof runs on a thread of its own: denying the canary for good would take from the
+    // store the right to gain new files.
+    const auto proof = sandbox.probe(proofProfile(realHome, canary, environment), canary);
+    if (const auto* error = std::get_if<QString>(&proof)) {
         fail({Code::sandboxFailed, reason(Code::sandboxFailed, *error)});
         return std::nullopt;
     }
-    if (!isDenial(sandbox.openReadOnly(canary))) {
+    if (!isDenial(std::get<int>(proof))) {
         fail({Code::sandboxNotEnforced, reason(Code::sandboxNotEnforced)});
+        return std::nullopt;
+    }
+    if (auto error = sandbox.apply(profile(realHome, environment))) {
+        fail({Code::sandboxFailed, reason(Code::sandboxFailed, *error)});
         return std::nullopt;
     }
     for (const auto& p : productionPaths(realHome, environment)) {

@@ -81,12 +81,15 @@ struct ScratchHome {
     QString home, config, data, cache, state, temp;
 };
 ScratchHome scratchHome(const QString& home);
-// Where the canary lives: beside the store, so the store itself stays fully usable.
+// Where the canary lives: inside the store, the one folder of the user's the run writes to.
 QString canaryPath(const QString& storeDirectory);
 
 std::variant<QString, Failure> check(const Environment& environment, const QString& realHome);
-Platform::Sandbox::Profile profile(const QString& realHome, const QString& canary,
-                                   const Environment& environment = {});
+// What the run is confined to: production data shut out, the installed executable read only.
+Platform::Sandbox::Profile profile(const QString& realHome, const Environment& environment = {});
+// The same with the canary shut out too: what a thread of the run proves the sandbox with.
+Platform::Sandbox::Profile proofProfile(const QString& realHome, const QString& canary,
+                                        const Environment& environment = {});
 
 // Runs the whole enforcement for `bundleID`; none when the build is not a development build.
 // `fail` must not return.

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using CalendarKit::CalendarEvent;
 
 namespace {
@@ -44,6 +46,9 @@ DayAgenda::DayAgenda(CalendarModel& model, const QTimeZone& zone, QWidget* paren
     setWidgetResizable(true);
     setMaximumHeight(220);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    moreRows_.setSingleShot(true);
+    moreRows_.setInterval(0);
+    connect(&moreRows_, &QTimer::timeout, this, [this] { addRows(rowsPerTurn); });
     connect(&model_, &CalendarModel::changed, this, &DayAgenda::reload);
 }
 
@@ -68,8 +73,10 @@ void DayAgenda::reload()
     if (events == listed_ && widget())
         return;
     listed_ = events;
+    moreRows_.stop();
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
+    rows_ = stack;
     if (listed_.isEmpty()) {
         stack->setContentsMargins(16, 16, 16, 16);
         auto* icon = new QLabel;
@@ -90,22 +97,33 @@ void DayAgenda::reload()
     } else {
         stack->setContentsMargins(12, 12, 12, 12);
         stack->setSpacing(4);
-        for (const CalendarEvent& event : listed_) {
-            auto* button = new QPushButton;
-            button->setObjectName(QStringLiteral("calendar.agenda.row"));
-            button->setFlat(true);
-            button->setToolTip(QStringLiteral("Show Event Details"));
-            auto* inner = new QVBoxLayout(button);
-            inner->setContentsMargins(0, 0, 0, 0);
-            inner->addWidget(new EventRow(event, zone_));
-            button->setMinimumHeight(24);
-            connect(button, &QPushButton::clicked, this, [this, event] { emit opened(event); });
-            stack->addWidget(button);
-        }
     }
     stack->addStretch();
+    built_ = 0;
+    addRows(firstRows);
     setWidget(body);
     writeDiagnostics();
+}
+
+void DayAgenda::addRows(qsizetype count)
+{
+    const qsizetype end = std::min(listed_.size(), built_ + count);
+    for (; built_ < end; ++built_) {
+        const CalendarEvent& event = listed_[built_];
+        auto* button = new QPushButton;
+        button->setObjectName(QStringLiteral("calendar.agenda.row"));
+        button->setFlat(true);
+        button->setToolTip(QStringLiteral("Show Event Details"));
+        auto* inner = new QVBoxLayout(button);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->addWidget(new EventRow(event, zone_));
+        button->setMinimumHeight(24);
+        connect(button, &QPushButton::clicked, this, [this, event] { emit opened(event); });
+        // Above the closing stretch.
+        rows_->insertWidget(rows_->count() - 1, button);
+    }
+    if (built_ < listed_.size())
+        moreRows_.start();
 }
 
 void DayAgenda::writeDiagnostics() const

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QScrollArea>
 #include <QTimeZone>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -41,12 +42,20 @@ signals:
     void opened(const CalendarKit::CalendarEvent& event);
 
 private:
+    // A day of hundreds of events gets its rows over several turns of the event loop: the
+    // first screenful at once, then a batch a turn, so the panel never waits for them all.
+    static constexpr qsizetype firstRows = 12;
+    static constexpr qsizetype rowsPerTurn = 40;
+    void addRows(qsizetype count);
     void writeDiagnostics() const;
 
     CalendarModel& model_;
     QTimeZone zone_;
     QDateTime selected_;
     QList<CalendarKit::CalendarEvent> listed_;
+    QVBoxLayout* rows_ = nullptr;
+    qsizetype built_ = 0;
+    QTimer moreRows_;
 };
 
 // The content of the calendar list panel: Month or Day to pick a day, the quick-add field,

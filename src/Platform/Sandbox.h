@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 namespace Platform {
 
@@ -20,6 +21,13 @@ public:
     virtual ~Sandbox() = default;
     // None on success, else the sandbox's own error text (possibly empty).
     virtual std::optional<QString> apply(const Profile& profile) = 0;
+    // Confines a thread of its own with `profile` and opens `path` read-only there, leaving
+    // this process as it is: 0 when the path opened, else the errno of the failure; the
+    // sandbox's error text when the profile could not be applied. It proves a confinement on
+    // a path that `apply` must leave alone, such as a file inside a folder the process goes
+    // on writing into (a denied path takes from each of its folders the right to gain new
+    // entries).
+    virtual std::variant<int, QString> probe(const Profile& profile, const QString& path) const = 0;
     // Opens `path` read-only and closes it: 0 when it opened, else the errno of the failure.
     virtual int openReadOnly(const QString& path) const = 0;
     // 0 when `path` can be stat'ed, else the errno.

@@ -1,4 +1,5 @@
 #include "AppSupport/PrototypeIsolation.h"
+#include "Platform/linux/LandlockSandbox.h"
 #include "Support/SimPlatform.h"
 
 #include <QDir>
@@ -149,11 +150,20 @@ TEST_F(IsolationTest, EnforcementConfinesAndProvesIt)
     EXPECT_EQ(enforceFailure(env(store, sHome)), std::nullopt);
     EXPECT_TRUE(Isolation::isEnforced());
     ASSERT_TRUE(sim.sandbox->applied.has_value());
+    // The canary lies inside the store and nothing is written beside it; the proof denies it
+    // on a thread of its own, and the run's own confinement leaves the store whole.
     const QString canary = Isolation::canaryPath(store);
-    EXPECT_TRUE(sim.sandbox->applied->denied.contains(canary));
-    EXPECT_TRUE(
-        sim.sandbox->applied->denied.contains(home + QStringLiteral("/.local/share/Tolvane")));
-    EXPECT_EQ(sim.sandbox->applied->writeDenied, QStringList{Isolation::installedExecutable()});
+    EXPECT_EQ(canary, store + QStringLiteral("/.tolvane-isolation-canary"));
+    EXPECT_EQ(QDir(scratch + QStringLiteral("/run"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("home"), QStringLiteral("store")}));
+    ASSERT_TRUE(sim.sandbox->probed.has_value());
+    EXPECT_TRUE(sim.sandbox->probed->denied.contains(canary));
+    EXPECT_FALSE(sim.sandbox->applied->denied.contains(canary));
+    for (const auto* profile : {&*sim.sandbox->probed, &*sim.sandbox->applied}) {
+        EXPECT_TRUE(profile->denied.contains(home + QStringLiteral("/.local/share/Tolvane")));
+        EXPECT_EQ(profile->writeDenied, QStringList{Isolation::installedExecutable()});
+    }
     QFile file(canary);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), Isolation::canaryContent);
@@ -193,6 +203,10 @@ TEST_F(IsolationTest, EveryEnforcementFailureIsReported)
     struct Leaky : Platform::Sandbox {
         QString canary;
         std::optional<QString> apply(const Profile&) override { return std::nullopt; }
+        std::variant<int, QString> probe(const Profile&, const QString& path) const override
+        {
+            return openReadOnly(path);
+        }
         int openReadOnly(const QString& path) const override { return path == canary ? EACCES : 0; }
         int stat(const QString&) const override { return 0; }
         bool restrictsMetadata() const override { return false; }
@@ -286,4 +300,33 @@ TEST_F(IsolationTest, TheAuditChecksTheFoldersTheEnforcementSaw)
     for (const auto& [path, access] : Isolation::audit(home))
         audited << path;
     EXPECT_TRUE(audited.contains(custom + QStringLiteral("/Tolvane")));
+}
+
+// The kernel's own sandbox: the proof confines only a thread of its own, so the store that
+// holds the canary stays readable and can gain new files afterwards.
+TEST_F(IsolationTest, TheKernelProofLeavesTheStoreWhole)
+{
+    const QString store = scratch + QStringLiteral("/kernel/store");
+    QDir().mkpath(store);
+    const QString canary = Isolation::canaryPath(store);
+    const QString kept = store + QStringLiteral("/Kept.json");
+    for (const QString& path : {canary, kept}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Isolation::canaryContent);
+    }
+    Platform::linux_backend::LandlockSandbox sandbox;
+    Platform::Sandbox::Profile shut;
+    shut.denied << canary;
+    const auto proof = sandbox.probe(shut, canary);
+    if (const auto* error = std::get_if<QString>(&proof))
+        GTEST_SKIP() << "no kernel sandbox here: " << error->toStdString();
+    EXPECT_EQ(std::get<int>(proof), EACCES);
+    // A file the profile leaves alone opens in the proof as well.
+    EXPECT_EQ(sandbox.probe(shut, kept), (std::variant<int, QString>(0)));
+
+    EXPECT_EQ(sandbox.openReadOnly(canary), 0);
+    QFile added(store + QStringLiteral("/Added.json"));
+    ASSERT_TRUE(added.open(QIODevice::WriteOnly));
+    EXPECT_EQ(added.write("{}"), 2);
 }

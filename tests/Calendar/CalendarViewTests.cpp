@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,10 +99,9 @@ TEST_F(CalendarViewTest, TheStripHas29DaysWithTodayCentredAndFilledUntilAnotherI
 
 TEST_F(CalendarViewTest, DaysOutsideTheWindowAreFetchedAndListWhatRunsOnThem)
 {
-    store().eventList = {storeEvent("y", "Yesterday", at(1, 14, 9)),
-                         storeEvent("n", "Night", at(1, 14, 23), 2),
-                         storeEvent("f", "Far", at(3, 2, 10)),
-                         storeEvent("l", "Late", at(3, 1, 22), 4)};
+    store().eventList = {
+        storeEvent("y", "Yesterday", at(1, 14, 9)), storeEvent("n", "Night", at(1, 14, 23), 2),
+        storeEvent("f", "Far", at(3, 2, 10)), storeEvent("l", "Late", at(3, 1, 22), 4)};
     CalendarModel model;
     CalendarListView view(model, berlin);
     view.setSelectedDate(at(1, 14, 12));
@@ -113,6 +113,49 @@ TEST_F(CalendarViewTest, DaysOutsideTheWindowAreFetchedAndListWhatRunsOnThem)
     // A fetched day lists an event that began the day before and runs into it.
     view.setSelectedDate(at(3, 2, 8));
     EXPECT_EQ(rowTitles(view.agenda()), (QStringList{"Late", "Far"}));
+}
+
+TEST_F(CalendarViewTest, ALongDayGetsEveryRowInOrderAndAnotherDayNoneOfItsRows)
+{
+    QList<Platform::EventStoreEvent> events;
+    QStringList longDay;
+    QStringList shortDay;
+    for (int i = 0; i < 100; ++i) {
+        longDay << QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0'));
+        events << storeEvent(longDay.last(), longDay.last(), at(3, 2, 8).addSecs(i * 60));
+    }
+    for (int i = 0; i < 30; ++i) {
+        shortDay << QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0'));
+        events << storeEvent(shortDay.last(), shortDay.last(), at(3, 3, 8).addSecs(i * 60));
+    }
+    store().eventList = events;
+    CalendarModel model;
+    CalendarListView view(model, berlin);
+    view.resize(320, 620);
+    view.show();
+    const auto rows = [&] {
+        QStringList titles;
+        for (const auto* title :
+             view.agenda()->widget()->findChildren<QLabel*>(QStringLiteral("calendar.row.title")))
+            titles << title->text();
+        return titles;
+    };
+    // The rows of a long day go in over several turns of the event loop.
+    const auto settle = [&](qsizetype count) {
+        for (int turn = 0; rows().size() < count && turn < 100; ++turn)
+            QCoreApplication::processEvents();
+    };
+    view.setSelectedDate(at(3, 2, 12));
+    EXPECT_EQ(rowTitles(view.agenda()), longDay);
+    // Another day picked before they are all in gets only its own.
+    view.setSelectedDate(at(3, 3, 12));
+    settle(shortDay.size());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), shortDay);
+    view.setSelectedDate(at(3, 2, 12));
+    settle(longDay.size());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), longDay);
 }
 
 TEST_F(CalendarViewTest, SubmitClearsTheTextOnlyWhenTheEventWasAdded)

@@ -9,6 +9,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Platform::linux_backend {
@@ -123,7 +124,10 @@ private:
 
 } // namespace
 
-std::optional<QString> LandlockSandbox::apply(const Profile& profile)
+namespace {
+
+// Confines the calling thread, and the threads it starts afterwards, to `profile`.
+std::optional<QString> confineThisThread(const Sandbox::Profile& profile)
 {
     const long abi =
         ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
@@ -165,6 +169,26 @@ std::optional<QString> LandlockSandbox::apply(const Profile& profile)
         return QStringLiteral("landlock_restrict_self: %1")
             .arg(QString::fromLocal8Bit(std::strerror(errno)));
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> LandlockSandbox::apply(const Profile& profile)
+{
+    return confineThisThread(profile);
+}
+
+std::variant<int, QString> LandlockSandbox::probe(const Profile& profile, const QString& path) const
+{
+    // Landlock confines the thread that asks, so a thread of its own carries the profile away.
+    std::variant<int, QString> result = 0;
+    std::thread([&] {
+        if (auto error = confineThisThread(profile))
+            result = *error;
+        else
+            result = openReadOnly(path);
+    }).join();
+    return result;
 }
 
 int LandlockSandbox::openReadOnly(const QString& path) const

@@ -10,6 +10,7 @@ namespace Platform::linux_backend {
 class LandlockSandbox final : public Sandbox {
 public:
     std::optional<QString> apply(const Profile& profile) override;
+    std::variant<int, QString> probe(const Profile& profile, const QString& path) const override;
     int openReadOnly(const QString& path) const override;
     int stat(const QString& path) const override;
     bool restrictsMetadata() const override { return false; }

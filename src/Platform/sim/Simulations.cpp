@@ -24,6 +24,17 @@ std::optional<QString> SimSandbox::apply(const Profile& profile)
     return std::nullopt;
 }
 
+std::variant<int, QString> SimSandbox::probe(const Profile& profile, const QString& path) const
+{
+    if (failure)
+        return *failure;
+    probed = profile;
+    if (enforcesDenials && std::any_of(profile.denied.begin(), profile.denied.end(),
+                                       [&](const QString& d) { return inside(path, d); }))
+        return EACCES;
+    return openReadOnly(path);
+}
+
 bool SimSandbox::isDenied(const QString& path) const
 {
     if (!applied || !enforcesDenials)

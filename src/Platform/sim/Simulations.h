@@ -223,6 +223,9 @@ public:
     std::optional<QString> failure; // makes `apply` fail with this text
     bool enforcesDenials = true;    // false: the profile is taken but nothing is refused
     std::optional<QString> apply(const Profile& profile) override;
+    // Answers as a process confined by `profile` would; `probed` keeps the last one asked.
+    std::variant<int, QString> probe(const Profile& profile, const QString& path) const override;
+    mutable std::optional<Profile> probed;
     int openReadOnly(const QString& path) const override;
     int stat(const QString& path) const override;
     bool restrictsMetadata() const override { return true; }
