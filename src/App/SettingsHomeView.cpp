@@ -41,13 +41,17 @@ SettingsTile::SettingsTile(SettingsTab tab, QWidget* parent)
 
 QSize SettingsTile::sizeHint() const
 {
-    return {SettingsPages::tileMinimumWidth,
-            iconSide + iconTitleSpacing + titleLines * fontMetrics().lineSpacing()};
+    // A descent to spare under the title: under a fractional screen scale the second line's
+    // glyphs reach below the rounded line spacing.
+    return {SettingsPages::tileMinimumWidth, iconSide + iconTitleSpacing +
+                                                 titleLines * fontMetrics().lineSpacing() +
+                                                 fontMetrics().descent()};
 }
 
 QRect SettingsTile::titleRect() const
 {
-    return {0, iconSide + iconTitleSpacing, width(), titleLines * fontMetrics().lineSpacing()};
+    return {0, iconSide + iconTitleSpacing, width(),
+            titleLines * fontMetrics().lineSpacing() + fontMetrics().descent()};
 }
 
 void SettingsTile::paintEvent(QPaintEvent*)
