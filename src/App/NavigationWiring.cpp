@@ -203,7 +203,7 @@ void configure(AppModel& model)
         const auto combo = GlobalShortcuts::shared().activeCombo(actions[number - 1]);
         if (!combo)
             return std::nullopt;
-        return QuickPasteLabel::shortcut(combo->linuxText(), combo->spoken());
+        return NavigationWiring::quickPasteLabel(*combo);
     };
     QuickPaste::configure(std::move(quickPaste));
     links.quickPaste = [](int position) { QuickPaste::perform(position); };
@@ -239,6 +239,11 @@ void configure(AppModel& model)
                      [] { NavigationLinks::shared().switchesChanged(); });
 
     configureModuleBar(model);
+}
+
+QuickPasteLabel quickPasteLabel(const KeyCombo& combo)
+{
+    return QuickPasteLabel::shortcut(combo.linuxText(), combo.linuxText());
 }
 
 } // namespace NavigationWiring

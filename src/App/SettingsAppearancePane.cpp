@@ -75,6 +75,8 @@ AppearanceSettings::AppearanceSettings(ThemeStore& store, FloatingToolSettings& 
     auto* column = new QVBoxLayout(this);
     auto* box = new QGroupBox;
     auto* form = new QFormLayout(box);
+    // A row whose field needs the width goes under its label instead of cutting the label.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->addRow(QStringLiteral("Highlight color"), swatchColumn(highlightRow_, highlightCaption_));
 
     if (AppearanceRules::showsFloatingRows()) {

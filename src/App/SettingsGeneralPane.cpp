@@ -159,9 +159,10 @@ void GeneralSettings::buildUpdates(QGroupBox* box)
 void GeneralSettings::buildSync(QGroupBox* box, AppModel& model)
 {
     auto* rows = static_cast<QVBoxLayout*>(box->layout());
-    sync_ = new QCheckBox(QStringLiteral("Sync Across My Macs"), box);
+    sync_ = new QCheckBox(QStringLiteral("Sync across my computers"), box);
     sync_->setToolTip(QStringLiteral("Keeps Clipboard, Kavo List, World Clock and My Files & "
-                                     "Folders in step across your devices, through iCloud."));
+                                     "Folders in step across your computers, through a folder "
+                                     "your own sync tool shares between them."));
     sync_->setChecked(model.syncEnabled());
     connect(sync_, &QCheckBox::toggled, &model, &AppModel::setSyncEnabled);
     connect(&model, &AppModel::syncEnabledChanged, sync_,
@@ -197,8 +198,8 @@ void GeneralSettings::buildGettingStarted(QGroupBox* box)
 {
     auto* form = new QFormLayout;
     auto* welcome = new QPushButton(QStringLiteral("Open Welcome Setup…"), box);
-    welcome->setToolTip(QStringLiteral("The short first-launch walkthrough: permissions, the menu "
-                                       "bar icons, syncing and trying a tool."));
+    welcome->setToolTip(QStringLiteral("The short first-launch walkthrough: permissions, the bar "
+                                       "icons, syncing and trying a tool."));
     connect(welcome, &QPushButton::clicked, this,
             [] { OnboardingController::shared().showWelcome(WelcomeStep::welcome); });
     auto* tour = new QPushButton(QStringLiteral("Take the Guided Tour…"), box);
@@ -215,8 +216,8 @@ void GeneralSettings::buildGettingStarted(QGroupBox* box)
 void GeneralSettings::buildHints(QGroupBox* box, AppModel& model)
 {
     hints_ = new QCheckBox(QStringLiteral("Show Usage Hints"), box);
-    hints_->setToolTip(QStringLiteral("Rest the pointer on a capsule or menu bar icon to see what "
-                                      "it does and its shortcut. VoiceOver descriptions stay "
+    hints_->setToolTip(QStringLiteral("Rest the pointer on a capsule or bar icon to see what it "
+                                      "does and its shortcut. Screen reader descriptions stay "
                                       "either way."));
     hints_->setChecked(model.showUsageHints());
     connect(hints_, &QCheckBox::toggled, &model, &AppModel::setShowUsageHints);

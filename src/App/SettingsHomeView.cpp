@@ -4,6 +4,7 @@
 #include "App/SettingsGeneralPane.h"
 #include "App/SettingsPages.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Pieces/SettingsSections.h"
 #include "Platform/Symbols.h"
 
 #include <QGridLayout>
@@ -27,10 +28,12 @@ std::optional<QList<SettingsTab>>& cachedTiles()
 
 } // namespace
 
-SettingsTile::SettingsTile(SettingsTab tab, QWidget* parent) : QAbstractButton(parent), tab_(tab)
+SettingsTile::SettingsTile(SettingsTab tab, QWidget* parent)
+    : QAbstractButton(parent), tab_(tab), title_(SettingsTabs::title(tab))
 {
-    setText(SettingsTabs::title(tab));
-    setAccessibleName(text());
+    // The button text would make "&" a mnemonic (and "& C" a shortcut on Alt+Space).
+    setText(SettingsSections::literal(title_));
+    setAccessibleName(title_);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&ThemeStore::shared(), &ThemeStore::changed, this, qOverload<>(&QWidget::update));
@@ -38,7 +41,17 @@ SettingsTile::SettingsTile(SettingsTab tab, QWidget* parent) : QAbstractButton(p
 
 QSize SettingsTile::sizeHint() const
 {
-    return {SettingsPages::tileMinimumWidth, iconSide + iconTitleSpacing + fontMetrics().height()};
+    // A descent to spare under the title: under a fractional screen scale the second line's
+    // glyphs reach below the rounded line spacing.
+    return {SettingsPages::tileMinimumWidth, iconSide + iconTitleSpacing +
+                                                 titleLines * fontMetrics().lineSpacing() +
+                                                 fontMetrics().descent()};
+}
+
+QRect SettingsTile::titleRect() const
+{
+    return {0, iconSide + iconTitleSpacing, width(),
+            titleLines * fontMetrics().lineSpacing() + fontMetrics().descent()};
 }
 
 void SettingsTile::paintEvent(QPaintEvent*)
@@ -71,14 +84,12 @@ void SettingsTile::paintEvent(QPaintEvent*)
         glyph.setBold(true);
         painter.setFont(glyph);
         painter.setPen(accent);
-        painter.drawText(square, Qt::AlignCenter, text().left(1));
+        painter.drawText(square, Qt::AlignCenter, title_.left(1));
     }
 
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const QRect titleRect(0, iconSide + iconTitleSpacing, width(), fontMetrics().height());
-    painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignTop,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    painter.drawText(titleRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title_);
 }
 
 const QList<SettingsTab>& SettingsHomeView::tiles()
@@ -116,7 +127,6 @@ SettingsHomeView::SettingsHomeView(AppModel& model, QWidget* parent)
         ++index;
     }
     column->addLayout(grid);
-    // The window scrolls the whole home page; the pane stays well under its 640-point limit.
-    general_->setMaximumHeight(640);
+    // The window scrolls the whole home page; the pane is as tall as its sections.
     column->addWidget(general_);
 }

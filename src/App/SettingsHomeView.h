@@ -16,6 +16,12 @@ class SettingsTile final : public QAbstractButton {
 public:
     explicit SettingsTile(SettingsTab tab, QWidget* parent = nullptr);
     SettingsTab tab() const { return tab_; }
+    // The page's name as the tile shows it ("Weather & Calendar").
+    const QString& title() const { return title_; }
+    // Where the title goes under the icon: two lines, so a long name wraps instead of being
+    // cut.
+    QRect titleRect() const;
+    static constexpr int titleLines = 2;
     QSize sizeHint() const override;
 
 protected:
@@ -23,6 +29,7 @@ protected:
 
 private:
     SettingsTab tab_;
+    QString title_;
 };
 
 // The home page: a grid of tiles, one per page this run offers, above the General pane.

@@ -8,43 +8,9 @@
 #include "Floating/Panels/FloatingToolSettings.h"
 
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
-
-// A scroll view whose preferred height is its content's, up to a maximum.
-class FittedScrollArea final : public QScrollArea {
-public:
-    FittedScrollArea(int maximumHeight, QWidget* parent)
-        : QScrollArea(parent), maximumHeight_(maximumHeight)
-    {
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setMaximumHeight(maximumHeight);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override
-    {
-        if (!widget())
-            return {};
-        const QSize content = widget()->sizeHint();
-        // Wrapped texts grow taller as the page gets narrower.
-        const int forWidth = widget()->hasHeightForWidth()
-                                 ? widget()->heightForWidth(std::max(width(), content.width()))
-                                 : -1;
-        const int height = std::max(content.height(), forWidth) + 2 * frameWidth();
-        return {content.width(), std::min(height, maximumHeight_)};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-private:
-    int maximumHeight_;
-};
 
 QWidget* placeholder(const QString& title, SettingsTab tab, QWidget* parent)
 {
@@ -53,7 +19,7 @@ QWidget* placeholder(const QString& title, SettingsTab tab, QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     const auto tool = FloatingToolRules::sectionTool(tab);
     if (!tool)
-        return SettingsPage::fitted(label, size.maximumHeight, size.width.value_or(-1), parent);
+        return SettingsPage::fitted(label, size.width.value_or(-1), parent);
     // The tool's own pane is still to come; its floating section stands below the title.
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -61,7 +27,7 @@ QWidget* placeholder(const QString& title, SettingsTab tab, QWidget* parent)
     column->addWidget(new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
                                                       ThemeStore::shared()));
     column->addStretch();
-    return SettingsPage::fitted(content, size.maximumHeight, size.width.value_or(-1), parent);
+    return SettingsPage::fitted(content, size.width.value_or(-1), parent);
 }
 
 QWidget* toolPane(SettingsTab tab, AppModel& model)
@@ -110,20 +76,23 @@ QWidget* toolPane(SettingsTab tab, AppModel& model)
 
 namespace SettingsPage {
 
-QWidget* fitted(QWidget* content, int maximumHeight, int width, QWidget* parent)
+QWidget* fitted(QWidget* content, int width, QWidget* parent)
 {
-    auto* area = new FittedScrollArea(maximumHeight, parent);
-    area->setWidget(content);
+    // No scroll area of its own: the window's one scroll area takes a page taller than it.
+    auto* page = new QWidget(parent);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(content);
     if (width > 0)
-        area->setFixedWidth(width);
-    return area;
+        page->setFixedWidth(width);
+    return page;
 }
 
 QWidget* weatherCalendar(AppModel& model, QWidget* parent)
 {
     const auto size =
         SettingsPages::pageSize(SettingsTab::weather).value_or(SettingsPages::PageSize{});
-    return fitted(weatherCalendarPane(model), size.maximumHeight, size.width.value_or(-1), parent);
+    return fitted(weatherCalendarPane(model), size.width.value_or(-1), parent);
 }
 
 QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent)
@@ -136,11 +105,11 @@ QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent)
     if (tab == SettingsTab::appearance) {
         const auto size = SettingsPages::pageSize(tab).value_or(SettingsPages::PageSize{});
         return fitted(new AppearanceSettings(ThemeStore::shared(), FloatingToolSettings::shared()),
-                      size.maximumHeight, size.width.value_or(-1), parent);
+                      size.width.value_or(-1), parent);
     }
     if (QWidget* pane = toolPane(tab, model)) {
         const auto size = SettingsPages::pageSize(tab).value_or(SettingsPages::PageSize{});
-        return fitted(pane, size.maximumHeight, size.width.value_or(-1), parent);
+        return fitted(pane, size.width.value_or(-1), parent);
     }
     return placeholder(SettingsTabs::title(tab), tab, parent);
 }

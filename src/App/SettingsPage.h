@@ -13,9 +13,9 @@ QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent);
 // The page that weather and calendar share in the shipping app and prototype launches.
 QWidget* weatherCalendar(AppModel& model, QWidget* parent);
 
-// `content` in a page as tall as its content up to `maximumHeight` (scrolling beyond) and,
-// when given, `width` wide. `content` becomes the page's child.
-QWidget* fitted(QWidget* content, int maximumHeight, int width, QWidget* parent);
+// `content` in a page as tall as its content and, when given, `width` wide. `content`
+// becomes the page's child.
+QWidget* fitted(QWidget* content, int width, QWidget* parent);
 
 // Each tool's own pane, in a file of its own (`SettingsPage<Tab>.cpp`); null while the tool
 // has none yet, and the page shows its title instead.

@@ -53,13 +53,11 @@ std::optional<PageSize> pageSize(SettingsTab tab)
     switch (tab) {
     case SettingsTab::general:
         return std::nullopt;
-    case SettingsTab::items:
-        return PageSize{420, 520};
     case SettingsTab::keyboard:
     case SettingsTab::mouse:
-        return PageSize{640, std::nullopt};
+        return PageSize{std::nullopt};
     default:
-        return PageSize{640, 520};
+        return PageSize{520};
     }
 }
 

@@ -20,9 +20,8 @@ QList<SettingsTab> tiles();
 bool showsCombinedWeatherCalendar(SettingsTab tab);
 
 struct PageSize {
-    // The page is as tall as its content up to this, then scrolls.
-    int maximumHeight = 640;
-    // None: the page takes the width it needs.
+    // None: the page takes the width it needs. A page is as tall as its content: the window's
+    // one scroll area scrolls a page taller than the window.
     std::optional<int> width = 520;
     friend bool operator==(const PageSize&, const PageSize&) = default;
 };

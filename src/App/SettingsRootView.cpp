@@ -3,6 +3,8 @@
 #include "App/AppModel.h"
 #include "App/SettingsHomeView.h"
 #include "App/SettingsPage.h"
+#include "Floating/Look/Themed.h"
+#include "Floating/Look/WindowHook.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
 
@@ -53,9 +55,10 @@ SettingsRootView::SettingsRootView(AppModel& model, QWidget* parent)
     column->addLayout(header);
     column->addWidget(divider(this));
 
+    // The window's one scroll area: no page scrolls on its own, so there is never a second bar.
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     column->addWidget(scroll_, 1);
     column->addWidget(divider(this));
@@ -75,9 +78,11 @@ SettingsRootView::SettingsRootView(AppModel& model, QWidget* parent)
     footer->addWidget(close_);
     column->addLayout(footer);
 
-    // No control holds the focus when the window first shows, so a first key press is not
-    // taken by a toggle.
+    // No control holds the focus when the window first shows or comes back after a close, so
+    // a first key press is not taken by a toggle; the controls wear the chosen theme's tint.
     setFocusPolicy(Qt::StrongFocus);
+    new WindowHook(this);
+    themed(this, ThemeStore::shared());
     connect(&model_, &AppModel::settingsTabChanged, this, &SettingsRootView::showPage);
     showPage();
 }

@@ -2,6 +2,7 @@
 
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipboardStorage.h"
+#include "Floating/Pieces/SettingsSections.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,7 +123,9 @@ ClipboardSettings::ClipboardSettings(ClipboardModel& model, Options options, QWi
     form(pasting)->addRow(autoPaste_);
     if (options_.floatingTool) {
         closeAfterPaste_ =
-            new QCheckBox(QStringLiteral("Close Clipboard & Kavo List after pasting"), pasting);
+            new QCheckBox(SettingsSections::literal(QStringLiteral("Close Clipboard & Kavo List "
+                                                                   "after pasting")),
+                          pasting);
         closeAfterPaste_->setToolTip(QStringLiteral("On: the window closes once you click "
                                                     "something to paste it. Off: it stays open "
                                                     "until you close it."));

@@ -1,6 +1,7 @@
 #include "Navigation/ShortcutSettings.h"
 
 #include "Floating/Look/PanelDecoration.h"
+#include "Floating/Pieces/SettingsSections.h"
 #include "Platform/KeyPositions.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
@@ -198,7 +199,7 @@ ShortcutRow::ShortcutRow(ShortcutAction action, GlobalShortcuts& shortcuts, QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* line = new QHBoxLayout;
-    toggle_ = new QCheckBox(ShortcutActions::title(action), this);
+    toggle_ = new QCheckBox(SettingsSections::literal(ShortcutActions::title(action)), this);
     recorder_ = new ShortcutRecorder(action, shortcuts, this);
     line->addWidget(toggle_);
     line->addStretch(1);
@@ -249,7 +250,7 @@ ShortcutSettings::ShortcutSettings(GlobalShortcuts& shortcuts, std::function<voi
     column->setSpacing(12);
 
     const auto section = [&](const QString& title, const QList<ShortcutAction>& actions) {
-        auto* box = new QGroupBox(title, this);
+        auto* box = new QGroupBox(SettingsSections::literal(title), this);
         auto* rows = new QVBoxLayout(box);
         for (const auto action : actions) {
             auto* row = new ShortcutRow(action, shortcuts, box);
@@ -292,7 +293,7 @@ ShortcutSettings::ShortcutSettings(GlobalShortcuts& shortcuts, std::function<voi
         QStringLiteral("Ctrl+V pastes the newest Clipboard History item as usual. These paste "
                        "the 2nd to 10th newest straight into the app you're using, without "
                        "opening anything. Your clipboard is put back afterwards, and the history "
-                       "isn't changed. Nothing happens in password fields."),
+                       "isn't changed. They paste into password fields too."),
         this));
 
     restore_ = new QPushButton(QStringLiteral("Restore Defaults"), this);

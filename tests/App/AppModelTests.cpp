@@ -1,11 +1,13 @@
 #include "App/AppModel.h"
 #include "App/AppTestFixture.h"
+#include "App/NavigationWiring.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardSync.h"
 #include "Clipboard/StandIns.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "KavoDock/StandIns.h"
 #include "KavoList/KavoListSync.h"
+#include "Navigation/ShortcutAction.h"
 #include "Support/WaitFor.h"
 #include "SyncFolderKit/SyncContainer.h"
 #include "SyncFolderKit/SyncStorage.h"
@@ -264,4 +266,26 @@ TEST_F(AppModelTest, ASpaceCheckStillRunningOutlivesTheModelSafely)
     // The task finishes on its own thread, touching nothing of the dead model.
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
     SyncStorage::shared().setContainer(nullptr);
+}
+
+// A clipboard card's paste hint is seen and read out with the Linux key names, never the
+// stored modifier words ("Option Shift Command 1").
+TEST_F(AppModelTest, QuickPasteHintsReadTheCombinationTheLinuxWay)
+{
+    struct Case {
+        ShortcutAction action;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ShortcutAction::quickPaste1, "Super+Alt+Shift+1"},
+        {ShortcutAction::quickPaste9, "Super+Alt+Shift+9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const QuickPasteLabel label =
+            NavigationWiring::quickPasteLabel(ShortcutActions::defaultCombo(c.action));
+        EXPECT_EQ(label.display, QString::fromUtf8(c.shown));
+        EXPECT_EQ(label.accessibilitySuffix(),
+                  QStringLiteral(", Quick Paste ") + QString::fromUtf8(c.shown));
+    }
 }

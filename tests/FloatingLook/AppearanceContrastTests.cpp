@@ -124,7 +124,8 @@ TEST_F(LookTest, HeadersCardsFootersAndPlaceholdersReadInBothAppearances)
         const Case cases[] = {
             {"header title", areaOf(header->titleLabel(), &panel)},
             {"header hint", header->hintLabel() ? areaOf(header->hintLabel(), &panel) : QRect()},
-            {"card", areaOf(card, &panel, 4)},
+            {"card title", areaOf(card->titleLabel(), &panel)},
+            {"card message", areaOf(card->messageLabel(), &panel)},
             {"tape placeholder", areaOf(placeholder, &panel)},
             {"field placeholder", areaOf(field, &panel, 4)},
             {"footer text", areaOf(footnote, &panel)},

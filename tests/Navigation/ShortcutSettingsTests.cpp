@@ -2,6 +2,7 @@
 #include "Navigation/ShortcutSettings.h"
 #include "Platform/KeyPositions.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -98,7 +99,10 @@ TEST_F(ShortcutSettingsTest, RowsFollowTheActionsWithTheirTitlesCombinationsAndS
         const auto action = ShortcutActions::allCases().at(i);
         SCOPED_TRACE(ShortcutActions::rawValue(action).toStdString());
         EXPECT_EQ(rows[i]->action(), action);
-        EXPECT_EQ(rows[i]->toggle().text(), ShortcutActions::title(action));
+        // As shown and read out: "Clipboard & Kavo List" keeps its "&".
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(&rows[i]->toggle())->text(QAccessible::Name),
+            ShortcutActions::title(action));
         EXPECT_TRUE(rows[i]->toggle().isChecked());
         EXPECT_EQ(rows[i]->recorder().text(), ShortcutActions::defaultCombo(action).linuxText());
         EXPECT_FALSE(rows[i]->showsStatus());

@@ -7,6 +7,9 @@
 #include "App/SettingsHomeView.h"
 #include "App/SettingsWindow.h"
 
+#include <QAccessible>
+#include <QWidget>
+
 class SettingsFixture : public AppTestFixture {
 protected:
     static inline const QString shipping = QStringLiteral("com.varnoli.tolvane");
@@ -31,6 +34,14 @@ protected:
         return model;
     }
 };
+
+// What a control shows and a screen reader reads of its text: the toolkit takes a lone "&" for
+// a mnemonic marker and drops it, so "Weather & Calendar" set as is reads "Weather  Calendar".
+inline QString shownText(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
 
 namespace Platform {
 inline void PrintTo(const ScreenPoint& p, std::ostream* out)

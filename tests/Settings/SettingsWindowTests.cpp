@@ -181,7 +181,7 @@ TEST_F(SettingsWindowTest, TilesFollowTheKindOfRun)
         SettingsHomeView home(AppModel::shared());
         QStringList shown;
         for (const SettingsTile* tile : home.tileButtons())
-            shown << tile->text();
+            shown << tile->title();
         EXPECT_EQ(shown, c.expected);
     }
     // Four adaptive columns fit the 480-point grid.
@@ -237,12 +237,12 @@ TEST_F(SettingsWindowTest, PageSizes)
 {
     using SettingsPages::PageSize;
     EXPECT_EQ(SettingsPages::pageSize(SettingsTab::general), std::nullopt);
-    EXPECT_EQ(SettingsPages::pageSize(SettingsTab::items), (PageSize{420, 520}));
     for (const SettingsTab tab : {SettingsTab::keyboard, SettingsTab::mouse})
-        EXPECT_EQ(SettingsPages::pageSize(tab), (PageSize{640, std::nullopt}));
-    for (const SettingsTab tab : {SettingsTab::clipboard, SettingsTab::appearance,
-                                  SettingsTab::privacy, SettingsTab::kavoList})
-        EXPECT_EQ(SettingsPages::pageSize(tab), (PageSize{640, 520}));
+        EXPECT_EQ(SettingsPages::pageSize(tab), (PageSize{std::nullopt}));
+    for (const SettingsTab tab :
+         {SettingsTab::items, SettingsTab::clipboard, SettingsTab::appearance, SettingsTab::privacy,
+          SettingsTab::kavoList})
+        EXPECT_EQ(SettingsPages::pageSize(tab), (PageSize{520}));
 }
 
 TEST_F(SettingsWindowTest, CloseButtonClosesTheKeyWindow)
@@ -290,7 +290,7 @@ TEST_F(SettingsWindowTest, OneSwitchTurnsWeatherAndCalendarOnAndOffTogether)
     ASSERT_TRUE(root.page());
     auto* toggle = root.page()->findChild<QCheckBox*>(QStringLiteral("enableWeatherCalendar"));
     ASSERT_TRUE(toggle);
-    EXPECT_EQ(toggle->text(), QStringLiteral("Enable Weather & Calendar"));
+    EXPECT_EQ(shownText(toggle), QStringLiteral("Enable Weather & Calendar"));
     EXPECT_TRUE(toggle->isChecked()); // either switch on is enough
     toggle->click();
     EXPECT_FALSE(model.weather().isEnabled());

@@ -3,6 +3,7 @@
 #include "Floating/Look/PanelDecoration.h"
 #include "Platform/Symbols.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextLayout>
@@ -43,15 +44,9 @@ MessageCard::MessageCard(QString symbol, QString title, std::optional<QString> m
     layout->setSpacing(spacing);
     layout->setAlignment(Qt::AlignCenter);
 
-    const QColor secondary = PanelDecoration::secondaryLabel(this);
-    QPalette secondaryPalette = palette();
-    secondaryPalette.setColor(QPalette::WindowText, secondary);
-
-    auto* glyph = new QLabel(this);
-    glyph->setPixmap(
-        Platform::symbolPixmap(symbol_, {symbolSize, symbolSize}, secondary, devicePixelRatioF()));
-    glyph->setAlignment(Qt::AlignCenter);
-    layout->addWidget(glyph, 0, Qt::AlignHCenter);
+    glyph_ = new QLabel(this);
+    glyph_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(glyph_, 0, Qt::AlignHCenter);
 
     titleLabel_ = new QLabel(title, this);
     titleLabel_->setTextFormat(Qt::PlainText); // shown verbatim
@@ -65,7 +60,9 @@ MessageCard::MessageCard(QString symbol, QString title, std::optional<QString> m
             wrappedLines(*message, font, messageWidth, messageLines).join(QLatin1Char('\n')), this);
         messageLabel_->setTextFormat(Qt::PlainText);
         messageLabel_->setFont(font);
-        messageLabel_->setPalette(secondaryPalette);
+        // The faint text colour of the card's palette, which reads on the card in either
+        // appearance and follows the panel when it switches.
+        messageLabel_->setForegroundRole(QPalette::PlaceholderText);
         messageLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         messageLabel_->setMaximumWidth(messageWidth);
         layout->addWidget(messageLabel_, 0, Qt::AlignHCenter);
@@ -84,4 +81,22 @@ MessageCard::MessageCard(QString symbol, QString title, std::optional<QString> m
 
     setMinimumWidth(minimumWidth);
     PanelDecoration::surface(this, FloatingSurfaces::messageCard);
+    applySecondaryColour();
+}
+
+void MessageCard::applySecondaryColour()
+{
+    glyph_->setPixmap(Platform::symbolPixmap(symbol_, {symbolSize, symbolSize},
+                                             PanelDecoration::secondaryLabel(this),
+                                             devicePixelRatioF()));
+}
+
+void MessageCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A card is mostly built before it joins its panel, whose appearance may be dark, and the
+    // panel may switch appearance while the card shows: the symbol follows the card's palette
+    // instead of the one it was built with.
+    if (event->type() == QEvent::PaletteChange)
+        applySecondaryColour();
 }

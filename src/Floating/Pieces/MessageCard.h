@@ -46,8 +46,15 @@ public:
     QLabel* messageLabel() const { return messageLabel_; }      // null without a message
     QPushButton* actionButton() const { return actionButton_; } // null without a button
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The symbol in the secondary label colour of the card's palette now.
+    void applySecondaryColour();
+
     QString symbol_;
+    QLabel* glyph_ = nullptr;
     QLabel* titleLabel_ = nullptr;
     QLabel* messageLabel_ = nullptr;
     QPushButton* actionButton_ = nullptr;

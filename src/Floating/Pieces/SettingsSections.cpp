@@ -7,13 +7,19 @@
 
 namespace SettingsSections {
 
+QString literal(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QCheckBox* addModule(QVBoxLayout* column, QWidget* pane, const QString& title, const QString& help,
                      Help where, std::function<bool()> isEnabled,
                      std::function<void(bool)> setEnabled, QList<QGroupBox*>* sections)
 {
     auto* module = new QGroupBox(QStringLiteral("Module"), pane);
     auto* moduleColumn = new QVBoxLayout(module);
-    auto* enable = new QCheckBox(title, module);
+    auto* enable = new QCheckBox(literal(title), module);
     moduleColumn->addWidget(enable);
     if (!help.isEmpty()) {
         if (where == Help::tooltip)

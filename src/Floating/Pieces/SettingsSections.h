@@ -17,6 +17,10 @@ class QWidget;
 
 namespace SettingsSections {
 
+// `text` as a button, check box or group title shows it: a name like "Weather & Calendar" keeps
+// its "&" instead of having it read as a keyboard mnemonic.
+QString literal(const QString& text);
+
 // Where a switch's explanation shows: as its tooltip, or as a small text under it.
 enum class Help { tooltip, below };
 
