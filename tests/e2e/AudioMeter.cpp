@@ -13,23 +13,17 @@
  * milliseconds) late.
  *
  * Usage: AudioMeter [threshold]   (default 1000) */
+#include "MonotonicMs.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <unistd.h>
 
 namespace {
 
 constexpr double rate = 44100.0;
 constexpr int64_t quietSamples = static_cast<int64_t>(rate * 0.040);
-
-double monotonicMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 } // namespace
 

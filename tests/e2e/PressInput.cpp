@@ -7,21 +7,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "MonotonicMs.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-
-namespace {
-
-double monotonicMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
