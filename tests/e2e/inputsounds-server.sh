@@ -45,7 +45,8 @@ window=$(sed -n 's/^window //p' "$scratch/target" | head -1)
 
 config="$HOME/.config/Tolvane"
 mkdir -p "$config"
-printf '{"inputSounds.keyboardMode": "systemwide"}\n' \
+# At full volume the quietest of the clips peaks well above the bar (at half, some just pass).
+printf '{"inputSounds.keyboardMode": "systemwide", "inputSounds.volume": 1.0}\n' \
   >"$config/com.varnoli.tolvane.json"
 
 sounds() { grep -c '^sound ' "$scratch/heard"; }
@@ -84,6 +85,7 @@ for key in a b space Return c; do
     fi
   fi
 done
+grep 'com.tolvane.app.audio' "$scratch/app.err" | sed 's/^/  app: /'
 kill "$app"
 wait "$app" 2>/dev/null
 
@@ -92,6 +94,7 @@ wait "$app" 2>/dev/null
 # line yet: the check build does, in its own store.
 store="$scratch/store"
 mkdir -p "$store/Home/.config/Tolvane"
+printf '{"inputSounds.volume": 1.0}\n' >"$store/Home/.config/Tolvane/com.varnoli.check.json"
 open_tool() { # open_tool TOOL LOG
   APP_STORE="$store" "$bin/tolvane-check" --floating-tools --show-floating="$1" >/dev/null 2>"$2" &
   app=$!
