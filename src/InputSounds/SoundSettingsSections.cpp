@@ -1,10 +1,12 @@
 #include "InputSounds/SoundSettingsSections.h"
 
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundPlayer.h"
 #include "InputSounds/InputSoundSettings.h"
+#include "Platform/AudioOutput.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 
@@ -110,6 +112,7 @@ KeyboardSoundSection::KeyboardSoundSection(InputSoundSettings& settings, bool wi
     form_->addRow(
         QStringLiteral("Keyboard sound"),
         styleRow(style_, preview_, QStringLiteral("Hear a few keystrokes in this style"), this));
+    PanelDecoration::testFrame(preview_, QStringLiteral("keyboard.preview"));
     if (withVolume) {
         volume_ = new SoundVolumeRow(settings_, this);
         form_->addRow(volume_);
@@ -209,6 +212,7 @@ MouseSoundSection::MouseSoundSection(InputSoundSettings& settings, bool withVolu
     form_->addRow(QStringLiteral("Mouse sound"),
                   styleRow(style_, preview_,
                            QStringLiteral("Hear a click and a double-click in this style"), this));
+    PanelDecoration::testFrame(preview_, QStringLiteral("mouse.preview"));
     if (withVolume) {
         volume_ = new SoundVolumeRow(settings_, this);
         form_->addRow(volume_);
@@ -262,6 +266,11 @@ SoundSettingsPage::SoundSettingsPage(Device device, InputSoundSettings& sounds,
     auto* section = new QGroupBox(
         keyboard ? QStringLiteral("Keyboard Sounds") : QStringLiteral("Mouse Sounds"), this);
     auto* sectionColumn = new QVBoxLayout(section);
+    noOutput_ = new QLabel(noOutputText(device), section);
+    noOutput_->setForegroundRole(QPalette::PlaceholderText);
+    PanelDecoration::testFrame(noOutput_, keyboard ? QStringLiteral("keyboard.noOutput")
+                                                   : QStringLiteral("mouse.noOutput"));
+    sectionColumn->addWidget(noOutput_);
     if (keyboard) {
         keyboard_ = new KeyboardSoundSection(sounds, true, section);
         sectionColumn->addWidget(keyboard_);
@@ -280,4 +289,18 @@ SoundSettingsPage::SoundSettingsPage(Device device, InputSoundSettings& sounds,
     };
     connect(&sounds, &InputSoundSettings::changed, this, refresh);
     refresh();
+
+    // A device plugged in (or the sound server started) takes the note away, and back.
+    const auto refreshOutput = [this] {
+        noOutput_->setVisible(!Platform::audioOutput().hasOutputDevice());
+    };
+    Platform::audioOutput().watchOutputs(this, refreshOutput);
+    refreshOutput();
+}
+
+QString SoundSettingsPage::noOutputText(Device device)
+{
+    return device == Device::keyboard
+               ? QStringLiteral("No sound output on this computer: keyboard sounds can't be heard.")
+               : QStringLiteral("No sound output on this computer: mouse sounds can't be heard.");
 }

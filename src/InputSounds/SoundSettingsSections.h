@@ -9,6 +9,7 @@ class InputSoundSettings;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QLabel;
 class QPushButton;
 class QSlider;
 
@@ -108,9 +109,13 @@ public:
     QCheckBox& enableSwitch() const { return *enable_; }
     KeyboardSoundSection* keyboardSection() const { return keyboard_; }
     MouseSoundSection* mouseSection() const { return mouse_; }
+    // The one line shown while the system has no output to play to.
+    QLabel& noOutputNote() const { return *noOutput_; }
+    static QString noOutputText(Device device);
 
 private:
     QCheckBox* enable_;
+    QLabel* noOutput_;
     KeyboardSoundSection* keyboard_ = nullptr;
     MouseSoundSection* mouse_ = nullptr;
 };

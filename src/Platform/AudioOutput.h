@@ -51,6 +51,8 @@ public:
         virtual ~Stream() = default;
     };
     virtual std::unique_ptr<Stream> openStream(VoiceMixer& mixer) = 0;
+    // Whether the system has an output to play to now (settings pages say when it has none).
+    virtual bool hasOutputDevice() const = 0;
     // Calls `changed` in `context`'s thread whenever the system's outputs change (a device
     // came or went, the default moved).
     virtual void watchOutputs(QObject* context, std::function<void()> changed) = 0;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -204,6 +205,34 @@ TEST_F(SoundPanelsTest, TheKeyboardWarningShowsWhileSystemwideKeysCannotBeHeard)
 
     MouseSettings mousePage(settings(), nullptr);
     EXPECT_EQ(mousePage.findChildren<QPushButton*>().size(), 1) << "only Preview: no warning";
+}
+
+TEST_F(SoundPanelsTest, BothPagesSayInOneLineWhileThereIsNoOutput)
+{
+    using Device = SoundSettingsPage::Device;
+    for (const Device device : {Device::keyboard, Device::mouse}) {
+        SCOPED_TRACE(device == Device::keyboard ? "keyboard" : "mouse");
+        sim.audioOutput->hasDevice = false;
+        SoundSettingsPage page(device, settings(), nullptr);
+        const QLabel& note = page.noOutputNote();
+        EXPECT_TRUE(note.isVisibleTo(&page));
+        EXPECT_EQ(note.text(), SoundSettingsPage::noOutputText(device));
+        EXPECT_FALSE(note.wordWrap()) << "one line";
+        EXPECT_TRUE(note.text().contains(device == Device::keyboard ? "keyboard" : "mouse"));
+
+        // The output comes (the server started, a device was plugged in) and goes again.
+        sim.audioOutput->hasDevice = true;
+        sim.audioOutput->changeOutputs();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(note.isVisibleTo(&page));
+        sim.audioOutput->hasDevice = false;
+        sim.audioOutput->changeOutputs();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(note.isVisibleTo(&page));
+    }
+    sim.audioOutput->hasDevice = true;
+    KeyboardSettings page(settings(), nullptr);
+    EXPECT_FALSE(page.noOutputNote().isVisibleTo(&page)) << "nothing to say with an output";
 }
 
 TEST_F(SoundPanelsTest, PreviewPlaysItsStyleAndTurnsNoWatchingOn)

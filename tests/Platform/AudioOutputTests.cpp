@@ -2,6 +2,8 @@
 #include "Platform/sim/SimAudioOutput.h"
 #include "Support/SimPlatform.h"
 
+#include "Platform/VoiceMixer.h"
+
 #include <QAudioDevice>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,17 @@ TEST_F(AudioOutputTest, AMissingDeviceIsLoggedOnceAndPlayReturns)
     EXPECT_EQ(sim.log->messages(QStringLiteral("audio")).size(), 1);
     EXPECT_EQ(output.activeVoices(), 0);
     EXPECT_EQ(asked, 2); // a device plugged in later is still found
+}
+
+TEST_F(AudioOutputTest, WithoutADeviceNoStreamOpensAndTheOutputSaysSo)
+{
+    Platform::linux_backend::QtAudioSinkOutput output([] { return QAudioDevice(); });
+    Platform::VoiceMixer mixer;
+    EXPECT_FALSE(output.hasOutputDevice());
+    EXPECT_EQ(output.openStream(mixer), nullptr);
+    EXPECT_EQ(output.openStream(mixer), nullptr);
+    EXPECT_EQ(sim.log->messages(QStringLiteral("audio")),
+              QStringList{QStringLiteral("no audio output device; input sounds are not played")});
 }
 
 TEST_F(AudioOutputTest, TheMixerSumsVoicesWithinRangeAndDropsEndedOnes)

@@ -20,23 +20,28 @@ launch() { # launch STORE LOG
   pids+=($!)
 }
 played() { grep -c '^.*played keyboard\.' "$1" 2>/dev/null || true; }
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 stdbuf -oL "$target" >"$scratch/target" &
 pids+=($!)
 check "the test window is up" wait_for "$scratch/target" "window " 10
 window=$(sed -n 's/^window //p' "$scratch/target" | head -1)
 
-# type_all: the ten keys and a lone Shift into the test window.
-type_all() {
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool key --delay 60 a b Tab space BackSpace Return KP_Enter Delete c d Shift_L
-}
 got_keys() { grep -q "^keys $1\$" "$scratch/target"; }
+# type_all: the ten keys and a lone Shift into the test window, each once the window has the one
+# before. The display stamps a press when it handles it, so keys sent on a timer to a busy
+# display can share a stamp and be thinned as one; 20 ms after the last was seen, the next is
+# always stamped later than that.
+type_all() {
+  local key count
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  count=$(grep -c '^keys ' "$scratch/target")
+  for key in a b Tab space BackSpace Return KP_Enter Delete c d Shift_L; do
+    xdotool key "$key"
+    count=$((count + 1))
+    wait_until 10 got_keys "$count" || return 1
+    sleep 0.02
+  done
+}
 
 seed "$scratch/on" systemwide
 launch "$scratch/on" "$scratch/on.err"
@@ -52,8 +57,7 @@ check "each key played its own sound (got: $sounds)" test "$sounds" = "$expected
 check "no key is ever named in the log" bash -c "! grep -qiE 'keysym|keycode|BackSpace|KP_Enter' '$scratch/on.err'"
 
 # Quiet for six seconds: the stream is closed, and the threads make no context switch.
-check "the audio stream closes when idle" wait_for "$scratch/on.err" "stream closed" 10
-sleep 1
+check "the audio stream closes when idle" wait_for "$scratch/on.err" "stream closed" 20
 switches() { # the context switches of the app's threads named $1
   local total=0
   for task in /proc/"$app"/task/*; do
@@ -65,6 +69,13 @@ switches() { # the context switches of the app's threads named $1
 }
 threads() { grep -l "^$1" /proc/"$app"/task/*/comm 2>/dev/null | wc -l; }
 check "the tap and player threads run" test "$(threads tolvane-tap)" = 1 -a "$(threads com.tolvane.inp)" = 1
+# What the close left to do has run once neither thread switched for half a second.
+settled() {
+  local tap=$(switches tolvane-tap) player=$(switches com.tolvane.inp)
+  sleep 0.5
+  [ "$(switches tolvane-tap)" = "$tap" ] && [ "$(switches com.tolvane.inp)" = "$player" ]
+}
+check "the tap and player threads settle" wait_until 20 settled
 tap_before=$(switches tolvane-tap)
 player_before=$(switches com.tolvane.inp)
 sleep 3

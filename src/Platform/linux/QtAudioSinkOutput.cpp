@@ -3,7 +3,7 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
-#include "Platform/VoiceMixer.h"
+#include "Platform/linux/PulseAudioStream.h"
 
 #include <QAudioSink>
 #include <QMediaDevices>
@@ -150,73 +150,30 @@ void QtAudioSinkOutput::play(const PcmClip& clip)
     mixer_->add(clip);
 }
 
-namespace {
-
-// The sink's view of a caller's mixer: every read is one or more periods of it.
-class MixerDevice final : public QIODevice {
-public:
-    MixerDevice(VoiceMixer& mixer, QAudioFormat format) : mixer_(mixer), format_(format)
-    {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override
-    {
-        return AudioOutput::streamPeriodFrames * format_.bytesPerFrame() +
-               QIODevice::bytesAvailable();
-    }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        return readMixed(format_, data, maxSize, scratch_, [this](float* out, qint64 frames) {
-            mixer_.render(out, static_cast<int>(frames));
-        });
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    VoiceMixer& mixer_;
-    QAudioFormat format_;
-    std::vector<float> scratch_;
-};
-
-} // namespace
-
-class QtAudioSinkOutput::SinkStream final : public AudioOutput::Stream {
-public:
-    SinkStream(const QAudioDevice& device, const QAudioFormat& format, VoiceMixer& mixer)
-        : device_(mixer, format), sink_(device, format)
-    {
-        sink_.setBufferSize(streamPeriodFrames * streamBufferedPeriods * format.bytesPerFrame());
-        sink_.start(&device_);
-    }
-    ~SinkStream() override { sink_.stop(); }
-    bool failed() const { return sink_.error() != QAudio::NoError; }
-
-private:
-    MixerDevice device_;
-    QAudioSink sink_;
-};
-
 std::unique_ptr<AudioOutput::Stream> QtAudioSinkOutput::openStream(VoiceMixer& mixer)
 {
     const auto reportOnce = [this](const QString& why) {
         if (!streamReported_.exchange(true))
             log().info(QStringLiteral("audio"), why);
     };
-    const QAudioDevice device = device_();
-    if (device.isNull()) {
+    if (device_().isNull()) {
         reportOnce(QStringLiteral("no audio output device; input sounds are not played"));
         return nullptr;
     }
-    auto stream = std::make_unique<SinkStream>(device, outputFormat(device), mixer);
-    if (stream->failed()) {
-        reportOnce(QStringLiteral("the audio output could not be opened; input sounds are not "
-                                  "played"));
+    QString why;
+    auto stream = PulseAudioStream::open(mixer, why);
+    if (!stream) {
+        reportOnce(QStringLiteral("the audio output could not be opened (%1); input sounds are "
+                                  "not played")
+                       .arg(why));
         return nullptr;
     }
     return stream;
+}
+
+bool QtAudioSinkOutput::hasOutputDevice() const
+{
+    return !device_().isNull();
 }
 
 void QtAudioSinkOutput::watchOutputs(QObject* context, std::function<void()> changed)

@@ -63,7 +63,9 @@ public:
 
     void play(const PcmClip& clip) override;
     int activeVoices() const override { return mixer_->voiceCount(); }
+    // The input sounds' stream goes to the sound server directly (see PulseAudioStream).
     std::unique_ptr<Stream> openStream(VoiceMixer& mixer) override;
+    bool hasOutputDevice() const override;
     void watchOutputs(QObject* context, std::function<void()> changed) override;
 
 private:
@@ -71,7 +73,6 @@ private:
     void stopIfIdle();
     void reportUnavailable(const QString& why);
 
-    class SinkStream;
     // Streams open on other threads; the log of a missing device stays once per run.
     std::atomic<bool> streamReported_{false};
     QSet<QObject*> watchers_;

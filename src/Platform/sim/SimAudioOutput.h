@@ -24,6 +24,7 @@ public:
     // sound whose first sample left; tests pull by hand through `pull`. A stream may outlive
     // the output that opened it (the player's thread closes it later).
     std::unique_ptr<Stream> openStream(VoiceMixer& mixer) override;
+    bool hasOutputDevice() const override { return hasDevice.load(); }
     void watchOutputs(QObject* context, std::function<void()> changed) override;
 
     // Pulls `periods` periods from the open stream's mixer, on the caller's thread (tests call
