@@ -95,10 +95,10 @@ option(TOLVANE_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(TOLVANE_UNITY_ALONE
   src/Currency/FloatingCurrencyView.cpp src/KavoList/KavoListSync.cpp
   src/Navigation/GlobalShortcuts.cpp src/Navigation/ModuleBar.cpp
-  src/WorldClock/WorldClockSync.cpp
-  tests/Calculator/CalculatorListPanelTests.cpp tests/Clipboard/ClipboardSyncTests.cpp
-  tests/Calendar/BridgeVdirTests.cpp tests/Settings/AppReachTests.cpp
-  tests/ClipboardHistoryKit/ClipboardSyncTests.cpp tests/Settings/FloatingToolSettingsTests.cpp
+  src/WorldClock/WorldClockSync.cpp tests/Calculator/CalculatorListPanelTests.cpp
+  tests/Calendar/BridgeVdirTests.cpp tests/Clipboard/ClipboardListViewTests.cpp
+  tests/Clipboard/ClipboardSyncTests.cpp tests/ClipboardHistoryKit/ClipboardSyncTests.cpp
+  tests/Settings/AppReachTests.cpp tests/Settings/FloatingToolSettingsTests.cpp
   tests/StatusItems/UpdatesTests.cpp tests/TimerKit/TimerSessionTests.cpp
   tests/TimerKit/TimerStoreTests.cpp tests/WeatherCalendar/EditorVdirTests.cpp)
 list(TRANSFORM TOLVANE_UNITY_ALONE PREPEND ${PROJECT_SOURCE_DIR}/)
