@@ -3,6 +3,7 @@
 #include "Clipboard/ClipCards.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/RichClipPreview.h"
+#include "Floating/Look/FloatingShape.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
 #include "Floating/Pieces/FloatingContentPreview.h"
@@ -36,29 +37,6 @@ QFrame* divider(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
-}
-
-// The thumbnail cut to a square (aspect kept) with rounded corners, drawn at the thumbnail's
-// own resolution so it stays sharp on a dense screen.
-QPixmap roundedSquare(const QImage& image)
-{
-    const int pixels = ClipRow::thumbnailPixels;
-    const QImage scaled =
-        image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    QPixmap pixmap(pixels, pixels);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal radius = 4.0 * pixels / ClipRow::thumbnailSide;
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, pixels, pixels), radius, radius);
-        painter.setClipPath(clip);
-        painter.drawImage(
-            QPointF((pixels - scaled.width()) / 2.0, (pixels - scaled.height()) / 2.0), scaled);
-    }
-    pixmap.setDevicePixelRatio(qreal(pixels) / ClipRow::thumbnailSide);
-    return pixmap;
 }
 
 } // namespace
@@ -115,7 +93,9 @@ ClipRow::ClipRow(ClipItemPtr item, ClipboardModel& model,
                     *data, ClipCardTexts::uuidString(item_->uuid()), thumbnailPixels)) {
                 thumbnail_ = new QLabel(this);
                 thumbnail_->setFixedSize(thumbnailSide, thumbnailSide);
-                thumbnail_->setPixmap(roundedSquare(thumb->image));
+                thumbnail_->setPixmap(roundedSquareThumbnail(thumb->image, ClipRow::thumbnailSide,
+                                                             qreal(ClipRow::thumbnailPixels) /
+                                                                 ClipRow::thumbnailSide));
                 row->addWidget(thumbnail_);
             }
         }

@@ -1,5 +1,6 @@
 #include "KavoList/KavoListListView.h"
 
+#include "Floating/Look/FloatingShape.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "KavoList/KavoListModel.h"
@@ -39,23 +40,6 @@ QLabel* symbolLabel(const QString& symbol, int side, const QColor& color, QWidge
     return label;
 }
 
-// The picture cut to a square (aspect kept) with rounded corners.
-QPixmap squareThumbnail(const QImage& image, int side)
-{
-    const QImage scaled =
-        image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, side, side), 4, 4);
-    painter.setClipPath(clip);
-    painter.drawImage(QPointF((side - scaled.width()) / 2.0, (side - scaled.height()) / 2.0),
-                      scaled);
-    return pixmap;
-}
-
 } // namespace
 
 QString KavoListRow::preview(const TextReplacement& item)
@@ -90,7 +74,7 @@ KavoListRow::KavoListRow(const TextReplacement& item, QWidget* parent)
         if (!image.isNull()) {
             thumbnail_ = new QLabel(this);
             thumbnail_->setFixedSize(thumbnailSide, thumbnailSide);
-            thumbnail_->setPixmap(squareThumbnail(image, thumbnailSide));
+            thumbnail_->setPixmap(roundedSquareThumbnail(image, thumbnailSide));
             row->addWidget(thumbnail_);
         }
     }

@@ -33,20 +33,9 @@ app=$!
 pids+=("$app")
 check "the app finishes its launch under valgrind" wait_for "$scratch/err" "Snapshot.runIfRequested" 180
 
-# The bar answers slowly under valgrind: each spot along it gets a few seconds.
-open_calendar() {
-  local bar bx bw x
-  bar=$(status_bar) || return 1
-  bx=$(xwininfo -id "$bar" | awk '/Absolute upper-left X/ {print $4}')
-  bw=$(xwininfo -id "$bar" | awk '/Width:/ {print $2}')
-  for x in $(seq $((bx + 6)) 10 $((bx + bw - 34))); do
-    xdotool mousemove "$x" 12 click 1
-    wait_for "$scratch/err" "module bar: open calendar fromIcon=true" 6 && return 0
-  done
-  return 1
-}
 check "the menu bar shows" wait_until 120 status_bar
-check "a click on the calendar icon reaches it" open_calendar
+# The bar answers slowly under valgrind: each spot along it gets a few seconds.
+check "a click on the calendar icon reaches it" click_module_icon calendar "$scratch/err" 6
 check "the list panel shows" wait_until 60 viewable CalendarPanelController
 check "the agenda lists today" wait_for "$scratch/err" "FLOATDIAG calendar.agenda $(date +%F) " 60
 

@@ -47,9 +47,9 @@ status_bar() {
   return 1
 }
 
-# click_module_icon TOOL LOG: clicks along the bar, left of the Shelf's item, until the
-# tool's own icon answers in LOG (the app runs with com.tolvane.app.navigation.info on);
-# prints the x that hit it.
+# click_module_icon TOOL LOG [SECONDS]: clicks along the bar, left of the Shelf's item, until
+# the tool's own icon answers in LOG (the app runs with com.tolvane.app.navigation.info on),
+# giving each spot SECONDS (default 1) to answer; prints the x that hit it.
 click_module_icon() {
   local bar bx bw x
   bar=$(status_bar) || return 1
@@ -57,7 +57,7 @@ click_module_icon() {
   bw=$(xwininfo -id "$bar" | awk '/Width:/ {print $2}')
   for x in $(seq $((bx + 6)) 10 $((bx + bw - 34))); do
     xdotool mousemove "$x" 12 click 1
-    if wait_for "$2" "module bar: open $1 fromIcon=true" 1; then echo "$x"; return 0; fi
+    if wait_for "$2" "module bar: open $1 fromIcon=true" "${3:-1}"; then echo "$x"; return 0; fi
   done
   return 1
 }

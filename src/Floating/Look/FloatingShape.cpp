@@ -1,5 +1,9 @@
 #include "Floating/Look/FloatingShape.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
 #include <algorithm>
 
 #include <cmath>
@@ -104,4 +108,25 @@ double FloatingShape::hitCornerRadius(const QRectF& rect) const
         break;
     }
     return 0;
+}
+
+QPixmap roundedSquareThumbnail(const QImage& image, int side, qreal devicePixelRatio)
+{
+    const int pixels = qRound(side * devicePixelRatio);
+    const QImage scaled =
+        image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal radius = 4.0 * devicePixelRatio;
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, pixels, pixels), radius, radius);
+        painter.setClipPath(clip);
+        painter.drawImage(
+            QPointF((pixels - scaled.width()) / 2.0, (pixels - scaled.height()) / 2.0), scaled);
+    }
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
 }

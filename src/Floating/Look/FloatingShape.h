@@ -3,6 +3,9 @@
 #include <QPainterPath>
 #include <QRectF>
 
+class QImage;
+class QPixmap;
+
 // The outlines the floating surfaces and controls are drawn and hit-tested in: a rounded
 // rectangle with continuous corners (the curvature eases into the straight edges instead of
 // meeting them at a circular arc), a circle, a capsule or a plain rectangle.
@@ -29,3 +32,7 @@ struct FloatingShape {
 // A rounded rectangle with continuous corners of radius `radius` (limited so that the
 // corners of a small rectangle do not overlap).
 QPainterPath continuousRoundedRect(const QRectF& rect, double radius);
+
+// `image` cut to a square of `side` points (its aspect kept, centred) with corners of 4
+// points, drawn at `devicePixelRatio` pixels a point so that it stays sharp on a dense screen.
+QPixmap roundedSquareThumbnail(const QImage& image, int side, qreal devicePixelRatio = 1.0);
