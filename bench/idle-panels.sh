@@ -99,7 +99,7 @@ spent() {
       for (k in seen) { c += c1[k] - c0[k]; w += w1[k] - w0[k]; if (at[k] != n) gone++ }
       floor = (p1 - p0 - 2) * tick
       if (floor > c) c = floor
-      print c + 0, w + 0, gone + 0
+      printf "%.0f %.0f %d\n", c, w, gone
     }' "${files[@]}"
 }
 

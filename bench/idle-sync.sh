@@ -14,6 +14,7 @@ if [ -z "${IDLE_BENCH_INNER:-}" ]; then
     "$root/tests/e2e/with-wm.sh" "$0" "$build"
 fi
 bin="$build/src/App"
+source "$root/bench/process-counts.sh"
 
 # run NAME SEED-COMMAND...: one data set in a fresh home.
 run() {
@@ -31,20 +32,16 @@ run() {
   start_app "$scratch/out"
   # The first publish writes everything; then its own writes settle.
   settled 12 || echo "$name: the folder did not settle"
-  local before main0 all0 wake0 io0 main1 all1 wake1 io1
+  local before main0 io0 main1 io1 all wakes
   before=$(snapshot)
   main0=$(cut -d' ' -f1 /proc/"$app"/task/"$app"/schedstat)
-  all0=$(cat /proc/"$app"/task/*/schedstat | awk '{ s += $1 } END { print s }')
-  wake0=$(cat /proc/"$app"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }')
   io0=$(awk '/^wchar/ { print $2 }' /proc/"$app"/io)
-  sleep 30
+  read -r all wakes < <(process_counts "$app" 30 "$scratch")
   main1=$(cut -d' ' -f1 /proc/"$app"/task/"$app"/schedstat)
-  all1=$(cat /proc/"$app"/task/*/schedstat | awk '{ s += $1 } END { print s }')
-  wake1=$(cat /proc/"$app"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }')
   io1=$(awk '/^wchar/ { print $2 }' /proc/"$app"/io)
   local changed
   changed=$(diff <(echo "$before") <(snapshot) | grep -c '^>')
-  awk -v n="$name" -v m=$((main1 - main0)) -v a=$((all1 - all0)) -v w=$((wake1 - wake0)) \
+  awk -v n="$name" -v m=$((main1 - main0)) -v a="$all" -v w="$wakes" \
     -v b=$((io1 - io0)) -v c="$changed" 'BEGIN {
       printf "%-10s main %6.3f ms CPU/s (%6.3f ms/poll)  all %6.3f ms CPU/s (%6.3f ms/poll)  %5.1f wake-ups/s  %d bytes written  %d folder entries changed\n",
         n, m / 30 / 1e6, m / 6 / 1e6, a / 30 / 1e6, a / 6 / 1e6, w / 30, b, c }'

@@ -29,7 +29,7 @@ process_counts() {
     awk 'NR == FNR { cpu[$1] = $2; wake[$1] = $3; next }
          { print $4, $2 - cpu[$1], $3 - wake[$1] }' "$folder/s$((i - 1))" "$folder/s$i"
   done | awk '{ c[$1] += $2; w[$1] += $3; tc += $2; tw += $3 }
-              END { print tc + 0, tw + 0
+              END { printf "%.0f %.0f\n", tc, tw
                     for (n in w) if (w[n] > 0 || c[n] > 0)
                       printf "  %-16s %8.3f ms CPU %5d wake-ups\n", n, c[n] / 1e6, w[n] > "/dev/stderr" }' \
     2>"$folder/threads"

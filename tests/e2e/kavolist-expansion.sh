@@ -2,8 +2,8 @@
 # Text expansion at typing speed: the shipping app in a scratch home (its first run puts in the
 # examples "omw" for "On my way!" and "brb" for "Be right back!"), another application's text
 # window, and a table of key sequences typed with xdotool at 20, 40 and 80 ms per key (five
-# times each at the fast speeds, where keys come while a snippet goes in, three at 80 ms), then
-# again with Caps Lock on. Every run must end with exactly the expected text:
+# times each; at the fast speeds keys come while a snippet goes in), then again with Caps Lock
+# on. Every run must end with exactly the expected text:
 # keys typed while a snippet goes in are neither lost nor moved, and Shift or Caps Lock never
 # change the snippet.
 set -u
@@ -47,7 +47,6 @@ for caps in off on; do
   if [ "$caps" = on ]; then xdotool key Caps_Lock; fi
   for delay in 20 40 80; do
     runs=5
-    [ "$delay" -ge 80 ] && runs=3
     for case in "${cases[@]}"; do
       # Fields taken apart by hand: the Return case holds a line break.
       name=${case%%|*}; rest=${case#*|}; keys=${rest%%|*}; rest=${rest#*|}
