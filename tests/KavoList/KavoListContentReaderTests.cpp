@@ -266,9 +266,9 @@ TEST(KavoListContentReader, TakesOnlyWholeGifsWithinTheLimit)
                 size = bytes.size();
             },
             // Only the stalled answer should meet the timeout: 50 MB from the in-test
-            // server can pause longer than that on a loaded machine.
-            c.path == "/stall.gif" ? 500 : 15000);
-        ASSERT_TRUE(waitFor([&] { return called; }, 30000));
+            // server takes tens of seconds in the sanitizer build on a loaded machine.
+            c.path == "/stall.gif" ? 500 : 180000);
+        ASSERT_TRUE(waitFor([&] { return called; }, 200000));
         EXPECT_EQ(size, c.size.value_or(0));
     }
 }
