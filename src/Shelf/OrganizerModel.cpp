@@ -4,6 +4,7 @@
 #include "AppSupport/RunKinds.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
+#include "Platform/MenuBarAllowListStore.h"
 #include "Platform/MenuBarItems.h"
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -45,6 +47,14 @@ bool isOwnModuleItem(const MenuBarItemID& id)
 qint64 monotonicNow()
 {
     return Platform::clock().monotonicMilliseconds();
+}
+
+// The spacing of passes is about this process's own load, not the user's clock.
+qint64 steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
@@ -283,24 +293,71 @@ void OrganizerModel::startScanning()
 {
     Platform::log().debug(QStringLiteral("launch"), QStringLiteral("OrganizerModel.startScanning"));
     ShelfLayoutProbes::install(*this);
-    rescan();
     rescanTimer_ = std::make_unique<QTimer>();
-    rescanTimer_->setInterval(rescanInterval);
+    rescanTimer_->setSingleShot(true);
     QPointer<OrganizerModel> self(this);
     connect(rescanTimer_.get(), &QTimer::timeout, this, [self] {
-        if (self)
-            self->rescan();
+        if (!self)
+            return;
+        if (self->noticePending_)
+            self->lastNoticePass_ = steadyNow();
+        self->noticePending_ = false;
+        self->rescan();
     });
-    rescanTimer_->start();
+    // The tray and the allow list say when they change, so a quiet bar costs nothing; the
+    // rhythm only runs while a pass leaves work behind (see rescan()).
+    const auto services = Platform::installed();
+    const auto schedule = [self] {
+        if (self)
+            self->rescanOnNotice();
+    };
+    if (services.menuBarItems)
+        rescanConnections_.append(connect(services.menuBarItems.get(),
+                                          &Platform::MenuBarItems::itemsChanged, this, schedule));
+    if (services.menuBarAllowListStore)
+        rescanConnections_.append(connect(services.menuBarAllowListStore.get(),
+                                          &Platform::MenuBarAllowListStore::changed, this,
+                                          schedule));
+    rescan();
 }
 
 void OrganizerModel::stopScanning()
 {
+    for (const auto& connection : std::as_const(rescanConnections_))
+        disconnect(connection);
+    rescanConnections_.clear();
     rescanTimer_.reset();
+}
+
+bool OrganizerModel::isRescanDue() const
+{
+    return rescanTimer_ && rescanTimer_->isActive();
+}
+
+void OrganizerModel::rescanOnNotice()
+{
+    // A tray icon that animates announces a change many times a second: passes that follow
+    // notices keep the old rhythm apart, the first after a quiet spell runs almost at once.
+    qint64 delay = changeSettleInterval;
+    if (lastNoticePass_)
+        delay = std::max(delay, *lastNoticePass_ + rescanInterval - steadyNow());
+    noticePending_ = true;
+    scheduleRescan(int(delay));
+}
+
+void OrganizerModel::scheduleRescan(int milliseconds)
+{
+    if (!rescanTimer_)
+        return;
+    // An earlier pass already due keeps its time: a burst of notices is one pass.
+    if (rescanTimer_->isActive() && rescanTimer_->remainingTime() <= milliseconds)
+        return;
+    rescanTimer_->start(milliseconds);
 }
 
 void OrganizerModel::rescan()
 {
+    bool workLeft = false;
     setPermission(&permission_, Permission::currentState());
 
     TierAssignments own = assignments_;
@@ -330,7 +387,7 @@ void OrganizerModel::rescan()
         const QList<DiscoveredItem> scanned = scanner_.scan();
         pruneStaleSingleItemDuplicates(scanned);
         merge(scanned);
-        captureShelfIcon(scanned);
+        workLeft = captureShelfIcon(scanned);
         QList<MenuBarItemID> ids;
         for (const auto& item : scanned)
             ids.append(item.itemID);
@@ -342,6 +399,15 @@ void OrganizerModel::rescan()
         enforceHiddenTiers();
     }
     runTiersChanged();
+
+    // Without the allow list the bar follows the tiers by moves that are throttled and may
+    // miss, and permissions granted later are seen only by a pass: the old rhythm stays there.
+    // With it, a pass is needed again only while icons wait for capture or openings run.
+    if (!Platform::System::isGeneration27OrLater() || permission_ != PermissionState::granted ||
+        !movesInFlight_.isEmpty() || !openings_.isEmpty())
+        workLeft = true;
+    if (workLeft)
+        scheduleRescan(rescanInterval);
 }
 
 void OrganizerModel::pruneStaleSingleItemDuplicates(const QList<DiscoveredItem>& scanned)
@@ -418,19 +484,20 @@ void OrganizerModel::merge(const QList<DiscoveredItem>& scanned)
     setDiscovered(result);
 }
 
-void OrganizerModel::captureShelfIcon(const QList<DiscoveredItem>& scanned)
+bool OrganizerModel::captureShelfIcon(const QList<DiscoveredItem>& scanned)
 {
     if ((!RunKinds::isShippingApp() && !RunKinds::isPrototypeLaunch()) ||
         screenRecordingPermission_ != PermissionState::granted)
-        return;
+        return false;
     auto& cache = ShelfIconCache::shared();
     for (const auto& item : scanned) {
         if (isOnScreen(item.frame) && !cache.hasGlyph(item.itemID)) {
-            // At most one capture per pass.
+            // At most one capture per pass: the next pass takes the next icon.
             cache.captureIfNeeded(item.itemID, item.pid, item.frame);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void OrganizerModel::applyBarOrder()

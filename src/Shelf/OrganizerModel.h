@@ -19,16 +19,19 @@ class AllowListOpening;
 class QTimer;
 
 // The Shelf's engine: the arrangement of menu-bar items in tiers ("Organizer.json"), the items
-// the last scans found (`discovered`), the three permission states and the Shelf switch. It
-// rescans every 2 s while the Shelf is on, makes the bar follow the tiers (through the allow
-// list, or by dragging items past the dividers where the allow list does not apply) and opens
-// items. The settings pane and the Shelf panel read it and call its operations; every change
-// is announced through `changed()` (and a narrower signal), real changes only.
-// One shared instance, main thread only.
+// the last scans found (`discovered`), the three permission states and the Shelf switch. While
+// the Shelf is on it rescans when the tray or the allow list changes (every 2 s while a pass
+// leaves work, and always where the allow list does not apply), makes the bar follow the tiers
+// (through the allow list, or by dragging items past the dividers where the allow list does not
+// apply) and opens items. The settings pane and the Shelf panel read it and call its operations;
+// every change is announced through `changed()` (and a narrower signal), real changes only. One
+// shared instance, main thread only.
 class OrganizerModel final : public QObject {
     Q_OBJECT
 public:
     static constexpr int rescanInterval = 2000;
+    // How long a change notice waits for the rest of its burst before the pass runs.
+    static constexpr int changeSettleInterval = 100;
     static constexpr qint64 permissionCheckInterval = 10000;
     static constexpr qint64 moveThrottle = 8000;
     static inline const QString enabledKey = QStringLiteral("organizer.enabled");
@@ -76,10 +79,12 @@ public:
     // Positive size and its centre on a connected screen (frames in the top-left space).
     static bool isOnScreen(const QRectF& frame);
 
-    // A rescan now, then every 2 s (restarting the rhythm).
+    // A rescan now, then on every change the tray or the allow list announces.
     void startScanning();
     void stopScanning();
     bool isScanning() const { return rescanTimer_ != nullptr; }
+    // A pass is waiting to run (a notice came, or the last pass left work).
+    bool isRescanDue() const;
     void rescan();
 
     // Opens an item as a click in the bar would, also when it is hidden.
@@ -114,7 +119,10 @@ private:
     void resetUnmanageable();
     void pruneStaleSingleItemDuplicates(const QList<DiscoveredItem>& scanned);
     void merge(const QList<DiscoveredItem>& scanned);
-    void captureShelfIcon(const QList<DiscoveredItem>& scanned);
+    // True when it asked for a capture (the next pass may take another icon).
+    bool captureShelfIcon(const QList<DiscoveredItem>& scanned);
+    void scheduleRescan(int milliseconds);
+    void rescanOnNotice();
     // The bar takes the shown tier's order (what a move of an item does on Linux).
     void applyBarOrder();
     void openThroughAllowList(const MenuBarItemID& id);
@@ -129,6 +137,9 @@ private:
     PermissionState fullDiskAccessPermission_ = PermissionState::granted;
     MenuBarItemScanner scanner_;
     std::unique_ptr<QTimer> rescanTimer_;
+    QList<QMetaObject::Connection> rescanConnections_;
+    std::optional<qint64> lastNoticePass_;
+    bool noticePending_ = false;
     QSet<MenuBarItemID> movesInFlight_;
     QHash<MenuBarItemID, qint64> lastMoveAttempt_;
     std::optional<qint64> lastScreenRecordingCheck_;

@@ -2,6 +2,7 @@
 
 #include "Shelf/OrganizerStore.h"
 #include "Shelf/OwnModuleItems.h"
+#include "Support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -322,4 +323,49 @@ TEST_F(ShelfTest, AllowListAccessNeedsTolvaneToHostTheItems)
     store->readFails = false;
     world->hosting = false;
     EXPECT_EQ(FullDiskAccessPermission::currentState(), PermissionState::notGranted);
+}
+
+// A quiet tray must cost nothing: passes follow the tray's and the allow list's notices, and
+// the 2 s rhythm runs only where moves (no allow list) or a missing permission need it.
+TEST_F(ShelfTest, ScanningFollowsNoticesAndRestsWhileNothingChanges)
+{
+    // A pass that saves reorders the bar, whose notice brings one more pass that finds
+    // nothing new; after it nothing is due.
+    const auto settles = [&] { return waitFor([&] { return !model().isRescanDue(); }); };
+    addApp(101, {"Mail"});
+    model().setEnabled(false);
+    model().setEnabled(true);
+    ASSERT_TRUE(model().isScanning());
+    EXPECT_EQ(model().discovered().size(), 1);
+    EXPECT_TRUE(settles());
+
+    addApp(102, {"Net"});
+    EXPECT_TRUE(model().isRescanDue());
+    EXPECT_TRUE(waitFor([&] { return model().discovered().size() == 2; }));
+    EXPECT_TRUE(settles());
+
+    // A burst of notices is one more pass, not one each (every pass ends in the callback).
+    int passes = 0;
+    model().onOwnModuleTiersChanged = [&] { ++passes; };
+    for (int i = 0; i < 5; ++i)
+        world->changed();
+    world->quit(101);
+    EXPECT_TRUE(model().isRescanDue());
+    EXPECT_TRUE(waitFor([&] { return model().discovered().size() == 1; }));
+    EXPECT_TRUE(settles());
+    EXPECT_EQ(passes, 1);
+    model().onOwnModuleTiersChanged = nullptr;
+
+    store->addEntry(QStringLiteral("app.102"), true);
+    EXPECT_TRUE(model().isRescanDue());
+    EXPECT_TRUE(settles());
+
+    Platform::System::setGeneration27OrLaterForTesting(false);
+    model().rescan();
+    EXPECT_TRUE(model().isRescanDue());
+
+    model().setEnabled(false);
+    EXPECT_FALSE(model().isRescanDue());
+    world->changed();
+    EXPECT_FALSE(model().isRescanDue());
 }
