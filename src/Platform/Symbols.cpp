@@ -983,6 +983,23 @@ const std::map<QString, Entry>& table()
               p.drawPath(pencil);
               p.drawLine(QPointF(0.58, 0.28), QPointF(0.72, 0.42));
           }}},
+        // Two arrows chasing each other round a loop: an event that repeats.
+        {QStringLiteral("repeat"),
+         {{QStringLiteral("media-playlist-repeat-symbolic")},
+          [](QPainter& p) {
+              QPainterPath loop;
+              loop.moveTo(0.2, 0.54);
+              loop.quadTo(0.2, 0.3, 0.42, 0.3);
+              loop.lineTo(0.8, 0.3);
+              loop.moveTo(0.8, 0.46);
+              loop.quadTo(0.8, 0.7, 0.58, 0.7);
+              loop.lineTo(0.2, 0.7);
+              p.drawPath(loop);
+              p.drawLine(QPointF(0.68, 0.18), QPointF(0.8, 0.3));
+              p.drawLine(QPointF(0.68, 0.42), QPointF(0.8, 0.3));
+              p.drawLine(QPointF(0.32, 0.58), QPointF(0.2, 0.7));
+              p.drawLine(QPointF(0.32, 0.82), QPointF(0.2, 0.7));
+          }}},
         // An app without an icon of its own (the Shelf's tiles and strip).
         {QStringLiteral("app.dashed"),
          {{QStringLiteral("application-x-executable-symbolic")},
