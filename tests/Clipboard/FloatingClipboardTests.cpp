@@ -485,7 +485,8 @@ TEST_F(FloatingClipboardTest, QuickPasteBadgesAndAccessibleNames)
     ClipCard* text = shown.list()->cards()[1];
     ASSERT_NE(image->badge(), nullptr);
     EXPECT_EQ(image->badge()->text(), QStringLiteral("Ctrl+V"));
-    EXPECT_EQ(image->accessibleLabel(), QStringLiteral("Image, on the clipboard, Control V"));
+    EXPECT_EQ(image->accessibleLabel(),
+              QStringLiteral("Image, on the clipboard now: Ctrl+V pastes it"));
     EXPECT_EQ(text->badge()->text(), QStringLiteral("Super+Alt+1"));
     EXPECT_EQ(text->accessibleLabel(), QStringLiteral("older, Quick Paste Command Option 1"));
     EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.quickPaste.") +
