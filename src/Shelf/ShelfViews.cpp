@@ -222,6 +222,7 @@ void ShelfTile::contextMenuEvent(QContextMenuEvent* event)
                                [shelf, id] { shelf->assign(id, Tier::alwaysHidden); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("Shelf Settings…"), this, [shelf] { shelf->openSettings(); });
+    shelf->watchMenu(menu);
     menu->popup(event->globalPos());
     const auto report = [menu](QAction* action, const QString& name) {
         if (action)

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
 #include <QTextDocument>
@@ -131,6 +133,42 @@ TEST_F(ShelfPanelTest, APressInAWindowOfOursKeepsThePanelAndTilesNameTheirItems)
     // The same place with nothing of ours there is outside.
     sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
     EXPECT_FALSE(shelf().isVisible());
+}
+
+// The press monitor hears a press on a connection of its own: before a tile's menu takes it,
+// or after the menu took it, ran its item and closed. Either way the panel stays, and the next
+// press where nothing of ours is left closes it.
+TEST_F(ShelfPanelTest, APressOnATilesMenuKeepsThePanelWhicheverHearsItFirst)
+{
+    shelve(1);
+    const QRectF primary = sim.screens->primaryQtGeometry();
+    for (const bool monitorFirst : {true, false}) {
+        SCOPED_TRACE(monitorFirst ? "the monitor first" : "the menu first");
+        shelf().show(std::nullopt);
+        ASSERT_TRUE(shelf().isVisible());
+        QMenu menu;
+        menu.addAction(QStringLiteral("Always Hide"));
+        shelf().watchMenu(&menu);
+        menu.popup(QPoint(100, 500));
+        const QPoint inside = menu.geometry().center();
+        sim.screens->pointer = Platform::ScreenSpace::fromQt(QPointF(inside), primary);
+        const auto menuTakesThePress = [&] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(menu.mapFromGlobal(inside)),
+                              QPointF(inside), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&menu, &press);
+            menu.hide();
+        };
+        if (monitorFirst) {
+            sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+            menuTakesThePress();
+        } else {
+            menuTakesThePress();
+            sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+        }
+        EXPECT_TRUE(shelf().isVisible());
+        sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+        EXPECT_FALSE(shelf().isVisible());
+    }
 }
 
 TEST_F(ShelfPanelTest, ShowingTwiceKeepsOneSetOfMonitorsAndClosingLeavesNothingRunning)
