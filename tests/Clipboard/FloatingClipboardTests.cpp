@@ -8,6 +8,7 @@
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/Pieces/FloatingSearchField.h"
+#include "Platform/Symbols.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,6 +93,19 @@ protected:
 };
 
 } // namespace
+
+// Each kind's mark on a card is one of the shared symbols: a name the set lacks would show a
+// missing-glyph square.
+TEST(ClipCardTextsRules, EveryKindIsMarkedWithASharedSymbol)
+{
+    const QStringList known = Platform::Symbols::knownSymbols();
+    for (const ClipKind kind :
+         {ClipKind::text, ClipKind::richText, ClipKind::image, ClipKind::gif}) {
+        const QString symbol = ClipCardTexts::kindSymbol(kind);
+        SCOPED_TRACE(symbol.toStdString());
+        EXPECT_TRUE(known.contains(symbol));
+    }
+}
 
 TEST_F(FloatingClipboardTest, FiltersByCategoryAndTrimmedSearchAndCountsTheWholeHistory)
 {
