@@ -11,33 +11,17 @@
 #include <QRegion>
 #include <QScreen>
 
-#include <xcb/shape.h>
-#include <xcb/xcb.h>
+#include "Support/XcbShape.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-// The window's bounding shape in its own coordinates; empty when the server cannot tell.
-QRegion boundingShape(WId window)
+// The window's bounding shape; empty without an X11 connection.
+QRegion windowShape(WId window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return {};
-    xcb_connection_t* connection = x11->connection();
-    const auto cookie =
-        xcb_shape_get_rectangles(connection, xcb_window_t(window), XCB_SHAPE_SK_BOUNDING);
-    xcb_shape_get_rectangles_reply_t* reply =
-        xcb_shape_get_rectangles_reply(connection, cookie, nullptr);
-    if (!reply)
-        return {};
-    QRegion region;
-    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
-    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    std::free(reply);
-    return region;
+    return x11 ? boundingShape(x11->connection(), xcb_window_t(window)) : QRegion();
 }
 
 } // namespace
@@ -66,7 +50,7 @@ int main(int argc, char** argv)
     std::printf("INKED %d\n", int(image.width() * image.height()) - most);
     if (argc > 2) {
         QImage saved = image.convertToFormat(QImage::Format_ARGB32);
-        const QRegion shape = boundingShape(window);
+        const QRegion shape = windowShape(window);
         if (!shape.isEmpty()) {
             QPainter painter(&saved);
             painter.setCompositionMode(QPainter::CompositionMode_Clear);
