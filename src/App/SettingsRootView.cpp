@@ -108,7 +108,15 @@ void SettingsRootView::showPage()
     QWidget* content = home ? static_cast<QWidget*>(new SettingsHomeView(model_, holder))
                             : SettingsPage::detail(tab, model_, holder);
     content->setObjectName(QStringLiteral("settings.page"));
-    layout->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
+    // Centred between stretches rather than by alignment: an aligned item is asked for its
+    // height at the whole row's width, so a page narrower than the window would get the
+    // height its wrapped texts need at the wider width, a line short.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(content);
+    row->addStretch(1);
+    layout->addLayout(row);
     layout->addStretch(1);
     // A tile's click is still running when it changes the page: its page goes later.
     if (QWidget* old = scroll_->takeWidget())

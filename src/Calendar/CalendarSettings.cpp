@@ -4,6 +4,7 @@
 #include "CalendarKit/CalendarColor.h"
 #include "CalendarKit/EventAlertChoice.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Pieces/SettingsSections.h"
 #include "Platform/Symbols.h"
 
 #include <QCheckBox>
@@ -198,7 +199,8 @@ void CalendarSettings::rebuild()
     if (!model_.calendarSources().isEmpty()) {
         auto* rows = section(QStringLiteral("Calendars Shown"));
         for (const auto& source : model_.calendarSources()) {
-            auto* toggle = new QCheckBox(source.name);
+            // The user names calendars: an "&" in a name is shown, never taken as a mnemonic.
+            auto* toggle = new QCheckBox(SettingsSections::literal(source.name));
             toggle->setObjectName(QStringLiteral("calendar.settings.shown"));
             toggle->setIcon(colorDot(source.colorHex));
             toggle->setChecked(model_.isCalendarShown(source.id));

@@ -39,7 +39,7 @@ QString QuickPasteLabel::toolTip() const
 QString QuickPasteLabel::accessibilitySuffix() const
 {
     if (kind == Kind::commandV)
-        return QStringLiteral(", on the clipboard, Control V");
+        return QStringLiteral(", on the clipboard now: Ctrl+V pastes it");
     return QStringLiteral(", Quick Paste ") + spoken;
 }
 

@@ -121,6 +121,25 @@ void drawChevronLeft(QPainter& p)
     p.drawPath(chevron);
 }
 
+// Three layers stacked upwards.
+void drawStack(QPainter& p)
+{
+    QPainterPath top;
+    top.moveTo(0.5, 0.14);
+    top.lineTo(0.88, 0.33);
+    top.lineTo(0.5, 0.52);
+    top.lineTo(0.12, 0.33);
+    top.closeSubpath();
+    p.drawPath(top);
+    for (const double dy : {0.17, 0.34}) {
+        QPainterPath layer;
+        layer.moveTo(0.12, 0.33 + dy);
+        layer.lineTo(0.5, 0.52 + dy);
+        layer.lineTo(0.88, 0.33 + dy);
+        p.drawPath(layer);
+    }
+}
+
 const std::map<QString, Entry>& table()
 {
     static const std::map<QString, Entry> entries{
@@ -350,25 +369,8 @@ const std::map<QString, Entry>& table()
                       p.drawEllipse(QPointF(x, y), 0.14, 0.14);
               }
           }}},
-        // Three layers stacked upwards.
         {QStringLiteral("square.stack.3d.up"),
-         {{QStringLiteral("focus-legacy-systray-symbolic")},
-          [](QPainter& p) {
-              QPainterPath top;
-              top.moveTo(0.5, 0.14);
-              top.lineTo(0.88, 0.33);
-              top.lineTo(0.5, 0.52);
-              top.lineTo(0.12, 0.33);
-              top.closeSubpath();
-              p.drawPath(top);
-              for (const double dy : {0.17, 0.34}) {
-                  QPainterPath layer;
-                  layer.moveTo(0.12, 0.33 + dy);
-                  layer.lineTo(0.5, 0.52 + dy);
-                  layer.lineTo(0.88, 0.33 + dy);
-                  p.drawPath(layer);
-              }
-          }}},
+         {{QStringLiteral("focus-legacy-systray-symbolic")}, drawStack}},
         {QStringLiteral("doc.on.clipboard"),
          {{QStringLiteral("edit-paste-symbolic")},
           [](QPainter& p) {
@@ -982,6 +984,54 @@ const std::map<QString, Entry>& table()
               pencil.closeSubpath();
               p.drawPath(pencil);
               p.drawLine(QPointF(0.58, 0.28), QPointF(0.72, 0.42));
+          }}},
+        // A capital and a small letter: formatted text.
+        {QStringLiteral("textformat"),
+         {{QStringLiteral("format-text-rich-symbolic")},
+          [](QPainter& p) {
+              QPainterPath capital;
+              capital.moveTo(0.12, 0.8);
+              capital.lineTo(0.36, 0.2);
+              capital.lineTo(0.6, 0.8);
+              p.drawPath(capital);
+              p.drawLine(QPointF(0.21, 0.58), QPointF(0.51, 0.58));
+              p.drawEllipse(QPointF(0.74, 0.68), 0.1, 0.12);
+              p.drawLine(QPointF(0.84, 0.52), QPointF(0.84, 0.8));
+          }}},
+        // An open eye: shown again.
+        {QStringLiteral("eye"),
+         {{QStringLiteral("view-reveal-symbolic")},
+          [](QPainter& p) {
+              QPainterPath lids;
+              lids.moveTo(0.1, 0.5);
+              lids.quadTo(0.5, 0.1, 0.9, 0.5);
+              lids.quadTo(0.5, 0.9, 0.1, 0.5);
+              p.drawPath(lids);
+              p.drawEllipse(QPointF(0.5, 0.5), 0.12, 0.12);
+          }}},
+        // The stacked layers struck through: no tray icons to arrange.
+        {QStringLiteral("square.stack.3d.up.slash"),
+         {{QStringLiteral("view-conceal-symbolic")},
+          [](QPainter& p) {
+              drawStack(p);
+              p.drawLine(QPointF(0.14, 0.14), QPointF(0.86, 0.86));
+          }}},
+        // Two arrows chasing each other round a loop: an event that repeats.
+        {QStringLiteral("repeat"),
+         {{QStringLiteral("media-playlist-repeat-symbolic")},
+          [](QPainter& p) {
+              QPainterPath loop;
+              loop.moveTo(0.2, 0.54);
+              loop.quadTo(0.2, 0.3, 0.42, 0.3);
+              loop.lineTo(0.8, 0.3);
+              loop.moveTo(0.8, 0.46);
+              loop.quadTo(0.8, 0.7, 0.58, 0.7);
+              loop.lineTo(0.2, 0.7);
+              p.drawPath(loop);
+              p.drawLine(QPointF(0.68, 0.18), QPointF(0.8, 0.3));
+              p.drawLine(QPointF(0.68, 0.42), QPointF(0.8, 0.3));
+              p.drawLine(QPointF(0.32, 0.58), QPointF(0.2, 0.7));
+              p.drawLine(QPointF(0.32, 0.82), QPointF(0.2, 0.7));
           }}},
         // An app without an icon of its own (the Shelf's tiles and strip).
         {QStringLiteral("app.dashed"),

@@ -18,6 +18,8 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <cmath>
@@ -209,8 +211,27 @@ void FloatingShelf::installMonitors()
     }
 }
 
+void FloatingShelf::watchMenu(QMenu* menu)
+{
+    if (menu_)
+        menu_->removeEventFilter(this);
+    menu_ = menu;
+    menuPresses_ = 0;
+    if (menu)
+        menu->installEventFilter(this);
+}
+
+bool FloatingShelf::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menu_ && event->type() == QEvent::MouseButtonPress &&
+        menu_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        ++menuPresses_;
+    return QObject::eventFilter(watched, event);
+}
+
 void FloatingShelf::removeMonitors()
 {
+    menuPresses_ = 0;
     if (clickMonitor_ && Platform::installed().statusBar)
         Platform::statusBar().removeGlobalMouseDownMonitor(clickMonitor_);
     clickMonitor_ = 0;
@@ -230,14 +251,23 @@ void FloatingShelf::outsideClick()
 {
     if (!isVisible())
         return;
+    // A press the tile's menu already took, or one it is still to take.
+    if (menuPresses_ > 0) {
+        --menuPresses_;
+        return;
+    }
     const auto point = Platform::screens().pointerLocation();
+    const QPoint global =
+        Platform::ScreenSpace::toQt(point, Platform::screens().primaryQtGeometry()).toPoint();
+    if (menu_ && menu_->isVisible() && menu_->geometry().contains(global)) {
+        --menuPresses_;
+        return;
+    }
     // A press on the Shelf's icon is the icon's own toggle.
     if (isOnIcon(point) || panel_->frame().contains(point))
         return;
-    // A press in a window of ours (a tile's own menu among them) is no press outside.
-    const QPointF global =
-        Platform::ScreenSpace::toQt(point, Platform::screens().primaryQtGeometry());
-    if (Platform::panelWindows().isOwnWindowAt(global.toPoint()))
+    // A press in another window of ours is no press outside either.
+    if (Platform::panelWindows().isOwnWindowAt(global))
         return;
     dismiss();
 }

@@ -6,6 +6,7 @@
 #include "Shelf/ShelfState.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,7 @@
 
 class FloatingPanel;
 class QKeyEvent;
+class QMenu;
 
 // The panel the Shelf's icon drops: the shelved items as icon tiles in centred rows under the
 // icon, opened without taking the focus from the user's app but taking the keys (arrows,
@@ -59,6 +61,9 @@ public:
     void open(const MenuBarItemID& id);
     // Moves an entry to a tier, keeping the panel open and re-placed.
     void assign(const MenuBarItemID& id, Tier tier);
+    // A tile's own menu, just opened: a press on one of its items keeps the panel open, also
+    // when the press is heard only after the menu has closed on its release.
+    void watchMenu(QMenu* menu);
 
     bool isIdle() const;
     // The panel's frame less its margins while shown (y-up).
@@ -66,6 +71,9 @@ public:
     double lastOpenDuration() const { return lastOpenDuration_; }
     QString lastOpenBreakdown() const { return lastOpenBreakdown_; }
     const Platform::ScreenRect& anchor() const { return anchor_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     FloatingShelf() = default;
@@ -80,6 +88,10 @@ private:
     std::unique_ptr<FloatingPanel> panel_;
     std::shared_ptr<FloatingHitRegions> regions_ = std::make_shared<FloatingHitRegions>();
     int clickMonitor_ = 0;
+    QPointer<QMenu> menu_;
+    // Presses the watched menu took less those the press monitor has told of: the monitor
+    // hears a press on a connection of its own, often after the menu took it and closed.
+    int menuPresses_ = 0;
     bool spaceObserved_ = false;
     Platform::ScreenRect anchor_;
     std::optional<Platform::Screens::Screen> screen_;

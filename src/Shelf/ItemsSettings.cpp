@@ -2,6 +2,7 @@
 
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Platform/MenuBarItems.h"
+#include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 #include "Platform/System.h"
@@ -98,7 +99,7 @@ IconTile::IconTile(OrganizerModel& model, TrackedItem item, DiscoveredItem info,
     : QFrame(parent), model_(model), item_(std::move(item)), info_(std::move(info))
 {
     setFixedSize(tileSize, tileSize);
-    setToolTip(info_.appName.toHtmlEscaped());
+    setToolTip(Platform::plainToolTip(info_.appName));
     setAccessibleName(info_.appName);
 }
 
@@ -244,7 +245,7 @@ ItemsSettings::ItemsSettings(OrganizerModel& model, QWidget* parent)
     layout->setSpacing(32);
     switch_ = new QCheckBox(QStringLiteral("Enable Shelf"), this);
     switch_->setToolTip(QStringLiteral(
-        "Off stops scanning other apps' menu bar icons entirely and un-hides anything already "
+        "Off stops scanning other apps' tray icons entirely and un-hides anything already "
         "hidden. Tolvane's own icon stays, so Settings and Quit are always reachable."));
     layout->addWidget(switch_);
     connect(switch_, &QCheckBox::toggled, this, [this](bool on) { model_.setEnabled(on); });
@@ -308,18 +309,18 @@ void ItemsSettings::rebuild()
     case Notice::shelfOff:
         bodyLayout_->addWidget(unavailable(
             QStringLiteral("Shelf Is Off"), QStringLiteral("eye"),
-            QStringLiteral("Every app's icon is back on the menu bar. The arrangement below is "
+            QStringLiteral("Every app's icon is back in the bar. The arrangement below is "
                            "saved for next time you turn Shelf on."),
             body_));
         break;
     case Notice::accessibility:
-        bodyLayout_->addWidget(banner(
-            QStringLiteral(
-                "Tolvane needs Accessibility to see and arrange other apps' menu bar icons."),
-            {{QStringLiteral("Open Accessibility Settings"),
-              [] { Permission::openAccessibilitySettings(); }},
-             {QStringLiteral("Request Access"), [] { Permission::requestAccess(); }}},
-            body_));
+        bodyLayout_->addWidget(
+            banner(QStringLiteral(
+                       "Tolvane needs Accessibility to see and arrange other apps' tray icons."),
+                   {{QStringLiteral("Open Accessibility Settings"),
+                     [] { Permission::openAccessibilitySettings(); }},
+                    {QStringLiteral("Request Access"), [] { Permission::requestAccess(); }}},
+                   body_));
         break;
     case Notice::fullDiskAccess:
         // On Linux only Tolvane's own bar can keep an app's icons out of sight.
@@ -345,8 +346,8 @@ void ItemsSettings::rebuild()
     nothingFound_ = model_.discovered().isEmpty();
     if (nothingFound_) {
         bodyLayout_->addWidget(unavailable(
-            QStringLiteral("No Menu Bar Icons Found"), QStringLiteral("square.stack.3d.up.slash"),
-            QStringLiteral("Other apps with a menu bar icon will show up here."), body_));
+            QStringLiteral("No Tray Icons Found"), QStringLiteral("square.stack.3d.up.slash"),
+            QStringLiteral("Other apps with a tray icon will show up here."), body_));
         return;
     }
     for (const Tier tier : Tiers::allCases()) {

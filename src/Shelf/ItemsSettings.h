@@ -79,7 +79,7 @@ public:
     Notice notice() const;
     QCheckBox* enableSwitch() const { return switch_; }
     QList<TierGrid*> grids() const { return grids_; }
-    // The "No Menu Bar Icons Found" notice is up.
+    // The "No Tray Icons Found" notice is up.
     bool showsNothingFound() const { return nothingFound_; }
     // The drop rule: a tier that does not list the item takes it last; a position then
     // places it there.

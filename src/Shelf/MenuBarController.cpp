@@ -214,14 +214,14 @@ void MenuBarController::updateAppearance()
     auto& button = item->button();
     if (!shippingOrPrototype()) {
         button.setImage(AppMenu::appIconImage());
-        button.setAccessibilityLabel(QStringLiteral("Show hidden menu bar icons"));
+        button.setAccessibilityLabel(QStringLiteral("Show hidden tray icons"));
     } else {
         button.setImage(AppMenu::shelfImage());
         button.setAccessibilityLabel(QStringLiteral("Shelf"));
         if (!shelfHint_) {
             shelfHint_ = new StatusItemHint(
-                button, QStringLiteral("Organize your menu bar icons — right-click for Settings"),
-                {}, QStringLiteral("Shelf"));
+                button, QStringLiteral("Organize your tray icons — right-click for Settings"), {},
+                QStringLiteral("Shelf"));
         }
         shelfHint_->refreshToolTip();
     }

@@ -1,6 +1,7 @@
 #include "Shelf/RevealPanel.h"
 
 #include "Platform/PanelWindows.h"
+#include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 #include "Shelf/OrganizerModel.h"
@@ -24,7 +25,7 @@ public:
         setFixedSize(side + 2 * HiddenShelfView::buttonPadding,
                      side + 2 * HiddenShelfView::buttonPadding);
         // Another program's name, shown as plain text.
-        setToolTip(info.appName.toHtmlEscaped());
+        setToolTip(Platform::plainToolTip(info.appName));
         setAccessibleName(info.appName);
         if (!info.icon.isNull()) {
             setIcon(QIcon(QPixmap::fromImage(info.icon)));

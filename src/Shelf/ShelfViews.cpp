@@ -6,6 +6,7 @@
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingTestFrameReport.h"
 #include "Floating/Look/Motion.h"
+#include "Platform/PlainToolTip.h"
 #include "Platform/Symbols.h"
 #include "Shelf/FloatingShelf.h"
 
@@ -48,10 +49,10 @@ ShelfTile::ShelfTile(ShelfState::Entry entry, bool focused, FloatingShelf& shelf
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     // Another program's name, shown as plain text.
-    setToolTip(entry_.name.toHtmlEscaped());
+    setToolTip(Platform::plainToolTip(entry_.name));
     setAccessibleName(entry_.name);
     setAccessibleDescription(QStringLiteral("Opens ") + entry_.name +
-                             QStringLiteral("'s menu bar menu"));
+                             QStringLiteral("'s tray menu"));
     surface_ = floatingSurface(this, 12, restingLegibility());
     hover_ = new MotionValue(
         1, [this](double) { update(); }, this);
@@ -111,7 +112,7 @@ QSize ShelfTile::sizeHint() const
 QStringList ShelfTile::menuTitles() const
 {
     QStringList titles{QStringLiteral("Open ") + entry_.name, QString(),
-                       QStringLiteral("Always Show in Menu Bar")};
+                       QStringLiteral("Always Show in the Bar")};
     if (entry_.tier != Tier::alwaysHidden)
         titles << QStringLiteral("Always Hide");
     titles << QString() << QStringLiteral("Shelf Settings…");
@@ -213,7 +214,7 @@ void ShelfTile::contextMenuEvent(QContextMenuEvent* event)
     open.replace(u'&', QStringLiteral("&&"));
     menu->addAction(open, this, [shelf, id] { shelf->open(id); });
     menu->addSeparator();
-    QAction* show = menu->addAction(QStringLiteral("Always Show in Menu Bar"), this,
+    QAction* show = menu->addAction(QStringLiteral("Always Show in the Bar"), this,
                                     [shelf, id] { shelf->assign(id, Tier::visible); });
     QAction* hide = nullptr;
     if (entry_.tier != Tier::alwaysHidden)
@@ -221,6 +222,7 @@ void ShelfTile::contextMenuEvent(QContextMenuEvent* event)
                                [shelf, id] { shelf->assign(id, Tier::alwaysHidden); });
     menu->addSeparator();
     menu->addAction(QStringLiteral("Shelf Settings…"), this, [shelf] { shelf->openSettings(); });
+    shelf->watchMenu(menu);
     menu->popup(event->globalPos());
     const auto report = [menu](QAction* action, const QString& name) {
         if (action)
@@ -268,7 +270,7 @@ void ShelfRoot::rebuild()
         note->setFlat(true);
         note->setFixedSize(int(ShelfState::emptyWidth), int(ShelfState::emptyHeight));
         note->setText(QStringLiteral("Nothing hidden  Choose…"));
-        note->setToolTip(QStringLiteral("Choose which menu bar icons the Shelf hides"));
+        note->setToolTip(QStringLiteral("Choose which tray icons the Shelf hides"));
         note->setStyleSheet(QStringLiteral(
             "QPushButton { border: none; background: transparent; font-weight: 500; }"));
         floatingSurface(note, 17, 0.35);

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -299,4 +300,108 @@ TEST_F(CalendarViewTest, PaneWritesThroughTheModel)
     EXPECT_EQ(model.userFolders(), (QStringList{"/srv/calendars"}));
     model.setEnabled(false);
     EXPECT_EQ(switched, 1);
+}
+
+// Calendar names are the user's: an "&" in one shows as typed instead of underlining a letter.
+TEST_F(CalendarViewTest, ShownCalendarsReadTheirNamesAsTyped)
+{
+    store().calendarList[0].title = QStringLiteral("Home & Family");
+    store().calendarList[1].title = QStringLiteral("R&D && QA");
+    CalendarModel model;
+    CalendarSettings pane(model, true);
+    const auto shown = pane.findChildren<QCheckBox*>("calendar.settings.shown");
+    ASSERT_EQ(shown.size(), 2);
+    QStringList read;
+    for (const QCheckBox* toggle : shown) {
+        EXPECT_TRUE(QKeySequence::mnemonic(toggle->text()).isEmpty())
+            << toggle->text().toStdString();
+        read << QString(toggle->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    }
+    read.sort();
+    EXPECT_EQ(read, (QStringList{"Home & Family", "R&D && QA"}));
+}
+
+namespace {
+
+// No theme icon, as in the simulation, and a note of every symbol a view asked for.
+class RecordingSymbols final : public Platform::Symbols {
+public:
+    QIcon themeIcon(const QString& symbol) const override
+    {
+        asked.insert(symbol);
+        return {};
+    }
+    mutable QSet<QString> asked;
+};
+
+} // namespace
+
+// The panel's icons are drawn from the shared symbol set: a name it lacks would show a
+// missing-glyph square.
+TEST_F(CalendarViewTest, EverySymbolThePanelShowsIsDrawnFromTheSharedSet)
+{
+    auto symbols = std::make_shared<RecordingSymbols>();
+    Platform::Services services;
+    services.symbols = symbols;
+    Platform::install(services);
+
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};
+    CalendarModel model;
+    {
+        CalendarListView view(model, berlin);
+        view.resize(320, 620);
+        view.show();
+        view.setSelectedDate(at(1, 16, 12)); // a day without events
+    }
+    const CalendarEvent timed{.id = "t",
+                              .title = "Review",
+                              .start = at(1, 15, 14),
+                              .end = at(1, 15, 15),
+                              .calendarID = "work",
+                              .calendarTitle = "Work",
+                              .location = "Room 4",
+                              .url = QUrl("https://example.org/review"),
+                              .isRecurring = true};
+    CalendarEvent allDay = timed;
+    allDay.isAllDay = true;
+    {
+        MacEventDetail detail(timed, berlin);
+    }
+    {
+        MacEventDetail detail(allDay, berlin);
+    }
+    for (const EventStoreAccess access : {EventStoreAccess::fullAccess, EventStoreAccess::denied}) {
+        store().access = access;
+        CalendarModel settingsModel;
+        CalendarSettings pane(settingsModel, true);
+    }
+    {
+        PermissionPrompt prompt;
+    }
+
+    const QStringList known = Platform::Symbols::knownSymbols();
+    // What a user meets in the panel, each asked for by its view.
+    const char* const shown[] = {
+        "calendar",
+        "chevron.right",
+        "chevron.backward",
+        "doc.on.doc",
+        "plus.circle.fill",
+        "sun.max",
+        "clock",
+        "repeat",
+        "mappin.and.ellipse",
+        "link",
+        "exclamationmark.triangle",
+        "checkmark.circle",
+    };
+    for (const char* name : shown) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(symbols->asked.contains(QString::fromLatin1(name)));
+        EXPECT_TRUE(known.contains(QString::fromLatin1(name)));
+    }
+    for (const QString& name : symbols->asked) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(known.contains(name));
+    }
 }

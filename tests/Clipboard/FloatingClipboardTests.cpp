@@ -8,6 +8,7 @@
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/Pieces/FloatingSearchField.h"
+#include "Platform/Symbols.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,6 +93,19 @@ protected:
 };
 
 } // namespace
+
+// Each kind's mark on a card is one of the shared symbols: a name the set lacks would show a
+// missing-glyph square.
+TEST(ClipCardTextsRules, EveryKindIsMarkedWithASharedSymbol)
+{
+    const QStringList known = Platform::Symbols::knownSymbols();
+    for (const ClipKind kind :
+         {ClipKind::text, ClipKind::richText, ClipKind::image, ClipKind::gif}) {
+        const QString symbol = ClipCardTexts::kindSymbol(kind);
+        SCOPED_TRACE(symbol.toStdString());
+        EXPECT_TRUE(known.contains(symbol));
+    }
+}
 
 TEST_F(FloatingClipboardTest, FiltersByCategoryAndTrimmedSearchAndCountsTheWholeHistory)
 {
@@ -485,7 +499,8 @@ TEST_F(FloatingClipboardTest, QuickPasteBadgesAndAccessibleNames)
     ClipCard* text = shown.list()->cards()[1];
     ASSERT_NE(image->badge(), nullptr);
     EXPECT_EQ(image->badge()->text(), QStringLiteral("Ctrl+V"));
-    EXPECT_EQ(image->accessibleLabel(), QStringLiteral("Image, on the clipboard, Control V"));
+    EXPECT_EQ(image->accessibleLabel(),
+              QStringLiteral("Image, on the clipboard now: Ctrl+V pastes it"));
     EXPECT_EQ(text->badge()->text(), QStringLiteral("Super+Alt+1"));
     EXPECT_EQ(text->accessibleLabel(), QStringLiteral("older, Quick Paste Command Option 1"));
     EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.quickPaste.") +

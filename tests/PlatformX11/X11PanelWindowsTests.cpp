@@ -1,6 +1,7 @@
 #include "Platform/linux/X11Connection.h"
 #include "Platform/linux/X11PanelWindows.h"
 #include "Support/WaitFor.h"
+#include "Support/XcbShape.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -39,18 +40,8 @@ void roundTrip()
 // The part of the window the server shows (its bounding shape), in window coordinates.
 QRegion boundingShape(const QWidget& window)
 {
-    auto* c = Platform::linux_backend::x11::connection();
-    auto* reply = xcb_shape_get_rectangles_reply(
-        c, xcb_shape_get_rectangles(c, xcb_window_t(window.internalWinId()), XCB_SHAPE_SK_BOUNDING),
-        nullptr);
-    QRegion region;
-    if (!reply)
-        return region;
-    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
-    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    std::free(reply);
-    return region;
+    return boundingShape(Platform::linux_backend::x11::connection(),
+                         xcb_window_t(window.internalWinId()));
 }
 
 } // namespace

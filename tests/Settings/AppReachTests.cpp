@@ -65,7 +65,7 @@ TEST_F(AppReachTest, CoreStatusItemsShowTheirImagesHintsAndAccessibleNames)
         {"navigation", StatusItems::Role::navigation(), QStringLiteral("Tolvane"),
          QStringLiteral("Your Tolvane tools — right-click for Settings")},
         {"Shelf", StatusItems::Role::shelf(), QStringLiteral("Shelf"),
-         QStringLiteral("Organize your menu bar icons — right-click for Settings")},
+         QStringLiteral("Organize your tray icons — right-click for Settings")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

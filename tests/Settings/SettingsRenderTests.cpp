@@ -117,11 +117,7 @@ TEST_F(SettingsFixture, NoPageCutsATextOrHidesAnAmpersand)
             QWidget* page = window->rootView().page();
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(window->findChildren<QScrollArea*>().size(), 1);
-            // Known: the weather pane's location prompt is given one line fewer than it
-            // wraps to beside its button; that pane is being rewritten with its texts.
-            if (tab != SettingsTab::weather) {
-                EXPECT_EQ(faults(page), QStringList());
-            }
+            EXPECT_EQ(faults(page), QStringList());
         }
     }
     QApplication::setFont(desktop);

@@ -8,8 +8,12 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 class ShelfPanelTest : public ShelfTest {
 protected:
@@ -131,6 +135,42 @@ TEST_F(ShelfPanelTest, APressInAWindowOfOursKeepsThePanelAndTilesNameTheirItems)
     EXPECT_FALSE(shelf().isVisible());
 }
 
+// The press monitor hears a press on a connection of its own: before a tile's menu takes it,
+// or after the menu took it, ran its item and closed. Either way the panel stays, and the next
+// press where nothing of ours is left closes it.
+TEST_F(ShelfPanelTest, APressOnATilesMenuKeepsThePanelWhicheverHearsItFirst)
+{
+    shelve(1);
+    const QRectF primary = sim.screens->primaryQtGeometry();
+    for (const bool monitorFirst : {true, false}) {
+        SCOPED_TRACE(monitorFirst ? "the monitor first" : "the menu first");
+        shelf().show(std::nullopt);
+        ASSERT_TRUE(shelf().isVisible());
+        QMenu menu;
+        menu.addAction(QStringLiteral("Always Hide"));
+        shelf().watchMenu(&menu);
+        menu.popup(QPoint(100, 500));
+        const QPoint inside = menu.geometry().center();
+        sim.screens->pointer = Platform::ScreenSpace::fromQt(QPointF(inside), primary);
+        const auto menuTakesThePress = [&] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(menu.mapFromGlobal(inside)),
+                              QPointF(inside), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&menu, &press);
+            menu.hide();
+        };
+        if (monitorFirst) {
+            sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+            menuTakesThePress();
+        } else {
+            menuTakesThePress();
+            sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+        }
+        EXPECT_TRUE(shelf().isVisible());
+        sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+        EXPECT_FALSE(shelf().isVisible());
+    }
+}
+
 TEST_F(ShelfPanelTest, ShowingTwiceKeepsOneSetOfMonitorsAndClosingLeavesNothingRunning)
 {
     shelve(2);
@@ -223,7 +263,7 @@ TEST_F(ShelfPanelTest, AssigningATierKeepsThePanelOpenAndTheLastTileLeavesTheNot
     root->rebuild();
     ASSERT_EQ(root->tiles().size(), 1);
     EXPECT_EQ(root->tiles().first()->menuTitles(),
-              (QStringList{"Open App 0", "", "Always Show in Menu Bar", "Always Hide", "",
+              (QStringList{"Open App 0", "", "Always Show in the Bar", "Always Hide", "",
                            "Shelf Settings…"}));
     shelf().assign(itemID("app.100"), Tier::visible);
     root->rebuild();
@@ -269,6 +309,51 @@ TEST_F(ShelfPanelTest, TheSettingsPageShowsTheFirstNoticeThatApplies)
         EXPECT_EQ(page.enableSwitch()->isChecked(), c.enabled);
         EXPECT_TRUE(page.showsNothingFound());
         EXPECT_TRUE(page.grids().isEmpty());
+    }
+}
+
+namespace {
+
+// What a tool tip shows of its text: markup read as markup, anything else as it stands.
+QString shownToolTip(const QString& tip)
+{
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
+} // namespace
+
+// Other programs name their items: a name with "&" or "<" reads in the tool tip and to screen
+// readers as that program wrote it, on the Shelf panel's tiles and the Shelf page's.
+TEST_F(ShelfPanelTest, TilesShowTheirItemsNamesAsWritten)
+{
+    const QStringList names{"Mail", "Tom & Jerry", "<b>Bold</b>", "a < b", "R&amp;D"};
+    for (int i = 0; i < names.size(); ++i)
+        addApp(300 + i, {names[i]});
+    model().rescan();
+    for (int i = 0; i < names.size(); ++i)
+        model().setTier(Tier::hidden, itemID(QStringLiteral("app.%1").arg(300 + i)));
+
+    shelf().show(std::nullopt);
+    QCoreApplication::processEvents();
+    const auto tiles = shelf().panel()->findChildren<ShelfTile*>();
+    QStringList shown;
+    for (const ShelfTile* tile : tiles) {
+        SCOPED_TRACE(tile->entry().name.toStdString());
+        EXPECT_EQ(shownToolTip(tile->toolTip()), tile->entry().name);
+        EXPECT_EQ(tile->accessibleName(), tile->entry().name);
+        shown << tile->entry().name;
+    }
+    shown.sort();
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(shown, sorted);
+
+    ItemsSettings page(model());
+    const auto iconTiles = page.findChildren<IconTile*>();
+    EXPECT_GE(iconTiles.size(), names.size());
+    for (const IconTile* tile : iconTiles) {
+        SCOPED_TRACE(tile->accessibleName().toStdString());
+        EXPECT_EQ(shownToolTip(tile->toolTip()), tile->accessibleName());
     }
 }
 

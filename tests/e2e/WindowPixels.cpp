@@ -1,13 +1,30 @@
 // For the end-to-end scripts: reads one window's pixels from the X server and prints how many
 // differ from the window's most common colour ("INKED <n>"), so a script can tell a blank
-// window from one that draws something. With a second argument the picture is also saved.
+// window from one that draws something. With a second argument the picture is also saved, with
+// what lies outside the window's shape (a panel without a compositor takes its plates' shape)
+// left transparent instead of the desktop's pixels.
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 
+#include "Support/XcbShape.h"
+
 #include <cstdio>
+
+namespace {
+
+// The window's bounding shape; empty without an X11 connection.
+QRegion windowShape(WId window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? boundingShape(x11->connection(), xcb_window_t(window)) : QRegion();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,7 +48,16 @@ int main(int argc, char** argv)
     for (const int count : counts)
         most = std::max(most, count);
     std::printf("INKED %d\n", int(image.width() * image.height()) - most);
-    if (argc > 2)
-        image.save(QString::fromLocal8Bit(argv[2]));
+    if (argc > 2) {
+        QImage saved = image.convertToFormat(QImage::Format_ARGB32);
+        const QRegion shape = windowShape(window);
+        if (!shape.isEmpty()) {
+            QPainter painter(&saved);
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            for (const QRect& outside : QRegion(saved.rect()).subtracted(shape))
+                painter.fillRect(outside, Qt::transparent);
+        }
+        saved.save(QString::fromLocal8Bit(argv[2]));
+    }
     return 0;
 }

@@ -3,8 +3,9 @@
 # programs register, Tolvane holds both in its own bar, a click on one reaches its program and a
 # menu entry of the other reaches its program, "--dump-items" lists both, a drag on the Shelf
 # page's "Shown" tiles reorders the bar (read from its layout probes), "Shelved" takes one out
-# of the bar, the Shelf panel shows its tile, and a click on that tile, even under the Shelf
-# item's hint, brings the item back, presses it and hides it again.
+# of the bar, the Shelf panel shows its tile, a click on that tile, even under the Shelf item's
+# hint, brings the item back, presses it and hides it again, and the tile's own menu moves the
+# item to another tier while the panel stays open.
 set -u
 bin=$1
 item=$2
@@ -186,6 +187,39 @@ check "the press reaches its program's Activate" \
   bash -c "for _ in \$(seq 50); do [ \$(grep -c Activate '$scratch/chat.log') -gt $activations ] && exit 0; sleep 0.2; done; exit 1"
 check "the item is hidden again afterwards" wait_for "$scratch/app.err" "open-through-allow-list: hiding chat.app again"
 check "and leaves the bar" wait_width 84
+
+# "Always Hide" from the tile's own menu, pressed where the menu stands over the panel's edge or
+# beyond it: the item leaves the Shelved tier for Hidden and the panel stays open, now empty.
+# saved_tier ID: the item's tier in the saved arrangement.
+saved_tier() {
+  grep -o "\"bundleID\":\"$1\",\"itemLabel\":\"#0\"},\"sortIndex\":[0-9-]*,\"tier\":\"[a-zA-Z]*\"" \
+    "$store/Organizer.json" 2>/dev/null | sed 's/.*"tier":"\([a-zA-Z]*\)"/\1/'
+}
+# shelf_panel_viewable: the Shelf panel's window is mapped.
+shelf_panel_viewable() {
+  local id
+  id=$(xwininfo -root -tree | grep -F '"Shelf"' | awk '{print $1}' | head -n1)
+  [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'
+}
+# reported_since LINES NAME: the log has reported NAME's frame after its first LINES lines.
+reported_since() { tail -n +$(($1 + 1)) "$scratch/app.err" | grep -qF "FLOATDIAG testframe $2 {{"; }
+check "the item is still shelved" test "$(saved_tier chat.app)" = hidden
+lines=$(wc -l <"$scratch/app.err")
+bx=$(bar_x)
+xdotool mousemove $((bx + $(bar_width) - 42)) 12 click 1
+check "the Shelf panel opens with the tile again" wait_until 10 reported_since "$lines" shelf.icon.0
+check "the Shelf panel is mapped" wait_until 10 shelf_panel_viewable
+lines=$(wc -l <"$scratch/app.err")
+read -r ix iy < <(test_frame_centre shelf.icon.0 "$scratch/app.err")
+xdotool mousemove "$ix" "$iy" click 3
+check "the tile's menu offers Always Hide" wait_until 10 reported_since "$lines" shelf.menu.alwaysHide
+read -r hx hy < <(test_frame_centre shelf.menu.alwaysHide "$scratch/app.err")
+lines=$(wc -l <"$scratch/app.err")
+xdotool mousemove "$hx" "$hy" click 1
+hidden_for_good() { [ "$(saved_tier chat.app)" = alwaysHidden ]; }
+check "a press on the menu item moves the item to Hidden" wait_until 10 hidden_for_good
+check "the panel shows its tier's change: no tile is left" wait_until 10 reported_since "$lines" shelf.empty
+check "and the panel stays open" shelf_panel_viewable
 check "the app still runs" kill -0 $app
 
 finish

@@ -5,6 +5,7 @@
 #include "Platform/Geometry.h"
 #include "Platform/Log.h"
 #include "Platform/MenuBarAllowListStore.h"
+#include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
 #include "Platform/StatusBar.h"
@@ -95,14 +96,6 @@ void registerTypes()
         return true;
     }();
     Q_UNUSED(registered);
-}
-
-// A text from another program, for a tool tip that must not be read as markup.
-QString plainToolTip(const QString& text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped());
 }
 
 // The pixmaps of one item as images; bad entries are left out and named in `problem`.
