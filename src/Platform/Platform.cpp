@@ -72,6 +72,8 @@ void install(Services services)
     replace(r.placeSearch, std::move(services.placeSearch));
     replace(r.sessionEvents, std::move(services.sessionEvents));
     replace(r.sound, std::move(services.sound));
+    replace(r.thumbnails, std::move(services.thumbnails));
+    replace(r.movieWriter, std::move(services.movieWriter));
 }
 
 void uninstall()
@@ -240,6 +242,14 @@ SessionEvents& sessionEvents()
 Sound& sound()
 {
     return require(registry().sound, "Sound");
+}
+Thumbnails& thumbnails()
+{
+    return require(registry().thumbnails, "Thumbnails");
+}
+MovieWriter& movieWriter()
+{
+    return require(registry().movieWriter, "MovieWriter");
 }
 
 } // namespace Platform

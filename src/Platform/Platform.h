@@ -46,10 +46,12 @@ class KeyEvents;
 class Location;
 class MenuBarAllowListStore;
 class MenuBarItems;
+class MovieWriter;
 class Pasteboard;
 class PlaceSearch;
 class SessionEvents;
 class Sound;
+class Thumbnails;
 
 struct Services {
     std::shared_ptr<Bundle> bundle;
@@ -92,6 +94,8 @@ struct Services {
     std::shared_ptr<PlaceSearch> placeSearch;
     std::shared_ptr<SessionEvents> sessionEvents;
     std::shared_ptr<Sound> sound;
+    std::shared_ptr<Thumbnails> thumbnails;
+    std::shared_ptr<MovieWriter> movieWriter;
 };
 
 // Replaces every installed service with the given ones; a null member keeps what was there.
@@ -140,5 +144,7 @@ Pasteboard& pasteboard();
 PlaceSearch& placeSearch();
 SessionEvents& sessionEvents();
 Sound& sound();
+Thumbnails& thumbnails();
+MovieWriter& movieWriter();
 
 } // namespace Platform

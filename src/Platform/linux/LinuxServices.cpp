@@ -5,10 +5,12 @@
 #include "Platform/linux/DesktopWorkspace.h"
 #include "Platform/linux/DpmsDisplaySleep.h"
 #include "Platform/linux/EwmhActiveApps.h"
+#include "Platform/linux/FreedesktopThumbnails.h"
 #include "Platform/linux/GeoClueLocation.h"
 #include "Platform/linux/JsonMenuBarAllowListStore.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Platform/linux/LandlockSandbox.h"
+#include "Platform/linux/LibavMovieWriter.h"
 #include "Platform/linux/LinuxProcess.h"
 #include "Platform/linux/LinuxStatusBar.h"
 #include "Platform/linux/LoggedSettingsPanes.h"
@@ -169,6 +171,11 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.placeSearch = std::make_shared<OpenMeteoPlaceSearch>(
         &OpenMeteoPlaceSearch::configuredEndpoint, std::make_shared<TzdataPlaceSearch>());
     s.dragPasteboard = std::make_shared<XFixesDragPasteboard>();
+    s.thumbnails =
+        std::make_shared<FreedesktopThumbnails>(std::function<QString()>([paths = s.paths] {
+            return QDir(paths->cacheHome()).filePath(QStringLiteral("thumbnails"));
+        }));
+    s.movieWriter = std::make_shared<LibavMovieWriter>();
     // Every file below is named through `paths` when it is used, not now: an isolated run moves
     // its home and XDG folders into its scratch home after these services exist, and must
     // never read (or even look at) a file of the home it was started in.

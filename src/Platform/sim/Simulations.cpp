@@ -98,6 +98,8 @@ Installed installSimulations()
     auto eventStore = std::make_shared<SimEventStore>();
     auto placeSearch = std::make_shared<SimPlaceSearch>();
     auto dragPasteboard = std::make_shared<SimDragPasteboard>();
+    auto thumbnails = std::make_shared<SimThumbnails>();
+    auto movieWriter = std::make_shared<SimMovieWriter>();
     auto location = std::make_shared<SimLocation>();
     auto keyEvents = std::make_shared<SimKeyEvents>();
     auto activeApps = std::make_shared<SimActiveApps>();
@@ -139,6 +141,8 @@ Installed installSimulations()
     result.eventStore = eventStore.get();
     result.placeSearch = placeSearch.get();
     result.dragPasteboard = dragPasteboard.get();
+    result.thumbnails = thumbnails.get();
+    result.movieWriter = movieWriter.get();
     result.location = location.get();
     result.keyEvents = keyEvents.get();
     result.activeApps = activeApps.get();
@@ -180,6 +184,8 @@ Installed installSimulations()
     services.eventStore = eventStore;
     services.placeSearch = placeSearch;
     services.dragPasteboard = dragPasteboard;
+    services.thumbnails = thumbnails;
+    services.movieWriter = movieWriter;
     services.location = location;
     services.keyEvents = keyEvents;
     services.activeApps = activeApps;

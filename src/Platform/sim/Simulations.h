@@ -30,6 +30,7 @@
 #include "Platform/sim/SimPrivacyServices.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Platform/sim/SimStatusBar.h"
+#include "Platform/sim/SimThumbnails.h"
 #include "Platform/sim/SimWindowing.h"
 
 #include <QHash>
@@ -270,6 +271,8 @@ struct Installed {
     SimEventStore* eventStore;
     SimPlaceSearch* placeSearch;
     SimDragPasteboard* dragPasteboard;
+    SimThumbnails* thumbnails;
+    SimMovieWriter* movieWriter;
     SimLocation* location;
     SimKeyEvents* keyEvents;
     SimActiveApps* activeApps;
