@@ -72,6 +72,10 @@ void install(Services services)
     replace(r.placeSearch, std::move(services.placeSearch));
     replace(r.sessionEvents, std::move(services.sessionEvents));
     replace(r.sound, std::move(services.sound));
+
+    replace(r.fileMetadata, std::move(services.fileMetadata));
+    replace(r.folderEvents, std::move(services.folderEvents));
+    replace(r.screenshots, std::move(services.screenshots));
 }
 
 void uninstall()
@@ -240,6 +244,19 @@ SessionEvents& sessionEvents()
 Sound& sound()
 {
     return require(registry().sound, "Sound");
+}
+
+FileMetadata& fileMetadata()
+{
+    return require(registry().fileMetadata, "FileMetadata");
+}
+FolderEvents& folderEvents()
+{
+    return require(registry().folderEvents, "FolderEvents");
+}
+Screenshots& screenshots()
+{
+    return require(registry().screenshots, "Screenshots");
 }
 
 } // namespace Platform

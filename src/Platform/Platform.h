@@ -51,6 +51,11 @@ class PlaceSearch;
 class SessionEvents;
 class Sound;
 
+// The desktop files' services.
+class FileMetadata;
+class FolderEvents;
+class Screenshots;
+
 struct Services {
     std::shared_ptr<Bundle> bundle;
     std::shared_ptr<ProcessInfo> process;
@@ -92,6 +97,10 @@ struct Services {
     std::shared_ptr<PlaceSearch> placeSearch;
     std::shared_ptr<SessionEvents> sessionEvents;
     std::shared_ptr<Sound> sound;
+
+    std::shared_ptr<FileMetadata> fileMetadata;
+    std::shared_ptr<FolderEvents> folderEvents;
+    std::shared_ptr<Screenshots> screenshots;
 };
 
 // Replaces every installed service with the given ones; a null member keeps what was there.
@@ -140,5 +149,9 @@ Pasteboard& pasteboard();
 PlaceSearch& placeSearch();
 SessionEvents& sessionEvents();
 Sound& sound();
+
+FileMetadata& fileMetadata();
+FolderEvents& folderEvents();
+Screenshots& screenshots();
 
 } // namespace Platform
