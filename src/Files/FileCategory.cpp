@@ -1,68 +1,54 @@
 #include "Files/FileCategory.h"
 
+#include "AppSupport/NamedCases.h"
+
 namespace FileCategories {
 
 namespace {
 
-struct CategoryRow {
-    FileCategory category;
-    const char* raw;
-    const char* title;
-    const char* symbol;
-};
+constexpr std::array<Named<FileCategory>, 9> categoryNames{{
+    {FileCategory::pdfs, "pdfs", "PDFs"},
+    {FileCategory::images, "images", "Images"},
+    {FileCategory::movies, "movies", "Movies"},
+    {FileCategory::screenshots, "screenshots", "Screenshots"},
+    {FileCategory::documents, "documents", "Documents"},
+    {FileCategory::appsInstallers, "appsInstallers", "Apps & Installers"},
+    {FileCategory::archives, "archives", "Archives"},
+    {FileCategory::folders, "folders", "Folders"},
+    {FileCategory::other, "other", "Other"},
+}};
 
-constexpr CategoryRow categoryRows[] = {
-    {FileCategory::pdfs, "pdfs", "PDFs", "doc.richtext"},
-    {FileCategory::images, "images", "Images", "photo"},
-    {FileCategory::movies, "movies", "Movies", "film"},
-    {FileCategory::screenshots, "screenshots", "Screenshots", "camera.viewfinder"},
-    {FileCategory::documents, "documents", "Documents", "doc.text"},
-    {FileCategory::appsInstallers, "appsInstallers", "Apps & Installers", "shippingbox"},
-    {FileCategory::archives, "archives", "Archives", "archivebox"},
-    {FileCategory::folders, "folders", "Folders", "folder"},
-    {FileCategory::other, "other", "Other", "doc"},
+constexpr const char* categorySymbols[] = {
+    "doc.richtext", "photo",  "film", "camera.viewfinder", "doc.text", "shippingbox",
+    "archivebox",   "folder", "doc",
 };
-
-const CategoryRow& categoryRow(FileCategory category)
-{
-    return categoryRows[static_cast<int>(category)];
-}
 
 } // namespace
 
 const QList<FileCategory>& allCases()
 {
-    static const QList<FileCategory> cases = [] {
-        QList<FileCategory> list;
-        for (const auto& r : categoryRows)
-            list << r.category;
-        return list;
-    }();
+    static const QList<FileCategory> cases = NamedCases::all(categoryNames);
     return cases;
 }
 
 QString rawValue(FileCategory category)
 {
-    return QString::fromLatin1(categoryRow(category).raw);
+    return NamedCases::raw(categoryNames, category);
 }
 
 std::optional<FileCategory> fromRawValue(const QString& raw)
 {
-    for (const auto& r : categoryRows) {
-        if (raw == QLatin1String(r.raw))
-            return r.category;
-    }
-    return std::nullopt;
+    return NamedCases::parse(categoryNames, raw);
 }
 
 QString title(FileCategory category)
 {
-    return QString::fromUtf8(categoryRow(category).title);
+    return NamedCases::title(categoryNames, category);
 }
 
 QString symbol(FileCategory category)
 {
-    return QString::fromLatin1(categoryRow(category).symbol);
+    return QString::fromLatin1(categorySymbols[static_cast<int>(category)]);
 }
 
 } // namespace FileCategories

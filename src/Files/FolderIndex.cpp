@@ -13,12 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 
-// An entry with the key its name sorts by, made where the entry is read (off the main thread).
-struct FolderIndex::Keyed {
-    FileEntry entry;
-    QCollatorSortKey nameKey;
-};
-
 namespace {
 
 QCollator nameCollator()
@@ -45,15 +39,40 @@ bool indexOrder(const FileEntry& a, const QCollatorSortKey& aKey, const FileEntr
     return a.name < b.name; // names the collator calls equal still get one fixed order
 }
 
+// Runs `work` on the thread pool and `done` with its result on the owner's thread; nothing
+// runs when the owner is gone by then.
 template <typename T, typename F>
-void runInBackground(QObject* owner, F work, std::function<void(T)> done)
+void runInBackground(QObject* owner, F work, std::function<void(T&)> done)
 {
-    auto* watcher = new QFutureWatcher<T>(owner);
-    QObject::connect(watcher, &QFutureWatcher<T>::finished, owner, [watcher, done] {
-        done(watcher->result());
-        watcher->deleteLater();
-    });
+    auto* watcher = new QFutureWatcher<std::shared_ptr<T>>(owner);
+    QObject::connect(watcher, &QFutureWatcher<std::shared_ptr<T>>::finished, owner,
+                     [watcher, done] {
+                         if (const auto result = watcher->result())
+                             done(*result);
+                         watcher->deleteLater();
+                     });
     watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+// Index order over parallel lists of entries and keys, by position.
+void sortByIndexOrder(QList<FileEntry>& entries, QList<QCollatorSortKey>& keys)
+{
+    std::vector<qsizetype> order(size_t(entries.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return indexOrder(entries[a], keys[a], entries[b], keys[b]);
+    });
+    QList<FileEntry> sortedEntries;
+    QList<QCollatorSortKey> sortedKeys;
+    sortedEntries.reserve(entries.size());
+    sortedKeys.reserve(keys.size());
+    for (const auto i : order) {
+        sortedEntries << std::move(entries[i]);
+        sortedKeys << std::move(keys[i]);
+    }
+    entries = std::move(sortedEntries);
+    keys = std::move(sortedKeys);
 }
 
 } // namespace
@@ -165,52 +184,47 @@ void FolderIndex::rescan()
     }
     const auto folder = source_.folder;
     const auto classifier = classifier_;
-    using Result = std::pair<std::variant<KeyedList, int>, double>;
-    runInBackground<Result>(
+    runInBackground<Sorted>(
         this,
-        [folder, classifier]() -> Result {
+        [folder, classifier] {
             QElapsedTimer clock;
             clock.start();
+            auto result = std::make_shared<Sorted>();
             auto listed = list(folder, classifier);
-            if (const auto* error = std::get_if<int>(&listed))
-                return {*error, clock.nsecsElapsed() / 1e9};
-            const auto collator = nameCollator();
-            KeyedList keyed;
-            auto& entries = std::get<QList<FileEntry>>(listed);
-            keyed.reserve(size_t(entries.size()));
-            for (auto& e : entries) {
-                auto key = collator.sortKey(e.name);
-                keyed.push_back({std::move(e), std::move(key)});
+            if (const auto* error = std::get_if<int>(&listed)) {
+                result->error = *error;
+            } else {
+                const auto collator = nameCollator();
+                result->entries = std::move(std::get<QList<FileEntry>>(listed));
+                result->keys.reserve(result->entries.size());
+                for (const auto& e : std::as_const(result->entries))
+                    result->keys << collator.sortKey(e.name);
+                sortByIndexOrder(result->entries, result->keys);
             }
-            std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-                return indexOrder(a.entry, a.nameKey, b.entry, b.nameKey);
-            });
-            return {std::move(keyed), clock.nsecsElapsed() / 1e9};
+            result->seconds = clock.nsecsElapsed() / 1e9;
+            return result;
         },
-        std::function<void(Result)>(
-            [this, generation](Result r) { applyScan(generation, r.first, r.second); }));
+        std::function<void(Sorted&)>(
+            [this, generation](Sorted& result) { applyScan(generation, result); }));
 }
 
-void FolderIndex::applyScan(quint64 generation, const std::variant<KeyedList, int>& result,
-                            double seconds)
+void FolderIndex::applyScan(quint64 generation, Sorted& result)
 {
     if (generation != scanGeneration_)
         return;
     scanRunning_ = false;
     ++fullScans_;
-    lastScanSeconds_ = seconds;
-    if (const auto* keyed = std::get_if<KeyedList>(&result)) {
-        keyed_ = *keyed;
+    lastScanSeconds_ = result.seconds;
+    if (result.error == 0) {
+        entries_ = std::move(result.entries);
+        keys_ = std::move(result.keys);
         status_ = Status::ready;
     } else {
-        keyed_.clear();
-        const int error = std::get<int>(result);
-        status_ = (error == ENOENT || error == ENOTDIR) ? Status::missing : Status::denied;
+        entries_.clear();
+        keys_.clear();
+        status_ =
+            (result.error == ENOENT || result.error == ENOTDIR) ? Status::missing : Status::denied;
     }
-    entries_.clear();
-    entries_.reserve(qsizetype(keyed_.size()));
-    for (const auto& k : keyed_)
-        entries_ << k.entry;
     emit changed();
     // Files that changed while the folder was being read may have been read before the
     // change: read them once more.
@@ -275,60 +289,60 @@ void FolderIndex::startMerge()
     const auto names = std::exchange(pendingNames_, {});
     const auto generation = scanGeneration_;
     const auto base = source_.folder.toLocalFile();
-    QStringList paths;
-    for (const auto& n : names)
-        paths << base + u'/' + n;
     const auto classifier = classifier_;
-    using Result = std::vector<std::optional<Keyed>>;
-    runInBackground<Result>(
+    runInBackground<Sorted>(
         this,
-        [paths, classifier]() -> Result {
+        [names, base, classifier] {
             const auto collator = nameCollator();
-            Result read;
-            for (const auto& path : paths) {
-                auto e = entry(QUrl::fromLocalFile(path), classifier);
-                if (e) {
-                    auto key = collator.sortKey(e->name);
-                    read.push_back(Keyed{std::move(*e), std::move(key)});
-                } else {
-                    read.push_back(std::nullopt);
+            auto read = std::make_shared<Sorted>();
+            for (const auto& name : names) {
+                if (auto e = entry(QUrl::fromLocalFile(base + u'/' + name), classifier)) {
+                    read->keys << collator.sortKey(e->name);
+                    read->entries << std::move(*e);
                 }
             }
             return read;
         },
-        std::function<void(Result)>(
-            [this, generation, paths](Result read) { applyMerge(generation, paths, read); }));
+        std::function<void(Sorted&)>(
+            [this, generation, names](Sorted& read) { applyMerge(generation, names, read); }));
 }
 
-void FolderIndex::applyMerge(quint64 generation, const QStringList& paths,
-                             const std::vector<std::optional<Keyed>>& read)
+void FolderIndex::applyMerge(quint64 generation, const QStringList& names, Sorted& read)
 {
     mergeRunning_ = false;
     if (generation != scanGeneration_)
         return; // a listing started since reads everything again
-    QSet<QString> changedPaths;
-    for (const auto& p : paths)
-        changedPaths.insert(QUrl::fromLocalFile(p).path());
-    // Every changed path leaves the list, then those that still exist go back in at their
+    // Every changed name leaves the list, then those that still exist go back in at their
     // place: the same as sorting the merged table, without sorting the unchanged entries.
-    keyed_.erase(std::remove_if(keyed_.begin(), keyed_.end(),
-                                [&changedPaths](const Keyed& k) {
-                                    return changedPaths.contains(k.entry.id());
-                                }),
-                 keyed_.end());
-    for (const auto& r : read) {
-        if (!r)
-            continue;
-        const auto at =
-            std::lower_bound(keyed_.begin(), keyed_.end(), *r, [](const Keyed& a, const Keyed& b) {
-                return indexOrder(a.entry, a.nameKey, b.entry, b.nameKey);
-            });
-        keyed_.insert(at, *r);
+    // Direct children of one folder: the name stands for the path.
+    const QSet<QString> changedNames(names.begin(), names.end());
+    QList<FileEntry> entries;
+    QList<QCollatorSortKey> keys;
+    entries.reserve(entries_.size() + read.entries.size());
+    keys.reserve(entries_.size() + read.entries.size());
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+        if (!changedNames.contains(entries_[i].name)) {
+            entries << entries_[i];
+            keys << keys_[i];
+        }
     }
-    entries_.clear();
-    entries_.reserve(qsizetype(keyed_.size()));
-    for (const auto& k : keyed_)
-        entries_ << k.entry;
+    for (qsizetype r = 0; r < read.entries.size(); ++r) {
+        const auto& e = read.entries[r];
+        const auto& key = read.keys[r];
+        qsizetype low = 0;
+        qsizetype high = entries.size();
+        while (low < high) {
+            const auto mid = (low + high) / 2;
+            if (indexOrder(entries[mid], keys[mid], e, key))
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        entries.insert(low, e);
+        keys.insert(low, key);
+    }
+    entries_ = std::move(entries);
+    keys_ = std::move(keys);
     ++incrementalUpdates_;
     emit changed();
     if (!pendingNames_.isEmpty())

@@ -75,20 +75,25 @@ signals:
     void changed();
 
 private:
-    struct Keyed;
-    using KeyedList = std::vector<Keyed>;
+    // Entries in index order with the keys their names sort by, made off the main thread;
+    // handed over whole, so applying a listing copies nothing.
+    struct Sorted {
+        QList<FileEntry> entries;
+        QList<QCollatorSortKey> keys;
+        int error = 0;
+        double seconds = 0;
+    };
 
     void startMonitoring();
     void handle(const Platform::FolderEventBatch& batch);
     void startMerge();
-    void applyScan(quint64 generation, const std::variant<KeyedList, int>& result, double seconds);
-    void applyMerge(quint64 generation, const QStringList& paths,
-                    const std::vector<std::optional<Keyed>>& read);
+    void applyScan(quint64 generation, Sorted& result);
+    void applyMerge(quint64 generation, const QStringList& names, Sorted& read);
 
     FileSource source_;
     FileClassifier classifier_;
     QList<FileEntry> entries_;
-    KeyedList keyed_; // `entries_` with their name sort keys, in the same order
+    QList<QCollatorSortKey> keys_; // the name sort keys of `entries_`, in the same order
     Status status_ = Status::idle;
     int fullScans_ = 0;
     int incrementalUpdates_ = 0;
