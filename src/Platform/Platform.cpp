@@ -74,6 +74,10 @@ void install(Services services)
     replace(r.sound, std::move(services.sound));
     replace(r.thumbnails, std::move(services.thumbnails));
     replace(r.movieWriter, std::move(services.movieWriter));
+
+    replace(r.fileMetadata, std::move(services.fileMetadata));
+    replace(r.folderEvents, std::move(services.folderEvents));
+    replace(r.screenshots, std::move(services.screenshots));
 }
 
 void uninstall()
@@ -250,6 +254,19 @@ Thumbnails& thumbnails()
 MovieWriter& movieWriter()
 {
     return require(registry().movieWriter, "MovieWriter");
+}
+
+FileMetadata& fileMetadata()
+{
+    return require(registry().fileMetadata, "FileMetadata");
+}
+FolderEvents& folderEvents()
+{
+    return require(registry().folderEvents, "FolderEvents");
+}
+Screenshots& screenshots()
+{
+    return require(registry().screenshots, "Screenshots");
 }
 
 } // namespace Platform

@@ -53,6 +53,11 @@ class SessionEvents;
 class Sound;
 class Thumbnails;
 
+// The desktop files' services.
+class FileMetadata;
+class FolderEvents;
+class Screenshots;
+
 struct Services {
     std::shared_ptr<Bundle> bundle;
     std::shared_ptr<ProcessInfo> process;
@@ -96,6 +101,10 @@ struct Services {
     std::shared_ptr<Sound> sound;
     std::shared_ptr<Thumbnails> thumbnails;
     std::shared_ptr<MovieWriter> movieWriter;
+
+    std::shared_ptr<FileMetadata> fileMetadata;
+    std::shared_ptr<FolderEvents> folderEvents;
+    std::shared_ptr<Screenshots> screenshots;
 };
 
 // Replaces every installed service with the given ones; a null member keeps what was there.
@@ -146,5 +155,9 @@ SessionEvents& sessionEvents();
 Sound& sound();
 Thumbnails& thumbnails();
 MovieWriter& movieWriter();
+
+FileMetadata& fileMetadata();
+FolderEvents& folderEvents();
+Screenshots& screenshots();
 
 } // namespace Platform

@@ -2,11 +2,13 @@
 
 #include "Platform/linux/DBusMenuBarItems.h"
 #include "Platform/linux/DBusNotifications.h"
+#include "Platform/linux/DesktopScreenshots.h"
 #include "Platform/linux/DesktopWorkspace.h"
 #include "Platform/linux/DpmsDisplaySleep.h"
 #include "Platform/linux/EwmhActiveApps.h"
 #include "Platform/linux/FreedesktopThumbnails.h"
 #include "Platform/linux/GeoClueLocation.h"
+#include "Platform/linux/InotifyFolderEvents.h"
 #include "Platform/linux/JsonMenuBarAllowListStore.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Platform/linux/LandlockSandbox.h"
@@ -26,6 +28,7 @@
 #include "Platform/linux/QtLog.h"
 #include "Platform/linux/QtScreens.h"
 #include "Platform/linux/QtSound.h"
+#include "Platform/linux/StatxFileMetadata.h"
 #include "Platform/linux/ThemeSymbols.h"
 #include "Platform/linux/TzdataPlaceSearch.h"
 #include "Platform/linux/VdirEventStore.h"
@@ -192,6 +195,10 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
         }));
     s.menuBarItems =
         DBusMenuBarItems::onSessionBus(s.statusBar.get(), s.menuBarAllowListStore.get());
+
+    s.fileMetadata = std::make_shared<StatxFileMetadata>();
+    s.folderEvents = std::make_shared<InotifyFolderEvents>();
+    s.screenshots = std::make_shared<DesktopScreenshots>();
     return s;
 }
 

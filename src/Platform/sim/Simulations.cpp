@@ -106,6 +106,10 @@ Installed installSimulations()
     auto menuBarAllowListStore = std::make_shared<SimMenuBarAllowListStore>();
     auto menuBarItems = std::make_shared<SimMenuBarWorld>(*menuBarAllowListStore);
 
+    auto fileMetadata = std::make_shared<SimFileMetadata>();
+    auto folderEvents = std::make_shared<SimFolderEvents>();
+    auto screenshots = std::make_shared<SimScreenshots>();
+
     Installed result{};
     result.bundle = bundle.get();
     result.process = process.get();
@@ -149,6 +153,10 @@ Installed installSimulations()
     result.menuBarAllowListStore = menuBarAllowListStore.get();
     result.menuBarItems = menuBarItems.get();
 
+    result.fileMetadata = fileMetadata.get();
+    result.folderEvents = folderEvents.get();
+    result.screenshots = screenshots.get();
+
     Services services;
     services.bundle = bundle;
     services.process = process;
@@ -191,6 +199,10 @@ Installed installSimulations()
     services.activeApps = activeApps;
     services.menuBarAllowListStore = menuBarAllowListStore;
     services.menuBarItems = menuBarItems;
+
+    services.fileMetadata = fileMetadata;
+    services.folderEvents = folderEvents;
+    services.screenshots = screenshots;
     uninstall();
     install(std::move(services));
     return result;
