@@ -122,6 +122,20 @@ void drawChevronLeft(QPainter& p)
     p.drawPath(chevron);
 }
 
+// A folder's outline with its tab, shared by the folder symbols.
+void drawFolder(QPainter& p)
+{
+    QPainterPath folder;
+    folder.moveTo(0.12, 0.78);
+    folder.lineTo(0.12, 0.24);
+    folder.lineTo(0.4, 0.24);
+    folder.lineTo(0.48, 0.34);
+    folder.lineTo(0.88, 0.34);
+    folder.lineTo(0.88, 0.78);
+    folder.closeSubpath();
+    p.drawPath(folder);
+}
+
 const std::map<QString, Entry>& table()
 {
     static const std::map<QString, Entry> entries{
@@ -857,30 +871,11 @@ const std::map<QString, Entry>& table()
               p.drawEllipse(QPointF(0.5, 0.51), 0.07, 0.07);
           }}},
         {QStringLiteral("folder"),
-         {{QStringLiteral("folder-symbolic")},
-          [](QPainter& p) {
-              QPainterPath folder;
-              folder.moveTo(0.12, 0.78);
-              folder.lineTo(0.12, 0.24);
-              folder.lineTo(0.4, 0.24);
-              folder.lineTo(0.48, 0.34);
-              folder.lineTo(0.88, 0.34);
-              folder.lineTo(0.88, 0.78);
-              folder.closeSubpath();
-              p.drawPath(folder);
-          }}},
+         {{QStringLiteral("folder-symbolic")}, [](QPainter& p) { drawFolder(p); }}},
         {QStringLiteral("questionmark.folder"),
          {{QStringLiteral("folder-symbolic")},
           [](QPainter& p) {
-              QPainterPath folder;
-              folder.moveTo(0.12, 0.78);
-              folder.lineTo(0.12, 0.24);
-              folder.lineTo(0.4, 0.24);
-              folder.lineTo(0.48, 0.34);
-              folder.lineTo(0.88, 0.34);
-              folder.lineTo(0.88, 0.78);
-              folder.closeSubpath();
-              p.drawPath(folder);
+              drawFolder(p);
               p.drawArc(QRectF(0.42, 0.42, 0.16, 0.14), 180 * 16, -270 * 16);
               p.drawPoint(QPointF(0.5, 0.68));
           }}},
