@@ -16,7 +16,7 @@
 #include "Currency/CurrencyModel.h"
 #include "Currency/CurrencyPanelController.h"
 #include "CurrencyKit/RateTable.h"
-#include "Files/StandIns.h"
+#include "Files/FloatingDesktopState.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "KavoLaunch/StandIns.h"
 #include "KavoList/KavoListModel.h"

@@ -72,6 +72,12 @@ void install(Services services)
     replace(r.placeSearch, std::move(services.placeSearch));
     replace(r.sessionEvents, std::move(services.sessionEvents));
     replace(r.sound, std::move(services.sound));
+    replace(r.thumbnails, std::move(services.thumbnails));
+    replace(r.movieWriter, std::move(services.movieWriter));
+
+    replace(r.fileMetadata, std::move(services.fileMetadata));
+    replace(r.folderEvents, std::move(services.folderEvents));
+    replace(r.screenshots, std::move(services.screenshots));
 }
 
 void uninstall()
@@ -240,6 +246,27 @@ SessionEvents& sessionEvents()
 Sound& sound()
 {
     return require(registry().sound, "Sound");
+}
+Thumbnails& thumbnails()
+{
+    return require(registry().thumbnails, "Thumbnails");
+}
+MovieWriter& movieWriter()
+{
+    return require(registry().movieWriter, "MovieWriter");
+}
+
+FileMetadata& fileMetadata()
+{
+    return require(registry().fileMetadata, "FileMetadata");
+}
+FolderEvents& folderEvents()
+{
+    return require(registry().folderEvents, "FolderEvents");
+}
+Screenshots& screenshots()
+{
+    return require(registry().screenshots, "Screenshots");
 }
 
 } // namespace Platform

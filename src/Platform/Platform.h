@@ -46,10 +46,17 @@ class KeyEvents;
 class Location;
 class MenuBarAllowListStore;
 class MenuBarItems;
+class MovieWriter;
 class Pasteboard;
 class PlaceSearch;
 class SessionEvents;
 class Sound;
+class Thumbnails;
+
+// The desktop files' services.
+class FileMetadata;
+class FolderEvents;
+class Screenshots;
 
 struct Services {
     std::shared_ptr<Bundle> bundle;
@@ -92,6 +99,12 @@ struct Services {
     std::shared_ptr<PlaceSearch> placeSearch;
     std::shared_ptr<SessionEvents> sessionEvents;
     std::shared_ptr<Sound> sound;
+    std::shared_ptr<Thumbnails> thumbnails;
+    std::shared_ptr<MovieWriter> movieWriter;
+
+    std::shared_ptr<FileMetadata> fileMetadata;
+    std::shared_ptr<FolderEvents> folderEvents;
+    std::shared_ptr<Screenshots> screenshots;
 };
 
 // Replaces every installed service with the given ones; a null member keeps what was there.
@@ -140,5 +153,11 @@ Pasteboard& pasteboard();
 PlaceSearch& placeSearch();
 SessionEvents& sessionEvents();
 Sound& sound();
+Thumbnails& thumbnails();
+MovieWriter& movieWriter();
+
+FileMetadata& fileMetadata();
+FolderEvents& folderEvents();
+Screenshots& screenshots();
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -138,6 +139,20 @@ void drawStack(QPainter& p)
         layer.lineTo(0.88, 0.33 + dy);
         p.drawPath(layer);
     }
+}
+
+// A folder's outline with its tab, shared by the folder symbols.
+void drawFolder(QPainter& p)
+{
+    QPainterPath folder;
+    folder.moveTo(0.12, 0.78);
+    folder.lineTo(0.12, 0.24);
+    folder.lineTo(0.4, 0.24);
+    folder.lineTo(0.48, 0.34);
+    folder.lineTo(0.88, 0.34);
+    folder.lineTo(0.88, 0.78);
+    folder.closeSubpath();
+    p.drawPath(folder);
 }
 
 const std::map<QString, Entry>& table()
@@ -807,6 +822,86 @@ const std::map<QString, Entry>& table()
               back.lineTo(0.22, 0.14);
               back.lineTo(0.62, 0.14);
               p.drawPath(back);
+          }}},
+        // The Desktop tool's categories, file cards and gallery messages.
+        {QStringLiteral("doc"),
+         {{QStringLiteral("text-x-generic-symbolic")},
+          [](QPainter& p) {
+              QPainterPath page;
+              page.moveTo(0.24, 0.1);
+              page.lineTo(0.58, 0.1);
+              page.lineTo(0.76, 0.28);
+              page.lineTo(0.76, 0.9);
+              page.lineTo(0.24, 0.9);
+              page.closeSubpath();
+              p.drawPath(page);
+          }}},
+        {QStringLiteral("doc.text"),
+         {{QStringLiteral("x-office-document-symbolic"), QStringLiteral("text-x-generic-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.24, 0.1, 0.52, 0.8), 0.06, 0.06);
+              for (double y : {0.34, 0.5, 0.66})
+                  p.drawLine(QPointF(0.34, y), QPointF(0.66, y));
+          }}},
+        {QStringLiteral("doc.richtext"),
+         {{QStringLiteral("application-pdf-symbolic"),
+           QStringLiteral("x-office-document-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.24, 0.1, 0.52, 0.8), 0.06, 0.06);
+              p.drawRect(QRectF(0.34, 0.24, 0.14, 0.14));
+              p.drawLine(QPointF(0.54, 0.28), QPointF(0.66, 0.28));
+              for (double y : {0.52, 0.66})
+                  p.drawLine(QPointF(0.34, y), QPointF(0.66, y));
+          }}},
+        {QStringLiteral("film"),
+         {{QStringLiteral("video-x-generic-symbolic"), QStringLiteral("camera-video-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.14, 0.18, 0.72, 0.64), 0.06, 0.06);
+              p.drawLine(QPointF(0.3, 0.18), QPointF(0.3, 0.82));
+              p.drawLine(QPointF(0.7, 0.18), QPointF(0.7, 0.82));
+          }}},
+        {QStringLiteral("camera.viewfinder"),
+         {{QStringLiteral("camera-photo-symbolic")},
+          [](QPainter& p) {
+              for (const auto& [x, y, dx, dy] :
+                   {std::array{0.14, 0.14, 1.0, 1.0}, std::array{0.86, 0.14, -1.0, 1.0},
+                    std::array{0.14, 0.86, 1.0, -1.0}, std::array{0.86, 0.86, -1.0, -1.0}}) {
+                  p.drawLine(QPointF(x, y), QPointF(x + 0.2 * dx, y));
+                  p.drawLine(QPointF(x, y), QPointF(x, y + 0.2 * dy));
+              }
+              p.drawRoundedRect(QRectF(0.3, 0.36, 0.4, 0.3), 0.05, 0.05);
+              p.drawEllipse(QPointF(0.5, 0.51), 0.07, 0.07);
+          }}},
+        {QStringLiteral("folder"),
+         {{QStringLiteral("folder-symbolic")}, [](QPainter& p) { drawFolder(p); }}},
+        {QStringLiteral("questionmark.folder"),
+         {{QStringLiteral("folder-symbolic")},
+          [](QPainter& p) {
+              drawFolder(p);
+              p.drawArc(QRectF(0.42, 0.42, 0.16, 0.14), 180 * 16, -270 * 16);
+              p.drawPoint(QPointF(0.5, 0.68));
+          }}},
+        {QStringLiteral("eye"),
+         {{QStringLiteral("view-reveal-symbolic")},
+          [](QPainter& p) {
+              QPainterPath eye;
+              eye.moveTo(0.1, 0.5);
+              eye.quadTo(0.5, 0.08, 0.9, 0.5);
+              eye.quadTo(0.5, 0.92, 0.1, 0.5);
+              p.drawPath(eye);
+              p.drawEllipse(QPointF(0.5, 0.5), 0.12, 0.12);
+          }}},
+        {QStringLiteral("hourglass"),
+         {{QStringLiteral("content-loading-symbolic"), QStringLiteral("appointment-soon-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.26, 0.12), QPointF(0.74, 0.12));
+              p.drawLine(QPointF(0.26, 0.88), QPointF(0.74, 0.88));
+              QPainterPath glass;
+              glass.moveTo(0.32, 0.12);
+              glass.lineTo(0.68, 0.88);
+              glass.moveTo(0.68, 0.12);
+              glass.lineTo(0.32, 0.88);
+              p.drawPath(glass);
           }}},
         {QStringLiteral("trash"),
          {{QStringLiteral("user-trash-symbolic"), QStringLiteral("edit-delete-symbolic")},

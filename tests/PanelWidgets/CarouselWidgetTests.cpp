@@ -3,6 +3,7 @@
 #include "PanelWidgetSupport.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -196,4 +197,46 @@ TEST_F(CarouselWidgetTest, LayoutChangeRefitsTheStrip)
     view->resize(view->sizeHint());
     EXPECT_EQ(view->stripBox()->width(), 1308);
     EXPECT_FALSE(frames.isEmpty());
+}
+
+TEST_F(CarouselWidgetTest, NewIdsKeepTheCardsOfIdsThatStayAndBuildOnlyTheNewOnes)
+{
+    FloatingCarousel* view = make(10, {120, 90}, true, 800);
+    QList<QPair<QWidget*, int>> updated;
+    view->setCardUpdater([&](QWidget* card, int index) { updated.append({card, index}); });
+    QPointer<QWidget> first = view->card(0);
+    QPointer<QWidget> fourth = view->card(3);
+    ASSERT_TRUE(first && fourth);
+    built.clear();
+
+    // A newer card arrives in front: only it is built, the others move one place on.
+    view->setIds(QStringList{QStringLiteral("new")} + makeIds(10));
+    EXPECT_EQ(built, QList<int>{0});
+    EXPECT_EQ(view->card(1), first.data());
+    EXPECT_EQ(view->card(4), fourth.data());
+    EXPECT_TRUE(updated.contains(qMakePair(first.data(), 1)));
+    EXPECT_EQ(first->geometry().topLeft(), view->card(0)->geometry().topLeft() +
+                                               QPoint(120 + int(CarouselMeasures::spacing), 0));
+
+    // A card whose id left goes; the same list again builds and moves nothing.
+    QStringList without = QStringList{QStringLiteral("new")} + makeIds(10);
+    without.removeAll(QStringLiteral("id3"));
+    view->setIds(without);
+    EXPECT_TRUE(fourth.isNull());
+    built.clear();
+    updated.clear();
+    view->setIds(without);
+    EXPECT_TRUE(built.isEmpty());
+    EXPECT_EQ(view->card(1), first.data());
+}
+
+TEST_F(CarouselWidgetTest, AVeryLongListKeepsOnlyTheCardsNearView)
+{
+    FloatingCarousel* view = make(10000, {172, 198}, true, 1200);
+    const int pageSize = view->paging().measures().pageSize;
+    EXPECT_LE(view->builtCount(), 3 * pageSize + 1);
+    view->strip()->horizontalScrollBar()->setValue(view->strip()->horizontalScrollBar()->maximum());
+    EXPECT_NE(view->card(9999), nullptr);
+    EXPECT_EQ(view->card(0), nullptr);
+    EXPECT_LE(view->builtCount(), 6 * pageSize + 2);
 }

@@ -3,6 +3,7 @@
 #include "App/SettingsRootView.h"
 #include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardSettings.h"
+#include "Files/DesktopSettings.h"
 #include "Settings/SettingsFixture.h"
 #include "Support/WaitFor.h"
 #include "Timer/TimerSettings.h"
@@ -24,13 +25,6 @@ QStringList titles(const QList<SettingsTab>& tabs)
     for (const SettingsTab tab : tabs)
         result << SettingsTabs::title(tab);
     return result;
-}
-
-// The text a placeholder page shows.
-QString pageText(const SettingsRootView& root)
-{
-    const auto* label = root.page() ? root.page()->findChild<QLabel*>() : nullptr;
-    return label ? label->text() : QString();
 }
 
 } // namespace
@@ -230,7 +224,8 @@ TEST_F(SettingsWindowTest, CalendarAndWeatherShareAPageInTheShippingApp)
     // A page without a tile in this run still shows when selected.
     setIdentity(other);
     model.setSettingsTab(SettingsTab::desktop);
-    EXPECT_EQ(pageText(root), QStringLiteral("Desktop"));
+    ASSERT_TRUE(root.page());
+    EXPECT_TRUE(root.page()->findChild<DesktopSettings*>());
 }
 
 TEST_F(SettingsWindowTest, PageSizes)

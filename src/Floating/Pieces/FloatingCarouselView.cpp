@@ -10,7 +10,6 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -73,10 +72,10 @@ FloatingCarousel::FloatingCarousel(QStringList ids, const QSizeF& cardSize, bool
     if (layout_) {
         connect(layout_, &FloatingCollectionLayout::changed, this, [this] {
             paging_.setMaxLength(layout_->maxLength());
-            rebuildSlots();
+            layoutStrip();
         });
     }
-    rebuildSlots();
+    layoutStrip();
 }
 
 QAbstractButton* FloatingCarousel::makeChevron(const QString& symbol, const QString& help)
@@ -102,15 +101,15 @@ void FloatingCarousel::setResetToken(const QVariant& token)
 void FloatingCarousel::setIds(QStringList ids)
 {
     paging_.setIds(std::move(ids));
-    rebuildSlots();
+    layoutStrip();
 }
 
 QWidget* FloatingCarousel::card(int index) const
 {
-    if (index < 0 || index >= slots_.size())
+    if (index < 0 || index >= paging_.ids().size())
         return nullptr;
-    QLayout* layout = slots_.at(index)->layout();
-    return layout && layout->count() > 0 ? layout->itemAt(0)->widget() : nullptr;
+    const auto it = built_.constFind(paging_.ids().at(index));
+    return it != built_.constEnd() && it->index == index ? it->card : nullptr;
 }
 
 QRect FloatingCarousel::layoutBox() const
@@ -136,24 +135,37 @@ QSize FloatingCarousel::sizeHint() const
     return horizontal_ ? QSize(along, across) : QSize(across, along);
 }
 
-void FloatingCarousel::rebuildSlots()
+QRect FloatingCarousel::slotRect(int index) const
 {
-    qDeleteAll(slots_);
-    slots_.clear();
+    const QSize card = cardSize_.toSize();
+    const int at = margin + offsetOf(index);
+    return horizontal_ ? QRect(QPoint(at, margin), card) : QRect(QPoint(margin, at), card);
+}
+
+void FloatingCarousel::layoutStrip()
+{
     const CarouselMeasures& m = paging_.measures();
-    const int count = int(paging_.ids().size());
     const QSize card = cardSize_.toSize();
     const int total = qRound(qMax<qreal>(m.total, 0));
     const int thickness = horizontal_ ? card.height() : card.width();
     content_->resize(horizontal_ ? QSize(total + 2 * margin, thickness + 2 * margin)
                                  : QSize(thickness + 2 * margin, total + 2 * margin));
-    for (int i = 0; i < count; ++i) {
-        auto* slot = new QWidget(content_);
-        const int at = margin + offsetOf(i);
-        slot->setGeometry(horizontal_ ? QRect(QPoint(at, margin), card)
-                                      : QRect(QPoint(margin, at), card));
-        slot->show();
-        slots_.append(slot);
+    // Cards whose ids left the list go; the others stay built and move to their new places.
+    QHash<QString, int> positions;
+    positions.reserve(paging_.ids().size());
+    for (int i = 0; i < paging_.ids().size(); ++i)
+        positions.insert(paging_.ids().at(i), i);
+    for (auto it = built_.begin(); it != built_.end();) {
+        const auto position = positions.constFind(it.key());
+        if (position == positions.constEnd()) {
+            delete it->card;
+            it = built_.erase(it);
+        } else {
+            it->index = *position;
+            it->stale = true;
+            it->card->setGeometry(slotRect(*position));
+            ++it;
+        }
     }
     updateGeometry();
     relayout();
@@ -232,22 +244,43 @@ void FloatingCarousel::setScrollValue(int value)
 void FloatingCarousel::buildVisibleCards()
 {
     const CarouselMeasures& m = paging_.measures();
-    if (slots_.isEmpty() || !cardBuilder_)
+    const QStringList& ids = paging_.ids();
+    if (ids.isEmpty() || !cardBuilder_)
         return;
-    // Cards are built when they come within a page of the visible part of the strip.
+    // Cards are placed when they come within a page of the visible part of the strip; those
+    // further than two pages away are let go, so a long list costs only the cards near view.
     const int first = indexAtOffset(scrollValue());
     const int from = qMax(0, first - m.pageSize);
-    const int to = qMin(int(slots_.size()) - 1, first + 2 * m.pageSize);
+    const int to = qMin(int(ids.size()) - 1, first + 2 * m.pageSize);
+    const int keepFrom = qMax(0, first - 2 * m.pageSize);
+    const int keepTo = first + 3 * m.pageSize;
+    for (auto it = built_.begin(); it != built_.end();) {
+        if (it->index < keepFrom || it->index > keepTo) {
+            delete it->card;
+            it = built_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (int i = from; i <= to; ++i) {
-        QWidget* slot = slots_.at(i);
-        if (slot->layout())
+        const QString& id = ids.at(i);
+        auto found = built_.find(id);
+        if (found != built_.end() && found->index == i && !found->stale)
             continue;
-        auto* layout = new QVBoxLayout(slot);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QWidget* built = cardBuilder_(i);
-        layout->addWidget(built);
-        PanelDecoration::testFrame(built,
+        QWidget* card = found != built_.end() ? found->card : nullptr;
+        if (!card) {
+            card = cardBuilder_(i);
+            if (!card)
+                continue; // a position may give no card
+            card->setParent(content_);
+        } else if (cardUpdater_) {
+            cardUpdater_(card, i);
+        }
+        built_.insert(id, Built{card, i, false});
+        card->setGeometry(slotRect(i));
+        PanelDecoration::testFrame(card,
                                    testPrefix_ + QStringLiteral(".card.") + QString::number(i));
+        card->show();
     }
 }
 

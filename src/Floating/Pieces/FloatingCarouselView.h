@@ -2,6 +2,7 @@
 
 #include "Floating/Pieces/FloatingCarousel.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QRectF>
 #include <QStringList>
@@ -30,6 +31,9 @@ class FloatingCarousel final : public QWidget {
     Q_OBJECT
 public:
     using CardBuilder = std::function<QWidget*(int index)>;
+    // Told when a card that is kept (its id stayed in the list) now stands at `index` or its
+    // list changed, so it can show the entry now at that position.
+    using CardUpdater = std::function<void(QWidget* card, int index)>;
 
     static constexpr int chevronSpacing = 8;
     static constexpr int chevronSize = 30;
@@ -43,7 +47,11 @@ public:
     const CarouselPaging& paging() const { return paging_; }
     // A new token sends the strip back to its first card; the same token does nothing.
     void setResetToken(const QVariant& token);
+    // Keeps the cards already built for ids that stay, and builds only those near view.
     void setIds(QStringList ids);
+    void setCardUpdater(CardUpdater updater) { cardUpdater_ = std::move(updater); }
+    // How many card widgets exist now (built and kept), for tests.
+    int builtCount() const { return int(built_.size()); }
 
     QAbstractButton* backChevron() const { return back_; }
     QAbstractButton* forwardChevron() const { return forward_; }
@@ -69,7 +77,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rebuildSlots();
+    void layoutStrip();
+    QRect slotRect(int index) const;
     void relayout();
     void refreshChevrons();
     void buildVisibleCards();
@@ -89,6 +98,7 @@ private:
     QVariant resetToken_;
     QString testPrefix_;
     CardBuilder cardBuilder_;
+    CardUpdater cardUpdater_;
     QPointer<FloatingCollectionLayout> layout_;
 
     QAbstractButton* back_ = nullptr;
@@ -96,7 +106,12 @@ private:
     QScrollArea* strip_ = nullptr;
     QWidget* stripBox_ = nullptr;
     QWidget* content_ = nullptr;
-    QList<QWidget*> slots_;
+    struct Built {
+        QWidget* card = nullptr;
+        int index = -1;
+        bool stale = false; // the list changed since the card was last told its entry
+    };
+    QHash<QString, Built> built_; // by card id
     QPropertyAnimation* animation_ = nullptr;
     bool scrollingItself_ = false;
     bool shown_ = false;

@@ -2,13 +2,17 @@
 
 #include "Platform/linux/DBusMenuBarItems.h"
 #include "Platform/linux/DBusNotifications.h"
+#include "Platform/linux/DesktopScreenshots.h"
 #include "Platform/linux/DesktopWorkspace.h"
 #include "Platform/linux/DpmsDisplaySleep.h"
 #include "Platform/linux/EwmhActiveApps.h"
+#include "Platform/linux/FreedesktopThumbnails.h"
 #include "Platform/linux/GeoClueLocation.h"
+#include "Platform/linux/InotifyFolderEvents.h"
 #include "Platform/linux/JsonMenuBarAllowListStore.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Platform/linux/LandlockSandbox.h"
+#include "Platform/linux/LibavMovieWriter.h"
 #include "Platform/linux/LinuxProcess.h"
 #include "Platform/linux/LinuxStatusBar.h"
 #include "Platform/linux/LoggedSettingsPanes.h"
@@ -24,6 +28,7 @@
 #include "Platform/linux/QtLog.h"
 #include "Platform/linux/QtScreens.h"
 #include "Platform/linux/QtSound.h"
+#include "Platform/linux/StatxFileMetadata.h"
 #include "Platform/linux/ThemeSymbols.h"
 #include "Platform/linux/TzdataPlaceSearch.h"
 #include "Platform/linux/VdirEventStore.h"
@@ -169,6 +174,11 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.placeSearch = std::make_shared<OpenMeteoPlaceSearch>(
         &OpenMeteoPlaceSearch::configuredEndpoint, std::make_shared<TzdataPlaceSearch>());
     s.dragPasteboard = std::make_shared<XFixesDragPasteboard>();
+    s.thumbnails =
+        std::make_shared<FreedesktopThumbnails>(std::function<QString()>([paths = s.paths] {
+            return QDir(paths->cacheHome()).filePath(QStringLiteral("thumbnails"));
+        }));
+    s.movieWriter = std::make_shared<LibavMovieWriter>();
     // Every file below is named through `paths` when it is used, not now: an isolated run moves
     // its home and XDG folders into its scratch home after these services exist, and must
     // never read (or even look at) a file of the home it was started in.
@@ -185,6 +195,10 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
         }));
     s.menuBarItems =
         DBusMenuBarItems::onSessionBus(s.statusBar.get(), s.menuBarAllowListStore.get());
+
+    s.fileMetadata = std::make_shared<StatxFileMetadata>();
+    s.folderEvents = std::make_shared<InotifyFolderEvents>();
+    s.screenshots = std::make_shared<DesktopScreenshots>();
     return s;
 }
 

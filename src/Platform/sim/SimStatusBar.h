@@ -68,7 +68,9 @@ public:
         opened.append(url);
         return opens;
     }
+    void reveal(const QList<QUrl>& urls) override { revealed.append(urls); }
     QList<QUrl> opened;
+    QList<QList<QUrl>> revealed;
     bool opens = true;
 };
 

@@ -98,11 +98,17 @@ Installed installSimulations()
     auto eventStore = std::make_shared<SimEventStore>();
     auto placeSearch = std::make_shared<SimPlaceSearch>();
     auto dragPasteboard = std::make_shared<SimDragPasteboard>();
+    auto thumbnails = std::make_shared<SimThumbnails>();
+    auto movieWriter = std::make_shared<SimMovieWriter>();
     auto location = std::make_shared<SimLocation>();
     auto keyEvents = std::make_shared<SimKeyEvents>();
     auto activeApps = std::make_shared<SimActiveApps>();
     auto menuBarAllowListStore = std::make_shared<SimMenuBarAllowListStore>();
     auto menuBarItems = std::make_shared<SimMenuBarWorld>(*menuBarAllowListStore);
+
+    auto fileMetadata = std::make_shared<SimFileMetadata>();
+    auto folderEvents = std::make_shared<SimFolderEvents>();
+    auto screenshots = std::make_shared<SimScreenshots>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -139,11 +145,17 @@ Installed installSimulations()
     result.eventStore = eventStore.get();
     result.placeSearch = placeSearch.get();
     result.dragPasteboard = dragPasteboard.get();
+    result.thumbnails = thumbnails.get();
+    result.movieWriter = movieWriter.get();
     result.location = location.get();
     result.keyEvents = keyEvents.get();
     result.activeApps = activeApps.get();
     result.menuBarAllowListStore = menuBarAllowListStore.get();
     result.menuBarItems = menuBarItems.get();
+
+    result.fileMetadata = fileMetadata.get();
+    result.folderEvents = folderEvents.get();
+    result.screenshots = screenshots.get();
 
     Services services;
     services.bundle = bundle;
@@ -180,11 +192,17 @@ Installed installSimulations()
     services.eventStore = eventStore;
     services.placeSearch = placeSearch;
     services.dragPasteboard = dragPasteboard;
+    services.thumbnails = thumbnails;
+    services.movieWriter = movieWriter;
     services.location = location;
     services.keyEvents = keyEvents;
     services.activeApps = activeApps;
     services.menuBarAllowListStore = menuBarAllowListStore;
     services.menuBarItems = menuBarItems;
+
+    services.fileMetadata = fileMetadata;
+    services.folderEvents = folderEvents;
+    services.screenshots = screenshots;
     uninstall();
     install(std::move(services));
     return result;

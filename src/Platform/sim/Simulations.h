@@ -19,6 +19,8 @@
 #include "Platform/sim/SimAudioOutput.h"
 #include "Platform/sim/SimDragPasteboard.h"
 #include "Platform/sim/SimEventStore.h"
+#include "Platform/sim/SimFileMetadata.h"
+#include "Platform/sim/SimFolderEvents.h"
 #include "Platform/sim/SimHotKeys.h"
 #include "Platform/sim/SimHttp.h"
 #include "Platform/sim/SimInputTap.h"
@@ -28,8 +30,10 @@
 #include "Platform/sim/SimPasteboard.h"
 #include "Platform/sim/SimPlaceSearch.h"
 #include "Platform/sim/SimPrivacyServices.h"
+#include "Platform/sim/SimScreenshots.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Platform/sim/SimStatusBar.h"
+#include "Platform/sim/SimThumbnails.h"
 #include "Platform/sim/SimWindowing.h"
 
 #include <QHash>
@@ -270,11 +274,17 @@ struct Installed {
     SimEventStore* eventStore;
     SimPlaceSearch* placeSearch;
     SimDragPasteboard* dragPasteboard;
+    SimThumbnails* thumbnails;
+    SimMovieWriter* movieWriter;
     SimLocation* location;
     SimKeyEvents* keyEvents;
     SimActiveApps* activeApps;
     SimMenuBarAllowListStore* menuBarAllowListStore;
     SimMenuBarWorld* menuBarItems;
+
+    SimFileMetadata* fileMetadata;
+    SimFolderEvents* folderEvents;
+    SimScreenshots* screenshots;
 };
 Installed installSimulations();
 

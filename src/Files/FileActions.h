@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Files/FileEntry.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// Opening and revealing files, for every part of the app that does either (file cards, the
+// Desktop tool's folder control, the launcher), and the saved search of a category. The two
+// hooks let the self-check runs catch the actions instead of launching apps; while a hook is
+// unset the real action runs. Main thread only.
+namespace FileActions {
+
+using OpenHook = std::function<void(const QUrl&)>;
+using RevealHook = std::function<void(const QList<QUrl>&)>;
+
+// Set only by the self-check modes.
+extern OpenHook openOverride;
+extern RevealHook revealOverride;
+
+// Opens the file with its default app (or hands it to `openOverride`). When nothing opens it,
+// beeps and logs why, and returns false; callers then keep their panel open.
+bool open(const QUrl& url);
+// Shows the files selected in the file manager (or hands them to `revealOverride`).
+void reveal(const QList<QUrl>& urls);
+
+// The category's query in the saved-search format; none for `other`.
+std::optional<QString> spotlightQuery(FileCategory category);
+// The file name of a category's saved search for `folder`: the folder's last component, " – ",
+// the category's title and ".savedSearch", with every "/" made "-".
+QString smartFolderName(FileCategory category, const QUrl& folder);
+// The folder saved searches are written to: "Tolvane" in the runtime folder, made private.
+std::optional<QString> smartFolderDirectory();
+// Writes the category's saved search for `folder` (replacing an older one) and returns it;
+// none when the category has no query or the file could not be written.
+std::optional<QUrl> smartFolder(FileCategory category, const QUrl& folder);
+// Shows a category of a folder in the file manager. The saved search is written, but no Linux
+// file manager opens one, so the files themselves are revealed (the folder when there are
+// none).
+void showInFinder(FileCategory category, const QList<FileEntry>& files, const QUrl& folder);
+
+} // namespace FileActions

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Floating/Panels/FloatingToolID.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QDrag;
+
+// Drag-out of files from the cards of the floating panels. Every card registers its file and
+// its widget; one application-wide event filter watches the left button, and once the pointer
+// has moved 6 points from a press on a registered card inside its tool's own panel it begins a
+// drag that offers the file (text/uri-list) for copying only, dropping the click the panel was
+// holding back. When the drop was taken somewhere outside the tool's panel, the tool closes if
+// its close-after-use switch is on. Main thread only.
+namespace FileDrag {
+
+inline constexpr double threshold = 6;
+inline constexpr int iconSize = 64;
+
+struct Card {
+    FloatingToolID tool = FloatingToolID::desktop;
+    QUrl url;
+    QPointer<QWidget> view;
+};
+
+// Runs a drag session offering `actions`; the action the target took (Qt::IgnoreAction for
+// none).
+using ExecHook = std::function<Qt::DropAction(QDrag&, Qt::DropActions actions)>;
+// Replaces `QDrag::exec` (tests); while unset the real drag runs.
+inline ExecHook execOverride;
+
+// The registered card whose view lies under `globalPoint` in `window`, when `window` is the
+// panel of that card's tool and the point lies in the panel's hit regions; none otherwise.
+std::optional<Card> cardAt(const QWidget* window, const QPointF& globalPoint);
+// How many cards are registered (tests).
+int registeredCount();
+// Whether a press is pending (tests).
+bool hasPress();
+
+} // namespace FileDrag
+
+// `FileDragModifier`: makes a card widget a drag-out source of `url` inside the panel of `tool`,
+// for as long as the widget lives. Setting another URL keeps the registration.
+class FileDragModifier final : public QObject {
+    Q_OBJECT
+public:
+    FileDragModifier(QWidget* view, QUrl url, FloatingToolID tool);
+    ~FileDragModifier() override;
+
+    void setUrl(QUrl url);
+    const QUrl& url() const { return url_; }
+
+private:
+    void publish();
+    QWidget* view_;
+    QUrl url_;
+    FloatingToolID tool_;
+};

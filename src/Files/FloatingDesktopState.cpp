@@ -1,0 +1,181 @@
+#include "Files/FloatingDesktopState.h"
+
+#include "AppSupport/AppStoreOverride.h"
+#include "Files/QuickLookSource.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingToolID.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
+#include "Platform/Screenshots.h"
+#include "Platform/UserDirs.h"
+
+#include <QTimer>
+
+std::function<void()> FloatingDesktopState::captureOverride;
+
+FloatingDesktopState& FloatingDesktopState::shared()
+{
+    static FloatingDesktopState state;
+    return state;
+}
+
+FloatingDesktopState::FloatingDesktopState() : ToolSwitch(QStringLiteral("desktop.enabled"))
+{
+    adopt(std::make_unique<FolderIndex>(desktopSource(desktopFolder())));
+}
+
+FloatingDesktopState::~FloatingDesktopState() = default;
+
+QString FloatingDesktopState::desktopFolder()
+{
+    auto& process = Platform::process();
+    if (const auto dir = process.environmentValue(QStringLiteral("TOLVANE_DESKTOP_DIR")))
+        return *dir;
+    if (process.hasArgument(QStringLiteral("--floating-selftest"))) {
+        if (const auto scratch = AppStoreOverride::directory())
+            return *scratch + QStringLiteral("/SelftestDesktop");
+    }
+    const auto home = FileSource::realHome();
+    return Platform::UserDirs::folder(FileSource::realConfigFolder(), home,
+                                      QStringLiteral("XDG_DESKTOP_DIR"))
+        .value_or(home + QStringLiteral("/Desktop"));
+}
+
+FileSource FloatingDesktopState::desktopSource(const QString& folder)
+{
+    return FileSource{QStringLiteral("Desktop"), QUrl::fromLocalFile(folder),
+                      FileSource::desktopCategories()};
+}
+
+void FloatingDesktopState::setEnabled(bool enabled)
+{
+    if (enabled == isEnabled())
+        return;
+    ToolSwitch::setEnabled(enabled);
+    if (!enabled) {
+        if (auto* host = FloatingTools::existingHost(FloatingToolID::desktop))
+            host->close();
+    }
+    emit changed();
+}
+
+void FloatingDesktopState::select(std::optional<FileCategory> category)
+{
+    selected_ = (!category || category == selected_) ? std::nullopt : category;
+    ++scrollRequest_;
+    emit changed();
+}
+
+QStringList FloatingDesktopState::categories() const
+{
+    QStringList raw;
+    for (const auto category : index_->source().categories)
+        raw << FileCategories::rawValue(category);
+    return raw;
+}
+
+std::optional<QString> FloatingDesktopState::selected() const
+{
+    if (!selected_)
+        return std::nullopt;
+    return FileCategories::rawValue(*selected_);
+}
+
+void FloatingDesktopState::select(const QString& rawValue)
+{
+    select(FileCategories::fromRawValue(rawValue));
+}
+
+bool FloatingDesktopState::handleKey(const QKeyEvent& event)
+{
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    return handleKey(event.key());
+}
+
+bool FloatingDesktopState::handleKey(int key)
+{
+    int step = 0;
+    if (key == Qt::Key_Right || key == Qt::Key_Down)
+        step = 1;
+    else if (key == Qt::Key_Left || key == Qt::Key_Up)
+        step = -1;
+    else
+        return false;
+    const auto& categories = index_->source().categories;
+    const auto count = int(categories.size());
+    if (count == 0)
+        return false;
+    int start = step > 0 ? -1 : count;
+    if (selected_) {
+        if (const auto at = categories.indexOf(*selected_); at >= 0)
+            start = int(at);
+    }
+    selected_ = categories[(start + step + count) % count];
+    ++scrollRequest_;
+    emit changed();
+    return true;
+}
+
+void FloatingDesktopState::opened()
+{
+    screenshots_ = ScreenshotPreferences::read();
+    index_->start();
+    ++scrollRequest_;
+    emit changed();
+}
+
+void FloatingDesktopState::capture()
+{
+    QuickLookSource::shared().close();
+    for (const auto tool : FloatingToolIDs::hostedCases()) {
+        if (auto* host = FloatingTools::existingHost(tool))
+            host->close();
+    }
+    QTimer::singleShot(captureDelayMilliseconds, this, [] {
+        if (captureOverride)
+            captureOverride();
+        else
+            Platform::screenshots().capture(); // a failure leaves the tools closed, nothing more
+    });
+}
+
+void FloatingDesktopState::useFolderForTesting(const QString& folder)
+{
+    index_->stop();
+    adopt(std::make_unique<FolderIndex>(desktopSource(folder)));
+    index_->start();
+    if (selected_) {
+        selected_.reset();
+        emit changed();
+    }
+}
+
+void FloatingDesktopState::adopt(std::unique_ptr<FolderIndex> index)
+{
+    // The replaced index may still be delivering into a caller up the stack.
+    if (index_)
+        index_.release()->deleteLater();
+    index_ = std::move(index);
+    connect(index_.get(), &FolderIndex::changed, this, &FloatingDesktopState::indexApplied);
+    emit indexChanged();
+}
+
+void FloatingDesktopState::indexApplied()
+{
+    auto& process = Platform::process();
+    const auto status = index_->status();
+    const bool applied =
+        status != FolderIndex::Status::idle && status != FolderIndex::Status::loading;
+    if (applied && process.rawEnvironmentValue(QStringLiteral("FLOATING_DIAG"))) {
+        static const char* statuses[] = {"idle", "loading", "ready", "denied", "missing"};
+        QByteArray line("FLOATDIAG desktop.counts");
+        for (const auto category : index_->source().categories)
+            line += ' ' + FileCategories::rawValue(category).toUtf8() + '=' +
+                    QByteArray::number(index_->count(category));
+        line += QByteArray(" status=") + statuses[int(status)] + '\n';
+        process.writeStandardError(line);
+    }
+    emit changed();
+}

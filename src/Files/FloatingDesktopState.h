@@ -1,0 +1,88 @@
+#pragma once
+
+#include "AppSupport/StandIn.h"
+#include "Files/FileClassifier.h"
+#include "Files/FolderIndex.h"
+
+#include <QKeyEvent>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The Desktop tool's model: its switch ("desktop.enabled"), the index of the folder it shows,
+// the open category, the counter that sends the gallery back to its newest card, and the
+// screenshot preferences as last read. Owned for the whole run (`shared`); main thread only.
+// The index is idle until the tool is first shown and follows the folder from then on, also
+// while the tool is closed.
+//
+// With "FLOATING_DIAG" set, every applied listing or merge writes one line to standard error:
+// "FLOATDIAG desktop.counts pdfs=N images=N movies=N screenshots=N documents=N status=S".
+class FloatingDesktopState : public QObject, public ToolSwitch {
+    Q_OBJECT
+public:
+    static FloatingDesktopState& shared();
+    ~FloatingDesktopState() override;
+
+    // Run instead of the screenshot tool by `capture` while set (self-check runs only).
+    static std::function<void()> captureOverride;
+    static constexpr int captureDelayMilliseconds = 300;
+
+    // The folder the tool shows, chosen once when the shared state is made: a non-empty
+    // "TOLVANE_DESKTOP_DIR"; else "SelftestDesktop" in the scratch folder of a
+    // "--floating-selftest" run; else the user's desktop folder ("XDG_DESKTOP_DIR" of the
+    // user's "user-dirs.dirs", else "Desktop" in the real home).
+    static QString desktopFolder();
+
+    // Writes "desktop.enabled" on a change; turning it off closes the tool, turning it on
+    // opens nothing.
+    void setEnabled(bool enabled);
+
+    FolderIndex& index() const { return *index_; }
+    std::optional<FileCategory> selectedCategory() const { return selected_; }
+    int scrollRequest() const { return scrollRequest_; }
+    const ScreenshotPreferences& screenshots() const { return screenshots_; }
+
+    // None or the open category closes it, another opens that one; either way the gallery
+    // goes back to its newest card.
+    void select(std::optional<FileCategory> category);
+
+    // What the navigation reads: the raw values of the shown categories in capsule order,
+    // the open one's, and selecting by raw value (an unknown one closes the category).
+    QStringList categories() const;
+    std::optional<QString> selected() const;
+    void select(const QString& rawValue);
+
+    // The arrow keys cycle through the categories, wrapping at both ends; true when the key
+    // was one of them.
+    bool handleKey(const QKeyEvent& event);
+    bool handleKey(int key);
+
+    // Run each time the tool's view comes on screen: reads the screenshot preferences, brings
+    // the index to life (once) and sends the gallery back to its newest card.
+    void opened();
+    // Makes room for a screenshot: the preview and every tool with a panel close, and the
+    // screenshot tool starts a moment later.
+    void capture();
+
+    // Shows another folder (self-check runs and tests): the old index stops, a new one starts
+    // at once, and an open category closes.
+    void useFolderForTesting(const QString& folder);
+
+    static FileSource desktopSource(const QString& folder);
+
+signals:
+    void changed();
+    void indexChanged(); // another index object was put in place
+
+private:
+    FloatingDesktopState();
+    void adopt(std::unique_ptr<FolderIndex> index);
+    void indexApplied();
+
+    std::unique_ptr<FolderIndex> index_;
+    std::optional<FileCategory> selected_;
+    int scrollRequest_ = 0;
+    ScreenshotPreferences screenshots_;
+};

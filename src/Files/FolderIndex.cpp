@@ -1,0 +1,350 @@
+#include "Files/FolderIndex.h"
+
+#include "Platform/FileMetadata.h"
+#include "Platform/FolderEvents.h"
+#include "Platform/Platform.h"
+
+#include <QCollator>
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+QCollator nameCollator()
+{
+    // The C locale's collation compares code points and ignores numbers; names then sort as
+    // in the neutral English order instead.
+    auto locale = QLocale();
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+bool indexOrder(const FileEntry& a, const QCollatorSortKey& aKey, const FileEntry& b,
+                const QCollatorSortKey& bKey)
+{
+    if (a.date != b.date)
+        return a.date > b.date;
+    const int byName = aKey.compare(bKey);
+    if (byName != 0)
+        return byName < 0;
+    return a.name < b.name; // names the collator calls equal still get one fixed order
+}
+
+// Runs `work` on the thread pool and `done` with its result on the owner's thread; nothing
+// runs when the owner is gone by then.
+template <typename T, typename F>
+void runInBackground(QObject* owner, F work, std::function<void(T&)> done)
+{
+    auto* watcher = new QFutureWatcher<std::shared_ptr<T>>(owner);
+    QObject::connect(watcher, &QFutureWatcher<std::shared_ptr<T>>::finished, owner,
+                     [watcher, done] {
+                         if (const auto result = watcher->result())
+                             done(*result);
+                         watcher->deleteLater();
+                     });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+// Index order over parallel lists of entries and keys, by position.
+void sortByIndexOrder(QList<FileEntry>& entries, QList<QCollatorSortKey>& keys)
+{
+    std::vector<qsizetype> order(size_t(entries.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return indexOrder(entries[a], keys[a], entries[b], keys[b]);
+    });
+    QList<FileEntry> sortedEntries;
+    QList<QCollatorSortKey> sortedKeys;
+    sortedEntries.reserve(entries.size());
+    sortedKeys.reserve(keys.size());
+    for (const auto i : order) {
+        sortedEntries << std::move(entries[i]);
+        sortedKeys << std::move(keys[i]);
+    }
+    entries = std::move(sortedEntries);
+    keys = std::move(sortedKeys);
+}
+
+} // namespace
+
+FolderIndex::FolderIndex(FileSource source, QObject* parent)
+    : QObject(parent), source_(std::move(source)),
+      classifier_(QSet<FileCategory>(source_.categories.begin(), source_.categories.end()),
+                  FileClassifier::defaultScreenshotPrefixes())
+{}
+
+// The watch and every background result's watcher go with the index, so nothing is delivered
+// to it afterwards.
+FolderIndex::~FolderIndex() = default;
+
+int FolderIndex::count(FileCategory category) const
+{
+    return int(std::count_if(entries_.begin(), entries_.end(),
+                             [category](const FileEntry& e) { return e.category == category; }));
+}
+
+QList<FileEntry> FolderIndex::entries(FileCategory category) const
+{
+    QList<FileEntry> result;
+    for (const auto& e : entries_) {
+        if (e.category == category)
+            result << e;
+    }
+    return result;
+}
+
+void FolderIndex::start()
+{
+    if (watch_)
+        return;
+    rescan();
+    startMonitoring();
+}
+
+void FolderIndex::stop()
+{
+    watch_.reset();
+}
+
+std::optional<FileEntry> FolderIndex::entry(const QUrl& url, const FileClassifier& classifier)
+{
+    const auto name = url.fileName();
+    if (name.isEmpty() || name.startsWith(u'.'))
+        return std::nullopt;
+    const auto* metadata = classifier.metadata();
+    if (!metadata)
+        return std::nullopt;
+    const auto path = url.toLocalFile();
+    const auto read = metadata->status(path);
+    const auto* status = std::get_if<Platform::FileStatus>(&read);
+    // A symbolic link is the alias of a file elsewhere; the toolkit lists files themselves.
+    if (!status || status->kind == Platform::FileStatus::Kind::symbolicLink)
+        return std::nullopt;
+    const auto type = metadata->contentType(path, status->kind);
+    std::optional<FileCategory> category;
+    if (status->kind == Platform::FileStatus::Kind::directory) {
+        if (classifier.categories().contains(FileCategory::folders))
+            category = FileCategory::folders;
+    } else if (type) {
+        category = classifier.category(url, *type);
+    }
+    if (!category)
+        return std::nullopt;
+    FileEntry entry;
+    entry.url = url;
+    entry.name = name;
+    if (type) {
+        entry.typeIdentifier = type->identifier;
+        entry.typeDescription = type->description;
+    }
+    entry.size = status->size;
+    entry.date = FileEntry::sortDate(std::nullopt, status->birth, status->modified);
+    entry.modified = status->modified;
+    entry.category = *category;
+    return entry;
+}
+
+std::variant<QList<FileEntry>, int> FolderIndex::list(const QUrl& folder,
+                                                      const FileClassifier& classifier)
+{
+    const auto* metadata = classifier.metadata();
+    if (!metadata)
+        return EIO;
+    const auto names = metadata->list(folder.toLocalFile());
+    if (const auto* error = std::get_if<int>(&names))
+        return *error;
+    QList<FileEntry> result;
+    const auto base = folder.toLocalFile();
+    for (const auto& name : std::get<QStringList>(names)) {
+        if (auto e = entry(QUrl::fromLocalFile(base + u'/' + name), classifier))
+            result << std::move(*e);
+    }
+    return result;
+}
+
+void FolderIndex::rescan()
+{
+    const auto generation = ++scanGeneration_;
+    scanRunning_ = true;
+    // What a running merge or its waiting names would tell, the new listing reads anyway.
+    pendingNames_.clear();
+    if (entries_.isEmpty() && status_ != Status::loading) {
+        status_ = Status::loading;
+        emit changed();
+    }
+    const auto folder = source_.folder;
+    const auto classifier = classifier_;
+    runInBackground<Sorted>(
+        this,
+        [folder, classifier] {
+            QElapsedTimer clock;
+            clock.start();
+            auto result = std::make_shared<Sorted>();
+            auto listed = list(folder, classifier);
+            if (const auto* error = std::get_if<int>(&listed)) {
+                result->error = *error;
+            } else {
+                const auto collator = nameCollator();
+                result->entries = std::move(std::get<QList<FileEntry>>(listed));
+                result->keys.reserve(result->entries.size());
+                for (const auto& e : std::as_const(result->entries))
+                    result->keys << collator.sortKey(e.name);
+                sortByIndexOrder(result->entries, result->keys);
+            }
+            result->seconds = clock.nsecsElapsed() / 1e9;
+            return result;
+        },
+        std::function<void(Sorted&)>(
+            [this, generation](Sorted& result) { applyScan(generation, result); }));
+}
+
+void FolderIndex::applyScan(quint64 generation, Sorted& result)
+{
+    if (generation != scanGeneration_)
+        return;
+    scanRunning_ = false;
+    ++fullScans_;
+    lastScanSeconds_ = result.seconds;
+    if (result.error == 0) {
+        entries_ = std::move(result.entries);
+        keys_ = std::move(result.keys);
+        status_ = Status::ready;
+    } else {
+        entries_.clear();
+        keys_.clear();
+        status_ =
+            (result.error == ENOENT || result.error == ENOTDIR) ? Status::missing : Status::denied;
+    }
+    emit changed();
+    // Files that changed while the folder was being read may have been read before the
+    // change: read them once more.
+    if (!namesDuringScan_.isEmpty()) {
+        pendingNames_ = std::exchange(namesDuringScan_, {});
+        if (status_ == Status::ready)
+            startMerge();
+        else
+            pendingNames_.clear();
+    }
+}
+
+void FolderIndex::startMonitoring()
+{
+    if (watch_)
+        return;
+    QPointer<FolderIndex> self(this);
+    watch_ = Platform::folderEvents().watch(source_.folder.toLocalFile(),
+                                            [self](const Platform::FolderEventBatch& batch) {
+                                                if (self)
+                                                    self->handle(batch);
+                                            });
+}
+
+void FolderIndex::handle(const Platform::FolderEventBatch& batch)
+{
+    ++eventBatches_;
+    if (batch.eventsLost || batch.rootChanged || status_ != Status::ready) {
+        namesDuringScan_.clear();
+        rescan();
+        return;
+    }
+    QStringList names;
+    for (const auto& name : batch.names) {
+        // Only direct children: a name with a separator is nothing of this folder's.
+        if (!name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") &&
+            name != QStringLiteral("..") && !names.contains(name))
+            names << name;
+    }
+    if (names.isEmpty())
+        return;
+    if (scanRunning_) {
+        for (const auto& n : names) {
+            if (!namesDuringScan_.contains(n))
+                namesDuringScan_ << n;
+        }
+        return;
+    }
+    for (const auto& n : names) {
+        if (!pendingNames_.contains(n))
+            pendingNames_ << n;
+    }
+    if (!mergeRunning_)
+        startMerge();
+}
+
+void FolderIndex::startMerge()
+{
+    if (pendingNames_.isEmpty())
+        return;
+    mergeRunning_ = true;
+    const auto names = std::exchange(pendingNames_, {});
+    const auto generation = scanGeneration_;
+    const auto base = source_.folder.toLocalFile();
+    const auto classifier = classifier_;
+    runInBackground<Sorted>(
+        this,
+        [names, base, classifier] {
+            const auto collator = nameCollator();
+            auto read = std::make_shared<Sorted>();
+            for (const auto& name : names) {
+                if (auto e = entry(QUrl::fromLocalFile(base + u'/' + name), classifier)) {
+                    read->keys << collator.sortKey(e->name);
+                    read->entries << std::move(*e);
+                }
+            }
+            return read;
+        },
+        std::function<void(Sorted&)>(
+            [this, generation, names](Sorted& read) { applyMerge(generation, names, read); }));
+}
+
+void FolderIndex::applyMerge(quint64 generation, const QStringList& names, Sorted& read)
+{
+    mergeRunning_ = false;
+    if (generation != scanGeneration_)
+        return; // a listing started since reads everything again
+    // Every changed name leaves the list, then those that still exist go back in at their
+    // place: the same as sorting the merged table, without sorting the unchanged entries.
+    // Direct children of one folder: the name stands for the path.
+    const QSet<QString> changedNames(names.begin(), names.end());
+    QList<FileEntry> entries;
+    QList<QCollatorSortKey> keys;
+    entries.reserve(entries_.size() + read.entries.size());
+    keys.reserve(entries_.size() + read.entries.size());
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+        if (!changedNames.contains(entries_[i].name)) {
+            entries << entries_[i];
+            keys << keys_[i];
+        }
+    }
+    for (qsizetype r = 0; r < read.entries.size(); ++r) {
+        const auto& e = read.entries[r];
+        const auto& key = read.keys[r];
+        qsizetype low = 0;
+        qsizetype high = entries.size();
+        while (low < high) {
+            const auto mid = (low + high) / 2;
+            if (indexOrder(entries[mid], keys[mid], e, key))
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        entries.insert(low, e);
+        keys.insert(low, key);
+    }
+    entries_ = std::move(entries);
+    keys_ = std::move(keys);
+    ++incrementalUpdates_;
+    emit changed();
+    if (!pendingNames_.isEmpty())
+        startMerge();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Files/FileClassifier.h"
+#include "Files/FileEntry.h"
+
+#include <QCollatorSortKey>
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace Platform {
+class FolderWatch;
+struct FolderEventBatch;
+} // namespace Platform
+
+// A live, classified listing of one folder's direct children, for the Desktop tool (and the
+// launcher's folder views). It lists in the background, follows the folder's change events
+// and merges a few changed files without listing again; lost events or a changed folder mean
+// a full listing. Main thread only; `changed` tells of every applied listing or merge.
+//
+// Results apply in the order their work was started: merges run one after another, a newer
+// full listing drops every older result, and names that change while a listing runs are
+// read again once it has applied, so a stale read never brings back a deleted file or loses a
+// new one. The folder's event handle belongs to the index: destroying it stops the events.
+class FolderIndex : public QObject {
+    Q_OBJECT
+public:
+    enum class Status {
+        idle,    // nothing listed yet
+        loading, // the first listing runs and there are no entries
+        ready,   // the last applied listing succeeded
+        denied,  // the last applied listing failed for another reason than a missing folder
+        missing, // the folder does not exist (ENOENT, ENOTDIR)
+    };
+
+    explicit FolderIndex(FileSource source, QObject* parent = nullptr);
+    ~FolderIndex() override;
+
+    const FileSource& source() const { return source_; }
+    const FileClassifier& classifier() const { return classifier_; }
+    // Newest first; equal dates in the file browser's name order (case-insensitive, numbers
+    // compared as numbers).
+    const QList<FileEntry>& entries() const { return entries_; }
+    Status status() const { return status_; }
+    // Only grow: full listings applied, incremental merges applied, and the wall-clock
+    // seconds of the last applied listing.
+    int fullScans() const { return fullScans_; }
+    int incrementalUpdates() const { return incrementalUpdates_; }
+    double lastScanSeconds() const { return lastScanSeconds_; }
+    bool isMonitoring() const { return watch_ != nullptr; }
+    // Event batches received from the folder so far, taken in or not (tests wait on it).
+    int eventBatches() const { return eventBatches_; }
+
+    int count(FileCategory category) const;
+    QList<FileEntry> entries(FileCategory category) const;
+
+    // A full listing and then monitoring, unless the folder is already monitored.
+    void start();
+    // A full listing in the background; its result replaces the entries and sets the status.
+    void rescan();
+    // Stops following the folder; the entries stay, listings under way still apply.
+    void stop();
+
+    // One file's entry, or none: dot names, symbolic links, unreadable files and files the
+    // classifier does not place. A folder is a `folders` entry when that category is kept.
+    static std::optional<FileEntry> entry(const QUrl& url, const FileClassifier& classifier);
+    // One shallow listing in listing order, or the error number of the failed read.
+    static std::variant<QList<FileEntry>, int> list(const QUrl& folder,
+                                                    const FileClassifier& classifier);
+
+signals:
+    void changed();
+
+private:
+    // Entries in index order with the keys their names sort by, made off the main thread;
+    // handed over whole, so applying a listing copies nothing.
+    struct Sorted {
+        QList<FileEntry> entries;
+        QList<QCollatorSortKey> keys;
+        int error = 0;
+        double seconds = 0;
+    };
+
+    void startMonitoring();
+    void handle(const Platform::FolderEventBatch& batch);
+    void startMerge();
+    void applyScan(quint64 generation, Sorted& result);
+    void applyMerge(quint64 generation, const QStringList& names, Sorted& read);
+
+    FileSource source_;
+    FileClassifier classifier_;
+    QList<FileEntry> entries_;
+    QList<QCollatorSortKey> keys_; // the name sort keys of `entries_`, in the same order
+    Status status_ = Status::idle;
+    int fullScans_ = 0;
+    int incrementalUpdates_ = 0;
+    double lastScanSeconds_ = 0;
+    int eventBatches_ = 0;
+    std::unique_ptr<Platform::FolderWatch> watch_;
+    quint64 scanGeneration_ = 0;
+    bool scanRunning_ = false;
+    bool mergeRunning_ = false;
+    QStringList pendingNames_;    // waiting for the running merge to apply
+    QStringList namesDuringScan_; // changed while a listing ran: read again after it
+};

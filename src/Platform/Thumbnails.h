@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+namespace Platform {
+
+// Preview pictures of files for the file cards (the Desktop tool, KavoLaunch, KavoDock). The
+// backend looks in the desktop's shared thumbnail cache first and makes a missing thumbnail
+// itself, off the main thread, writing it back for every other program that reads that cache.
+// A file it cannot picture gives a null image, never a wait without end: the card then shows
+// `typeIcon`. Owned by the Platform registry; main thread only (the work itself runs on the
+// thread pool, and `done` is called on the main thread).
+class Thumbnails {
+public:
+    virtual ~Thumbnails() = default;
+
+    // Asks for a picture of the file at `path` whose longer side is at most that of
+    // `pixelSize` (aspect kept, never enlarged). `done` is called exactly once, later, on the
+    // main thread, unless `context` is destroyed first; a null image means there is none.
+    virtual void thumbnail(const QString& path, QSize pixelSize, QObject* context,
+                           std::function<void(const QImage&)> done) = 0;
+
+    // The icon the desktop's theme shows for files of a MIME type ("inode/directory" for a
+    // folder); null when the theme has none.
+    virtual QIcon typeIcon(const QString& mimeType) const = 0;
+};
+
+} // namespace Platform

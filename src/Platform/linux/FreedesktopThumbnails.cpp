@@ -1,0 +1,207 @@
+#include "Platform/linux/FreedesktopThumbnails.h"
+
+#include "Platform/ImageDecoding.h"
+#include "Platform/RegularFile.h"
+#include "Platform/SafeFile.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <poppler-qt6.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace Platform::linux_backend {
+
+namespace {
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+QImage fresh(const QString& file, const QByteArray& uri, qint64 mtime)
+{
+    QImageReader reader(file, "png");
+    reader.setAllocationLimit(ImageDecoding::allocationLimitMiB);
+    // The reader's own text lookup splits keys at their "::"; the decoded image keeps them whole.
+    QImage image = reader.read();
+    if (image.isNull() || image.text(QStringLiteral("Thumb::URI")).toUtf8() != uri ||
+        image.text(QStringLiteral("Thumb::MTime")) != QString::number(mtime))
+        return {};
+    return image;
+}
+
+QImage firstPdfPage(const QString& path, int pixels)
+{
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document || document->isLocked() || document->numPages() < 1)
+        return {};
+    std::unique_ptr<Poppler::Page> page = document->page(0);
+    if (!page)
+        return {};
+    const QSizeF points = page->pageSizeF();
+    const double longest = std::max(points.width(), points.height());
+    if (longest <= 0)
+        return {};
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const double dpi = 72.0 * pixels / longest;
+    return page->renderToImage(dpi, dpi);
+}
+
+// Writes the picture as the cache asks: PNG with the keys that tell a reader whether it is
+// still fresh, readable by its owner alone, renamed into place so no reader sees half of it.
+void store(const QString& file, const QImage& image, const QByteArray& uri, const QFileInfo& info,
+           const QString& mimeType)
+{
+    const QString folder = QFileInfo(file).path();
+    if (!QDir().mkpath(folder))
+        return;
+    QFile::setPermissions(QFileInfo(folder).path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QImage tagged = image.convertToFormat(QImage::Format_ARGB32);
+    tagged.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(uri));
+    tagged.setText(QStringLiteral("Thumb::MTime"),
+                   QString::number(info.lastModified().toSecsSinceEpoch()));
+    tagged.setText(QStringLiteral("Thumb::Size"), QString::number(info.size()));
+    tagged.setText(QStringLiteral("Thumb::Mimetype"), mimeType);
+    tagged.setText(QStringLiteral("Software"), QStringLiteral("Tolvane"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(tagged))
+        return;
+    QString temporary;
+    const int fd = SafeFile::createTemporary(file, temporary, 0600);
+    if (fd < 0)
+        return;
+    const bool written = writeAll(fd, bytes);
+    const bool closed = ::close(fd) == 0;
+    const QByteArray from = QFile::encodeName(temporary);
+    if (!written || !closed || std::rename(from.constData(), QFile::encodeName(file).constData()))
+        ::unlink(from.constData());
+}
+
+} // namespace
+
+FreedesktopThumbnails::FreedesktopThumbnails(std::function<QString()> cacheRoot)
+    : cacheRoot_(std::move(cacheRoot))
+{}
+
+FreedesktopThumbnails::Bucket FreedesktopThumbnails::bucketFor(int longestSide)
+{
+    if (longestSide <= 128)
+        return {QStringLiteral("normal"), 128};
+    if (longestSide <= 256)
+        return {QStringLiteral("large"), 256};
+    if (longestSide <= 512)
+        return {QStringLiteral("x-large"), 512};
+    return {QStringLiteral("xx-large"), 1024};
+}
+
+QByteArray FreedesktopThumbnails::uriOf(const QString& absolutePath)
+{
+    return QUrl::fromLocalFile(absolutePath).toEncoded();
+}
+
+QString FreedesktopThumbnails::cacheFile(const QString& cacheRoot, const QByteArray& uri,
+                                         const QString& bucketFolder)
+{
+    const QByteArray digest = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
+    return cacheRoot + u'/' + bucketFolder + u'/' + QString::fromLatin1(digest) +
+           QStringLiteral(".png");
+}
+
+QImage FreedesktopThumbnails::lookUp(const QString& cacheRoot, const QString& path, int longestSide)
+{
+    const QFileInfo info(path);
+    // Pipes, devices and sockets have no picture, and reading one could block for ever.
+    if (!info.isFile())
+        return {};
+    const QByteArray uri = uriOf(info.absoluteFilePath());
+    const Bucket bucket = bucketFor(longestSide);
+    const QString file = cacheFile(cacheRoot, uri, bucket.folder);
+    const qint64 mtime = info.lastModified().toSecsSinceEpoch();
+    QImage image = fresh(file, uri, mtime);
+    if (!image.isNull() || cacheRoot.isEmpty())
+        return image;
+
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    if (type.inherits(QStringLiteral("application/pdf"))) {
+        image = firstPdfPage(info.absoluteFilePath(), bucket.pixels);
+    } else if (type.name().startsWith(QLatin1String("image/"))) {
+        const auto read = RegularFile::read(info.absoluteFilePath(), ImageDecoding::maxInputBytes);
+        if (read.status == RegularFile::Status::loaded)
+            image = ImageDecoding::thumbnail(read.bytes, bucket.pixels);
+    }
+    if (image.isNull())
+        return {};
+    if (std::max(image.width(), image.height()) > bucket.pixels)
+        image = image.scaled(bucket.pixels, bucket.pixels, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+    store(file, image, uri, info, type.name());
+    return image;
+}
+
+void FreedesktopThumbnails::thumbnail(const QString& path, QSize pixelSize, QObject* context,
+                                      std::function<void(const QImage&)> done)
+{
+    const QString root = cacheRoot_ ? cacheRoot_() : QString();
+    const int longest = std::max(1, std::max(pixelSize.width(), pixelSize.height()));
+    QPointer<QObject> guard(context);
+    QThreadPool::globalInstance()->start(
+        [root, path, longest, pixelSize, guard, done = std::move(done)]() mutable {
+            QImage image = lookUp(root, path, longest);
+            if (!image.isNull() &&
+                (image.width() > pixelSize.width() || image.height() > pixelSize.height()))
+                image = image.scaled(pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, image = std::move(image), done = std::move(done)] {
+                    if (guard)
+                        done(image);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+QIcon FreedesktopThumbnails::typeIcon(const QString& mimeType) const
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
+    const QStringList names{type.iconName(), type.genericIconName(),
+                            QStringLiteral("application-x-generic")};
+    for (const QString& name : names) {
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+    }
+    return {};
+}
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Platform/Thumbnails.h"
+
+#include <functional>
+
+namespace Platform::linux_backend {
+
+// Thumbnails through the desktop's shared cache ($XDG_CACHE_HOME/thumbnails): a cached PNG
+// counts only while its Thumb::URI names the file and its Thumb::MTime the file's modification
+// second, as every reader of that cache checks. A miss is decoded here on the thread pool:
+// pictures through `ImageDecoding`, a PDF's first page through poppler; the result is written
+// back as the cache asks (PNG, mode 0600, renamed into place). Movies are pictured only from
+// the cache, since decoding one here would cost far more than a card is worth. A failure is
+// not recorded, so the next ask tries again.
+class FreedesktopThumbnails final : public Thumbnails {
+public:
+    // `cacheRoot` gives the cache's folder when asked, so an isolated run that moves its
+    // XDG folders after start-up never touches the user's own cache.
+    explicit FreedesktopThumbnails(std::function<QString()> cacheRoot);
+
+    void thumbnail(const QString& path, QSize pixelSize, QObject* context,
+                   std::function<void(const QImage&)> done) override;
+    QIcon typeIcon(const QString& mimeType) const override;
+
+    // The cache's size folder for a picture whose longer side is `longestSide` pixels: the
+    // smallest that holds it ("normal" 128, "large" 256, "x-large" 512, "xx-large" 1024).
+    struct Bucket {
+        QString folder;
+        int pixels;
+    };
+    static Bucket bucketFor(int longestSide);
+    // The URI the cache keys a file by, and the cache file of that URI in a bucket.
+    static QByteArray uriOf(const QString& absolutePath);
+    static QString cacheFile(const QString& cacheRoot, const QByteArray& uri,
+                             const QString& bucketFolder);
+    // The whole lookup for one file, blocking: the fresh cached picture, else our own decode
+    // written back. Null when there is no picture. Runs on the thread pool.
+    static QImage lookUp(const QString& cacheRoot, const QString& path, int longestSide);
+
+private:
+    std::function<QString()> cacheRoot_;
+};
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,121 @@
+#include "Platform/linux/StatxFileMetadata.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace Platform::linux_backend {
+
+namespace {
+
+QDateTime fromStatx(const struct statx_timestamp& t)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000, Qt::UTC);
+}
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+
+} // namespace
+
+std::variant<FileStatus, int> StatxFileMetadata::status(const QString& path) const
+{
+    const auto native = QFile::encodeName(path);
+    struct statx sx {};
+    if (statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW,
+              STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &sx) != 0)
+        return errno;
+    FileStatus result;
+    const auto mode = sx.stx_mode & S_IFMT;
+    result.kind = mode == S_IFREG   ? FileStatus::Kind::regular
+                  : mode == S_IFDIR ? FileStatus::Kind::directory
+                  : mode == S_IFLNK ? FileStatus::Kind::symbolicLink
+                                    : FileStatus::Kind::other;
+    if (result.kind == FileStatus::Kind::regular && (sx.stx_mask & STATX_SIZE))
+        result.size = qint64(sx.stx_size);
+    if (sx.stx_mask & STATX_BTIME)
+        result.birth = fromStatx(sx.stx_btime);
+    if (sx.stx_mask & STATX_MTIME)
+        result.modified = fromStatx(sx.stx_mtime);
+    return result;
+}
+
+std::variant<QStringList, int> StatxFileMetadata::list(const QString& folder) const
+{
+    std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(folder).constData()));
+    if (!dir)
+        return errno;
+    QStringList names;
+    errno = 0;
+    while (const dirent* e = readdir(dir.get())) {
+        const char* n = e->d_name;
+        if (!(n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))))
+            names << QFile::decodeName(n);
+        errno = 0;
+    }
+    if (errno != 0)
+        return errno;
+    return names;
+}
+
+std::optional<bool> StatxFileMetadata::screenCapture(const QString& path) const
+{
+    const auto native = QFile::encodeName(path);
+    const auto size = lgetxattr(native.constData(), screenCaptureAttribute, nullptr, 0);
+    // ENODATA (no attribute), ENOTSUP (no "user." attributes here) and every other failure
+    // alike mean that the file does not say.
+    if (size <= 0 || size > 4096)
+        return std::nullopt;
+    QByteArray bytes(size, '\0');
+    if (lgetxattr(native.constData(), screenCaptureAttribute, bytes.data(), size_t(size)) != size)
+        return std::nullopt;
+    return propertyListBoolean(bytes);
+}
+
+std::optional<int> StatxFileMetadata::setScreenCapture(const QString& path, bool value)
+{
+    const auto bytes = binaryPropertyListBoolean(value);
+    if (lsetxattr(QFile::encodeName(path).constData(), screenCaptureAttribute, bytes.constData(),
+                  size_t(bytes.size()), 0) != 0)
+        return errno;
+    return std::nullopt;
+}
+
+std::optional<int> StatxFileMetadata::makePrivateFolder(const QString& folder) const
+{
+    const auto native = QFile::encodeName(folder);
+    if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    struct stat st {};
+    if (lstat(native.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR; // a link or a file planted in its place
+    if (st.st_uid != geteuid() || (st.st_mode & 077) != 0)
+        return EPERM;
+    return std::nullopt;
+}
+
+std::optional<int> StatxFileMetadata::removeLink(const QString& path) const
+{
+    const auto native = QFile::encodeName(path);
+    struct stat st {};
+    if (lstat(native.constData(), &st) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<int>(errno);
+    if (S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (unlink(native.constData()) != 0)
+        return errno;
+    return std::nullopt;
+}
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,261 @@
+#include "FilesTestSupport.h"
+
+#include "Files/FloatingDesktopState.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Platform/UserDefaults.h"
+
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FloatingDesktopStateTest : public FilesTest {
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        auto& state = FloatingDesktopState::shared();
+        // The one state lives for the whole run: bring it back to a known folder and no
+        // open category.
+        state.useFolderForTesting(folder(QStringLiteral("Desktop")));
+        state.select(std::nullopt);
+        if (state.selectedCategory())
+            state.select(std::nullopt);
+    }
+    void TearDown() override
+    {
+        FloatingDesktopState::captureOverride = {};
+        FloatingDesktopState::shared().index().stop();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        FloatingTools::resetForTesting();
+        FilesTest::TearDown();
+    }
+    static FloatingDesktopState& state() { return FloatingDesktopState::shared(); }
+};
+
+TEST_F(FloatingDesktopStateTest, SelectTogglesAndAlwaysScrollsBack)
+{
+    using C = FileCategory;
+    struct Step {
+        std::optional<C> argument;
+        std::optional<C> expected;
+    };
+    const Step steps[] = {{C::pdfs, C::pdfs},     {C::pdfs, std::nullopt},
+                          {C::images, C::images}, {std::nullopt, std::nullopt},
+                          {C::movies, C::movies}, {C::documents, C::documents}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.argument ? FileCategories::rawValue(*s.argument).toStdString() : "nil");
+        const int before = state().scrollRequest();
+        state().select(s.argument);
+        EXPECT_EQ(state().selectedCategory(), s.expected);
+        EXPECT_EQ(state().scrollRequest(), before + 1);
+    }
+}
+
+TEST_F(FloatingDesktopStateTest, NavigationSeesRawValues)
+{
+    EXPECT_EQ(
+        state().categories(),
+        (QStringList{QStringLiteral("pdfs"), QStringLiteral("images"), QStringLiteral("movies"),
+                     QStringLiteral("screenshots"), QStringLiteral("documents")}));
+    state().select(QStringLiteral("screenshots"));
+    EXPECT_EQ(state().selected(), QStringLiteral("screenshots"));
+    state().select(QStringLiteral("screenshots"));
+    EXPECT_EQ(state().selected(), std::nullopt);
+    state().select(QStringLiteral("images"));
+    state().select(QStringLiteral("nonsense"));
+    EXPECT_EQ(state().selected(), std::nullopt);
+}
+
+TEST_F(FloatingDesktopStateTest, ArrowKeysCycleAndWrap)
+{
+    using C = FileCategory;
+    struct Case {
+        std::optional<C> from;
+        int key;
+        C to;
+    };
+    const Case cases[] = {
+        {std::nullopt, Qt::Key_Right, C::pdfs},     {std::nullopt, Qt::Key_Down, C::pdfs},
+        {std::nullopt, Qt::Key_Left, C::documents}, {std::nullopt, Qt::Key_Up, C::documents},
+        {C::documents, Qt::Key_Right, C::pdfs},     {C::pdfs, Qt::Key_Up, C::documents},
+        {C::images, Qt::Key_Down, C::movies},       {C::movies, Qt::Key_Left, C::images},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        state().select(std::nullopt);
+        if (c.from)
+            state().select(*c.from);
+        const int before = state().scrollRequest();
+        EXPECT_TRUE(state().handleKey(c.key));
+        EXPECT_EQ(state().selectedCategory(), c.to);
+        EXPECT_EQ(state().scrollRequest(), before + 1);
+    }
+    const int before = state().scrollRequest();
+    const auto selected = state().selectedCategory();
+    for (const int key :
+         {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_A), int(Qt::Key_Escape)}) {
+        EXPECT_FALSE(state().handleKey(key));
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        EXPECT_FALSE(state().handleKey(event));
+    }
+    EXPECT_EQ(state().selectedCategory(), selected);
+    EXPECT_EQ(state().scrollRequest(), before);
+}
+
+TEST_F(FloatingDesktopStateTest, SwitchWritesOnlyChangesAndClosesWhenTurnedOff)
+{
+    auto& defaults = sim.defaults->standardSuite;
+    state().setEnabled(true);
+    const int writes = defaults.writes;
+    state().setEnabled(state().isEnabled());
+    EXPECT_EQ(defaults.writes, writes);
+
+    auto& host = FloatingTools::host(FloatingToolID::desktop);
+    host.makeContent = [] { return new QWidget; };
+    host.show();
+    ASSERT_TRUE(waitFor([&] { return host.isVisible(); }));
+    state().setEnabled(false);
+    EXPECT_EQ(defaults.values.value(QStringLiteral("desktop.enabled")), QJsonValue(false));
+    ASSERT_TRUE(waitFor([&] { return !host.isVisible(); }));
+    state().setEnabled(true);
+    EXPECT_EQ(defaults.values.value(QStringLiteral("desktop.enabled")), QJsonValue(true));
+    EXPECT_FALSE(host.isVisible());
+}
+
+TEST_F(FloatingDesktopStateTest, FolderRule)
+{
+    const auto home = sim.process->realHome;
+    struct Case {
+        const char* name;
+        std::optional<QString> desktopDir;
+        bool selftest;
+        std::optional<QString> appStore;
+        std::optional<QString> userDirs; // the content of user-dirs.dirs
+        QString expected;
+    };
+    const auto store = folder(QStringLiteral("store"));
+    const Case cases[] = {
+        {"variable",
+         QStringLiteral("/srv/fixture desktop"),
+         false,
+         {},
+         {},
+         QStringLiteral("/srv/fixture desktop")},
+        {"empty variable", QString(), false, {}, {}, home + QStringLiteral("/Desktop")},
+        {"self-test", {}, true, store, {}, store + QStringLiteral("/SelftestDesktop")},
+        {"self-test without scratch", {}, true, {}, {}, home + QStringLiteral("/Desktop")},
+        {"user dirs",
+         {},
+         false,
+         {},
+         QStringLiteral("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"),
+         home + QStringLiteral("/Schreibtisch")},
+        {"user dirs absolute",
+         {},
+         false,
+         {},
+         QStringLiteral("# c\nXDG_DESKTOP_DIR=\"/data/desk\"\n"),
+         QStringLiteral("/data/desk")},
+        {"user dirs relative",
+         {},
+         false,
+         {},
+         QStringLiteral("XDG_DESKTOP_DIR=\"desk\"\n"),
+         home + QStringLiteral("/Desktop")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.process->environment.clear();
+        if (c.desktopDir)
+            setEnv(QStringLiteral("TOLVANE_DESKTOP_DIR"), *c.desktopDir);
+        if (c.appStore)
+            setEnv(QStringLiteral("APP_STORE"), *c.appStore);
+        setArguments(c.selftest ? QStringList{QStringLiteral("--floating-selftest")}
+                                : QStringList{});
+        // An isolated run reads the user's own settings from the real home.
+        const auto config =
+            c.appStore ? home + QStringLiteral("/.config") : sim.paths->configHome();
+        QDir().mkpath(config);
+        QFile::remove(config + QStringLiteral("/user-dirs.dirs"));
+        if (c.userDirs) {
+            QFile f(config + QStringLiteral("/user-dirs.dirs"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.userDirs->toUtf8());
+        }
+        EXPECT_EQ(FloatingDesktopState::desktopFolder(), c.expected);
+    }
+}
+
+TEST_F(FloatingDesktopStateTest, AnotherFolderClosesTheCategoryAndStartsAtOnce)
+{
+    const auto other = folder(QStringLiteral("Other"));
+    write(QStringLiteral("Other/a.pdf"), "%PDF-1.4\n");
+    state().select(FileCategory::screenshots);
+    const int scroll = state().scrollRequest();
+    int replaced = 0;
+    QObject scope; // ends the connection with the test
+    QObject::connect(&state(), &FloatingDesktopState::indexChanged, &scope,
+                     [&replaced] { ++replaced; });
+    setEnv(QStringLiteral("FLOATING_DIAG"), QStringLiteral("1"));
+    state().useFolderForTesting(other);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(state().selectedCategory(), std::nullopt);
+    EXPECT_EQ(state().scrollRequest(), scroll);
+    EXPECT_TRUE(state().index().isMonitoring());
+    ASSERT_TRUE(waitFor([] { return state().index().count(FileCategory::pdfs) == 1; }));
+    EXPECT_EQ(QString::fromUtf8(sim.process->standardError),
+              QStringLiteral("FLOATDIAG desktop.counts pdfs=1 images=0 movies=0 screenshots=0 "
+                             "documents=0 status=ready\n"));
+}
+
+TEST_F(FloatingDesktopStateTest, OpeningAgainKeepsTheIndexAndScrollsBack)
+{
+    sim.screenshots->folder = folder(QStringLiteral("Pictures/Screenshots"));
+    state().opened();
+    ASSERT_TRUE(waitFor([] { return state().index().fullScans() >= 1; }));
+    const int scans = state().index().fullScans();
+    EXPECT_EQ(state().screenshots().location, sim.screenshots->folder);
+    sim.screenshots->folder.reset();
+    const int scroll = state().scrollRequest();
+    state().opened();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state().index().fullScans(), scans);
+    EXPECT_EQ(state().scrollRequest(), scroll + 1);
+    EXPECT_EQ(state().screenshots().location, std::nullopt);
+}
+
+TEST_F(FloatingDesktopStateTest, CaptureClosesEveryToolThenRunsOnce)
+{
+    int captures = 0;
+    FloatingDesktopState::captureOverride = [&captures] { ++captures; };
+    QList<FloatingToolHost*> hosts;
+    for (const auto tool :
+         {FloatingToolID::desktop, FloatingToolID::calculator, FloatingToolID::timer}) {
+        auto& host = FloatingTools::host(tool);
+        host.makeContent = [] { return new QWidget; };
+        host.show();
+        hosts << &host;
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(hosts.begin(), hosts.end(), [](auto* h) { return h->isVisible(); });
+    }));
+    state().capture();
+    EXPECT_EQ(captures, 0); // not before the tools are out of the way
+    ASSERT_TRUE(waitFor([&] { return captures == 1; }));
+    for (auto* h : hosts)
+        EXPECT_FALSE(h->isVisible());
+    EXPECT_EQ(sim.screenshots->captures, 0);
+
+    // Without the hook the screenshot tool starts; by then the first capture ran only once.
+    FloatingDesktopState::captureOverride = {};
+    state().capture();
+    ASSERT_TRUE(waitFor([&] { return sim.screenshots->captures == 1; }));
+    EXPECT_EQ(captures, 1);
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+#include "FilesViewSupport.h"
+
+#include "Files/FileActions.h"
+#include "Files/FileCard.h"
+#include "Files/FileDrag.h"
+#include "Files/QuickLookSource.h"
+#include "Floating/Look/PanelDecoration.h"
+
+#include <QAction>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+
+QStringList titles(QMenu* menu)
+{
+    QStringList names;
+    for (QAction* action : menu->actions())
+        names.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+    return names;
+}
+
+} // namespace
+
+class FileCardTest : public FilesViewTest {
+protected:
+    void SetUp() override
+    {
+        FilesViewTest::SetUp();
+        FileActions::openOverride = [this](const QUrl& url) { opened.append(url); };
+        FileActions::revealOverride = [this](const QList<QUrl>& urls) { revealed.append(urls); };
+    }
+    void TearDown() override
+    {
+        FileActions::openOverride = {};
+        FileActions::revealOverride = {};
+        FileDrag::execOverride = {};
+        QuickLookSource::shared().close();
+        FilesViewTest::TearDown();
+    }
+    void setCloseAfterUse(bool on)
+    {
+        sim.defaults->standardSuite.values.insert(QStringLiteral("desktop.closeAfterUse"), on);
+    }
+    QList<FileEntry> files() const
+    {
+        return {entry(QStringLiteral("/d/a.png")), entry(QStringLiteral("/d/b.png")),
+                entry(QStringLiteral("/d/c.png"))};
+    }
+
+    QList<QUrl> opened;
+    QList<QUrl> revealed;
+};
+
+TEST_F(FileCardTest, TheFirstCardsActionRowHasItsOwnTestNameAndTheOthersShareOne)
+{
+    const QList<FileEntry> list = files();
+    struct Case {
+        int index;
+        const char* name;
+    } cases[] = {
+        {0, "desktop.actions.0"}, {1, "desktop.actions.other"}, {2, "desktop.actions.other"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        FileCard card(list.at(c.index), list, c.index, QStringLiteral("desktop"),
+                      FloatingToolID::desktop);
+        EXPECT_EQ(PanelDecoration::testFrameName(card.actionRow()), QLatin1String(c.name));
+    }
+    // A card moved to the front by a newer file takes the first card's name.
+    FileCard moved(list.at(2), list, 2, QStringLiteral("desktop"), FloatingToolID::desktop);
+    moved.setEntry(list.at(2), list, 0);
+    EXPECT_EQ(PanelDecoration::testFrameName(moved.actionRow()),
+              QLatin1String("desktop.actions.0"));
+}
+
+TEST_F(FileCardTest, TheCaptionJoinsDetailAndDateLeavingOutWhatIsEmpty)
+{
+    const QDateTime now(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
+    FileEntry today = entry(QStringLiteral("/d/Report.pdf"));
+    today.date = QDateTime(QDate(2026, 1, 15), QTime(9, 5), Qt::UTC);
+    FileEntry yesterday = today;
+    yesterday.date = QDateTime(QDate(2026, 1, 14), QTime(23, 0), Qt::UTC);
+    FileEntry bare = yesterday;
+    bare.name = QStringLiteral("README");
+    bare.url = QUrl::fromLocalFile(QStringLiteral("/d/README"));
+    bare.typeDescription.reset();
+    bare.size.reset();
+    const QString time = QLocale().toString(QTime(9, 5), QLocale::ShortFormat);
+    const QString day = QLocale().toString(QDate(2026, 1, 14), QStringLiteral("d MMM"));
+    struct Case {
+        const char* name;
+        FileEntry entry;
+        std::optional<QString> label;
+        QString caption;
+    } cases[] = {
+        {"today: the time alone", today, std::nullopt, today.detail() + " · " + time},
+        {"another day: day and month", yesterday, std::nullopt, today.detail() + " · " + day},
+        {"a label before the date", today, QStringLiteral("Opened"),
+         today.detail() + " · Opened " + time},
+        {"no detail: no separator", bare, std::nullopt, day},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileCard::metadata(c.entry, c.label, now), c.caption);
+    }
+    EXPECT_TRUE(bare.detail().isEmpty());
+}
+
+TEST_F(FileCardTest, TheMenuOffersBrowsingOnlyForAFolderTheCallerBrowses)
+{
+    FileEntry folder = entry(QStringLiteral("/d/Projects"), FileCategory::folders);
+    folder.typeIdentifier = QStringLiteral("inode/directory");
+    const auto browse = [](const FileEntry&) {};
+    const CardAction remove{QStringLiteral("Remove from Favourites"), QStringLiteral("star"),
+                            [] {}};
+    struct Case {
+        const char* name;
+        FileEntry entry;
+        FileCard::OpenHandler onOpen;
+        std::optional<CardAction> extra;
+        QStringList items;
+        int buttons;
+    } cases[] = {
+        {"a file",
+         entry(QStringLiteral("/d/a.png")),
+         {},
+         std::nullopt,
+         {"Open", "Quick Look", "Show in the file manager", "—", "Copy"},
+         3},
+        {"a folder opened as a file",
+         folder,
+         {},
+         std::nullopt,
+         {"Open", "Quick Look", "Show in the file manager", "—", "Copy"},
+         3},
+        {"a folder the caller browses",
+         folder,
+         browse,
+         remove,
+         {"Browse", "Open in the file manager", "Quick Look", "Show in the file manager", "—",
+          "Copy", "—", "Remove from Favourites"},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileCard card(c.entry, {c.entry}, 0, QStringLiteral("launch"), FloatingToolID::kavoLaunch,
+                      c.onOpen, std::nullopt, c.extra);
+        std::unique_ptr<QMenu> menu(card.makeMenu(nullptr));
+        EXPECT_EQ(titles(menu.get()), c.items);
+        EXPECT_EQ(card.actionButtons().size(), c.buttons);
+        EXPECT_EQ(card.accessibleDescription(), c.onOpen ? QStringLiteral("Browses the folder")
+                                                         : QStringLiteral("Opens the file"));
+    }
+}
+
+TEST_F(FileCardTest, CopyPutsTheFileOnTheClipboardAndConfirmsForAWhile)
+{
+    FileCard card(entry(QStringLiteral("/d/My file.png")), files(), 0, QStringLiteral("desktop"),
+                  FloatingToolID::desktop);
+    FileActionButton* copy = card.actionButtons().at(0);
+    EXPECT_EQ(copy->toolTip(), QStringLiteral("Copy My file.png"));
+    copy->click();
+    const auto items = sim.pasteboard->general().items();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0).data(Platform::PasteboardTypes::fileUrl),
+              QByteArray("file:///d/My%20file.png\r\n"));
+    EXPECT_EQ(items.at(0).data(QStringLiteral("x-special/gnome-copied-files")),
+              QByteArray("copy\nfile:///d/My%20file.png"));
+    EXPECT_TRUE(card.isCopied());
+    EXPECT_EQ(copy->symbol(), QStringLiteral("checkmark"));
+    EXPECT_EQ(copy->toolTip(), QStringLiteral("Copied"));
+    EXPECT_TRUE(copy->isEmphasized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card.isCopied(); }, 10000));
+    EXPECT_EQ(copy->symbol(), QStringLiteral("doc.on.doc"));
+    EXPECT_EQ(copy->toolTip(), QStringLiteral("Copy My file.png"));
+}
+
+TEST_F(FileCardTest, OnlyOpeningClosesTheToolAndOnlyWhenItsSwitchIsOn)
+{
+    auto& host = showDesktop([] { return new QWidget; });
+    struct Case {
+        const char* name;
+        bool switchOn;
+        bool openFails;
+        std::function<void(FileCard&)> act;
+        bool closes;
+    } cases[] = {
+        {"open", true, false, [](FileCard& c) { c.open(); }, true},
+        {"open with the switch off", false, false, [](FileCard& c) { c.open(); }, false},
+        {"a failed open", true, true, [](FileCard& c) { c.open(); }, false},
+        {"copy", true, false, [](FileCard& c) { c.copy(); }, false},
+        {"reveal", true, false, [](FileCard& c) { c.reveal(); }, false},
+        {"Quick Look", true, false, [](FileCard& c) { c.quickLook(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCloseAfterUse(c.switchOn);
+        if (c.openFails)
+            FileActions::openOverride = {};
+        else
+            FileActions::openOverride = [this](const QUrl& url) { opened.append(url); };
+        sim.workspace->opens = !c.openFails;
+        host.show();
+        FileCard card(entry(QStringLiteral("/d/b.png")), files(), 1, QStringLiteral("desktop"),
+                      FloatingToolID::desktop);
+        c.act(card);
+        EXPECT_EQ(!host.isVisible(), c.closes);
+    }
+    EXPECT_EQ(revealed, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/d/b.png"))});
+    EXPECT_EQ(QuickLookSource::shared().urls().size(), 3);
+    EXPECT_EQ(QuickLookSource::shared().currentIndex(), 1);
+}
+
+TEST_F(FileCardTest, AClickOpensAndABrowsedFolderKeepsThePanel)
+{
+    auto& host = showDesktop([] { return new QWidget; });
+    setCloseAfterUse(true);
+    FileEntry folder = entry(QStringLiteral("/d/Projects"), FileCategory::folders);
+    QList<QString> browsed;
+    FileCard card(folder, {folder}, 0, QStringLiteral("launch"), FloatingToolID::desktop,
+                  [&](const FileEntry& e) { browsed.append(e.name); });
+    card.show();
+    QTest::mouseClick(&card, Qt::LeftButton, Qt::NoModifier, QPoint(80, 150));
+    EXPECT_EQ(browsed, QStringList{QStringLiteral("Projects")});
+    EXPECT_TRUE(host.isVisible());
+    EXPECT_TRUE(opened.isEmpty());
+
+    FileCard file(entry(QStringLiteral("/d/a.png")), files(), 0, QStringLiteral("desktop"),
+                  FloatingToolID::desktop);
+    file.show();
+    QTest::mouseClick(&file, Qt::LeftButton, Qt::NoModifier, QPoint(80, 150));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/d/a.png"))});
+    EXPECT_FALSE(host.isVisible());
+}
+
+class FileDragTest : public FileCardTest {
+protected:
+    // A card in the Desktop tool's own panel.
+    FileCard* showCard()
+    {
+        FileCard* card = nullptr;
+        auto& host = showDesktop([&card, this] {
+            auto* content = new QWidget;
+            content->setFixedSize(400, 260);
+            card = new FileCard(entry(QStringLiteral("/d/a.png")), files(), 0,
+                                QStringLiteral("desktop"), FloatingToolID::desktop, {},
+                                std::nullopt, std::nullopt, content);
+            card->move(20, 20);
+            return content;
+        });
+        hostShown = &host;
+        return card;
+    }
+    FloatingToolHost* hostShown = nullptr;
+};
+
+TEST_F(FileDragTest, SixPointsFromAPressStartACopyOnlyDragAndLessDoesNot)
+{
+    // A press released without a drag is a click that opens the file; the tool stays for the
+    // next row.
+    setCloseAfterUse(false);
+    FileCard* card = showCard();
+    ASSERT_NE(card, nullptr);
+    struct Drag {
+        QList<QUrl> urls;
+        Qt::DropActions actions;
+        QSize icon;
+    };
+    QList<Drag> drags;
+    FileDrag::execOverride = [&](QDrag& drag, Qt::DropActions actions) {
+        drags.append({drag.mimeData()->urls(), actions, drag.pixmap().size()});
+        return Qt::IgnoreAction;
+    };
+    struct Case {
+        const char* name;
+        QWidget* pressed;
+        QPointF at;
+        QPointF move;
+        bool drags;
+    } cases[] = {
+        {"five points", card, {80, 150}, {5, 0}, false},
+        {"diagonal under six", card, {80, 150}, {4.2, 4.2}, false},
+        {"six points", card, {80, 150}, {6, 0}, true},
+        {"up and left", card, {80, 150}, {-3.6, -4.8}, true},
+        {"on an action button", card->actionButtons().at(1), {15, 15}, {0, 6}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drags.clear();
+        send(c.pressed, QEvent::MouseButtonPress, c.at);
+        EXPECT_TRUE(FileDrag::hasPress());
+        send(c.pressed, QEvent::MouseMove, c.at + c.move);
+        ASSERT_EQ(drags.size(), c.drags ? 1 : 0);
+        if (c.drags) {
+            EXPECT_EQ(drags.at(0).urls,
+                      QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/d/a.png"))});
+            EXPECT_EQ(drags.at(0).actions, Qt::DropActions(Qt::CopyAction));
+            EXPECT_EQ(drags.at(0).icon, QSize(FileDrag::iconSize, FileDrag::iconSize));
+            EXPECT_FALSE(FileDrag::hasPress());
+        }
+        send(c.pressed, QEvent::MouseButtonRelease, c.at + c.move, Qt::NoButton);
+        EXPECT_FALSE(FileDrag::hasPress());
+    }
+    // A release never starts anything, however far the pointer went.
+    drags.clear();
+    send(card, QEvent::MouseButtonPress, {80, 150});
+    send(card, QEvent::MouseButtonRelease, {80, 150}, Qt::NoButton);
+    send(card, QEvent::MouseMove, {120, 150}, Qt::NoButton);
+    EXPECT_TRUE(drags.isEmpty());
+}
+
+TEST_F(FileDragTest, ADropTakenElsewhereClosesTheToolWhenItsSwitchIsOn)
+{
+    FileCard* card = showCard();
+    ASSERT_NE(card, nullptr);
+    const Platform::ScreenPoint elsewhere{5, 5};
+    struct Case {
+        const char* name;
+        bool switchOn;
+        Qt::DropAction taken;
+        bool closes;
+    } cases[] = {
+        {"copied elsewhere", true, Qt::CopyAction, true},
+        {"refused", true, Qt::IgnoreAction, false},
+        {"switch off", false, Qt::CopyAction, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCloseAfterUse(c.switchOn);
+        hostShown->show();
+        sim.screens->pointer = elsewhere;
+        FileDrag::execOverride = [&](QDrag&, Qt::DropActions) { return c.taken; };
+        send(card, QEvent::MouseButtonPress, {80, 150});
+        send(card, QEvent::MouseMove, {80, 170});
+        EXPECT_EQ(!hostShown->isVisible(), c.closes);
+    }
+}
+
+TEST_F(FileDragTest, ACardOutsideItsToolsPanelIsNeverDragged)
+{
+    FileCard loose(entry(QStringLiteral("/d/a.png")), files(), 0, QStringLiteral("desktop"),
+                   FloatingToolID::desktop);
+    loose.show();
+    int drags = 0;
+    FileDrag::execOverride = [&](QDrag&, Qt::DropActions) {
+        ++drags;
+        return Qt::CopyAction;
+    };
+    send(&loose, QEvent::MouseButtonPress, {80, 150});
+    EXPECT_FALSE(FileDrag::hasPress());
+    send(&loose, QEvent::MouseMove, {80, 180});
+    EXPECT_EQ(drags, 0);
+    const int registered = FileDrag::registeredCount();
+    {
+        FileCard gone(entry(QStringLiteral("/d/b.png")), files(), 1, QStringLiteral("desktop"),
+                      FloatingToolID::desktop);
+        EXPECT_EQ(FileDrag::registeredCount(), registered + 1);
+    }
+    EXPECT_EQ(FileDrag::registeredCount(), registered);
+}

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The Desktop tool of the shipping app under Xvfb + openbox, over a fixture Desktop named by
+# TOLVANE_DESKTOP_DIR in a scratch home: Super+Alt+7 shows the five categories with their
+# counts, a picture written there joins at once, and a real click on the PDF card opens it and
+# closes the tool. A pipe, a 10 GB sparse file and a broken picture get cards; nothing hangs.
+set -u
+bin=$1
+source "$(dirname "$0")/lib.sh"
+export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true'
+
+desk="$scratch/Desktop"
+mkdir -p "$desk/Projects" "$scratch/bin"
+convert -size 300x200 xc:steelblue "$desk/photo.png"
+convert -size 300x200 xc:indigo "$desk/Screenshot 2026-01-02 at 10.00.00.png"
+printf 'Notes\n' >"$desk/notes.txt"
+# A one-page PDF, written by hand so the fixture needs no PDF tool.
+pdf() {
+  local body="BT /F1 24 Tf 40 700 Td (Report) Tj ET"
+  printf '%%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n'
+  printf '2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n'
+  printf '3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 420 594]/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>endobj\n'
+  printf '4 0 obj<</Length %d>>stream\n%s\nendstream endobj\n' "${#body}" "$body"
+  printf '5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\ntrailer<</Root 1 0 R>>\n%%%%EOF\n'
+}
+pdf >"$desk/Report.pdf"
+
+# Opening goes to the desktop's handler; this one only writes down what it was given.
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened"\n' "$scratch" >"$scratch/bin/xdg-open"
+chmod +x "$scratch/bin/xdg-open"
+
+PATH="$scratch/bin:$PATH" FLOATING_DIAG=1 TOLVANE_DESKTOP_DIR="$desk" \
+  "$bin/tolvane" >/dev/null 2>"$scratch/err" &
+pids+=($!)
+app=${pids[-1]}
+check "the Desktop shortcut registers" wait_for "$scratch/err" "desktop active" 30
+
+xdotool key super+alt+7
+check "Super+Alt+7 shows the counts 1 1 0 1 1" wait_for "$scratch/err" \
+  "FLOATDIAG desktop.counts pdfs=1 images=1 movies=0 screenshots=1 documents=1 status=ready" 20
+
+convert -size 120x80 xc:orange "$desk/new.png"
+check "a picture written there makes images 2" wait_for "$scratch/err" \
+  "FLOATDIAG desktop.counts pdfs=1 images=2 movies=0 screenshots=1 documents=1" 5
+
+# since N TEXT [SECONDS]: true once the log holds TEXT after its first N lines.
+since() {
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+lines() { wc -l <"$scratch/err"; }
+# press_capsule CATEGORY: a real click on the capsule of a category.
+press_capsule() {
+  local x y
+  read -r x y <<<"$(test_frame_centre "desktop.capsule.$1" "$scratch/err")"
+  [ -n "${x:-}" ] && xdotool mousemove "$x" "$y" click 1
+}
+# card_point: a spot on the first card below its action row.
+card_point() {
+  local x y
+  read -r x y <<<"$(test_frame_centre desktop.card.0 "$scratch/err")"
+  echo "${x:-0} $((${y:-0} + 30))"
+}
+
+# The PDF capsule opens its gallery; a click on its card opens the file and closes the tool.
+mark=$(lines)
+check "the PDF capsule takes a click" press_capsule pdfs
+check "the PDF card shows" since "$mark" "FLOATDIAG testframe desktop.card.0 {{" 10
+sleep 0.5 # the gallery's spring settles before the card's frame is read
+read -r cx cy <<<"$(card_point)"
+mark=$(lines)
+xdotool mousemove "$cx" "$cy" click 1
+check "a real click opens the PDF" wait_for "$scratch/opened" "$desk/Report.pdf" 10
+check "and closes the tool" since "$mark" "FLOATDIAG testframe desktop.card.0 gone" 10
+
+# Files no picture can be made of still get cards, and the app keeps answering.
+mkfifo "$desk/pipe.png"
+truncate -s 10G "$desk/huge.png"
+printf 'not a picture' >"$desk/broken.png"
+mark=$(lines)
+check "the odd files are counted" wait_until 10 grep -qE "desktop.counts pdfs=1 images=[3-9]" "$scratch/err"
+xdotool key super+alt+7
+check "the tool shows again" since "$mark" "FLOATDIAG testframe desktop.capsule.images {{" 10
+sleep 0.5
+mark=$(lines)
+check "the Images capsule takes a click" press_capsule images
+check "the images get cards" since "$mark" "FLOATDIAG testframe desktop.card.3 {{" 10
+check "the app still runs" kill -0 "$app"
+
+finish
