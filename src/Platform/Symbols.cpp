@@ -728,25 +728,6 @@ const std::map<QString, Entry>& table()
               p.drawLine(QPointF(0.22, 0.62), QPointF(0.5, 0.36));
               p.drawLine(QPointF(0.5, 0.36), QPointF(0.78, 0.62));
           }}},
-        {QStringLiteral("chevron.left"),
-         {{QStringLiteral("pan-start-symbolic"), QStringLiteral("go-previous-symbolic")},
-          [](QPainter& p) {
-              p.drawLine(QPointF(0.62, 0.22), QPointF(0.36, 0.5));
-              p.drawLine(QPointF(0.36, 0.5), QPointF(0.62, 0.78));
-          }}},
-        {QStringLiteral("chevron.right"),
-         {{QStringLiteral("pan-end-symbolic"), QStringLiteral("go-next-symbolic")},
-          [](QPainter& p) {
-              p.drawLine(QPointF(0.38, 0.22), QPointF(0.64, 0.5));
-              p.drawLine(QPointF(0.64, 0.5), QPointF(0.38, 0.78));
-          }}},
-        {QStringLiteral("mappin.and.ellipse"),
-         {{QStringLiteral("mark-location-symbolic")},
-          [](QPainter& p) {
-              p.drawEllipse(QPointF(0.5, 0.32), 0.16, 0.16);
-              p.drawLine(QPointF(0.5, 0.48), QPointF(0.5, 0.74));
-              p.drawEllipse(QPointF(0.5, 0.8), 0.34, 0.1);
-          }}},
         {QStringLiteral("plus"),
          {{QStringLiteral("list-add-symbolic")},
           [](QPainter& p) {
@@ -987,13 +968,6 @@ const std::map<QString, Entry>& table()
               p.drawLine(QPointF(0.48, 0.38), QPointF(0.7, 0.62));
               p.drawLine(QPointF(0.7, 0.38), QPointF(0.48, 0.62));
           }}},
-        {QStringLiteral("arrow.clockwise"),
-         {{QStringLiteral("view-refresh-symbolic")},
-          [](QPainter& p) {
-              p.drawArc(QRectF(0.18, 0.18, 0.64, 0.64), 60 * 16, -280 * 16);
-              p.drawLine(QPointF(0.72, 0.16), QPointF(0.68, 0.34));
-              p.drawLine(QPointF(0.68, 0.34), QPointF(0.86, 0.36));
-          }}},
         {QStringLiteral("wifi.slash"),
          {{QStringLiteral("network-offline-symbolic"),
            QStringLiteral("network-wireless-offline-symbolic")},
@@ -1015,18 +989,6 @@ const std::map<QString, Entry>& table()
           [](QPainter& p) {
               p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
               p.drawLine(QPointF(0.3, 0.5), QPointF(0.7, 0.5));
-          }}},
-        {QStringLiteral("exclamationmark.triangle"),
-         {{QStringLiteral("dialog-warning-symbolic")},
-          [](QPainter& p) {
-              QPainterPath triangle;
-              triangle.moveTo(0.5, 0.14);
-              triangle.lineTo(0.88, 0.82);
-              triangle.lineTo(0.12, 0.82);
-              triangle.closeSubpath();
-              p.drawPath(triangle);
-              p.drawLine(QPointF(0.5, 0.38), QPointF(0.5, 0.58));
-              p.drawPoint(QPointF(0.5, 0.7));
           }}},
         {QStringLiteral("sidebar.left"),
          {{QStringLiteral("sidebar-show-symbolic")},
@@ -1094,17 +1056,6 @@ const std::map<QString, Entry>& table()
               p.drawLine(QPointF(0.84, 0.52), QPointF(0.84, 0.8));
           }}},
         // An open eye: shown again.
-        {QStringLiteral("eye"),
-         {{QStringLiteral("view-reveal-symbolic")},
-          [](QPainter& p) {
-              QPainterPath lids;
-              lids.moveTo(0.1, 0.5);
-              lids.quadTo(0.5, 0.1, 0.9, 0.5);
-              lids.quadTo(0.5, 0.9, 0.1, 0.5);
-              p.drawPath(lids);
-              p.drawEllipse(QPointF(0.5, 0.5), 0.12, 0.12);
-          }}},
-        // The stacked layers struck through: no tray icons to arrange.
         {QStringLiteral("square.stack.3d.up.slash"),
          {{QStringLiteral("view-conceal-symbolic")},
           [](QPainter& p) {
