@@ -11,6 +11,14 @@ function(tolvane_warnings target)
   endif()
 endfunction()
 
+# Test programs compile unoptimized in every build: the code under test is built as it ships,
+# in the libraries they link, and a test's own code only has to be right, not fast, while
+# optimizing GoogleTest's macros costs a clean build on two cores several minutes. Their
+# precompiled headers must match (the compiler refuses one built at another level).
+function(tolvane_unoptimized target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # Precompiled headers keep a rebuild on two cores short. Every target reuses one of four
 # shared ones instead of building a 140 MB header of its own: pure-logic libraries get the Qt
 # Core set, the other libraries the widget set as well, and test programs either of those with
@@ -43,6 +51,7 @@ endforeach()
 foreach(pch TolvanePchCoreTest TolvanePchWidgetsTest)
   target_link_libraries(${pch} PRIVATE GTest::gtest)
   list(APPEND headers_${pch} <gtest/gtest.h>)
+  tolvane_unoptimized(${pch})
 endforeach()
 foreach(pch TolvanePchCore TolvanePchWidgets TolvanePchCoreTest TolvanePchWidgetsTest)
   set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
@@ -159,6 +168,7 @@ function(tolvane_test name)
   target_include_directories(${exe} PRIVATE ${TOLVANE_SOURCE_ROOT} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${ARG_LINKS} GTest::gmock GTest::gtest)
   tolvane_warnings(${exe})
+  tolvane_unoptimized(${exe})
   tolvane_pch_set(set ${ARG_LINKS})
   tolvane_pch(${exe} ${set})
   tolvane_unity(${exe})
