@@ -11,6 +11,14 @@ function(tolvane_warnings target)
   endif()
 endfunction()
 
+# Test programs compile unoptimized in every build: the code under test is built as it ships,
+# in the libraries they link, and a test's own code only has to be right, not fast, while
+# optimizing GoogleTest's macros costs a clean build on two cores several minutes. Their
+# precompiled headers must match (the compiler refuses one built at another level).
+function(tolvane_unoptimized target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # Precompiled headers keep a rebuild on two cores short. Every target reuses one of four
 # shared ones instead of building a 140 MB header of its own: pure-logic libraries get the Qt
 # Core set, the other libraries the widget set as well, and test programs either of those with
@@ -43,6 +51,7 @@ endforeach()
 foreach(pch TolvanePchCoreTest TolvanePchWidgetsTest)
   target_link_libraries(${pch} PRIVATE GTest::gtest)
   list(APPEND headers_${pch} <gtest/gtest.h>)
+  tolvane_unoptimized(${pch})
 endforeach()
 foreach(pch TolvanePchCore TolvanePchWidgets TolvanePchCoreTest TolvanePchWidgetsTest)
   set_target_properties(${pch} PROPERTIES AUTOMOC OFF)
@@ -68,6 +77,7 @@ function(tolvane_pch target set)
   add_dependencies(${target} TolvanePchSums)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
+    tolvane_unoptimized(${target})
     target_precompile_headers(${target} REUSE_FROM TolvanePch${set}Test)
   else()
     target_precompile_headers(${target} REUSE_FROM TolvanePch${set})

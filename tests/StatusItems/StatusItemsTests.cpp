@@ -201,13 +201,10 @@ TEST_F(StatusItemsTest, AnItemChangedBehindTheRegistrysBackIsRepairedAtTheNextTi
     EXPECT_EQ(items().verify(), QStringList{repaired});
     EXPECT_EQ(logged().size(), 2);
 
-    // The running check does the same on its own, every 5 s.
-    EXPECT_EQ(items().checkIntervalMilliseconds(), 5000);
-    items().setCheckIntervalForTesting(1);
+    // The running check hears of the change and does the same on its own.
     shelf->setVisible(false);
     EXPECT_TRUE(waitFor([&] { return shelf->isVisible(); }));
     EXPECT_EQ(logged().size(), 3);
-    items().setCheckIntervalForTesting(StatusItems::checkInterval);
 
     // A divider that turns up is put away the same way.
     items().item(Role::hiddenDivider())->setVisible(true);

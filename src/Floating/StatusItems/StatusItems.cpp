@@ -6,6 +6,9 @@
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cmath>
 
 QString StatusItemRole::autosaveName() const
@@ -76,7 +79,7 @@ StatusItems& StatusItems::shared()
 void StatusItems::resetSharedForTesting()
 {
     auto& items = shared();
-    items.checkTimer_.reset();
+    items.stopChecking();
     items.entries_.clear();
     items.reported_.clear();
     items.actions_.clear();
@@ -175,10 +178,52 @@ void StatusItems::installCore()
 
 void StatusItems::startChecking()
 {
-    checkTimer_ = std::make_unique<QTimer>();
-    checkTimer_->setInterval(checkInterval);
-    connect(checkTimer_.get(), &QTimer::timeout, this, [this] { verify(); });
-    checkTimer_->start();
+    stopChecking();
+    // Whatever changes an item behind the registry's back (the user, the desktop, another
+    // part of the app) goes through the status bar's model, which tells of every change.
+    checkConnections_.push_back(connect(&Platform::statusBar(),
+                                        &Platform::StatusBar::contentChanged, this,
+                                        &StatusItems::queueCheck));
+    if (qGuiApp) {
+        // A screen unplugged or moved can leave a shown item on no screen.
+        checkConnections_.push_back(
+            connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+                watchScreen(screen);
+                queueCheck();
+            }));
+        checkConnections_.push_back(
+            connect(qGuiApp, &QGuiApplication::screenRemoved, this, &StatusItems::queueCheck));
+        for (auto* screen : QGuiApplication::screens())
+            watchScreen(screen);
+    }
+}
+
+void StatusItems::stopChecking()
+{
+    for (const auto& c : checkConnections_)
+        disconnect(c);
+    checkConnections_.clear();
+}
+
+void StatusItems::watchScreen(QScreen* screen)
+{
+    checkConnections_.push_back(
+        connect(screen, &QScreen::geometryChanged, this, &StatusItems::queueCheck));
+}
+
+void StatusItems::queueCheck()
+{
+    if (checkQueued_)
+        return;
+    checkQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            checkQueued_ = false;
+            if (isChecking())
+                verify();
+        },
+        Qt::QueuedConnection);
 }
 
 QStringList StatusItems::verify()

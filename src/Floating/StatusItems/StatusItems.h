@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -65,11 +64,14 @@ private:
 // The registry of every status item the app puts in the menu bar: the main navigation item,
 // the Shelf's item and its two dividers, the KavoDock item and the per-tool icons of other
 // builds are all made, found, shown and hidden here, by role. It remembers whether the app
-// means each item to be shown and, every 5 s, puts back what the desktop or the user changed
-// behind its back, and reports shown items that lie on no screen. Items are never removed.
+// means each item to be shown and, whenever an item or a screen changes, puts back what the
+// desktop or the user changed behind its back, and reports shown items that lie on no screen.
+// Nothing runs while nothing changes. Items are never removed.
 //
 // One shared instance for the process, main thread only. Clicks on an item go to the action
 // its owner set with `setAction`.
+class QScreen;
+
 class StatusItems final : public QObject {
     Q_OBJECT
 public:
@@ -79,7 +81,6 @@ public:
     static constexpr double squareLength = Platform::StatusBar::squareLength;
     static constexpr double variableLength = Platform::StatusBar::variableLength;
     static constexpr double dividerLength = 10000;
-    static constexpr int checkInterval = 5000;
     static inline const QString logCategory = QStringLiteral("statusitems");
 
     static StatusItems& shared();
@@ -98,14 +99,7 @@ public:
     // prototype launches), then the check.
     void installCore();
     void startChecking();
-    bool isChecking() const { return checkTimer_ != nullptr; }
-    int checkIntervalMilliseconds() const { return checkTimer_ ? checkTimer_->interval() : 0; }
-    // Lets a test see the running check fire without waiting 5 s.
-    void setCheckIntervalForTesting(int milliseconds)
-    {
-        if (checkTimer_)
-            checkTimer_->setInterval(milliseconds);
-    }
+    bool isChecking() const { return !checkConnections_.empty(); }
     // One pass of the check: repairs visibility, reports off-screen items; the messages of
     // this pass.
     QStringList verify();
@@ -132,7 +126,14 @@ private:
     void clicked(const Platform::StatusItem* item, const Role& role, Platform::MouseButton button);
 
     std::vector<Entry> entries_; // creation order
-    std::unique_ptr<QTimer> checkTimer_;
+    void stopChecking();
+    void queueCheck();
+    void watchScreen(QScreen* screen);
+
+    // The check runs when the status bar's items change and when the screens do, once per
+    // turn of the event loop however many notices came.
+    std::vector<QMetaObject::Connection> checkConnections_;
+    bool checkQueued_ = false;
     QSet<QString> reported_;
     std::vector<std::pair<Role, Action>> actions_;
 };
