@@ -126,8 +126,12 @@ function(tolvane_unity target)
     if(NOT IS_ABSOLUTE ${source})
       set(source ${folder}/${source})
     endif()
+    # A source from another folder may also be compiled by a program that is not batched
+    # (the shared test helpers): marking it there would take it from that program.
+    string(FIND ${source} ${folder}/ inside)
     set(alone OFF)
-    if(source MATCHES "/src/Platform/linux/" OR source IN_LIST TOLVANE_UNITY_ALONE)
+    if(NOT inside EQUAL 0 OR source MATCHES "/src/Platform/linux/"
+       OR source IN_LIST TOLVANE_UNITY_ALONE)
       set(alone ON)
     else()
       file(STRINGS ${source} xlib REGEX "#include [<\"](X11/|Support/X11Client)" LIMIT_COUNT 1)
