@@ -116,12 +116,19 @@ function(tolvane_unity target)
   if(NOT TOLVANE_UNITY_BUILD)
     return()
   endif()
+  # The batches are written here rather than by CMake's own unity build, whose batch files
+  # name each source by its absolute path: the compile cache would then miss in every other
+  # checkout of the same sources. These name them from the project's root.
   # In a batch every file but the first reads as a header, where a class with a member of a
   # file-local type is worth a warning; in these files it is not.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
+  get_target_property(binary ${target} BINARY_DIR)
+  set(batch "")
+  set(count 0)
+  set(index 0)
   foreach(source ${sources})
     if(NOT source MATCHES "\\.cpp$")
       continue()
@@ -129,8 +136,12 @@ function(tolvane_unity target)
     if(NOT IS_ABSOLUTE ${source})
       set(source ${folder}/${source})
     endif()
+    # A source from another folder may also be compiled by a program that is not batched
+    # (the shared test helpers): marking it there would take it from that program.
+    string(FIND ${source} ${folder}/ inside)
     set(alone OFF)
-    if(source MATCHES "/src/Platform/linux/" OR source IN_LIST TOLVANE_UNITY_ALONE)
+    if(NOT inside EQUAL 0 OR source MATCHES "/src/Platform/linux/"
+       OR source IN_LIST TOLVANE_UNITY_ALONE)
       set(alone ON)
     else()
       file(STRINGS ${source} xlib REGEX "#include [<\"](X11/|Support/X11Client)" LIMIT_COUNT 1)
@@ -139,10 +150,31 @@ function(tolvane_unity target)
       endif()
     endif()
     if(alone)
-      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
-        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    string(APPEND batch "#include \"${relative}\"\n")
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+      PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR count "${count} + 1")
+    if(count EQUAL 8)
+      tolvane_unity_batch(${target} ${binary} ${index} "${batch}")
+      math(EXPR index "${index} + 1")
+      set(batch "")
+      set(count 0)
     endif()
   endforeach()
+  if(count GREATER 0)
+    tolvane_unity_batch(${target} ${binary} ${index} "${batch}")
+  endif()
+endfunction()
+
+# One batch file, rewritten only when its list changes (so nothing recompiles for nothing).
+function(tolvane_unity_batch target binary index content)
+  set(file ${binary}/${target}_batches/batch_${index}.cpp)
+  file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+  target_sources(${target} PRIVATE ${file})
+  set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOMOC ON)
 endfunction()
 
 # tolvane_library(Name SOURCES ... LINKS ...): the library Tolvane::Name.
