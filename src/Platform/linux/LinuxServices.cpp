@@ -1,5 +1,7 @@
 #include "Platform/linux/LinuxServices.h"
 
+#include "Platform/MovieWriter.h"
+
 #include "Platform/linux/DBusMenuBarItems.h"
 #include "Platform/linux/DBusNotifications.h"
 #include "Platform/linux/DesktopScreenshots.h"
@@ -12,7 +14,6 @@
 #include "Platform/linux/JsonMenuBarAllowListStore.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Platform/linux/LandlockSandbox.h"
-#include "Platform/linux/LibavMovieWriter.h"
 #include "Platform/linux/LinuxProcess.h"
 #include "Platform/linux/LinuxStatusBar.h"
 #include "Platform/linux/LoggedSettingsPanes.h"
@@ -113,6 +114,15 @@ private:
     const ProcessInfo& process_;
 };
 
+// What a program without the encoder has: no file is ever written.
+class NoMovieWriter final : public MovieWriter {
+public:
+    bool write(const QString&, QSize, int, int, const std::function<QImage(int)>&) override
+    {
+        return false;
+    }
+};
+
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
@@ -178,7 +188,8 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
         std::make_shared<FreedesktopThumbnails>(std::function<QString()>([paths = s.paths] {
             return QDir(paths->cacheHome()).filePath(QStringLiteral("thumbnails"));
         }));
-    s.movieWriter = std::make_shared<LibavMovieWriter>();
+    // The encoder is linked only into the programs that make sample movies, which install it.
+    s.movieWriter = std::make_shared<NoMovieWriter>();
     // Every file below is named through `paths` when it is used, not now: an isolated run moves
     // its home and XDG folders into its scratch home after these services exist, and must
     // never read (or even look at) a file of the home it was started in.

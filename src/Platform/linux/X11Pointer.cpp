@@ -18,6 +18,8 @@ namespace Platform::linux_backend {
 namespace {
 
 constexpr int frameMilliseconds = 1000 / 60;
+// How soon a pointer that a program warped (no device moved it) is noticed.
+constexpr int warpCheckMilliseconds = 500;
 
 Display* display(void* p)
 {
@@ -126,14 +128,15 @@ void X11Pointer::update()
         stopRawEvents();
         if (pollTimer_)
             pollTimer_->stop();
-    } else if (!rawDisplay_ && !startRawEvents() && x11::connection()) {
-        // Without XInput 2 nothing tells of a move: the look runs every frame.
+    } else if (rawDisplay_ || startRawEvents() || x11::connection()) {
+        // Raw events tell of every device move; a warped pointer (moved by a program) sends
+        // none, so a slow look catches those. Without XInput 2 the look runs every frame.
         if (!pollTimer_) {
             pollTimer_ = new QTimer(this);
             pollTimer_->setTimerType(Qt::CoarseTimer);
-            pollTimer_->setInterval(frameMilliseconds);
             connect(pollTimer_, &QTimer::timeout, this, &X11Pointer::poll);
         }
+        pollTimer_->setInterval(rawDisplay_ ? warpCheckMilliseconds : frameMilliseconds);
         if (!pollTimer_->isActive())
             pollTimer_->start();
     }
@@ -153,14 +156,8 @@ bool X11Pointer::startRawEvents()
 {
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    // Raw events tell of every device move wherever the pointer is. A pointer that a program
-    // warps moves no device and sends none; the server reports the warp as a motion of the
-    // master pointer, which reaches the root window while the pointer is over the desktop,
-    // and a crossing of the root's edge when it lands in or leaves a window.
     auto* d = static_cast<Display*>(x11::openRawEventDisplay(
-        x11::displayName(),
-        {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease, XI_Motion, XI_Enter, XI_Leave},
-        &xiOpcode_));
+        x11::displayName(), {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease}, &xiOpcode_));
     if (!d)
         return false;
     rawDisplay_ = d;

@@ -19,9 +19,9 @@ namespace Platform::linux_backend {
 // connection of its own, so a still pointer costs nothing; the local one watches the mouse
 // moves Qt delivers to our own windows. Both are folded into at most one call per display
 // frame, however fast the device reports, with one look at the pointer (one round trip) per
-// frame that the monitors share. A pointer warped by a program moves no device; the global
-// monitor hears of it from the master pointer's motion and crossing events on the root
-// window. Without XInput 2 it polls at the frame rate instead.
+// frame that the monitors share. A pointer warped by a program moves no device, so
+// the global monitor also looks at it twice a second; without XInput 2 it polls at the
+// frame rate instead.
 class X11Pointer final : public QObject, public Pointer {
     Q_OBJECT
 public:
@@ -62,7 +62,8 @@ private:
     int next_ = 1;
     // One display frame: the longest a change waits before the monitors hear of it.
     QTimer* frameTimer_ = nullptr;
-    // Without XInput 2: the global monitor's look at the pointer, every frame.
+    // The global monitor's look at the pointer: slow beside the raw events, every frame
+    // without them.
     QTimer* pollTimer_ = nullptr;
     void* rawDisplay_ = nullptr; // Display*, our own connection for the raw events
     int xiOpcode_ = 0;
