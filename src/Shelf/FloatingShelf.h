@@ -88,7 +88,9 @@ private:
     std::unique_ptr<FloatingPanel> panel_;
     std::shared_ptr<FloatingHitRegions> regions_ = std::make_shared<FloatingHitRegions>();
     int clickMonitor_ = 0;
-    QPointer<QMenu> menu_;
+    // A widget pointer, not a menu's: the filter still sees the menu's last events while it is
+    // being destroyed, when it is no longer a QMenu.
+    QPointer<QWidget> menu_;
     // Presses the watched menu took less those the press monitor has told of: the monitor
     // hears a press on a connection of its own, often after the menu took it and closed.
     int menuPresses_ = 0;
