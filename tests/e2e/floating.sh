@@ -76,11 +76,10 @@ for tool in timer:Timer calculator:Calculator; do
   check "${tool%%:*} stays above normal windows" \
     bash -c "xprop -id '$id' _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 done
-stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-position() { local i=0; for w in $stacking; do same_id "$w" "$1" && echo $i; i=$((i + 1)); done; }
-check "both panels are stacked above the user's window" \
-  test "$(position "$(window_id Timer)")" -gt "$(position "$user")" -a \
-       "$(position "$(window_id Calculator)")" -gt "$(position "$user")"
+panels_above_user() {
+  stacked_above "$(window_id Timer)" "$user" && stacked_above "$(window_id Calculator)" "$user"
+}
+check "both panels are stacked above the user's window" wait_until 10 panels_above_user
 check "the user's window keeps the focus" same_id "$(active_window)" "$user"
 
 # A click in the timer panel's transparent margin, away from the calculator, falls through to

@@ -82,3 +82,19 @@ wait_until() {
   while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
   return 1
 }
+
+# stacking_position WINDOW: the window's place in the window manager's stacking list, bottom
+# first; nothing while the manager has not listed it (or publishes no list yet).
+stacking_position() {
+  local i=0 w
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -F '# ' | sed 's/.*# //; s/,//g'); do
+    [ $((w)) -eq $(($1)) ] && { echo $i; return 0; }
+    i=$((i + 1))
+  done
+  return 1
+}
+# stacked_above UPPER LOWER: both windows are listed and UPPER lies above LOWER.
+stacked_above() {
+  local upper lower
+  upper=$(stacking_position "$1") && lower=$(stacking_position "$2") && [ "$upper" -gt "$lower" ]
+}

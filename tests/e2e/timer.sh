@@ -68,11 +68,9 @@ xdotool mousemove "${gx:-0}" "${gy:-0}" click 1
 window_of() { xwininfo -root -tree | grep -F "\"$1\": (\"tolvane-check\"" | awk '{print $1}' | head -n1; }
 settings_shows() { local id; id=$(window_of Tolvane); [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable; }
 check "the settings control opens the settings window" wait_until 10 settings_shows
-stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-position() { local i=0 w; for w in $stacking; do [ $((w)) -eq $(($1)) ] && echo $i; i=$((i + 1)); done; }
-settings_at=$(position "$(window_of Tolvane)")
-timer_at=$(position "$(window_of Timer)")
-echo "stacking: settings at ${settings_at:-?}, timer at ${timer_at:-?}"
-check "the settings window stacks above the timer" test "${settings_at:--1}" -gt "${timer_at:-99}"
+# The window manager restacks after the map, so wait for its list to show the order.
+stacking_settings_above_timer() { stacked_above "$(window_of Tolvane)" "$(window_of Timer)"; }
+check "the settings window stacks above the timer" wait_until 10 stacking_settings_above_timer
+echo "stacking: settings at $(stacking_position "$(window_of Tolvane)" || echo ?), timer at $(stacking_position "$(window_of Timer)" || echo ?)"
 
 finish
