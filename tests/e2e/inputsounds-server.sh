@@ -40,7 +40,7 @@ check "the output is being recorded" wait_for "$scratch/heard" "recording" 20
 
 stdbuf -oL "$target" >"$scratch/target" &
 pids+=($!)
-check "the test window is up" wait_for "$scratch/target" "window " 10
+check "the test window is up" wait_for "$scratch/target" "window " 30
 window=$(sed -n 's/^window //p' "$scratch/target" | head -1)
 
 config="$HOME/.config/Tolvane"

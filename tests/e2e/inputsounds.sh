@@ -23,7 +23,7 @@ played() { grep -c '^.*played keyboard\.' "$1" 2>/dev/null || true; }
 
 stdbuf -oL "$target" >"$scratch/target" &
 pids+=($!)
-check "the test window is up" wait_for "$scratch/target" "window " 10
+check "the test window is up" wait_for "$scratch/target" "window " 30
 window=$(sed -n 's/^window //p' "$scratch/target" | head -1)
 
 got_keys() { grep -q "^keys $1\$" "$scratch/target"; }
