@@ -96,6 +96,7 @@ int FolderIndex::count(FileCategory category) const
 QList<FileEntry> FolderIndex::entries(FileCategory category) const
 {
     QList<FileEntry> result;
+    result.reserve(count(category));
     for (const auto& e : entries_) {
         if (e.category == category)
             result << e;
