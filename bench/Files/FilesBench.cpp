@@ -6,6 +6,8 @@
 // Then the Desktop tool's view itself (offscreen) over a folder of 10,000 pictures: the folder
 // indexed while the Images gallery is open, and the gallery of 10,000 opened from its capsule
 // and paged through, each with the longest main-thread stretch as "maxGapMs" (budget: 16 ms).
+// "maxGapCpuMs" is the main thread's own CPU time in that stretch: on a busy machine the clock
+// also counts the time the thread waited for a core. Take every figure with the load average.
 
 #include "Files/FloatingDesktopState.h"
 #include "Files/FloatingDesktopView.h"
