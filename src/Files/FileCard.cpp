@@ -49,6 +49,7 @@ void FileActionButton::setSymbol(QString symbol)
     if (symbol == symbol_)
         return;
     symbol_ = std::move(symbol);
+    glyph_ = {};
     update();
 }
 
@@ -106,9 +107,13 @@ void FileActionButton::paintEvent(QPaintEvent*)
         painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     const QRectF glyph(-symbolSize / 2.0, -symbolSize / 2.0, symbolSize, symbolSize);
-    painter.drawPixmap(glyph.topLeft(),
-                       Platform::symbolPixmap(symbol_, QSize(symbolSize, symbolSize), c.symbol,
-                                              devicePixelRatioF()));
+    if (glyph_.isNull() || glyphColor_ != c.symbol ||
+        glyph_.devicePixelRatio() != devicePixelRatioF()) {
+        glyph_ = Platform::symbolPixmap(symbol_, QSize(symbolSize, symbolSize), c.symbol,
+                                        devicePixelRatioF());
+        glyphColor_ = c.symbol;
+    }
+    painter.drawPixmap(glyph.topLeft(), glyph_);
 }
 
 void FileActionButton::enterEvent(QEnterEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -67,6 +68,10 @@ private:
     QString symbol_;
     bool emphasized_ = false;
     bool hovering_ = false;
+    // The glyph as last drawn: a strip repaints every card on each frame of its page animation,
+    // and drawing a symbol is dear.
+    QPixmap glyph_;
+    QColor glyphColor_;
 };
 
 // `FileCard`: one file in a floating panel: its thumbnail, name and a caption of kind, size and

@@ -168,13 +168,8 @@ void GalleryBody::refresh()
     }
     if (next == Content::cards && shown_ && content_ == Content::cards) {
         auto* strip = static_cast<FloatingCarousel*>(shown_);
-        const QList<FileEntry> entries = index.entries(category_);
-        QStringList ids;
-        ids.reserve(entries.size());
-        for (const FileEntry& entry : entries)
-            ids.append(entry.id());
-        entries_ = entries;
-        strip->setIds(ids);
+        entries_ = index.entries(category_);
+        strip->setIds(index.ids(category_));
         strip->setResetToken(resetToken());
         return;
     }
@@ -229,12 +224,8 @@ QWidget* GalleryBody::make(Content content)
         break;
     }
     entries_ = index.entries(category_);
-    QStringList ids;
-    ids.reserve(entries_.size());
-    for (const FileEntry& entry : entries_)
-        ids.append(entry.id());
     auto* strip = new FloatingCarousel(
-        ids, QSizeF(FileCard::cardSize), horizontal_, resetToken(), testPrefix,
+        index.ids(category_), QSizeF(FileCard::cardSize), horizontal_, resetToken(), testPrefix,
         QStringLiteral("Newer"), QStringLiteral("Older"),
         [this](int i) -> QWidget* {
             if (i < 0 || i >= entries_.size())

@@ -89,18 +89,65 @@ FolderIndex::~FolderIndex() = default;
 
 int FolderIndex::count(FileCategory category) const
 {
-    return int(std::count_if(entries_.begin(), entries_.end(),
-                             [category](const FileEntry& e) { return e.category == category; }));
+    const auto it = byCategory_.find(category);
+    return it == byCategory_.end() ? 0 : int(it->second.entries.size());
 }
 
 QList<FileEntry> FolderIndex::entries(FileCategory category) const
 {
-    QList<FileEntry> result;
-    for (const auto& e : entries_) {
-        if (e.category == category)
-            result << e;
+    const auto it = byCategory_.find(category);
+    return it == byCategory_.end() ? QList<FileEntry>() : it->second.entries;
+}
+
+QStringList FolderIndex::ids(FileCategory category) const
+{
+    const auto it = byCategory_.find(category);
+    return it == byCategory_.end() ? QStringList() : it->second.ids;
+}
+
+void FolderIndex::group(Sorted& sorted)
+{
+    sorted.byCategory.clear();
+    for (const auto& e : std::as_const(sorted.entries)) {
+        auto& g = sorted.byCategory[e.category];
+        g.entries << e;
+        g.ids << e.id();
     }
-    return result;
+}
+
+void FolderIndex::merge(Sorted& into, const QStringList& names, const Sorted& read)
+{
+    // Every changed name leaves the list, then those that still exist go back in at their
+    // place: the same as sorting the merged table, without sorting the unchanged entries.
+    // Direct children of one folder: the name stands for the path.
+    const QSet<QString> changedNames(names.begin(), names.end());
+    QList<FileEntry> entries;
+    QList<QCollatorSortKey> keys;
+    entries.reserve(into.entries.size() + read.entries.size());
+    keys.reserve(into.entries.size() + read.entries.size());
+    for (qsizetype i = 0; i < into.entries.size(); ++i) {
+        if (!changedNames.contains(into.entries[i].name)) {
+            entries << into.entries[i];
+            keys << into.keys[i];
+        }
+    }
+    for (qsizetype r = 0; r < read.entries.size(); ++r) {
+        const auto& e = read.entries[r];
+        const auto& key = read.keys[r];
+        qsizetype low = 0;
+        qsizetype high = entries.size();
+        while (low < high) {
+            const auto mid = (low + high) / 2;
+            if (indexOrder(entries[mid], keys[mid], e, key))
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        entries.insert(low, e);
+        keys.insert(low, key);
+    }
+    into.entries = std::move(entries);
+    into.keys = std::move(keys);
 }
 
 void FolderIndex::start()
@@ -200,6 +247,7 @@ void FolderIndex::rescan()
                 for (const auto& e : std::as_const(result->entries))
                     result->keys << collator.sortKey(e.name);
                 sortByIndexOrder(result->entries, result->keys);
+                group(*result);
             }
             result->seconds = clock.nsecsElapsed() / 1e9;
             return result;
@@ -218,10 +266,12 @@ void FolderIndex::applyScan(quint64 generation, Sorted& result)
     if (result.error == 0) {
         entries_ = std::move(result.entries);
         keys_ = std::move(result.keys);
+        byCategory_ = std::move(result.byCategory);
         status_ = Status::ready;
     } else {
         entries_.clear();
         keys_.clear();
+        byCategory_.clear();
         status_ =
             (result.error == ENOENT || result.error == ENOTDIR) ? Status::missing : Status::denied;
     }
@@ -290,59 +340,38 @@ void FolderIndex::startMerge()
     const auto generation = scanGeneration_;
     const auto base = source_.folder.toLocalFile();
     const auto classifier = classifier_;
+    // What is applied now, shared, not copied: merges run one at a time and a listing that
+    // applies meanwhile drops this one, so the merge works on the table it will replace.
+    auto current = std::make_shared<Sorted>();
+    current->entries = entries_;
+    current->keys = keys_;
     runInBackground<Sorted>(
         this,
-        [names, base, classifier] {
+        [names, base, classifier, current] {
             const auto collator = nameCollator();
-            auto read = std::make_shared<Sorted>();
+            Sorted read;
             for (const auto& name : names) {
                 if (auto e = entry(QUrl::fromLocalFile(base + u'/' + name), classifier)) {
-                    read->keys << collator.sortKey(e->name);
-                    read->entries << std::move(*e);
+                    read.keys << collator.sortKey(e->name);
+                    read.entries << std::move(*e);
                 }
             }
-            return read;
+            merge(*current, names, read);
+            group(*current);
+            return current;
         },
         std::function<void(Sorted&)>(
-            [this, generation, names](Sorted& read) { applyMerge(generation, names, read); }));
+            [this, generation](Sorted& merged) { applyMerge(generation, merged); }));
 }
 
-void FolderIndex::applyMerge(quint64 generation, const QStringList& names, Sorted& read)
+void FolderIndex::applyMerge(quint64 generation, Sorted& merged)
 {
     mergeRunning_ = false;
     if (generation != scanGeneration_)
         return; // a listing started since reads everything again
-    // Every changed name leaves the list, then those that still exist go back in at their
-    // place: the same as sorting the merged table, without sorting the unchanged entries.
-    // Direct children of one folder: the name stands for the path.
-    const QSet<QString> changedNames(names.begin(), names.end());
-    QList<FileEntry> entries;
-    QList<QCollatorSortKey> keys;
-    entries.reserve(entries_.size() + read.entries.size());
-    keys.reserve(entries_.size() + read.entries.size());
-    for (qsizetype i = 0; i < entries_.size(); ++i) {
-        if (!changedNames.contains(entries_[i].name)) {
-            entries << entries_[i];
-            keys << keys_[i];
-        }
-    }
-    for (qsizetype r = 0; r < read.entries.size(); ++r) {
-        const auto& e = read.entries[r];
-        const auto& key = read.keys[r];
-        qsizetype low = 0;
-        qsizetype high = entries.size();
-        while (low < high) {
-            const auto mid = (low + high) / 2;
-            if (indexOrder(entries[mid], keys[mid], e, key))
-                low = mid + 1;
-            else
-                high = mid;
-        }
-        entries.insert(low, e);
-        keys.insert(low, key);
-    }
-    entries_ = std::move(entries);
-    keys_ = std::move(keys);
+    entries_ = std::move(merged.entries);
+    keys_ = std::move(merged.keys);
+    byCategory_ = std::move(merged.byCategory);
     ++incrementalUpdates_;
     emit changed();
     if (!pendingNames_.isEmpty())

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <map>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -54,8 +55,11 @@ public:
     // Event batches received from the folder so far, taken in or not (tests wait on it).
     int eventBatches() const { return eventBatches_; }
 
+    // One category's entries in index order, and their ids; kept by category, so asking
+    // copies nothing.
     int count(FileCategory category) const;
     QList<FileEntry> entries(FileCategory category) const;
+    QStringList ids(FileCategory category) const;
 
     // A full listing and then monitoring, unless the folder is already monitored.
     void start();
@@ -75,25 +79,36 @@ signals:
     void changed();
 
 private:
-    // Entries in index order with the keys their names sort by, made off the main thread;
-    // handed over whole, so applying a listing copies nothing.
+    // Entries in index order with the keys their names sort by, and the same grouped by
+    // category, made off the main thread; handed over whole, so applying a listing or a merge
+    // copies nothing.
+    struct Grouped {
+        QList<FileEntry> entries;
+        QStringList ids;
+    };
     struct Sorted {
         QList<FileEntry> entries;
         QList<QCollatorSortKey> keys;
+        std::map<FileCategory, Grouped> byCategory;
         int error = 0;
         double seconds = 0;
     };
+    static void group(Sorted& sorted);
+    // `entries` and `keys` without every entry named in `names`, and with those of `read`
+    // (still there) at their places.
+    static void merge(Sorted& into, const QStringList& names, const Sorted& read);
 
     void startMonitoring();
     void handle(const Platform::FolderEventBatch& batch);
     void startMerge();
     void applyScan(quint64 generation, Sorted& result);
-    void applyMerge(quint64 generation, const QStringList& names, Sorted& read);
+    void applyMerge(quint64 generation, Sorted& merged);
 
     FileSource source_;
     FileClassifier classifier_;
     QList<FileEntry> entries_;
     QList<QCollatorSortKey> keys_; // the name sort keys of `entries_`, in the same order
+    std::map<FileCategory, Grouped> byCategory_;
     Status status_ = Status::idle;
     int fullScans_ = 0;
     int incrementalUpdates_ = 0;

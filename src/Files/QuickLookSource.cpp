@@ -5,12 +5,14 @@
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
+#include "Platform/Thumbnails.h"
 
 #include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedLayout>
@@ -29,10 +31,14 @@ public:
         column->setContentsMargins(12, 12, 12, 12);
         title_ = new QLabel(this);
         title_->setAlignment(Qt::AlignCenter);
+        QFont bold = title_->font();
+        bold.setBold(true);
+        title_->setFont(bold);
         column->addWidget(title_);
         auto* stack = new QWidget(this);
         pages_ = new QStackedLayout(stack);
         picture_ = new QLabel(stack);
+        picture_->setObjectName(QStringLiteral("quickLook.picture"));
         picture_->setAlignment(Qt::AlignCenter);
         text_ = new QPlainTextEdit(stack);
         text_->setReadOnly(true);
@@ -49,6 +55,7 @@ public:
             return;
         const auto url = urls.value(source_.currentIndex());
         const auto path = url.toLocalFile();
+        ++shown_; // a page one still being drawn for the file shown before is not wanted now
         title_->setText(url.fileName());
         const auto area =
             pages_->geometry().size().isEmpty() ? QSize(696, 480) : pages_->geometry().size();
@@ -79,7 +86,7 @@ public:
                 return;
             }
         }
-        // Anything else shows the icon of its type.
+        // Anything else shows the icon of its type; a PDF its first page once it is drawn.
         QIcon icon;
         if (type)
             icon = QIcon::fromTheme(QString(type->identifier).replace(u'/', u'-'));
@@ -87,9 +94,29 @@ public:
             icon = Platform::symbols().themeIcon(QStringLiteral("doc"));
         picture_->setPixmap(icon.pixmap(128, 128));
         pages_->setCurrentWidget(picture_);
+        if (s && s->kind == Platform::FileStatus::Kind::regular && type &&
+            type->lineage.contains(QStringLiteral("application/pdf"))) {
+            const quint64 asked = shown_;
+            Platform::thumbnails().thumbnail(path, area * devicePixelRatio(), this,
+                                             [this, asked](const QImage& page) {
+                                                 if (asked != shown_ || page.isNull())
+                                                     return;
+                                                 QPixmap pixmap = QPixmap::fromImage(page);
+                                                 pixmap.setDevicePixelRatio(devicePixelRatio());
+                                                 picture_->setPixmap(pixmap);
+                                             });
+        }
     }
 
 protected:
+    // The panel has no window frame: a hairline edge sets it off from what lies behind it.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (source_.handleKey(event->key()))
@@ -104,6 +131,7 @@ private:
     QStackedLayout* pages_;
     QLabel* picture_;
     QPlainTextEdit* text_;
+    quint64 shown_ = 0;
 };
 
 } // namespace

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <atomic>
 #include <cerrno>
+#include <map>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +46,22 @@ public:
     mutable QSemaphore reached;
     mutable QSemaphore released;
 };
+
+// How many inotify instances this process holds open.
+int inotifyInstances()
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const auto n =
+            ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1);
+        if (n > 0 && std::string_view(target, size_t(n)) == "anon_inode:inotify")
+            ++count;
+    }
+    return count;
+}
 
 class FolderIndexTest : public FilesTest {
 protected:
@@ -403,6 +424,99 @@ TEST_F(FolderIndexTest, FirstChangeComesAtOnceLaterOnesTogether)
     EXPECT_TRUE(later.contains(QStringLiteral("third.txt")));
     EXPECT_EQ(batches.first(), QStringList{QStringLiteral("first.txt")});
     EXPECT_EQ(later.count(QStringLiteral("second.txt")), 1);
+}
+
+// More watches than the kernel lets a user have inotify instances (128 by default) share the
+// process's one, and each hears only its own folder; a second watch of a folder keeps hearing
+// it when the first goes.
+TEST_F(FolderIndexTest, ManyWatchesShareOneInstanceAndEachHearsItsOwnFolder)
+{
+    constexpr int folders = 300;
+    std::map<int, QStringList> heard;
+    std::vector<std::unique_ptr<Platform::FolderWatch>> watches;
+    for (int n = 0; n < folders; ++n) {
+        const QString at = folder(QStringLiteral("many/%1").arg(n));
+        watches.push_back(Platform::folderEvents().watch(
+            at, [&heard, n](const Platform::FolderEventBatch& b) { heard[n] << b.names; }));
+        ASSERT_TRUE(watches.back()) << n;
+    }
+    EXPECT_EQ(inotifyInstances(), 1);
+    QStringList twice;
+    auto second = Platform::folderEvents().watch(
+        path(QStringLiteral("many/7")),
+        [&twice](const Platform::FolderEventBatch& b) { twice << b.names; });
+    ASSERT_TRUE(second);
+
+    const int written[] = {0, 7, 150, folders - 1};
+    for (int n : written)
+        write(QStringLiteral("many/%1/in-%1.txt").arg(n));
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(std::begin(written), std::end(written),
+                           [&](int n) { return heard.count(n) > 0; }) &&
+               !twice.isEmpty();
+    }));
+    for (const auto& [n, names] : heard) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(names, QStringList{QStringLiteral("in-%1.txt").arg(n)});
+    }
+    EXPECT_EQ(heard.size(), std::size(written));
+    EXPECT_EQ(twice, QStringList{QStringLiteral("in-7.txt")});
+
+    // The folder's descriptor stays while one watch of it is left.
+    watches[7].reset();
+    write(QStringLiteral("many/7/again.txt"));
+    ASSERT_TRUE(waitFor([&] { return twice.size() == 2; }));
+    EXPECT_EQ(twice.last(), QStringLiteral("again.txt"));
+    EXPECT_EQ(heard[7], QStringList{QStringLiteral("in-7.txt")});
+
+    watches.clear();
+    second.reset();
+    EXPECT_EQ(inotifyInstances(), 0);
+}
+
+// A delivery that destroys another watch whose events came in the same read: the destroyed one
+// receives nothing (clean in the sanitizer pass), the deliverer keeps hearing.
+TEST_F(FolderIndexTest, AWatchDestroyedInsideAnothersDeliveryReceivesNothing)
+{
+    std::unique_ptr<Platform::FolderWatch> later;
+    int laterBatches = 0;
+    QStringList first;
+    auto watch = Platform::folderEvents().watch(root, [&](const Platform::FolderEventBatch& b) {
+        first << b.names;
+        later.reset();
+    });
+    later = Platform::folderEvents().watch(
+        root, [&laterBatches](const Platform::FolderEventBatch&) { ++laterBatches; });
+    ASSERT_TRUE(watch && later);
+    add(QStringLiteral("one.txt"));
+    ASSERT_TRUE(waitFor([&] { return !first.isEmpty(); }));
+    add(QStringLiteral("two.txt"));
+    ASSERT_TRUE(waitFor([&] { return first.size() == 2; }));
+    EXPECT_EQ(laterBatches, 0);
+}
+
+// Two indexes of one folder: the one destroyed with events and a listing pending leaves the
+// other following the folder.
+TEST_F(FolderIndexTest, AnIndexDestroyedWithEventsPendingLeavesAnotherOfTheFolderFollowing)
+{
+    add(QStringLiteral("a.txt"));
+    auto& doomed = started();
+    FolderIndex other(
+        FileSource{QStringLiteral("Desktop"), QUrl::fromLocalFile(root), FileSource::everything()});
+    other.start();
+    ASSERT_TRUE(waitFor([&] { return other.fullScans() == 1; }));
+    for (int n = 0; n < 20; ++n)
+        add(QStringLiteral("burst-%1.txt").arg(n));
+    gated->arm(inRoot(QStringLiteral("a.txt")));
+    doomed.rescan();
+    ASSERT_TRUE(gated->reached.tryAcquire(1, 5000));
+    index.reset();
+    gated->release();
+    ASSERT_TRUE(waitFor([&] { return other.entries().size() == 21; }));
+    moveIn(QStringLiteral("late.txt"));
+    ASSERT_TRUE(waitFor([&] { return other.entries().size() == 22; }));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 } // namespace

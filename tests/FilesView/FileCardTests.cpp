@@ -5,11 +5,14 @@
 #include "Files/FileDrag.h"
 #include "Files/QuickLookSource.h"
 #include "Floating/Look/PanelDecoration.h"
+#include "Platform/linux/StatxFileMetadata.h"
 
 #include <QAction>
 #include <QDrag>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -234,6 +237,50 @@ TEST_F(FileCardTest, AClickOpensAndABrowsedFolderKeepsThePanel)
     EXPECT_FALSE(host.isVisible());
 }
 
+// Quick Look shows a PDF's first page once it is drawn, the type's icon until then; a page
+// drawn for a file the panel has stepped away from is dropped.
+TEST_F(FileCardTest, QuickLookShowsAPdfsFirstPageOnceDrawnAndNeverAStaleOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("Report.pdf"));
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    for (const auto& [path, bytes] :
+         {std::pair{pdf, QByteArray("%PDF-1.4\n")}, std::pair{text, QByteArray("Notes\n")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    Platform::Services s;
+    s.fileMetadata = std::make_shared<Platform::linux_backend::StatxFileMetadata>();
+    Platform::install(std::move(s));
+    QImage page(300, 420, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    sim.thumbnails->pictures.insert(pdf, page);
+    sim.thumbnails->holdReplies = true;
+
+    auto& look = QuickLookSource::shared();
+    look.show({QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(text)}, 0);
+    QLabel* picture = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QStringLiteral("quickLook"))
+            picture = top->findChild<QLabel*>(QStringLiteral("quickLook.picture"));
+    }
+    ASSERT_NE(picture, nullptr);
+    const auto shownSize = [picture] { return picture->pixmap().deviceIndependentSize(); };
+    ASSERT_EQ(sim.thumbnails->pendingReplies(), 1);
+    EXPECT_LE(shownSize().width(), 128); // the icon meanwhile
+
+    look.step(1);
+    sim.thumbnails->replyAll();
+    EXPECT_LE(shownSize().width(), 128);
+
+    look.step(-1);
+    ASSERT_EQ(sim.thumbnails->pendingReplies(), 1);
+    sim.thumbnails->replyAll();
+    EXPECT_EQ(shownSize().toSize(), page.size());
+}
+
 class FileDragTest : public FileCardTest {
 protected:
     // A card in the Desktop tool's own panel.
@@ -335,6 +382,31 @@ TEST_F(FileDragTest, ADropTakenElsewhereClosesTheToolWhenItsSwitchIsOn)
         send(card, QEvent::MouseMove, {80, 170});
         EXPECT_EQ(!hostShown->isVisible(), c.closes);
     }
+}
+
+TEST_F(FileDragTest, TheFileStaysOfferedAfterTheDragReturnsUntilThePlatformIsDone)
+{
+    // Another program asks for the dropped data only after the drop: the drag and its URL
+    // must outlive the drag session, the closed tool and the card it came from.
+    setCloseAfterUse(true);
+    FileCard* card = showCard();
+    ASSERT_NE(card, nullptr);
+    sim.screens->pointer = Platform::ScreenPoint{5, 5};
+    QPointer<QDrag> taken;
+    FileDrag::execOverride = [&](QDrag& drag, Qt::DropActions) {
+        taken = &drag;
+        return Qt::CopyAction;
+    };
+    send(card, QEvent::MouseButtonPress, {80, 150});
+    send(card, QEvent::MouseMove, {80, 170});
+    ASSERT_FALSE(hostShown->isVisible());
+    delete card;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(taken.isNull());
+    EXPECT_EQ(taken->mimeData()->urls(),
+              QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/d/a.png"))});
+    delete taken.data();
 }
 
 TEST_F(FileDragTest, ACardOutsideItsToolsPanelIsNeverDragged)
