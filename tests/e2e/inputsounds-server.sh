@@ -40,8 +40,10 @@ check "the output is being recorded" wait_for "$scratch/heard" "recording" 20
 
 stdbuf -oL "$target" >"$scratch/target" &
 pids+=($!)
-check "the test window is up" wait_for "$scratch/target" "window " 30
-window=$(sed -n 's/^window //p' "$scratch/target" | head -1)
+# The window is looked for on the display itself, not through the program's own "window" line.
+target_up() { viewable_window inputsounds-target >/dev/null; }
+check "the test window is up" wait_until 30 target_up
+window=$(viewable_window inputsounds-target)
 
 config="$HOME/.config/Tolvane"
 mkdir -p "$config"

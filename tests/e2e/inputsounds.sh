@@ -23,8 +23,10 @@ played() { grep -c '^.*played keyboard\.' "$1" 2>/dev/null || true; }
 
 stdbuf -oL "$target" >"$scratch/target" &
 pids+=($!)
-check "the test window is up" wait_for "$scratch/target" "window " 30
-window=$(sed -n 's/^window //p' "$scratch/target" | head -1)
+# The window is looked for on the display itself, not through the program's own "window" line.
+target_up() { viewable_window inputsounds-target >/dev/null; }
+check "the test window is up" wait_until 30 target_up
+window=$(viewable_window inputsounds-target)
 
 got_keys() { grep -q "^keys $1\$" "$scratch/target"; }
 # type_all: the ten keys and a lone Shift into the test window, each once the window has the one

@@ -98,3 +98,12 @@ stacked_above() {
   local upper lower
   upper=$(stacking_position "$1") && lower=$(stacking_position "$2") && [ "$upper" -gt "$lower" ]
 }
+
+# viewable_window NAME: the id of a viewable window named exactly NAME (nothing while none is).
+viewable_window() {
+  local id
+  for id in $(xdotool search --name "^$1\$" 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+  done
+  return 1
+}
