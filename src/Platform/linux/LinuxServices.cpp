@@ -5,6 +5,9 @@
 #include "Platform/linux/DBusMenuBarItems.h"
 #include "Platform/linux/DBusNotifications.h"
 #include "Platform/linux/DesktopScreenshots.h"
+#include "Platform/linux/HomeCloudFolders.h"
+#include "Platform/linux/XbelRecentFiles.h"
+#include "Platform/linux/XdgApplications.h"
 #include "Platform/linux/DesktopWorkspace.h"
 #include "Platform/linux/DpmsDisplaySleep.h"
 #include "Platform/linux/EwmhActiveApps.h"
@@ -210,6 +213,14 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.fileMetadata = std::make_shared<StatxFileMetadata>();
     s.folderEvents = std::make_shared<InotifyFolderEvents>();
     s.screenshots = std::make_shared<DesktopScreenshots>();
+
+    s.applications = std::make_shared<XdgApplications>([paths = s.paths, process] {
+        return XdgApplications::environmentOf(*paths, *process);
+    });
+    s.cloudFolders = std::make_shared<HomeCloudFolders>([paths = s.paths] { return paths->home(); });
+    s.recentFiles = std::make_shared<XbelRecentFiles>([paths = s.paths] {
+        return QDir(paths->dataHome()).filePath(QStringLiteral("recently-used.xbel"));
+    });
     return s;
 }
 

@@ -23,6 +23,7 @@
 #include "Platform/sim/SimFolderEvents.h"
 #include "Platform/sim/SimHotKeys.h"
 #include "Platform/sim/SimHttp.h"
+#include "Platform/sim/SimLaunchServices.h"
 #include "Platform/sim/SimInputTap.h"
 #include "Platform/sim/SimKeyEvents.h"
 #include "Platform/sim/SimLocation.h"
@@ -285,6 +286,10 @@ struct Installed {
     SimFileMetadata* fileMetadata;
     SimFolderEvents* folderEvents;
     SimScreenshots* screenshots;
+
+    SimApplications* applications;
+    SimCloudFolders* cloudFolders;
+    SimRecentFiles* recentFiles;
 };
 Installed installSimulations();
 
