@@ -76,7 +76,7 @@ QString firstPiece(const QString& name, QChar separator, bool last)
 
 } // namespace
 
-bool canonicallyEqual(const QString& a, const QString& b)
+bool CloudLocation::canonicallyEqual(const QString& a, const QString& b)
 {
     return a == b || canonical(a) == canonical(b);
 }
@@ -114,7 +114,7 @@ bool CloudProvider::matches(const CloudProvider& other) const
     case Kind::iCloudDrive:
         return true;
     case Kind::iCloudAppFolder:
-        return canonicallyEqual(name_, other.name_);
+        return CloudLocation::canonicallyEqual(name_, other.name_);
     case Kind::fileProvider:
         return canonical(service()).compare(canonical(other.service()), Qt::CaseInsensitive) == 0;
     }
@@ -123,7 +123,7 @@ bool CloudProvider::matches(const CloudProvider& other) const
 
 bool CloudProvider::operator==(const CloudProvider& other) const
 {
-    return kind_ == other.kind_ && canonicallyEqual(name_, other.name_);
+    return kind_ == other.kind_ && CloudLocation::canonicallyEqual(name_, other.name_);
 }
 
 bool CloudReference::isInside(const CloudReference& other) const
@@ -131,7 +131,7 @@ bool CloudReference::isInside(const CloudReference& other) const
     if (!provider.matches(other.provider) || path.size() < other.path.size())
         return false;
     for (qsizetype i = 0; i < other.path.size(); ++i) {
-        if (!canonicallyEqual(path[i], other.path[i]))
+        if (!CloudLocation::canonicallyEqual(path[i], other.path[i]))
             return false;
     }
     return true;
@@ -142,7 +142,7 @@ bool CloudReference::operator==(const CloudReference& other) const
     if (!(provider == other.provider) || path.size() != other.path.size())
         return false;
     for (qsizetype i = 0; i < path.size(); ++i) {
-        if (!canonicallyEqual(path[i], other.path[i]))
+        if (!CloudLocation::canonicallyEqual(path[i], other.path[i]))
             return false;
     }
     return true;

@@ -14,9 +14,6 @@
 #include <mutex>
 #include <optional>
 
-// Canonically equal texts (they differ at most in Unicode normalisation) count as equal.
-bool canonicallyEqual(const QString& a, const QString& b);
-
 class CloudProvider {
 public:
     enum class Kind { iCloudDrive, iCloudAppFolder, fileProvider };
@@ -100,4 +97,6 @@ public:
     // that does not exist is appended as it is.
     static QString resolvedPath(const QString& path);
     static bool isValidComponent(const QString& component);
+    // Canonically equal texts (they differ at most in Unicode normalisation) count as equal.
+    static bool canonicallyEqual(const QString& a, const QString& b);
 };

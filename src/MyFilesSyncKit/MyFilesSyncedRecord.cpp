@@ -60,9 +60,10 @@ std::optional<CloudReference> referenceFrom(const QJsonValue& value)
 bool MyFilesSyncedRecord::operator==(const MyFilesSyncedRecord& other) const
 {
     return id == other.id && kind == other.kind &&
-           canonicallyEqual(displayName, other.displayName) && reference == other.reference &&
-           sortOrder == other.sortOrder && browseByKind == other.browseByKind &&
-           updatedAt == other.updatedAt && deletedAt == other.deletedAt;
+           CloudLocation::canonicallyEqual(displayName, other.displayName) &&
+           reference == other.reference && sortOrder == other.sortOrder &&
+           browseByKind == other.browseByKind && updatedAt == other.updatedAt &&
+           deletedAt == other.deletedAt;
 }
 
 QString MyFilesSyncedRecord::idText(const QUuid& id)
