@@ -7,6 +7,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "Platform/Sound.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/UserDirs.h"
 
@@ -598,6 +599,6 @@ bool AppActions::launch(const FaveApp& app)
         return true;
     Platform::log().warning(QStringLiteral("kavoLaunch"),
                             QStringLiteral("Fave App not started: %1").arg(result.error));
-    QApplication::beep();
+    Platform::sound().alert();
     return false;
 }
