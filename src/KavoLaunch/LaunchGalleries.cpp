@@ -553,9 +553,9 @@ void FavoritesGallery::refresh()
         ids << card.id;
     if (!strip_) {
         strip_ = new FloatingCarousel(
-            ids, QSizeF(LaunchCards::fileCardSize), horizontal_, state_.scrollRequest(), launchPrefix,
-            QStringLiteral("Earlier"), QStringLiteral("Later"), [this](int i) { return make(i); },
-            layout_, this);
+            ids, QSizeF(LaunchCards::fileCardSize), horizontal_, state_.scrollRequest(),
+            launchPrefix, QStringLiteral("Earlier"), QStringLiteral("Later"),
+            [this](int i) { return make(i); }, layout_, this);
         layout()->addWidget(strip_);
         return;
     }
