@@ -3,10 +3,14 @@
 #include "Platform/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimeZone>
+
+#include <sys/stat.h>
 
 namespace Platform::linux_backend {
 
@@ -29,14 +33,16 @@ XbelRecentFiles::Read XbelRecentFiles::readRecord(const QString& file)
     auto files = RecentFiles::parse(bytes.bytes);
     if (!files)
         return {Status::unavailable, {}};
+    // One stat per file: a record holds thousands, and a rebuild must stay well inside a frame.
     for (RecentFile& recent : *files) {
-        const QFileInfo info(recent.path);
-        recent.exists = info.exists();
+        struct stat status {};
+        recent.exists = ::stat(QFile::encodeName(recent.path).constData(), &status) == 0;
         if (!recent.exists)
             continue;
-        recent.isDirectory = info.isDir();
-        recent.size = info.size();
-        recent.modified = info.lastModified().toUTC();
+        recent.isDirectory = S_ISDIR(status.st_mode);
+        recent.size = qint64(status.st_size);
+        recent.modified = QDateTime::fromMSecsSinceEpoch(
+            qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000, Qt::UTC);
     }
     return {Status::ready, std::move(*files)};
 }
