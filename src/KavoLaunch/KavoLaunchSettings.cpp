@@ -119,7 +119,8 @@ KavoLaunchSettings::KavoLaunchSettings(LaunchFavorites& favorites, FloatingLaunc
     column->addWidget(appsGroup);
     sections_.append(appsGroup);
 
-    auto* itemsGroup = new QGroupBox(QStringLiteral("My Files & Folders"), this);
+    auto* itemsGroup =
+        new QGroupBox(SettingsSections::literal(QStringLiteral("My Files & Folders")), this);
     auto* itemsColumn = new QVBoxLayout(itemsGroup);
     items_ = listBox(itemsGroup);
     itemsColumn->addWidget(items_);

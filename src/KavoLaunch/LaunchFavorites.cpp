@@ -154,7 +154,7 @@ bool exists(const QString& path)
 
 LaunchFavorites& LaunchFavorites::shared()
 {
-    static LaunchFavorites* favorites = new LaunchFavorites(Platform::userDefaults());
+    static LaunchFavorites* favorites = new LaunchFavorites();
     return *favorites;
 }
 
@@ -172,11 +172,22 @@ QString LaunchFavorites::downloadsFolder()
     return QDir(home).filePath(QStringLiteral("Downloads"));
 }
 
-LaunchFavorites::LaunchFavorites(Platform::UserDefaults& defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults)
+LaunchFavorites::LaunchFavorites(QObject* parent)
+    : LaunchFavorites(Platform::userDefaults(), parent)
+{
+    defaults_ = nullptr;
+}
+
+Platform::UserDefaults& LaunchFavorites::defaults() const
+{
+    return defaults_ ? *defaults_ : Platform::userDefaults();
+}
+
+LaunchFavorites::LaunchFavorites(Platform::UserDefaults& store, QObject* parent)
+    : QObject(parent), defaults_(&store)
 {
     load();
-    if (!defaults_.optionalBool(seededKey).value_or(false)) {
+    if (!defaults().optionalBool(seededKey).value_or(false)) {
         FavoriteItem downloads;
         downloads.path = downloadsFolder();
         downloads.browseByKind = true;
@@ -187,7 +198,7 @@ LaunchFavorites::LaunchFavorites(Platform::UserDefaults& defaults, QObject* pare
             items.append(downloads);
             setItems(items);
         }
-        defaults_.setBool(seededKey, true);
+        defaults().setBool(seededKey, true);
         save();
     }
     refreshRunning();
@@ -200,9 +211,9 @@ LaunchFavorites::LaunchFavorites(Platform::UserDefaults& defaults, QObject* pare
 
 void LaunchFavorites::load()
 {
-    apps_ = loadList<FaveApp>(defaults_, appsKey, appFrom);
-    items_ = loadList<FavoriteItem>(defaults_, itemsKey, itemFrom);
-    tombstones_ = loadList<MyFilesSyncedRecord>(defaults_, tombstonesKey, tombstoneFrom);
+    apps_ = loadList<FaveApp>(defaults(), appsKey, appFrom);
+    items_ = loadList<FavoriteItem>(defaults(), itemsKey, itemFrom);
+    tombstones_ = loadList<MyFilesSyncedRecord>(defaults(), tombstonesKey, tombstoneFrom);
     bool filled = false;
     for (FavoriteItem& item : items_) {
         if (item.syncID)
@@ -227,9 +238,9 @@ void LaunchFavorites::save()
     QJsonArray tombstones;
     for (const MyFilesSyncedRecord& record : tombstones_)
         tombstones.append(record.toJson());
-    defaults_.setValue(appsKey, apps);
-    defaults_.setValue(itemsKey, items);
-    defaults_.setValue(tombstonesKey, tombstones);
+    defaults().setValue(appsKey, apps);
+    defaults().setValue(itemsKey, items);
+    defaults().setValue(tombstonesKey, tombstones);
     if (onItemsChanged)
         onItemsChanged();
 }

@@ -60,6 +60,9 @@ public:
 
     static LaunchFavorites& shared();
     explicit LaunchFavorites(Platform::UserDefaults& defaults, QObject* parent = nullptr);
+    // Over the standard defaults installed at each use (the shared instance), so a store that
+    // outlives one set of platform services never writes into a gone one.
+    explicit LaunchFavorites(QObject* parent = nullptr);
 
     const QList<FaveApp>& apps() const { return apps_; }
     const QList<FavoriteItem>& items() const { return items_; }
@@ -107,7 +110,8 @@ private:
     void setTombstones(QList<MyFilesSyncedRecord> tombstones);
     qsizetype indexOfItem(const QString& path) const;
 
-    Platform::UserDefaults& defaults_;
+    Platform::UserDefaults& defaults() const;
+    Platform::UserDefaults* defaults_ = nullptr;
     QList<FaveApp> apps_;
     QList<FavoriteItem> items_;
     QSet<QString> running_;

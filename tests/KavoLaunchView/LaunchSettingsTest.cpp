@@ -1,5 +1,6 @@
 #include "LaunchViewSupport.h"
 
+#include "Floating/Pieces/SettingsSections.h"
 #include "KavoLaunch/KavoLaunchSettings.h"
 #include "Platform/UserDefaults.h"
 
@@ -33,8 +34,8 @@ TEST_F(LaunchViewTest, TheSettingsPaneEditsTheSameLists)
     KavoLaunchSettings pane(*favorites, *state, [] { return nullptr; });
     EXPECT_EQ(pane.sectionTitles(),
               (QStringList{QStringLiteral("Module"), QStringLiteral("Fave Apps"),
-                           QStringLiteral("My Files & Folders"), QStringLiteral("Cloud Folders"),
-                           QStringLiteral("Recent Documents")}));
+                           SettingsSections::literal(QStringLiteral("My Files & Folders")),
+                           QStringLiteral("Cloud Folders"), QStringLiteral("Recent Documents")}));
     EXPECT_TRUE(pane.closeAfterUseSwitch().isChecked()) << "on while the key was never written";
     EXPECT_TRUE(pane.appsList().findChild<QLabel*>(QStringLiteral("noApps")));
 
