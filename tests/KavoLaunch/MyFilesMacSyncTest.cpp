@@ -4,6 +4,8 @@
 #include "MyFilesSyncKit/MyFilesCloudSync.h"
 #include "Platform/UserDefaults.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 // Two computers in one test: each has its own defaults, favourites and home with a Nextcloud
@@ -118,6 +120,46 @@ TEST_F(MyFilesMacSyncTest, WithoutASyncFolderNothingSyncsAndTheFavouritesStay)
     EXPECT_TRUE(syncFiles().isEmpty());
     EXPECT_TRUE(a.favorites->remoteEntries().isEmpty());
     EXPECT_EQ(a.favorites->items().size(), 2);
+}
+
+TEST_F(MyFilesMacSyncTest, AProviderFolderThatGoesAwayHidesItsEntriesUntilItReturns)
+{
+    // Each computer knows only its own cloud folder here.
+    const auto asA = [&] {
+        CloudLocation::setCloudFolders({{QStringLiteral("Nextcloud"), a.nextcloud}});
+    };
+    const auto asB = [&] {
+        CloudLocation::setCloudFolders({{QStringLiteral("Nextcloud-b"), b.nextcloud}});
+    };
+    const QString planA = write(a.nextcloud + QStringLiteral("/Work/Plan.pdf"));
+    write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
+    asA();
+    a.favorites->addItems({planA});
+    a.sync->syncNow();
+    asB();
+    b.sync->syncNow();
+    ASSERT_EQ(b.favorites->remoteEntries().size(), 1);
+    QSignalSpy changes(b.favorites.get(), &LaunchFavorites::remoteEntriesChanged);
+
+    // Only another device's browse-by-kind changed: the entries stay as they were.
+    sim.clock->nowValue = sim.clock->nowValue.addSecs(5);
+    asA();
+    a.favorites->setBrowseByKind(planA, true);
+    asB();
+    b.sync->syncNow();
+    EXPECT_EQ(changes.count(), 0);
+
+    const QString away = b.nextcloud + QStringLiteral("-off");
+    ASSERT_TRUE(QDir().rename(b.nextcloud, away));
+    b.sync->syncNow();
+    EXPECT_TRUE(b.favorites->remoteEntries().isEmpty());
+    ASSERT_TRUE(QDir().rename(away, b.nextcloud));
+    b.sync->syncNow();
+    EXPECT_EQ(b.favorites->remoteEntries().size(), 1);
+    EXPECT_EQ(changes.count(), 2);
+    asA();
+    a.sync->syncNow();
+    EXPECT_EQ(a.favorites->items().size(), 1) << "nothing is removed while a folder is away";
 }
 
 TEST_F(MyFilesMacSyncTest, TheCloudFolderListIsSeededFromTheSyncEngines)
