@@ -630,15 +630,59 @@ void FavoritesGallery::dropEvent(QDropEvent* event)
 
 // FolderBar ----------------------------------------------------------------------------------
 
+namespace {
+
+// Removes a bar's children so that it can be filled again.
+void emptyBar(QWidget* bar)
+{
+    while (QLayoutItem* item = bar->layout()->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void resized(QWidget* bar)
+{
+    bar->adjustSize();
+    bar->updateGeometry();
+    if (QWidget* top = bar->window(); top && top != bar)
+        top->adjustSize();
+}
+
+} // namespace
+
 FolderBar::FolderBar(FloatingLaunchState::Browse browse, bool horizontal,
                      FloatingLaunchState& state, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), browse_(std::move(browse)), horizontal_(horizontal), state_(state)
 {
-    auto* box = barLayout(this, horizontal);
-    FloatingLaunchState* s = &state;
+    barLayout(this, horizontal);
+    PanelDecoration::testFrame(this, QStringLiteral("launch.folderbar"));
+    connect(&state_, &FloatingLaunchState::changed, this, &FolderBar::refresh);
+    connect(browse_.index.get(), &FolderIndex::changed, this, &FolderBar::refresh);
+    refresh();
+}
+
+void FolderBar::refresh()
+{
+    const auto kinds = browse_.byKind ? state_.kinds(browse_) : QList<FileCategory>{};
+    const auto shown = state_.shownKind(browse_);
+    QString signature = QString::number(state_.stack().size()) + QLatin1Char('|') +
+                        (shown ? FileCategories::rawValue(*shown) : QString());
+    for (FileCategory kind : kinds)
+        signature += QLatin1Char('|') + FileCategories::rawValue(kind) + QLatin1Char('=') +
+                     QString::number(browse_.index->count(kind));
+    if (signature == shown_ && layout()->count() > 0)
+        return;
+    shown_ = signature;
+    emptyBar(this);
+    auto* box = static_cast<QBoxLayout*>(layout());
+    FloatingLaunchState* s = &state_;
     box->addWidget(new CollectionCapsule(
-        state.stack().size() > 1 ? QStringLiteral("Back") : QStringLiteral("My Files & Folders"),
-        QStringLiteral("chevron.left"), std::nullopt, false, !horizontal,
+        state_.stack().size() > 1 ? QStringLiteral("Back") : QStringLiteral("My Files & Folders"),
+        QStringLiteral("chevron.left"), std::nullopt, false, !horizontal_,
         QStringLiteral("Back (⌫)"),
         [s] {
             QMetaObject::invokeMethod(
@@ -651,28 +695,25 @@ FolderBar::FolderBar(FloatingLaunchState::Browse browse, bool horizontal,
     title->setFont(font);
     title->setContentsMargins(12, 0, 12, 0);
     title->setFixedHeight(32);
-    const QString name = QFileInfo(browse.url).fileName();
-    const int width = horizontal ? 220 : 212;
+    const QString name = QFileInfo(browse_.url).fileName();
+    const int width = horizontal_ ? 220 : 212;
     title->setText(QFontMetrics(font).elidedText(name, Qt::ElideMiddle, width - 24));
-    title->setAlignment(horizontal ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-    if (horizontal)
+    title->setAlignment(horizontal_ ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    if (horizontal_)
         title->setMaximumWidth(220);
     PanelDecoration::surface(title, {16, 0.35});
     box->addWidget(title);
-    if (browse.byKind) {
-        const auto shown = state.shownKind(browse);
-        for (FileCategory kind : state.kinds(browse)) {
-            box->addWidget(new CollectionCapsule(
-                FileCategories::title(kind), kindSymbol(kind), browse.index->count(kind),
-                shown == kind, !horizontal, std::nullopt,
-                [s, kind] {
-                    QMetaObject::invokeMethod(
-                        s, [s, kind] { s->setKind(kind); }, Qt::QueuedConnection);
-                },
-                this));
-        }
+    for (FileCategory kind : kinds) {
+        box->addWidget(new CollectionCapsule(
+            FileCategories::title(kind), kindSymbol(kind), browse_.index->count(kind),
+            shown == kind, !horizontal_, std::nullopt,
+            [s, kind] {
+                QMetaObject::invokeMethod(
+                    s, [s, kind] { s->setKind(kind); }, Qt::QueuedConnection);
+            },
+            this));
     }
-    PanelDecoration::testFrame(this, QStringLiteral("launch.folderbar"));
+    resized(this);
 }
 
 // FolderGallery ------------------------------------------------------------------------------
@@ -794,15 +835,33 @@ void FolderGallery::refresh()
 // RecentsBar ---------------------------------------------------------------------------------
 
 RecentsBar::RecentsBar(bool horizontal, FloatingLaunchState& state, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), horizontal_(horizontal), state_(state)
 {
-    auto* box = barLayout(this, horizontal);
-    RecentDocuments& recents = state.recents();
-    const auto shown = state.shownRecentKind();
-    FloatingLaunchState* s = &state;
+    barLayout(this, horizontal);
+    PanelDecoration::testFrame(this, QStringLiteral("launch.recentsbar"));
+    connect(&state_, &FloatingLaunchState::changed, this, &RecentsBar::refresh);
+    refresh();
+}
+
+void RecentsBar::refresh()
+{
+    RecentDocuments& recents = state_.recents();
+    const auto shown = state_.shownRecentKind();
+    QString signature = RecentRanges::rawValue(recents.range()) + QLatin1Char('|') +
+                        QString::number(recents.entries().size()) + QLatin1Char('|') +
+                        (shown ? FileCategories::rawValue(*shown) : QString());
+    for (FileCategory kind : recents.presentKinds())
+        signature += QLatin1Char('|') + FileCategories::rawValue(kind) + QLatin1Char('=') +
+                     QString::number(recents.count(kind));
+    if (signature == shown_ && layout()->count() > 0)
+        return;
+    shown_ = signature;
+    emptyBar(this);
+    auto* box = static_cast<QBoxLayout*>(layout());
+    FloatingLaunchState* s = &state_;
     box->addWidget(new CollectionCapsule(
         QStringLiteral("All"), QStringLiteral("square.stack"), int(recents.entries().size()),
-        !shown, !horizontal,
+        !shown, !horizontal_,
         QStringLiteral("All documents opened in the ") +
             RecentRanges::title(recents.range()).toLower(),
         [s] {
@@ -813,14 +872,14 @@ RecentsBar::RecentsBar(bool horizontal, FloatingLaunchState& state, QWidget* par
     for (FileCategory kind : recents.presentKinds()) {
         box->addWidget(new CollectionCapsule(
             FileCategories::title(kind), kindSymbol(kind), recents.count(kind), shown == kind,
-            !horizontal, std::nullopt,
+            !horizontal_, std::nullopt,
             [s, kind] {
                 QMetaObject::invokeMethod(
                     s, [s, kind] { s->setRecentKind(kind); }, Qt::QueuedConnection);
             },
             this));
     }
-    PanelDecoration::testFrame(this, QStringLiteral("launch.recentsbar"));
+    resized(this);
 }
 
 // RecentsGallery -----------------------------------------------------------------------------

@@ -141,11 +141,19 @@ private:
     QList<FileEntry> files_;
 };
 
+// The bars follow the state themselves: a kind that comes or goes, a count, the chosen kind.
 class FolderBar final : public QWidget {
     Q_OBJECT
 public:
     FolderBar(FloatingLaunchState::Browse browse, bool horizontal, FloatingLaunchState& state,
               QWidget* parent = nullptr);
+
+private:
+    void refresh();
+    FloatingLaunchState::Browse browse_;
+    bool horizontal_;
+    FloatingLaunchState& state_;
+    QString shown_;
 };
 
 class FolderGallery final : public QWidget {
@@ -172,6 +180,12 @@ class RecentsBar final : public QWidget {
     Q_OBJECT
 public:
     RecentsBar(bool horizontal, FloatingLaunchState& state, QWidget* parent = nullptr);
+
+private:
+    void refresh();
+    bool horizontal_;
+    FloatingLaunchState& state_;
+    QString shown_;
 };
 
 class RecentsGallery final : public QWidget {
