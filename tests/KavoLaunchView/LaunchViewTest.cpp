@@ -105,6 +105,14 @@ TEST_F(LaunchViewTest, MyFilesShowsFoundAndMissingFavouritesAndBrowsesAFolder)
     state->browse(work, true);
     ASSERT_TRUE(waitFrame(QStringLiteral("launch.folderbar")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return state->kinds(*state->browsing()).size() == 2; }));
+    // The bar follows the index: Back, then one capsule per kind present, the first one shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* bar = view()->findChild<FolderBar*>();
+        return bar && bar->findChildren<CollectionCapsule*>().size() == 3;
+    }));
+    const auto barCapsules = view()->findChild<FolderBar*>()->findChildren<CollectionCapsule*>();
+    EXPECT_EQ(barCapsules[0]->title(), QStringLiteral("My Files & Folders"));
+    EXPECT_TRUE(barCapsules[1]->isSelected());
     auto* gallery = view()->findChild<FolderGallery*>();
     ASSERT_TRUE(gallery);
     EXPECT_TRUE(
