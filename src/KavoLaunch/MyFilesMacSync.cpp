@@ -76,7 +76,7 @@ void MyFilesMacSync::start()
 void MyFilesMacSync::publish()
 {
     MyFilesCloudSync::publish(favorites_.syncRecords(LaunchFavorites::now()), deviceName(),
-                              syncFolder());
+                              syncFolder(), memo_);
 }
 
 void MyFilesMacSync::syncNow()
@@ -89,9 +89,9 @@ void MyFilesMacSync::syncNow()
     }
     const QString device = deviceName();
     const auto own = favorites_.syncRecords(LaunchFavorites::now());
-    MyFilesCloudSync::publish(own, device, folder);
+    MyFilesCloudSync::publish(own, device, folder, memo_);
     QList<QList<MyFilesSyncedRecord>> lists{own};
-    for (const auto& records : MyFilesCloudSync::readOtherDevices(device, folder))
+    for (const auto& records : MyFilesCloudSync::readOtherDevices(device, folder, memo_))
         lists.append(records);
     favorites_.applyRemoteRemovals(MyFilesSyncPolicy::removedIDs(lists));
     const auto merged = MyFilesSyncPolicy::merge(lists);

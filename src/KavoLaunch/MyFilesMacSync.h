@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MyFilesSyncKit/CloudLocation.h"
+#include "MyFilesSyncKit/MyFilesCloudSync.h"
 #include "MyFilesSyncKit/MyFilesVisibility.h"
 
 #include <QObject>
@@ -14,7 +15,9 @@ class LaunchFavorites;
 // seconds, once at start and at once after every change of the favourites, it publishes this
 // computer's synced favourites as its file in the sync folder "MyFilesSync", reads the other
 // devices' files, applies their removals and works out which of their favourites can be shown
-// here. It does not follow the app's sync switch. Main thread only.
+// here. It does not follow the app's sync switch. Main thread only. At rest a pass writes
+// nothing (the file is rewritten only when its content would change) and reads no peer's file
+// again unless its stamp changed.
 //
 // The cloud folders that make a favourite synced are the user's list "kavoLaunch.cloudFolders"
 // (name and path), seeded on first use with the sync engines' folders the platform finds.
@@ -57,6 +60,7 @@ private:
     std::optional<QString> directory_;
     std::optional<QString> device_;
     QTimer timer_;
+    MyFilesCloudSync::Memo memo_;
     bool started_ = false;
     int passes_ = 0;
 };

@@ -5,6 +5,7 @@
 // Nothing here reports a failure: the next pass tries again. Any thread may call these.
 
 #include "MyFilesSyncKit/MyFilesSyncedRecord.h"
+#include "SyncFolderKit/SyncFiles.h"
 
 #include <QMap>
 
@@ -28,4 +29,24 @@ public:
     // list.
     static QMap<QString, QList<MyFilesSyncedRecord>>
     readOtherDevices(const QString& excluding, const std::optional<QString>& folder);
+
+    // What a caller remembers between passes, so that at rest nothing is written and nothing
+    // read again: the bytes last published with the stamp of the file they made, and each
+    // peer's file stamp with what it held.
+    struct Memo {
+        QString published; // the path last written
+        QByteArray bytes;
+        std::optional<SyncFileStamp> stamp;
+        struct Peer {
+            std::optional<SyncFileStamp> stamp;
+            QList<MyFilesSyncedRecord> records;
+        };
+        QMap<QString, Peer> peers; // by file path
+    };
+    // `publish`, unless the file still holds exactly these bytes.
+    static void publish(const QList<MyFilesSyncedRecord>& records, const QString& deviceName,
+                        const std::optional<QString>& folder, Memo& memo);
+    // `readOtherDevices`, reading only the files whose stamp changed since the last call.
+    static QMap<QString, QList<MyFilesSyncedRecord>>
+    readOtherDevices(const QString& excluding, const std::optional<QString>& folder, Memo& memo);
 };

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 using Kind = MyFilesSyncedRecord::Kind;
@@ -289,6 +292,60 @@ TEST_F(MyFilesCloudSyncTest, DevicesReadEachOthersFilesAndBadFilesCountAsEmpty)
                      .contains(QStringLiteral("Mac")));
     EXPECT_TRUE(MyFilesCloudSync::readOtherDevices(QStringLiteral("Mac"), std::nullopt).isEmpty());
     EXPECT_EQ(MyFilesCloudSync::containerID, QStringLiteral("iCloud.com.varnoli.tolvane"));
+}
+
+TEST_F(MyFilesCloudSyncTest, AtRestNothingIsWrittenOrReadAgain)
+{
+    const auto a = record(1, driveRef({QStringLiteral("A")}));
+    MyFilesCloudSync::Memo memo;
+    MyFilesCloudSync::publish({a}, QStringLiteral("Mac"), temp.path(), memo);
+    const auto first = SyncFileStamp::of(file(QStringLiteral("Mac.json")));
+    ASSERT_TRUE(first);
+    MyFilesCloudSync::publish({a}, QStringLiteral("Mac"), temp.path(), memo);
+    EXPECT_EQ(SyncFileStamp::of(file(QStringLiteral("Mac.json"))), first)
+        << "the same content stays put";
+    auto b = a;
+    b.sortOrder = 3;
+    MyFilesCloudSync::publish({b}, QStringLiteral("Mac"), temp.path(), memo);
+    EXPECT_NE(SyncFileStamp::of(file(QStringLiteral("Mac.json"))), first);
+    QFile::remove(file(QStringLiteral("Mac.json")));
+    MyFilesCloudSync::publish({b}, QStringLiteral("Mac"), temp.path(), memo);
+    EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("Mac.json"))))
+        << "a file gone is written again";
+
+    MyFilesCloudSync::Memo phone;
+    EXPECT_EQ(MyFilesCloudSync::readOtherDevices(QStringLiteral("iPhone"), temp.path(), phone)
+                  .value(QStringLiteral("Mac")),
+              QList<MyFilesSyncedRecord>{b});
+    // Rewritten in place with the same size and time (the same stamp): not read again.
+    const auto before = SyncFileStamp::of(file(QStringLiteral("Mac.json")));
+    ASSERT_TRUE(before);
+    {
+        QFile f(file(QStringLiteral("Mac.json")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        bytes.replace("\"sortOrder\":3", "\"sortOrder\":4");
+        f.seek(0);
+        f.write(bytes);
+        f.close();
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {time_t(before->modifiedNanoseconds / 1'000'000'000),
+                                    long(before->modifiedNanoseconds % 1'000'000'000)}};
+        ASSERT_EQ(::utimensat(AT_FDCWD,
+                              QFile::encodeName(file(QStringLiteral("Mac.json"))).constData(),
+                              times, 0),
+                  0);
+    }
+    ASSERT_EQ(SyncFileStamp::of(file(QStringLiteral("Mac.json"))), before);
+    EXPECT_EQ(MyFilesCloudSync::readOtherDevices(QStringLiteral("iPhone"), temp.path(), phone)
+                  .value(QStringLiteral("Mac")),
+              QList<MyFilesSyncedRecord>{b});
+    MyFilesCloudSync::Memo fresh;
+    EXPECT_EQ(MyFilesCloudSync::readOtherDevices(QStringLiteral("iPhone"), temp.path(), fresh)
+                  .value(QStringLiteral("Mac"))
+                  .value(0)
+                  .sortOrder,
+              4);
 }
 
 } // namespace
