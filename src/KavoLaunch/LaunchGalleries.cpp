@@ -257,7 +257,11 @@ AppCard::AppCard(FaveApp app, int index, int count, FloatingLaunchState& state, 
 
 bool AppCard::exists() const
 {
-    return QFileInfo::exists(app_.path);
+    if (!QFileInfo::exists(app_.path))
+        return false;
+    // An entry whose program is not installed (its TryExec is not found) is as good as gone.
+    const auto entry = AppActions::entry(app_);
+    return !entry || !entry->missing;
 }
 
 QString AppCard::name() const

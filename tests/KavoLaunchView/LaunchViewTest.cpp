@@ -87,6 +87,22 @@ TEST_F(LaunchViewTest, AClickOnAnAppCardLaunchesItAndClosesThePanel)
     EXPECT_TRUE(host.isVisible());
 }
 
+TEST_F(LaunchViewTest, AnAppWhoseProgramIsNotInstalledIsShownMissingAndDoesNotStart)
+{
+    const QString gone = entry(QStringLiteral("gone.desktop"), QStringLiteral("Gone"),
+                               QStringLiteral("gone"), "TryExec=no-such-program\n");
+    favorites->addApps({gone});
+    showLauncher();
+    state->select(LaunchSection::apps);
+    ASSERT_TRUE(waitFrame(QStringLiteral("launch.card.0")));
+    auto* card = view()->findChild<AppCard*>();
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->exists());
+    EXPECT_TRUE(card->toolTip().contains(QStringLiteral("is no longer at")));
+    click(card);
+    EXPECT_TRUE(sim.applications->launched.isEmpty());
+}
+
 TEST_F(LaunchViewTest, MyFilesShowsFoundAndMissingFavouritesAndBrowsesAFolder)
 {
     const QString work = folder(home + QStringLiteral("/Work"));
