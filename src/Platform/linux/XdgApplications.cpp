@@ -196,8 +196,13 @@ Applications::LaunchResult XdgApplications::launch(const DesktopEntry& entry,
     // A bus that cannot activate the name leaves the entry's own command line to start it.
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, entry, files](QDBusPendingCallWatcher* w) {
-                if (QDBusPendingReply<>(*w).isError() && !entry.exec.isEmpty()) {
-                    const auto result = start(entry, files);
+                if (QDBusPendingReply<>(*w).isError()) {
+                    const auto result =
+                        entry.exec.isEmpty()
+                            ? LaunchResult{Outcome::refused,
+                                           QStringLiteral("the bus could not activate “%1”")
+                                               .arg(entry.id)}
+                            : start(entry, files);
                     if (result.outcome == Outcome::refused)
                         log().error(QStringLiteral("applications"), result.error);
                 }
