@@ -18,7 +18,7 @@
 #include "CurrencyKit/RateTable.h"
 #include "Files/FloatingDesktopState.h"
 #include "InputSounds/InputSoundSettings.h"
-#include "KavoLaunch/StandIns.h"
+#include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListPanelController.h"
 #include "Navigation/CapsuleNavigation.h"

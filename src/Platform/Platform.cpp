@@ -78,6 +78,10 @@ void install(Services services)
     replace(r.fileMetadata, std::move(services.fileMetadata));
     replace(r.folderEvents, std::move(services.folderEvents));
     replace(r.screenshots, std::move(services.screenshots));
+
+    replace(r.applications, std::move(services.applications));
+    replace(r.cloudFolders, std::move(services.cloudFolders));
+    replace(r.recentFiles, std::move(services.recentFiles));
 }
 
 void uninstall()
@@ -267,6 +271,19 @@ FolderEvents& folderEvents()
 Screenshots& screenshots()
 {
     return require(registry().screenshots, "Screenshots");
+}
+
+Applications& applications()
+{
+    return require(registry().applications, "Applications");
+}
+CloudFolders& cloudFolders()
+{
+    return require(registry().cloudFolders, "CloudFolders");
+}
+RecentFiles& recentFiles()
+{
+    return require(registry().recentFiles, "RecentFiles");
 }
 
 } // namespace Platform

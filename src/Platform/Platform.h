@@ -58,6 +58,11 @@ class FileMetadata;
 class FolderEvents;
 class Screenshots;
 
+// KavoLaunch's services.
+class Applications;
+class CloudFolders;
+class RecentFiles;
+
 struct Services {
     std::shared_ptr<Bundle> bundle;
     std::shared_ptr<ProcessInfo> process;
@@ -105,6 +110,10 @@ struct Services {
     std::shared_ptr<FileMetadata> fileMetadata;
     std::shared_ptr<FolderEvents> folderEvents;
     std::shared_ptr<Screenshots> screenshots;
+
+    std::shared_ptr<Applications> applications;
+    std::shared_ptr<CloudFolders> cloudFolders;
+    std::shared_ptr<RecentFiles> recentFiles;
 };
 
 // Replaces every installed service with the given ones; a null member keeps what was there.
@@ -159,5 +168,9 @@ MovieWriter& movieWriter();
 FileMetadata& fileMetadata();
 FolderEvents& folderEvents();
 Screenshots& screenshots();
+
+Applications& applications();
+CloudFolders& cloudFolders();
+RecentFiles& recentFiles();
 
 } // namespace Platform

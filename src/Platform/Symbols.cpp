@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -989,6 +990,53 @@ const std::map<QString, Entry>& table()
           [](QPainter& p) {
               p.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
               p.drawLine(QPointF(0.3, 0.5), QPointF(0.7, 0.5));
+          }}},
+        // KavoLaunch's sections, kinds and card buttons.
+        {QStringLiteral("minus"),
+         {{QStringLiteral("list-remove-symbolic")},
+          [](QPainter& p) { p.drawLine(QPointF(0.25, 0.5), QPointF(0.75, 0.5)); }}},
+        {QStringLiteral("square.grid.2x2"),
+         {{QStringLiteral("view-app-grid-symbolic"), QStringLiteral("view-grid-symbolic")},
+          [](QPainter& p) {
+              for (double x : {0.16, 0.56})
+                  for (double y : {0.16, 0.56})
+                      p.drawRoundedRect(QRectF(x, y, 0.28, 0.28), 0.05, 0.05);
+          }}},
+        {QStringLiteral("star"),
+         {{QStringLiteral("starred-symbolic")},
+          [](QPainter& p) {
+              QPolygonF star;
+              for (int i = 0; i < 10; ++i) {
+                  const double r = i % 2 ? 0.17 : 0.4;
+                  const double a = -M_PI / 2 + i * M_PI / 5;
+                  star << QPointF(0.5 + r * std::cos(a), 0.54 + r * std::sin(a));
+              }
+              p.drawPolygon(star);
+          }}},
+        {QStringLiteral("clock.arrow.circlepath"),
+         {{QStringLiteral("document-open-recent-symbolic")},
+          [](QPainter& p) {
+              p.drawArc(QRectF(0.14, 0.14, 0.72, 0.72), 200 * 16, -310 * 16);
+              p.drawLine(QPointF(0.5, 0.32), QPointF(0.5, 0.5));
+              p.drawLine(QPointF(0.5, 0.5), QPointF(0.63, 0.6));
+              p.drawLine(QPointF(0.16, 0.62), QPointF(0.1, 0.46));
+              p.drawLine(QPointF(0.16, 0.62), QPointF(0.3, 0.52));
+          }}},
+        {QStringLiteral("shippingbox"),
+         {{QStringLiteral("package-x-generic-symbolic")},
+          [](QPainter& p) {
+              p.drawRect(QRectF(0.16, 0.3, 0.68, 0.54));
+              p.drawLine(QPointF(0.16, 0.3), QPointF(0.3, 0.14));
+              p.drawLine(QPointF(0.84, 0.3), QPointF(0.7, 0.14));
+              p.drawLine(QPointF(0.3, 0.14), QPointF(0.7, 0.14));
+              p.drawLine(QPointF(0.5, 0.14), QPointF(0.5, 0.3));
+          }}},
+        {QStringLiteral("archivebox"),
+         {{QStringLiteral("package-x-generic-symbolic")},
+          [](QPainter& p) {
+              p.drawRect(QRectF(0.12, 0.18, 0.76, 0.18));
+              p.drawRect(QRectF(0.18, 0.36, 0.64, 0.46));
+              p.drawLine(QPointF(0.4, 0.5), QPointF(0.6, 0.5));
           }}},
         {QStringLiteral("sidebar.left"),
          {{QStringLiteral("sidebar-show-symbolic")},

@@ -10,6 +10,7 @@
 #include "Platform/linux/EwmhActiveApps.h"
 #include "Platform/linux/FreedesktopThumbnails.h"
 #include "Platform/linux/GeoClueLocation.h"
+#include "Platform/linux/HomeCloudFolders.h"
 #include "Platform/linux/InotifyFolderEvents.h"
 #include "Platform/linux/JsonMenuBarAllowListStore.h"
 #include "Platform/linux/JsonUserDefaults.h"
@@ -42,6 +43,8 @@
 #include "Platform/linux/X11WindowList.h"
 #include "Platform/linux/XFixesDragPasteboard.h"
 #include "Platform/linux/XTestKeyEvents.h"
+#include "Platform/linux/XbelRecentFiles.h"
+#include "Platform/linux/XdgApplications.h"
 #include "Platform/linux/XdgAutostart.h"
 #include "Platform/sim/SimAudioOutput.h"
 
@@ -210,6 +213,14 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.fileMetadata = std::make_shared<StatxFileMetadata>();
     s.folderEvents = std::make_shared<InotifyFolderEvents>();
     s.screenshots = std::make_shared<DesktopScreenshots>();
+
+    s.applications = std::make_shared<XdgApplications>(
+        [paths = s.paths, process] { return XdgApplications::environmentOf(*paths, *process); });
+    s.cloudFolders =
+        std::make_shared<HomeCloudFolders>([paths = s.paths] { return paths->home(); });
+    s.recentFiles = std::make_shared<XbelRecentFiles>([paths = s.paths] {
+        return QDir(paths->dataHome()).filePath(QStringLiteral("recently-used.xbel"));
+    });
     return s;
 }
 

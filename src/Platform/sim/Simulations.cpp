@@ -109,6 +109,9 @@ Installed installSimulations()
     auto fileMetadata = std::make_shared<SimFileMetadata>();
     auto folderEvents = std::make_shared<SimFolderEvents>();
     auto screenshots = std::make_shared<SimScreenshots>();
+    auto applications = std::make_shared<SimApplications>();
+    auto cloudFolders = std::make_shared<SimCloudFolders>();
+    auto recentFiles = std::make_shared<SimRecentFiles>();
 
     Installed result{};
     result.bundle = bundle.get();
@@ -156,6 +159,9 @@ Installed installSimulations()
     result.fileMetadata = fileMetadata.get();
     result.folderEvents = folderEvents.get();
     result.screenshots = screenshots.get();
+    result.applications = applications.get();
+    result.cloudFolders = cloudFolders.get();
+    result.recentFiles = recentFiles.get();
 
     Services services;
     services.bundle = bundle;
@@ -203,6 +209,9 @@ Installed installSimulations()
     services.fileMetadata = fileMetadata;
     services.folderEvents = folderEvents;
     services.screenshots = screenshots;
+    services.applications = applications;
+    services.cloudFolders = cloudFolders;
+    services.recentFiles = recentFiles;
     uninstall();
     install(std::move(services));
     return result;

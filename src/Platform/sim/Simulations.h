@@ -25,6 +25,7 @@
 #include "Platform/sim/SimHttp.h"
 #include "Platform/sim/SimInputTap.h"
 #include "Platform/sim/SimKeyEvents.h"
+#include "Platform/sim/SimLaunchServices.h"
 #include "Platform/sim/SimLocation.h"
 #include "Platform/sim/SimMenuBarWorld.h"
 #include "Platform/sim/SimPasteboard.h"
@@ -285,6 +286,10 @@ struct Installed {
     SimFileMetadata* fileMetadata;
     SimFolderEvents* folderEvents;
     SimScreenshots* screenshots;
+
+    SimApplications* applications;
+    SimCloudFolders* cloudFolders;
+    SimRecentFiles* recentFiles;
 };
 Installed installSimulations();
 

@@ -1,0 +1,210 @@
+#include "KavoLaunch/FloatingKavoLaunchView.h"
+
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/Pieces/CapsuleCollection.h"
+#include "Floating/Pieces/CollectionCapsule.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "KavoLaunch/FloatingLaunchState.h"
+#include "KavoLaunch/LaunchFavorites.h"
+#include "KavoLaunch/LaunchGalleries.h"
+#include "KavoLaunch/RecentDocuments.h"
+
+#include <QBoxLayout>
+
+namespace {
+
+const QString testPrefix = QStringLiteral("launch");
+
+} // namespace
+
+QString FloatingKavoLaunchView::capsuleHelp(LaunchSection section, bool selected)
+{
+    return (selected ? QStringLiteral("Hide ") : QStringLiteral("Show ")) +
+           LaunchSections::title(section);
+}
+
+FloatingKavoLaunchView::FloatingKavoLaunchView(FloatingLaunchState& state,
+                                               FloatingCollectionLayout& layout, QWidget* parent)
+    : QWidget(parent), state_(state), layout_(layout)
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    const auto follow = [this] {
+        if (wanted() != built_)
+            rebuild();
+        else
+            refreshCapsules();
+    };
+    connect(&state_, &FloatingLaunchState::changed, this, follow);
+    connect(&state_.favorites(), &LaunchFavorites::itemsChanged, this, follow);
+    connect(&state_.favorites(), &LaunchFavorites::appsChanged, this, follow);
+    connect(&state_.favorites(), &LaunchFavorites::remoteEntriesChanged, this, follow);
+    connect(&layout_, &FloatingCollectionLayout::changed, this, [this] {
+        if (collection_ && collection_->edge() != layout_.edge())
+            rebuild();
+    });
+    rebuild();
+}
+
+void FloatingKavoLaunchView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    state_.opened();
+}
+
+FloatingKavoLaunchView::Built FloatingKavoLaunchView::wanted() const
+{
+    Built built;
+    built.section = state_.section();
+    built.depth = int(state_.stack().size());
+    const auto& recents = state_.recents();
+    built.subBar =
+        (built.section == LaunchSection::files && built.depth > 0) ||
+        (built.section == LaunchSection::recents &&
+         recents.status() == RecentDocuments::Status::ready && !recents.entries().isEmpty());
+    return built;
+}
+
+std::optional<int> FloatingKavoLaunchView::count(LaunchSection section) const
+{
+    auto& favorites = state_.favorites();
+    switch (section) {
+    case LaunchSection::apps:
+        return int(favorites.apps().size());
+    case LaunchSection::files: {
+        int shown = 0;
+        for (const FavoriteItem& item : favorites.items()) {
+            if (favorites.isShown(item))
+                ++shown;
+        }
+        return shown + int(favorites.remoteEntries().size());
+    }
+    case LaunchSection::recents:
+        if (state_.recents().status() != RecentDocuments::Status::ready)
+            return std::nullopt;
+        return int(state_.recents().entries().size());
+    }
+    return std::nullopt;
+}
+
+void FloatingKavoLaunchView::rebuild()
+{
+    built_ = wanted();
+    if (collection_) {
+        collection_->hide();
+        layout()->removeWidget(collection_);
+        collection_->deleteLater();
+    }
+    collection_ = new CapsuleCollection(
+        layout_.edge(), built_.section.has_value(), controlCount, testPrefix, columnWidth,
+        [this](bool row) { return capsuleArea(row); }, [this](bool row) { return gallery(row); },
+        {}, [this] { return controls(); }, this);
+    layout()->addWidget(collection_);
+    updateGeometry();
+    if (QWidget* top = window(); top && top != this)
+        top->adjustSize();
+}
+
+QWidget* FloatingKavoLaunchView::capsuleArea(bool row)
+{
+    auto* area = new QWidget;
+    auto* stack = new QVBoxLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    stack->setAlignment(Qt::AlignHCenter);
+    auto* group = new QWidget(area);
+    auto* box = new QBoxLayout(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, group);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(8);
+    box->setAlignment(row ? Qt::AlignVCenter : Qt::AlignHCenter);
+    for (LaunchSection section : LaunchSections::all()) {
+        auto* capsule = new CollectionCapsule(
+            LaunchSections::title(section), LaunchSections::symbol(section), count(section),
+            state_.section() == section, !row, std::nullopt,
+            [this, section] {
+                QMetaObject::invokeMethod(
+                    this, [this, section] { state_.select(section); }, Qt::QueuedConnection);
+            },
+            group);
+        capsule->setProperty("section", LaunchSections::rawValue(section));
+        PanelDecoration::testFrame(capsule, testPrefix + QStringLiteral(".capsule.") +
+                                                LaunchSections::rawValue(section));
+        box->addWidget(capsule);
+    }
+    capsuleGroup_ = group;
+    QWidget* bar = subBar(row);
+    const bool barAbove = row && layout_.edge() == FloatingCollectionEdge::bottom;
+    if (bar && barAbove)
+        stack->addWidget(bar, 0, Qt::AlignHCenter);
+    stack->addWidget(group, 0, Qt::AlignHCenter);
+    if (bar && !barAbove) {
+        if (!row)
+            stack->addSpacing(6);
+        stack->addWidget(bar, 0, Qt::AlignHCenter);
+    }
+    refreshCapsules();
+    return area;
+}
+
+QWidget* FloatingKavoLaunchView::subBar(bool horizontal)
+{
+    if (state_.section() == LaunchSection::files && !state_.stack().isEmpty())
+        return new FolderBar(state_.stack().last(), horizontal, state_);
+    const auto& recents = state_.recents();
+    if (state_.section() == LaunchSection::recents &&
+        recents.status() == RecentDocuments::Status::ready && !recents.entries().isEmpty())
+        return new RecentsBar(horizontal, state_);
+    return nullptr;
+}
+
+QWidget* FloatingKavoLaunchView::gallery(bool row)
+{
+    if (!built_.section)
+        return nullptr;
+    switch (*built_.section) {
+    case LaunchSection::apps:
+        return new AppsGallery(row, state_, &layout_);
+    case LaunchSection::files:
+        if (state_.stack().isEmpty())
+            return new FavoritesGallery(row, state_, &layout_);
+        return new FolderGallery(state_.stack().last(), row, state_, &layout_);
+    case LaunchSection::recents:
+        return new RecentsGallery(row, state_, &layout_);
+    }
+    return nullptr;
+}
+
+QList<CollectionCapsule*> FloatingKavoLaunchView::capsules() const
+{
+    return capsuleGroup_ ? capsuleGroup_->findChildren<CollectionCapsule*>()
+                         : QList<CollectionCapsule*>{};
+}
+
+void FloatingKavoLaunchView::refreshCapsules()
+{
+    for (CollectionCapsule* capsule : capsules()) {
+        const auto section = LaunchSections::fromRawValue(capsule->property("section").toString());
+        if (!section)
+            continue;
+        const bool selected = state_.section() == *section;
+        capsule->setCount(count(*section));
+        capsule->setSelected(selected);
+        capsule->setToolTip(
+            CollectionCapsule::toolTipFor(capsule->title(), capsuleHelp(*section, selected)));
+    }
+}
+
+QList<QWidget*> FloatingKavoLaunchView::controls()
+{
+    return {
+        new FloatingPositionControl(FloatingToolID::kavoLaunch),
+        new FloatingControl(QStringLiteral("gearshape"), QStringLiteral("Kavo Launch Settings"),
+                            [] { FloatingTools::openSettings(FloatingToolID::kavoLaunch); }),
+        new FloatingControl(QStringLiteral("xmark"), QStringLiteral("Close Kavo Launch (Esc)"),
+                            [] { FloatingTools::host(FloatingToolID::kavoLaunch).close(); }),
+    };
+}

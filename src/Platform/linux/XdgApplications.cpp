@@ -1,0 +1,286 @@
+#include "Platform/linux/XdgApplications.h"
+
+#include "Platform/ActiveApps.h"
+#include "Platform/Log.h"
+#include "Platform/Paths.h"
+#include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
+#include "Platform/linux/X11Connection.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <cstdlib>
+
+namespace Platform::linux_backend {
+
+namespace {
+
+QStringList splitList(const std::optional<QString>& value, const QStringList& fallback = {})
+{
+    if (!value)
+        return fallback;
+    QStringList items = value->split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return items.isEmpty() ? fallback : items;
+}
+
+// Both names of a window's WM_CLASS: its instance and its class.
+QStringList windowClasses(xcb_connection_t* c, xcb_window_t window)
+{
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+    if (!reply)
+        return {};
+    const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    std::free(reply);
+    QStringList names;
+    for (const QByteArray& part : bytes.split('\0')) {
+        if (!part.isEmpty())
+            names << QString::fromLocal8Bit(part);
+    }
+    return names;
+}
+
+// The client windows with their WM_CLASS names, oldest first.
+QList<QPair<xcb_window_t, QStringList>> clientClasses()
+{
+    QList<QPair<xcb_window_t, QStringList>> clients;
+    auto* c = x11::connection();
+    if (!c)
+        return clients;
+    const auto windows =
+        x11::cardinals(x11::root(), x11::atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    if (!windows)
+        return clients;
+    for (quint32 window : *windows)
+        clients.append({window, windowClasses(c, window)});
+    return clients;
+}
+
+bool matchesClass(const DesktopEntry& entry, const QStringList& classes)
+{
+    const QString wanted = entry.windowClass();
+    // StartupWMClass names the class exactly; the id is only a guess at it.
+    const auto sensitivity =
+        entry.startupWMClass.isEmpty() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (const QString& name : classes) {
+        if (name.compare(wanted, sensitivity) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The bus name and object path of a D-Bus activated entry: its id without ".desktop".
+QString busName(const DesktopEntry& entry)
+{
+    QString name = entry.id;
+    if (name.endsWith(QLatin1String(".desktop")))
+        name.chop(8);
+    return name;
+}
+
+QString objectPath(const QString& busName)
+{
+    QString path = QLatin1Char('/') + busName;
+    path.replace(QLatin1Char('.'), QLatin1Char('/')).replace(QLatin1Char('-'), QLatin1Char('_'));
+    return path;
+}
+
+} // namespace
+
+XdgApplications::XdgApplications(EnvironmentSource environment)
+    : environment_(std::move(environment))
+{}
+
+XdgApplications::~XdgApplications()
+{
+    if (watching_ && qApp)
+        qApp->removeNativeEventFilter(this);
+}
+
+DesktopEntries::Environment XdgApplications::environmentOf(const Paths& paths,
+                                                           const ProcessInfo& process)
+{
+    DesktopEntries::Environment environment;
+    environment.dataHome = paths.dataHome();
+    environment.dataDirs =
+        splitList(process.environmentValue(QStringLiteral("XDG_DATA_DIRS")),
+                  {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")});
+    environment.configHome = paths.configHome();
+    environment.configDirs = splitList(process.environmentValue(QStringLiteral("XDG_CONFIG_DIRS")),
+                                       {QStringLiteral("/etc/xdg")});
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const auto locale = process.environmentValue(QString::fromLatin1(name))) {
+            environment.locales = DesktopEntries::localeKeys(*locale);
+            break;
+        }
+    }
+    environment.currentDesktop =
+        splitList(process.environmentValue(QStringLiteral("XDG_CURRENT_DESKTOP")));
+    environment.searchPath = splitList(
+        process.environmentValue(QStringLiteral("PATH")),
+        {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+    return environment;
+}
+
+QList<DesktopEntry> XdgApplications::entries() const
+{
+    return DesktopEntries::list(environment_());
+}
+
+std::optional<DesktopEntry> XdgApplications::entry(const QString& id) const
+{
+    return DesktopEntries::find(id, environment_());
+}
+
+std::optional<DesktopEntry> XdgApplications::entryAt(const QString& path) const
+{
+    return DesktopEntries::entryAt(path, environment_());
+}
+
+QStringList XdgApplications::folders() const
+{
+    return DesktopEntries::applicationFolders(environment_());
+}
+
+std::optional<DesktopEntry> XdgApplications::defaultFor(const QString& mimeType) const
+{
+    const auto environment = environment_();
+    for (const QString& id : DesktopEntries::defaultIDs(mimeType, environment)) {
+        if (auto found = DesktopEntries::find(id, environment))
+            return found;
+    }
+    return std::nullopt;
+}
+
+Applications::LaunchResult XdgApplications::launch(const DesktopEntry& entry,
+                                                   const QStringList& files)
+{
+    if (files.isEmpty()) {
+        for (const auto& [window, classes] : clientClasses()) {
+            if (matchesClass(entry, classes) && activeApps().activate({window, 0, false}))
+                return {Outcome::raised, {}};
+        }
+    }
+    if (!entry.dbusActivatable)
+        return start(entry, files);
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return start(entry, files);
+    const QString name = busName(entry);
+    QDBusMessage call;
+    const QVariantMap platformData;
+    if (files.isEmpty()) {
+        call = QDBusMessage::createMethodCall(name, objectPath(name),
+                                              QStringLiteral("org.freedesktop.Application"),
+                                              QStringLiteral("Activate"));
+        call << platformData;
+    } else {
+        QStringList uris;
+        for (const QString& file : files)
+            uris << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+        call = QDBusMessage::createMethodCall(name, objectPath(name),
+                                              QStringLiteral("org.freedesktop.Application"),
+                                              QStringLiteral("Open"));
+        call << uris << platformData;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    // A bus that cannot activate the name leaves the entry's own command line to start it.
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, entry, files](QDBusPendingCallWatcher* w) {
+                if (QDBusPendingReply<>(*w).isError()) {
+                    const auto result =
+                        entry.exec.isEmpty()
+                            ? LaunchResult{Outcome::refused,
+                                           QStringLiteral("the bus could not activate “%1”")
+                                               .arg(entry.id)}
+                            : start(entry, files);
+                    if (result.outcome == Outcome::refused)
+                        log().error(QStringLiteral("applications"), result.error);
+                }
+                w->deleteLater();
+            });
+    return {Outcome::activated, {}};
+}
+
+Applications::LaunchResult XdgApplications::start(const DesktopEntry& entry,
+                                                  const QStringList& files)
+{
+    const auto commands = DesktopEntries::commandsFor(entry, files);
+    if (!commands.error.isEmpty())
+        return {Outcome::refused, commands.error};
+    const QString directory =
+        QFileInfo(entry.workingDirectory).isDir() ? entry.workingDirectory : QString();
+    for (const auto& command : commands.commands) {
+        if (!QProcess::startDetached(command.program, command.arguments, directory))
+            return {Outcome::refused,
+                    QStringLiteral("“%1” could not be started").arg(command.program)};
+    }
+    return {Outcome::started, {}};
+}
+
+Applications::LaunchResult XdgApplications::launchExecutable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isExecutable())
+        return {Outcome::refused, QStringLiteral("“%1” is not an executable file").arg(path)};
+    if (!QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath()))
+        return {Outcome::refused, QStringLiteral("“%1” could not be started").arg(path)};
+    return {Outcome::started, {}};
+}
+
+QSet<QString> XdgApplications::running(const QList<DesktopEntry>& entries) const
+{
+    QSet<QString> ids;
+    const auto clients = clientClasses();
+    for (const DesktopEntry& entry : entries) {
+        for (const auto& client : clients) {
+            if (matchesClass(entry, client.second)) {
+                ids.insert(entry.id);
+                break;
+            }
+        }
+    }
+    return ids;
+}
+
+void XdgApplications::startWatching()
+{
+    auto* c = x11::connection();
+    if (watching_ || !c || !qApp)
+        return;
+    watching_ = true;
+    // Qt's connection listens on the root already: add to its mask, never replace it.
+    auto* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, x11::root()), nullptr);
+    if (attributes) {
+        const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        std::free(attributes);
+        xcb_change_window_attributes(c, x11::root(), XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+    }
+    qApp->installNativeEventFilter(this);
+}
+
+bool XdgApplications::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return false;
+    auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+    if (notify->window == x11::root() && notify->atom == x11::atom("_NET_CLIENT_LIST"))
+        emit runningChanged();
+    return false;
+}
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Applications.h"
+#include "Platform/Paths.h"
+#include "Platform/ProcessInfo.h"
+
+#include <QAbstractNativeEventFilter>
+
+#include <functional>
+
+namespace Platform::linux_backend {
+
+// Desktop entries from the XDG data directories, started with QProcess (program and argument
+// list, no shell) or over the bus (org.freedesktop.Application) for D-Bus activated entries.
+// A running program is found by the WM_CLASS of the windows on `_NET_CLIENT_LIST` and raised
+// through ActiveApps; windows coming and going are heard as changes of that list. The folders
+// and settings are read afresh at every call, so an isolated run's scratch home is honoured.
+class XdgApplications final : public Applications, private QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    using EnvironmentSource = std::function<DesktopEntries::Environment()>;
+    explicit XdgApplications(EnvironmentSource environment);
+    ~XdgApplications() override;
+
+    QList<DesktopEntry> entries() const override;
+    std::optional<DesktopEntry> entry(const QString& id) const override;
+    std::optional<DesktopEntry> entryAt(const QString& path) const override;
+    QStringList folders() const override;
+    std::optional<DesktopEntry> defaultFor(const QString& mimeType) const override;
+    LaunchResult launch(const DesktopEntry& entry, const QStringList& files) override;
+    LaunchResult launchExecutable(const QString& path) override;
+    QSet<QString> running(const QList<DesktopEntry>& entries) const override;
+    void startWatching() override;
+
+    // The environment of this process as the entries are looked up in: the XDG folders of
+    // `paths`, the locale, the desktop and the search path of `process`.
+    static DesktopEntries::Environment environmentOf(const Paths& paths,
+                                                     const ProcessInfo& process);
+
+private:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+    LaunchResult start(const DesktopEntry& entry, const QStringList& files);
+    EnvironmentSource environment_;
+    bool watching_ = false;
+};
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,176 @@
+#include "KavoLaunchTestSupport.h"
+
+#include "KavoLaunch/MyFilesMacSync.h"
+#include "MyFilesSyncKit/MyFilesCloudSync.h"
+#include "Platform/UserDefaults.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// Two computers in one test: each has its own defaults, favourites and home with a Nextcloud
+// folder, and both publish into one sync folder.
+class MyFilesMacSyncTest : public KavoLaunchTest {
+protected:
+    struct Computer {
+        Platform::sim::MemoryUserDefaults defaults;
+        std::unique_ptr<LaunchFavorites> favorites;
+        std::unique_ptr<MyFilesMacSync> sync;
+        QString nextcloud;
+    };
+    void SetUp() override
+    {
+        KavoLaunchTest::SetUp();
+        syncFolder = folder(root + QStringLiteral("/sync"));
+        make(a, QStringLiteral("A"));
+        make(b, QStringLiteral("B"));
+        // One registry serves both: B's folder first, so B's roots find B's copies.
+        CloudLocation::setCloudFolders({{QStringLiteral("Nextcloud-b"), b.nextcloud},
+                                        {QStringLiteral("Nextcloud"), a.nextcloud}});
+    }
+    void make(Computer& computer, const QString& name)
+    {
+        computer.defaults.setBool(LaunchFavorites::seededKey, true);
+        computer.nextcloud = folder(root + QLatin1Char('/') + name + QStringLiteral("/Nextcloud"));
+        computer.favorites = std::make_unique<LaunchFavorites>(computer.defaults);
+        computer.sync = std::make_unique<MyFilesMacSync>(*computer.favorites);
+        computer.sync->setOverridesForTesting(syncFolder, name);
+    }
+    QStringList syncFiles() const
+    {
+        QStringList names = QDir(syncFolder).entryList(QDir::Files);
+        names.sort();
+        return names;
+    }
+    QString syncFolder;
+    Computer a;
+    Computer b;
+};
+
+TEST_F(MyFilesMacSyncTest, AFavouriteTravelsToTheOtherComputersCopyAndItsRemovalComesBack)
+{
+    const QString planA = write(a.nextcloud + QStringLiteral("/Work/Plan.pdf"));
+    const QString planB = write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
+    const QString localA = write(root + QStringLiteral("/A/Local.pdf"));
+    // The app's sync switch does not hold My Files sync back.
+    a.defaults.setBool(QStringLiteral("sync.enabled"), false);
+    a.sync->start();
+    a.sync->start();
+    EXPECT_EQ(a.sync->passes(), 1) << "a second start does nothing";
+    a.favorites->addItems({planA, localA});
+    EXPECT_EQ(syncFiles(), QStringList{QStringLiteral("A.json")}) << "published at once";
+    const auto published = MyFilesCloudSync::readOtherDevices(QStringLiteral("B"), syncFolder);
+    ASSERT_EQ(published.value(QStringLiteral("A")).size(), 1) << "the local favourite stays on A";
+
+    b.sync->syncNow();
+    ASSERT_EQ(b.favorites->remoteEntries().size(), 1);
+    EXPECT_EQ(b.favorites->remoteEntries().first().url, planB);
+    EXPECT_EQ(b.favorites->remoteEntries().first().record.displayName, QStringLiteral("Plan.pdf"));
+
+    sim.clock->nowValue = sim.clock->nowValue.addSecs(60);
+    b.favorites->removeRemote(b.favorites->remoteEntries().first().record);
+    EXPECT_TRUE(b.favorites->remoteEntries().isEmpty());
+    b.sync->syncNow();
+    EXPECT_TRUE(b.favorites->remoteEntries().isEmpty());
+    a.sync->syncNow();
+    EXPECT_EQ(names(a.favorites->items()), QStringList{QStringLiteral("Local.pdf")});
+    EXPECT_EQ(syncFiles(), (QStringList{QStringLiteral("A.json"), QStringLiteral("B.json")}));
+    EXPECT_TRUE(QFileInfo::exists(planA) && QFileInfo::exists(planB)) << "no file is touched";
+}
+
+TEST_F(MyFilesMacSyncTest, ThePlaceOnThisComputerMustExistAndStayInsideItsRoot)
+{
+    write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
+    QDir().mkpath(root + QStringLiteral("/B/Secret"));
+    write(root + QStringLiteral("/B/Secret/key.txt"));
+    ASSERT_TRUE(
+        QFile::link(root + QStringLiteral("/B/Secret"), b.nextcloud + QStringLiteral("/Escape")));
+    auto record = [](int n, QStringList path) {
+        MyFilesSyncedRecord r;
+        r.id = QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-00000000000%1").arg(n));
+        r.displayName = path.last();
+        r.reference = {CloudProvider::fileProvider(QStringLiteral("Nextcloud")), path};
+        r.sortOrder = n;
+        r.updatedAt = 10;
+        return r;
+    };
+    MyFilesCloudSync::publish(
+        {record(1, {QStringLiteral("Work"), QStringLiteral("Plan.pdf")}),
+         record(2, {QStringLiteral(".."), QStringLiteral("Secret"), QStringLiteral("key.txt")}),
+         record(3, {QStringLiteral("Escape"), QStringLiteral("key.txt")}),
+         record(4, {QStringLiteral("Work"), QStringLiteral("Absent.pdf")})},
+        QStringLiteral("Peer"), syncFolder);
+    write(syncFolder + QStringLiteral("/Huge.json"), "[" + QByteArray(5 * 1024 * 1024, ' ') + "]");
+    const QString mine = write(b.nextcloud + QStringLiteral("/Mine.pdf"));
+    b.favorites->addItems({mine});
+    b.sync->syncNow();
+    ASSERT_EQ(b.favorites->remoteEntries().size(), 1);
+    EXPECT_EQ(b.favorites->remoteEntries().first().record.id, record(1, {QStringLiteral("x")}).id);
+    EXPECT_EQ(names(b.favorites->items()), QStringList{QStringLiteral("Mine.pdf")})
+        << "the favourites stay";
+}
+
+TEST_F(MyFilesMacSyncTest, WithoutASyncFolderNothingSyncsAndTheFavouritesStay)
+{
+    const QString plan = write(a.nextcloud + QStringLiteral("/Plan.pdf"));
+    a.favorites->addItems({plan});
+    a.sync->setOverridesForTesting(QString(), QStringLiteral("A"));
+    a.sync->start();
+    a.favorites->addItems({write(a.nextcloud + QStringLiteral("/More.pdf"))});
+    EXPECT_TRUE(syncFiles().isEmpty());
+    EXPECT_TRUE(a.favorites->remoteEntries().isEmpty());
+    EXPECT_EQ(a.favorites->items().size(), 2);
+}
+
+TEST_F(MyFilesMacSyncTest, AProviderFolderThatGoesAwayHidesItsEntriesUntilItReturns)
+{
+    // Each computer knows only its own cloud folder here.
+    const auto asA = [&] {
+        CloudLocation::setCloudFolders({{QStringLiteral("Nextcloud"), a.nextcloud}});
+    };
+    const auto asB = [&] {
+        CloudLocation::setCloudFolders({{QStringLiteral("Nextcloud-b"), b.nextcloud}});
+    };
+    const QString planA = write(a.nextcloud + QStringLiteral("/Work/Plan.pdf"));
+    write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
+    asA();
+    a.favorites->addItems({planA});
+    a.sync->syncNow();
+    asB();
+    b.sync->syncNow();
+    ASSERT_EQ(b.favorites->remoteEntries().size(), 1);
+    QSignalSpy changes(b.favorites.get(), &LaunchFavorites::remoteEntriesChanged);
+
+    // Only another device's browse-by-kind changed: the entries stay as they were.
+    sim.clock->nowValue = sim.clock->nowValue.addSecs(5);
+    asA();
+    a.favorites->setBrowseByKind(planA, true);
+    asB();
+    b.sync->syncNow();
+    EXPECT_EQ(changes.count(), 0);
+
+    const QString away = b.nextcloud + QStringLiteral("-off");
+    ASSERT_TRUE(QDir().rename(b.nextcloud, away));
+    b.sync->syncNow();
+    EXPECT_TRUE(b.favorites->remoteEntries().isEmpty());
+    ASSERT_TRUE(QDir().rename(away, b.nextcloud));
+    b.sync->syncNow();
+    EXPECT_EQ(b.favorites->remoteEntries().size(), 1);
+    EXPECT_EQ(changes.count(), 2);
+    asA();
+    a.sync->syncNow();
+    EXPECT_EQ(a.favorites->items().size(), 1) << "nothing is removed while a folder is away";
+}
+
+TEST_F(MyFilesMacSyncTest, TheCloudFolderListIsSeededFromTheSyncEngines)
+{
+    sim.cloudFolders->folders = {{QStringLiteral("Dropbox"), home + QStringLiteral("/Dropbox")}};
+    EXPECT_EQ(MyFilesMacSync::loadCloudFolders(),
+              (QList<CloudFolder>{{QStringLiteral("Dropbox"), home + QStringLiteral("/Dropbox")}}));
+    sim.cloudFolders->folders.clear();
+    EXPECT_EQ(MyFilesMacSync::loadCloudFolders().size(), 1) << "seeded once, then the user's list";
+    MyFilesMacSync::setCloudFolders({});
+    EXPECT_TRUE(MyFilesMacSync::loadCloudFolders().isEmpty());
+}
+
+} // namespace

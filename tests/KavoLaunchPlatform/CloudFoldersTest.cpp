@@ -1,0 +1,77 @@
+#include "Platform/CloudFolders.h"
+
+#include "Support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+class CloudFoldersDiscoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp.isValid());
+        home = temp.path();
+    }
+    void write(const QString& relative, const QByteArray& bytes) const
+    {
+        const QString path = home + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void folder(const QString& relative) const
+    {
+        QDir().mkpath(home + QLatin1Char('/') + relative);
+    }
+    QTemporaryDir temp;
+    QString home;
+};
+
+TEST_F(CloudFoldersDiscoveryTest, DefaultFoldersCountOnlyWhenTheyExist)
+{
+    EXPECT_TRUE(CloudFolders::discoverUnder(home).isEmpty());
+    folder(QStringLiteral("Nextcloud"));
+    folder(QStringLiteral("Dropbox"));
+    EXPECT_EQ(CloudFolders::discoverUnder(home),
+              (QList<CloudFolders::Folder>{
+                  {QStringLiteral("Nextcloud"), home + QStringLiteral("/Nextcloud")},
+                  {QStringLiteral("Dropbox"), home + QStringLiteral("/Dropbox")}}));
+}
+
+TEST_F(CloudFoldersDiscoveryTest, EnginesSettingsNameTheirFolders)
+{
+    folder(QStringLiteral("Cloud/Work"));
+    folder(QStringLiteral("Box/Personal"));
+    folder(QStringLiteral("Sync"));
+    folder(QStringLiteral("Photos"));
+    folder(QStringLiteral("Nextcloud")); // the settings name another folder: this one is not it
+    write(
+        QStringLiteral(".config/Nextcloud/nextcloud.cfg"),
+        "[Accounts]\n0\\Folders\\1\\localPath=" + (home + QStringLiteral("/Cloud/Work/")).toUtf8() +
+            "\n0\\Folders\\2\\localPath=/does/not/exist\n");
+    write(QStringLiteral(".dropbox/info.json"),
+          R"({"personal": {"path": ")" + (home + QStringLiteral("/Box/Personal")).toUtf8() +
+              R"("}})");
+    write(QStringLiteral(".local/state/syncthing/config.xml"),
+          R"(<configuration><folder id="abcd-1234" label="Default" path="~/Sync"></folder>
+             <folder id="ph-otos" path=")" +
+              (home + QStringLiteral("/Photos")).toUtf8() + R"("/>
+             <folder id="gone" path="~/Gone"/></configuration>)");
+    EXPECT_EQ(CloudFolders::discoverUnder(home),
+              (QList<CloudFolders::Folder>{
+                  {QStringLiteral("Nextcloud"), home + QStringLiteral("/Cloud/Work")},
+                  {QStringLiteral("Dropbox"), home + QStringLiteral("/Box/Personal")},
+                  {QStringLiteral("Syncthing.abcd1234"), home + QStringLiteral("/Sync")},
+                  {QStringLiteral("Syncthing.photos"), home + QStringLiteral("/Photos")},
+              }));
+}
+
+} // namespace

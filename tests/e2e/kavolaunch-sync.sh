@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# My Files sync between two computers that run in turn over one sync folder
+# ("TOLVANE_CLOUD_ROOT"), each in its own scratch home (its real home, through nss_wrapper) and
+# host name (a UTS namespace), each with ~/Nextcloud/Work/Plan.pdf and the app's sync switch
+# off. On A, Plan.pdf dragged from another program onto the Add card becomes a favourite; B
+# shows it at B's own copy; its remove button on B drops it from A at A's next run. A planted
+# peer file with a ".." path and one of 5 MB give no card, and the favourites stay.
+set -u
+bin=$1
+drag_source=$2
+source "$(dirname "$0")/lib.sh"
+
+cloud="$scratch/cloud"
+# X cookies are filed under the host name; a computer with another name needs one for any host.
+: >"$scratch/xauth"
+xauth nlist "$DISPLAY" | sed -e 's/^..../ffff/' | xauth -f "$scratch/xauth" nmerge -
+sync="$cloud/iCloud.com.varnoli.tolvane/Documents/MyFilesSync"
+mkdir -p "$scratch/bin"
+printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done >>"%s/viewer.marker"\n' "$scratch" >"$scratch/bin/viewer"
+chmod +x "$scratch/bin/viewer"
+
+# computer NAME: a home for one computer, with its user database, Nextcloud copy and settings.
+computer() {
+  local home="$scratch/$1"
+  mkdir -p "$home/Nextcloud/Work" "$home/Documents" "$home/.config/Tolvane" "$home/.local/share/applications"
+  printf '%%PDF-1.4\n%%%%EOF\n' >"$home/Nextcloud/Work/Plan.pdf"
+  printf '%%PDF-1.4\n%%%%EOF\n' >"$home/Documents/Local.pdf"
+  # Inside the namespace the user is root, outside it is whoever runs the test.
+  printf 'root:x:0:0:root:%s:/bin/sh\n%s:x:%s:%s:tester:%s:/bin/sh\n' "$home" "$(id -un)" "$(id -u)" "$(id -g)" "$home" \
+    | awk '!seen[$1 FS $3]++' >"$home.passwd"
+  printf 'root:x:0:\n' >"$home.group"
+  cat >"$home/.local/share/applications/org.test.Viewer.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=Test Viewer
+Exec=$scratch/bin/viewer %f
+ENTRY
+  printf '[Default Applications]\napplication/pdf=org.test.Viewer.desktop;\n' >"$home/.config/mimeapps.list"
+}
+computer A
+computer B
+printf '{"kavoLaunch.seeded":true,"tolvane.sync.enabled":false,"currency.enabled":false,"weather.enabled":false,"kavoLaunch.favorites":[{"path":"%s","browseByKind":false}]}' \
+  "$scratch/A/Documents/Local.pdf" >"$scratch/A/.config/Tolvane/com.varnoli.tolvane.json"
+printf '{"kavoLaunch.seeded":true,"tolvane.sync.enabled":false,"currency.enabled":false,"weather.enabled":false}' \
+  >"$scratch/B/.config/Tolvane/com.varnoli.tolvane.json"
+
+# run NAME: the shipping app as that computer, in the background; its pid in $app, log in $log.
+run() {
+  local home="$scratch/$1"
+  log="$scratch/$1.err.$SECONDS"
+  unshare --user --map-root-user --uts sh -c 'hostname "$0" && exec "$@"' "$1" \
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state" TOLVANE_CLOUD_ROOT="$cloud" \
+    XAUTHORITY="$scratch/xauth" TOLVANE_AUDIO=null FLOATING_DIAG=1 QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true' \
+    LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$home.passwd" NSS_WRAPPER_GROUP="$home.group" \
+    "$bin/tolvane" >/dev/null 2>"$log" &
+  app=$!
+  pids+=($app)
+  wait_for "$log" "kavoLaunch active" 30
+}
+stop() { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; }
+lines() { wc -l <"$log"; }
+since() { # since N TEXT [SECONDS]
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    tail -n +"$(($1 + 1))" "$log" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+centre() { test_frame_centre "$1" "$log"; }
+open_files() { # Super+Alt+8 and My Files & Folders
+  local mark x y
+  mark=$(lines)
+  xdotool key super+alt+8
+  since "$mark" "FLOATDIAG testframe launch.capsule.files {{" 20 || return 1
+  # The launcher comes back as it was left: My Files & Folders may be open already.
+  since "$mark" "FLOATDIAG testframe launch.add {{" 2 && return 0
+  mark=$(lines)
+  read -r x y <<<"$(centre launch.capsule.files)"
+  xdotool mousemove "$x" "$y" click 1
+  since "$mark" "FLOATDIAG testframe launch.add {{" 10
+}
+
+# A: Plan.pdf from another program onto the Add card.
+check "A starts" run A
+check "A shows My Files & Folders" open_files
+"$drag_source" "$scratch/A/Nextcloud/Work/Plan.pdf" >"$scratch/drag.out" 2>&1 &
+pids+=($!)
+sleep 1.5
+read -r ax ay <<<"$(centre launch.add)"
+xdotool mousemove 120 680 mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove $((120 + (ax - 120) * step / 10)) $((680 + (ay - 680) * step / 10))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+check "the drag reached the Add card" wait_for "$scratch/drag.out" "drag ended" 10
+check "A publishes the dropped file as a favourite" wait_for "$sync/A.json" '"displayName":"Plan.pdf"' 10
+check "by its place in Nextcloud, not by A's path" bash -c "! grep -qF '$scratch/A' '$sync/A.json'"
+stop
+
+# Planted peer files: one whose path climbs out of its folder, one of 5 MB.
+printf '[{"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","kind":"document","displayName":"Escape.pdf","reference":{"provider":{"kind":"fileProvider","name":"Nextcloud"},"path":["..","Documents","Local.pdf"]},"sortOrder":0,"updatedAt":1}]' \
+  >"$sync/Evil.json"
+head -c 5242880 /dev/zero | tr '\0' ' ' >"$sync/Huge.json"
+
+# B: the favourite at B's copy; its remove button.
+check "B starts" run B
+check "B shows My Files & Folders" open_files
+check "B shows A's favourite as its first card" grep -qF "FLOATDIAG testframe launch.card.0 {{" "$log"
+sleep 1
+check "and no card for the planted files" bash -c "! grep -qF 'FLOATDIAG testframe launch.card.2 {{' '$log'"
+read -r cx cy <<<"$(centre launch.card.0)"
+mark=$(lines)
+xdotool mousemove "$cx" $((cy + 30)) click 1
+check "a click opens B's own copy" wait_for "$scratch/viewer.marker" "$scratch/B/Nextcloud/Work/Plan.pdf" 10
+check "and closes the launcher" since "$mark" "FLOATDIAG testframe launch.capsule.files gone" 10
+sleep 0.5
+check "B opens my files again" open_files
+sleep 0.5
+read -r rx ry rw rh <<<"$(test_frame launch.actions.0 "$log")"
+xdotool mousemove $((rx + 15)) $((ry + rh / 2)) click 1
+check "B's remove button publishes the removal" wait_for "$sync/B.json" '"deletedAt"' 10
+stop
+
+# A again: the removal arrives; its own local favourite stays.
+check "A starts again" run A
+check "A drops the favourite B removed" bash -c "for i in \$(seq 1 100); do grep -qF Plan.pdf '$sync/A.json' || exit 0; sleep 0.1; done; exit 1"
+check "A shows My Files & Folders again" open_files
+check "with its local favourite" grep -qF "FLOATDIAG testframe launch.card.1 {{" "$log"
+sleep 1
+check "and nothing else" bash -c "! grep -qF 'FLOATDIAG testframe launch.card.2 {{' '$log'"
+stop
+finish
