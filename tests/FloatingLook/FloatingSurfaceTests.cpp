@@ -288,3 +288,96 @@ TEST_F(LookTest, ViewsInAFloatingPanelRegisterInItsRegions)
     EXPECT_TRUE(panel.regions().contains(QPointF(80, 50)));
     EXPECT_FALSE(panel.regions().contains(QPointF(10, 10))); // the margin lets clicks through
 }
+
+namespace {
+
+struct ShadowRow {
+    const char* name;
+    FloatingShape shape;
+    QSizeF size;
+    double blur;
+    double ratio;
+};
+
+const ShadowRow shadowRows[] = {
+    {"card", FloatingShape::roundedRect(18), {172, 198}, 14, 1},
+    {"card, other radius", FloatingShape::roundedRect(12), {172, 198}, 14, 1},
+    {"card, dense screen", FloatingShape::roundedRect(18), {172, 198}, 14, 2},
+    {"card, fractional ratio", FloatingShape::roundedRect(18), {172, 198}, 14, 1.25},
+    {"card, other blur", FloatingShape::roundedRect(18), {172, 198}, 8, 1},
+    {"card, wider", FloatingShape::roundedRect(18), {173, 198}, 14, 1},
+    {"capsule", FloatingShape::capsule(), {96, 30}, 8, 1},
+    {"capsule, taller", FloatingShape::capsule(), {96, 31}, 8, 1},
+    {"circle", FloatingShape::circle(), {30, 30}, 8, 1},
+    {"rectangle", FloatingShape::rectangle(), {30, 30}, 8, 1},
+    {"fractional size", FloatingShape::roundedRect(6), {40.5, 20.25}, 16, 1},
+};
+
+} // namespace
+
+TEST_F(LookTest, SharedShadowPicturesEqualAFreshDrawingForEveryParameter)
+{
+    FloatingShadowPictures pictures;
+    // Twice over: the second round finds every row among the others and must still give the
+    // row's own picture, not one of a row whose key it was mistaken for.
+    for (int round = 0; round < 2; ++round) {
+        for (const ShadowRow& row : shadowRows) {
+            SCOPED_TRACE(testing::Message() << row.name << ", round " << round);
+            const QImage fresh =
+                FloatingShadowPictures::draw(row.shape, row.size, row.blur, row.ratio);
+            const QImage shared = pictures.picture(row.shape, row.size, row.blur, row.ratio);
+            EXPECT_EQ(shared.size(), fresh.size());
+            EXPECT_EQ(shared.devicePixelRatio(), row.ratio);
+            EXPECT_TRUE(shared == fresh);
+        }
+    }
+    EXPECT_EQ(pictures.drawn(), int(std::size(shadowRows)));
+    EXPECT_EQ(pictures.count(), qsizetype(std::size(shadowRows)));
+}
+
+TEST_F(LookTest, SharedShadowPicturesStayWithinTheirBudget)
+{
+    const FloatingShape shape = FloatingShape::roundedRect(18);
+    const qsizetype one = FloatingShadowPictures::draw(shape, {100, 100}, 14, 1).sizeInBytes();
+    FloatingShadowPictures pictures(3 * one + one / 2);
+    for (int i = 0; i < 20; ++i) {
+        pictures.picture(shape, {100, 100 + double(i) / 8}, 14, 1);
+        EXPECT_LE(pictures.bytes(), pictures.maxBytes());
+    }
+    EXPECT_LE(pictures.count(), 3);
+    // The picture asked for last is kept; the first went.
+    const int drawn = pictures.drawn();
+    pictures.picture(shape, {100, 100 + 19.0 / 8}, 14, 1);
+    EXPECT_EQ(pictures.drawn(), drawn);
+    pictures.picture(shape, {100, 100}, 14, 1);
+    EXPECT_EQ(pictures.drawn(), drawn + 1);
+
+    // A picture larger than the whole budget is drawn right and not kept.
+    const QImage large = pictures.picture(shape, {400, 400}, 14, 1);
+    EXPECT_TRUE(large == FloatingShadowPictures::draw(shape, {400, 400}, 14, 1));
+    EXPECT_LE(pictures.bytes(), pictures.maxBytes());
+    pictures.picture(shape, {400, 400}, 14, 1);
+    EXPECT_EQ(pictures.drawn(), drawn + 3);
+}
+
+TEST_F(LookTest, SurfacesOfOneSizeShareOneShadowPicture)
+{
+    PanelRoot panel({600, 300});
+    for (int i = 0; i < 4; ++i) {
+        auto* card = new QWidget(panel.widget.get());
+        // A size no other test paints, so the first of these draws the picture.
+        card->setGeometry(30 + i * 140, 40, 117, 83);
+        floatingSurface(card, 17, 0.55);
+    }
+    const int before = FloatingShadowPictures::shared().drawn();
+    panel.show();
+    const QImage shown = panel.widget->grab().toImage();
+    EXPECT_EQ(FloatingShadowPictures::shared().drawn(), before + 1);
+    // The shadow is painted below each card, darker than the panel around it.
+    const QColor plain = shown.pixelColor(5, 5);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QColor below = shown.pixelColor(30 + i * 140 + 58, 40 + 83 + 4);
+        EXPECT_LT(below.lightness(), plain.lightness());
+    }
+}

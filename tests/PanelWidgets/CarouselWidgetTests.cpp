@@ -240,3 +240,62 @@ TEST_F(CarouselWidgetTest, AVeryLongListKeepsOnlyTheCardsNearView)
     EXPECT_EQ(view->card(0), nullptr);
     EXPECT_LE(view->builtCount(), 6 * pageSize + 2);
 }
+
+TEST_F(CarouselWidgetTest, NewOrdersOfIdsKeepEachBuiltCardWithItsId)
+{
+    const auto reversed = [](QStringList ids) {
+        std::reverse(ids.begin(), ids.end());
+        return ids;
+    };
+    const auto without = [](QStringList ids, int from, int count) {
+        ids.remove(from, count);
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"the same list", makeIds(40)},
+        {"one newer in front", QStringList{QStringLiteral("new")} + makeIds(40)},
+        {"three newer in front, one built gone",
+         QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} +
+             without(makeIds(40), 2, 1)},
+        {"every card far from its place", reversed(makeIds(40))},
+        {"many built gone", without(makeIds(40), 0, 12)},
+        {"one built gone at the end of the view", without(makeIds(40), 11, 1)},
+        {"all new", QStringList{QStringLiteral("x"), QStringLiteral("y")}},
+        {"none", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloatingCarousel* view = make(40, {120, 90}, true, 800);
+        QHash<QString, QPointer<QWidget>> before;
+        const QStringList old = makeIds(40);
+        for (int i = 0; i < old.size(); ++i) {
+            if (QWidget* card = view->card(i))
+                before.insert(old.at(i), card);
+        }
+        ASSERT_FALSE(before.isEmpty());
+        view->setIds(c.ids);
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const qsizetype now = c.ids.indexOf(it.key());
+            if (now < 0) {
+                EXPECT_TRUE(it.value().isNull()) << qPrintable(it.key());
+            } else if (it.value()) {
+                EXPECT_EQ(view->card(int(now)), it.value().data()) << qPrintable(it.key());
+            }
+        }
+        // Every card near view is there, standing for the id at its place.
+        for (int i = 0; i < qMin<int>(int(c.ids.size()), 3); ++i) {
+            ASSERT_NE(view->card(i), nullptr) << i;
+            if (const QWidget* kept = before.value(c.ids.at(i))) {
+                EXPECT_EQ(view->card(i), kept);
+            }
+            EXPECT_EQ(view->card(i)->geometry().topLeft(),
+                      QPoint(int(CarouselMeasures::stripMargin) +
+                                 i * (120 + int(CarouselMeasures::spacing)),
+                             int(CarouselMeasures::stripMargin)));
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsEffect>
@@ -211,10 +212,40 @@ void boxBlurAlpha(QImage& image, int radius)
     }
 }
 
-namespace {
+struct FloatingShadowPictures::Store {
+    struct Key {
+        FloatingShape::Kind kind;
+        double cornerRadius;
+        double width;
+        double height;
+        double blur;
+        double ratio;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, int(key.kind), key.cornerRadius, key.width, key.height,
+                              key.blur, key.ratio);
+        }
+    };
 
-// The shadow `shape` casts when it fills `size`, with `blur` of room on every side.
-QImage shadowImage(const FloatingShape& shape, QSizeF size, double blur, double ratio)
+    explicit Store(qsizetype maxBytes) : pictures(maxBytes) {}
+    QCache<Key, QImage> pictures; // cost: the picture's bytes
+};
+
+FloatingShadowPictures::FloatingShadowPictures(qsizetype maxBytes)
+    : store_(std::make_unique<Store>(maxBytes))
+{}
+
+FloatingShadowPictures::~FloatingShadowPictures() = default;
+
+FloatingShadowPictures& FloatingShadowPictures::shared()
+{
+    static FloatingShadowPictures pictures;
+    return pictures;
+}
+
+QImage FloatingShadowPictures::draw(const FloatingShape& shape, QSizeF size, double blur,
+                                    double ratio)
 {
     const QSizeF padded = size + QSizeF(2 * blur, 2 * blur);
     QImage alpha((padded * ratio).toSize(), QImage::Format_Alpha8);
@@ -237,7 +268,40 @@ QImage shadowImage(const FloatingShape& shape, QSizeF size, double blur, double 
     return image;
 }
 
-// A shape's shadow picture, made again only when the size or the pixel ratio changes.
+QImage FloatingShadowPictures::picture(const FloatingShape& shape, QSizeF size, double blur,
+                                       double ratio)
+{
+    // The corner radius of a circle, a capsule or a plain rectangle draws nothing different.
+    const double radius =
+        shape.kind == FloatingShape::Kind::continuousRoundedRect ? shape.cornerRadius : 0;
+    const Store::Key key{shape.kind, radius, size.width(), size.height(), blur, ratio};
+    if (const QImage* found = store_->pictures.object(key))
+        return *found;
+    ++drawn_;
+    QImage image = draw(shape, size, blur, ratio);
+    // A picture larger than the whole budget is not kept; the caller still has its copy.
+    store_->pictures.insert(key, new QImage(image), image.sizeInBytes());
+    return image;
+}
+
+qsizetype FloatingShadowPictures::count() const
+{
+    return store_->pictures.count();
+}
+
+qsizetype FloatingShadowPictures::bytes() const
+{
+    return store_->pictures.totalCost();
+}
+
+qsizetype FloatingShadowPictures::maxBytes() const
+{
+    return store_->pictures.maxCost();
+}
+
+namespace {
+
+// A shape's shadow picture, looked up again only when the size or the pixel ratio changes.
 class ShadowPicture {
 public:
     ShadowPicture(const FloatingShape& shape, double blur) : shape_(shape), blur_(blur) {}
@@ -247,7 +311,7 @@ public:
         if (size != size_ || ratio != ratio_) {
             size_ = size;
             ratio_ = ratio;
-            image_ = shadowImage(shape_, size, blur_, ratio);
+            image_ = FloatingShadowPictures::shared().picture(shape_, size, blur_, ratio);
         }
         return image_;
     }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class FloatingHitRegion;
@@ -149,6 +150,38 @@ void limitPaintingThreads();
 // blurred once per size and reused, so a widget that repaints often (a running dial) does not
 // pay for a fresh blur on every frame.
 void applyFloatingShadow(QWidget* widget, const FloatingShape& shape, double blur, double offsetY);
+
+// The shadow pictures of the shadows above, shared by every surface and control: the cards of
+// a gallery, the capsules of a row and the round controls of a panel mostly come in a few
+// sizes, so each picture is blurred once, not once for every widget that casts it. The cache
+// keeps the pictures used last up to `maxBytes` of pixels. Main thread only.
+class FloatingShadowPictures {
+public:
+    static constexpr qsizetype defaultMaxBytes = 24 * 1024 * 1024;
+
+    explicit FloatingShadowPictures(qsizetype maxBytes = defaultMaxBytes);
+    ~FloatingShadowPictures();
+    FloatingShadowPictures(const FloatingShadowPictures&) = delete;
+    FloatingShadowPictures& operator=(const FloatingShadowPictures&) = delete;
+
+    static FloatingShadowPictures& shared();
+    // The shadow `shape` casts when it fills `size`, with `blur` of room on every side, at
+    // `ratio` device pixels a point: drawn afresh.
+    static QImage draw(const FloatingShape& shape, QSizeF size, double blur, double ratio);
+
+    // The same picture, drawn only when none of these parameters has been asked for lately.
+    QImage picture(const FloatingShape& shape, QSizeF size, double blur, double ratio);
+    qsizetype count() const;
+    qsizetype bytes() const;
+    qsizetype maxBytes() const;
+    // How many pictures have been drawn rather than found.
+    int drawn() const { return drawn_; }
+
+private:
+    struct Store;
+    std::unique_ptr<Store> store_;
+    int drawn_ = 0;
+};
 
 // The view helpers. Each decorates the widget and returns its decoration.
 FloatingSurface* floatingSurface(QWidget* widget, double cornerRadius, double legibility);

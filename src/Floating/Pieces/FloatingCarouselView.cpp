@@ -12,12 +12,62 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int margin = int(CarouselMeasures::stripMargin);
 constexpr double defaultMaxLength = 1200;
+
+// Where the ids of the built cards stand in a new list. Only the few cards near view are
+// built, and a list mostly keeps its order (a new file comes in front and moves every card by
+// the same step), so each id is looked for outwards from where the last one moved to, and the
+// whole list is indexed only once several ids have not been found near their old places (ids
+// that left it). A list of thousands is not hashed whole on every change.
+class IdFinder {
+public:
+    explicit IdFinder(const QStringList& ids) : ids_(ids) {}
+
+    // The id's index in the list, or -1 when it is not there.
+    int find(const QString& id, int was)
+    {
+        if (!index_.isEmpty() || misses_ >= missesBeforeIndexing)
+            return indexed(id);
+        const int count = int(ids_.size());
+        const int start = std::clamp(was + shift_, 0, qMax(count - 1, 0));
+        for (int distance = 0; start - distance >= 0 || start + distance < count; ++distance) {
+            for (const int at : {start + distance, start - distance}) {
+                if (at >= 0 && at < count && ids_.at(at) == id) {
+                    shift_ = at - was;
+                    return at;
+                }
+                if (distance == 0)
+                    break;
+            }
+        }
+        ++misses_;
+        return -1;
+    }
+
+private:
+    static constexpr int missesBeforeIndexing = 4;
+
+    int indexed(const QString& id)
+    {
+        if (index_.isEmpty()) {
+            index_.reserve(ids_.size());
+            for (int i = 0; i < ids_.size(); ++i)
+                index_.insert(ids_.at(i), i);
+        }
+        return index_.value(id, -1);
+    }
+
+    const QStringList& ids_;
+    QHash<QString, int> index_;
+    int shift_ = 0;
+    int misses_ = 0;
+};
 
 } // namespace
 
@@ -151,19 +201,16 @@ void FloatingCarousel::layoutStrip()
     content_->resize(horizontal_ ? QSize(total + 2 * margin, thickness + 2 * margin)
                                  : QSize(thickness + 2 * margin, total + 2 * margin));
     // Cards whose ids left the list go; the others stay built and move to their new places.
-    QHash<QString, int> positions;
-    positions.reserve(paging_.ids().size());
-    for (int i = 0; i < paging_.ids().size(); ++i)
-        positions.insert(paging_.ids().at(i), i);
+    IdFinder finder(paging_.ids());
     for (auto it = built_.begin(); it != built_.end();) {
-        const auto position = positions.constFind(it.key());
-        if (position == positions.constEnd()) {
+        const int position = finder.find(it.key(), it->index);
+        if (position < 0) {
             delete it->card;
             it = built_.erase(it);
         } else {
-            it->index = *position;
+            it->index = position;
             it->stale = true;
-            it->card->setGeometry(slotRect(*position));
+            it->card->setGeometry(slotRect(position));
             ++it;
         }
     }
