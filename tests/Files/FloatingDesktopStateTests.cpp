@@ -207,9 +207,14 @@ TEST_F(FloatingDesktopStateTest, AnotherFolderClosesTheCategoryAndStartsAtOnce)
     EXPECT_EQ(state().scrollRequest(), scroll);
     EXPECT_TRUE(state().index().isMonitoring());
     ASSERT_TRUE(waitFor([] { return state().index().count(FileCategory::pdfs) == 1; }));
-    EXPECT_EQ(QString::fromUtf8(sim.process->standardError),
-              QStringLiteral("FLOATDIAG desktop.counts pdfs=1 images=0 movies=0 screenshots=0 "
-                             "documents=0 status=ready\n"));
+    // Every apply tells the counts, and an event landing while the folder is read makes one
+    // more read; each tells the same counts.
+    const auto lines =
+        QString::fromUtf8(sim.process->standardError).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const auto& line : lines)
+        EXPECT_EQ(line, QStringLiteral("FLOATDIAG desktop.counts pdfs=1 images=0 movies=0 "
+                                       "screenshots=0 documents=0 status=ready"));
 }
 
 TEST_F(FloatingDesktopStateTest, OpeningAgainKeepsTheIndexAndScrollsBack)
