@@ -162,7 +162,7 @@ CalculatorTape::CalculatorTape(std::function<void()> onCopy, std::function<void(
     const int inset = floating ? 12 : 8;
     listLayout_->setContentsMargins(inset, inset, inset, inset);
     listLayout_->setSpacing(floating ? 10 : 8);
-    scroll_->setWidget(list_);
+    setClearScrollContent(scroll_, list_);
     column->addWidget(scroll_, 1);
 
     if (options.floating) {

@@ -3,6 +3,7 @@
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
@@ -409,7 +410,7 @@ ClipList::ClipList(ClipActions actions, int width, QWidget* parent)
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setAttribute(Qt::WA_TranslucentBackground);
     scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setWidget(column_);
+    setClearScrollContent(scroll_, column_);
     scroll_->setWidgetResizable(false);
     floatingScrollClip(scroll_->viewport());
     auto* layout = new QVBoxLayout(this);

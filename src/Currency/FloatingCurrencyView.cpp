@@ -503,7 +503,7 @@ void FloatingCurrencyView::rebuildCards()
         cards_.append(card);
     }
     stack->addStretch(1);
-    area_->setWidget(list);
+    setClearScrollContent(area_, list);
     // The visible cards' height without the padding: the cards' shadows spill into the gaps.
     area_->setFixedHeight(qRound(CurrencyAmounts::cardAreaHeight(watchlist.size())));
     bodyLayout_->addWidget(area_);

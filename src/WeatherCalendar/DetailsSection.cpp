@@ -743,7 +743,7 @@ AgendaList::AgendaList(const PanelContext& context, const QDateTime& date, QWidg
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setAttribute(Qt::WA_TranslucentBackground);
     scroller->viewport()->setAutoFillBackground(false);
-    scroller->setWidget(strip);
+    setClearScrollContent(scroller, strip);
     strip->adjustSize();
     scroller->setFixedSize(std::min(strip->width(), int(context.maxLength() - 28)),
                            strip->height());

@@ -271,8 +271,7 @@ void FloatingWorldClockView::rebuild()
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setAttribute(Qt::WA_TranslucentBackground);
             scroll->viewport()->setAutoFillBackground(false);
-            row->setAutoFillBackground(false);
-            scroll->setWidget(row);
+            setClearScrollContent(scroll, row);
             scroll->setHorizontalScrollBarPolicy(layout_.scrolls ? Qt::ScrollBarAsNeeded
                                                                  : Qt::ScrollBarAlwaysOff);
             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -3,6 +3,7 @@
 #include "PanelWidgetSupport.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -111,6 +112,17 @@ TEST_F(CarouselWidgetTest, FewCardsShowWithoutChevronsAndDoNotScroll)
                       false);
     QCoreApplication::sendEvent(view->strip()->viewport(), &wheel);
     EXPECT_EQ(view->strip()->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(CarouselWidgetTest, TheStripLetsThePanelShowBetweenItsCards)
+{
+    // A compositor shows every pixel of the translucent window: a filled strip is a pale slab.
+    FloatingCarousel* view = make(5, {120, 90}, true, 800);
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QPoint gap = view->strip()->viewport()->mapTo(view, QPoint(126, 45));
+    EXPECT_EQ(qAlpha(image.pixel(gap)), 0);
 }
 
 TEST_F(CarouselWidgetTest, NoIdsGiveAnEmptyStripWithoutChevrons)

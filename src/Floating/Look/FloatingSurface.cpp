@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QThreadPool>
 #include <QtMath>
 
@@ -610,4 +611,10 @@ FloatingTint* floatingTint(QWidget* widget, FloatingShape shape, double legibili
 FloatingTitleTint* floatingTitleTint(QWidget* widget, FloatingShape shape)
 {
     return new FloatingTitleTint(widget, shape);
+}
+
+void setClearScrollContent(QScrollArea* area, QWidget* content)
+{
+    area->setWidget(content);
+    content->setAutoFillBackground(false);
 }

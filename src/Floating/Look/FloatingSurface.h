@@ -12,6 +12,7 @@
 #include <memory>
 
 class QPainter;
+class QScrollArea;
 class FloatingHitRegion;
 
 // Colours and metrics shared by every floating surface and control.
@@ -187,3 +188,8 @@ private:
 FloatingSurface* floatingSurface(QWidget* widget, double cornerRadius, double legibility);
 FloatingTint* floatingTint(QWidget* widget, FloatingShape shape, double legibility);
 FloatingTitleTint* floatingTitleTint(QWidget* widget, FloatingShape shape);
+
+// Puts `content` in `area` so that the panel's surface shows through it. `QScrollArea::setWidget`
+// turns the content's background filling on, which a compositor shows as a pale slab behind
+// the cards; without one the window's shape hides it.
+void setClearScrollContent(QScrollArea* area, QWidget* content);

@@ -1,4 +1,5 @@
 #include "Floating/Pieces/FloatingCarouselView.h"
+#include "Floating/Look/FloatingSurface.h"
 
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/PanelDecoration.h"
@@ -95,8 +96,7 @@ FloatingCarousel::FloatingCarousel(QStringList ids, const QSizeF& cardSize, bool
     // Cards scrolled out of sight must not take clicks through their hit regions.
     floatingScrollClip(strip_);
     content_ = new QWidget;
-    content_->setAutoFillBackground(false);
-    strip_->setWidget(content_);
+    setClearScrollContent(strip_, content_);
     for (QScrollBar* bar : {strip_->horizontalScrollBar(), strip_->verticalScrollBar()}) {
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             buildVisibleCards();
