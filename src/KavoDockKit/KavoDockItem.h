@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -12,6 +13,12 @@
 // reference (its URL), never copied. Two items are the same item exactly when their ids are
 // equal: the record has no other equality.
 enum class KavoDockKind { file, image, text };
+
+// What a drag or a copy of one item puts on a pasteboard: file URLs or a text.
+struct DockPasteboardWriter {
+    QList<QUrl> urls;
+    std::optional<QString> text;
+};
 
 struct KavoDockItem {
     QUuid id;

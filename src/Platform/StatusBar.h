@@ -149,6 +149,12 @@ public:
     int addGlobalMouseDownMonitor(MouseDownHandler handler);
     void removeGlobalMouseDownMonitor(int token);
     int globalMouseDownMonitorCount() const { return static_cast<int>(monitors_.size()); }
+    // The same source also tells button releases, to monitors of their own (the floating dock
+    // learns so that a drag from another app has ended).
+    using MouseUpHandler = std::function<void(MouseButton)>;
+    int addGlobalMouseUpMonitor(MouseUpHandler handler);
+    void removeGlobalMouseUpMonitor(int token);
+    int globalMouseUpMonitorCount() const { return static_cast<int>(upMonitors_.size()); }
 
 signals:
     // Something a presentation shows changed: the items, their order, lengths, visibility or
@@ -159,7 +165,9 @@ protected:
     StatusBar() = default;
     // A backend calls it for each press its source reports.
     void deliverGlobalMouseDown(MouseButton button);
-    // The first monitor came or the last one went: a backend starts or stops its source.
+    void deliverGlobalMouseUp(MouseButton button);
+    // The first monitor (of either kind) came or the last one went: a backend starts or stops
+    // its source.
     virtual void setGlobalMouseDownSourceActive(bool active) = 0;
     // A backend may keep remembered visibility beyond the process.
     virtual void storeRememberedVisibility(const QString& autosaveName, bool visible);
@@ -172,6 +180,7 @@ private:
     QList<std::shared_ptr<StatusItem>> items_;
     mutable QHash<QString, bool> remembered_;
     std::map<int, MouseDownHandler> monitors_;
+    std::map<int, MouseUpHandler> upMonitors_;
     int nextMonitorToken_ = 1;
 };
 
