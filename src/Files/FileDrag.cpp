@@ -6,6 +6,7 @@
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
 #include "Platform/Screens.h"
 #include "Platform/Symbols.h"
 #include "Platform/Thumbnails.h"
@@ -66,6 +67,22 @@ QPixmap dragIcon(const QUrl& url)
     return Platform::symbolPixmap(QStringLiteral("doc"), QSize(iconSize, iconSize), Qt::white);
 }
 
+// With "FLOATING_DIAG" a drag tells when it starts, each action the target under the pointer
+// takes, and how it ended, so a script knows when a drop would be taken.
+void diagnose(const Card& card, const QByteArray& what)
+{
+    auto& process = Platform::process();
+    if (!process.rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")))
+        return;
+    process.writeStandardError("FLOATDIAG " + FloatingToolIDs::rawValue(card.tool).toUtf8() +
+                               ".drag " + what + '\n');
+}
+
+QByteArray actionName(Qt::DropAction action)
+{
+    return action == Qt::CopyAction ? "copy" : action == Qt::IgnoreAction ? "none" : "other";
+}
+
 // Begins the drag of `card`; the press that led to it is over.
 void begin(const Card& card, QWidget* window)
 {
@@ -73,14 +90,22 @@ void begin(const Card& card, QWidget* window)
         panel->discardDeferredClick();
     auto* mime = new QMimeData;
     mime->setUrls({card.url});
-    QDrag drag(card.view ? static_cast<QObject*>(card.view.data()) : window);
-    drag.setMimeData(mime);
-    drag.setPixmap(dragIcon(card.url));
-    drag.setHotSpot(QPoint(iconSize / 2, iconSize / 2));
+    // The drag outlives `exec`: another program asks for the dropped data only after the drop,
+    // and the platform deletes the drag once that program says it is done (or gave up). The
+    // panel, which lives as long as the tool, holds it meanwhile; a card may go before that.
+    auto* drag = new QDrag(window);
+    drag->setMimeData(mime);
+    drag->setPixmap(dragIcon(card.url));
+    drag->setHotSpot(QPoint(iconSize / 2, iconSize / 2));
     // Files leave the cards only as copies, in this app as in any other.
     const Qt::DropActions offered = Qt::CopyAction;
+    QObject::connect(drag, &QDrag::actionChanged, drag, [card](Qt::DropAction action) {
+        diagnose(card, "action=" + actionName(action));
+    });
+    diagnose(card, "started " + card.url.toEncoded());
     const Qt::DropAction action =
-        execOverride ? execOverride(drag, offered) : drag.exec(offered, Qt::CopyAction);
+        execOverride ? execOverride(*drag, offered) : drag->exec(offered, Qt::CopyAction);
+    diagnose(card, "ended action=" + actionName(action));
     CloseAfterUse::dragEnded(card.tool, action == Qt::CopyAction,
                              Platform::screens().pointerLocation());
 }

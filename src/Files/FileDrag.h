@@ -31,7 +31,7 @@ struct Card {
 };
 
 // Runs a drag session offering `actions`; the action the target took (Qt::IgnoreAction for
-// none).
+// none). Like the platform, the hook owns the drag from then on.
 using ExecHook = std::function<Qt::DropAction(QDrag&, Qt::DropActions actions)>;
 // Replaces `QDrag::exec` (tests); while unset the real drag runs.
 inline ExecHook execOverride;

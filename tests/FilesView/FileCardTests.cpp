@@ -337,6 +337,31 @@ TEST_F(FileDragTest, ADropTakenElsewhereClosesTheToolWhenItsSwitchIsOn)
     }
 }
 
+TEST_F(FileDragTest, TheFileStaysOfferedAfterTheDragReturnsUntilThePlatformIsDone)
+{
+    // Another program asks for the dropped data only after the drop: the drag and its URL
+    // must outlive the drag session, the closed tool and the card it came from.
+    setCloseAfterUse(true);
+    FileCard* card = showCard();
+    ASSERT_NE(card, nullptr);
+    sim.screens->pointer = Platform::ScreenPoint{5, 5};
+    QPointer<QDrag> taken;
+    FileDrag::execOverride = [&](QDrag& drag, Qt::DropActions) {
+        taken = &drag;
+        return Qt::CopyAction;
+    };
+    send(card, QEvent::MouseButtonPress, {80, 150});
+    send(card, QEvent::MouseMove, {80, 170});
+    ASSERT_FALSE(hostShown->isVisible());
+    delete card;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(taken.isNull());
+    EXPECT_EQ(taken->mimeData()->urls(),
+              QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/d/a.png"))});
+    delete taken.data();
+}
+
 TEST_F(FileDragTest, ACardOutsideItsToolsPanelIsNeverDragged)
 {
     FileCard loose(entry(QStringLiteral("/d/a.png")), files(), 0, QStringLiteral("desktop"),
