@@ -18,6 +18,7 @@
 #include "CurrencyKit/RateTable.h"
 #include "Files/FloatingDesktopState.h"
 #include "InputSounds/InputSoundSettings.h"
+#include "KavoDock/StandIns.h"
 #include "KavoLaunch/StandIns.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListPanelController.h"
@@ -125,11 +126,24 @@ void configureModuleBar(AppModel& model)
         else
             controller->toggleCentered();
     };
+    // KavoDock: the floating dock comes back from its icon, and the module's icon counts what
+    // the dock holds; a Shelf tile on the move pops no dock up.
     bar.restoreFloatingKavoDock = [] {
         StandIn::record(QStringLiteral("FloatingKavoDock.restore"));
+        FloatingKavoDock::shared().restore();
     };
     bar.showKavoDockForDrag = [] {
         StandIn::record(QStringLiteral("KavoDockPanelController.showForDrag"));
+    };
+    if (KavoDockModel* dock = model.kavoDock()) {
+        QPointer<KavoDockModel> weakDock(dock);
+        bar.kavoDockItemCount = [weakDock] { return weakDock ? weakDock->count() : 0; };
+        bar.kavoDockEnabled = [weakDock] { return weakDock && weakDock->isEnabled(); };
+        QObject::connect(dock, &KavoDockModel::itemsChanged, &bar,
+                         [] { ModuleBar::shared().updateKavoDockIcon(); });
+    }
+    FloatingKavoDock::isInternalShelfDrag = [](const QString& text) {
+        return ItemDrag::isInternalShelfDrag(text);
     };
     // A tool switched on or off shows or hides its icon at once.
     QObject::connect(&NavigationLinks::shared(), &NavigationLinks::toolSwitchesChanged, &bar, [] {

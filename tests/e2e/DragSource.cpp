@@ -1,0 +1,73 @@
+// Another application's drag source for the KavoDock checks: `E2EDragSource FILE [TITLE]` shows
+// a plain top-level window titled TITLE (default "Drag Source") that starts a drag offering FILE
+// as text/uri-list (and its path as text) when pressed and moved, prints "READY" on standard
+// output once the window is mapped and "DROPPED <action>" when a drag ends.
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class DragSource final : public QWidget {
+public:
+    explicit DragSource(QString path) : path_(std::move(path)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { pressAt_ = event->position(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton) || dragging_ ||
+            (event->position() - pressAt_).manhattanLength() < 4)
+            return;
+        dragging_ = true;
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(path_)});
+        drag->setMimeData(mime);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction);
+        std::printf("DROPPED %s\n", action == Qt::IgnoreAction ? "none" : "copy");
+        std::fflush(stdout);
+        dragging_ = false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(70, 120, 170));
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Drag me"));
+    }
+    void showEvent(QShowEvent*) override
+    {
+        std::printf("READY\n");
+        std::fflush(stdout);
+    }
+
+private:
+    QString path_;
+    QPointF pressAt_;
+    bool dragging_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: E2EDragSource FILE [TITLE]\n");
+        return 2;
+    }
+    DragSource window(args.at(1));
+    window.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag Source"));
+    window.resize(240, 160);
+    window.move(200, 300);
+    window.show();
+    return app.exec();
+}

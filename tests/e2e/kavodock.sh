@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# KavoDock in the shipping app under Xvfb + openbox, in a scratch home: another program drags a
+# fixture file (text/uri-list) with the real pointer, the dock pops up at the top right, the
+# release over the dock zone keeps the file as a card; a real click selects it, Delete removes
+# it, Ctrl+Z brings it back, and dragged onto another program's drop window it delivers the same
+# URI and leaves the dock.
+set -u
+bin=$1
+source_app=$2
+drop_app=$3
+source "$(dirname "$0")/lib.sh"
+export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true'
+
+fixture="$scratch/Report one.txt"
+printf 'Quarterly numbers\n' >"$fixture"
+uri="file://$(printf '%s' "$fixture" | sed 's/ /%20/g')"
+
+FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$scratch/err" &
+pids+=($!)
+check "the dock watches drags" wait_for "$scratch/err" "drag monitor started (enabled: true)" 30
+
+"$source_app" "$fixture" >"$scratch/source" 2>/dev/null &
+pids+=($!)
+check "the drag source is mapped" wait_for "$scratch/source" "READY" 20
+sleep 0.5 # openbox places and maps the window
+
+lines() { wc -l <"$scratch/err"; }
+# since N TEXT [SECONDS]: true once the log holds TEXT after its first N lines.
+since() {
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# glide X Y: moves the real pointer there in small steps, as a hand does during a drag.
+glide() {
+  local x0 y0 i
+  eval "$(xdotool getmouselocation --shell)"
+  x0=$X y0=$Y
+  for i in $(seq 1 12); do
+    xdotool mousemove $((x0 + ($1 - x0) * i / 12)) $((y0 + ($2 - y0) * i / 12))
+    sleep 0.03
+  done
+}
+
+# The drag: press on the source window and move.
+read -r sx sy <<<"$(xdotool search --name '^Drag Source$' getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+120, y+80}')"
+xdotool mousemove "$sx" "$sy" mousedown 1
+glide $((sx + 40)) $((sy + 10))
+check "the drag pops the dock up" wait_for "$scratch/err" "drag started: showing Kavo Dock" 10
+check "its capsule is on screen" wait_for "$scratch/err" "FLOATDIAG testframe dock.capsule {{" 10
+read -r cx cy <<<"$(test_frame_centre dock.capsule "$scratch/err")"
+glide "$cx" "$cy"
+sleep 0.3
+mark=$(lines)
+xdotool mouseup 1
+check "the release over the dock keeps the file as a card" \
+  since "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
+check "the source saw its drop taken" wait_for "$scratch/source" "DROPPED copy" 10
+sleep 0.5
+import -window root "$scratch/dock.png" 2>/dev/null && cp "$scratch/dock.png" /tmp/kavodock-e2e.png
+
+# A real click selects the card, Delete removes it, Ctrl+Z brings it back.
+read -r kx ky <<<"$(test_frame_centre dock.card.0 "$scratch/err")"
+xdotool mousemove "$kx" "$ky" click 1
+sleep 0.3
+mark=$(lines)
+xdotool key Delete
+check "Delete removes the selected card" since "$mark" "FLOATDIAG testframe dock.card.0 gone" 10
+mark=$(lines)
+xdotool key ctrl+z
+check "Ctrl+Z brings it back" since "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
+sleep 0.5
+
+# Dragged onto another program's drop window it delivers the same URI and leaves the dock.
+"$drop_app" "$scratch/dropped" "Drop Window" >"$scratch/drop" 2>/dev/null &
+pids+=($!)
+check "the drop window is mapped" wait_for "$scratch/drop" "READY" 20
+sleep 0.5
+read -r wx wy <<<"$(xdotool search --name '^Drop Window$' getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+100, y+100}')"
+read -r kx ky <<<"$(test_frame_centre dock.card.0 "$scratch/err")"
+xdotool mousemove "$kx" "$ky" mousedown 1
+glide $((kx - 20)) $((ky + 20))
+check "the card's drag starts" wait_for "$scratch/err" "FLOATDIAG dock.drag started" 10
+glide "$wx" "$wy"
+sleep 0.3
+mark=$(lines)
+xdotool mouseup 1
+check "the drop window receives the same URI" wait_for "$scratch/dropped" "$uri" 10
+check "and the card leaves the dock" since "$mark" "FLOATDIAG testframe dock.card.0 gone" 10
+
+finish
