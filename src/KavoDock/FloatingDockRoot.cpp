@@ -874,12 +874,13 @@ void FloatingDockRoot::refresh()
 {
     const FloatingDockState& s = dock_.state();
     items_ = dock_.model() ? dock_.model()->items() : QList<KavoDockItem>();
-    shareColumn_->setVisible(showsShareColumn());
-    if (shareColumn_->isVisible())
+    const bool shareShown = showsShareColumn();
+    shareColumn_->setVisible(shareShown);
+    if (shareShown)
         shareColumn_->refresh();
     dockColumn_->setVisible(showsDockColumn());
     capsule_->setLook(s.targeted(), s.near(), s.dragActive());
-    minimize_->setVisible(!items_.isEmpty() || (!shareColumn_->isVisible() && dock_.hasItems()));
+    minimize_->setVisible(!items_.isEmpty() || (!shareShown && dock_.hasItems()));
     QStringList ids;
     for (const KavoDockItem& i : items_)
         ids.append(i.id.toString(QUuid::WithoutBraces));

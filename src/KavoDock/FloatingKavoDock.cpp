@@ -76,6 +76,7 @@ void FloatingKavoDock::resetForTesting()
     if (share_)
         disconnect(share_, nullptr, this, nullptr);
     panel_.reset();
+    panelWasKey_ = false;
     started_ = false;
     model_ = nullptr;
     share_ = nullptr;
@@ -420,9 +421,17 @@ void FloatingKavoDock::makePanel()
     };
     connect(panel_.get(), &FloatingPanel::moved, this, &FloatingKavoDock::panelMoved);
     connect(panel_.get(), &FloatingPanel::contentSizeChanged, this, [this](QSize) { refit(); });
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow*) {
-        if (panel_ && panel_->isVisible() && !panel_->isKey() && !hasItems() &&
-            !state_.dragActive())
+    // The panel resigning the keyboard with nothing held and no drag puts it away.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (!panel_)
+            return;
+        if (focus && focus == panel_->windowHandle()) {
+            panelWasKey_ = true;
+            return;
+        }
+        if (!std::exchange(panelWasKey_, false))
+            return;
+        if (panel_->isVisible() && !hasItems() && !state_.dragActive())
             dismiss();
     });
 }

@@ -158,6 +158,7 @@ private:
     std::optional<Platform::Screens::Screen> screen_;
     std::optional<QSize> lastMeasured_;
     bool placing_ = false;
+    bool panelWasKey_ = false;
     QSet<QUuid> knownShareIDs_;
     bool knownShareSeen_ = false;
     QList<KavoDockItem> draggingGroup_;
