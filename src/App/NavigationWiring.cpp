@@ -33,6 +33,7 @@
 #include "Privacy/PrivacyLockModel.h"
 #include "Shelf/FloatingShelf.h"
 #include "Shelf/ItemDrag.h"
+#include "Shelf/MenuBarController.h"
 #include "Shelf/OrganizerModel.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerPanelController.h"
@@ -66,6 +67,8 @@ ListPanelController* listPanelController(OwnModule module)
         return &WeatherPanelController::shared();
     case OwnModule::kavoList:
         return &KavoListPanelController::shared();
+    case OwnModule::kavoDock:
+        return &KavoDockPanelController::shared();
     default:
         return nullptr;
     }
@@ -134,6 +137,19 @@ void configureModuleBar(AppModel& model)
     };
     bar.showKavoDockForDrag = [] {
         StandIn::record(QStringLiteral("KavoDockPanelController.showForDrag"));
+        KavoDockPanelController::shared().showForDrag();
+    };
+    KavoDockPanelController::shared().setModel(model.kavoDock());
+    KavoDockPanelController::shelfButtonFrame = [] {
+        return MenuBarController::shared().revealButtonScreenFrame();
+    };
+    KavoDockPanelController::openSettings = [] {
+        SettingsBridge::selectTab(SettingsTab::kavoDock);
+        SettingsBridge::open();
+    };
+    QPointer<AppModel> weakApp(&model);
+    KavoDockPanelController::showUsageHints = [weakApp] {
+        return !weakApp || weakApp->showUsageHints();
     };
     if (KavoDockModel* dock = model.kavoDock()) {
         QPointer<KavoDockModel> weakDock(dock);

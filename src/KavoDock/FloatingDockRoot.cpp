@@ -40,9 +40,6 @@
 
 namespace {
 
-// An image drop above this many bytes becomes a file in the drag cache, not bytes in memory.
-constexpr qsizetype largeImageBytes = 50 * 1000 * 1000;
-
 QPainterPath capsulePath(const QRectF& r)
 {
     QPainterPath path;
@@ -1013,50 +1010,5 @@ void FloatingDockRoot::dropEvent(QDropEvent* event)
 
 void FloatingDockRoot::drop(DropZone zone, const QMimeData& data)
 {
-    using Way = KavoDockDropReading::Result::Way;
-    const auto read = KavoDockDropReading::read(data);
-    const QDateTime now = QDateTime::currentDateTime();
-    QList<KavoDockItem> items;
-    switch (read.way) {
-    case Way::textSelection:
-    case Way::text:
-        items.append(KavoDockItem::fromText(read.text, now));
-        break;
-    case Way::files:
-        for (const QUrl& url : read.files)
-            items.append(KavoDockItem::file(url, now));
-        break;
-    case Way::image:
-        if (read.imageBytes.size() > largeImageBytes) {
-            if (const auto path = KavoDockDragFiles::storeLargeImage(read.imageBytes, now))
-                items.append(KavoDockItem::file(QUrl::fromLocalFile(*path), now));
-        } else {
-            items.append(KavoDockItem::image(read.imageBytes, now));
-        }
-        break;
-    case Way::decodeImage: {
-        QImage image;
-        if (read.imageFormat == QLatin1String("application/x-qt-image"))
-            image = qvariant_cast<QImage>(data.imageData());
-        else if (Platform::ImageDecoding::withinDecodeLimits(read.imageBytes))
-            image = Platform::ImageDecoding::thumbnail(read.imageBytes, 16384);
-        if (image.isNull())
-            break;
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (image.save(&buffer, "PNG"))
-            items.append(
-                png.size() > largeImageBytes
-                    ? KavoDockItem::file(
-                          QUrl::fromLocalFile(
-                              KavoDockDragFiles::storeLargeImage(png, now).value_or(QString())),
-                          now)
-                    : KavoDockItem::image(png, now));
-        break;
-    }
-    case Way::nothing:
-        break;
-    }
-    dock_.deliverDrop(zone, items);
+    dock_.deliverDrop(zone, KavoDockDrops::items(data));
 }

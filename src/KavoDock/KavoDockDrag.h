@@ -40,6 +40,13 @@ QMimeData* mimeData(const QList<DockPasteboardWriter>& writers);
 void copy(const DockPasteboardWriter& writer);
 } // namespace KavoDockPasteboards
 
+// What a drop becomes: files by reference, images as their bytes (decoded to PNG when they come
+// in another format, kept as a file in the drag cache above 50 MB), text as text; nothing when
+// nothing readable came.
+namespace KavoDockDrops {
+QList<KavoDockItem> items(const QMimeData& data);
+} // namespace KavoDockDrops
+
 // The tiles on screen by item id, and whether one of them is being dragged and from which zone
 // (the drop targets refuse a tile over its own zone; the dock does not pop up for a tile of the
 // menu-bar panel).

@@ -5,6 +5,7 @@
 #include "AppSupport/StandIn.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockModel.h"
+#include "KavoDock/KavoDockPanel.h"
 #include "KavoDockKit/KavoDockItem.h"
 
 #include <QDateTime>
@@ -14,11 +15,6 @@
 #include <QUuid>
 
 #include <optional>
-
-class KavoDockPanelController : public SharedController<KavoDockPanelController> {
-public:
-    KavoDockPanelController() : SharedController(QStringLiteral("KavoDockPanelController")) {}
-};
 
 // One shared item of KavoShare as the dock shows it.
 struct KavoShareRecord {
