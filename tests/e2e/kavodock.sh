@@ -90,5 +90,32 @@ mark=$(lines)
 xdotool mouseup 1
 check "the drop window receives the same URI" wait_for "$scratch/dropped" "$uri" 10
 check "and the card leaves the dock" since "$mark" "FLOATDIAG testframe dock.card.0 gone" 10
+kill "${pids[0]}" 2>/dev/null
+
+# A build without the floating dock: the same drag opens the menu-bar dock panel under the
+# Shelf's item, and after the drop the Kavo Dock icon carries the count (the bar grows).
+QT_LOGGING_RULES="com.tolvane.app.launch.debug=true" TOLVANE_VERIFY_DATA_DIR="$scratch/verify" \
+  FLOATING_DIAG=1 "$bin/tolvane-check" \
+  >/dev/null 2>"$scratch/check.err" &
+pids+=($!)
+check "the check build finishes its launch" wait_for "$scratch/check.err" "Snapshot.runIfRequested" 30
+bar=$(status_bar)
+bar_width() { xwininfo -id "$bar" | awk '/Width:/ {print $2}'; }
+width_before=$(bar_width)
+viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+xdotool mousemove "$sx" "$sy" mousedown 1
+glide $((sx + 40)) $((sy + 10))
+check "the drag opens the menu-bar dock panel" wait_until 10 viewable KavoDockPanelController
+py=$(xwininfo -name KavoDockPanelController | awk '/Absolute upper-left Y/ {print $4}')
+px=$(xwininfo -name KavoDockPanelController | awk '/Absolute upper-left X/ {print $4}')
+check "it hangs just below the bar" bash -c "[ ${py:-0} -ge 24 ] && [ ${py:-0} -le 40 ]"
+glide $((px + 130)) $((py + 110))
+sleep 0.3
+xdotool mouseup 1
+check "the source saw the panel take the drop" wait_until 10 bash -c "[ \$(grep -c 'DROPPED copy' '$scratch/source') -ge 2 ]"
+sleep 1
+check "the panel stays open after a drop that added an item" viewable KavoDockPanelController
+check "the Kavo Dock icon shows the count" wait_until 10 bash -c "[ \$(xwininfo -id $bar | awk '/Width:/ {print \$2}') -gt $width_before ]"
+import -window root /tmp/kavodock-panel-e2e.png 2>/dev/null
 
 finish
