@@ -940,6 +940,8 @@ void FloatingDockRoot::reportFrames()
 void FloatingDockRoot::resizeEvent(QResizeEvent*)
 {
     band_->setGeometry(rect());
+    // A column that came or went changes the size: the dock keeps its corner.
+    dock_.refit();
     if (surface_->isVisible())
         dock_.surfaceFrame = QRectF(surface_->mapTo(this, QPoint(0, 0)), QSizeF(surface_->size()));
 }

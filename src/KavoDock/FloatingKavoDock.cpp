@@ -316,6 +316,19 @@ void FloatingKavoDock::show()
         panel_->updateMouseCapture();
     panel_->orderFrontRegardless();
     panel_->startTracking();
+    refitSoon();
+}
+
+void FloatingKavoDock::refitSoon()
+{
+    // The window system may still settle the panel's frame as it maps it: three checks put
+    // it back at its corner.
+    QPointer<FloatingKavoDock> self(this);
+    for (int delay : {0, 100, 300})
+        QTimer::singleShot(delay, this, [self] {
+            if (self)
+                self->refit();
+        });
 }
 
 void FloatingKavoDock::dismiss()
@@ -335,6 +348,7 @@ void FloatingKavoDock::refit()
         if (isVisible())
             place(size);
     }
+    root_->reportFrames();
 }
 
 std::optional<Platform::Screens::Screen> FloatingKavoDock::currentScreen() const

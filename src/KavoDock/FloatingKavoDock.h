@@ -137,6 +137,7 @@ private:
     void makePanel();
     std::optional<Platform::Screens::Screen> currentScreen() const;
     void place(QSize size);
+    void refitSoon();
     void panelMoved();
     void dragEnded();
     void stopDragWatch();

@@ -281,3 +281,21 @@ TEST_F(DockViewTest, ARubberBandOnTheBackgroundSelectsTheCardsItTouches)
                        Qt::LeftButton, Qt::LeftButton, {});
     EXPECT_FALSE(dock().panelMouse(onCard));
 }
+
+TEST_F(DockViewTest, TheDockKeepsItsCornerWhenTheShareColumnComesAndGoes)
+{
+    share->start();
+    shown();
+    const auto visible = sim.screens->list.first().visibleFrame;
+    const auto rightGap = [&] { return visible.maxX() - dock().compositionFrame()->maxX(); };
+    EXPECT_DOUBLE_EQ(rightGap(), 16);
+    const double narrow = dock().compositionFrame()->width;
+    dock().state().setDragActive(true);
+    QCoreApplication::processEvents();
+    EXPECT_GT(dock().compositionFrame()->width, narrow);
+    EXPECT_DOUBLE_EQ(rightGap(), 16);
+    dock().state().setDragActive(false);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(dock().compositionFrame()->width, narrow);
+    EXPECT_DOUBLE_EQ(rightGap(), 16);
+}

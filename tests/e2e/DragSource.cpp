@@ -1,9 +1,11 @@
-// Another application's drag source for the KavoDock checks: `E2EDragSource FILE [TITLE]` shows
-// a plain top-level window titled TITLE (default "Drag Source") that starts a drag offering FILE
-// as text/uri-list (and its path as text) when pressed and moved, prints "READY" on standard
-// output once the window is mapped and "DROPPED <action>" when a drag ends.
+// Another application's drag source for the KavoDock checks: `E2EDragSource [--image] FILE
+// [TITLE]` shows a plain top-level window titled TITLE (default "Drag Source") that starts a drag
+// when pressed and moved, offering FILE as text/uri-list or, with --image, FILE's bytes as
+// image/png. It prints "READY" on standard output once the window is mapped and
+// "DROPPED <action>" when a drag ends.
 #include <QApplication>
 #include <QDrag>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +18,7 @@ namespace {
 
 class DragSource final : public QWidget {
 public:
-    explicit DragSource(QString path) : path_(std::move(path)) {}
+    DragSource(QString path, bool image) : path_(std::move(path)), image_(image) {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { pressAt_ = event->position(); }
@@ -28,7 +30,13 @@ protected:
         dragging_ = true;
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
-        mime->setUrls({QUrl::fromLocalFile(path_)});
+        if (image_) {
+            QFile file(path_);
+            file.open(QIODevice::ReadOnly);
+            mime->setData(QStringLiteral("image/png"), file.readAll());
+        } else {
+            mime->setUrls({QUrl::fromLocalFile(path_)});
+        }
         drag->setMimeData(mime);
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         std::printf("DROPPED %s\n", action == Qt::IgnoreAction ? "none" : "copy");
@@ -50,6 +58,7 @@ protected:
 
 private:
     QString path_;
+    bool image_ = false;
     QPointF pressAt_;
     bool dragging_ = false;
 };
@@ -59,12 +68,15 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool image = args.size() > 1 && args.at(1) == QLatin1String("--image");
+    if (image)
+        args.removeAt(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: E2EDragSource FILE [TITLE]\n");
+        std::fprintf(stderr, "usage: E2EDragSource [--image] FILE [TITLE]\n");
         return 2;
     }
-    DragSource window(args.at(1));
+    DragSource window(args.at(1), image);
     window.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag Source"));
     window.resize(240, 160);
     window.move(200, 300);

@@ -45,13 +45,21 @@ glide() {
   done
 }
 
+# dock_zone: "x y", a point on the dock's capsule, from the dock window's own geometry (its
+# composition's top-right corner lies 28 px inside the window; the capsule is 200 x 50 there).
+dock_zone() {
+  xdotool search --name '^Kavo Dock$' getwindowgeometry --shell 2>/dev/null | awk -F= '
+    /^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x + w - 28 - 100, y + 28 + 25}'
+}
+
 # The drag: press on the source window and move.
 read -r sx sy <<<"$(xdotool search --name '^Drag Source$' getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+120, y+80}')"
 xdotool mousemove "$sx" "$sy" mousedown 1
 glide $((sx + 40)) $((sy + 10))
 check "the drag pops the dock up" wait_for "$scratch/err" "drag started: showing Kavo Dock" 10
 check "its capsule is on screen" wait_for "$scratch/err" "FLOATDIAG testframe dock.capsule {{" 10
-read -r cx cy <<<"$(test_frame_centre dock.capsule "$scratch/err")"
+sleep 0.4 # the panel settles at its corner
+read -r cx cy <<<"$(dock_zone)"
 glide "$cx" "$cy"
 sleep 0.3
 mark=$(lines)
@@ -90,6 +98,51 @@ mark=$(lines)
 xdotool mouseup 1
 check "the drop window receives the same URI" wait_for "$scratch/dropped" "$uri" 10
 check "and the card leaves the dock" since "$mark" "FLOATDIAG testframe dock.card.0 gone" 10
+# Bad drops: a pipe and an unreadable file become file cards, an image whose header claims
+# 65000 x 65000 pixels an image card with a placeholder; none of them stalls the app.
+mkfifo "$scratch/pipe.txt"
+printf 'secret\n' >"$scratch/locked.txt"
+chmod 000 "$scratch/locked.txt"
+python3 - "$scratch/huge.png" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+ihdr = struct.pack(">IIBBBBB", 65000, 65000, 8, 6, 0, 0, 0)
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(b"\0" * 64)))
+PY
+# drop_on_dock TITLE ARGS...: another drag source offers ARGS; its drag ends over the dock zone.
+drop_on_dock() {
+  local title=$1 out="$scratch/source.$1" x y; shift
+  "$source_app" "$@" "$title" >"$out" 2>/dev/null &
+  pids+=($!)
+  bad_sources+=($!)
+  wait_for "$out" "READY" 20 || return 1
+  sleep 0.5
+  read -r x y <<<"$(xdotool search --name "^$title\$" getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+120, y+80}')"
+  xdotool mousemove "$x" "$y" mousedown 1
+  glide $((x + 40)) $((y + 10))
+  wait_for "$scratch/err" "drag started: showing Kavo Dock" 10 || { xdotool mouseup 1; return 1; }
+  sleep 0.4
+  read -r x y <<<"$(dock_zone)"
+  glide "$x" "$y"
+  sleep 0.3
+  xdotool mouseup 1
+  wait_for "$out" "DROPPED" 10
+}
+n=0
+bad_sources=()
+for bad in "Pipe Source:$scratch/pipe.txt" "Locked Source:$scratch/locked.txt" "Huge Source:--image $scratch/huge.png"; do
+  title=${bad%%:*}
+  # shellcheck disable=SC2086
+  drop_on_dock "$title" ${bad#*:}
+  check "$title: the drop gives a card" wait_for "$scratch/err" "FLOATDIAG testframe dock.card.$n {{" 10
+  n=$((n + 1))
+done
+check "the app still answers after the bad drops" kill -0 "${pids[0]}"
+kill "${bad_sources[@]}" 2>/dev/null
+sleep 0.5
+import -window root /tmp/kavodock-bad-e2e.png 2>/dev/null
+
 kill "${pids[0]}" 2>/dev/null
 
 # A build without the floating dock: the same drag opens the menu-bar dock panel under the
