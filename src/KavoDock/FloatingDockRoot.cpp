@@ -141,7 +141,9 @@ void DropHereCapsule::paintEvent(QPaintEvent*)
         p.drawPath(capsulePath(QRectF(rect()).adjusted(1, 1, -1, -1)));
     }
     // Symbol, title and subtitle, white with a soft shadow.
-    const QString symbol = symbolFor(zone_) + (targeted_ ? QStringLiteral(".fill") : QString());
+    QString symbol = symbolFor(zone_);
+    if (targeted_ && Platform::Symbols::knownSymbols().contains(symbol + QStringLiteral(".fill")))
+        symbol += QStringLiteral(".fill");
     const QPixmap glyph =
         Platform::symbolPixmap(symbol, QSize(20, 20), Qt::white, devicePixelRatioF());
     QFont titleFont = font();
