@@ -372,13 +372,30 @@ DockPlacement::Offset FloatingKavoDock::offset() const
                                  defaults.optionalDouble(offsetYKey));
 }
 
+Platform::ScreenRect FloatingKavoDock::visibleFrame() const
+{
+    // The visible frame without our own status bar window, which no desktop strut leaves out:
+    // the dock stands under it as under a menu bar.
+    Platform::ScreenRect vf = screen_ ? screen_->visibleFrame : Platform::ScreenRect{};
+    if (!Platform::installed().statusBar)
+        return vf;
+    for (const auto& item : Platform::statusBar().items()) {
+        if (!item->isVisible())
+            continue;
+        const auto f = item->button().frame();
+        if (f && f->maxY() >= vf.maxY() - 1 && f->minY() < vf.maxY() && f->minY() > vf.minY() &&
+            f->maxX() > vf.minX() && f->minX() < vf.maxX())
+            vf.height = f->minY() - vf.y;
+    }
+    return vf;
+}
+
 void FloatingKavoDock::place(QSize size)
 {
     if (!screen_ || !panel_ || size.width() <= 2 * margin)
         return;
-    const auto c =
-        DockPlacement::compositionFrame(size.width() - 2 * margin, size.height() - 2 * margin,
-                                        toFrame(screen_->visibleFrame), offset());
+    const auto c = DockPlacement::compositionFrame(
+        size.width() - 2 * margin, size.height() - 2 * margin, toFrame(visibleFrame()), offset());
     placing_ = true;
     panel_->hostIsSizing = true;
     panel_->setFrame({c.x - margin, c.y - margin, c.width + 2 * margin, c.height + 2 * margin});
@@ -391,8 +408,7 @@ void FloatingKavoDock::panelMoved()
     if (placing_ || !isVisible() || !screen_)
         return;
     const auto composition = panel_->frame().insetBy(margin, margin);
-    const auto o =
-        DockPlacement::offsetAfterMove(toFrame(screen_->visibleFrame), toFrame(composition));
+    const auto o = DockPlacement::offsetAfterMove(toFrame(visibleFrame()), toFrame(composition));
     auto& defaults = Platform::userDefaults();
     defaults.setDouble(offsetXKey, o.x);
     defaults.setDouble(offsetYKey, o.y);

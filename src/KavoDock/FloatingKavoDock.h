@@ -138,6 +138,7 @@ private:
     std::optional<Platform::Screens::Screen> currentScreen() const;
     void place(QSize size);
     void refitSoon();
+    Platform::ScreenRect visibleFrame() const;
     void panelMoved();
     void dragEnded();
     void stopDragWatch();

@@ -324,3 +324,16 @@ TEST_F(FloatingKavoDockTest, PlacedAtTheSavedOffsetFromTheTopRight)
     dock().resetPositionForTesting();
     EXPECT_EQ(dock().offset(), (DockPlacement::Offset{16, 10}));
 }
+
+TEST_F(FloatingKavoDockTest, StandsUnderOurOwnStatusBarWindow)
+{
+    addText(QStringLiteral("a"));
+    QCoreApplication::processEvents();
+    auto item = sim.statusBar->makeItem(Platform::StatusBar::squareLength);
+    sim.statusBar->place(*item, {1400, 852, 28, 24});
+    dock().show();
+    const auto c = dock().compositionFrame();
+    ASSERT_TRUE(c);
+    EXPECT_DOUBLE_EQ(852 - c->maxY(), 10);
+    EXPECT_DOUBLE_EQ(1440 - c->maxX(), 16);
+}
