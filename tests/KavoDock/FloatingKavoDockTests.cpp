@@ -337,3 +337,35 @@ TEST_F(FloatingKavoDockTest, StandsUnderOurOwnStatusBarWindow)
     EXPECT_DOUBLE_EQ(852 - c->maxY(), 10);
     EXPECT_DOUBLE_EQ(1440 - c->maxX(), 16);
 }
+
+TEST_F(FloatingKavoDockTest, AShareFromAnotherComputerMinimizesAHiddenDockThatHoldsItems)
+{
+    share->start();
+    KavoShareRecord mine;
+    mine.id = QUuid::createUuid();
+    mine.origin = QStringLiteral("here.local");
+    mine.uploaded = true;
+    share->setItems({mine});
+    QCoreApplication::processEvents();
+    // A record of this computer minimizes nothing.
+    EXPECT_FALSE(dock().state().minimized());
+
+    KavoShareRecord theirs = mine;
+    theirs.id = QUuid::createUuid();
+    theirs.origin = QStringLiteral("studio.local");
+    share->setItems({theirs, mine});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dock().state().minimized());
+    ASSERT_TRUE(dock().isStatusItemShown());
+    auto* item = StatusItems::shared().item(StatusItems::Role::kavoDock());
+    EXPECT_EQ(item->button().title(), QStringLiteral(" 2"));
+
+    // While the dock is open an arrival leaves it open.
+    dock().restore();
+    KavoShareRecord another = theirs;
+    another.id = QUuid::createUuid();
+    share->setItems({another, theirs, mine});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dock().state().minimized());
+    EXPECT_TRUE(dock().isVisible());
+}
