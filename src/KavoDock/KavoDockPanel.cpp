@@ -418,5 +418,9 @@ KavoDockSettings::KavoDockSettings(KavoDockModel& model, std::function<void()> s
                 switched();
         },
         &sections);
+    auto* box = static_cast<QCheckBox*>(toggle_);
+    box->setChecked(model.isEnabled());
+    connect(&model, &KavoDockModel::isEnabledChanged, box,
+            [box, weak] { box->setChecked(weak && weak->isEnabled()); });
     column->addStretch();
 }

@@ -4,6 +4,7 @@
 #include "Platform/PanelWindows.h"
 #include "Support/SimPlatform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMimeData>
 
@@ -89,4 +90,19 @@ TEST_F(KavoDockPanelTest, ADropThatAddsKeepsThePanelAndTheLastRemovalClosesIt)
     EXPECT_TRUE(controller().panel()->isVisible());
     view->tiles().first()->removeClosingWhenEmpty();
     EXPECT_FALSE(controller().panel()->isVisible());
+}
+
+TEST_F(KavoDockPanelTest, TheSettingsSwitchEmptiesTheDockAndTellsTheModuleBar)
+{
+    model->add(KavoDockItem::fromText(QStringLiteral("a"), QDateTime::currentDateTime()));
+    int switched = 0;
+    KavoDockSettings pane(*model, [&] { ++switched; });
+    auto* toggle = qobject_cast<QAbstractButton*>(pane.toggle());
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Enable Kavo Dock"));
+    toggle->click();
+    EXPECT_FALSE(model->isEnabled());
+    EXPECT_EQ(model->count(), 0);
+    EXPECT_EQ(switched, 1);
 }
