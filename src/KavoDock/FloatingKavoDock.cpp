@@ -7,6 +7,7 @@
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "KavoDock/FloatingDockRoot.h"
+#include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/StandIns.h"
 #include "KavoDockKit/DockSelection.h"
@@ -830,6 +831,16 @@ void FloatingKavoDock::installStatusItem()
         });
         item.button().setAccessibilityHelp(
             QStringLiteral("Temporarily hold files while moving between apps"));
+        // The icon takes drops like the dock zone; the count follows.
+        item.button().acceptsDrop = [](const QMimeData& data) {
+            if (DragTileRegistry::dragInProgress && !DragTileRegistry::dragSourceZone)
+                return false;
+            return KavoDockDropReading::canAccept(data);
+        };
+        item.button().dropped = [self](const QMimeData& data) {
+            if (self)
+                self->add(KavoDockDrops::items(data));
+        };
     }
     updateStatusItem();
 }

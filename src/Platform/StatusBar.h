@@ -16,6 +16,8 @@
 
 class QMenu;
 
+class QMimeData;
+
 namespace Platform {
 
 class StatusBar;
@@ -52,6 +54,13 @@ public:
     void sendClick(Platform::MouseButton button);
     void sendPointerEntered();
     void sendPointerExited();
+
+    // A drop target on the button (the KavoDock item's): whether it takes what a drag offers,
+    // whether an acceptable drag hovers it, and the drop itself. Unset, the button takes no
+    // drops. A presentation calls them as drags cross its button; tests call them directly.
+    std::function<bool(const QMimeData&)> acceptsDrop;
+    std::function<void(bool)> dropTargeted;
+    std::function<void(const QMimeData&)> dropped;
 
 signals:
     // Sent on the button's release, like a menu-bar button.

@@ -369,3 +369,24 @@ TEST_F(FloatingKavoDockTest, AShareFromAnotherComputerMinimizesAHiddenDockThatHo
     EXPECT_FALSE(dock().state().minimized());
     EXPECT_TRUE(dock().isVisible());
 }
+
+TEST_F(FloatingKavoDockTest, TheStatusItemTakesDropsWhileMinimized)
+{
+    addText(QStringLiteral("one"));
+    QCoreApplication::processEvents();
+    dock().show();
+    dock().minimize();
+    auto* item = StatusItems::shared().item(StatusItems::Role::kavoDock());
+    ASSERT_TRUE(item && item->button().acceptsDrop && item->button().dropped);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))});
+    EXPECT_TRUE(item->button().acceptsDrop(data));
+    item->button().dropped(data);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->count(), 2);
+    EXPECT_TRUE(dock().state().minimized());
+    EXPECT_EQ(item->button().title(), QStringLiteral(" 2"));
+    // A tile of the menu-bar panel is ours and refused.
+    DragTileRegistry::dragInProgress = true;
+    EXPECT_FALSE(item->button().acceptsDrop(data));
+}
