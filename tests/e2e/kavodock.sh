@@ -147,7 +147,8 @@ kill "${pids[0]}" 2>/dev/null
 
 # A build without the floating dock: the same drag opens the menu-bar dock panel under the
 # Shelf's item, and after the drop the Kavo Dock icon carries the count (the bar grows).
-QT_LOGGING_RULES="com.tolvane.app.launch.debug=true" TOLVANE_VERIFY_DATA_DIR="$scratch/verify" \
+QT_LOGGING_RULES="com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true" \
+  TOLVANE_VERIFY_DATA_DIR="$scratch/verify" \
   FLOATING_DIAG=1 "$bin/tolvane-check" \
   >/dev/null 2>"$scratch/check.err" &
 pids+=($!)
@@ -170,5 +171,11 @@ sleep 1
 check "the panel stays open after a drop that added an item" viewable KavoDockPanelController
 check "the Kavo Dock icon shows the count" wait_until 10 bash -c "[ \$(xwininfo -id $bar | awk '/Width:/ {print \$2}') -gt $width_before ]"
 import -window root /tmp/kavodock-panel-e2e.png 2>/dev/null
+# The Kavo Dock icon toggles the panel: a click hides the open panel, the next opens it again.
+icon_x=$(click_module_icon ledge "$scratch/check.err")
+check "a click reaches the Kavo Dock icon" test -n "$icon_x"
+check "and hides the open panel" wait_until 10 bash -c "! xwininfo -name KavoDockPanelController 2>/dev/null | grep -q IsViewable"
+xdotool mousemove "${icon_x:-0}" 12 click 1
+check "a second click opens it under the icon" wait_until 10 viewable KavoDockPanelController
 
 finish
