@@ -812,10 +812,23 @@ FloatingDockRoot::FloatingDockRoot(FloatingKavoDock& dock, QWidget* parent)
 
     band_ = new RubberBandLayer(dock_, this);
     connect(&dock_.state(), &FloatingDockState::changed, this, &FloatingDockRoot::refresh);
+    // A change of the items may come from inside a card (its close button, its menu, the end of
+    // its drag): the cards are rebuilt on the next turn, never under the card's own feet.
+    const auto later = [this] {
+        if (std::exchange(refreshQueued_, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                refreshQueued_ = false;
+                refresh();
+            },
+            Qt::QueuedConnection);
+    };
     if (dock_.model())
-        connect(dock_.model(), &KavoDockModel::itemsChanged, this, &FloatingDockRoot::refresh);
+        connect(dock_.model(), &KavoDockModel::itemsChanged, this, later);
     if (dock_.share())
-        connect(dock_.share(), &KavoShareModel::changed, this, &FloatingDockRoot::refresh);
+        connect(dock_.share(), &KavoShareModel::changed, this, later);
     refresh();
 }
 

@@ -302,7 +302,9 @@ KavoDockView::KavoDockView(KavoDockModel& model, QWidget* parent) : QWidget(pare
     footer->addWidget(close);
     column->addLayout(footer);
 
-    connect(&model_, &KavoDockModel::itemsChanged, this, &KavoDockView::refresh);
+    // A tile's own removal rebuilds the grid on the next turn, never under the tile's feet.
+    connect(&model_, &KavoDockModel::itemsChanged, this, &KavoDockView::refresh,
+            Qt::QueuedConnection);
     refresh();
 }
 

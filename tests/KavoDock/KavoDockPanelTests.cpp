@@ -84,10 +84,13 @@ TEST_F(KavoDockPanelTest, ADropThatAddsKeepsThePanelAndTheLastRemovalClosesIt)
     release();
     controller().checkAfterDrag();
     EXPECT_TRUE(controller().panel()->isVisible());
+    QCoreApplication::processEvents();
     ASSERT_EQ(view->tiles().size(), 2);
 
     view->tiles().first()->removeClosingWhenEmpty();
     EXPECT_TRUE(controller().panel()->isVisible());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->tiles().size(), 1);
     view->tiles().first()->removeClosingWhenEmpty();
     EXPECT_FALSE(controller().panel()->isVisible());
 }
