@@ -1,5 +1,6 @@
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDockKit/KavoDockDragExport.h"
+#include "Platform/Pasteboard.h"
 #include "Support/SimPlatform.h"
 
 #include <QDir>
@@ -73,4 +74,45 @@ TEST_F(KavoDockDragTest, AnImageIsWrittenOnceAndAHugeDropBecomesAFile)
     ASSERT_TRUE(items.first().fileURL);
     EXPECT_EQ(QFileInfo(items.first().fileURL->toLocalFile()).size(), bytes.size());
     EXPECT_FALSE(items.first().imageData);
+}
+
+TEST_F(KavoDockDragTest, ACopyPutsTheFileURLTheCachedImageOrTheText)
+{
+    auto& board = sim.pasteboard->general();
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        const char* name;
+        KavoDockItem item;
+        QString type;
+        bool expectsCacheFile;
+    };
+    const Case cases[] = {
+        {"file", KavoDockItem::file(QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf")), now),
+         Platform::PasteboardTypes::fileUrl, false},
+        {"image", KavoDockItem::image(QByteArray("\xFF\xD8\xFFjpeg"), now),
+         Platform::PasteboardTypes::fileUrl, true},
+        {"text", KavoDockItem::fromText(QStringLiteral("  kept as is "), now),
+         Platform::PasteboardTypes::plainText, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto writer = KavoDockPasteboards::writer(c.item);
+        ASSERT_TRUE(writer);
+        KavoDockPasteboards::copy(*writer);
+        const auto data = board.data(c.type);
+        ASSERT_TRUE(data);
+        if (c.item.kind == KavoDockKind::text)
+            EXPECT_EQ(QString::fromUtf8(*data), QStringLiteral("  kept as is "));
+        else if (c.expectsCacheFile)
+            EXPECT_TRUE(QString::fromUtf8(*data).contains(
+                QStringLiteral("KavoDockDrag/Kavo%20Dock%20Image")));
+        else
+            EXPECT_TRUE(
+                QString::fromUtf8(*data).startsWith(QStringLiteral("file:///tmp/report.pdf")));
+    }
+    // An empty text and a file item without a URL give nothing to copy.
+    EXPECT_FALSE(KavoDockPasteboards::writer(KavoDockItem::fromText(QString(), now)));
+    KavoDockItem noURL;
+    noURL.kind = KavoDockKind::file;
+    EXPECT_FALSE(KavoDockPasteboards::writer(noURL));
 }
