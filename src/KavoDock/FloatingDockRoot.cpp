@@ -452,13 +452,13 @@ void DockCard::startDrag()
     QList<DockPasteboardWriter> writers;
     QList<QWidget*> pictured;
     if (item_) {
-        for (const KavoDockItem& i : dock_.dragGroup(*item_))
+        for (const KavoDockItem& i : dock_.groupDraggingItems(*item_))
             if (const auto w = KavoDockPasteboards::writer(i)) {
                 writers.append(*w);
                 pictured.append(DragTileRegistry::view(i.id));
             }
     } else if (dock_.share()) {
-        for (const KavoShareRecord& r : dock_.shareDragGroup(*record_))
+        for (const KavoShareRecord& r : dock_.shareGroupDraggingItems(*record_))
             if (const auto w = dock_.share()->pasteboardWriter(r)) {
                 writers.append(*w);
                 pictured.append(DragTileRegistry::view(r.id));

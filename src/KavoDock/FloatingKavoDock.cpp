@@ -752,6 +752,24 @@ QList<KavoDockItem> FloatingKavoDock::dragGroup(const KavoDockItem& item) const
     return group;
 }
 
+QList<KavoDockItem> FloatingKavoDock::groupDraggingItems(const KavoDockItem& item)
+{
+    const QList<KavoDockItem> group = dragGroup(item);
+    draggingGroup_ = group.size() >= 2 ? group : QList<KavoDockItem>();
+    return group;
+}
+
+QList<KavoShareRecord> FloatingKavoDock::shareGroupDraggingItems(const KavoShareRecord& record)
+{
+    // Records still uploading have nothing to hand over and stay out of the group.
+    QList<KavoShareRecord> group;
+    for (const KavoShareRecord& r : shareDragGroup(record))
+        if (r.uploaded || r.id == record.id)
+            group.append(r);
+    draggingShareGroup_ = group.size() >= 2 ? group : QList<KavoShareRecord>();
+    return group;
+}
+
 void FloatingKavoDock::dragOutEnded(const KavoDockItem& item, bool shouldRemove)
 {
     const QList<KavoDockItem> group =

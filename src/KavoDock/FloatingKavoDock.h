@@ -114,6 +114,10 @@ public:
 
     // Group drag-out.
     QList<KavoDockItem> dragGroup(const KavoDockItem& item) const;
+    // The group a drag from this card carries, remembered for the drag's end when it holds two
+    // or more items (a single card's drag ends with the card alone).
+    QList<KavoDockItem> groupDraggingItems(const KavoDockItem& item);
+    QList<KavoShareRecord> shareGroupDraggingItems(const KavoShareRecord& record);
     void dragOutEnded(const KavoDockItem& item, bool shouldRemove);
     QList<KavoShareRecord> shareDragGroup(const KavoShareRecord& record) const;
     void shareDragEnded(const KavoShareRecord& record, bool shouldRemove);

@@ -299,3 +299,45 @@ TEST_F(DockViewTest, TheDockKeepsItsCornerWhenTheShareColumnComesAndGoes)
     EXPECT_DOUBLE_EQ(dock().compositionFrame()->width, narrow);
     EXPECT_DOUBLE_EQ(rightGap(), 16);
 }
+
+TEST_F(DockViewTest, DraggingASelectedCardTakesTheWholeSelectionAsOneUndoableRemoval)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<KavoDockItem> items;
+    for (const char* name : {"/tmp/a.pdf", "/tmp/b.pdf", "/tmp/c.pdf"}) {
+        items.append(KavoDockItem::file(QUrl::fromLocalFile(QLatin1String(name)), now));
+        model->add(items.last());
+    }
+    auto& root = shown();
+    dock().pressed(items[0].id, {});
+    dock().pressed(items[2].id, Qt::ControlModifier);
+    QList<QUrl> dragged;
+    DockCard::execOverride = [&](QDrag& drag) {
+        dragged = drag.mimeData()->urls();
+        return Qt::CopyAction;
+    };
+    DockCard::altHeldOverride = [] { return false; };
+    DockCard* card = root.card(2);
+    ASSERT_TRUE(card);
+    mouse(card, QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton, Qt::ControlModifier);
+    // The Ctrl-press toggled the card out; a plain press puts the selection back to drag it.
+    dock().pressed(items[2].id, Qt::ControlModifier);
+    mouse(card, QEvent::MouseMove, QPointF(60, 50), Qt::LeftButton);
+    EXPECT_EQ(dragged, (QList<QUrl>{*items[0].fileURL, *items[2].fileURL}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->count(), 1);
+    EXPECT_EQ(model->items().first().id, items[1].id);
+    EXPECT_TRUE(dock().undoRemoval());
+    ASSERT_EQ(model->count(), 3);
+    EXPECT_EQ(model->items()[2].id, items[2].id);
+
+    // An unselected card drags alone.
+    dock().clearSelection();
+    dock().pressed(items[0].id, {});
+    QCoreApplication::processEvents();
+    card = root.card(1);
+    ASSERT_TRUE(card);
+    mouse(card, QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton);
+    mouse(card, QEvent::MouseMove, QPointF(50, 60), Qt::LeftButton);
+    EXPECT_EQ(dragged, QList<QUrl>{*items[1].fileURL});
+}
