@@ -18,6 +18,7 @@
 #include "CurrencyKit/RateTable.h"
 #include "Files/FloatingDesktopState.h"
 #include "InputSounds/InputSoundSettings.h"
+#include "KavoDock/StandIns.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListPanelController.h"
@@ -32,6 +33,7 @@
 #include "Privacy/PrivacyLockModel.h"
 #include "Shelf/FloatingShelf.h"
 #include "Shelf/ItemDrag.h"
+#include "Shelf/MenuBarController.h"
 #include "Shelf/OrganizerModel.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerPanelController.h"
@@ -65,6 +67,8 @@ ListPanelController* listPanelController(OwnModule module)
         return &WeatherPanelController::shared();
     case OwnModule::kavoList:
         return &KavoListPanelController::shared();
+    case OwnModule::kavoDock:
+        return &KavoDockPanelController::shared();
     default:
         return nullptr;
     }
@@ -125,11 +129,37 @@ void configureModuleBar(AppModel& model)
         else
             controller->toggleCentered();
     };
+    // KavoDock: the floating dock comes back from its icon, and the module's icon counts what
+    // the dock holds; a Shelf tile on the move pops no dock up.
     bar.restoreFloatingKavoDock = [] {
         StandIn::record(QStringLiteral("FloatingKavoDock.restore"));
+        FloatingKavoDock::shared().restore();
     };
     bar.showKavoDockForDrag = [] {
         StandIn::record(QStringLiteral("KavoDockPanelController.showForDrag"));
+        KavoDockPanelController::shared().showForDrag();
+    };
+    KavoDockPanelController::shared().setModel(model.kavoDock());
+    KavoDockPanelController::shelfButtonFrame = [] {
+        return MenuBarController::shared().revealButtonScreenFrame();
+    };
+    KavoDockPanelController::openSettings = [] {
+        SettingsBridge::selectTab(SettingsTab::kavoDock);
+        SettingsBridge::open();
+    };
+    QPointer<AppModel> weakApp(&model);
+    KavoDockPanelController::showUsageHints = [weakApp] {
+        return !weakApp || weakApp->showUsageHints();
+    };
+    if (KavoDockModel* dock = model.kavoDock()) {
+        QPointer<KavoDockModel> weakDock(dock);
+        bar.kavoDockItemCount = [weakDock] { return weakDock ? weakDock->count() : 0; };
+        bar.kavoDockEnabled = [weakDock] { return weakDock && weakDock->isEnabled(); };
+        QObject::connect(dock, &KavoDockModel::itemsChanged, &bar,
+                         [] { ModuleBar::shared().updateKavoDockIcon(); });
+    }
+    FloatingKavoDock::isInternalShelfDrag = [](const QString& text) {
+        return ItemDrag::isInternalShelfDrag(text);
     };
     // A tool switched on or off shows or hides its icon at once.
     QObject::connect(&NavigationLinks::shared(), &NavigationLinks::toolSwitchesChanged, &bar, [] {

@@ -1,10 +1,20 @@
+#include "App/AppModel.h"
 #include "App/SettingsPage.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "Navigation/ModuleBar.h"
 
 namespace SettingsPage {
 
-QWidget* kavoDockPane(AppModel&)
+// The KavoDock pane: its module switch; a change shows or hides the module's icon and starts or
+// stops the drag watch of the menu-bar dock panel.
+QWidget* kavoDockPane(AppModel& model)
 {
-    return nullptr;
+    if (!model.kavoDock())
+        return nullptr;
+    return new KavoDockSettings(*model.kavoDock(), [] {
+        ModuleBar::shared().applyVisibility();
+        ModuleBar::shared().applyKavoDockDragMonitor();
+    });
 }
 
 } // namespace SettingsPage

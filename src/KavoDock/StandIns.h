@@ -3,29 +3,36 @@
 // Stand-ins for what the launch sequence needs of this area until it is built.
 
 #include "AppSupport/StandIn.h"
+#include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "KavoDockKit/KavoDockItem.h"
 
-class KavoDockPanelController : public SharedController<KavoDockPanelController> {
-public:
-    KavoDockPanelController() : SharedController(QStringLiteral("KavoDockPanelController")) {}
-};
-
+#include <QDateTime>
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
+#include <QUuid>
 
 #include <optional>
 
-// The dock's item model and the shared-items model; empty until the dock is built.
-class KavoDockModel : public QObject {
-    Q_OBJECT
-public:
-    KavoDockModel();
-    // Deletes the files of the retired synced dock store from `folder`, or from the default
-    // data directory when none; errors are ignored.
-    static void removeRetiredSyncStore(const std::optional<QString>& folder);
+// One shared item of KavoShare as the dock shows it.
+struct KavoShareRecord {
+    QUuid id;
+    KavoDockKind kind = KavoDockKind::text;
+    QString name;
+    std::optional<QString> typeIdentifier;
+    qint64 byteCount = 0;
+    std::optional<QString> text;
+    QDateTime addedAt;
+    // The computer that shared it.
+    QString origin;
+    // The content has reached the sync folder.
+    bool uploaded = false;
 };
 
-// Shared items exchanged through the sync container; no items until the dock is built.
+// Shared items exchanged through the sync container. Until sharing is built the records are an
+// in-memory list that tests fill; adding copies nothing anywhere.
 class KavoShareModel : public QObject {
     Q_OBJECT
 public:
@@ -37,21 +44,31 @@ public:
     // Content files of this device's shares not yet uploaded; callable off the main thread.
     QStringList pendingUploadFiles(const QString& origin) const;
 
+    // Newest first.
+    const QList<KavoShareRecord>& items() const { return items_; }
+    const QStringList& sharing() const { return sharing_; }
+    const std::optional<QString>& message() const { return message_; }
+    bool waitingForSpace() const { return waitingForSpace_; }
+
+    void add(const QList<KavoDockItem>& items);
+    void remove(const QList<QUuid>& ids);
+    // A text record's text; nothing for files until their content can be fetched.
+    std::optional<DockPasteboardWriter> pasteboardWriter(const KavoShareRecord& record) const;
+    void dragEnded(const QList<KavoShareRecord>& records, bool removeOnDrop);
+
+    void setItems(QList<KavoShareRecord> items);
+    void setSharing(QStringList names);
+    void setMessage(std::optional<QString> message);
+    void setWaitingForSpace(bool waiting);
+
+signals:
+    void changed();
+
 private:
     QString deviceName_;
     bool active_ = false;
-};
-
-// The floating dock that pops up while the user drags.
-class FloatingKavoDock {
-public:
-    static FloatingKavoDock& shared();
-    // Only in the shipping app or a prototype launch, and only once.
-    void start(KavoDockModel* model, KavoShareModel* share);
-    bool isStarted() const { return started_; }
-
-private:
-    bool started_ = false;
-    QPointer<KavoDockModel> model_;
-    QPointer<KavoShareModel> share_;
+    QList<KavoShareRecord> items_;
+    QStringList sharing_;
+    std::optional<QString> message_;
+    bool waitingForSpace_ = false;
 };

@@ -284,18 +284,17 @@ void ModuleBar::startDragMonitor()
     stopDragMonitor();
     // Without a drag pasteboard (no X11) no drag can be seen; the dock is still reachable by
     // its icon.
-    auto& services = Platform::installed();
-    if (!services.dragPasteboard)
+    if (!Platform::installed().dragPasteboard)
         return;
-    dragConnection_ = connect(services.dragPasteboard.get(), &Platform::DragPasteboard::changed,
-                              this, &ModuleBar::dragStarted);
+    // Made afresh over the pasteboard installed now; drags before this start are not told.
+    dragMonitor_ = std::make_unique<Platform::DragMonitor>();
+    dragMonitor_->start([this] { dragStarted(); });
 }
 
 void ModuleBar::stopDragMonitor()
 {
-    if (dragConnection_)
-        disconnect(dragConnection_);
-    dragConnection_ = {};
+    if (dragMonitor_)
+        dragMonitor_->stop();
 }
 
 void ModuleBar::dragStarted()

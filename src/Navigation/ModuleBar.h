@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Floating/StatusItems/OwnModule.h"
+#include "Platform/DragMonitor.h"
 
 #include <QHash>
 #include <QMetaObject>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Platform {
@@ -52,7 +54,7 @@ public:
     bool isConfigured() const { return !appModel_.isNull(); }
     void applyVisibility();
     void applyKavoDockDragMonitor();
-    bool isWatchingDrags() const { return bool(dragConnection_); }
+    bool isWatchingDrags() const { return dragMonitor_ && dragMonitor_->isRunning(); }
 
     // Opens or closes the module's panel; `button` is the clicked icon, none from the Shelf.
     void open(OwnModule module, const Platform::StatusBarButton* button);
@@ -100,5 +102,5 @@ private:
     QPointer<QObject> appModel_;
     QHash<OwnModule, Platform::StatusItem*> items_;
     QString timerIconTitle_;
-    QMetaObject::Connection dragConnection_;
+    std::unique_ptr<Platform::DragMonitor> dragMonitor_;
 };

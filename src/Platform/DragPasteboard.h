@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -12,8 +13,8 @@ namespace Platform {
 // drag that starts anywhere on the desktop without polling: `changed` tells it. The plain
 // string is read only when asked, never more than `maxBytes` of it.
 //
-// Owned by the Platform registry; used by the per-tool menu-bar icons to pop the KavoDock
-// panel during drags. Main thread only.
+// Owned by the Platform registry; used through `DragMonitor` by the floating dock and the per-tool
+// menu-bar icons to pop KavoDock up during drags. Main thread only.
 class DragPasteboard : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +28,11 @@ public:
         bool truncated = false;
     };
     virtual std::optional<Text> plainString(qsizetype maxBytes) const = 0;
+    // The types the drag offers, by the names its source announces (MIME types and X11 target
+    // names such as "text/uri-list" or "UTF8_STRING"), at most `maxTypes` of them; none when
+    // they cannot be read (no drag owner answers).
+    static constexpr int maxTypes = 256;
+    virtual std::optional<QStringList> types() const = 0;
 
 signals:
     // The change count moved.

@@ -194,7 +194,7 @@ std::optional<bool> StatusBar::loadRememberedVisibility(const QString&) const
 int StatusBar::addGlobalMouseDownMonitor(MouseDownHandler handler)
 {
     const int token = nextMonitorToken_++;
-    const bool first = monitors_.empty();
+    const bool first = monitors_.empty() && upMonitors_.empty();
     monitors_.emplace(token, std::move(handler));
     if (first)
         setGlobalMouseDownSourceActive(true);
@@ -203,8 +203,39 @@ int StatusBar::addGlobalMouseDownMonitor(MouseDownHandler handler)
 
 void StatusBar::removeGlobalMouseDownMonitor(int token)
 {
-    if (monitors_.erase(token) > 0 && monitors_.empty())
+    if (monitors_.erase(token) > 0 && monitors_.empty() && upMonitors_.empty())
         setGlobalMouseDownSourceActive(false);
+}
+
+int StatusBar::addGlobalMouseUpMonitor(MouseUpHandler handler)
+{
+    const int token = nextMonitorToken_++;
+    const bool first = monitors_.empty() && upMonitors_.empty();
+    upMonitors_.emplace(token, std::move(handler));
+    if (first)
+        setGlobalMouseDownSourceActive(true);
+    return token;
+}
+
+void StatusBar::removeGlobalMouseUpMonitor(int token)
+{
+    if (upMonitors_.erase(token) > 0 && monitors_.empty() && upMonitors_.empty())
+        setGlobalMouseDownSourceActive(false);
+}
+
+void StatusBar::deliverGlobalMouseUp(MouseButton button)
+{
+    std::vector<int> tokens;
+    for (const auto& [token, handler] : upMonitors_)
+        tokens.push_back(token);
+    for (int token : tokens) {
+        const auto it = upMonitors_.find(token);
+        if (it == upMonitors_.end())
+            continue;
+        auto handler = it->second;
+        if (handler)
+            handler(button);
+    }
 }
 
 void StatusBar::deliverGlobalMouseDown(MouseButton button)

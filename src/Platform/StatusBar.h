@@ -16,6 +16,8 @@
 
 class QMenu;
 
+class QMimeData;
+
 namespace Platform {
 
 class StatusBar;
@@ -52,6 +54,13 @@ public:
     void sendClick(Platform::MouseButton button);
     void sendPointerEntered();
     void sendPointerExited();
+
+    // A drop target on the button (the KavoDock item's): whether it takes what a drag offers,
+    // whether an acceptable drag hovers it, and the drop itself. Unset, the button takes no
+    // drops. A presentation calls them as drags cross its button; tests call them directly.
+    std::function<bool(const QMimeData&)> acceptsDrop;
+    std::function<void(bool)> dropTargeted;
+    std::function<void(const QMimeData&)> dropped;
 
 signals:
     // Sent on the button's release, like a menu-bar button.
@@ -149,6 +158,12 @@ public:
     int addGlobalMouseDownMonitor(MouseDownHandler handler);
     void removeGlobalMouseDownMonitor(int token);
     int globalMouseDownMonitorCount() const { return static_cast<int>(monitors_.size()); }
+    // The same source also tells button releases, to monitors of their own (the floating dock
+    // learns so that a drag from another app has ended).
+    using MouseUpHandler = std::function<void(MouseButton)>;
+    int addGlobalMouseUpMonitor(MouseUpHandler handler);
+    void removeGlobalMouseUpMonitor(int token);
+    int globalMouseUpMonitorCount() const { return static_cast<int>(upMonitors_.size()); }
 
 signals:
     // Something a presentation shows changed: the items, their order, lengths, visibility or
@@ -159,7 +174,9 @@ protected:
     StatusBar() = default;
     // A backend calls it for each press its source reports.
     void deliverGlobalMouseDown(MouseButton button);
-    // The first monitor came or the last one went: a backend starts or stops its source.
+    void deliverGlobalMouseUp(MouseButton button);
+    // The first monitor (of either kind) came or the last one went: a backend starts or stops
+    // its source.
     virtual void setGlobalMouseDownSourceActive(bool active) = 0;
     // A backend may keep remembered visibility beyond the process.
     virtual void storeRememberedVisibility(const QString& autosaveName, bool visible);
@@ -172,6 +189,7 @@ private:
     QList<std::shared_ptr<StatusItem>> items_;
     mutable QHash<QString, bool> remembered_;
     std::map<int, MouseDownHandler> monitors_;
+    std::map<int, MouseUpHandler> upMonitors_;
     int nextMonitorToken_ = 1;
 };
 

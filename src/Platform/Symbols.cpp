@@ -174,6 +174,26 @@ const std::map<QString, Entry>& table()
               p.drawLine(QPointF(0.24, 0.24), QPointF(0.76, 0.76));
               p.drawLine(QPointF(0.76, 0.24), QPointF(0.24, 0.76));
           }}},
+        // KavoDock's controls and zones.
+        {QStringLiteral("minus"),
+         {{QStringLiteral("list-remove-symbolic")},
+          [](QPainter& p) { p.drawLine(QPointF(0.22, 0.5), QPointF(0.78, 0.5)); }}},
+        {QStringLiteral("tray.and.arrow.down.fill"),
+         {{QStringLiteral("document-save-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.5, 0.12), QPointF(0.5, 0.6));
+              p.drawLine(QPointF(0.32, 0.44), QPointF(0.5, 0.62));
+              p.drawLine(QPointF(0.68, 0.44), QPointF(0.5, 0.62));
+              p.fillRect(QRectF(0.12, 0.7, 0.76, 0.16), p.pen().color());
+          }}},
+        {QStringLiteral("icloud.and.arrow.up"),
+         {{QStringLiteral("folder-remote-symbolic")},
+          [](QPainter& p) {
+              p.drawLine(QPointF(0.5, 0.86), QPointF(0.5, 0.38));
+              p.drawLine(QPointF(0.32, 0.56), QPointF(0.5, 0.38));
+              p.drawLine(QPointF(0.68, 0.56), QPointF(0.5, 0.38));
+              p.drawArc(QRectF(0.14, 0.14, 0.72, 0.5), 0, 180 * 16);
+          }}},
         {QStringLiteral("gearshape"),
          {{QStringLiteral("emblem-system-symbolic"), QStringLiteral("preferences-system-symbolic"),
            QStringLiteral("configure")},

@@ -2,6 +2,7 @@
 #include "Navigation/NavigationTestSupport.h"
 #include "Platform/StatusBar.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -196,28 +197,44 @@ TEST_F(ModuleBarTest, ADragFromAnotherAppPopsTheKavoDockPanelButAShelfTileDoesNo
 {
     auto& bar = configured();
     ASSERT_TRUE(bar.isWatchingDrags());
-    sim.dragPasteboard->startDrag(QStringLiteral("file:///home/me/report.pdf"));
+    // The monitor reports after the turn in which the drag began.
+    const auto drag = [this](std::optional<QString> text) {
+        sim.dragPasteboard->startDrag(std::move(text));
+        QCoreApplication::processEvents();
+    };
+    drag(QStringLiteral("file:///home/me/report.pdf"));
     EXPECT_EQ(dragPopUps, 1);
-    sim.dragPasteboard->startDrag(std::nullopt); // an image: no text at all
+    drag(std::nullopt); // an image: no text at all
     EXPECT_EQ(dragPopUps, 2);
-    sim.dragPasteboard->startDrag(
-        QStringLiteral("{\"bundleID\":\"com.tolvane.module.timer\",\"itemLabel\":\"icon\"}"));
+    drag(QStringLiteral("{\"bundleID\":\"com.tolvane.module.timer\",\"itemLabel\":\"icon\"}"));
     EXPECT_EQ(dragPopUps, 2);
     // A huge text is not parsed at all, whatever it starts with.
-    sim.dragPasteboard->startDrag(QStringLiteral("{\"bundleID\"") +
-                                  QString(ModuleBar::maxDragStringBytes, u'x'));
+    drag(QStringLiteral("{\"bundleID\"") + QString(ModuleBar::maxDragStringBytes, u'x'));
     EXPECT_EQ(dragPopUps, 3);
 
     // Started twice, one drag still pops once; switched off, drags pop nothing.
     bar.applyKavoDockDragMonitor();
     bar.applyKavoDockDragMonitor();
-    sim.dragPasteboard->startDrag(QStringLiteral("text"));
+    drag(QStringLiteral("text"));
     EXPECT_EQ(dragPopUps, 4);
     dockOn = false;
     bar.applyKavoDockDragMonitor();
     EXPECT_FALSE(bar.isWatchingDrags());
-    sim.dragPasteboard->startDrag(QStringLiteral("text"));
+    drag(QStringLiteral("text"));
     EXPECT_EQ(dragPopUps, 4);
+}
+
+TEST_F(ModuleBarTest, DragsStartedInOneTurnPopTheKavoDockPanelOnce)
+{
+    auto& bar = configured();
+    ASSERT_TRUE(bar.isWatchingDrags());
+    sim.dragPasteboard->startDrag(QStringLiteral("a"));
+    sim.dragPasteboard->startDrag(QStringLiteral("b"));
+    EXPECT_EQ(dragPopUps, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dragPopUps, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dragPopUps, 1);
 }
 
 TEST_F(ModuleBarTest, ATestIsolationRunWatchesNoDrags)

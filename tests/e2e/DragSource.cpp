@@ -1,11 +1,14 @@
-// A window that drags one file: pressing in it starts a drag of the file named on the command
-// line, as a file manager would, so an end-to-end test can drop it on another program with
-// synthesized pointer moves. Prints "drag started" and "drag ended <action>".
-
+// Another application's drag source for the KavoDock checks: `E2EDragSource [--image] FILE
+// [TITLE]` shows a plain top-level window titled TITLE (default "Drag Source") that starts a drag
+// when pressed and moved, offering FILE as text/uri-list or, with --image, FILE's bytes as
+// image/png. It prints "READY" on standard output once the window is mapped and
+// "DROPPED <action>" when a drag ends.
 #include <QApplication>
 #include <QDrag>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
 #include <QWidget>
 
@@ -13,35 +16,51 @@
 
 namespace {
 
-class Source final : public QWidget {
+class DragSource final : public QWidget {
 public:
-    explicit Source(QString file) : file_(std::move(file))
-    {
-        setWindowTitle(QStringLiteral("e2e drag source"));
-        resize(160, 120);
-    }
+    DragSource(QString path, bool image) : path_(std::move(path)), image_(image) {}
 
 protected:
-    void mousePressEvent(QMouseEvent*) override { pressed_ = true; }
-    void mouseMoveEvent(QMouseEvent*) override
+    void mousePressEvent(QMouseEvent* event) override { pressAt_ = event->position(); }
+    void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (!pressed_)
+        if (!(event->buttons() & Qt::LeftButton) || dragging_ ||
+            (event->position() - pressAt_).manhattanLength() < 4)
             return;
-        pressed_ = false;
+        dragging_ = true;
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(file_)});
-        drag->setMimeData(data);
-        std::printf("drag started\n");
+        auto* mime = new QMimeData;
+        if (image_) {
+            QFile file(path_);
+            file.open(QIODevice::ReadOnly);
+            mime->setData(QStringLiteral("image/png"), file.readAll());
+        } else {
+            mime->setUrls({QUrl::fromLocalFile(path_)});
+        }
+        drag->setMimeData(mime);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction);
+        std::printf("DROPPED %s\n", action == Qt::IgnoreAction ? "none" : "copy");
         std::fflush(stdout);
-        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
-        std::printf("drag ended %d\n", int(action));
+        dragging_ = false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(70, 120, 170));
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Drag me"));
+    }
+    void showEvent(QShowEvent*) override
+    {
+        std::printf("READY\n");
         std::fflush(stdout);
     }
 
 private:
-    QString file_;
-    bool pressed_ = false;
+    QString path_;
+    bool image_ = false;
+    QPointF pressAt_;
+    bool dragging_ = false;
 };
 
 } // namespace
@@ -49,10 +68,18 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2)
+    QStringList args = app.arguments();
+    const bool image = args.size() > 1 && args.at(1) == QLatin1String("--image");
+    if (image)
+        args.removeAt(1);
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: E2EDragSource [--image] FILE [TITLE]\n");
         return 2;
-    Source source(QString::fromLocal8Bit(argv[1]));
-    source.move(40, 600);
-    source.show();
+    }
+    DragSource window(args.at(1), image);
+    window.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag Source"));
+    window.resize(240, 160);
+    window.move(200, 300);
+    window.show();
     return app.exec();
 }

@@ -87,16 +87,17 @@ check "A starts" run A
 check "A shows My Files & Folders" open_files
 "$drag_source" "$scratch/A/Nextcloud/Work/Plan.pdf" >"$scratch/drag.out" 2>&1 &
 pids+=($!)
-sleep 1.5
+wait_for "$scratch/drag.out" READY 20
 read -r ax ay <<<"$(centre launch.add)"
-xdotool mousemove 120 680 mousedown 1
+# The drag source's window stands at 200,300 and is 240 x 160.
+xdotool mousemove 320 380 mousedown 1
 for step in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool mousemove $((120 + (ax - 120) * step / 10)) $((680 + (ay - 680) * step / 10))
+  xdotool mousemove $((320 + (ax - 320) * step / 10)) $((380 + (ay - 380) * step / 10))
   sleep 0.05
 done
 sleep 0.3
 xdotool mouseup 1
-check "the drag reached the Add card" wait_for "$scratch/drag.out" "drag ended" 10
+check "the drag reached the Add card" wait_for "$scratch/drag.out" "DROPPED" 10
 check "A publishes the dropped file as a favourite" wait_for "$sync/A.json" '"displayName":"Plan.pdf"' 10
 check "by its place in Nextcloud, not by A's path" bash -c "! grep -qF '$scratch/A' '$sync/A.json'"
 stop

@@ -61,6 +61,8 @@ public:
 
     // The panel when it was made.
     ListPanel* panel() const { return panel_; }
+    // The panel, made when needed, not shown (a panel that opens for a drag, not for a click).
+    ListPanel* ensurePanel();
     bool isShown() const;
     // Whether toggles go to the floating host (shipping app or prototype launch).
     bool usesFloatingHost() const;
@@ -84,7 +86,6 @@ private:
     void toggleFloatingHost();
     // Shown: ordered out and true. Otherwise the panel, made when needed.
     bool hideIfShown();
-    ListPanel* ensurePanel();
     ListPanel* makePanel();
     void present();
 

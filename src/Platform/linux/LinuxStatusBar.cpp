@@ -196,7 +196,8 @@ void LinuxStatusBar::setGlobalMouseDownSourceActive(bool active)
     if (active) {
         if (!mouseMonitor_) {
             mouseMonitor_ = std::make_unique<XRecordMouseMonitor>(
-                [this](MouseButton button) { deliverGlobalMouseDown(button); });
+                [this](MouseButton button) { deliverGlobalMouseDown(button); },
+                [this](MouseButton button) { deliverGlobalMouseUp(button); });
         }
         mouseMonitor_->start();
         return;

@@ -1,5 +1,6 @@
 #include "Platform/linux/StatusBarWindow.h"
 
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -48,6 +49,7 @@ public:
     BarButton(StatusItem& item, QWidget* parent) : QWidget(parent), item_(&item)
     {
         setAttribute(Qt::WA_Hover);
+        setAcceptDrops(true);
         refreshAccessibility();
     }
 
@@ -93,6 +95,44 @@ protected:
         update();
         if (item_)
             item_->button().sendPointerExited();
+    }
+
+    // Drops go to the item's button when it takes them; it lights up while one hovers.
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (!item_ || !item_->button().acceptsDrop ||
+            !item_->button().acceptsDrop(*event->mimeData())) {
+            event->ignore();
+            return;
+        }
+        hovered_ = true;
+        update();
+        if (item_->button().dropTargeted)
+            item_->button().dropTargeted(true);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+
+    void dragLeaveEvent(QDragLeaveEvent*) override
+    {
+        hovered_ = false;
+        update();
+        if (item_ && item_->button().dropTargeted)
+            item_->button().dropTargeted(false);
+    }
+
+    void dropEvent(QDropEvent* event) override
+    {
+        hovered_ = false;
+        update();
+        if (!item_)
+            return;
+        if (item_->button().dropTargeted)
+            item_->button().dropTargeted(false);
+        if (item_->button().dropped)
+            item_->button().dropped(*event->mimeData());
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
     }
 
     void mousePressEvent(QMouseEvent* event) override

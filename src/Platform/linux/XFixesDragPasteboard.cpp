@@ -4,8 +4,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <poll.h>
+#include <vector>
 
 #include <xcb/xfixes.h>
 
@@ -111,24 +113,8 @@ std::optional<DragPasteboard::Text> XFixesDragPasteboard::plainString(qsizetype 
     xcb_connection_t* c = connection_.get();
     if (!c || maxBytes < 0)
         return std::nullopt;
-    const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
-    // A late answer to an earlier request must not pass for the answer to this one.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    drain();
-    xcb_delete_property(c, window_, property_);
-    xcb_convert_selection(c, window_, selection_, utf8, property_, XCB_CURRENT_TIME);
-    xcb_flush(c);
-
-    // The source answers with a SelectionNotify; a source that never answers costs at most
-    // the wait.
-    xcb_atom_t got = XCB_ATOM_NONE;
-    bool answered = drain(&got);
-    for (int waited = 0; !answered && waited < answerWaitMilliseconds; waited += 20) {
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&fd, 1, 20);
-        answered = drain(&got);
-    }
-    if (!answered || got == XCB_ATOM_NONE)
+    const auto got = convert(internAtom(c, "UTF8_STRING"));
+    if (!got)
         return std::nullopt;
 
     const quint32 words = quint32((maxBytes + 4) / 4);
@@ -145,6 +131,87 @@ std::optional<DragPasteboard::Text> XFixesDragPasteboard::plainString(qsizetype 
     const bool truncated = reply->bytes_after > 0 || bytes.size() > maxBytes;
     std::free(reply);
     return Text{QString::fromUtf8(bytes.left(maxBytes)), truncated};
+}
+
+std::optional<xcb_atom_t> XFixesDragPasteboard::convert(xcb_atom_t target) const
+{
+    xcb_connection_t* c = connection_.get();
+    // A late answer to an earlier request must not pass for the answer to this one.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    drain();
+    xcb_delete_property(c, window_, property_);
+    xcb_convert_selection(c, window_, selection_, target, property_, XCB_CURRENT_TIME);
+    xcb_flush(c);
+
+    // The source answers with a SelectionNotify; a source that never answers costs at most
+    // the wait.
+    xcb_atom_t got = XCB_ATOM_NONE;
+    bool answered = drain(&got);
+    for (int waited = 0; !answered && waited < answerWaitMilliseconds; waited += 20) {
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&fd, 1, 20);
+        answered = drain(&got);
+    }
+    if (!answered || got == XCB_ATOM_NONE)
+        return std::nullopt;
+    return got;
+}
+
+QStringList XFixesDragPasteboard::atomNames(const xcb_atom_t* atoms, int count) const
+{
+    xcb_connection_t* c = connection_.get();
+    std::vector<xcb_get_atom_name_cookie_t> cookies;
+    for (int i = 0; i < count; ++i)
+        cookies.push_back(xcb_get_atom_name(c, atoms[i]));
+    QStringList names;
+    for (auto cookie : cookies) {
+        xcb_get_atom_name_reply_t* reply = xcb_get_atom_name_reply(c, cookie, nullptr);
+        if (reply)
+            names.append(QString::fromLatin1(xcb_get_atom_name_name(reply),
+                                             xcb_get_atom_name_name_length(reply)));
+        std::free(reply);
+    }
+    drain();
+    return names;
+}
+
+std::optional<QStringList> XFixesDragPasteboard::types() const
+{
+    start();
+    xcb_connection_t* c = connection_.get();
+    if (!c)
+        return std::nullopt;
+    auto ownerCookie = xcb_get_selection_owner(c, selection_);
+    xcb_get_selection_owner_reply_t* ownerReply =
+        xcb_get_selection_owner_reply(c, ownerCookie, nullptr);
+    const xcb_window_t owner = ownerReply ? ownerReply->owner : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(ownerReply);
+    if (owner == XCB_WINDOW_NONE)
+        return std::nullopt;
+
+    // A source with more than three types lists them on its window; the others answer TARGETS.
+    auto readAtoms = [&](xcb_window_t window, xcb_atom_t property,
+                         bool remove) -> std::optional<QStringList> {
+        auto cookie = xcb_get_property(c, remove ? 1 : 0, window, property, XCB_ATOM_ATOM, 0,
+                                       quint32(maxTypes));
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+        if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM ||
+            xcb_get_property_value_length(reply) <= 0) {
+            std::free(reply);
+            return std::nullopt;
+        }
+        const int count = std::min(maxTypes, xcb_get_property_value_length(reply) / 4);
+        QStringList names =
+            atomNames(static_cast<const xcb_atom_t*>(xcb_get_property_value(reply)), count);
+        std::free(reply);
+        return names;
+    };
+    if (auto listed = readAtoms(owner, internAtom(c, "XdndTypeList"), false))
+        return listed;
+    const auto got = convert(internAtom(c, "TARGETS"));
+    if (!got)
+        return std::nullopt;
+    return readAtoms(window_, *got, true);
 }
 
 } // namespace Platform::linux_backend

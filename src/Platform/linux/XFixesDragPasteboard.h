@@ -25,6 +25,8 @@ public:
         return count_;
     }
     std::optional<Text> plainString(qsizetype maxBytes) const override;
+    // The owner's "XdndTypeList", else what it answers to a TARGETS conversion.
+    std::optional<QStringList> types() const override;
 
 protected:
     // The display is opened at the first use, once the application exists.
@@ -34,6 +36,10 @@ private:
     void start() const;
     // Handles what the connection has queued; true when a conversion answer came.
     bool drain(xcb_atom_t* convertedProperty = nullptr) const;
+    // Asks the drag's source for `target` into our property and waits for the answer at most
+    // a fifth of a second; the property that came, or none.
+    std::optional<xcb_atom_t> convert(xcb_atom_t target) const;
+    QStringList atomNames(const xcb_atom_t* atoms, int count) const;
 
     struct Disconnect {
         void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }

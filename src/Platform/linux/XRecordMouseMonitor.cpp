@@ -20,7 +20,9 @@ Display* display(void* p)
 
 } // namespace
 
-XRecordMouseMonitor::XRecordMouseMonitor(Handler handler) : handler_(std::move(handler)) {}
+XRecordMouseMonitor::XRecordMouseMonitor(Handler handler, Handler releaseHandler)
+    : handler_(std::move(handler)), releaseHandler_(std::move(releaseHandler))
+{}
 
 XRecordMouseMonitor::~XRecordMouseMonitor()
 {
@@ -55,9 +57,9 @@ bool XRecordMouseMonitor::start()
         XCloseDisplay(control);
         return false;
     }
-    // Button presses only: the server then never sends this process a key.
+    // Button presses and releases only: the server then never sends this process a key.
     range->device_events.first = ButtonPress;
-    range->device_events.last = ButtonPress;
+    range->device_events.last = ButtonRelease;
     XRecordClientSpec clients = XRecordAllClients;
     const XRecordContext context = XRecordCreateContext(control, 0, &clients, 1, &range, 1);
     XFree(range);
@@ -111,11 +113,12 @@ void XRecordMouseMonitor::readReplies()
         return;
     XRecordProcessReplies(display(data_));
     // Handlers run only after Xlib is done with the connection: one of them may stop us.
-    auto presses = std::move(received_);
+    auto events = std::move(received_);
     received_.clear();
-    for (const auto button : presses) {
-        if (handler_)
-            handler_(button);
+    for (const auto& event : events) {
+        const Handler& handler = event.pressed ? handler_ : releaseHandler_;
+        if (handler)
+            handler(event.button);
     }
 }
 
@@ -127,10 +130,11 @@ void XRecordMouseMonitor::intercept(char* closure, void* raw)
         const auto type = data->data[0] & 0x7f;
         const auto detail = data->data[1];
         // Buttons 4 to 7 are the scroll wheels of X11, not presses of a button.
-        if (type == ButtonPress && (detail < 4 || detail > 7)) {
-            self->received_.push_back(detail == 1   ? Platform::MouseButton::left
-                                      : detail == 3 ? Platform::MouseButton::right
-                                                    : Platform::MouseButton::other);
+        if ((type == ButtonPress || type == ButtonRelease) && (detail < 4 || detail > 7)) {
+            self->received_.push_back({detail == 1   ? Platform::MouseButton::left
+                                       : detail == 3 ? Platform::MouseButton::right
+                                                     : Platform::MouseButton::other,
+                                       type == ButtonPress});
         }
     }
     XRecordFreeData(data);

@@ -12,15 +12,16 @@ class QSocketNotifier;
 
 namespace Platform::linux_backend {
 
-// Listens to the mouse-button presses of the whole X display through the RECORD extension,
-// asking the server for button presses only, so no key event ever reaches this process.
+// Listens to the mouse-button presses and releases of the whole X display through the RECORD
+// extension, asking the server for button events only, so no key event ever reaches this
+// process.
 // Runs on the main thread: its data connection is read through a socket notifier. It sees
 // our own windows' presses too. Started and stopped by the status bar as monitors come and go.
 class XRecordMouseMonitor final : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<void(Platform::MouseButton)>;
-    explicit XRecordMouseMonitor(Handler handler);
+    explicit XRecordMouseMonitor(Handler handler, Handler releaseHandler = {});
     ~XRecordMouseMonitor() override;
 
     // False when there is no X display or it has no RECORD extension; nothing runs then.
@@ -33,11 +34,16 @@ private:
     static void intercept(char* closure, void* data);
 
     Handler handler_;
+    Handler releaseHandler_;
     void* control_ = nullptr; // Display*
     void* data_ = nullptr;    // Display*
     unsigned long context_ = 0;
     QPointer<QSocketNotifier> notifier_;
-    std::vector<Platform::MouseButton> received_;
+    struct Received {
+        Platform::MouseButton button;
+        bool pressed;
+    };
+    std::vector<Received> received_;
 };
 
 } // namespace Platform::linux_backend

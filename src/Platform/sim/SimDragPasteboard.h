@@ -20,9 +20,13 @@ public:
         return Text{QString::fromUtf8(bytes.left(maxBytes)), true};
     }
 
-    void startDrag(std::optional<QString> string)
+    std::optional<QStringList> types() const override { return types_; }
+
+    // A drag whose types are `types` (none: they cannot be read).
+    void startDrag(std::optional<QString> string, std::optional<QStringList> types = std::nullopt)
     {
         string_ = std::move(string);
+        types_ = std::move(types);
         ++count_;
         emit changed();
     }
@@ -31,6 +35,7 @@ public:
 private:
     int count_ = 0;
     std::optional<QString> string_;
+    std::optional<QStringList> types_;
 };
 
 } // namespace Platform::sim

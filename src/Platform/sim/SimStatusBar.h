@@ -31,6 +31,7 @@ public:
     }
     void unplace(const StatusItem& item) { placements.erase(&item); }
     void simulateGlobalMouseDown(MouseButton button) { deliverGlobalMouseDown(button); }
+    void simulateGlobalMouseUp(MouseButton button) { deliverGlobalMouseUp(button); }
 
     std::optional<ScreenRect> buttonFrame(const StatusItem& item) const override
     {

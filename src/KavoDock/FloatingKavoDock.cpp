@@ -1,0 +1,925 @@
+#include "KavoDock/FloatingKavoDock.h"
+
+#include "AppSupport/RunKinds.h"
+#include "AppSupport/StandIn.h"
+#include "Floating/Panels/FloatingHitRegions.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/StatusItems/StatusItems.h"
+#include "KavoDock/FloatingDockRoot.h"
+#include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoDock/StandIns.h"
+#include "KavoDockKit/DockSelection.h"
+#include "KavoDockKit/KavoDockDropReading.h"
+#include "Platform/DragMonitor.h"
+#include "Platform/DragPasteboard.h"
+#include "Platform/Log.h"
+#include "Platform/PanelWindows.h"
+#include "Platform/Platform.h"
+#include "Platform/Pointer.h"
+#include "Platform/ProcessInfo.h"
+#include "Platform/StatusBar.h"
+#include "Platform/Symbols.h"
+#include "Platform/UserDefaults.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+const QString offsetXKey = QStringLiteral("kavoDock.floating.offsetX");
+const QString offsetYKey = QStringLiteral("kavoDock.floating.offsetY");
+// A drag text longer than this is no Shelf tile and is not parsed.
+constexpr qsizetype maxShelfTextBytes = 4096;
+
+QString flag(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+DockPlacement::Frame toFrame(const Platform::ScreenRect& r)
+{
+    return {r.x, r.y, r.width, r.height};
+}
+} // namespace
+
+FloatingKavoDock& FloatingKavoDock::shared()
+{
+    static FloatingKavoDock dock;
+    return dock;
+}
+
+FloatingKavoDock::FloatingKavoDock() : regions_(std::make_shared<FloatingHitRegions>())
+{
+    settle_.setSingleShot(true);
+    connect(&settle_, &QTimer::timeout, this, &FloatingKavoDock::settleTick);
+}
+
+FloatingKavoDock::~FloatingKavoDock() = default;
+
+void FloatingKavoDock::log(const QString& message) const
+{
+    if (Platform::installed().log)
+        Platform::log().info(logCategory, message);
+}
+
+void FloatingKavoDock::resetForTesting()
+{
+    stopDragWatch();
+    settle_.stop();
+    if (dragMonitor_)
+        dragMonitor_->stop();
+    dragMonitor_.reset();
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    if (share_)
+        disconnect(share_, nullptr, this, nullptr);
+    panel_.reset();
+    panelWasKey_ = false;
+    started_ = false;
+    model_ = nullptr;
+    share_ = nullptr;
+    screen_.reset();
+    lastMeasured_.reset();
+    knownShareIDs_.clear();
+    knownShareSeen_ = false;
+    draggingGroup_.clear();
+    draggingShareGroup_.clear();
+    bandStart_.reset();
+    history_.clear();
+    cardFrames.clear();
+    stripFrame = {};
+    surfaceFrame = {};
+    shareColumnFrame.reset();
+    statusButtonReady_ = false;
+    statusShown_ = false;
+    state_.setDragActive(false);
+    state_.setTargeted(false);
+    state_.setTargetedShare(false);
+    state_.setNear(false);
+    state_.setDropPending(false);
+    state_.setMinimized(false);
+    state_.setSelection({});
+    state_.setSelectionAnchor(std::nullopt);
+    state_.setBand(std::nullopt);
+    mouseDownOverride = {};
+    pointerOverride = {};
+}
+
+void FloatingKavoDock::start(KavoDockModel* model, KavoShareModel* share)
+{
+    StandIn::record(QStringLiteral("FloatingKavoDock.start"));
+    if (started_ || !model || !(RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch()))
+        return;
+    started_ = true;
+    model_ = model;
+    share_ = share;
+    connect(model, &KavoDockModel::itemsChanged, this, &FloatingKavoDock::itemsChanged,
+            Qt::QueuedConnection);
+    // Switched off, the dock forgets what it could bring back: removed items have no dock to
+    // return to.
+    connect(model, &KavoDockModel::isEnabledChanged, this, [this] {
+        if (model_ && !model_->isEnabled()) {
+            history_.clear();
+            state_.setSelection({});
+            state_.setSelectionAnchor(std::nullopt);
+        }
+    });
+    if (share)
+        connect(share, &KavoShareModel::changed, this, &FloatingKavoDock::shareChanged,
+                Qt::QueuedConnection);
+    if (Platform::process().hasArgument(QStringLiteral("--floating-selftest"))) {
+        log(QStringLiteral("drag monitor not started (self-test: true, auto-show: true)"));
+        return;
+    }
+    dragMonitor_ = std::make_unique<Platform::DragMonitor>();
+    QPointer<FloatingKavoDock> self(this);
+    dragMonitor_->start([self] {
+        if (self)
+            self->dragStarted();
+    });
+    log(QStringLiteral("drag monitor started (enabled: %1)").arg(flag(model->isEnabled())));
+    QTimer::singleShot(3000, this, &FloatingKavoDock::logDiagnostics);
+}
+
+FloatingDockRoot* FloatingKavoDock::root() const
+{
+    return root_;
+}
+
+bool FloatingKavoDock::isVisible() const
+{
+    return panel_ && panel_->isVisible();
+}
+
+bool FloatingKavoDock::leftButtonDown() const
+{
+    if (mouseDownOverride)
+        return mouseDownOverride();
+    return Platform::installed().pointer &&
+           Platform::pointer().pressedButtons().testFlag(Qt::LeftButton);
+}
+
+Platform::ScreenPoint FloatingKavoDock::pointer() const
+{
+    if (pointerOverride)
+        return pointerOverride();
+    return Platform::screens().pointerLocation();
+}
+
+void FloatingKavoDock::dragStarted()
+{
+    const bool overridden = bool(mouseDownOverride);
+    const auto types = Platform::installed().dragPasteboard ? Platform::dragPasteboard().types()
+                                                            : std::optional<QStringList>();
+    const bool supported = overridden || KavoDockDropReading::supportsDrag(types);
+    if (DragTileRegistry::dragInProgress && !DragTileRegistry::dragSourceZone)
+        return;
+    const bool enabled = model_ && model_->isEnabled();
+    const bool buttonDown = leftButtonDown();
+    bool shelfDrag = false;
+    if (!overridden && isInternalShelfDrag && Platform::installed().dragPasteboard) {
+        const auto text = Platform::dragPasteboard().plainString(maxShelfTextBytes);
+        shelfDrag = text && !text->truncated && isInternalShelfDrag(text->string);
+    }
+    if (!(enabled && buttonDown && supported && !shelfDrag && !state_.dragActive())) {
+        log(QStringLiteral("drag noticed, ignored (enabled: %1, button down: %2, supported: %3, "
+                           "already active: %4)")
+                .arg(flag(enabled), flag(buttonDown), flag(supported && !shelfDrag),
+                     flag(state_.dragActive())));
+        return;
+    }
+    state_.setDragActive(true);
+    state_.setNear(false);
+    itemsAtDragStart_ = heldCount();
+    minimizedAtDragStart_ = state_.minimized();
+    settle_.stop();
+    const QStringList names = types.value_or(QStringList());
+    log(QStringLiteral("drag started: showing Kavo Dock (types: %1)")
+            .arg(names.isEmpty() ? QStringLiteral("-")
+                                 : names.mid(0, 4).join(QStringLiteral(", "))));
+    show();
+    if (panel_) {
+        panel_->setLevel(draggingLevel);
+        panel_->setHoldsMouse(true);
+        panel_->orderFrontRegardless();
+        panel_->startTracking();
+    }
+    // Event-driven tracking: the pointer's moves tell "near", the button's release ends it.
+    stopDragWatch();
+    tracking_ = true;
+    QPointer<FloatingKavoDock> self(this);
+    if (Platform::installed().statusBar)
+        mouseUpToken_ =
+            Platform::statusBar().addGlobalMouseUpMonitor([self](Platform::MouseButton button) {
+                if (self && button == Platform::MouseButton::left)
+                    self->trackDrag(false);
+            });
+    if (Platform::installed().pointer)
+        moveToken_ = Platform::pointer().addGlobalMoveMonitor([self] {
+            if (self)
+                self->trackDrag();
+        });
+    trackDrag();
+}
+
+void FloatingKavoDock::stopDragWatch()
+{
+    if (mouseUpToken_ && Platform::installed().statusBar)
+        Platform::statusBar().removeGlobalMouseUpMonitor(mouseUpToken_);
+    if (moveToken_ && Platform::installed().pointer)
+        Platform::pointer().removeMonitor(moveToken_);
+    mouseUpToken_ = 0;
+    moveToken_ = 0;
+    tracking_ = false;
+}
+
+void FloatingKavoDock::trackDrag(std::optional<bool> buttonDown)
+{
+    if (!tracking_)
+        return;
+    const bool down = buttonDown.value_or(leftButtonDown());
+    if (down) {
+        const auto frame = compositionFrame();
+        state_.setNear(frame && frame->insetBy(-nearDistance, -nearDistance).contains(pointer()));
+        return;
+    }
+    if (state_.targeted() || state_.targetedShare())
+        state_.setDropPending(true);
+    dragEnded();
+}
+
+void FloatingKavoDock::dragEnded()
+{
+    log(QStringLiteral("drag ended (open: %1, items: %2)")
+            .arg(flag(isVisible()))
+            .arg(model_ ? model_->count() : 0));
+    stopDragWatch();
+    state_.setDragActive(false);
+    state_.setTargeted(false);
+    state_.setTargetedShare(false);
+    state_.setNear(false);
+    if (panel_) {
+        panel_->setLevel(restingLevel);
+        panel_->setHoldsMouse(false);
+        panel_->updateMouseCapture();
+    }
+    settleSteps_ = 0;
+    settle_.start(settleMilliseconds);
+}
+
+void FloatingKavoDock::settleTick()
+{
+    settle_.stop();
+    if (state_.dropPending() && settleSteps_ < dropWaitSteps) {
+        ++settleSteps_;
+        settle_.start(dropWaitMilliseconds);
+        return;
+    }
+    state_.setDropPending(false);
+    if (state_.dragActive())
+        return;
+    if (!hasItems()) {
+        dismiss();
+    } else if (minimizedAtDragStart_ && heldCount() == itemsAtDragStart_) {
+        state_.setMinimized(true);
+        dismiss();
+        installStatusItem();
+    }
+}
+
+void FloatingKavoDock::deliverDrop(DropZone zone, const QList<KavoDockItem>& items)
+{
+    if (zone == DropZone::share && share_)
+        share_->add(items);
+    else
+        add(items);
+    state_.setDropPending(false);
+}
+
+void FloatingKavoDock::show()
+{
+    state_.setMinimized(false);
+    hideStatusItem();
+    makePanel();
+    screen_ = currentScreen();
+    if (root_ && screen_)
+        root_->setMaxLength(DockPlacement::maxLength(screen_->visibleFrame.width));
+    QSize size = root_ ? root_->sizeHint() : QSize();
+    if (size.width() <= 2 * margin && lastMeasured_)
+        size = *lastMeasured_;
+    place(size);
+    panel_->setLevel(state_.dragActive() ? draggingLevel : restingLevel);
+    panel_->setHoldsMouse(state_.dragActive());
+    if (!state_.dragActive())
+        panel_->updateMouseCapture();
+    panel_->orderFrontRegardless();
+    panel_->startTracking();
+    refitSoon();
+}
+
+void FloatingKavoDock::refitSoon()
+{
+    // The window system may still settle the panel's frame as it maps it: three checks put
+    // it back at its corner.
+    QPointer<FloatingKavoDock> self(this);
+    for (int delay : {0, 100, 300})
+        QTimer::singleShot(delay, this, [self] {
+            if (self)
+                self->refit();
+        });
+}
+
+void FloatingKavoDock::dismiss()
+{
+    if (panel_)
+        panel_->orderOut();
+    state_.setTargeted(false);
+}
+
+void FloatingKavoDock::refit()
+{
+    if (!root_ || !panel_)
+        return;
+    const QSize size = root_->sizeHint();
+    if (size.width() > 2 * margin && size.height() > 2 * margin) {
+        lastMeasured_ = size;
+        if (isVisible())
+            place(size);
+    }
+    root_->reportFrames();
+}
+
+std::optional<Platform::Screens::Screen> FloatingKavoDock::currentScreen() const
+{
+    const auto screens = Platform::screens().screens();
+    if (screen_)
+        for (const auto& s : screens)
+            if (s.name == screen_->name && s.frame == screen_->frame)
+                return s;
+    if (const auto s = FloatingToolSettings::screenWithPointer())
+        return s;
+    if (!screens.isEmpty())
+        return screens.first();
+    return std::nullopt;
+}
+
+DockPlacement::Offset FloatingKavoDock::offset() const
+{
+    auto& defaults = Platform::userDefaults();
+    return DockPlacement::offset(defaults.optionalDouble(offsetXKey),
+                                 defaults.optionalDouble(offsetYKey));
+}
+
+Platform::ScreenRect FloatingKavoDock::visibleFrame() const
+{
+    // The visible frame without our own status bar window, which no desktop strut leaves out:
+    // the dock stands under it as under a menu bar.
+    Platform::ScreenRect vf = screen_ ? screen_->visibleFrame : Platform::ScreenRect{};
+    if (!Platform::installed().statusBar)
+        return vf;
+    for (const auto& item : Platform::statusBar().items()) {
+        if (!item->isVisible())
+            continue;
+        const auto f = item->button().frame();
+        if (f && f->maxY() >= vf.maxY() - 1 && f->minY() < vf.maxY() && f->minY() > vf.minY() &&
+            f->maxX() > vf.minX() && f->minX() < vf.maxX())
+            vf.height = f->minY() - vf.y;
+    }
+    return vf;
+}
+
+void FloatingKavoDock::place(QSize size)
+{
+    if (!screen_ || !panel_ || size.width() <= 2 * margin)
+        return;
+    const auto c = DockPlacement::compositionFrame(
+        size.width() - 2 * margin, size.height() - 2 * margin, toFrame(visibleFrame()), offset());
+    placing_ = true;
+    panel_->hostIsSizing = true;
+    panel_->setFrame({c.x - margin, c.y - margin, c.width + 2 * margin, c.height + 2 * margin});
+    panel_->hostIsSizing = false;
+    placing_ = false;
+}
+
+void FloatingKavoDock::panelMoved()
+{
+    if (placing_ || !isVisible() || !screen_)
+        return;
+    const auto composition = panel_->frame().insetBy(margin, margin);
+    const auto o = DockPlacement::offsetAfterMove(toFrame(visibleFrame()), toFrame(composition));
+    auto& defaults = Platform::userDefaults();
+    defaults.setDouble(offsetXKey, o.x);
+    defaults.setDouble(offsetYKey, o.y);
+}
+
+void FloatingKavoDock::resetPositionForTesting()
+{
+    Platform::userDefaults().remove(offsetXKey);
+    Platform::userDefaults().remove(offsetYKey);
+}
+
+void FloatingKavoDock::makePanel()
+{
+    if (panel_)
+        return;
+    if (!model_)
+        qFatal("FloatingKavoDock used before start(model:)");
+    auto* root = new FloatingDockRoot(*this);
+    root_ = root;
+    const QSize size = root->sizeHint().expandedTo(QSize(1, 1));
+    panel_ = std::make_unique<FloatingPanel>(size, root, regions_, true);
+    panel_->setWindowTitle(QStringLiteral("Kavo Dock"));
+    panel_->setAccessibleName(QStringLiteral("Kavo Dock"));
+    panel_->setLevel(restingLevel);
+    QPointer<FloatingKavoDock> self(this);
+    panel_->cancelHandler = [] {};
+    panel_->keyEquivalentHandler = [self](const QKeyEvent& e) {
+        return self && self->handleKey(e);
+    };
+    panel_->keyHandler = [self](const QKeyEvent& e) { return self && self->handleKey(e); };
+    panel_->mouseEventHandler = [self](const QMouseEvent& e) {
+        return self && self->panelMouse(e);
+    };
+    panel_->onOutsideResize = [self](const Platform::ScreenRect&, QSize wanted) {
+        if (!self || wanted.width() <= 2 * margin)
+            return;
+        self->lastMeasured_ = wanted;
+        if (self->isVisible())
+            self->place(wanted);
+    };
+    connect(panel_.get(), &FloatingPanel::moved, this, &FloatingKavoDock::panelMoved);
+    connect(panel_.get(), &FloatingPanel::contentSizeChanged, this, [this](QSize) { refit(); });
+    // The panel resigning the keyboard with nothing held and no drag puts it away.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (!panel_)
+            return;
+        if (focus && focus == panel_->windowHandle()) {
+            panelWasKey_ = true;
+            return;
+        }
+        if (!std::exchange(panelWasKey_, false))
+            return;
+        if (panel_->isVisible() && !hasItems() && !state_.dragActive())
+            dismiss();
+    });
+}
+
+void FloatingKavoDock::add(const QList<KavoDockItem>& items)
+{
+    if (!model_)
+        return;
+    for (const KavoDockItem& item : items)
+        model_->add(item);
+}
+
+void FloatingKavoDock::remove(const KavoDockItem& item)
+{
+    if (model_)
+        model_->remove(item);
+}
+
+QList<KavoShareRecord> FloatingKavoDock::shareItems() const
+{
+    if (!share_ || !share_->isActive())
+        return {};
+    return share_->items();
+}
+
+bool FloatingKavoDock::hasItems() const
+{
+    return (model_ && model_->count() > 0) || !shareItems().isEmpty();
+}
+
+int FloatingKavoDock::heldCount() const
+{
+    return (model_ ? model_->count() : 0) + int(shareItems().size()) +
+           (share_ ? int(share_->sharing().size()) : 0);
+}
+
+std::optional<Platform::ScreenRect> FloatingKavoDock::compositionFrame() const
+{
+    if (!isVisible())
+        return std::nullopt;
+    return panel_->frame().insetBy(margin, margin);
+}
+
+bool FloatingKavoDock::isIdle() const
+{
+    if (tracking_)
+        return false;
+    return !panel_ || !panel_->isTracking();
+}
+
+QString FloatingKavoDock::sizingDiagnostics() const
+{
+    const QString measured =
+        lastMeasured_
+            ? QStringLiteral("(%1, %2)").arg(lastMeasured_->width()).arg(lastMeasured_->height())
+            : QStringLiteral("-");
+    return QStringLiteral("lastMeasured ") + measured + QStringLiteral(" maxLength ") +
+           QString::number(root_ ? root_->maxLength() : 1200);
+}
+
+void FloatingKavoDock::logDiagnostics()
+{
+    QStringList lines = StatusItems::shared().report();
+    lines.append(QStringLiteral("Kavo Dock: monitor running=") +
+                 flag(dragMonitor_ && dragMonitor_->isRunning()) + QStringLiteral(" model=") +
+                 flag(model_) + QStringLiteral(" enabled=") + flag(model_ && model_->isEnabled()));
+    for (const QString& line : lines)
+        log(QStringLiteral("diagnostics ") + line);
+}
+
+// Selection, removal and undo.
+
+QList<QUuid> FloatingKavoDock::allIDs() const
+{
+    QList<QUuid> ids;
+    for (const KavoShareRecord& r : shareItems())
+        ids.append(r.id);
+    if (model_)
+        for (const KavoDockItem& i : model_->items())
+            ids.append(i.id);
+    return ids;
+}
+
+namespace {
+DockSelectionValue valueOf(const FloatingDockState& s)
+{
+    return {s.selection(), s.selectionAnchor()};
+}
+void write(FloatingDockState& s, const DockSelectionValue& v)
+{
+    s.setSelection(v.selection);
+    s.setSelectionAnchor(v.anchor);
+}
+} // namespace
+
+void FloatingKavoDock::pressed(const QUuid& id, Qt::KeyboardModifiers modifiers)
+{
+    write(state_, DockSelection::pressed(valueOf(state_), allIDs(), id,
+                                         modifiers.testFlag(Qt::ShiftModifier),
+                                         modifiers.testFlag(Qt::ControlModifier)));
+    if (panel_ && !panel_->isKey())
+        Platform::panelWindows().requestKey(panel_.get(), true);
+}
+
+void FloatingKavoDock::clicked(const QUuid& id, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier))
+        return;
+    state_.setSelection({id});
+    state_.setSelectionAnchor(id);
+}
+
+void FloatingKavoDock::selectAll()
+{
+    write(state_, DockSelection::selectAll(valueOf(state_), allIDs()));
+}
+
+void FloatingKavoDock::clearSelection()
+{
+    state_.setSelection({});
+    state_.setSelectionAnchor(std::nullopt);
+}
+
+bool FloatingKavoDock::handleKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                         Qt::AltModifier | Qt::MetaModifier);
+    const int key = event.key();
+    if (m == Qt::ControlModifier && key == Qt::Key_A && hasItems()) {
+        selectAll();
+        return true;
+    }
+    if (key == Qt::Key_Z) {
+        if (m == Qt::ControlModifier)
+            return undoRemoval();
+        if (m == (Qt::ControlModifier | Qt::ShiftModifier))
+            return redoRemoval();
+    }
+    // Ctrl-Delete removes like Delete; Shift, Alt and Meta with it remove nothing.
+    if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) &&
+        !(m & (Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return removeSelection();
+    return false;
+}
+
+bool FloatingKavoDock::isBackground(QPointF p) const
+{
+    if (root_)
+        root_->reportFrames();
+    QList<QRectF> controls;
+    for (const char* name : {"dock.chevron.back", "dock.chevron.forward"})
+        if (root_)
+            if (const auto frame = root_->testFrame(QLatin1String(name)))
+                controls.append(*frame);
+    return DockSelection::isBackground(p, surfaceFrame, stripFrame, cardFrames, controls);
+}
+
+bool FloatingKavoDock::panelMouse(const QMouseEvent& event)
+{
+    if (!panel_ || !root_)
+        return false;
+    root_->reportFrames();
+    const QPointF p = root_->mapFromGlobal(event.globalPosition());
+    if (event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton) {
+        if (!panel_->isKey())
+            Platform::panelWindows().requestKey(panel_.get(), true);
+        if (!isBackground(p))
+            return false;
+        if (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+            bandStart_ = std::make_pair(p, state_.selection());
+        } else {
+            bandStart_ = std::make_pair(p, QSet<QUuid>());
+            clearSelection();
+        }
+        return true;
+    }
+    if (event.type() == QEvent::MouseMove && bandStart_) {
+        const QRectF r = DockSelection::bandRect(bandStart_->first, p);
+        state_.setBand(r);
+        const QList<QUuid> ids = allIDs();
+        write(state_, DockSelection::bandSelection(
+                          valueOf(state_), bandStart_->second,
+                          DockSelection::banded(r, stripFrame, cardFrames, ids), ids));
+        return true;
+    }
+    if (event.type() == QEvent::MouseButtonRelease && bandStart_) {
+        bandStart_.reset();
+        state_.setBand(std::nullopt);
+        return true;
+    }
+    return false;
+}
+
+bool FloatingKavoDock::removeSelection()
+{
+    const QSet<QUuid> selected = state_.selection();
+    QList<KavoDockItem> items;
+    if (model_)
+        for (const KavoDockItem& i : model_->items())
+            if (selected.contains(i.id))
+                items.append(i);
+    QList<QUuid> records;
+    for (const KavoShareRecord& r : shareItems())
+        if (selected.contains(r.id))
+            records.append(r.id);
+    if (items.isEmpty() && records.isEmpty())
+        return false;
+    if (!items.isEmpty())
+        removeUndoably(items);
+    if (!records.isEmpty() && share_)
+        share_->remove(records);
+    clearSelection();
+    return true;
+}
+
+void FloatingKavoDock::removeFromMenu(const KavoDockItem& item)
+{
+    if (state_.selection().contains(item.id))
+        removeSelection();
+    else
+        removeUndoably({item});
+}
+
+void FloatingKavoDock::removeUndoably(const QList<KavoDockItem>& items)
+{
+    if (!model_)
+        return;
+    RemovalGroup group = DockUndoHistory::makeGroup(model_->items(), items);
+    if (group.isEmpty())
+        return;
+    history_.pushRemoval(group);
+    QList<KavoDockItem> remaining = model_->items();
+    for (const RemovalEntry& e : group)
+        remaining.removeIf([&](const KavoDockItem& i) { return i.id == e.item.id; });
+    model_->setItems(remaining);
+}
+
+bool FloatingKavoDock::undoRemoval()
+{
+    if (!model_)
+        return false;
+    const auto group = history_.takeUndo();
+    if (!group)
+        return false;
+    QList<KavoDockItem> items = model_->items();
+    const QList<QUuid> restored = DockUndoHistory::restore(items, *group);
+    if (!restored.isEmpty())
+        model_->setItems(items);
+    state_.setSelection(QSet<QUuid>(restored.begin(), restored.end()));
+    if (!restored.isEmpty()) {
+        state_.setSelectionAnchor(restored.first());
+        if (!isVisible() && !state_.minimized())
+            show();
+        if (state_.minimized())
+            updateStatusItem();
+    } else {
+        state_.setSelectionAnchor(std::nullopt);
+    }
+    return true;
+}
+
+bool FloatingKavoDock::redoRemoval()
+{
+    if (!model_)
+        return false;
+    const auto group = history_.takeRedo();
+    if (!group)
+        return false;
+    QList<KavoDockItem> items = model_->items();
+    for (const RemovalEntry& e : *group)
+        items.removeIf([&](const KavoDockItem& i) { return i.id == e.item.id; });
+    model_->setItems(items);
+    clearSelection();
+    return true;
+}
+
+// Group drag-out.
+
+QList<KavoDockItem> FloatingKavoDock::dragGroup(const KavoDockItem& item) const
+{
+    if (!model_ || !state_.selection().contains(item.id))
+        return {item};
+    QList<KavoDockItem> group;
+    for (const KavoDockItem& i : model_->items())
+        if (state_.selection().contains(i.id))
+            group.append(i);
+    return group;
+}
+
+QList<KavoDockItem> FloatingKavoDock::groupDraggingItems(const KavoDockItem& item)
+{
+    const QList<KavoDockItem> group = dragGroup(item);
+    draggingGroup_ = group.size() >= 2 ? group : QList<KavoDockItem>();
+    return group;
+}
+
+QList<KavoShareRecord> FloatingKavoDock::shareGroupDraggingItems(const KavoShareRecord& record)
+{
+    // Records still uploading have nothing to hand over and stay out of the group.
+    QList<KavoShareRecord> group;
+    for (const KavoShareRecord& r : shareDragGroup(record))
+        if (r.uploaded || r.id == record.id)
+            group.append(r);
+    draggingShareGroup_ = group.size() >= 2 ? group : QList<KavoShareRecord>();
+    return group;
+}
+
+void FloatingKavoDock::dragOutEnded(const KavoDockItem& item, bool shouldRemove)
+{
+    const QList<KavoDockItem> group =
+        draggingGroup_.isEmpty() ? QList<KavoDockItem>{item} : draggingGroup_;
+    draggingGroup_.clear();
+    if (shouldRemove)
+        removeUndoably(group);
+}
+
+QList<KavoShareRecord> FloatingKavoDock::shareDragGroup(const KavoShareRecord& record) const
+{
+    if (!state_.selection().contains(record.id))
+        return {record};
+    QList<KavoShareRecord> group;
+    for (const KavoShareRecord& r : shareItems())
+        if (state_.selection().contains(r.id))
+            group.append(r);
+    return group;
+}
+
+void FloatingKavoDock::shareDragEnded(const KavoShareRecord& record, bool shouldRemove)
+{
+    const QList<KavoShareRecord> group =
+        draggingShareGroup_.isEmpty() ? QList<KavoShareRecord>{record} : draggingShareGroup_;
+    draggingShareGroup_.clear();
+    if (share_)
+        share_->dragEnded(group, shouldRemove);
+}
+
+// The status item and the reactions to changes.
+
+bool FloatingKavoDock::isStatusItemShown() const
+{
+    return statusShown_;
+}
+
+void FloatingKavoDock::minimize()
+{
+    if (!hasItems())
+        return;
+    state_.setMinimized(true);
+    dismiss();
+    installStatusItem();
+}
+
+void FloatingKavoDock::restore()
+{
+    if (hasItems()) {
+        show();
+        if (state_.dragActive() && panel_) {
+            panel_->setLevel(draggingLevel);
+            panel_->setHoldsMouse(true);
+            panel_->orderFrontRegardless();
+            panel_->startTracking();
+        }
+        return;
+    }
+    hideStatusItem();
+    state_.setMinimized(false);
+}
+
+void FloatingKavoDock::installStatusItem()
+{
+    auto& items = StatusItems::shared();
+    const auto role = StatusItems::Role::kavoDock();
+    Platform::StatusItem& item = items.make(role, StatusItems::variableLength, true);
+    items.setShown(role, true);
+    statusShown_ = true;
+    if (!statusButtonReady_) {
+        statusButtonReady_ = true;
+        item.button().setImage(QIcon(Platform::symbolPixmap(
+            QStringLiteral("tray.and.arrow.down.fill"), QSize(18, 18), Qt::white)));
+        QPointer<FloatingKavoDock> self(this);
+        items.setAction(role, [self](Platform::MouseButton) {
+            if (self)
+                self->restore();
+        });
+        item.button().setAccessibilityHelp(
+            QStringLiteral("Temporarily hold files while moving between apps"));
+        // The icon takes drops like the dock zone; the count follows.
+        item.button().acceptsDrop = [](const QMimeData& data) {
+            if (DragTileRegistry::dragInProgress && !DragTileRegistry::dragSourceZone)
+                return false;
+            return KavoDockDropReading::canAccept(data);
+        };
+        item.button().dropped = [self](const QMimeData& data) {
+            if (self)
+                self->add(KavoDockDrops::items(data));
+        };
+    }
+    updateStatusItem();
+}
+
+void FloatingKavoDock::hideStatusItem()
+{
+    StatusItems::shared().setShown(StatusItems::Role::kavoDock(), false);
+    statusShown_ = false;
+}
+
+void FloatingKavoDock::updateStatusItem()
+{
+    const int count = (model_ ? model_->count() : 0) + int(shareItems().size());
+    Platform::StatusItem* item = StatusItems::shared().item(StatusItems::Role::kavoDock());
+    if (!item || !statusShown_)
+        return;
+    item->button().setTitle(u' ' + QString::number(count));
+    const QString text = DockTexts::statusToolTip(count);
+    item->button().setToolTip(text);
+    item->button().setAccessibilityLabel(text);
+}
+
+void FloatingKavoDock::itemsChanged()
+{
+    QSet<QUuid> live;
+    for (const QUuid& id : allIDs())
+        live.insert(id);
+    write(state_, DockSelection::pruned(valueOf(state_), live));
+    if (hasItems()) {
+        if (state_.minimized())
+            updateStatusItem();
+        return;
+    }
+    const bool keepForUndo = history_.undoCount() > 0 && panel_ && panel_->isKey();
+    if (!state_.dragActive() && !keepForUndo)
+        dismiss();
+    hideStatusItem();
+    state_.setMinimized(false);
+}
+
+void FloatingKavoDock::shareChanged()
+{
+    const QSet<QUuid> previous = knownShareIDs_;
+    const bool seen = knownShareSeen_;
+    knownShareIDs_.clear();
+    const QList<KavoShareRecord> records = shareItems();
+    for (const KavoShareRecord& r : records)
+        knownShareIDs_.insert(r.id);
+    knownShareSeen_ = true;
+    for (const KavoShareRecord& r : records) {
+        if ((seen && previous.contains(r.id)) || !share_ || r.origin == share_->deviceName())
+            continue;
+        log(QStringLiteral("Kavo Share: item arrived from another computer (open: %1, "
+                           "minimized: %2, dragging: %3)")
+                .arg(flag(isVisible()), flag(state_.minimized()), flag(state_.dragActive())));
+        if (!isVisible() && !state_.minimized() && !state_.dragActive() && hasItems()) {
+            state_.setMinimized(true);
+            dismiss();
+            installStatusItem();
+        }
+        break;
+    }
+    itemsChanged();
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "KavoDock/FloatingDockState.h"
+#include "KavoDockKit/DockPlacement.h"
+#include "KavoDockKit/DockUndoHistory.h"
+#include "KavoDockKit/KavoDockItem.h"
+#include "Platform/Geometry.h"
+#include "Platform/Screens.h"
+
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FloatingHitRegions;
+class FloatingPanel;
+class FloatingDockRoot;
+class KavoDockModel;
+class KavoShareModel;
+struct KavoShareRecord;
+namespace Platform {
+class DragMonitor;
+}
+
+// The floating dock: a panel that pops up by itself at the top right of the screen as soon as
+// the user drags files, images or text in any program, offers the dock zone (keep here) and the
+// share zone (KavoShare), shows what it holds as cards that select like files, leave with undo
+// and drag out, and goes away when it holds nothing, or shrinks to a status item with a count.
+// One instance, `shared()`, on the main thread; it runs only in the shipping app and in
+// prototype launches.
+class FloatingKavoDock final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double margin = DockPlacement::margin;
+    static constexpr int draggingLevel = 102;
+    static constexpr int restingLevel = 3;
+    static constexpr double nearDistance = 90;
+    static constexpr int settleMilliseconds = 300;
+    static constexpr int dropWaitMilliseconds = 100;
+    static constexpr int dropWaitSteps = 10;
+    static inline const QString logCategory = QStringLiteral("kavodock");
+
+    static FloatingKavoDock& shared();
+    ~FloatingKavoDock() override;
+    // Replace the real left button and pointer (the self-check runner and tests).
+    static inline std::function<bool()> mouseDownOverride;
+    static inline std::function<Platform::ScreenPoint()> pointerOverride;
+    // Whether a drag's text is a Shelf tile on the move (set by the app's wiring).
+    static inline std::function<bool(const QString&)> isInternalShelfDrag;
+
+    // Only in the shipping app or a prototype launch, and only the first call.
+    void start(KavoDockModel* model, KavoShareModel* share);
+    bool isStarted() const { return started_; }
+    // Drops the panel and every state, for the next test.
+    void resetForTesting();
+
+    FloatingDockState& state() { return state_; }
+    KavoDockModel* model() const { return model_; }
+    KavoShareModel* share() const { return share_; }
+    FloatingPanel* panel() const { return panel_.get(); }
+    FloatingDockRoot* root() const;
+    bool isVisible() const;
+
+    void show();
+    void dismiss();
+    void minimize();
+    void restore();
+    void add(const QList<KavoDockItem>& items);
+    void remove(const KavoDockItem& item);
+    bool hasItems() const;
+    QList<KavoShareRecord> shareItems() const;
+    int heldCount() const;
+    std::optional<Platform::ScreenRect> compositionFrame() const;
+    bool isIdle() const;
+    QString sizingDiagnostics() const;
+    void logDiagnostics();
+    void resetPositionForTesting();
+    DockPlacement::Offset offset() const;
+
+    // Drag tracking: the drag monitor's report, the tracking step (on every pointer move and
+    // button release while a drag that popped the dock up runs) and the settle after it.
+    void dragStarted();
+    void trackDrag(std::optional<bool> buttonDown = std::nullopt);
+    bool isTrackingDrag() const { return tracking_; }
+    // One step of the settle: the first after 0.3 s, then every 0.1 s while a drop delivers.
+    void settleTick();
+    const QTimer& settleTimer() const { return settle_; }
+
+    // What a drop zone delivers.
+    void deliverDrop(DropZone zone, const QList<KavoDockItem>& items);
+
+    // Selection, removal and undo.
+    QList<QUuid> allIDs() const;
+    void pressed(const QUuid& id, Qt::KeyboardModifiers modifiers);
+    void clicked(const QUuid& id, Qt::KeyboardModifiers modifiers);
+    void selectAll();
+    void clearSelection();
+    bool handleKey(const QKeyEvent& event);
+    bool panelMouse(const QMouseEvent& event);
+    bool isBackground(QPointF p) const;
+    bool removeSelection();
+    void removeFromMenu(const KavoDockItem& item);
+    void removeUndoably(const QList<KavoDockItem>& items);
+    bool undoRemoval();
+    bool redoRemoval();
+    const DockUndoHistory& history() const { return history_; }
+
+    // Group drag-out.
+    QList<KavoDockItem> dragGroup(const KavoDockItem& item) const;
+    // The group a drag from this card carries, remembered for the drag's end when it holds two
+    // or more items (a single card's drag ends with the card alone).
+    QList<KavoDockItem> groupDraggingItems(const KavoDockItem& item);
+    QList<KavoShareRecord> shareGroupDraggingItems(const KavoShareRecord& record);
+    void dragOutEnded(const KavoDockItem& item, bool shouldRemove);
+    QList<KavoShareRecord> shareDragGroup(const KavoShareRecord& record) const;
+    void shareDragEnded(const KavoShareRecord& record, bool shouldRemove);
+
+    // Frames the views report, in root-view coordinates.
+    QHash<QUuid, QRectF> cardFrames;
+    QRectF stripFrame;
+    QRectF surfaceFrame;
+    std::optional<QRectF> shareColumnFrame;
+
+    // The status item while minimized.
+    bool isStatusItemShown() const;
+    void updateStatusItem();
+    void installStatusItem();
+
+    // Re-measures and places the panel (the views call it when their size changes).
+    void refit();
+
+private:
+    FloatingKavoDock();
+    void makePanel();
+    std::optional<Platform::Screens::Screen> currentScreen() const;
+    void place(QSize size);
+    void refitSoon();
+    Platform::ScreenRect visibleFrame() const;
+    void panelMoved();
+    void dragEnded();
+    void stopDragWatch();
+    void itemsChanged();
+    void shareChanged();
+    void hideStatusItem();
+    bool leftButtonDown() const;
+    Platform::ScreenPoint pointer() const;
+    void log(const QString& message) const;
+
+    FloatingDockState state_;
+    bool started_ = false;
+    QPointer<KavoDockModel> model_;
+    QPointer<KavoShareModel> share_;
+    std::unique_ptr<FloatingPanel> panel_;
+    QPointer<FloatingDockRoot> root_;
+    std::shared_ptr<FloatingHitRegions> regions_;
+    std::unique_ptr<Platform::DragMonitor> dragMonitor_;
+    std::optional<Platform::Screens::Screen> screen_;
+    std::optional<QSize> lastMeasured_;
+    bool placing_ = false;
+    bool panelWasKey_ = false;
+    QSet<QUuid> knownShareIDs_;
+    bool knownShareSeen_ = false;
+    QList<KavoDockItem> draggingGroup_;
+    QList<KavoShareRecord> draggingShareGroup_;
+    std::optional<std::pair<QPointF, QSet<QUuid>>> bandStart_;
+    DockUndoHistory history_;
+    int itemsAtDragStart_ = 0;
+    bool minimizedAtDragStart_ = false;
+    bool statusButtonReady_ = false;
+    bool statusShown_ = false;
+    bool tracking_ = false;
+    int mouseUpToken_ = 0;
+    int moveToken_ = 0;
+    QTimer settle_;
+    int settleSteps_ = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+class QMimeData;
+
+// What a drop onto KavoDock becomes, read from what the drag offers in a fixed order: a text
+// selection (plain text with its rich-text form) first, then the dragged files, then image
+// bytes as offered, then an image that has to be decoded, then plain text. Only file URLs are
+// file items: a web link is text.
+namespace KavoDockDropReading {
+
+struct Result {
+    enum class Way { nothing, textSelection, files, image, decodeImage, text };
+    Way way = Way::nothing;
+    QList<QUrl> files;
+    // `image`: the bytes to keep; `decodeImage`: the bytes of `imageFormat` to decode.
+    QByteArray imageBytes;
+    QString imageFormat;
+    QString text;
+};
+
+// The formats whose bytes are kept as they come, in the order they are preferred.
+QStringList keptImageFormats();
+
+Result read(const QMimeData& data);
+
+// At least one character that is not white space or a line break.
+bool hasRealText(const QString& text);
+// Plain text that comes with its rich-text form and has real text: a selection dragged out of
+// an editor.
+bool isTextSelection(const QMimeData& data);
+// What a drop target shows itself ready for while the drag moves: files, an image or text.
+bool canAccept(const QMimeData& data);
+
+// The types of a drag that can pop the dock up (files, links, text, PNG, JPEG, TIFF), by the
+// names X11 programs announce them under.
+bool isSupportedDragType(const QString& type);
+// None readable counts as supported: the drop itself then decides.
+bool supportsDrag(const std::optional<QStringList>& types);
+
+} // namespace KavoDockDropReading

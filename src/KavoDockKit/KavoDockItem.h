@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+// What one item held by KavoDock carries. Items live in memory only; a file is held by
+// reference (its URL), never copied. Two items are the same item exactly when their ids are
+// equal: the record has no other equality.
+enum class KavoDockKind { file, image, text };
+
+// What a drag or a copy of one item puts on a pasteboard: file URLs or a text.
+struct DockPasteboardWriter {
+    QList<QUrl> urls;
+    std::optional<QString> text;
+};
+
+struct KavoDockItem {
+    QUuid id;
+    KavoDockKind kind = KavoDockKind::text;
+    std::optional<QUrl> fileURL;
+    std::optional<QByteArray> imageData;
+    std::optional<QString> text;
+    QDateTime addedAt;
+
+    // The short title of cards and tiles ("report.pdf", "Image", the text's one-line preview).
+    QString displayName() const;
+
+    // Fresh items, each with a new random id and `now` as its time.
+    static KavoDockItem file(const QUrl& url, const QDateTime& now);
+    static KavoDockItem image(const QByteArray& bytes, const QDateTime& now);
+    static KavoDockItem fromText(const QString& text, const QDateTime& now);
+};

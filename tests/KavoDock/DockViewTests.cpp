@@ -1,0 +1,343 @@
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Pieces/FloatingCarouselView.h"
+#include "Floating/StatusItems/StatusItems.h"
+#include "KavoDock/FloatingDockRoot.h"
+#include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoDock/StandIns.h"
+#include "Support/SimPlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DockViewTest : public SimPlatformTest {
+protected:
+    void SetUp() override
+    {
+        SimPlatformTest::SetUp();
+        setIdentity(QStringLiteral("com.varnoli.tolvane"));
+        sim.paths->setRoot(home.path());
+        StatusItems::resetSharedForTesting();
+        FloatingTestFrames::resetForTesting();
+        dock().resetForTesting();
+        model = std::make_unique<KavoDockModel>();
+        share = std::make_unique<KavoShareModel>(QStringLiteral("here.local"));
+        dock().start(model.get(), share.get());
+    }
+    void TearDown() override
+    {
+        DockCard::execOverride = {};
+        DockCard::altHeldOverride = {};
+        dock().resetForTesting();
+        model.reset();
+        share.reset();
+        StatusItems::resetSharedForTesting();
+        SimPlatformTest::TearDown();
+    }
+    static FloatingKavoDock& dock() { return FloatingKavoDock::shared(); }
+    KavoDockItem addText(const QString& text)
+    {
+        const auto item = KavoDockItem::fromText(text, QDateTime::currentDateTime());
+        model->add(item);
+        return item;
+    }
+    FloatingDockRoot& shown()
+    {
+        QCoreApplication::processEvents();
+        dock().show();
+        QCoreApplication::processEvents();
+        return *dock().root();
+    }
+    void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers m = {})
+    {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, m);
+        QApplication::sendEvent(w, &e);
+    }
+    KavoShareRecord record(const QString& name, const QString& origin, bool uploaded)
+    {
+        KavoShareRecord r;
+        r.id = QUuid::createUuid();
+        r.kind = KavoDockKind::file;
+        r.name = name;
+        r.origin = origin;
+        r.uploaded = uploaded;
+        return r;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<KavoDockModel> model;
+    std::unique_ptr<KavoShareModel> share;
+};
+
+} // namespace
+
+TEST_F(DockViewTest, TestFramesExistOnlyForShownViews)
+{
+    auto& root = shown();
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("dock.capsule")));
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("dock.dropzone")));
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("dock.minimize")));
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("dock.card.0")));
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("share.capsule")));
+
+    addText(QStringLiteral("hello"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("dock.card.0")));
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("dock.minimize")));
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("dock.surface")));
+    ASSERT_TRUE(root.card(0));
+
+    dock().dismiss();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("dock.card.0")));
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("dock.capsule")));
+}
+
+TEST_F(DockViewTest, TheZoneSplitFollowsTheShareColumnAndHoverLightsItsCapsule)
+{
+    share->start();
+    auto& root = shown();
+    EXPECT_FALSE(root.showsShareColumn());
+    EXPECT_EQ(root.zoneAt(10), DropZone::dock);
+
+    // During a drag both zones are offered.
+    dock().state().setDragActive(true);
+    QCoreApplication::processEvents();
+    root.reportFrames();
+    ASSERT_TRUE(root.showsShareColumn());
+    ASSERT_TRUE(dock().shareColumnFrame);
+    const double edge = dock().shareColumnFrame->right();
+    EXPECT_EQ(root.zoneAt(edge + 7), DropZone::share);
+    EXPECT_EQ(root.zoneAt(edge + 7.5), DropZone::dock);
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("share.capsule")));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))});
+    QDragEnterEvent enter(QPoint(int(edge + 40), 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&root, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(dock().state().targeted());
+    EXPECT_TRUE(root.dockCapsule()->isTargeted());
+    QDragMoveEvent over(QPoint(int(edge - 5), 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&root, &over);
+    EXPECT_TRUE(dock().state().targetedShare());
+    EXPECT_FALSE(dock().state().targeted());
+    EXPECT_TRUE(root.shareColumn()->capsule()->isTargeted());
+
+    // A drop on the share zone goes to KavoShare, on the dock zone to the dock.
+    root.drop(DropZone::share, data);
+    EXPECT_EQ(share->items().size(), 1);
+    root.drop(DropZone::dock, data);
+    EXPECT_EQ(model->count(), 1);
+    EXPECT_EQ(model->items().first().fileURL, QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf")));
+
+    // A card of the dock zone is refused over its own zone and taken over the other.
+    DragTileRegistry::dragInProgress = true;
+    DragTileRegistry::dragSourceZone = DropZone::dock;
+    QDragMoveEvent own(QPoint(int(edge + 40), 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&root, &own);
+    EXPECT_FALSE(own.isAccepted());
+    QDragMoveEvent other(QPoint(int(edge - 5), 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&root, &other);
+    EXPECT_TRUE(other.isAccepted());
+    DragTileRegistry::dragInProgress = false;
+    DragTileRegistry::dragSourceZone.reset();
+}
+
+TEST_F(DockViewTest, CardMenusFollowTheItemKindAndSelection)
+{
+    const QString file = home.filePath(QStringLiteral("report.pdf"));
+    QFile(file).open(QIODevice::WriteOnly);
+    model->add(KavoDockItem::file(QUrl::fromLocalFile(file), QDateTime::currentDateTime()));
+    model->add(KavoDockItem::image(QByteArray("\x89PNGxxxx"), QDateTime::currentDateTime()));
+    addText(QStringLiteral("note"));
+    auto& root = shown();
+    ASSERT_TRUE(root.card(2));
+    const QStringList fileMenu{QStringLiteral("Copy"), QStringLiteral("Quick Look"),
+                               QStringLiteral("Show in File Manager"), QStringLiteral("-"),
+                               QStringLiteral("Remove")};
+    EXPECT_EQ(root.card(0)->menuTitles(), fileMenu);
+    EXPECT_EQ(root.card(1)->menuTitles(),
+              (QStringList{QStringLiteral("Copy"), QStringLiteral("Quick Look"),
+                           QStringLiteral("-"), QStringLiteral("Remove")}));
+    EXPECT_EQ(root.card(2)->menuTitles(),
+              (QStringList{QStringLiteral("Copy"), QStringLiteral("-"), QStringLiteral("Remove")}));
+    dock().selectAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root.card(2)->menuTitles().last(), QStringLiteral("Remove 3 Items"));
+
+    // The image's Quick Look file lands in the private drag cache.
+    const auto url = root.card(1)->previewURL();
+    ASSERT_TRUE(url);
+    EXPECT_TRUE(url->toLocalFile().startsWith(
+        home.path() + QStringLiteral("/.cache/com.varnoli.tolvane/KavoDockDrag/")));
+    EXPECT_EQ(QFileInfo(QFileInfo(url->toLocalFile()).path()).permissions() & 0x0077, 0);
+}
+
+TEST_F(DockViewTest, ShareCardsBadgeTheirOriginAndUploads)
+{
+    share->start();
+    share->setItems(
+        {record(QStringLiteral("mine.pdf"), QStringLiteral("here.local"), true),
+         record(QStringLiteral("theirs.pdf"), QStringLiteral("studio.local.local"), true),
+         record(QStringLiteral("sending.pdf"), QStringLiteral("here.local"), false)});
+    shown();
+    auto* carousel = dock().root()->shareColumn()->carousel();
+    ASSERT_TRUE(carousel);
+    auto* mine = qobject_cast<DockCard*>(carousel->card(0));
+    auto* theirs = qobject_cast<DockCard*>(carousel->card(1));
+    auto* sending = qobject_cast<DockCard*>(carousel->card(2));
+    ASSERT_TRUE(mine && theirs && sending);
+    EXPECT_FALSE(mine->badge());
+    ASSERT_TRUE(theirs->badge());
+    EXPECT_EQ(theirs->badge()->text(), QStringLiteral("from studio"));
+    ASSERT_TRUE(sending->badge());
+    EXPECT_EQ(sending->badge()->text(), QStringLiteral("Uploading…"));
+    EXPECT_TRUE(sending->help().endsWith(QStringLiteral(" — uploading to your computers")));
+}
+
+TEST_F(DockViewTest, ADragStartsAtSixPointsAndAnAcceptedDropElsewhereRemovesUndoably)
+{
+    const auto item = addText(QStringLiteral("drag me"));
+    auto& root = shown();
+    DockCard* card = root.card(0);
+    ASSERT_TRUE(card);
+    int execs = 0;
+    DockCard::execOverride = [&](QDrag& drag) {
+        ++execs;
+        EXPECT_TRUE(DragTileRegistry::dragInProgress);
+        EXPECT_EQ(drag.mimeData()->text(), QStringLiteral("drag me"));
+        return Qt::CopyAction;
+    };
+    DockCard::altHeldOverride = [] { return false; };
+    const QPointF at(50, 50);
+    mouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(card, QEvent::MouseMove, at + QPointF(5, 0), Qt::LeftButton);
+    mouse(card, QEvent::MouseButtonRelease, at + QPointF(5, 0), Qt::NoButton);
+    EXPECT_EQ(execs, 0);
+    EXPECT_EQ(dock().state().selection(), QSet<QUuid>{item.id});
+
+    // QCursor sits outside the panel offscreen: the drop counts as elsewhere.
+    mouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(card, QEvent::MouseMove, at + QPointF(6, 0), Qt::LeftButton);
+    EXPECT_EQ(execs, 1);
+    EXPECT_FALSE(DragTileRegistry::dragInProgress);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->count(), 0);
+    EXPECT_TRUE(dock().undoRemoval());
+    EXPECT_EQ(model->count(), 1);
+
+    // With Alt held, nothing leaves.
+    DockCard::altHeldOverride = [] { return true; };
+    QCoreApplication::processEvents();
+    card = root.card(0);
+    ASSERT_TRUE(card);
+    mouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(card, QEvent::MouseMove, at + QPointF(0, 8), Qt::LeftButton);
+    EXPECT_EQ(execs, 2);
+    EXPECT_EQ(model->count(), 1);
+}
+
+TEST_F(DockViewTest, ARubberBandOnTheBackgroundSelectsTheCardsItTouches)
+{
+    QList<KavoDockItem> items;
+    for (int i = 0; i < 3; ++i)
+        items.append(addText(QString::number(i)));
+    auto& root = shown();
+    root.reportFrames();
+    ASSERT_EQ(dock().cardFrames.size(), 3);
+    const QRectF surface = dock().surfaceFrame;
+    const QRectF first = dock().cardFrames.value(items[0].id);
+    const QRectF second = dock().cardFrames.value(items[1].id);
+    // From the surface's corner (background) across the first two cards.
+    const QPointF start = surface.topLeft() + QPointF(3, 3);
+    ASSERT_TRUE(dock().isBackground(start));
+    const auto global = [&](QPointF p) { return root.mapToGlobal(p); };
+    QMouseEvent down(QEvent::MouseButtonPress, start, global(start), Qt::LeftButton, Qt::LeftButton,
+                     {});
+    EXPECT_TRUE(dock().panelMouse(down));
+    const QPointF end(second.center().x(), first.center().y());
+    QMouseEvent move(QEvent::MouseMove, end, global(end), Qt::NoButton, Qt::LeftButton, {});
+    EXPECT_TRUE(dock().panelMouse(move));
+    ASSERT_TRUE(dock().state().band());
+    EXPECT_EQ(dock().state().selection(), (QSet<QUuid>{items[0].id, items[1].id}));
+    EXPECT_EQ(dock().state().selectionAnchor(), items[0].id);
+    QMouseEvent up(QEvent::MouseButtonRelease, end, global(end), Qt::LeftButton, Qt::NoButton, {});
+    EXPECT_TRUE(dock().panelMouse(up));
+    EXPECT_FALSE(dock().state().band());
+    // A press on a card is the card's.
+    QMouseEvent onCard(QEvent::MouseButtonPress, first.center(), global(first.center()),
+                       Qt::LeftButton, Qt::LeftButton, {});
+    EXPECT_FALSE(dock().panelMouse(onCard));
+}
+
+TEST_F(DockViewTest, TheDockKeepsItsCornerWhenTheShareColumnComesAndGoes)
+{
+    share->start();
+    shown();
+    const auto visible = sim.screens->list.first().visibleFrame;
+    const auto rightGap = [&] { return visible.maxX() - dock().compositionFrame()->maxX(); };
+    EXPECT_DOUBLE_EQ(rightGap(), 16);
+    const double narrow = dock().compositionFrame()->width;
+    dock().state().setDragActive(true);
+    QCoreApplication::processEvents();
+    EXPECT_GT(dock().compositionFrame()->width, narrow);
+    EXPECT_DOUBLE_EQ(rightGap(), 16);
+    dock().state().setDragActive(false);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(dock().compositionFrame()->width, narrow);
+    EXPECT_DOUBLE_EQ(rightGap(), 16);
+}
+
+TEST_F(DockViewTest, DraggingASelectedCardTakesTheWholeSelectionAsOneUndoableRemoval)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<KavoDockItem> items;
+    for (const char* name : {"/tmp/a.pdf", "/tmp/b.pdf", "/tmp/c.pdf"}) {
+        items.append(KavoDockItem::file(QUrl::fromLocalFile(QLatin1String(name)), now));
+        model->add(items.last());
+    }
+    auto& root = shown();
+    dock().pressed(items[0].id, {});
+    dock().pressed(items[2].id, Qt::ControlModifier);
+    QList<QUrl> dragged;
+    DockCard::execOverride = [&](QDrag& drag) {
+        dragged = drag.mimeData()->urls();
+        return Qt::CopyAction;
+    };
+    DockCard::altHeldOverride = [] { return false; };
+    DockCard* card = root.card(2);
+    ASSERT_TRUE(card);
+    mouse(card, QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton, Qt::ControlModifier);
+    // The Ctrl-press toggled the card out; a plain press puts the selection back to drag it.
+    dock().pressed(items[2].id, Qt::ControlModifier);
+    mouse(card, QEvent::MouseMove, QPointF(60, 50), Qt::LeftButton);
+    EXPECT_EQ(dragged, (QList<QUrl>{*items[0].fileURL, *items[2].fileURL}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->count(), 1);
+    EXPECT_EQ(model->items().first().id, items[1].id);
+    EXPECT_TRUE(dock().undoRemoval());
+    ASSERT_EQ(model->count(), 3);
+    EXPECT_EQ(model->items()[2].id, items[2].id);
+
+    // An unselected card drags alone.
+    dock().clearSelection();
+    dock().pressed(items[0].id, {});
+    QCoreApplication::processEvents();
+    card = root.card(1);
+    ASSERT_TRUE(card);
+    mouse(card, QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton);
+    mouse(card, QEvent::MouseMove, QPointF(50, 60), Qt::LeftButton);
+    EXPECT_EQ(dragged, QList<QUrl>{*items[1].fileURL});
+}

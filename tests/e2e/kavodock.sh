@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# KavoDock in the shipping app under Xvfb + openbox, in a scratch home: another program drags a
+# fixture file (text/uri-list) with the real pointer, the dock pops up at the top right, the
+# release over the dock zone keeps the file as a card; a real click selects it, Delete removes
+# it, Ctrl+Z brings it back, and dragged onto another program's drop window it delivers the same
+# URI and leaves the dock.
+set -u
+bin=$1
+source_app=$2
+drop_app=$3
+source "$(dirname "$0")/lib.sh"
+export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true'
+
+fixture="$scratch/Report one.txt"
+printf 'Quarterly numbers\n' >"$fixture"
+uri="file://$(printf '%s' "$fixture" | sed 's/ /%20/g')"
+
+FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$scratch/err" &
+pids+=($!)
+check "the dock watches drags" wait_for "$scratch/err" "drag monitor started (enabled: true)" 30
+
+"$source_app" "$fixture" >"$scratch/source" 2>/dev/null &
+pids+=($!)
+check "the drag source is mapped" wait_for "$scratch/source" "READY" 20
+sleep 0.5 # openbox places and maps the window
+
+lines() { wc -l <"$scratch/err"; }
+# since N TEXT [SECONDS]: true once the log holds TEXT after its first N lines.
+since() {
+  local deadline=$((SECONDS + ${3:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# glide X Y: moves the real pointer there in small steps, as a hand does during a drag.
+glide() {
+  local x0 y0 i
+  eval "$(xdotool getmouselocation --shell)"
+  x0=$X y0=$Y
+  for i in $(seq 1 12); do
+    xdotool mousemove $((x0 + ($1 - x0) * i / 12)) $((y0 + ($2 - y0) * i / 12))
+    sleep 0.03
+  done
+}
+
+# dock_zone: "x y", a point on the dock's capsule, from the dock window's own geometry (its
+# composition's top-right corner lies 28 px inside the window; the capsule is 200 x 50 there).
+dock_zone() {
+  xdotool search --name '^Kavo Dock$' getwindowgeometry --shell 2>/dev/null | awk -F= '
+    /^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x + w - 28 - 100, y + 28 + 25}'
+}
+
+# The drag: press on the source window and move.
+read -r sx sy <<<"$(xdotool search --name '^Drag Source$' getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+120, y+80}')"
+xdotool mousemove "$sx" "$sy" mousedown 1
+glide $((sx + 40)) $((sy + 10))
+check "the drag pops the dock up" wait_for "$scratch/err" "drag started: showing Kavo Dock" 10
+check "its capsule is on screen" wait_for "$scratch/err" "FLOATDIAG testframe dock.capsule {{" 10
+sleep 0.4 # the panel settles at its corner
+read -r cx cy <<<"$(dock_zone)"
+glide "$cx" "$cy"
+sleep 0.3
+mark=$(lines)
+xdotool mouseup 1
+check "the release over the dock keeps the file as a card" \
+  since "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
+check "the source saw its drop taken" wait_for "$scratch/source" "DROPPED copy" 10
+sleep 0.5
+import -window root "$scratch/dock.png" 2>/dev/null && cp "$scratch/dock.png" /tmp/kavodock-e2e.png
+
+# A real click selects the card, Delete removes it, Ctrl+Z brings it back.
+read -r kx ky <<<"$(test_frame_centre dock.card.0 "$scratch/err")"
+xdotool mousemove "$kx" "$ky" click 1
+sleep 0.3
+mark=$(lines)
+xdotool key Delete
+check "Delete removes the selected card" since "$mark" "FLOATDIAG testframe dock.card.0 gone" 10
+mark=$(lines)
+xdotool key ctrl+z
+check "Ctrl+Z brings it back" since "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
+sleep 0.5
+
+# Dragged onto another program's drop window it delivers the same URI and leaves the dock.
+"$drop_app" "$scratch/dropped" "Drop Window" >"$scratch/drop" 2>/dev/null &
+pids+=($!)
+check "the drop window is mapped" wait_for "$scratch/drop" "READY" 20
+sleep 0.5
+read -r wx wy <<<"$(xdotool search --name '^Drop Window$' getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+100, y+100}')"
+read -r kx ky <<<"$(test_frame_centre dock.card.0 "$scratch/err")"
+xdotool mousemove "$kx" "$ky" mousedown 1
+glide $((kx - 20)) $((ky + 20))
+check "the card's drag starts" wait_for "$scratch/err" "FLOATDIAG dock.drag started" 10
+glide "$wx" "$wy"
+sleep 0.3
+mark=$(lines)
+xdotool mouseup 1
+check "the drop window receives the same URI" wait_for "$scratch/dropped" "$uri" 10
+check "and the card leaves the dock" since "$mark" "FLOATDIAG testframe dock.card.0 gone" 10
+# Bad drops: a pipe and an unreadable file become file cards, an image whose header claims
+# 65000 x 65000 pixels an image card with a placeholder; none of them stalls the app.
+mkfifo "$scratch/pipe.txt"
+printf 'secret\n' >"$scratch/locked.txt"
+chmod 000 "$scratch/locked.txt"
+python3 - "$scratch/huge.png" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+ihdr = struct.pack(">IIBBBBB", 65000, 65000, 8, 6, 0, 0, 0)
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(b"\0" * 64)))
+PY
+# drop_on_dock TITLE ARGS...: another drag source offers ARGS; its drag ends over the dock zone.
+drop_on_dock() {
+  local title=$1 out="$scratch/source.$1" x y; shift
+  "$source_app" "$@" "$title" >"$out" 2>/dev/null &
+  pids+=($!)
+  bad_sources+=($!)
+  wait_for "$out" "READY" 20 || return 1
+  sleep 0.5
+  read -r x y <<<"$(xdotool search --name "^$title\$" getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+120, y+80}')"
+  xdotool mousemove "$x" "$y" mousedown 1
+  glide $((x + 40)) $((y + 10))
+  wait_for "$scratch/err" "drag started: showing Kavo Dock" 10 || { xdotool mouseup 1; return 1; }
+  sleep 0.4
+  read -r x y <<<"$(dock_zone)"
+  glide "$x" "$y"
+  sleep 0.3
+  xdotool mouseup 1
+  wait_for "$out" "DROPPED" 10
+}
+n=0
+bad_sources=()
+for bad in "Pipe Source:$scratch/pipe.txt" "Locked Source:$scratch/locked.txt" "Huge Source:--image $scratch/huge.png"; do
+  title=${bad%%:*}
+  # shellcheck disable=SC2086
+  drop_on_dock "$title" ${bad#*:}
+  check "$title: the drop gives a card" wait_for "$scratch/err" "FLOATDIAG testframe dock.card.$n {{" 10
+  n=$((n + 1))
+done
+check "the app still answers after the bad drops" kill -0 "${pids[0]}"
+kill "${bad_sources[@]}" 2>/dev/null
+sleep 0.5
+import -window root /tmp/kavodock-bad-e2e.png 2>/dev/null
+
+kill "${pids[0]}" 2>/dev/null
+
+# A build without the floating dock: the same drag opens the menu-bar dock panel under the
+# Shelf's item, and after the drop the Kavo Dock icon carries the count (the bar grows).
+QT_LOGGING_RULES="com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true" \
+  TOLVANE_VERIFY_DATA_DIR="$scratch/verify" \
+  FLOATING_DIAG=1 "$bin/tolvane-check" \
+  >/dev/null 2>"$scratch/check.err" &
+pids+=($!)
+check "the check build finishes its launch" wait_for "$scratch/check.err" "Snapshot.runIfRequested" 30
+bar=$(status_bar)
+bar_width() { xwininfo -id "$bar" | awk '/Width:/ {print $2}'; }
+width_before=$(bar_width)
+viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+xdotool mousemove "$sx" "$sy" mousedown 1
+glide $((sx + 40)) $((sy + 10))
+check "the drag opens the menu-bar dock panel" wait_until 10 viewable KavoDockPanelController
+py=$(xwininfo -name KavoDockPanelController | awk '/Absolute upper-left Y/ {print $4}')
+px=$(xwininfo -name KavoDockPanelController | awk '/Absolute upper-left X/ {print $4}')
+check "it hangs just below the bar" bash -c "[ ${py:-0} -ge 24 ] && [ ${py:-0} -le 40 ]"
+glide $((px + 130)) $((py + 110))
+sleep 0.3
+xdotool mouseup 1
+check "the source saw the panel take the drop" wait_until 10 bash -c "[ \$(grep -c 'DROPPED copy' '$scratch/source') -ge 2 ]"
+sleep 1
+check "the panel stays open after a drop that added an item" viewable KavoDockPanelController
+check "the Kavo Dock icon shows the count" wait_until 10 bash -c "[ \$(xwininfo -id $bar | awk '/Width:/ {print \$2}') -gt $width_before ]"
+import -window root /tmp/kavodock-panel-e2e.png 2>/dev/null
+# The Kavo Dock icon toggles the panel: a click hides the open panel, the next opens it again.
+icon_x=$(click_module_icon ledge "$scratch/check.err")
+check "a click reaches the Kavo Dock icon" test -n "$icon_x"
+check "and hides the open panel" wait_until 10 bash -c "! xwininfo -name KavoDockPanelController 2>/dev/null | grep -q IsViewable"
+xdotool mousemove "${icon_x:-0}" 12 click 1
+check "a second click opens it under the icon" wait_until 10 viewable KavoDockPanelController
+
+finish
