@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +20,27 @@ namespace Platform::linux_backend {
 namespace {
 
 constexpr int frameMilliseconds = 1000 / 60;
+// Away from every window of ours a move changes nothing the monitors look after (a panel's
+// capture of the pointer over its plate): there the frames come ten times a second, and the
+// margin is wide enough that a hand moving toward a panel is at the full rate before it
+// gets there.
+constexpr int farFrameMilliseconds = 100;
+constexpr int nearMargin = 160;
+
+// Whether a root position (X pixels) is within the margin of one of our shown windows.
+bool nearOwnWindow(const QPointF& position)
+{
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible())
+            continue;
+        const qreal ratio = window->devicePixelRatio();
+        const QRectF frame(QPointF(window->geometry().topLeft()) * ratio,
+                           QSizeF(window->geometry().size()) * ratio);
+        if (frame.adjusted(-nearMargin, -nearMargin, nearMargin, nearMargin).contains(position))
+            return true;
+    }
+    return false;
+}
 // Deeper than any toolkit nests its windows; below this the window at this depth is followed.
 constexpr int deepestNesting = 16;
 
@@ -71,7 +93,7 @@ Qt::MouseButtons buttonsOf(const XIButtonState& state)
 X11Pointer::X11Pointer()
 {
     frameTimer_ = new QTimer(this);
-    frameTimer_->setSingleShot(true);
+    // It repeats while the pointer moves, and stops at the first frame that finds nothing.
     frameTimer_->setTimerType(Qt::PreciseTimer);
     frameTimer_->setInterval(frameMilliseconds);
     connect(frameTimer_, &QTimer::timeout, this, &X11Pointer::frame);
@@ -119,11 +141,11 @@ std::optional<X11Pointer::Sample> X11Pointer::sample() const
 
 Qt::MouseButtons X11Pointer::pressedButtons() const
 {
-    if (!x11::connection())
-        return QGuiApplication::mouseButtons();
     // The monitors a frame calls ask again what the frame has just read.
     if (dispatching_ && last_)
         return last_->buttons;
+    if (!x11::connection())
+        return QGuiApplication::mouseButtons();
     const auto now = sample();
     return now ? now->buttons : Qt::NoButton;
 }
@@ -353,6 +375,7 @@ void X11Pointer::frame()
     const bool local = localPending_;
     globalPending_ = localPending_ = false;
     if (!global && !local) {
+        frameTimer_->stop();
         if (notifier_)
             notifier_->setEnabled(true);
         return;
@@ -375,6 +398,9 @@ void X11Pointer::frame()
     const bool changed =
         !now || !last_ || last_->position != now->position || last_->buttons != now->buttons;
     last_ = now;
+    if (rawDisplay_)
+        frameTimer_->setInterval(!now || nearOwnWindow(now->position) ? frameMilliseconds
+                                                                      : farFrameMilliseconds);
     dispatching_ = true;
     if (global && changed) {
         const auto handlers = global_;
@@ -387,8 +413,8 @@ void X11Pointer::frame()
             handler();
     }
     dispatching_ = false;
-    if (moving && notifier_)
-        requestFrame();
+    if (!(moving && notifier_) && !globalPending_ && !localPending_)
+        frameTimer_->stop();
 }
 
 std::optional<QPointF> X11Pointer::positionInFrame() const
@@ -409,6 +435,7 @@ bool X11Pointer::eventFilter(QObject* watched, QEvent* event)
     // Every mouse move reaches the app once through its window, so only windows are counted.
     if (event->type() == QEvent::MouseMove && watched && watched->isWindowType()) {
         localPending_ = true;
+        frameTimer_->setInterval(frameMilliseconds); // over a window of ours
         requestFrame();
     }
     return QObject::eventFilter(watched, event);

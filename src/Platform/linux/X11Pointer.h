@@ -23,8 +23,9 @@ namespace Platform::linux_backend {
 // client's window): the window it is over is followed instead, from crossing to crossing, and
 // its motion events carry the position, so a moving pointer costs no round trip. The local
 // monitor watches the mouse moves Qt delivers to our own windows. Both are folded into at most
-// one call per display frame, however fast the device reports. Without XInput 2 the global
-// monitor polls at the frame rate.
+// one call per display frame, however fast the device reports; away from every window of ours
+// the global monitor hears of moves ten times a second. Without XInput 2 it polls at the frame
+// rate.
 class X11Pointer final : public QObject, public Pointer {
     Q_OBJECT
 public:
