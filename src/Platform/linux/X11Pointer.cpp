@@ -41,6 +41,7 @@ bool nearOwnWindow(const QPointF& position)
     }
     return false;
 }
+
 // Deeper than any toolkit nests its windows; below this the window at this depth is followed.
 constexpr int deepestNesting = 16;
 
