@@ -19,6 +19,7 @@
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/StatusBar.h"
 #include "Platform/UserDefaults.h"
 #include "Privacy/PrivacyLockModel.h"
 #include "Shelf/MenuBarController.h"
@@ -295,13 +296,18 @@ void AppModel::notifyICloudFull()
         {QStringLiteral("tolvane.icloud-full"), storageFullTitle, storageFullDetail, true});
 }
 
-void AppModel::applyFeatureSwitches(bool)
+void AppModel::applyFeatureSwitches(bool initial)
 {
     StandIn::record(QStringLiteral("AppModel.applyFeatureSwitches"));
     if (organizer().isEnabled())
         organizer().startScanning();
     else
         MenuBarController::shared().stop();
+    // The bar goes on screen before the rates are asked for: the first request loads the
+    // network and TLS stack, which is no reason to keep the bar waiting. The Shelf's scan
+    // came first, since it decides whether the items stand in a tray or in the bar window.
+    if (initial)
+        Platform::statusBar().showPendingNow();
     if (currency_->isEnabled()) {
         StandIn::record(QStringLiteral("CurrencyModel.startPolling"));
         currency_->startPolling();

@@ -151,6 +151,10 @@ public:
     // Shows `menu` with its top-left corner at `topLeft` (y-up) and returns at once.
     virtual void popUpMenu(QMenu& menu, ScreenPoint topLeft) = 0;
 
+    // Puts what changed on screen now instead of at the next turn of the event loop, and
+    // sends it to the display at once, so a launch can show the bar before its slower steps.
+    virtual void showPendingNow() {}
+
     // Mouse-down monitors for the whole display: each handler hears every button press of
     // the left, right or another button, in any app (scroll wheels are not buttons here).
     // They never see keys. Handlers run on the main thread; a handler may remove monitors.

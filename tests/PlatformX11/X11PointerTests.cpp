@@ -57,6 +57,35 @@ TEST_F(X11PointerTest, NoticesAWarpedPointerWithoutAnyDeviceMove)
     EXPECT_TRUE(waitFor([&] { return calls > 0; }));
 }
 
+TEST_F(X11PointerTest, FollowsAWarpedPointerAcrossOtherClientsWindows)
+{
+    // Another client's window, with one nested in it, both asking for motion themselves: none
+    // of a warp over them reaches the root, and no device moves.
+    Display* d = mover.display();
+    const Window outer = XCreateSimpleWindow(d, mover.root(), 100, 100, 400, 400, 0, 0, 0);
+    const Window inner = XCreateSimpleWindow(d, outer, 50, 50, 100, 100, 0, 0, 0);
+    for (const Window w : {outer, inner})
+        XSelectInput(d, w, PointerMotionMask | EnterWindowMask | LeaveWindowMask);
+    XMapWindow(d, inner);
+    XMapWindow(d, outer);
+    mover.sync();
+    std::optional<QPointF> seen;
+    const int reader = pointer.addGlobalMoveMonitor([&] { seen = pointer.positionInFrame(); });
+    const QPointF targets[] = {{120, 120}, {130, 410}, {200, 200}, {220, 230},
+                               {450, 450}, {700, 700}, {300, 300}};
+    for (const QPointF target : targets) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(target.x()).arg(target.y()).toStdString());
+        mover.warp(int(target.x()), int(target.y()));
+        EXPECT_TRUE(waitFor([&] { return seen == target; }));
+    }
+    // The followed window going away leaves nothing behind that could fail later.
+    XDestroyWindow(d, outer);
+    mover.sync();
+    mover.warp(640, 480);
+    EXPECT_TRUE(waitFor([&] { return seen == QPointF(640, 480); }));
+    pointer.removeMonitor(reader);
+}
+
 TEST_F(X11PointerTest, MonitorsReadTheFramesPositionAndButtonsOnlyWhileCalled)
 {
     // What a monitor asks during its call is the frame's own look at the pointer: it must be

@@ -3,6 +3,7 @@
 #include "Platform/ImageDecoding.h"
 #include "Platform/RegularFile.h"
 #include "Platform/SafeFile.h"
+#include "Platform/linux/OwnModules.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -15,8 +16,6 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QUrl>
-
-#include <poppler-qt6.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -56,22 +55,16 @@ QImage fresh(const QString& file, const QByteArray& uri, qint64 mtime)
     return image;
 }
 
+// Poppler is opened at the first PDF (see OwnModules); without it a PDF has no thumbnail.
 QImage firstPdfPage(const QString& path, int pixels)
 {
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    if (!document || document->isLocked() || document->numPages() < 1)
-        return {};
-    std::unique_ptr<Poppler::Page> page = document->page(0);
-    if (!page)
-        return {};
-    const QSizeF points = page->pageSizeF();
-    const double longest = std::max(points.width(), points.height());
-    if (longest <= 0)
-        return {};
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const double dpi = 72.0 * pixels / longest;
-    return page->renderToImage(dpi, dpi);
+    using Render = void (*)(const QString&, int, QImage&);
+    static const auto render =
+        reinterpret_cast<Render>(OwnModules::resolve("pdf", "tolvaneFirstPdfPage"));
+    QImage image;
+    if (render)
+        render(path, pixels, image);
+    return image;
 }
 
 // Writes the picture as the cache asks: PNG with the keys that tell a reader whether it is

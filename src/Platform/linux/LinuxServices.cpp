@@ -15,6 +15,7 @@
 #include "Platform/linux/JsonMenuBarAllowListStore.h"
 #include "Platform/linux/JsonUserDefaults.h"
 #include "Platform/linux/LandlockSandbox.h"
+#include "Platform/linux/LazyAudioOutput.h"
 #include "Platform/linux/LinuxProcess.h"
 #include "Platform/linux/LinuxStatusBar.h"
 #include "Platform/linux/LoggedSettingsPanes.h"
@@ -23,7 +24,6 @@
 #include "Platform/linux/PamAuthentication.h"
 #include "Platform/linux/PortalAppearance.h"
 #include "Platform/linux/QtApplication.h"
-#include "Platform/linux/QtAudioSinkOutput.h"
 #include "Platform/linux/QtClipboardPasteboard.h"
 #include "Platform/linux/QtColorDialogPicker.h"
 #include "Platform/linux/QtHttp.h"
@@ -178,7 +178,7 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     if (process->environmentValue(QStringLiteral("TOLVANE_AUDIO")) == QStringLiteral("null"))
         s.audioOutput = std::make_shared<sim::RecordingAudioOutput>(true);
     else
-        s.audioOutput = std::make_shared<QtAudioSinkOutput>();
+        s.audioOutput = std::make_shared<LazyAudioOutput>();
     s.http = std::make_shared<QtHttp>();
     s.sound = std::make_shared<QtSound>();
     s.authentication = std::make_shared<PamAuthentication>();

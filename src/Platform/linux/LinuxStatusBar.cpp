@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 namespace Platform::linux_backend {
 
@@ -89,6 +92,15 @@ void LinuxStatusBar::presentNow()
     if (!window_)
         window_ = std::make_unique<StatusBarWindow>();
     window_->present(shown);
+}
+
+void LinuxStatusBar::showPendingNow()
+{
+    if (presentationPending_)
+        presentNow();
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection())
+        xcb_flush(x11->connection());
 }
 
 void LinuxStatusBar::setHostsTrayItems(bool hosts)

@@ -32,6 +32,7 @@ public:
     std::optional<ScreenRect> buttonFrame(const StatusItem& item) const override;
     bool isButtonInVisibleWindow(const StatusItem& item) const override;
     void popUpMenu(QMenu& menu, ScreenPoint topLeft) override;
+    void showPendingNow() override;
 
     Presentation presentation() const { return presentation_; }
     // Lays out what is shown now instead of at the next turn of the event loop.

@@ -1,8 +1,6 @@
 #include "Platform/linux/QtAudioSinkOutput.h"
 
-#include "Platform/Log.h"
-#include "Platform/Platform.h"
-
+#include "Platform/linux/AudioReport.h"
 #include "Platform/linux/PulseAudioStream.h"
 
 #include <QAudioSink>
@@ -116,7 +114,7 @@ void QtAudioSinkOutput::reportUnavailable(const QString& why)
     if (reported_)
         return;
     reported_ = true;
-    log().info(QStringLiteral("audio"), why);
+    reportAudio(why);
 }
 
 bool QtAudioSinkOutput::open()
@@ -154,7 +152,7 @@ std::unique_ptr<AudioOutput::Stream> QtAudioSinkOutput::openStream(VoiceMixer& m
 {
     const auto reportOnce = [this](const QString& why) {
         if (!streamReported_.exchange(true))
-            log().info(QStringLiteral("audio"), why);
+            reportAudio(why);
     };
     if (device_().isNull()) {
         reportOnce(QStringLiteral("no audio output device; input sounds are not played"));

@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
+#include <cmath>
 #include <cstdlib>
 
 // Xlib defines macros (None, Bool, Status) that clash with Qt, so it comes last.
@@ -18,8 +20,42 @@ namespace Platform::linux_backend {
 namespace {
 
 constexpr int frameMilliseconds = 1000 / 60;
-// How soon a pointer that a program warped (no device moved it) is noticed.
-constexpr int warpCheckMilliseconds = 500;
+// Away from every window of ours a move changes nothing the monitors look after (a panel's
+// capture of the pointer over its plate): there the frames come ten times a second, and the
+// margin is wide enough that a hand moving toward a panel is at the full rate before it
+// gets there.
+constexpr int farFrameMilliseconds = 100;
+constexpr int nearMargin = 160;
+
+// Whether a root position (X pixels) is within the margin of one of our shown windows.
+bool nearOwnWindow(const QPointF& position)
+{
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible())
+            continue;
+        const qreal ratio = window->devicePixelRatio();
+        const QRectF frame(QPointF(window->geometry().topLeft()) * ratio,
+                           QSizeF(window->geometry().size()) * ratio);
+        if (frame.adjusted(-nearMargin, -nearMargin, nearMargin, nearMargin).contains(position))
+            return true;
+    }
+    return false;
+}
+
+// Deeper than any toolkit nests its windows; below this the window at this depth is followed.
+constexpr int deepestNesting = 16;
+
+XErrorHandler previousErrorHandler = nullptr;
+Display* quietDisplay = nullptr;
+
+// A followed window may be gone by the time the selection reaches the server: errors on the
+// pointer's own connection are expected and dropped, any other goes to the handler before.
+int dropOwnErrors(Display* d, XErrorEvent* error)
+{
+    if (d == quietDisplay)
+        return 0;
+    return previousErrorHandler ? previousErrorHandler(d, error) : 0;
+}
 
 Display* display(void* p)
 {
@@ -38,12 +74,27 @@ Qt::MouseButtons buttonsOf(uint16_t mask)
     return buttons;
 }
 
+Qt::MouseButtons buttonsOf(const XIButtonState& state)
+{
+    Qt::MouseButtons buttons;
+    const auto has = [&](int button) {
+        return button < state.mask_len * 8 && XIMaskIsSet(state.mask, button);
+    };
+    if (has(1))
+        buttons |= Qt::LeftButton;
+    if (has(2))
+        buttons |= Qt::MiddleButton;
+    if (has(3))
+        buttons |= Qt::RightButton;
+    return buttons;
+}
+
 } // namespace
 
 X11Pointer::X11Pointer()
 {
     frameTimer_ = new QTimer(this);
-    frameTimer_->setSingleShot(true);
+    // It repeats while the pointer moves, and stops at the first frame that finds nothing.
     frameTimer_->setTimerType(Qt::PreciseTimer);
     frameTimer_->setInterval(frameMilliseconds);
     connect(frameTimer_, &QTimer::timeout, this, &X11Pointer::frame);
@@ -91,11 +142,11 @@ std::optional<X11Pointer::Sample> X11Pointer::sample() const
 
 Qt::MouseButtons X11Pointer::pressedButtons() const
 {
-    if (!x11::connection())
-        return QGuiApplication::mouseButtons();
     // The monitors a frame calls ask again what the frame has just read.
     if (dispatching_ && last_)
         return last_->buttons;
+    if (!x11::connection())
+        return QGuiApplication::mouseButtons();
     const auto now = sample();
     return now ? now->buttons : Qt::NoButton;
 }
@@ -128,15 +179,18 @@ void X11Pointer::update()
         stopRawEvents();
         if (pollTimer_)
             pollTimer_->stop();
-    } else if (rawDisplay_ || startRawEvents() || x11::connection()) {
-        // Raw events tell of every device move; a warped pointer (moved by a program) sends
-        // none, so a slow look catches those. Without XInput 2 the look runs every frame.
+    } else if (rawDisplay_ || startRawEvents()) {
+        // The events tell of every move, warps included: nothing needs to look.
+        if (pollTimer_)
+            pollTimer_->stop();
+    } else if (x11::connection()) {
+        // Without XInput 2 nothing tells of a move: the look runs every frame.
         if (!pollTimer_) {
             pollTimer_ = new QTimer(this);
             pollTimer_->setTimerType(Qt::CoarseTimer);
+            pollTimer_->setInterval(frameMilliseconds);
             connect(pollTimer_, &QTimer::timeout, this, &X11Pointer::poll);
         }
-        pollTimer_->setInterval(rawDisplay_ ? warpCheckMilliseconds : frameMilliseconds);
         if (!pollTimer_->isActive())
             pollTimer_->start();
     }
@@ -160,10 +214,83 @@ bool X11Pointer::startRawEvents()
         x11::displayName(), {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease}, &xiOpcode_));
     if (!d)
         return false;
+    static const bool handlerInstalled = [] {
+        previousErrorHandler = XSetErrorHandler(dropOwnErrors);
+        return true;
+    }();
+    Q_UNUSED(handlerInstalled);
+    quietDisplay = d;
     rawDisplay_ = d;
     notifier_ = new QSocketNotifier(ConnectionNumber(d), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11Pointer::readRawEvents);
+    follow();
     return true;
+}
+
+void X11Pointer::selectOn(unsigned long window, bool followed)
+{
+    Display* d = display(rawDisplay_);
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    // A selection replaces this connection's earlier one on the same window: the root keeps
+    // its raw events.
+    if (window == DefaultRootWindow(d)) {
+        XISetMask(bits, XI_RawMotion);
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+    }
+    if (followed) {
+        XISetMask(bits, XI_Motion);
+        XISetMask(bits, XI_Enter);
+        XISetMask(bits, XI_Leave);
+    }
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(d, window, &mask, 1);
+}
+
+std::optional<X11Pointer::Sample> X11Pointer::follow()
+{
+    Display* d = display(rawDisplay_);
+    if (!d)
+        return std::nullopt;
+    refollow_ = false;
+    std::optional<Sample> where;
+    const auto look = [&](Window from) -> Window {
+        Window rootReturn = 0;
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(d, from, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask))
+            return 0; // on another screen
+        where = Sample{QPointF(rootX, rootY), buttonsOf(static_cast<uint16_t>(mask))};
+        return child;
+    };
+    Window window = DefaultRootWindow(d);
+    for (int depth = 0; depth < deepestNesting; ++depth) {
+        const Window child = look(window);
+        if (!child)
+            break;
+        window = child;
+    }
+    if (window != followed_) {
+        if (followed_)
+            selectOn(followed_, false);
+        selectOn(window, true);
+        followed_ = window;
+        // A crossing between the look and the selection went unheard: a pointer that is no
+        // longer where it was looked for is followed again.
+        const auto before = where;
+        look(DefaultRootWindow(d));
+        if (!before || !where || before->position != where->position) {
+            refollow_ = true;
+            requestFrame();
+        }
+    }
+    if (XQLength(d) > 0)
+        QMetaObject::invokeMethod(this, &X11Pointer::readRawEvents, Qt::QueuedConnection);
+    return where;
 }
 
 void X11Pointer::stopRawEvents()
@@ -171,8 +298,15 @@ void X11Pointer::stopRawEvents()
     if (!rawDisplay_)
         return;
     delete notifier_;
+    if (quietDisplay == rawDisplay_)
+        quietDisplay = nullptr;
+    // Closing drops every selection the connection made.
     XCloseDisplay(display(rawDisplay_));
     rawDisplay_ = nullptr;
+    followed_ = 0;
+    refollow_ = false;
+    moved_.reset();
+    rawSinceMotion_ = false;
 }
 
 bool X11Pointer::drainRawEvents()
@@ -184,8 +318,30 @@ bool X11Pointer::drainRawEvents()
     while (XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);
-        if (event.xcookie.type == GenericEvent && event.xcookie.extension == xiOpcode_)
-            seen = true;
+        if (event.xcookie.type != GenericEvent || event.xcookie.extension != xiOpcode_)
+            continue;
+        seen = true;
+        if (!XGetEventData(d, &event.xcookie)) {
+            rawSinceMotion_ = true;
+            continue;
+        }
+        switch (event.xcookie.evtype) {
+        case XI_Motion: {
+            const auto* motion = static_cast<const XIDeviceEvent*>(event.xcookie.data);
+            moved_ = Sample{QPointF(std::floor(motion->root_x), std::floor(motion->root_y)),
+                            buttonsOf(motion->buttons)};
+            rawSinceMotion_ = false;
+            break;
+        }
+        case XI_Enter:
+        case XI_Leave:
+            refollow_ = true;
+            break;
+        default:
+            rawSinceMotion_ = true;
+            break;
+        }
+        XFreeEventData(d, &event.xcookie);
     }
     return seen;
 }
@@ -220,15 +376,32 @@ void X11Pointer::frame()
     const bool local = localPending_;
     globalPending_ = localPending_ = false;
     if (!global && !local) {
+        frameTimer_->stop();
         if (notifier_)
             notifier_->setEnabled(true);
         return;
     }
-    const auto now = sample();
+    std::optional<Sample> now;
+    if (!rawDisplay_ || !global) {
+        now = sample();
+    } else if (refollow_ || (rawSinceMotion_ && !moved_)) {
+        // Crossed into another window, or a device moved where the followed window heard
+        // nothing of it: the pointer is somewhere else now.
+        now = follow();
+    } else if (moved_ && !rawSinceMotion_) {
+        now = moved_; // the motion event said where: no round trip
+    } else {
+        now = sample(); // a press or release after the last motion
+    }
+    moved_.reset();
+    rawSinceMotion_ = false;
     // A press or release without a move counts too: capture may flip once it ends.
     const bool changed =
         !now || !last_ || last_->position != now->position || last_->buttons != now->buttons;
     last_ = now;
+    if (rawDisplay_)
+        frameTimer_->setInterval(!now || nearOwnWindow(now->position) ? frameMilliseconds
+                                                                      : farFrameMilliseconds);
     dispatching_ = true;
     if (global && changed) {
         const auto handlers = global_;
@@ -241,8 +414,8 @@ void X11Pointer::frame()
             handler();
     }
     dispatching_ = false;
-    if (moving && notifier_)
-        requestFrame();
+    if (!(moving && notifier_) && !globalPending_ && !localPending_)
+        frameTimer_->stop();
 }
 
 std::optional<QPointF> X11Pointer::positionInFrame() const
@@ -263,6 +436,7 @@ bool X11Pointer::eventFilter(QObject* watched, QEvent* event)
     // Every mouse move reaches the app once through its window, so only windows are counted.
     if (event->type() == QEvent::MouseMove && watched && watched->isWindowType()) {
         localPending_ = true;
+        frameTimer_->setInterval(frameMilliseconds); // over a window of ours
         requestFrame();
     }
     return QObject::eventFilter(watched, event);

@@ -15,13 +15,17 @@ class QTimer;
 namespace Platform::linux_backend {
 
 // The pointer from the X server: buttons from QueryPointer on the root window (held over any
-// application). The global move monitor listens to the raw pointer events (XInput 2) on a
-// connection of its own, so a still pointer costs nothing; the local one watches the mouse
-// moves Qt delivers to our own windows. Both are folded into at most one call per display
-// frame, however fast the device reports, with one look at the pointer (one round trip) per
-// frame that the monitors share. A pointer warped by a program moves no device, so
-// the global monitor also looks at it twice a second; without XInput 2 it polls at the
-// frame rate instead.
+// application). The global move monitor listens on a connection of its own (XInput 2), so a
+// still pointer costs nothing: to the raw events of the devices, and to the master pointer's
+// motion and crossings on the deepest window under the pointer, whoever owns it. A pointer that
+// a program warps moves no device and sends no raw event, and its motion reaches only the
+// deepest window that asks for motion (the root hears nothing while the pointer is over another
+// client's window): the window it is over is followed instead, from crossing to crossing, and
+// its motion events carry the position, so a moving pointer costs no round trip. The local
+// monitor watches the mouse moves Qt delivers to our own windows. Both are folded into at most
+// one call per display frame, however fast the device reports; away from every window of ours
+// the global monitor hears of moves ten times a second. Without XInput 2 it polls at the frame
+// rate.
 class X11Pointer final : public QObject, public Pointer {
     Q_OBJECT
 public:
@@ -51,6 +55,10 @@ private:
     bool startRawEvents();
     void stopRawEvents();
     bool drainRawEvents();
+    // Finds the deepest window under the pointer, moves the motion and crossing selection to
+    // it and returns where the pointer is.
+    std::optional<Sample> follow();
+    void selectOn(unsigned long window, bool follow);
     void readRawEvents();
     void requestFrame();
     void frame();
@@ -62,8 +70,7 @@ private:
     int next_ = 1;
     // One display frame: the longest a change waits before the monitors hear of it.
     QTimer* frameTimer_ = nullptr;
-    // The global monitor's look at the pointer: slow beside the raw events, every frame
-    // without them.
+    // The global monitor's look at the pointer every frame, without XInput 2.
     QTimer* pollTimer_ = nullptr;
     void* rawDisplay_ = nullptr; // Display*, our own connection for the raw events
     int xiOpcode_ = 0;
@@ -71,6 +78,14 @@ private:
     bool globalPending_ = false;
     bool localPending_ = false;
     std::optional<Sample> last_;
+    // The window whose motion and crossings are selected (an X window id; 0 for none).
+    unsigned long followed_ = 0;
+    // A crossing said the pointer is over another window now.
+    bool refollow_ = false;
+    // The position and buttons of the latest motion event, and whether a raw event came after
+    // it (a press without a move, or a device move outside the followed window).
+    std::optional<Sample> moved_;
+    bool rawSinceMotion_ = false;
     bool filtering_ = false;
     bool dispatching_ = false;
 };
