@@ -76,6 +76,7 @@ SelfCheckContext selfCheckContext(AppModel& model)
     context.syncEnabled = [&model] { return model.syncEnabled(); };
     context.setSyncEnabled = [&model](bool enabled) { model.setSyncEnabled(enabled); };
     context.openSettings = [] { SettingsBridge::open(); };
+    context.selectSettingsTab = [](SettingsTab tab) { SettingsBridge::selectTab(tab); };
     context.presentNotification = [] { return AppDelegate::notificationPresentationOptions; };
     return context;
 }

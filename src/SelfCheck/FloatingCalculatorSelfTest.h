@@ -1,13 +1,78 @@
 #pragma once
 
-// The UI self-check runner's launch tasks ("--floating-selftest", "--floating-repro",
-// "--floating-timer-spaces"). Prototype launches only, which the app delegate refuses unless
-// the run is isolated. Main thread.
+// The UI self-check runner: the launch tasks of "--floating-selftest", "--floating-repro" and
+// "--floating-timer-spaces", the suite dispatcher ("--floating-selftest-only=<key>") and the
+// report lines every suite prints through ("FLOATTEST PASS <name>", "FLOATTEST FAIL <name>
+// <detail>", "FLOATTEST SHOT <name>", PAUSED/RESUMED, "FLOATTEST DONE failures=<n>").
+// Prototype launches only, which the app delegate refuses unless the run is isolated. Main
+// thread; only the watchdog runs beside it.
 
 #include "SelfCheck/SelfCheckContext.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
 namespace FloatingCalculatorSelfTest {
+
+// The longest one suite (or the calculator block) may take, pauses excluded.
+inline constexpr int suiteLimitSeconds = 120;
+inline const QString onlyPrefix = QStringLiteral("--floating-selftest-only=");
+
+// ---- Report lines ---------------------------------------------------------------------
+// Failed checks of this process so far; never reset.
+qint64 failures();
+// One check: "FLOATTEST PASS <name>", or "FLOATTEST FAIL <name> <detail>" (the detail asked
+// for only then; an empty one leaves the blank) counting one more failure.
+void check(bool ok, const QString& name, const std::function<QString()>& detail = {});
+void info(const QString& text);
+// Marks a moment for an outside capture tool, holds 1.6 s, then waits for the desktop.
+void shot(const QString& name);
+bool screenIsLocked();
+// Returns once the screen is unlocked and no full-screen window is in front, printing PAUSED
+// and RESUMED lines around a wait.
+void waitForDesktopSpace();
+// Sleeps, then waits for the desktop.
+void settle(int milliseconds);
+
+// ---- Suites ---------------------------------------------------------------------------
+using SuiteBody = void (*)(const SelfCheckContext&);
+struct Suite {
+    QString name;
+    // None while the suite is not built: the run then says so and goes on.
+    SuiteBody body = nullptr;
+};
+// Every suite and step the dispatcher can run, by name.
+const QList<Suite>& suites();
+struct Key {
+    QString key;
+    QStringList steps;
+};
+// The keys of "--floating-selftest-only=", in the order they are tested.
+const QList<Key>& keys();
+// What the full run runs after its header.
+const QStringList& fullRun();
+// The key the arguments choose: the first of the table that one argument names exactly.
+std::optional<Key> chosenKey(const QStringList& arguments);
+// Runs one step by name within its limit; a step not built prints
+// "FLOATTEST INFO <name> not built yet".
+void runStep(const QString& name, const SelfCheckContext& context,
+             int limitSeconds = suiteLimitSeconds);
+// Runs one built suite within its limit: past it, "<name> finished within <n> s" fails.
+void runSuite(const Suite& suite, const SelfCheckContext& context,
+              int limitSeconds = suiteLimitSeconds);
+void runAll(const SelfCheckContext& context);
+
+// ---- Launch tasks ---------------------------------------------------------------------
 void run(const SelfCheckContext& context);
 void runRepro(const SelfCheckContext& context);
 void runTimerSpaces(const SelfCheckContext& context);
+
+// Starts the thread that ends a run whose main thread stopped turning for longer than a
+// step's limit: it prints the step's FAIL line and the DONE line and exits with 1.
+void startWatchdog(int limitSeconds = suiteLimitSeconds);
+void resetForTesting();
+
 } // namespace FloatingCalculatorSelfTest

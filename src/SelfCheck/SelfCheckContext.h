@@ -4,6 +4,8 @@
 // app-wide sync switch and the way into the settings window. The modes live below the app's
 // own folder, so they reach the app only through this. Main thread only.
 
+#include "AppSupport/SettingsTab.h"
+
 #include <functional>
 
 class OrganizerModel;
@@ -35,6 +37,8 @@ struct SelfCheckContext {
     std::function<void(bool)> setSyncEnabled;
     // Shows the settings window in front (made on first use).
     std::function<void()> openSettings;
+    // Chooses the page the settings window shows; never opens it.
+    std::function<void(SettingsTab)> selectSettingsTab;
     // The app's answer to a notification shown while it is in front (the presentation
     // options as a mask); safe to call on any thread.
     std::function<int()> presentNotification;

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -89,7 +90,13 @@ public:
 class SimDisplaySleep final : public DisplaySleep {
 public:
     bool asleep = false;
+    QStringList keptAwakeFor;
     bool isMainDisplayAsleep() const override { return asleep; }
+    void keepAwake(const QString& reason) override
+    {
+        asleep = false;
+        keptAwakeFor.append(reason);
+    }
 };
 
 class SimPointer final : public Pointer {
