@@ -247,19 +247,3 @@ void resetForTesting()
 }
 
 } // namespace FloatingCalculatorSelfTest
-
-namespace FloatingCalculatorSelfTest {
-
-// The two probes for a person watching the screen are not built yet: they keep their place
-// in the launch.
-void runRepro(const SelfCheckContext&)
-{
-    StandIn::record(QStringLiteral("FloatingCalculatorSelfTest.runRepro"));
-}
-
-void runTimerSpaces(const SelfCheckContext&)
-{
-    StandIn::record(QStringLiteral("FloatingCalculatorSelfTest.runTimerSpaces"));
-}
-
-} // namespace FloatingCalculatorSelfTest

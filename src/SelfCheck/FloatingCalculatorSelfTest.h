@@ -7,6 +7,7 @@
 // Prototype launches only, which the app delegate refuses unless the run is isolated. Main
 // thread; only the watchdog runs beside it.
 
+#include "Platform/Geometry.h"
 #include "SelfCheck/SelfCheckContext.h"
 
 #include <QString>
@@ -14,6 +15,8 @@
 
 #include <functional>
 #include <optional>
+
+class FloatingToolHost;
 
 namespace FloatingCalculatorSelfTest {
 
@@ -64,6 +67,11 @@ void runStep(const QString& name, const SelfCheckContext& context,
 void runSuite(const Suite& suite, const SelfCheckContext& context,
               int limitSeconds = suiteLimitSeconds);
 void runAll(const SelfCheckContext& context);
+
+// ---- Probes ---------------------------------------------------------------------------
+// The screen rectangle (y-up) around all of the panel's hit regions; none without a panel or
+// a region.
+std::optional<Platform::ScreenRect> visibleObjects(const FloatingToolHost& host);
 
 // ---- Launch tasks ---------------------------------------------------------------------
 void run(const SelfCheckContext& context);
