@@ -163,13 +163,17 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (AppStoreOverride::isOverridden()) {
         // A scratch prototype run may still work on the real bar; the live Shelf decides.
-        if (RunKinds::isPrototypeLaunch())
+        if (RunKinds::isPrototypeLaunch()) {
             LiveShelf::startIfRequested(model.organizer());
+            // The live Shelf check of a scratch prototype run works on fixture tray items.
+            if (process.hasArgument(QStringLiteral("--shelf-livecheck")))
+                ShelfLiveCheck::runIfRequested(model.organizer());
+        }
         if (!shippingOrPrototype())
             application.activate();
     } else {
         LiveShelf::startIfRequested(model.organizer());
-        ShelfLiveCheck::runIfRequested();
+        ShelfLiveCheck::runIfRequested(model.organizer());
         model.applyFeatureSwitches(true);
     }
 

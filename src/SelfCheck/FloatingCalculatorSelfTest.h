@@ -72,6 +72,9 @@ void runAll(const SelfCheckContext& context);
 // The screen rectangle (y-up) around all of the panel's hit regions; none without a panel or
 // a region.
 std::optional<Platform::ScreenRect> visibleObjects(const FloatingToolHost& host);
+// How many raised windows (menus, popups: layer above 0) the process has on screen; 0 when
+// the window list cannot be read.
+int popupWindows(qint64 pid);
 
 // ---- Launch tasks ---------------------------------------------------------------------
 void run(const SelfCheckContext& context);

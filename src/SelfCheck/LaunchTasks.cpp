@@ -11,6 +11,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/WindowList.h"
 #include "SelfCheck/CheckText.h"
 #include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
@@ -66,6 +67,16 @@ std::optional<Platform::ScreenRect> visibleObjects(const FloatingToolHost& host)
                                 double(local.width()), double(local.height())};
 }
 
+int popupWindows(qint64 pid)
+{
+    const auto windows = Platform::windowList().onScreen();
+    if (!windows)
+        return 0;
+    return int(std::count_if(windows->begin(), windows->end(), [pid](const auto& window) {
+        return window.pid == pid && window.layer > 0;
+    }));
+}
+
 void runTimerSpaces(const SelfCheckContext& context)
 {
     StandIn::record(QStringLiteral("FloatingCalculatorSelfTest.runTimerSpaces"));
@@ -89,8 +100,8 @@ void runTimerSpaces(const SelfCheckContext& context)
             const double left = remaining(model, now);
             const double expected = 60 - (now - start);
             probeLine(QStringLiteral("TIMERSPACES remaining=%1 expected=%2 drift=%3 visible=%4")
-                     .arg(fixed(left, 2), fixed(expected, 2), fixed(left - expected, 3),
-                          host.isVisible() ? QStringLiteral("yes") : QStringLiteral("no")));
+                          .arg(fixed(left, 2), fixed(expected, 2), fixed(left - expected, 3),
+                               host.isVisible() ? QStringLiteral("yes") : QStringLiteral("no")));
         }
         Platform::process().exit(0);
     });
@@ -108,13 +119,14 @@ void runRepro(const SelfCheckContext& context)
         const auto report = [&](const QString& step) {
             const Platform::ScreenRect zero;
             const auto* panel = host.panel();
-            probeLine(QStringLiteral("REPRO ") + step + QStringLiteral(": panel=") +
-                 CheckText::frame(panel ? panel->frame() : zero) + QStringLiteral(" composition=") +
-                 CheckText::frame(host.compositionFrame().value_or(zero)) +
-                 QStringLiteral(" visible=") +
-                 CheckText::frame(visibleObjects(host).value_or(zero)) + QStringLiteral(" tape=") +
-                 (calculator.showsFloatingTape() ? QStringLiteral("true")
-                                                 : QStringLiteral("false")));
+            probeLine(
+                QStringLiteral("REPRO ") + step + QStringLiteral(": panel=") +
+                CheckText::frame(panel ? panel->frame() : zero) + QStringLiteral(" composition=") +
+                CheckText::frame(host.compositionFrame().value_or(zero)) +
+                QStringLiteral(" visible=") +
+                CheckText::frame(visibleObjects(host).value_or(zero)) + QStringLiteral(" tape=") +
+                (calculator.showsFloatingTape() ? QStringLiteral("true")
+                                                : QStringLiteral("false")));
         };
         const std::pair<std::function<void()>, QString> steps[] = {
             {[&] {

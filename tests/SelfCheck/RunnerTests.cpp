@@ -158,4 +158,35 @@ TEST_F(RunnerTest, ALockedScreenAtTheStartRunsNothing)
     EXPECT_EQ(sim.process->exitStatus, 3);
 }
 
+TEST_F(RunnerTest, APopupCountsOnlyTheRaisedWindowsOfItsOwnProcess)
+{
+    using Window = Platform::WindowList::Window;
+    struct Case {
+        const char* name;
+        QList<Window> foreign;
+        int popups;
+    };
+    const auto window = [](qint64 pid, int layer) {
+        Window w;
+        w.pid = pid;
+        w.layer = layer;
+        w.bounds = {10, 10, 100, 80};
+        return w;
+    };
+    const Case cases[] = {
+        {"nothing on screen", {}, 0},
+        {"its menu", {window(4242, 101)}, 1},
+        {"its menu and a popover", {window(4242, 101), window(4242, 3)}, 2},
+        {"its ordinary window", {window(4242, 0)}, 0},
+        {"another program's menu", {window(777, 101)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.windowList->foreign = c.foreign;
+        EXPECT_EQ(popupWindows(4242), c.popups);
+    }
+    sim.windowList->readable = false;
+    EXPECT_EQ(popupWindows(4242), 0) << "an unreadable list counts as empty";
+}
+
 } // namespace FloatingCalculatorSelfTest

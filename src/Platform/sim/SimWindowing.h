@@ -63,8 +63,11 @@ class SimWindowList final : public WindowList {
 public:
     explicit SimWindowList(const PanelWindows& panels) : panels_(panels) {}
     QList<Window> others;
+    // Other programs' windows in front of all of ours (their menus, say), front to back.
+    QList<Window> foreign;
     bool readable = true;
     std::optional<QList<Window>> windowsAbove(const QWidget* window) const override;
+    std::optional<QList<Window>> onScreen() const override;
 
 private:
     const PanelWindows& panels_;
