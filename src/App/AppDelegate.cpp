@@ -76,6 +76,9 @@ SelfCheckContext selfCheckContext(AppModel& model)
     context.syncEnabled = [&model] { return model.syncEnabled(); };
     context.setSyncEnabled = [&model](bool enabled) { model.setSyncEnabled(enabled); };
     context.openSettings = [] { SettingsBridge::open(); };
+    context.openSettingsBeside = [](std::optional<Platform::ScreenRect> frame) {
+        SettingsBridge::open(frame);
+    };
     context.selectSettingsTab = [](SettingsTab tab) { SettingsBridge::selectTab(tab); };
     context.presentNotification = [] { return AppDelegate::notificationPresentationOptions; };
     return context;

@@ -7,6 +7,7 @@
 // Prototype launches only, which the app delegate refuses unless the run is isolated. Main
 // thread; only the watchdog runs beside it.
 
+#include "Floating/Panels/FloatingToolChoices.h"
 #include "Platform/Geometry.h"
 #include "SelfCheck/SelfCheckContext.h"
 
@@ -75,6 +76,16 @@ std::optional<Platform::ScreenRect> visibleObjects(const FloatingToolHost& host)
 // How many raised windows (menus, popups: layer above 0) the process has on screen; 0 when
 // the window list cannot be read.
 int popupWindows(qint64 pid);
+
+// ---- Placement probes of the floating calculator ------------------------------------------
+// Shows the calculator, then lets it settle 0.6 s.
+void open();
+// Closes it, then lets it settle 0.4 s.
+void closeAndWait();
+// One check: the calculator's composition sits, within 1 pt, where `position` puts it in the
+// visible frame of the screen under the pointer, and inside that frame; then an INFO line
+// with both frames.
+void checkPosition(FloatingOpeningPosition position, const QString& name);
 
 // ---- Launch tasks ---------------------------------------------------------------------
 void run(const SelfCheckContext& context);

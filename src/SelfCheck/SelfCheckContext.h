@@ -5,8 +5,10 @@
 // own folder, so they reach the app only through this. Main thread only.
 
 #include "AppSupport/SettingsTab.h"
+#include "Platform/Geometry.h"
 
 #include <functional>
+#include <optional>
 
 class OrganizerModel;
 class ClipboardModel;
@@ -37,6 +39,8 @@ struct SelfCheckContext {
     std::function<void(bool)> setSyncEnabled;
     // Shows the settings window in front (made on first use).
     std::function<void()> openSettings;
+    // The same, placed beside a frame (y-up screen space) when one is given.
+    std::function<void(std::optional<Platform::ScreenRect>)> openSettingsBeside;
     // Chooses the page the settings window shows; never opens it.
     std::function<void(SettingsTab)> selectSettingsTab;
     // The app's answer to a notification shown while it is in front (the presentation

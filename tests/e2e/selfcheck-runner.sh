@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The UI self-check runner's core in the real development build: the full run's header, its
-# isolation check and one INFO line per suite not built, then DONE 0; a key runs its own suites
+# isolation check, the calculator block and one INFO line per suite not built, then DONE 0; a key runs its own suites
 # only, an unknown key the full run; a screen locked at the start (a stand-in screen saver on
 # the session bus) runs nothing and ends with 3, one locked during the run pauses it until the
 # unlock.
@@ -25,7 +25,6 @@ check "the run is isolated" \
   test "$(sed -n 3p "$scratch/full.out")" = "FLOATTEST PASS running isolated (own bundle ID + scratch store)"
 check "every suite of the full run says it is not built yet, in order" \
   diff <(sed -n 's/^FLOATTEST INFO \(.*\) not built yet$/\1/p' "$scratch/full.out") - <<'SUITES'
-calculatorBlock
 lastPositionChecks
 currencyChecks
 worldClockChecks
@@ -47,6 +46,13 @@ shelfChecks
 kavoDockChecks
 panelRuleChecks
 SUITES
+for name in "global Center" "global Top Left" "global Top Right" "global Bottom Left" \
+  "global Bottom Right" "override opens Bottom Right while global is Top Left" \
+  "explicit position wins over the moved location" "custom Orange for Calculator while global stays Mint" \
+  "typing 4 , 2 enters 4,2" "hiding the tape shrinks the composition" "showing the tape restores the width"; do
+  check "the calculator block: $name" grep -qxF "FLOATTEST PASS $name" "$scratch/full.out"
+done
+check "the calculator block marks its 14 captures" test "$(grep -c '^FLOATTEST SHOT ' "$scratch/full.out")" -eq 14
 check "and the DONE line ends it" test "$(tail -n1 "$scratch/full.out")" = "FLOATTEST DONE failures=0"
 
 runner timer --floating-selftest-only=timer; code=$?
@@ -58,6 +64,7 @@ LINES
 check "and ends with 0" test $code -eq 0
 runner unknown --floating-selftest-only=nosuchkey
 check "an unknown key gives the full run" grep -qx 'FLOATTEST INFO panelRuleChecks not built yet' "$scratch/unknown.out"
+check "with its calculator block" grep -qx 'FLOATTEST PASS global Center' "$scratch/unknown.out"
 
 # A screen locked at the start.
 mkfifo "$scratch/saver.in"

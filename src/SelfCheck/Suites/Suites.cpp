@@ -9,7 +9,7 @@ namespace FloatingCalculatorSelfTest {
 const QList<Suite>& suites()
 {
     static const QList<Suite> table{
-        {QStringLiteral("calculatorBlock")},
+        {QStringLiteral("calculatorBlock"), calculatorBlock},
         {QStringLiteral("lastPositionChecks")},
         {QStringLiteral("currencyChecks")},
         {QStringLiteral("worldClockChecks")},

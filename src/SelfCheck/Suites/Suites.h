@@ -9,4 +9,6 @@ namespace FloatingCalculatorSelfTest {
 // Isolation gates first (the first that fails ends the process with 90), then the tools at
 // work inside the isolation.
 void sandboxChecks(const SelfCheckContext& context);
+// The full run's own checks of the floating calculator, before the suites.
+void calculatorBlock(const SelfCheckContext& context);
 } // namespace FloatingCalculatorSelfTest
