@@ -9,6 +9,7 @@
 
 #include "Floating/Panels/FloatingToolChoices.h"
 #include "Platform/Geometry.h"
+#include "Platform/WindowList.h"
 #include "SelfCheck/SelfCheckContext.h"
 
 #include <QString>
@@ -18,6 +19,7 @@
 #include <optional>
 
 class FloatingToolHost;
+class QWidget;
 
 namespace FloatingCalculatorSelfTest {
 
@@ -73,6 +75,24 @@ void runAll(const SelfCheckContext& context);
 // The screen rectangle (y-up) around all of the panel's hit regions; none without a panel or
 // a region.
 std::optional<Platform::ScreenRect> visibleObjects(const FloatingToolHost& host);
+// The panel's hit regions as screen rectangles (y-up); empty without a panel.
+QList<Platform::ScreenRect> screenRegions(const FloatingToolHost& host);
+// The centre of the first intersection of a rectangle of `a` with one of `b` that is wider and
+// taller than 6 pt; none when no pair overlaps that much.
+std::optional<Platform::ScreenPoint> overlapPoint(const QList<Platform::ScreenRect>& a,
+                                                  const QList<Platform::ScreenRect>& b);
+std::optional<Platform::ScreenPoint> overlapPoint(const FloatingToolHost& a,
+                                                  const FloatingToolHost& b);
+// One line about every window in `above` (front to back) that covers `content`, skipping
+// windows of alpha 0.05 or less: "[other app layer 0 {{x, y}, {w, h}}]" or
+// "[own:<Class> <title> layer <n> ...]", joined by blanks.
+QString windowsAbove(const Platform::ScreenRect& content,
+                     const QList<Platform::WindowList::Window>& above);
+// The same for what lies above the tool's drawn surface; empty without a panel or a list.
+QString windowsAbove(const FloatingToolHost& host);
+// The window's place in the on-screen list, 0 = frontmost; none for no window or one not
+// on screen.
+std::optional<int> zIndex(const QWidget* window);
 // How many raised windows (menus, popups: layer above 0) the process has on screen; 0 when
 // the window list cannot be read.
 int popupWindows(qint64 pid);

@@ -54,19 +54,6 @@ double remaining(const TimerModel& model, double now)
 
 } // namespace
 
-std::optional<Platform::ScreenRect> visibleObjects(const FloatingToolHost& host)
-{
-    const FloatingPanel* panel = host.panel();
-    if (!panel)
-        return std::nullopt;
-    const QRect local = panel->regions().region().boundingRect();
-    if (local.isEmpty())
-        return std::nullopt;
-    const Platform::ScreenRect frame = panel->frame();
-    return Platform::ScreenRect{frame.x + local.x(), frame.maxY() - local.bottom() - 1,
-                                double(local.width()), double(local.height())};
-}
-
 int popupWindows(qint64 pid)
 {
     const auto windows = Platform::windowList().onScreen();

@@ -2,6 +2,7 @@
 
 #include "AppSupport/RunKinds.h"
 #include "AppSupport/StandIn.h"
+#include "Floating/Panels/FloatingPanel.h"
 #include "Platform/KeyEvents.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"

@@ -189,4 +189,55 @@ TEST_F(RunnerTest, APopupCountsOnlyTheRaisedWindowsOfItsOwnProcess)
     EXPECT_EQ(popupWindows(4242), 0) << "an unreadable list counts as empty";
 }
 
+TEST_F(RunnerTest, TwoToolsOverlapOnlyWhenTheirObjectsShareMoreThanSixPoints)
+{
+    using Rect = Platform::ScreenRect;
+    struct Case {
+        const char* name;
+        Rect b;
+        std::optional<Platform::ScreenPoint> point;
+    };
+    const Rect a{0, 0, 100, 100};
+    const Case cases[] = {
+        {"7 pt each way", {93, 93, 50, 50}, Platform::ScreenPoint{96.5, 96.5}},
+        {"6 pt wide", {94, 0, 50, 50}, std::nullopt},
+        {"6 pt high", {0, 94, 50, 50}, std::nullopt},
+        {"only touching", {100, 0, 50, 50}, std::nullopt},
+        {"inside", {10, 20, 30, 40}, Platform::ScreenPoint{25, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto point = overlapPoint(QList<Rect>{a}, QList<Rect>{c.b});
+        ASSERT_EQ(point.has_value(), c.point.has_value());
+        if (point) {
+            EXPECT_EQ(point->x, c.point->x);
+            EXPECT_EQ(point->y, c.point->y);
+        }
+    }
+    EXPECT_FALSE(overlapPoint(QList<Rect>{}, QList<Rect>{a}));
+}
+
+TEST_F(RunnerTest, WhatCoversAToolIsListedFrontToBackWithoutTheInvisibleOrTheMarginOnly)
+{
+    using Window = Platform::WindowList::Window;
+    const auto window = [](double alpha, Platform::ScreenRect bounds, int layer) {
+        Window w;
+        w.alpha = alpha;
+        w.bounds = bounds;
+        w.layer = layer;
+        return w;
+    };
+    const Platform::ScreenRect content{100, 100, 200, 150};
+    const QList<Window> above{
+        window(1, {150, 120, 40, 40}, 3),
+        window(0.05, {150, 120, 40, 40}, 0), // not seen
+        window(1, {300, 100, 20, 20}, 0),    // only the shadow margin beside it
+        window(0.5, {0, 0, 1440, 900}, 20),
+    };
+    EXPECT_EQ(windowsAbove(content, above),
+              QStringLiteral("[other app layer 3 {{150, 120}, {40, 40}}] "
+                             "[other app layer 20 {{0, 0}, {1440, 900}}]"));
+    EXPECT_EQ(windowsAbove(content, {}), QString());
+}
+
 } // namespace FloatingCalculatorSelfTest
