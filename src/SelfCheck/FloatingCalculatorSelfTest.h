@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class FloatingPanel;
 class FloatingToolHost;
 class QWidget;
 
@@ -96,6 +97,21 @@ std::optional<int> zIndex(const QWidget* window);
 // How many raised windows (menus, popups: layer above 0) the process has on screen; 0 when
 // the window list cannot be read.
 int popupWindows(qint64 pid);
+
+// ---- Waits, key focus and CPU ---------------------------------------------------------
+// Asks `condition` at once, then every 0.05 s (waiting for the desktop between asks) until it
+// holds or `timeoutMilliseconds` have passed; its last answer.
+bool waitUntil(int timeoutMilliseconds, const std::function<bool()>& condition);
+// Returns once the window's frame held still for three polls 0.06 s apart, or at the timeout.
+void waitForStableFrame(const QWidget& window, int timeoutMilliseconds);
+// Makes the panel the key window (the app activated, the panel asked to take the keyboard) and
+// waits up to 2 s for it to be; never fails on its own.
+void ensureKey(FloatingPanel& panel);
+// Percent of one core the whole process used over the period.
+double processCPU(int milliseconds);
+// "key: <title> (<Class>); active: <true|false>; visible: <title>[<level>], ..." for the
+// detail of focus checks.
+QString windowDiagnostics();
 
 // ---- Placement probes of the floating calculator ------------------------------------------
 // Shows the calculator, then lets it settle 0.6 s.

@@ -4,6 +4,7 @@
 #include "Support/SimPlatform.h"
 
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ protected:
         return QString::fromUtf8(sim.process->standardOutput).split(u'\n', Qt::SkipEmptyParts);
     }
     // Lets the simulated clock run while a wait turns the event loop.
-    void tick(std::function<void()> each = {})
+    void tick(std::function<void()> each = {}, int stepMilliseconds = 250)
     {
-        QObject::connect(&ticking, &QTimer::timeout, [this, each] {
-            sim.clock->nowValue = sim.clock->nowValue.addMSecs(250);
+        QObject::connect(&ticking, &QTimer::timeout, [this, each, stepMilliseconds] {
+            sim.clock->nowValue = sim.clock->nowValue.addMSecs(stepMilliseconds);
             if (each)
                 each();
         });
@@ -238,6 +239,50 @@ TEST_F(RunnerTest, WhatCoversAToolIsListedFrontToBackWithoutTheInvisibleOrTheMar
               QStringLiteral("[other app layer 3 {{150, 120}, {40, 40}}] "
                              "[other app layer 20 {{0, 0}, {1440, 900}}]"));
     EXPECT_EQ(windowsAbove(content, {}), QString());
+}
+
+TEST_F(RunnerTest, AWaitAsksAtLeastOnceAndEndsByTheClock)
+{
+    int asked = 0;
+    EXPECT_TRUE(waitUntil(0, [&asked] { return ++asked > 0; }));
+    EXPECT_EQ(asked, 1) << "a condition already true needs no sleep";
+    asked = 0;
+    EXPECT_FALSE(waitUntil(0, [&asked] { return ++asked < 0; }));
+    EXPECT_EQ(asked, 1) << "no time given: one ask and no sleep";
+
+    tick();
+    const QDateTime start = sim.clock->nowValue;
+    EXPECT_FALSE(waitUntil(5000, [] { return false; }));
+    EXPECT_GE(start.msecsTo(sim.clock->nowValue), 5000);
+}
+
+TEST_F(RunnerTest, AWindowThatHoldsStillIsStableAfterThreePolls)
+{
+    QWidget still;
+    still.setGeometry(10, 10, 50, 50);
+    QWidget moving;
+    moving.setGeometry(10, 10, 50, 50);
+    tick([&moving] { moving.move(moving.x() + 1, 10); }, 20);
+    const QDateTime start = sim.clock->nowValue;
+    waitForStableFrame(still, 10'000);
+    const qint64 stillTook = start.msecsTo(sim.clock->nowValue);
+    EXPECT_LT(stillTook, 10'000) << "a window that never moves needs no timeout";
+    const QDateTime again = sim.clock->nowValue;
+    waitForStableFrame(moving, 10'000);
+    EXPECT_GE(again.msecsTo(sim.clock->nowValue), 10'000) << "a moving window runs to the timeout";
+}
+
+TEST_F(RunnerTest, CpuIsTheProcessTimeOverThePeriodAsAShareOfOneCore)
+{
+    tick([this] { sim.process->cpu += 0.05; });
+    const double percent = processCPU(2000);
+    // 0.05 s of CPU per 0.25 s of clock: a fifth of a core.
+    EXPECT_NEAR(percent, 20.0, 1.0);
+}
+
+TEST_F(RunnerTest, WindowDiagnosticsSayWhenNothingIsKey)
+{
+    EXPECT_EQ(windowDiagnostics(), QStringLiteral("key: none; active: false; visible: "));
 }
 
 } // namespace FloatingCalculatorSelfTest
