@@ -27,8 +27,12 @@
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/System.h"
+#include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/KavoListPasteSelfTest.h"
-#include "SelfCheck/StandIns.h"
+#include "SelfCheck/SeedData.h"
+#include "SelfCheck/SelfTest.h"
+#include "SelfCheck/ShelfLiveCheck.h"
+#include "SelfCheck/Snapshot.h"
 #include "Shelf/DumpItems.h"
 #include "Shelf/LiveShelf.h"
 #include "Shelf/MenuBarAllowList.h"
@@ -53,6 +57,31 @@ namespace {
 bool shippingOrPrototype()
 {
     return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
+}
+
+// What the self-check and snapshot modes get of the app.
+SelfCheckContext selfCheckContext(AppModel& model)
+{
+    SelfCheckContext context;
+    context.owner = &model;
+    context.organizer = &model.organizer();
+    context.clipboard = &model.clipboard();
+    context.kavoList = &model.kavoList();
+    context.calendar = &model.calendar();
+    context.timer = &model.timer();
+    context.currency = &model.currency();
+    context.calculator = &model.calculator();
+    context.privacy = &model.privacy();
+    context.worldClock = &model.worldClock();
+    context.syncEnabled = [&model] { return model.syncEnabled(); };
+    context.setSyncEnabled = [&model](bool enabled) { model.setSyncEnabled(enabled); };
+    context.openSettings = [] { SettingsBridge::open(); };
+    context.openSettingsBeside = [](std::optional<Platform::ScreenRect> frame) {
+        SettingsBridge::open(frame);
+    };
+    context.selectSettingsTab = [](SettingsTab tab) { SettingsBridge::selectTab(tab); };
+    context.presentNotification = [] { return AppDelegate::notificationPresentationOptions; };
+    return context;
 }
 } // namespace
 
@@ -115,18 +144,19 @@ void AppDelegate::applicationDidFinishLaunching()
     WeatherPanelController::shared().configure(&model);
 
     // Launch modes: the first that matches runs, and only it.
+    const SelfCheckContext checks = selfCheckContext(model);
     if (process.hasArgument(QStringLiteral("--paste-selftest"))) {
         KavoListPasteSelfTest::run(model.clipboard(), model.kavoList());
     } else if (process.hasArgument(QStringLiteral("--floating-timer-spaces"))) {
         process.setStandardOutputLineBuffered();
         QTimer::singleShot(0, &model,
-                           [&model] { FloatingCalculatorSelfTest::runTimerSpaces(&model); });
+                           [checks] { FloatingCalculatorSelfTest::runTimerSpaces(checks); });
     } else if (process.hasArgument(QStringLiteral("--floating-repro"))) {
         process.setStandardOutputLineBuffered();
-        QTimer::singleShot(0, &model, [&model] { FloatingCalculatorSelfTest::runRepro(&model); });
+        QTimer::singleShot(0, &model, [checks] { FloatingCalculatorSelfTest::runRepro(checks); });
     } else if (process.hasArgument(QStringLiteral("--floating-selftest"))) {
         process.setStandardOutputLineBuffered();
-        QTimer::singleShot(0, &model, [&model] { FloatingCalculatorSelfTest::run(&model); });
+        QTimer::singleShot(0, &model, [checks] { FloatingCalculatorSelfTest::run(checks); });
     } else if (shippingOrPrototype()) {
         if (RunKinds::isPrototypeLaunch())
             FloatingTools::showRequestedAtLaunch();
@@ -136,21 +166,25 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (AppStoreOverride::isOverridden()) {
         // A scratch prototype run may still work on the real bar; the live Shelf decides.
-        if (RunKinds::isPrototypeLaunch())
+        if (RunKinds::isPrototypeLaunch()) {
             LiveShelf::startIfRequested(model.organizer());
+            // The live Shelf check of a scratch prototype run works on fixture tray items.
+            if (process.hasArgument(QStringLiteral("--shelf-livecheck")))
+                ShelfLiveCheck::runIfRequested(model.organizer());
+        }
         if (!shippingOrPrototype())
             application.activate();
     } else {
         LiveShelf::startIfRequested(model.organizer());
-        ShelfLiveCheck::runIfRequested();
+        ShelfLiveCheck::runIfRequested(model.organizer());
         model.applyFeatureSwitches(true);
     }
 
     Updates::shared().start();
-    SeedData::insertIfRequested(&model);
-    SelfTest::runIfRequested(&model);
+    SeedData::insertIfRequested(checks);
+    SelfTest::runIfRequested(checks);
     DumpItems::runIfRequested(model.organizer());
-    Snapshot::runIfRequested(&model);
+    Snapshot::runIfRequested(checks);
 }
 
 void AppDelegate::welcomeCheck()

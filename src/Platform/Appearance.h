@@ -27,10 +27,30 @@ public:
         friend bool operator==(const State&, const State&) = default;
     };
 
+    // An app-wide look that outranks the desktop's: the screenshot and capture modes picture
+    // every page in both. `none` follows the desktop.
+    enum class Override { none, light, dark };
+
     using QObject::QObject;
     ~Appearance() override = default;
 
-    virtual State state() const = 0;
+    // The desktop's state with the override applied.
+    State state() const
+    {
+        State s = desktopState();
+        if (override_ != Override::none)
+            s.dark = override_ == Override::dark;
+        return s;
+    }
+    Override override() const { return override_; }
+    // Announces `changed` when the look it gives differs from the one before.
+    void setOverride(Override look)
+    {
+        const State before = state();
+        override_ = look;
+        if (state() != before)
+            emit changed();
+    }
 
     // The accent to draw with: the desktop's own, else the toolkit's highlight colour.
     virtual QColor accentColor() const = 0;
@@ -47,6 +67,13 @@ public:
 signals:
     // Any part of the state changed (the accent included).
     void changed();
+
+protected:
+    // What the desktop publishes, without the override.
+    virtual State desktopState() const = 0;
+
+private:
+    Override override_ = Override::none;
 };
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "Platform/ProcessInfo.h"
 
+#include <sys/resource.h>
+
 namespace Platform {
 
 bool ProcessInfo::hasArgument(const QString& argument) const
@@ -22,6 +24,15 @@ std::optional<QString> ProcessInfo::environmentValue(const QString& name) const
     if (!value || value->isEmpty())
         return std::nullopt;
     return value;
+}
+
+double ProcessInfo::cpuSeconds() const
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 } // namespace Platform

@@ -32,6 +32,9 @@ public:
     // The home folder of the user in the system's user database (not $HOME).
     virtual QString realHomeDirectory() const = 0;
 
+    // User plus system CPU time the process has used so far, in seconds.
+    virtual double cpuSeconds() const;
+
     virtual void writeStandardError(const QByteArray& text) = 0;
     virtual void writeStandardOutput(const QByteArray& text) = 0;
     virtual void setStandardOutputLineBuffered() = 0;

@@ -20,6 +20,7 @@ public:
         int layer = 0; // window level; docks and panels of the desktop answer dockLevel
         double alpha = 1;
         ScreenRect bounds; // y-up screen space
+        qint64 pid = 0;    // the owning process; 0 when the window does not say
     };
 
     // The level of the desktop's own docks and bars; windows at it or above are not
@@ -29,6 +30,10 @@ public:
     virtual ~WindowList() = default;
     // The visible windows above `window`, nearest first; none when the list cannot be read.
     virtual std::optional<QList<Window>> windowsAbove(const QWidget* window) const = 0;
+    // Every visible window of the current desktop, front to back (desktop windows left out),
+    // with other programs' menus and popups (override-redirect windows, layer above 0) in
+    // front; none when the list cannot be read.
+    virtual std::optional<QList<Window>> onScreen() const = 0;
 };
 
 } // namespace Platform

@@ -216,7 +216,8 @@ TEST_F(LaunchSequenceTest, QuitUnderSelftestExitsWithItsCode)
     EXPECT_FALSE(sim.process->exitStatus.has_value());
     setArguments({QStringLiteral("--selftest")});
     AppDelegate().applicationWillTerminate();
-    EXPECT_EQ(sim.process->exitStatus, 0);
+    // A quit before the self-test reached its end is no success.
+    EXPECT_EQ(sim.process->exitStatus, 1);
     EXPECT_EQ(sim.log->messages(QStringLiteral("launch")).first(),
               QStringLiteral("LiveShelf.stop"));
 }

@@ -37,7 +37,7 @@ protected:
     std::optional<Isolation::Failure> enforceFailure(const Isolation::Environment& e)
     {
         std::optional<Isolation::Failure> failure;
-        Isolation::enforce(QStringLiteral("com.varnoli.tolvane.dev"), e, home,
+        Isolation::enforce(QStringLiteral("com.varnoli.tolvane.floatingproto"), e, home,
                            [&](const Isolation::Failure& f) { failure = f; });
         return failure;
     }
@@ -238,7 +238,7 @@ TEST_F(IsolationTest, AnUnwritableCanaryRefuses)
 
 TEST_F(IsolationTest, TheProcessRefusalIsOneLineAndTheCode)
 {
-    setIdentity(QStringLiteral("com.varnoli.tolvane.dev"));
+    setIdentity(QStringLiteral("com.varnoli.tolvane.floatingproto"));
     sim.process->realHome = home;
     setEnv(QStringLiteral("APP_STORE"), scratch + QStringLiteral("/s"));
     Isolation::enforceForThisProcess();
@@ -287,7 +287,7 @@ TEST_F(IsolationTest, TheUsersOwnXdgFoldersAreProductionToo)
 TEST_F(IsolationTest, TheAuditChecksTheFoldersTheEnforcementSaw)
 {
     const QString custom = scratch + QStringLiteral("/xdg-cache");
-    setIdentity(QStringLiteral("com.varnoli.tolvane.dev"));
+    setIdentity(QStringLiteral("com.varnoli.tolvane.floatingproto"));
     sim.process->realHome = home;
     setEnv(QStringLiteral("APP_STORE"), scratch + QStringLiteral("/s"));
     setEnv(QStringLiteral("CFFIXED_USER_HOME"), scratch + QStringLiteral("/h"));

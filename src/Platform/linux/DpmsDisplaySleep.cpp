@@ -1,5 +1,7 @@
 #include "Platform/linux/DpmsDisplaySleep.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QGuiApplication>
 
 // Xlib last: its macros (None, Bool, Status ...) would break the Qt headers.
@@ -7,6 +9,36 @@
 #include <X11/extensions/dpms.h>
 
 namespace Platform::linux_backend {
+
+namespace {
+Display* x11Display()
+{
+    auto* app = qGuiApp;
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+} // namespace
+
+void DpmsDisplaySleep::keepAwake(const QString& reason)
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        auto call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"));
+        call << QStringLiteral("Tolvane") << reason;
+        // No answer is needed: without a screen saver there is nothing to hold off.
+        bus.call(call, QDBus::NoBlock);
+    }
+    if (Display* display = x11Display()) {
+        XResetScreenSaver(display);
+        int eventBase = 0;
+        int errorBase = 0;
+        if (DPMSQueryExtension(display, &eventBase, &errorBase) && DPMSCapable(display))
+            DPMSForceLevel(display, DPMSModeOn);
+        XFlush(display);
+    }
+}
 
 bool DpmsDisplaySleep::isMainDisplayAsleep() const
 {

@@ -9,6 +9,9 @@ namespace Platform::linux_backend {
 class DpmsDisplaySleep final : public DisplaySleep {
 public:
     bool isMainDisplayAsleep() const override;
+    // The session's screen saver is asked to hold off (its inhibit lasts while our bus
+    // connection does, so until the process ends) and the X server's idle timer is reset.
+    void keepAwake(const QString& reason) override;
 };
 
 } // namespace Platform::linux_backend

@@ -4,6 +4,9 @@
 #include "Platform/Platform.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
 
 namespace Platform::linux_backend {
 
@@ -35,10 +38,25 @@ void LogindSessionEvents::start()
                        QStringLiteral("org.freedesktop.login1.Manager"),
                        QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
         const QByteArray session = qgetenv("XDG_SESSION_ID");
-        if (!session.isEmpty())
-            system.connect(QStringLiteral("org.freedesktop.login1"), sessionPath(session),
-                           QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"),
-                           this, SLOT(lockRequested()));
+        if (!session.isEmpty()) {
+            const QString login1 = QStringLiteral("org.freedesktop.login1");
+            const QString path = sessionPath(session);
+            const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
+            system.connect(login1, path, sessionInterface, QStringLiteral("Lock"), this,
+                           SLOT(lockRequested()));
+            system.connect(login1, path, sessionInterface, QStringLiteral("Unlock"), this,
+                           SLOT(unlockRequested()));
+            system.connect(login1, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                           QStringLiteral("PropertiesChanged"), this,
+                           SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+            auto get = QDBusMessage::createMethodCall(
+                login1, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("Get"));
+            get << sessionInterface << QStringLiteral("LockedHint");
+            const QDBusReply<QDBusVariant> hint = system.call(get, QDBus::Block, 2000);
+            if (hint.isValid() && hint.value().variant().toBool())
+                setScreenLocked(true);
+        }
     } else {
         missing << QStringLiteral("system");
     }
@@ -49,6 +67,13 @@ void LogindSessionEvents::start()
             sessionBus.connect(QString(), path, QStringLiteral("org.freedesktop.ScreenSaver"),
                                QStringLiteral("ActiveChanged"), this,
                                SLOT(screenSaverActiveChanged(bool)));
+        // The state at start; the signals keep it from here on.
+        const auto get = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetActive"));
+        const QDBusReply<bool> active = sessionBus.call(get, QDBus::Block, 2000);
+        if (active.isValid() && active.value())
+            setScreenLocked(true);
     } else {
         missing << QStringLiteral("session");
     }
@@ -67,13 +92,28 @@ void LogindSessionEvents::prepareForSleep(bool starting)
 
 void LogindSessionEvents::lockRequested()
 {
+    setScreenLocked(true);
     emit screenLocked();
+}
+
+void LogindSessionEvents::unlockRequested()
+{
+    setScreenLocked(false);
 }
 
 void LogindSessionEvents::screenSaverActiveChanged(bool active)
 {
+    setScreenLocked(active);
     if (active)
         emit screenLocked();
+}
+
+void LogindSessionEvents::sessionPropertiesChanged(const QString&, const QVariantMap& changed,
+                                                   const QStringList&)
+{
+    const auto hint = changed.find(QStringLiteral("LockedHint"));
+    if (hint != changed.end())
+        setScreenLocked(hint->toBool());
 }
 
 } // namespace Platform::linux_backend

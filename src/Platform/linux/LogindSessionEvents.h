@@ -19,7 +19,10 @@ public:
 private slots:
     void prepareForSleep(bool starting);
     void lockRequested();
+    void unlockRequested();
     void screenSaverActiveChanged(bool active);
+    void sessionPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                  const QStringList& invalidated);
 
 private:
     bool started_ = false;

@@ -193,7 +193,7 @@ void PortalAppearance::update(const Settings& settings)
         emit changed();
 }
 
-Appearance::State PortalAppearance::state() const
+Appearance::State PortalAppearance::desktopState() const
 {
     start();
     return toState(settings_);

@@ -39,7 +39,7 @@ public:
 
     using Appearance::Appearance;
 
-    State state() const override;
+    State desktopState() const override;
     QColor accentColor() const override;
     QColor windowBackgroundColor() const override;
 

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Platform::linux_backend {
@@ -137,6 +138,114 @@ std::optional<QList<WindowList::Window>> X11WindowList::windowsAbove(const QWidg
                              bounds->height() / ratio);
         entry.bounds = ScreenSpace::fromQt(logical, primaryGeometry());
         result.append(entry);
+    }
+    return result;
+}
+
+namespace {
+
+std::optional<qint64> processOf(xcb_window_t window)
+{
+    if (auto pid = x11::cardinal(window, x11::atom("_NET_WM_PID"), XCB_ATOM_CARDINAL))
+        return qint64(*pid);
+    return std::nullopt;
+}
+
+// Another program's override-redirect windows that are mapped: its menus and popups, whose
+// owner says its pid on the window or on the window it is transient for, if at all.
+QList<xcb_window_t> foreignPopups()
+{
+    QList<xcb_window_t> result;
+    auto* c = x11::connection();
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, x11::root()), nullptr);
+    if (!tree)
+        return result;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    // Bottom to top in the tree; front to back here.
+    for (int i = count - 1; i >= 0; --i) {
+        const xcb_window_t child = children[i];
+        auto* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr);
+        const bool popup = attributes && attributes->override_redirect &&
+                           attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (popup && !ownWidget(child))
+            result.append(child);
+    }
+    std::free(tree);
+    return result;
+}
+
+} // namespace
+
+std::optional<QList<WindowList::Window>> X11WindowList::onScreen() const
+{
+    if (!x11::connection())
+        return std::nullopt;
+    const auto stacking = x11::clientStacking();
+    if (!stacking)
+        return std::nullopt;
+    const double ratio = pixelRatio();
+    const auto logical = [ratio](const QRectF& bounds) {
+        return ScreenSpace::fromQt(QRectF(bounds.x() / ratio, bounds.y() / ratio,
+                                          bounds.width() / ratio, bounds.height() / ratio),
+                                   primaryGeometry());
+    };
+    QList<Window> result;
+    for (const xcb_window_t popup : foreignPopups()) {
+        const auto bounds = rootBounds(popup);
+        if (!bounds)
+            continue;
+        Window entry;
+        entry.id = popup;
+        entry.pid = processOf(popup).value_or(0);
+        entry.layer = popupLayer;
+        entry.bounds = logical(*bounds);
+        result.append(entry);
+    }
+    // The window manager's list runs bottom to top.
+    {
+        QList<xcb_window_t> all = *stacking;
+        std::reverse(all.begin(), all.end());
+        for (const xcb_window_t client : all) {
+            if (QWidget* widget = ownWidget(client)) {
+                if (!widget->isVisible())
+                    continue;
+                result.append({client, widget, panels_.level(widget), widget->windowOpacity(),
+                               ScreenSpace::fromQt(QRectF(widget->geometry()), primaryGeometry()),
+                               QCoreApplication::applicationPid()});
+                continue;
+            }
+            if (!isViewable(client))
+                continue;
+            const auto states = x11::windowStates(client);
+            if (states.contains(x11::atom("_NET_WM_STATE_HIDDEN")))
+                continue;
+            const auto desktop = x11::currentDesktop();
+            if (auto on = x11::cardinal(client, x11::atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+                on && desktop && *on != 0xFFFFFFFFu && *on != *desktop)
+                continue;
+            const auto types =
+                x11::cardinals(client, x11::atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM)
+                    .value_or(QList<quint32>{});
+            if (types.contains(x11::atom("_NET_WM_WINDOW_TYPE_DESKTOP")))
+                continue;
+            const auto bounds = rootBounds(client);
+            if (!bounds)
+                continue;
+            Window entry;
+            entry.id = client;
+            entry.pid = processOf(client).value_or(0);
+            entry.layer = types.contains(x11::atom("_NET_WM_WINDOW_TYPE_DOCK"))
+                              ? dockLevel
+                              : (states.contains(x11::atom("_NET_WM_STATE_ABOVE")) ? 3 : 0);
+            if (auto opacity =
+                    x11::cardinal(client, x11::atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL))
+                entry.alpha = double(*opacity) / double(0xFFFFFFFFu);
+            entry.bounds = logical(*bounds);
+            result.append(entry);
+        }
     }
     return result;
 }

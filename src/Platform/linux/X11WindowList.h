@@ -16,6 +16,9 @@ class X11WindowList final : public WindowList {
 public:
     explicit X11WindowList(const PanelWindows& panels) : panels_(panels) {}
     std::optional<QList<Window>> windowsAbove(const QWidget* window) const override;
+    // Layer of another program's override-redirect window (a menu or a popup).
+    static constexpr int popupLayer = 101;
+    std::optional<QList<Window>> onScreen() const override;
 
 private:
     QList<Window> ownWindowsAbove(const QWidget* window) const;

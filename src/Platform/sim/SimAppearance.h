@@ -16,7 +16,7 @@ public:
 
     using Appearance::Appearance;
 
-    State state() const override { return current; }
+    State desktopState() const override { return current; }
     QColor accentColor() const override { return current.accent.value_or(fallbackAccent); }
     QColor windowBackgroundColor() const override { return windowBackground; }
 

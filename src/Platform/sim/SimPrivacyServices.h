@@ -35,7 +35,12 @@ class SimSessionEvents final : public SessionEvents {
     Q_OBJECT
 public:
     void sleep() { emit willSleep(); }
-    void lockScreen() { emit screenLocked(); }
+    void lockScreen()
+    {
+        setScreenLocked(true);
+        emit screenLocked();
+    }
+    void unlockScreen() { setScreenLocked(false); }
 };
 
 } // namespace Platform::sim

@@ -3,6 +3,7 @@
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 
 #include <algorithm>
@@ -88,6 +89,24 @@ std::optional<QList<WindowList::Window>> SimWindowList::windowsAbove(const QWidg
                     w->windowOpacity(), bounds});
     }
     return above + own;
+}
+
+std::optional<QList<WindowList::Window>> SimWindowList::onScreen() const
+{
+    if (!readable)
+        return std::nullopt;
+    QList<Window> result = foreign;
+    const auto order = panels_.stackingOrder();
+    for (qsizetype i = order.size() - 1; i >= 0; --i) {
+        QWidget* w = order[i];
+        if (!w->isVisible())
+            continue;
+        result.append({static_cast<quint64>(reinterpret_cast<quintptr>(w)), w, panels_.level(w),
+                       w->windowOpacity(),
+                       ScreenSpace::fromQt(w->geometry(), Platform::screens().primaryQtGeometry()),
+                       QCoreApplication::applicationPid()});
+    }
+    return result;
 }
 
 std::optional<quint64> SimSpaces::activeSpace() const

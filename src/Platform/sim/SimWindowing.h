@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -62,8 +63,11 @@ class SimWindowList final : public WindowList {
 public:
     explicit SimWindowList(const PanelWindows& panels) : panels_(panels) {}
     QList<Window> others;
+    // Other programs' windows in front of all of ours (their menus, say), front to back.
+    QList<Window> foreign;
     bool readable = true;
     std::optional<QList<Window>> windowsAbove(const QWidget* window) const override;
+    std::optional<QList<Window>> onScreen() const override;
 
 private:
     const PanelWindows& panels_;
@@ -89,7 +93,13 @@ public:
 class SimDisplaySleep final : public DisplaySleep {
 public:
     bool asleep = false;
+    QStringList keptAwakeFor;
     bool isMainDisplayAsleep() const override { return asleep; }
+    void keepAwake(const QString& reason) override
+    {
+        asleep = false;
+        keptAwakeFor.append(reason);
+    }
 };
 
 class SimPointer final : public Pointer {

@@ -64,6 +64,7 @@ public:
     QByteArray standardOutput;
     std::optional<int> exitStatus;
     bool lineBuffered = false;
+    double cpu = 0;
 
     QStringList arguments() const override { return argumentList; }
     std::optional<QString> rawEnvironmentValue(const QString& name) const override
@@ -82,6 +83,7 @@ public:
     void writeStandardError(const QByteArray& text) override { standardError += text; }
     void writeStandardOutput(const QByteArray& text) override { standardOutput += text; }
     void setStandardOutputLineBuffered() override { lineBuffered = true; }
+    double cpuSeconds() const override { return cpu; }
     void exit(int status) override
     {
         if (!exitStatus)
