@@ -61,6 +61,52 @@ void diagnoseDrag(const QByteArray& what)
         process.writeStandardError("FLOATDIAG dock.drag " + what + '\n');
 }
 
+void updateCard(DockCard& card, const KavoDockItem& item)
+{
+    card.setItem(item);
+}
+
+void updateCard(DockCard& card, const KavoShareRecord& record)
+{
+    card.setRecord(record);
+}
+
+// The share column and the dock column show their lists as the same strip of cards. The strip
+// reads `entries` (the column's own list) whenever it builds or updates a card, so the list must
+// outlive the strip; the strip is made the first time there is something to show.
+template <typename Entry>
+void showCards(FloatingKavoDock& dock, const QList<Entry>& entries, const QString& testPrefix,
+               FloatingCollectionLayout* layout, DockSurface* surface, FloatingCarousel*& carousel)
+{
+    QStringList ids;
+    for (const Entry& entry : entries)
+        ids.append(entry.id.toString(QUuid::WithoutBraces));
+    if (!entries.isEmpty() && !carousel) {
+        carousel = new FloatingCarousel(
+            ids, QSizeF(DockCard::cardSize), true, QVariant(0), testPrefix,
+            QStringLiteral("Earlier"), QStringLiteral("Later"),
+            [&dock, &entries](int i) -> QWidget* {
+                if (i < 0 || i >= entries.size())
+                    return nullptr;
+                auto* card = new DockCard(dock, entries.at(i));
+                card->setSelected(dock.state().selection().contains(entries.at(i).id));
+                return card;
+            },
+            layout, surface);
+        carousel->setCardUpdater([&entries](QWidget* card, int i) {
+            if (auto* c = qobject_cast<DockCard*>(card); c && i < entries.size())
+                updateCard(*c, entries.at(i));
+        });
+        surface->layout()->addWidget(carousel);
+    } else if (carousel) {
+        carousel->setIds(ids);
+    }
+    if (carousel)
+        for (int i = 0; i < entries.size(); ++i)
+            if (auto* card = qobject_cast<DockCard*>(carousel->card(i)))
+                card->setSelected(dock.state().selection().contains(card->id()));
+}
+
 } // namespace
 
 // DropHereCapsule -----------------------------------------------------------------------------
@@ -676,33 +722,7 @@ void ShareColumn::refresh()
     capsule_->setLook(s.targetedShare(), s.near(), s.dragActive());
     KavoShareModel* share = dock_.share();
     records_ = share ? share->items() : QList<KavoShareRecord>();
-    QStringList ids;
-    for (const KavoShareRecord& r : records_)
-        ids.append(r.id.toString(QUuid::WithoutBraces));
-    if (!records_.isEmpty() && !carousel_) {
-        carousel_ = new FloatingCarousel(
-            ids, QSizeF(DockCard::cardSize), true, QVariant(0), QStringLiteral("share"),
-            QStringLiteral("Earlier"), QStringLiteral("Later"),
-            [this](int i) -> QWidget* {
-                if (i < 0 || i >= records_.size())
-                    return nullptr;
-                auto* card = new DockCard(dock_, records_.at(i));
-                card->setSelected(dock_.state().selection().contains(records_.at(i).id));
-                return card;
-            },
-            layout_, surface_);
-        carousel_->setCardUpdater([this](QWidget* card, int i) {
-            if (auto* c = qobject_cast<DockCard*>(card); c && i < records_.size())
-                c->setRecord(records_.at(i));
-        });
-        surface_->layout()->addWidget(carousel_);
-    } else if (carousel_) {
-        carousel_->setIds(ids);
-    }
-    if (carousel_)
-        for (int i = 0; i < records_.size(); ++i)
-            if (auto* card = qobject_cast<DockCard*>(carousel_->card(i)))
-                card->setSelected(s.selection().contains(card->id()));
+    showCards(dock_, records_, QStringLiteral("share"), layout_, surface_, carousel_);
     surface_->setVisible(!records_.isEmpty());
     const auto note =
         share ? DockTexts::shareNote(share->message(), share->waitingForSpace(), share->sharing())
@@ -893,33 +913,7 @@ void FloatingDockRoot::refresh()
     dockColumn_->setVisible(showsDockColumn());
     capsule_->setLook(s.targeted(), s.near(), s.dragActive());
     minimize_->setVisible(!items_.isEmpty() || (!shareShown && dock_.hasItems()));
-    QStringList ids;
-    for (const KavoDockItem& i : items_)
-        ids.append(i.id.toString(QUuid::WithoutBraces));
-    if (!items_.isEmpty() && !carousel_) {
-        carousel_ = new FloatingCarousel(
-            ids, QSizeF(DockCard::cardSize), true, QVariant(0), QStringLiteral("dock"),
-            QStringLiteral("Earlier"), QStringLiteral("Later"),
-            [this](int i) -> QWidget* {
-                if (i < 0 || i >= items_.size())
-                    return nullptr;
-                auto* card = new DockCard(dock_, items_.at(i));
-                card->setSelected(dock_.state().selection().contains(items_.at(i).id));
-                return card;
-            },
-            layout_, surface_);
-        carousel_->setCardUpdater([this](QWidget* card, int i) {
-            if (auto* c = qobject_cast<DockCard*>(card); c && i < items_.size())
-                c->setItem(items_.at(i));
-        });
-        surface_->layout()->addWidget(carousel_);
-    } else if (carousel_) {
-        carousel_->setIds(ids);
-    }
-    if (carousel_)
-        for (int i = 0; i < items_.size(); ++i)
-            if (auto* card = this->card(i))
-                card->setSelected(s.selection().contains(card->id()));
+    showCards(dock_, items_, QStringLiteral("dock"), layout_, surface_, carousel_);
     surface_->setVisible(!items_.isEmpty());
     band_->raise();
     band_->update();
