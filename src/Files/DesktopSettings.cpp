@@ -1,9 +1,8 @@
 #include "Files/DesktopSettings.h"
 
 #include "Files/FloatingDesktopState.h"
+#include "Floating/Panels/CloseAfterUse.h"
 #include "Floating/Pieces/SettingsSections.h"
-#include "Platform/Platform.h"
-#include "Platform/UserDefaults.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -22,12 +21,6 @@ QLabel* value(QWidget* parent)
     return label;
 }
 
-bool closeAfterUseStored()
-{
-    const auto stored = Platform::userDefaults().value(DesktopSettings::closeAfterUseKey);
-    return !stored || !stored->isBool() || stored->toBool();
-}
-
 } // namespace
 
 DesktopSettings::DesktopSettings(FloatingDesktopState& state,
@@ -43,16 +36,13 @@ DesktopSettings::DesktopSettings(FloatingDesktopState& state,
         SettingsSections::Help::tooltip, [this] { return state_.isEnabled(); },
         [this](bool on) { state_.setEnabled(on); }, &sections_);
     auto* module = sections_.constLast();
-    closeAfterUse_ =
-        new QCheckBox(QStringLiteral("Close Desktop after opening or dragging out a file"), module);
-    closeAfterUse_->setToolTip(QStringLiteral(
-        "On: Desktop closes once you open a file or drag one out of it. Off: it stays open "
-        "until you close it."));
-    closeAfterUse_->setChecked(closeAfterUseStored());
-    connect(closeAfterUse_, &QCheckBox::toggled, this, [](bool on) {
-        if (on != closeAfterUseStored())
-            Platform::userDefaults().setValue(closeAfterUseKey, on);
-    });
+    closeAfterUse_ = CloseAfterUse::settingsSwitch(
+        FloatingToolID::desktop,
+        QStringLiteral("Close Desktop after opening or dragging out a file"),
+        QStringLiteral(
+            "On: Desktop closes once you open a file or drag one out of it. Off: it stays open "
+            "until you close it."),
+        module);
     module->layout()->addWidget(closeAfterUse_);
 
     SettingsSections::addFloating(column, this, floatingSection, &sections_);

@@ -17,8 +17,6 @@ class QLabel;
 class DesktopSettings final : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString closeAfterUseKey = QStringLiteral("desktop.closeAfterUse");
-
     DesktopSettings(FloatingDesktopState& state, std::function<QWidget*()> floatingSection,
                     QWidget* parent = nullptr);
 

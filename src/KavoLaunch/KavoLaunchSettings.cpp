@@ -1,13 +1,12 @@
 #include "KavoLaunch/KavoLaunchSettings.h"
 
+#include "Floating/Panels/CloseAfterUse.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/LaunchFavorites.h"
 #include "KavoLaunch/MyFilesMacSync.h"
 #include "KavoLaunch/RecentDocuments.h"
 #include "Platform/Applications.h"
-#include "Platform/Platform.h"
-#include "Platform/UserDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,12 +25,6 @@
 std::function<QStringList(bool)> KavoLaunchSettings::chooserForTesting;
 
 namespace {
-
-bool closeAfterUseStored()
-{
-    const auto stored = Platform::userDefaults().value(KavoLaunchSettings::closeAfterUseKey);
-    return !stored || !stored->isBool() || stored->toBool();
-}
 
 QToolButton* iconButton(const QString& themeIcon, const QString& fallback, const QString& help,
                         QWidget* parent)
@@ -91,16 +84,13 @@ KavoLaunchSettings::KavoLaunchSettings(LaunchFavorites& favorites, FloatingLaunc
         SettingsSections::Help::tooltip, [this] { return launch_.isEnabled(); },
         [this](bool on) { launch_.setEnabled(on); }, &sections_);
     auto* module = sections_.constLast();
-    closeAfterUse_ = new QCheckBox(
-        QStringLiteral("Close Kavo Launch after opening or dragging out an item"), module);
-    closeAfterUse_->setToolTip(QStringLiteral(
-        "On: Kavo Launch closes once you launch an app, open a file or drag one out of it. "
-        "Opening a folder to browse it keeps it open. Off: it stays open until you close it."));
-    closeAfterUse_->setChecked(closeAfterUseStored());
-    connect(closeAfterUse_, &QCheckBox::toggled, this, [](bool on) {
-        if (on != closeAfterUseStored())
-            Platform::userDefaults().setValue(closeAfterUseKey, on);
-    });
+    closeAfterUse_ = CloseAfterUse::settingsSwitch(
+        FloatingToolID::kavoLaunch,
+        QStringLiteral("Close Kavo Launch after opening or dragging out an item"),
+        QStringLiteral(
+            "On: Kavo Launch closes once you launch an app, open a file or drag one out of it. "
+            "Opening a folder to browse it keeps it open. Off: it stays open until you close it."),
+        module);
     module->layout()->addWidget(closeAfterUse_);
 
     SettingsSections::addFloating(column, this, floatingSection, &sections_);

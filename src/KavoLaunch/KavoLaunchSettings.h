@@ -20,8 +20,6 @@ class QVBoxLayout;
 class KavoLaunchSettings final : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString closeAfterUseKey = QStringLiteral("kavoLaunch.closeAfterUse");
-
     KavoLaunchSettings(LaunchFavorites& favorites, FloatingLaunchState& launch,
                        std::function<QWidget*()> floatingSection, QWidget* parent = nullptr);
 

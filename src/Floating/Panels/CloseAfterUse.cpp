@@ -6,12 +6,22 @@
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
 
+#include <QCheckBox>
+
 namespace CloseAfterUse {
+
+namespace {
+
+QString key(FloatingToolID tool)
+{
+    return FloatingToolIDs::rawValue(tool) + QStringLiteral(".closeAfterUse");
+}
+
+} // namespace
 
 bool isOn(FloatingToolID tool)
 {
-    const auto value = Platform::userDefaults().value(FloatingToolIDs::rawValue(tool) +
-                                                      QStringLiteral(".closeAfterUse"));
+    const auto value = Platform::userDefaults().value(key(tool));
     // Only a stored Boolean counts; anything else leaves the default, on.
     if (!value || !value->isBool())
         return true;
@@ -33,6 +43,19 @@ void dragEnded(FloatingToolID tool, bool accepted, Platform::ScreenPoint point)
     if (panel->regions().contains(local))
         return; // dropped back onto the tool itself
     host.close();
+}
+
+QCheckBox* settingsSwitch(FloatingToolID tool, const QString& text, const QString& help,
+                          QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setToolTip(help);
+    box->setChecked(isOn(tool));
+    QObject::connect(box, &QCheckBox::toggled, box, [tool](bool on) {
+        if (on != isOn(tool))
+            Platform::userDefaults().setValue(key(tool), on);
+    });
+    return box;
 }
 
 } // namespace CloseAfterUse
