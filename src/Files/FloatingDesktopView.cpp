@@ -150,22 +150,7 @@ FloatingCarousel* GalleryBody::carousel() const
 void GalleryBody::refresh()
 {
     const FolderIndex& index = state_.index();
-    Content next = Content::reading;
-    switch (index.status()) {
-    case FolderIndex::Status::idle:
-    case FolderIndex::Status::loading:
-        next = Content::reading;
-        break;
-    case FolderIndex::Status::denied:
-        next = Content::denied;
-        break;
-    case FolderIndex::Status::missing:
-        next = Content::missing;
-        break;
-    case FolderIndex::Status::ready:
-        next = index.count(category_) > 0 ? Content::cards : Content::empty;
-        break;
-    }
+    const Content next = index.content(index.count(category_) > 0);
     if (next == Content::cards && shown_ && content_ == Content::cards) {
         auto* strip = static_cast<FloatingCarousel*>(shown_);
         entries_ = index.entries(category_);

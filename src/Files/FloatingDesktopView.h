@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Files/FileEntry.h"
+#include "Files/FolderIndex.h"
 
 #include <QList>
 #include <QPointer>
@@ -45,7 +46,7 @@ private:
 class GalleryBody final : public QWidget {
     Q_OBJECT
 public:
-    enum class Content { reading, denied, missing, empty, cards };
+    using Content = FolderIndex::Content;
 
     GalleryBody(FileCategory category, bool horizontal, FloatingDesktopState& state,
                 FloatingCollectionLayout* layout, QWidget* parent = nullptr);

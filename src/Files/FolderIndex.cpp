@@ -87,6 +87,22 @@ FolderIndex::FolderIndex(FileSource source, QObject* parent)
 // to it afterwards.
 FolderIndex::~FolderIndex() = default;
 
+FolderIndex::Content FolderIndex::content(bool hasEntries) const
+{
+    switch (status_) {
+    case Status::idle:
+    case Status::loading:
+        return Content::reading;
+    case Status::denied:
+        return Content::denied;
+    case Status::missing:
+        return Content::missing;
+    case Status::ready:
+        break;
+    }
+    return hasEntries ? Content::cards : Content::empty;
+}
+
 int FolderIndex::count(FileCategory category) const
 {
     const auto it = byCategory_.find(category);

@@ -36,6 +36,9 @@ public:
         denied,  // the last applied listing failed for another reason than a missing folder
         missing, // the folder does not exist (ENOENT, ENOTDIR)
     };
+    // What a gallery over the folder shows: a message while it is read, may not be read or is
+    // gone; once read, its cards, or a message when there is nothing to show.
+    enum class Content { reading, denied, missing, empty, cards };
 
     explicit FolderIndex(FileSource source, QObject* parent = nullptr);
     ~FolderIndex() override;
@@ -46,6 +49,8 @@ public:
     // compared as numbers).
     const QList<FileEntry>& entries() const { return entries_; }
     Status status() const { return status_; }
+    // `hasEntries`: whether the gallery has something to show once the folder is read.
+    Content content(bool hasEntries) const;
     // Only grow: full listings applied, incremental merges applied, and the wall-clock
     // seconds of the last applied listing.
     int fullScans() const { return fullScans_; }

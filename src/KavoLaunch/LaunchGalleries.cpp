@@ -656,6 +656,46 @@ void resized(QWidget* bar)
         top->adjustSize();
 }
 
+QStringList idsOf(const QList<FileEntry>& entries)
+{
+    QStringList ids;
+    for (const FileEntry& entry : entries)
+        ids << entry.id();
+    return ids;
+}
+
+// Points the strip already shown at the gallery's new list and scroll position.
+void showAgain(QWidget* shown, const QList<FileEntry>& entries, const QVariant& token)
+{
+    auto* strip = static_cast<FloatingCarousel*>(shown);
+    strip->setIds(idsOf(entries));
+    strip->setResetToken(token);
+}
+
+// The folder and recents galleries show their files as the same strip. It reads `entries` (the
+// gallery's own list) whenever it builds or updates a card, so the list must outlive the strip.
+FloatingCarousel* fileStrip(const QList<FileEntry>& entries, bool horizontal, const QVariant& token,
+                            FileCard::OpenHandler onOpen, std::optional<QString> dateLabel,
+                            FloatingCollectionLayout* layout, QWidget* parent)
+{
+    auto* strip = new FloatingCarousel(
+        idsOf(entries), QSizeF(LaunchCards::fileCardSize), horizontal, token, launchPrefix,
+        QStringLiteral("Newer"), QStringLiteral("Older"),
+        [&entries, onOpen = std::move(onOpen),
+         dateLabel = std::move(dateLabel)](int i) -> QWidget* {
+            if (i < 0 || i >= entries.size())
+                return nullptr;
+            return new FileCard(entries.at(i), entries, i, launchPrefix, FloatingToolID::kavoLaunch,
+                                onOpen, dateLabel);
+        },
+        layout, parent);
+    strip->setCardUpdater([&entries](QWidget* card, int i) {
+        if (auto* file = qobject_cast<FileCard*>(card); file && i < entries.size())
+            file->setEntry(entries.at(i), entries, i);
+    });
+    return strip;
+}
+
 } // namespace
 
 FolderBar::FolderBar(FloatingLaunchState::Browse browse, bool horizontal,
@@ -746,22 +786,7 @@ QList<FileEntry> FolderGallery::shownEntries() const
 void FolderGallery::refresh()
 {
     const QString name = QFileInfo(browse_.url).fileName();
-    Content next = Content::reading;
-    switch (browse_.index->status()) {
-    case FolderIndex::Status::idle:
-    case FolderIndex::Status::loading:
-        next = Content::reading;
-        break;
-    case FolderIndex::Status::denied:
-        next = Content::denied;
-        break;
-    case FolderIndex::Status::missing:
-        next = Content::missing;
-        break;
-    case FolderIndex::Status::ready:
-        next = shownEntries().isEmpty() ? Content::empty : Content::cards;
-        break;
-    }
+    const Content next = browse_.index->content(!shownEntries().isEmpty());
     const auto token = QVariant(QStringLiteral("%1|%2")
                                     .arg(state_.scrollRequest())
                                     .arg(state_.shownKind(browse_)
@@ -769,12 +794,7 @@ void FolderGallery::refresh()
                                              : QString()));
     if (next == Content::cards && content_ == Content::cards && shown_) {
         entries_ = shownEntries();
-        QStringList ids;
-        for (const FileEntry& entry : entries_)
-            ids << entry.id();
-        auto* strip = static_cast<FloatingCarousel*>(shown_);
-        strip->setIds(ids);
-        strip->setResetToken(token);
+        showAgain(shown_, entries_, token);
         return;
     }
     if (next == content_ && shown_)
@@ -803,33 +823,18 @@ void FolderGallery::refresh()
         break;
     case Content::cards: {
         entries_ = shownEntries();
-        QStringList ids;
-        for (const FileEntry& entry : entries_)
-            ids << entry.id();
         FloatingLaunchState* state = &state_;
-        auto* strip = new FloatingCarousel(
-            ids, QSizeF(LaunchCards::fileCardSize), horizontal_, token, launchPrefix,
-            QStringLiteral("Newer"), QStringLiteral("Older"),
-            [this, state](int i) -> QWidget* {
-                if (i < 0 || i >= entries_.size())
-                    return nullptr;
-                return new FileCard(
-                    entries_.at(i), entries_, i, launchPrefix, FloatingToolID::kavoLaunch,
-                    [state](const FileEntry& entry) {
-                        if (entry.category == FileCategory::folders)
-                            QMetaObject::invokeMethod(
-                                state, [state, path = entry.path()] { state->browse(path, false); },
-                                Qt::QueuedConnection);
-                        else
-                            LaunchCards::open(*state, entry, false, false);
-                    });
+        made = fileStrip(
+            entries_, horizontal_, token,
+            [state](const FileEntry& entry) {
+                if (entry.category == FileCategory::folders)
+                    QMetaObject::invokeMethod(
+                        state, [state, path = entry.path()] { state->browse(path, false); },
+                        Qt::QueuedConnection);
+                else
+                    LaunchCards::open(*state, entry, false, false);
             },
-            layout_, this);
-        strip->setCardUpdater([this](QWidget* card, int i) {
-            if (auto* file = qobject_cast<FileCard*>(card); file && i < entries_.size())
-                file->setEntry(entries_.at(i), entries_, i);
-        });
-        made = strip;
+            std::nullopt, layout_, this);
         break;
     }
     }
@@ -921,12 +926,7 @@ void RecentsGallery::refresh()
                                     RecentRanges::rawValue(recents.range()));
     if (next == Content::cards && content_ == Content::cards && shown_) {
         entries_ = recents.entries(shownKind);
-        QStringList ids;
-        for (const FileEntry& entry : entries_)
-            ids << entry.id();
-        auto* strip = static_cast<FloatingCarousel*>(shown_);
-        strip->setIds(ids);
-        strip->setResetToken(token);
+        showAgain(shown_, entries_, token);
         return;
     }
     if (next == content_ && shown_)
@@ -957,29 +957,11 @@ void RecentsGallery::refresh()
         break;
     case Content::cards: {
         entries_ = recents.entries(shownKind);
-        QStringList ids;
-        for (const FileEntry& entry : entries_)
-            ids << entry.id();
         FloatingLaunchState* state = &state_;
-        auto* strip = new FloatingCarousel(
-            ids, QSizeF(LaunchCards::fileCardSize), horizontal_, token, launchPrefix,
-            QStringLiteral("Newer"), QStringLiteral("Older"),
-            [this, state](int i) -> QWidget* {
-                if (i < 0 || i >= entries_.size())
-                    return nullptr;
-                return new FileCard(
-                    entries_.at(i), entries_, i, launchPrefix, FloatingToolID::kavoLaunch,
-                    [state](const FileEntry& entry) {
-                        LaunchCards::open(*state, entry, false, false);
-                    },
-                    QStringLiteral("Opened"));
-            },
-            layout_, this);
-        strip->setCardUpdater([this](QWidget* card, int i) {
-            if (auto* file = qobject_cast<FileCard*>(card); file && i < entries_.size())
-                file->setEntry(entries_.at(i), entries_, i);
-        });
-        made = strip;
+        made = fileStrip(
+            entries_, horizontal_, token,
+            [state](const FileEntry& entry) { LaunchCards::open(*state, entry, false, false); },
+            QStringLiteral("Opened"), layout_, this);
         break;
     }
     }

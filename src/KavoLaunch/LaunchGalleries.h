@@ -159,7 +159,7 @@ private:
 class FolderGallery final : public QWidget {
     Q_OBJECT
 public:
-    enum class Content { reading, denied, missing, empty, cards };
+    using Content = FolderIndex::Content;
     FolderGallery(FloatingLaunchState::Browse browse, bool horizontal, FloatingLaunchState& state,
                   FloatingCollectionLayout* layout, QWidget* parent = nullptr);
     Content content() const { return content_; }
