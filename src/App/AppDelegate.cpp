@@ -73,6 +73,7 @@ SelfCheckContext selfCheckContext(AppModel& model)
     context.calculator = &model.calculator();
     context.privacy = &model.privacy();
     context.worldClock = &model.worldClock();
+    context.kavoDock = model.kavoDock();
     context.syncEnabled = [&model] { return model.syncEnabled(); };
     context.setSyncEnabled = [&model](bool enabled) { model.setSyncEnabled(enabled); };
     context.openSettings = [] { SettingsBridge::open(); };

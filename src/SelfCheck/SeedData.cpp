@@ -6,6 +6,8 @@
 #include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Currency/CurrencyModel.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoDockKit/KavoDockItem.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListStore.h"
 #include "Platform/Clock.h"
@@ -19,6 +21,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QUrl>
 
 namespace SeedData {
 
@@ -205,6 +208,17 @@ void seedCalculator(CalculatorModel& model)
     model.setEngine(engine);
 }
 
+// The dock lives in memory only, so it is filled again on every seeded launch.
+void seedKavoDock(KavoDockModel& model)
+{
+    model.add(KavoDockItem::file(
+        QUrl::fromLocalFile(QStringLiteral("/home/you/Downloads/Quarterly Report.pdf")),
+        Platform::clock().now()));
+    model.add(KavoDockItem::image(sampleAnimatedGIF(), Platform::clock().now()));
+    model.add(KavoDockItem::fromText(QStringLiteral("1234 Market Street, Suite 500"),
+                                     Platform::clock().now()));
+}
+
 // One frame of a GIF in a single colour of the global table, written as uncompressed LZW: a
 // clear code before every two pixels keeps every code 3 bits wide.
 void appendFrame(QByteArray& out, int width, int height, int colour, int delayHundredths)
@@ -267,7 +281,8 @@ void insertIfRequested(const SelfCheckContext& context)
     seedTimer(*context.timer);
     seedCurrency(*context.currency);
     seedCalculator(*context.calculator);
-    // The dock's items join once the dock model is built.
+    if (context.kavoDock)
+        seedKavoDock(*context.kavoDock);
 }
 
 QByteArray sampleAnimatedGIF()

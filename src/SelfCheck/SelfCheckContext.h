@@ -19,6 +19,7 @@ class CurrencyModel;
 class CalculatorModel;
 class PrivacyLockModel;
 class WorldClockModel;
+class KavoDockModel;
 class QObject;
 
 struct SelfCheckContext {
@@ -33,6 +34,7 @@ struct SelfCheckContext {
     CalculatorModel* calculator = nullptr;
     PrivacyLockModel* privacy = nullptr;
     WorldClockModel* worldClock = nullptr;
+    KavoDockModel* kavoDock = nullptr;
 
     std::function<bool()> syncEnabled;
     // Through the app model's setter, so sync starts and stops as in normal use.

@@ -69,7 +69,9 @@ void run(const SelfCheckContext& context)
     runGroup(report, QStringLiteral("testPrivacy"), [&] { testPrivacy(report, *context.privacy); });
     runGroup(report, QStringLiteral("testBackgroundCallbacks"),
              [&] { testBackgroundCallbacks(report, context.presentNotification); });
-    // The dock's model test waits for the dock model; the world clock runs meanwhile.
+    if (context.kavoDock)
+        runGroup(report, QStringLiteral("testKavoDock"),
+                 [&] { testKavoDock(report, *context.kavoDock); });
     runGroup(report, QStringLiteral("testWorldClock"),
              [&] { testWorldClock(report, *context.worldClock); });
 

@@ -63,6 +63,9 @@ void testCalculator(Report& report, CalculatorModel& model);
 // These two run the event loop while they wait for answers.
 void testPrivacy(Report& report, PrivacyLockModel& privacy);
 void testBackgroundCallbacks(Report& report, const std::function<int()>& presentNotification);
+// Ends by running `testKavoDockStaysLocal`.
+void testKavoDock(Report& report, KavoDockModel& kavoDock);
+void testKavoDockStaysLocal(Report& report, KavoDockModel& kavoDock);
 void testWorldClock(Report& report, WorldClockModel& worldClock);
 
 // Runs one test group and reports a group that outran the limit as a failure of its own.

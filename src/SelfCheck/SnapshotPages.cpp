@@ -16,6 +16,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "KavoDock/KavoDockPanel.h"
 #include "Platform/Appearance.h"
 #include "Platform/Application.h"
 #include "Platform/DisplaySleep.h"
@@ -119,8 +120,7 @@ QList<Page> pages(const SelfCheckContext& context)
              privacy->setClipboardLockEnabled(false);
              privacy->authenticateOverrideForTesting = nullptr;
          }},
-        // The dock has no panel of its own yet: its page has no window.
-        {QStringLiteral("kavodock"), [] {}, []() -> QWidget* { return nullptr; }, [] {}},
+        listPage(QStringLiteral("kavodock"), KavoDockPanelController::shared()),
         listPage(QStringLiteral("calendar"), CalendarPanelController::shared()),
         listPage(QStringLiteral("timer"), TimerPanelController::shared()),
         listPage(QStringLiteral("currency"), CurrencyPanelController::shared()),

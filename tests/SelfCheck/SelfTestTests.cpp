@@ -3,6 +3,7 @@
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardStore.h"
 #include "Currency/CurrencyModel.h"
+#include "KavoDock/KavoDockModel.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListStore.h"
 #include "Privacy/PrivacyLockModel.h"
@@ -13,6 +14,7 @@
 #include "Timer/TimerModel.h"
 #include "WorldClock/WorldClockModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -215,6 +217,11 @@ TEST_F(SelfTestTest, EveryModelTestPassesOnAFreshModelAndCountsItsChecks)
          }},
         {"backgroundCallbacks", 4,
          [](Report& r) { testBackgroundCallbacks(r, [] { return 16 | 8 | 2; }); }},
+        {"kavoDock", 11,
+         [](Report& r) {
+             KavoDockModel model;
+             testKavoDock(r, model);
+         }},
         {"worldClock", 17,
          [&](Report& r) {
              writeStoreFile(QStringLiteral("WorldClock.json"), fourClocks);
@@ -272,6 +279,17 @@ TEST_F(SelfTestTest, AFailedCheckNeverStopsTheTestsThatFollowIt)
              model.setEnabled(false);
              testCurrency(r, model);
          }},
+        // Switching off a dock that is already off changes nothing, so the kept item stays.
+        {"a dock already off",
+         11,
+         {QStringLiteral("FAIL turning Kavo Dock off empties it")},
+         [](Report& r) {
+             KavoDockModel model;
+             model.setEnabled(false);
+             testKavoDock(r, model);
+             EXPECT_FALSE(model.isEnabled());
+             EXPECT_EQ(model.count(), 1);
+         }},
         {"no presentation answer",
          4,
          {QStringLiteral("FAIL a notification's presentation is answered off the main thread "
@@ -286,6 +304,34 @@ TEST_F(SelfTestTest, AFailedCheckNeverStopsTheTestsThatFollowIt)
         EXPECT_EQ(failures(), c.failing);
         EXPECT_EQ(report.count(), c.checks);
     }
+}
+
+// The dock's test leaves the dock empty and switched as it found it, the switch saved, and no
+// trace of the retired store it planted; a store left behind fails its check.
+TEST_F(SelfTestTest, TheDockTestCleansUpAfterItselfAndCatchesAStoreLeftBehind)
+{
+    {
+        KavoDockModel model;
+        Report report;
+        testKavoDock(report, model);
+        EXPECT_EQ(report.failures(), 0);
+        EXPECT_TRUE(model.items().isEmpty());
+        EXPECT_TRUE(model.isEnabled());
+        EXPECT_FALSE(QFile::exists(store.filePath(QStringLiteral("KavoDockRetired"))));
+    }
+    EXPECT_TRUE(KavoDockModel().isEnabled()) << "the switch is saved back on";
+
+    // Something at the store's path that a file removal cannot delete stays, and is reported.
+    ASSERT_TRUE(
+        QDir().mkpath(store.filePath(QStringLiteral("KavoDockRetired/KavoDockSynced.store"))));
+    sim.process->standardOutput.clear();
+    KavoDockModel model;
+    Report report;
+    testKavoDockStaysLocal(report, model);
+    EXPECT_EQ(report.count(), 2);
+    EXPECT_EQ(failures(),
+              QStringList{QStringLiteral("FAIL the retired Kavo Dock sync store is removed")});
+    EXPECT_FALSE(QFile::exists(store.filePath(QStringLiteral("KavoDockRetired"))));
 }
 
 } // namespace SelfTest

@@ -37,15 +37,13 @@ window = json.load(open(sys.argv[1]))["window"]
 sys.exit(0 if (window["width"], window["height"]) == (int(sys.argv[2]), int(sys.argv[3])) else 1)
 PY
 }
-for page in clipboard-all clipboard-pinned clipboard-locked calendar timer currency worldclock \
-  calculator calculator-convert hidden; do
+for page in clipboard-all clipboard-pinned clipboard-locked kavodock calendar timer currency \
+  worldclock calculator calculator-convert hidden; do
   for look in light dark; do
     check "$page in $look is pictured" grep -qx "SNAPSHOT $pics/$page-$look.png" "$scratch/snap.out"
     check "$page-$look.png is a window-sized picture with its layout" picture_ok "$pics/$page-$look.png"
   done
 done
-check "the dock's page has no window yet" \
-  test "$(grep -c "^SNAPSHOT no window for $pics/kavodock-" "$scratch/snap.out")" -eq 2
 check "the settings sweep makes 36 pictures" \
   test "$(grep -c "^SNAPSHOT $pics/settings-" "$scratch/snap.out")" -eq 36
 check "each of them is a picture" \
