@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +79,22 @@ void requestDownload(const QString& path)
         c->requestDownload(path);
 }
 
+// Streams `source` into a new file at `destination`, never holding the content in memory and
+// leaving nothing but `destination` in its folder.
+bool copyFile(const QString& source, const QString& destination)
+{
+    QFile in(source);
+    QFile out(destination);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size())
+            return false;
+    }
+    return in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
+}
+
 // Copies `source` to `destination` through a hidden temporary file beside the destination,
 // so a reader of the folder never meets a partial content file.
 bool copyThroughTemporary(const QString& source, const QString& destination)
@@ -86,8 +103,10 @@ bool copyThroughTemporary(const QString& source, const QString& destination)
     const QString temporary =
         target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".sharing");
     QFile::remove(temporary);
-    if (!QFile::copy(source, temporary))
+    if (!copyFile(source, temporary)) {
+        QFile::remove(temporary);
         return false;
+    }
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(destination).constData()) != 0) {
         QFile::remove(temporary);
@@ -347,7 +366,7 @@ std::optional<KavoShareError> KavoShareStore::copyContent(const KavoShareRecord&
         return cleanUp(KavoShareError::copyFailed);
     requestDownload(source);
     QFile::remove(destination);
-    if (!QFile::copy(source, destination))
+    if (!copyFile(source, destination))
         return cleanUp(entryAt(folder).exists ? KavoShareError::copyFailed : KavoShareError::gone);
     const QFileInfo copied(destination);
     if (!copied.exists() || copied.size() != record.byteCount)

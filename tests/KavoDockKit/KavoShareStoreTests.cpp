@@ -158,6 +158,9 @@ TEST_F(KavoShareStoreTest, SharesFilesImagesAndTextsListedOldestFirstOnEveryComp
     EXPECT_EQ(contents(itemFolder(file) + "/notes.txt"), body);
     EXPECT_EQ(contents(source("notes.txt", body)), body);
     EXPECT_EQ(entries(itemFolder(text)), QStringList({".tolvane-sync.lock", "item.json"}));
+    // No temporary copy or writer's marker stays behind once the record is written.
+    EXPECT_EQ(entries(itemFolder(file)),
+              QStringList({".tolvane-sync.lock", "item.json", "notes.txt"}));
 
     const QList<KavoShareRecord> expected{file, image, text};
     EXPECT_EQ(store().list(), expected);
