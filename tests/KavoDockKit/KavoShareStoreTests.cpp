@@ -408,3 +408,27 @@ TEST_F(KavoShareStoreTest, SkipsHostilePeerFoldersAndNeverFollowsLinks)
         EXPECT_EQ(contents(elsewhere + "/secret"), "secret");
     }
 }
+
+TEST_F(KavoShareStoreTest, TakesFromLowerCasePeerFoldersButNeverThroughALinkedContentFile)
+{
+    const KavoShareRecord record = added(store().addFile(source("a.txt", "peer!!"), beta));
+    const QString lower = items + u'/' + record.id.toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(QDir().rename(itemFolder(record), lower));
+    ASSERT_EQ(store().list(), QList<KavoShareRecord>{record});
+
+    const QString taken = outside + "/taken.txt";
+    EXPECT_EQ(store().copyContent(record, taken), std::nullopt);
+    EXPECT_EQ(contents(taken), "peer!!");
+
+    // Replaced by a link after it was listed: the take fails and delivers nothing.
+    write(outside + "/private", "secret");
+    ASSERT_TRUE(QFile::remove(lower + "/a.txt"));
+    ASSERT_TRUE(QFile::link(outside + "/private", lower + "/a.txt"));
+    const QString again = outside + "/again.txt";
+    EXPECT_EQ(store().copyContent(record, again), KavoShareError::copyFailed);
+    EXPECT_FALSE(QFile::exists(again));
+
+    store().remove(record.id);
+    EXPECT_FALSE(QFileInfo::exists(lower));
+    EXPECT_EQ(contents(outside + "/private"), "secret");
+}
