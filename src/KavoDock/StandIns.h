@@ -7,6 +7,7 @@
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
 #include "KavoDockKit/KavoDockItem.h"
+#include "KavoDockKit/KavoShareRecord.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,21 +16,6 @@
 #include <QUuid>
 
 #include <optional>
-
-// One shared item of KavoShare as the dock shows it.
-struct KavoShareRecord {
-    QUuid id;
-    KavoDockKind kind = KavoDockKind::text;
-    QString name;
-    std::optional<QString> typeIdentifier;
-    qint64 byteCount = 0;
-    std::optional<QString> text;
-    QDateTime addedAt;
-    // The computer that shared it.
-    QString origin;
-    // The content has reached the sync folder.
-    bool uploaded = false;
-};
 
 // Shared items exchanged through the sync container. Until sharing is built the records are an
 // in-memory list that tests fill; adding copies nothing anywhere.
