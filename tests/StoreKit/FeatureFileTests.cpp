@@ -103,7 +103,9 @@ TEST(FeatureFile, APipeSwappedInIsNeverReadAsTheFile)
     });
     int loaded = 0;
     std::optional<int> wrongRead;
-    for (int i = 0; i < 3000 && !wrongRead; ++i) {
+    // Reads go on past 3000 until one landed on the file: a loaded machine can schedule the
+    // swapper so that a long run of reads meets only the pipe.
+    for (int i = 0; (i < 3000 || loaded == 0) && i < 300000 && !wrongRead; ++i) {
         const auto result = FeatureFile::read(QString::fromUtf8(path));
         if (result.status == FeatureFile::ReadStatus::loaded)
             ++loaded;
