@@ -974,16 +974,8 @@ void FloatingDockRoot::target(std::optional<DropZone> zone)
 
 void FloatingDockRoot::dragEnterEvent(QDragEnterEvent* event)
 {
-    reportFrames();
-    const double x = event->position().x();
-    if (refuses(event->mimeData(), event->source(), x)) {
-        target(std::nullopt);
-        event->ignore();
-        return;
-    }
-    target(zoneAt(x));
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    // An entering drag is answered like one moving over the dock.
+    dragMoveEvent(event);
 }
 
 void FloatingDockRoot::dragMoveEvent(QDragMoveEvent* event)

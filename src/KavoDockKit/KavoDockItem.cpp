@@ -21,32 +21,37 @@ QString KavoDockItem::displayName() const
     return {};
 }
 
-KavoDockItem KavoDockItem::file(const QUrl& url, const QDateTime& now)
+namespace {
+
+// A new item of `kind`, added `now`, with an id of its own.
+KavoDockItem freshItem(KavoDockKind kind, const QDateTime& now)
 {
     KavoDockItem item;
     item.id = QUuid::createUuid();
-    item.kind = KavoDockKind::file;
-    item.fileURL = url;
+    item.kind = kind;
     item.addedAt = now;
+    return item;
+}
+
+} // namespace
+
+KavoDockItem KavoDockItem::file(const QUrl& url, const QDateTime& now)
+{
+    KavoDockItem item = freshItem(KavoDockKind::file, now);
+    item.fileURL = url;
     return item;
 }
 
 KavoDockItem KavoDockItem::image(const QByteArray& bytes, const QDateTime& now)
 {
-    KavoDockItem item;
-    item.id = QUuid::createUuid();
-    item.kind = KavoDockKind::image;
+    KavoDockItem item = freshItem(KavoDockKind::image, now);
     item.imageData = bytes;
-    item.addedAt = now;
     return item;
 }
 
 KavoDockItem KavoDockItem::fromText(const QString& string, const QDateTime& now)
 {
-    KavoDockItem item;
-    item.id = QUuid::createUuid();
-    item.kind = KavoDockKind::text;
+    KavoDockItem item = freshItem(KavoDockKind::text, now);
     item.text = string;
-    item.addedAt = now;
     return item;
 }
