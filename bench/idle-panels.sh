@@ -7,8 +7,9 @@
 # Usage: bench/idle-panels.sh [build folder, default build/Release] [tools, comma separated;
 # default every floating tool, navigation, shelf, then none]
 # A tool is any "--show-floating=" name, "navigation" (the main item's panel) or "shelf" (the
-# Shelf item's panel), both opened by a click in the bar, or "none": the app with its bar
-# alone, what every other row includes.
+# Shelf item's panel), both opened by a click in the bar, "kavoDock" (the shipping app in a
+# scratch home, its floating dock watching for drags), or "none": the app with its bar alone,
+# what every other row includes.
 # IDLE_STILL_SECONDS (default 15) and IDLE_MOVING_SECONDS (default 5; 0 skips it) set the
 # windows.
 # Targets with the pointer still, per tool: app ≤ 1 ms CPU/s and ≤ 10 wake-ups/s, X server
@@ -16,7 +17,7 @@
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
-all_tools=calculator,currency,worldClock,timer,weatherCalendar,desktop,kavoLaunch,clipboard,keyboard,mouse,navigation,shelf,none
+all_tools=calculator,currency,worldClock,timer,weatherCalendar,desktop,kavoLaunch,clipboard,keyboard,mouse,navigation,shelf,kavoDock,none
 
 if [ -z "${IDLE_BENCH_INNER:-}" ]; then
   IDLE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
@@ -169,6 +170,21 @@ open() {
   esac
   rm -rf "$scratch/store"
   mkdir -p "$scratch/store"
+  if [ "$tool" = kavoDock ]; then
+    # The dock acts only in the shipping app outside test isolation: a scratch home of its own.
+    rm -rf "$scratch/home"
+    mkdir -p "$scratch/home"
+    HOME="$scratch/home" LC_ALL=C.UTF-8 TOLVANE_AUDIO=null \
+      QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true' \
+      "$build/src/App/tolvane" >"$scratch/out" 2>&1 &
+    app=$!
+    if ! until_holds 20 logged "drag monitor started (enabled: true)"; then
+      reason="the dock did not start watching drags"
+      return 1
+    fi
+    xdotool mousemove 5 890
+    return 0
+  fi
   # Only the navigation's own lines: a log line costs what is measured, and these come only
   # when the panel opens.
   LC_ALL=C.UTF-8 APP_STORE="$scratch/store" TOLVANE_AUDIO=null \

@@ -4,34 +4,43 @@
 # (voluntary switches: the times a thread slept and was woken) over 30 s at rest, for the whole
 # process. Starts its own Xvfb + openbox and a session bus; one scratch home is made by a first
 # unmeasured launch, then RUNS launches are measured and the lowest figure of each is held
-# against the targets. Exits non-zero when one is missed.
+# against the targets. Exits non-zero when one is missed. Given the build folder of an earlier
+# release as well, each run starts that one right after this one, in a scratch home of its own,
+# and its figures are printed beside (the targets hold for this build only): on a shared machine
+# only figures taken side by side compare.
 # Usage: bench/start-rest.sh [build folder, default build/Release] [runs, default 3]
+#                            [build folder of an earlier release]
 # Targets: ready ≤ 40 ms, resident ≤ 30 MiB, at rest ≤ 0.1 ms CPU/s and ≤ 1 wake-up/s.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 runs=${2:-3}
+before=""
+[ -n "${3:-}" ] && before=$(cd "$3" && pwd)
 
 if [ -z "${START_BENCH_INNER:-}" ]; then
   START_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$runs"
+    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$runs" ${before:+"$before"}
 fi
 source "$root/bench/process-counts.sh"
 watch="$build/bench/StartRest/ReadyWatch"
 [ -x "$watch" ] || { echo "start-rest: $watch is missing (build the benchmarks)"; exit 2; }
+[ -z "$before" ] || [ -x "$before/src/App/tolvane" ] ||
+  { echo "start-rest: $before/src/App/tolvane is missing"; exit 2; }
 
 scratch=$(mktemp -d)
 app=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
+export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
 unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM QT_LOGGING_RULES
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$scratch/home" "$scratch/home-before" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# start: runs the app through the watch; sets app and ready (ms, or "never").
+# start BUILD HOME: runs that build's app through the watch; sets app and ready (ms, or "never").
 start() {
   : >"$scratch/ready"
-  "$watch" "Tolvane status bar" 20 "$build/src/App/tolvane" >"$scratch/ready" 2>>"$scratch/err" &
+  HOME="$2" "$watch" "Tolvane status bar" 20 "$1/src/App/tolvane" >"$scratch/ready" \
+    2>>"$scratch/err" &
   app=$!
   while ! grep -q '^ready' "$scratch/ready"; do sleep 0.05; done
   ready=$(awk '/^ready/ { print $2 }' "$scratch/ready")
@@ -42,33 +51,56 @@ stop() {
   app=""
 }
 
-start
-if [ -z "$app" ] || [ "$ready" = never ]; then
-  echo "start-rest: the status bar did not show"; cat "$scratch/err"; exit 1
-fi
-sleep 3
-stop
+# Each build makes its scratch home in a first launch that is not measured.
+for pair in "$build:$scratch/home" ${before:+"$before:$scratch/home-before"}; do
+  start "${pair%%:*}" "${pair#*:}"
+  if [ -z "$app" ] || [ "$ready" = never ]; then
+    echo "start-rest: the status bar did not show"; cat "$scratch/err"; exit 1
+  fi
+  sleep 3
+  stop
+done
 
 seconds=30
-best_ready="" best_rss="" best_cpu="" best_wake=""
-for run in $(seq 1 "$runs"); do
-  start
+# measure BUILD HOME LABEL: one run; sets ready, rss, cpu and wake and prints them.
+measure() {
+  start "$1" "$2"
   if [ -z "$app" ] || [ "$ready" = never ]; then
-    echo "start-rest: run $run: the status bar did not show"; cat "$scratch/err"; exit 1
+    echo "start-rest: run $run ($3): the status bar did not show"; cat "$scratch/err"; exit 1
   fi
   sleep 5 # start-up work settles
   rss=$(awk '/^VmRSS/ { print $2 }' /proc/"$app"/status)
   read -r cpu wake < <(process_counts "$app" "$seconds" "$scratch")
   stop
-  awk -v r="$run" -v t="$ready" -v m="$rss" -v c="$cpu" -v w="$wake" -v s="$seconds" 'BEGIN {
-    printf "run %d: ready %6.1f ms   resident %5.1f MiB   at rest %7.3f ms CPU/s %6.2f wake-ups/s\n",
-      r, t, m / 1024, c / s / 1e6, w / s }'
+  awk -v r="$run" -v l="$3" -v t="$ready" -v m="$rss" -v c="$cpu" -v w="$wake" -v s="$seconds" \
+    'BEGIN { printf "run %d%s: ready %6.1f ms   resident %5.1f MiB   at rest %7.3f ms CPU/s %6.2f wake-ups/s\n",
+      r, l, t, m / 1024, c / s / 1e6, w / s }'
   head -n 4 "$scratch/threads"
-  best_ready=$(awk -v a="$best_ready" -v b="$ready" 'BEGIN { print (a == "" || b < a) ? b : a }')
-  best_rss=$(awk -v a="$best_rss" -v b="$rss" 'BEGIN { print (a == "" || b < a) ? b : a }')
-  best_cpu=$(awk -v a="$best_cpu" -v b="$cpu" 'BEGIN { print (a == "" || b < a) ? b : a }')
-  best_wake=$(awk -v a="$best_wake" -v b="$wake" 'BEGIN { print (a == "" || b < a) ? b : a }')
+}
+lowest() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+
+best_ready="" best_rss="" best_cpu="" best_wake=""
+before_ready="" before_rss="" before_cpu="" before_wake=""
+for run in $(seq 1 "$runs"); do
+  measure "$build" "$scratch/home" ""
+  best_ready=$(lowest "$best_ready" "$ready")
+  best_rss=$(lowest "$best_rss" "$rss")
+  best_cpu=$(lowest "$best_cpu" "$cpu")
+  best_wake=$(lowest "$best_wake" "$wake")
+  [ -n "$before" ] || continue
+  measure "$before" "$scratch/home-before" " (before)"
+  before_ready=$(lowest "$before_ready" "$ready")
+  before_rss=$(lowest "$before_rss" "$rss")
+  before_cpu=$(lowest "$before_cpu" "$cpu")
+  before_wake=$(lowest "$before_wake" "$wake")
 done
+
+if [ -n "$before" ]; then
+  awk -v t="$before_ready" -v m="$before_rss" -v c="$before_cpu" -v w="$before_wake" \
+    -v s="$seconds" 'BEGIN {
+    printf "before: ready %.1f ms, resident %.1f MiB, at rest %.3f ms CPU/s and %.2f wake-ups/s\n",
+      t, m / 1024, c / s / 1e6, w / s }'
+fi
 
 awk -v t="$best_ready" -v m="$best_rss" -v c="$best_cpu" -v w="$best_wake" -v s="$seconds" \
   -v l="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {

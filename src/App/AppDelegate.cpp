@@ -4,6 +4,7 @@
 #include "App/FloatingToolsSetup.h"
 #include "App/NavigationWiring.h"
 #include "App/SettingsBridge.h"
+#include "App/SettingsWindow.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/RunKinds.h"
 #include "AppSupport/StandIn.h"
@@ -22,10 +23,14 @@
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ModuleBar.h"
-#include "Onboarding/StandIns.h"
+#include "Onboarding/OnboardingContent.h"
+#include "Onboarding/OnboardingController.h"
+#include "Onboarding/OnboardingState.h"
 #include "Platform/Application.h"
+#include "Platform/MenuBarItems.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/StatusBar.h"
 #include "Platform/System.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/KavoListPasteSelfTest.h"
@@ -73,6 +78,7 @@ SelfCheckContext selfCheckContext(AppModel& model)
     context.calculator = &model.calculator();
     context.privacy = &model.privacy();
     context.worldClock = &model.worldClock();
+    context.weather = &model.weather();
     context.kavoDock = model.kavoDock();
     context.syncEnabled = [&model] { return model.syncEnabled(); };
     context.setSyncEnabled = [&model](bool enabled) { model.setSyncEnabled(enabled); };
@@ -81,7 +87,11 @@ SelfCheckContext selfCheckContext(AppModel& model)
         SettingsBridge::open(frame);
     };
     context.selectSettingsTab = [](SettingsTab tab) { SettingsBridge::selectTab(tab); };
+    context.settingsTab = [&model] { return model.settingsTab(); };
+    context.settingsWindow = []() -> QWidget* { return SettingsBridge::window(); };
     context.presentNotification = [] { return AppDelegate::notificationPresentationOptions; };
+    context.showUsageHints = [&model] { return model.showUsageHints(); };
+    context.setShowUsageHints = [&model](bool show) { model.setShowUsageHints(show); };
     return context;
 }
 } // namespace
@@ -111,6 +121,16 @@ void AppDelegate::applicationDidFinishLaunching()
         return !AppModel::shared().organizer().items(tier).isEmpty();
     };
     MenuBarController::shared().reconcile();
+    // The bar goes on screen before the models are built and the tools wired, which is most of
+    // the launch. Whether we host the desktop's tray items decides where the items stand (tray
+    // or bar window), so that is settled first; a Shelf that is switched off takes its items
+    // away later in the launch, and then the bar waits for it.
+    if (!AppStoreOverride::isOverridden() && OrganizerModel::shared().isEnabled()) {
+        Platform::menuBarItems().isHosting();
+        Platform::statusBar().showPendingNow();
+    }
+    if (afterStatusBar)
+        afterStatusBar();
 
     AppModel& model = AppModel::shared();
     HoverHints::shared().setUsageHintsSwitch([] { return AppModel::shared().showUsageHints(); });
@@ -138,6 +158,17 @@ void AppDelegate::applicationDidFinishLaunching()
         shortcuts.registerAll();
         shortcuts.observeToolSwitches();
     }
+    // Onboarding shows the active shortcuts in the words a person reads them in.
+    OnboardingShortcuts::shared().activeText = [](const QString& raw) -> std::optional<QString> {
+        const auto action = ShortcutActions::fromRawValue(raw);
+        if (!action)
+            return std::nullopt;
+        const auto combo = GlobalShortcuts::shared().activeCombo(*action);
+        return combo ? std::optional<QString>(combo->linuxText()) : std::nullopt;
+    };
+    QObject::connect(&GlobalShortcuts::shared(), &GlobalShortcuts::changed,
+                     &OnboardingShortcuts::shared(), &OnboardingShortcuts::notifyChanged,
+                     Qt::UniqueConnection);
 
     KavoDockPanelController::shared().configure(&model);
     FloatingKavoDock::shared().start(model.kavoDock(), model.kavoShare());
@@ -190,8 +221,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::welcomeCheck()
 {
-    if (OnboardingState::shared().welcomeStatus() == WelcomeStatus::notSeen)
-        OnboardingController::shared().showWelcome(WelcomeStep::welcome);
+    OnboardingController::shared().showWelcomeIfNeeded();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(const QStringList& arguments)

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 // Runs the launch sequence that wires every subsystem together, answers a reopen of the
 // running app and cleans up on quit. Main thread only.
 class AppDelegate : public QObject {
@@ -18,6 +20,9 @@ public:
     static bool refusesPrototypeLaunch();
 
     void applicationDidFinishLaunching();
+    // Runs in the launch once the status bar is on its way to the screen, before the models
+    // are built: start-up work that nothing drawn so far needs.
+    std::function<void()> afterStatusBar;
     // A later launch reached this one: it opens the floating tools its "--show-floating="
     // names, else the navigation.
     bool applicationShouldHandleReopen(const QStringList& arguments = {});

@@ -252,13 +252,13 @@ void AppModel::checkICloudSpace()
         watcher->deleteLater();
     });
     // The check outlives the model when it is torn down mid-check, so the task holds values
-    // only: the pending uploads are listed here, on the main thread, not by the task.
+    // only: a copy of the share's store (its root provider holds no model) and its device name.
     SpaceProbe probe = spaceProbe_;
     if (!probe) {
-        probe = [pending = kavoShare_->pendingUploadFiles(kavoShare_->deviceName())](
-                    const QString& deviceName) {
+        probe = [store = kavoShare_->store(),
+                 shareDevice = kavoShare_->deviceName()](const QString& deviceName) {
             QStringList files = SyncHealth::ownFiles(deviceName, SyncStorage::shared());
-            files << pending;
+            files << store.pendingUploadFiles(shareDevice);
             return SyncHealth::isICloudFull(files);
         };
     }

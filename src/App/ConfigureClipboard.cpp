@@ -14,6 +14,7 @@
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListPanelController.h"
 #include "KavoList/KavoListSync.h"
+#include "Navigation/GlobalShortcuts.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 #include "Platform/System.h"
@@ -80,6 +81,10 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
         };
         services.quickPasteLabels = [clipboard](const QList<ClipItemPtr>& items) {
             return QuickPaste::labels(items, *clipboard);
+        };
+        services.watchShortcuts = [](QObject* receiver, std::function<void()> changed) {
+            QObject::connect(&GlobalShortcuts::shared(), &GlobalShortcuts::changed, receiver,
+                             std::move(changed));
         };
         services.gate = [privacy](std::function<QWidget*()> build, QWidget* gateParent) {
             return new LockGateView(OwnModule::clipboard, *privacy, std::move(build), gateParent);

@@ -6,7 +6,7 @@
 #include "AppSupport/StandIn.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
-#include "Onboarding/StandIns.h"
+#include "Onboarding/OnboardingController.h"
 #include "Platform/LaunchAtLogin.h"
 #include "Platform/Platform.h"
 #include "Platform/SettingsPanes.h"
@@ -205,9 +205,8 @@ void GeneralSettings::buildGettingStarted(QGroupBox* box)
     auto* tour = new QPushButton(QStringLiteral("Take the Guided Tour…"), box);
     tour->setToolTip(QStringLiteral("A chapter for each tool, with a short demonstration. Pick any "
                                     "chapter; leave whenever you like."));
-    // The tour comes with onboarding; until then the request is only noted.
     connect(tour, &QPushButton::clicked, this,
-            [] { StandIn::record(QStringLiteral("OnboardingController.showTour")); });
+            [] { OnboardingController::shared().showTour(std::nullopt); });
     form->addRow(QStringLiteral("Welcome Setup"), welcome);
     form->addRow(QStringLiteral("Guided Tour"), tour);
     static_cast<QVBoxLayout*>(box->layout())->addLayout(form);

@@ -10,6 +10,8 @@
 SettingsWindow::SettingsWindow(AppModel& model) : root_(new SettingsRootView(model, this))
 {
     setWindowTitle(QStringLiteral("Tolvane"));
+    // How the self-check runner tells the settings window from the app's other windows.
+    setObjectName(QStringLiteral("settings"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(root_);

@@ -122,13 +122,15 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     app.setApplicationName(QStringLiteral("Tolvane"));
     app.setQuitOnLastWindowClosed(false);
     limitPaintingThreads();
-    Platform::linux_backend::ThemeSymbols::preferColourEmoji();
     // Another instance that took the socket first is the one: this launch hands over to it.
     if (!standsAlone && !application.listenForReopen() && application.handOffToRunningInstance())
         return 0;
     application.quitOnTerminationSignals();
 
     AppDelegate delegate;
+    // Reading the font list to find the emoji font costs more than putting up the bar, and
+    // nothing has drawn text before the bar is shown.
+    delegate.afterStatusBar = [] { Platform::linux_backend::ThemeSymbols::preferColourEmoji(); };
     QObject::connect(&application, &Platform::Application::reopenRequested, &app,
                      [&delegate](const QStringList& launchArguments) {
                          delegate.applicationShouldHandleReopen(launchArguments);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -116,18 +117,27 @@ QString reason(Code code, const QString& detail)
     return {};
 }
 
-QString canonical(const QString& path)
+namespace {
+
+// A link that leads nowhere yet still says where a write through it would land: its target is
+// followed like any other (at most as many links as the kernel follows), so a dangling link out
+// of a folder cannot pass for a path inside it.
+QString canonical(const QString& path, int linksLeft)
 {
     const QString clean = standardized(path);
     QString prefix = clean;
     QStringList remembered;
+    const auto withRemembered = [&remembered](QString result) {
+        for (auto it = remembered.crbegin(); it != remembered.crend(); ++it)
+            result += (result.endsWith(u'/') ? QString() : QStringLiteral("/")) + *it;
+        return result;
+    };
     while (!prefix.isEmpty() && prefix != u"/") {
-        if (auto resolved = realPath(prefix)) {
-            QString result = *resolved;
-            for (auto it = remembered.crbegin(); it != remembered.crend(); ++it)
-                result += (result.endsWith(u'/') ? QString() : QStringLiteral("/")) + *it;
-            return result;
-        }
+        if (auto resolved = realPath(prefix))
+            return withRemembered(*resolved);
+        const QFileInfo entry(prefix);
+        if (entry.isSymLink() && linksLeft > 0)
+            return canonical(withRemembered(entry.symLinkTarget()), linksLeft - 1);
         const int slash = prefix.lastIndexOf(u'/');
         if (slash < 0)
             break;
@@ -135,6 +145,13 @@ QString canonical(const QString& path)
         prefix = slash == 0 ? QStringLiteral("/") : prefix.left(slash);
     }
     return clean;
+}
+
+} // namespace
+
+QString canonical(const QString& path)
+{
+    return canonical(path, 40);
 }
 
 bool isInside(const QString& path, const QString& root)

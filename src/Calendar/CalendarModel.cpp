@@ -234,6 +234,12 @@ void CalendarModel::readInBackground(const int& current, std::function<Result()>
 
 void CalendarModel::refresh()
 {
+    // Reading the store now would put its events over the test events and lose what was
+    // edited or deleted among them.
+    if (usesTestEvents_) {
+        invalidate();
+        return;
+    }
     if (!accessGranted_) {
         setAllEvents({});
         setSources({});
@@ -650,12 +656,26 @@ void CalendarModel::setEventsForTesting(const QList<CalendarEvent>& events,
     lastDelete_.reset();
     sources_ = sources;
     usesTestEvents_ = true;
+    // A refresh still reading the store must not land over them.
+    ++refreshGeneration_;
     invalidate();
 }
 
 void CalendarModel::setAccessForTesting(bool granted)
 {
     accessGranted_ = granted;
+    invalidate();
+}
+
+void CalendarModel::showCalendarForTesting(const QString& id, bool shown)
+{
+    // No saved selection lists every calendar already.
+    if (!enabledIDs_)
+        return;
+    if (shown)
+        enabledIDs_->insert(id);
+    else
+        enabledIDs_->remove(id);
     invalidate();
 }
 

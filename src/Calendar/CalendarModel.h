@@ -66,6 +66,8 @@ public:
 
     // The upcoming events of the enabled calendars, in the store's order.
     QList<CalendarKit::CalendarEvent> events() const;
+    // Every upcoming event, of the calendars switched off too (the test events in a test run).
+    const QList<CalendarKit::CalendarEvent>& allEvents() const { return allEvents_; }
     // The instant the upcoming window starts at (the last refresh with access).
     const QDateTime& windowStart() const { return windowStart_; }
     // Whether the whole day of `date` in `zone` lies in the upcoming window.
@@ -103,11 +105,15 @@ public:
     // Parses the line and adds its event, or tells why not in `quickAddError`.
     void submitQuickAdd(const QString& text);
 
-    // Self-check hooks: fixed test events replace the store for good.
+    // Self-check hooks: fixed test events replace the store for good. Edits and deletes then
+    // change only them, and a refresh (the poll, an access answer) keeps them as they are.
     void setEventsForTesting(const QList<CalendarKit::CalendarEvent>& events,
                              const QList<CalendarKit::CalendarSource>& sources,
                              const QHash<QString, CalendarEventDetails>& details);
     void setAccessForTesting(bool granted);
+    // Lists the calendar's events for this run whatever the saved selection says, or stops
+    // doing so; nothing is saved.
+    void showCalendarForTesting(const QString& id, bool shown);
     const std::optional<QString>& lastDeleteForTesting() const { return lastDelete_; }
     const std::optional<QString>& lastUpdateSpanForTesting() const { return lastUpdateSpan_; }
 

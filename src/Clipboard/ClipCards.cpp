@@ -218,7 +218,9 @@ void ClipCard::setQuickPaste(const std::optional<QuickPasteLabel>& quickPaste)
             font.setWeight(QFont::Medium);
             badge_->setFont(font);
             badge_->setForegroundRole(QPalette::PlaceholderText);
-            badge_->setContentsMargins(6, 1, 6, 1);
+            // The style's border already stands 1 px off the text above and below: more would
+            // make the hint as tall as a line of the card's own text.
+            badge_->setContentsMargins(6, 0, 6, 0);
             badge_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             badge_->setStyleSheet(QStringLiteral(
                 "QLabel { border: 0.6px solid rgba(128,128,128,90); border-radius: 8px; }"));

@@ -154,6 +154,11 @@ std::optional<QByteArray> ClipItem::remoteRepeatData() const
     return kind_ == ClipKind::richText ? richTextData() : imageData();
 }
 
+bool ClipItem::isInserted() const
+{
+    return rowId_ > 0 && store_;
+}
+
 bool ClipItem::matches(const ClipPayload& payload) const
 {
     switch (payload.kind()) {

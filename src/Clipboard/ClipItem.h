@@ -58,7 +58,9 @@ public:
     std::optional<QByteArray> remoteRepeatData() const;
 
     qint64 rowId() const { return rowId_; }
-    bool isInserted() const { return rowId_ > 0 && store_; }
+    // Out of line: the store's pointer needs the store's whole type, which this header only
+    // names.
+    bool isInserted() const;
 
 private:
     friend class ClipboardStore;

@@ -82,8 +82,11 @@ void ClipboardModel::bumpGeneration()
 
 const std::optional<ClipPayload>& ClipboardModel::clipboardPayload() const
 {
-    if (!payloadCache_ || payloadCache_->first != clipboardGeneration_)
-        payloadCache_.emplace(clipboardGeneration_, ClipboardMonitor::capture(pasteboard_));
+    // Also a change the monitor has not polled yet: a card's paste hint tells what the
+    // clipboard holds now, not half a second ago.
+    const PayloadKey key{clipboardGeneration_, pasteboard_.changeCount()};
+    if (!payloadCache_ || payloadCache_->first != key)
+        payloadCache_.emplace(key, ClipboardMonitor::capture(pasteboard_));
     return payloadCache_->second;
 }
 
@@ -504,7 +507,8 @@ void ClipboardModel::start()
     monitor_->start([self](const ClipPayload& payload, bool remote) {
         if (!self)
             return;
-        self->payloadCache_.emplace(self->clipboardGeneration_, payload);
+        self->payloadCache_.emplace(
+            PayloadKey{self->clipboardGeneration_, self->pasteboard_.changeCount()}, payload);
         self->recordClip(payload, remote);
     });
     registerHotkey();

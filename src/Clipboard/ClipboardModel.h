@@ -157,7 +157,8 @@ private:
     QDateTime historyLimitUpdatedAt_;
     HotkeyChoice hotkeyChoice_ = HotkeyChoice::commandShiftV;
     int clipboardGeneration_ = 0;
-    mutable std::optional<std::pair<int, std::optional<ClipPayload>>> payloadCache_;
+    using PayloadKey = std::pair<int, qint64>; // generation, change count
+    mutable std::optional<std::pair<PayloadKey, std::optional<ClipPayload>>> payloadCache_;
     bool hotkeyRegistrationFailed_ = false;
     bool autoPasteEnabled_ = true;
     bool closeAfterPaste_ = true;

@@ -105,6 +105,13 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
         historyChanged();
     });
     connect(&model_, &ClipboardModel::changed, this, &FloatingClipboardView::historyChanged);
+    // A shortcut switched off or changed takes its label off the card at once.
+    if (services_.watchShortcuts)
+        services_.watchShortcuts(this, [this] {
+            labelsStale_ = true;
+            if (isVisible())
+                updateLabels();
+        });
     // A new copy changes which card the paste key pastes, once the content has been read.
     connect(&model_, &ClipboardModel::clipboardGenerationChanged, this, [this] {
         if (isVisible())

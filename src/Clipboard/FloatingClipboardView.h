@@ -35,6 +35,8 @@ struct FloatingClipboardServices {
     std::function<bool(const ClipItemPtr&)> saveToKavoList;
     // The label of each item of the whole history, by uuid.
     std::function<QHash<QUuid, QuickPasteLabel>(const QList<ClipItemPtr>&)> quickPasteLabels;
+    // Calls `changed` (in `receiver`'s life) whenever the shortcuts behind the labels change.
+    std::function<void(QObject* receiver, std::function<void()> changed)> watchShortcuts;
     // Wraps the card's content (built by `build` once the gate opens) in the lock gate.
     std::function<QWidget*(std::function<QWidget*()> build, QWidget* parent)> gate;
     // Whether the app may synthesize keys into other apps.

@@ -281,15 +281,20 @@ void FileCard::open()
         FloatingTools::host(tool_).close();
 }
 
+Platform::PasteboardItem FileCard::copyItem(const QUrl& url)
+{
+    Platform::PasteboardItem item;
+    const QByteArray uri = url.toEncoded();
+    item.setData(uri + "\r\n", Platform::PasteboardTypes::fileUrl);
+    item.setData("copy\n" + uri, gnomeCopiedFiles);
+    return item;
+}
+
 void FileCard::copy()
 {
     Platform::PasteboardBoard& board = Platform::pasteboard().general();
     board.clearContents();
-    Platform::PasteboardItem item;
-    const QByteArray uri = entry_.url.toEncoded();
-    item.setData(uri + "\r\n", Platform::PasteboardTypes::fileUrl);
-    item.setData("copy\n" + uri, gnomeCopiedFiles);
-    board.writeItems({item});
+    board.writeItems({copyItem(entry_.url)});
     copied_ = true;
     refreshButtons();
     // Each copy ends its own confirmation; a second copy does not push the first one's end.

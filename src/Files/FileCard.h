@@ -3,6 +3,7 @@
 #include "Files/FileEntry.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
 #include "Floating/Panels/FloatingToolID.h"
+#include "Platform/Pasteboard.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -114,6 +115,8 @@ public:
     QMenu* makeMenu(QWidget* parent);
 
     void open();
+    // What Copy puts on the clipboard for a file: the file itself, as the file managers take it.
+    static Platform::PasteboardItem copyItem(const QUrl& url);
     void copy();
     void reveal();
     void quickLook();

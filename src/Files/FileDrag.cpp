@@ -88,8 +88,7 @@ void begin(const Card& card, QWidget* window)
 {
     if (auto* panel = qobject_cast<FloatingPanel*>(window))
         panel->discardDeferredClick();
-    auto* mime = new QMimeData;
-    mime->setUrls({card.url});
+    QMimeData* mime = mimeData(card.url);
     // The drag outlives `exec`: another program asks for the dropped data only after the drop,
     // and the platform deletes the drag once that program says it is done (or gave up). The
     // panel, which lives as long as the tool, holds it meanwhile; a card may go before that.
@@ -159,6 +158,13 @@ bool Monitor::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace
+
+QMimeData* mimeData(const QUrl& url)
+{
+    auto* mime = new QMimeData;
+    mime->setUrls({url});
+    return mime;
+}
 
 std::optional<Card> cardAt(const QWidget* window, const QPointF& globalPoint)
 {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QDrag;
+class QMimeData;
 
 // Drag-out of files from the cards of the floating panels. Every card registers its file and
 // its widget; one application-wide event filter watches the left button, and once the pointer
@@ -39,6 +40,8 @@ inline ExecHook execOverride;
 // The registered card whose view lies under `globalPoint` in `window`, when `window` is the
 // panel of that card's tool and the point lies in the panel's hit regions; none otherwise.
 std::optional<Card> cardAt(const QWidget* window, const QPointF& globalPoint);
+// What a drag of the file offers; the caller owns it.
+QMimeData* mimeData(const QUrl& url);
 // How many cards are registered (tests).
 int registeredCount();
 // Whether a press is pending (tests).

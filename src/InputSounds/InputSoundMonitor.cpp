@@ -3,6 +3,7 @@
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "InputSounds/InputSoundPlayer.h"
 #include "InputSounds/InputSoundSettings.h"
+#include "Platform/KeyEvents.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 
@@ -126,6 +127,11 @@ std::optional<int> InputSoundMonitor::keyCode(int qtKey)
     }
 }
 
+bool InputSoundMonitor::clicks(const QEvent& event)
+{
+    return event.type() == QEvent::MouseButtonPress;
+}
+
 bool InputSoundMonitor::eventFilter(QObject* watched, QEvent* event)
 {
     // Every press reaches its window first, then the widgets it propagates through: only the
@@ -135,11 +141,12 @@ bool InputSoundMonitor::eventFilter(QObject* watched, QEvent* event)
     if (localKeys_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (const auto code = keyCode(key->key())) {
-            if (const auto sound = InputSoundRules::keyDown(*code, key->isAutoRepeat(),
-                                                            InputSoundRules::secureInput(false)))
+            if (const auto sound = InputSoundRules::keyDown(
+                    *code, key->isAutoRepeat(),
+                    InputSoundRules::secureInput(Platform::KeyEvents::isSecureInputHeld())))
                 InputSoundPlayer::shared().play(*sound, eventTime(*key));
         }
-    } else if (localMouse_ && event->type() == QEvent::MouseButtonPress) {
+    } else if (localMouse_ && clicks(*event)) {
         InputSoundPlayer::shared().play(Sound::click, eventTime(*static_cast<QInputEvent*>(event)));
     }
     return QObject::eventFilter(watched, event);

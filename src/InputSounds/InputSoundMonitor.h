@@ -36,6 +36,9 @@ public:
 
     // The sound rules' key code of a key Qt reports, or none for a modifier.
     static std::optional<int> keyCode(int qtKey);
+    // Whether the event is a mouse-button press, the one mouse event that clicks: releases,
+    // drags, movement, the wheel and modifier keys stay silent.
+    static bool clicks(const QEvent& event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

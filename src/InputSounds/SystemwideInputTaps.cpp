@@ -1,6 +1,7 @@
 #include "InputSounds/SystemwideInputTaps.h"
 
 #include "InputSounds/InputSoundPlayer.h"
+#include "Platform/KeyEvents.h"
 #include "Platform/Platform.h"
 
 using KeyKind = Platform::InputTap::KeyKind;
@@ -78,8 +79,9 @@ void SystemwideInputTaps::handle(const Platform::InputTap::Press& press)
     // Modifiers are not key presses to the sound rules: they stay silent.
     if (press.key == KeyKind::modifier)
         return;
-    // X11 has no secure keyboard input; only the override can mute keys.
-    if (const auto sound = InputSoundRules::keyDown(keyCode(press.key), press.isRepeat,
-                                                    InputSoundRules::secureInput(false)))
+    // X11 has no secure keyboard input of its own: our holds and the override mute keys.
+    if (const auto sound = InputSoundRules::keyDown(
+            keyCode(press.key), press.isRepeat,
+            InputSoundRules::secureInput(Platform::KeyEvents::isSecureInputHeld())))
         InputSoundPlayer::shared().play(*sound, press.time);
 }

@@ -4,13 +4,16 @@
 #include "Files/FileEntry.h"
 #include "Files/FileThumbnailView.h"
 #include "Files/QuickLookSource.h"
+#include "Floating/Look/FadingOverlay.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/Motion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "KavoDock/DockCardFace.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockModel.h"
@@ -35,6 +38,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,14 +55,6 @@ QString symbolFor(DropZone zone)
 {
     return zone == DropZone::dock ? QStringLiteral("tray.and.arrow.down")
                                   : QStringLiteral("icloud.and.arrow.up");
-}
-
-// With "FLOATING_DIAG" a card's drag tells when it starts and how it ended.
-void diagnoseDrag(const QByteArray& what)
-{
-    auto& process = Platform::process();
-    if (process.rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")))
-        process.writeStandardError("FLOATDIAG dock.drag " + what + '\n');
 }
 
 void updateCard(DockCard& card, const KavoDockItem& item)
@@ -116,7 +112,30 @@ DropHereCapsule::DropHereCapsule(DropZone zone, QWidget* parent) : QWidget(paren
     setFixedSize(capsuleSize);
     setAttribute(Qt::WA_TranslucentBackground);
     floatingHitRegion(this, 25);
+    // The glow lies outside the capsule: the window repaints with it.
+    const auto repaint = [this](double) {
+        update();
+        if (QWidget* top = window())
+            top->update();
+    };
+    lit_ = new MotionValue(0, repaint, this);
+    nearing_ = new MotionValue(0, repaint, this);
     setLook(false, false, false);
+}
+
+double DropHereCapsule::targetedProgress() const
+{
+    return lit_->value();
+}
+
+double DropHereCapsule::nearProgress() const
+{
+    return nearing_->value();
+}
+
+double DropHereCapsule::scale() const
+{
+    return Motion::isReduced() ? 1 : 1 + (targetedScale - 1) * lit_->value();
 }
 
 QString DropHereCapsule::title(DropZone zone)
@@ -146,21 +165,59 @@ void DropHereCapsule::setLook(bool targeted, bool near, bool dragging)
     targeted_ = targeted;
     near_ = near;
     dragging_ = dragging;
+    lit_->easeTo(targeted ? 1 : 0, easeMilliseconds);
+    nearing_->easeTo(near ? 1 : 0, easeMilliseconds);
     setToolTip(help(zone_, dragging));
     setAccessibleName(title(zone_) + QStringLiteral(", ") + subtitle(zone_));
     update();
+}
+
+double DropHereCapsule::look(double rest, double near, double targeted) const
+{
+    // Each look value runs from its resting value through near to targeted.
+    const double toward = rest + (near - rest) * nearing_->value();
+    return toward + (targeted - toward) * lit_->value();
+}
+
+double DropHereCapsule::glowOpacity() const
+{
+    return look(0.32, 0.44, 0.55);
+}
+
+double DropHereCapsule::glowRadius() const
+{
+    return look(12, 15, 18);
+}
+
+void DropHereCapsule::paintGlow(QPainter& painter) const
+{
+    // A soft shadow 6 pt below the capsule: layers that widen and fade out to the radius.
+    const QList<QColor> colours = DropZones::colours(zone_);
+    QColor colour = colours.value(1);
+    const double radius = glowRadius();
+    constexpr int layers = 8;
+    colour.setAlphaF(float(glowOpacity() / layers * 2));
+    const QRectF base = QRectF(rect()).adjusted(3, 3, -3, -3).translated(0, 6);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = layers; i >= 1; --i) {
+        const double spread = radius * i / layers - radius / 2;
+        painter.fillPath(capsulePath(base.adjusted(-spread, -spread, spread, spread)), colour);
+    }
+    painter.restore();
 }
 
 void DropHereCapsule::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double grow = targeted_ ? 0.04 : 0;
+    const double grow = scale() - 1;
     QRectF r = QRectF(rect()).adjusted(3, 3, -3, -3);
     r = r.adjusted(-r.width() * grow / 2, -r.height() * grow / 2, r.width() * grow / 2,
                    r.height() * grow / 2)
             .intersected(QRectF(rect()));
-    const double opacity = targeted_ ? 0.95 : near_ ? 0.85 : 0.72;
+    const double opacity = look(0.72, 0.85, 0.95);
     const QList<QColor> colours = DropZones::colours(zone_);
     QLinearGradient fill(r.topLeft(), r.topRight());
     for (int i = 0; i < colours.size(); ++i) {
@@ -181,7 +238,7 @@ void DropHereCapsule::paintEvent(QPaintEvent*)
     rim.setColorAt(1, QColor(0, 0, 0, 46));
     p.setPen(QPen(QBrush(rim), 1));
     p.drawPath(capsulePath(r.adjusted(0.5, 0.5, -0.5, -0.5)));
-    const double ring = targeted_ ? 0.9 : near_ ? 0.45 : 0;
+    const double ring = look(0, 0.45, 0.9);
     if (ring > 0) {
         p.setPen(QPen(QColor(255, 255, 255, int(255 * ring)), 2));
         p.drawPath(capsulePath(QRectF(rect()).adjusted(1, 1, -1, -1)));
@@ -262,7 +319,6 @@ DockCard::DockCard(FloatingKavoDock& dock, const KavoShareRecord& record, QWidge
 
 DockCard::~DockCard()
 {
-    DragTileRegistry::forget(id(), this);
     dock_.cardFrames.remove(id());
 }
 
@@ -277,6 +333,22 @@ void DockCard::build()
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     floatingSurface(this, 18, 0.28);
+    tile_ = new DragSourceContainerView(nullptr, this);
+    tile_->setGeometry(rect());
+    // The selection lies over the face: a wash and an inner border in the accent colour.
+    selectionOverlay_ = new FloatingOverlay(this, [this](QPainter& p, const QRectF& r) {
+        if (!selected_)
+            return;
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor accent = palette().color(QPalette::Highlight);
+        QColor fill = accent;
+        fill.setAlphaF(0.16f);
+        QPainterPath path;
+        path.addRoundedRect(r.adjusted(1.25, 1.25, -1.25, -1.25), 18, 18);
+        p.fillPath(path, fill);
+        p.setPen(QPen(accent, 2.5));
+        p.drawPath(path);
+    });
     auto* close = new QToolButton(this);
     close->setAutoRaise(true);
     close->setIcon(QIcon(Platform::symbolPixmap(QStringLiteral("xmark"), QSize(9, 9), Qt::gray)));
@@ -289,25 +361,78 @@ void DockCard::build()
     close->hide();
     connect(close, &QToolButton::clicked, this, &DockCard::removeFromClose);
     close_ = close;
-    DragTileRegistry::remember(id(), this);
     rebuildFace();
+}
+
+DraggableTile DockCard::draggable() const
+{
+    QPointer<FloatingKavoDock> dock(&dock_);
+    const QUuid id = this->id();
+    DraggableTile tile;
+    tile.tileID = id;
+    tile.zone = zone();
+    tile.onPress = [dock, id](Qt::KeyboardModifiers modifiers) {
+        if (dock)
+            dock->pressed(id, modifiers);
+    };
+    tile.onClick = [dock, id](Qt::KeyboardModifiers modifiers) {
+        if (dock)
+            dock->clicked(id, modifiers);
+    };
+    // Every member of the group pictured by its own tile where it has one on screen.
+    const auto picture = [](const QUuid& member) {
+        const auto* view = dynamic_cast<DragTileSnapshotting*>(DragTileRegistry::view(member));
+        return view ? view->dragImage() : QPixmap();
+    };
+    if (item_) {
+        const KavoDockItem item = *item_;
+        tile.pasteboardWriter = [item] { return KavoDockPasteboard::writer(item); };
+        tile.onDragEnded = [dock, item](bool remove) {
+            if (dock)
+                dock->dragOutEnded(item, remove);
+        };
+        tile.groupItems = [dock, item, picture](QWidget*) {
+            QList<DraggingItem> entries;
+            if (dock)
+                for (const KavoDockItem& member : dock->groupDraggingItems(item))
+                    if (const auto w = KavoDockPasteboard::writer(member))
+                        entries.append({*w, picture(member.id)});
+            return entries;
+        };
+    } else {
+        const KavoShareRecord record = *record_;
+        tile.pasteboardWriter = [dock, record]() -> std::optional<DockPasteboardWriter> {
+            if (!dock || !dock->share())
+                return std::nullopt;
+            return dock->share()->pasteboardWriter(record);
+        };
+        tile.onDragEnded = [dock, record](bool remove) {
+            if (dock)
+                dock->shareDragEnded(record, remove);
+        };
+        tile.groupItems = [dock, record, picture](QWidget*) {
+            QList<DraggingItem> entries;
+            if (dock && dock->share())
+                for (const KavoShareRecord& member : dock->shareGroupDraggingItems(record))
+                    if (const auto w = dock->share()->pasteboardWriter(member))
+                        entries.append({*w, picture(member.id)});
+            return entries;
+        };
+    }
+    return tile;
 }
 
 void DockCard::setItem(const KavoDockItem& item)
 {
     if (item_ && item_->id == item.id)
         return;
-    DragTileRegistry::forget(id(), this);
     item_ = item;
-    DragTileRegistry::remember(id(), this);
     rebuildFace();
 }
 
 void DockCard::setRecord(const KavoShareRecord& record)
 {
-    DragTileRegistry::forget(id(), this);
     record_ = record;
-    DragTileRegistry::remember(id(), this);
     rebuildFace();
 }
 
@@ -316,7 +441,13 @@ void DockCard::setSelected(bool selected)
     if (selected_ == selected)
         return;
     selected_ = selected;
-    update();
+    selectionOverlay_->update();
+}
+
+QLabel* DockCard::badge() const
+{
+    const auto* face = tile_ ? qobject_cast<ShareCardFace*>(tile_->hostingView()) : nullptr;
+    return face ? face->badge() : nullptr;
 }
 
 QString DockCard::help() const
@@ -331,234 +462,56 @@ QString DockCard::help() const
 
 void DockCard::rebuildFace()
 {
-    delete face_;
-    badge_ = nullptr;
-    auto* face = new QWidget(this);
-    face->setAttribute(Qt::WA_TransparentForMouseEvents);
-    face->setGeometry(0, 0, cardSize.width(), cardSize.height());
-    auto* column = new QVBoxLayout(face);
-    column->setContentsMargins(9, 12, 9, 12);
-    column->setSpacing(6);
-    QWidget* preview = nullptr;
-    const QSize previewSize(100, 84);
-    const auto placeholder = [&](const QString& symbol) {
-        auto* label = new QLabel(face);
-        label->setAlignment(Qt::AlignCenter);
-        label->setPixmap(Platform::symbolPixmap(symbol, QSize(30, 30),
-                                                palette().color(QPalette::PlaceholderText),
-                                                devicePixelRatioF()));
-        return label;
-    };
-    const auto textCard = [&](const QString& text) {
-        auto* label = new QLabel(face);
-        QFont f = label->font();
-        f.setPixelSize(10);
-        label->setFont(f);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        label->setContentsMargins(8, 8, 8, 8);
-        QStringList lines = text.left(400).split(u'\n');
-        label->setText(lines.mid(0, 5).join(u'\n'));
-        label->setStyleSheet(
-            QStringLiteral("background: rgba(127,127,127,15); border-radius: 8px;"));
-        return label;
-    };
+    QWidget* face = nullptr;
     QString name;
     if (item_) {
+        face = new DockCardFace(*item_);
         name = item_->displayName();
-        switch (item_->kind) {
-        case KavoDockKind::file:
-            if (item_->fileURL)
-                preview = new FileThumbnailView(
-                    FileEntry::forDockFile(*item_->fileURL, QDateTime::currentDateTime()),
-                    QSizeF(previewSize), face);
-            else
-                preview = placeholder(QStringLiteral("doc"));
-            break;
-        case KavoDockKind::image: {
-            std::shared_ptr<const PreviewThumbnail> thumb;
-            if (item_->imageData)
-                thumb = ContentPreviewCache::thumbnail(
-                    *item_->imageData,
-                    QStringLiteral("dock-") + item_->id.toString(QUuid::WithoutBraces), 240);
-            if (thumb && !thumb->image.isNull()) {
-                auto* label = new QLabel(face);
-                label->setAlignment(Qt::AlignCenter);
-                label->setPixmap(QPixmap::fromImage(
-                    thumb->image.scaled(previewSize * devicePixelRatioF(), Qt::KeepAspectRatio,
-                                        Qt::SmoothTransformation)));
-                preview = label;
-            } else {
-                preview = placeholder(QStringLiteral("photo"));
-            }
-            break;
-        }
-        case KavoDockKind::text:
-            preview = textCard(item_->text.value_or(QString()));
-            break;
-        }
     } else {
+        const bool fromThisMac = dock_.share() && record_->origin == dock_.share()->deviceName();
+        face = new ShareCardFace(*record_, fromThisMac,
+                                 dock_.share() && dock_.share()->isArriving(*record_));
         name = record_->kind == KavoDockKind::text ? QStringLiteral("Text") : record_->name;
-        preview = record_->kind == KavoDockKind::text ? textCard(record_->text.value_or(QString()))
-                                                      : placeholder(QStringLiteral("doc"));
-        QString badge;
-        if (!record_->uploaded)
-            badge = QStringLiteral("Uploading…");
-        else if (record_->origin != dock_.share()->deviceName())
-            badge =
-                QStringLiteral("from ") + QString(record_->origin).remove(QStringLiteral(".local"));
-        if (!badge.isEmpty()) {
-            badge_ = new QLabel(badge, face);
-            QFont f = badge_->font();
-            f.setPixelSize(9);
-            f.setWeight(QFont::DemiBold);
-            badge_->setFont(f);
-            badge_->setMaximumWidth(100);
-            badge_->setStyleSheet(QStringLiteral(
-                "background: rgba(127,127,127,60); border-radius: 7px; padding: 1px 6px;"));
-        }
-        setWindowOpacity(record_->uploaded ? 1.0 : 0.75);
     }
-    preview->setFixedSize(previewSize);
-    column->addWidget(preview, 0, Qt::AlignHCenter);
-    if (badge_)
-        badge_->move(50 - badge_->sizeHint().width() / 2, 12 + 84 - badge_->sizeHint().height());
-    auto* label = new QLabel(face);
-    QFont f = label->font();
-    f.setPixelSize(11);
-    f.setWeight(QFont::Medium);
-    label->setFont(f);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setFixedWidth(100);
-    label->setText(QFontMetrics(f).elidedText(name, Qt::ElideMiddle, 100));
-    column->addWidget(label, 0, Qt::AlignHCenter);
-    if (badge_)
-        badge_->raise();
-    face->show();
-    face_ = face;
+    draggable().update(*tile_, face);
+    selectionOverlay_->raise();
     close_->raise();
     setToolTip(help());
-    setAccessibleName(record_ && record_->kind == KavoDockKind::text ? QStringLiteral("Text")
-                                                                     : name);
+    setAccessibleName(name);
     floatingTestFrame(close_,
                       (item_ ? QStringLiteral("dock.remove.") : QStringLiteral("share.remove.")) +
                           id().toString(QUuid::WithoutBraces));
 }
 
-void DockCard::paintEvent(QPaintEvent*)
+void DockCard::forward(QMouseEvent* event)
 {
-    if (!selected_)
+    // What the tile leaves comes back up here: it goes on to the card's parent.
+    if (forwarding_) {
+        event->ignore();
         return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor accent = palette().color(QPalette::Highlight);
-    QColor fill = accent;
-    fill.setAlphaF(0.16f);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25), 18, 18);
-    p.fillPath(path, fill);
-    p.setPen(QPen(accent, 2.5));
-    p.drawPath(path);
+    }
+    const QScopedValueRollback guard(forwarding_, true);
+    QMouseEvent copy(event->type(), tile_->mapFrom(this, event->position()), event->scenePosition(),
+                     event->globalPosition(), event->button(), event->buttons(),
+                     event->modifiers());
+    // Whatever the tile left has gone on up the parents already.
+    QApplication::sendEvent(tile_, &copy);
+    event->accept();
 }
 
 void DockCard::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    pressAt_ = event->globalPosition();
-    dock_.pressed(id(), event->modifiers());
-    event->accept();
+    forward(event);
 }
 
 void DockCard::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!pressAt_ || !(event->buttons() & Qt::LeftButton))
-        return;
-    const QPointF d = event->globalPosition() - *pressAt_;
-    if (d.x() * d.x() + d.y() * d.y() < dragThreshold * dragThreshold)
-        return;
-    pressAt_.reset();
-    startDrag();
+    forward(event);
 }
 
 void DockCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!pressAt_)
-        return;
-    pressAt_.reset();
-    dock_.clicked(id(), event->modifiers());
-}
-
-void DockCard::startDrag()
-{
-    DragTileRegistry::dragInProgress = true;
-    DragTileRegistry::dragSourceZone = zone();
-    QList<DockPasteboardWriter> writers;
-    QList<QWidget*> pictured;
-    if (item_) {
-        for (const KavoDockItem& i : dock_.groupDraggingItems(*item_))
-            if (const auto w = KavoDockPasteboards::writer(i)) {
-                writers.append(*w);
-                pictured.append(DragTileRegistry::view(i.id));
-            }
-    } else if (dock_.share()) {
-        for (const KavoShareRecord& r : dock_.shareGroupDraggingItems(*record_))
-            if (const auto w = dock_.share()->pasteboardWriter(r)) {
-                writers.append(*w);
-                pictured.append(DragTileRegistry::view(r.id));
-            }
-    }
-    if (writers.isEmpty()) {
-        DragTileRegistry::dragInProgress = false;
-        DragTileRegistry::dragSourceZone.reset();
-        QApplication::beep();
-        return;
-    }
-    // The drag outlives `exec`: another program asks for the dropped data only after the drop,
-    // and the platform deletes the drag once that program is done. The panel holds it meanwhile;
-    // the card may go (a removal) before that.
-    QWidget* panel = window();
-    auto* drag = new QDrag(panel);
-    drag->setMimeData(KavoDockPasteboards::mimeData(writers));
-    // The dragged card in front, the others of the group stacked behind it at 6-pt steps.
-    const QPixmap front = grab();
-    const int behind = std::min<int>(int(writers.size()) - 1, 4);
-    QPixmap picture(front.size() + QSize(6 * behind, 6 * behind) * front.devicePixelRatio());
-    picture.setDevicePixelRatio(front.devicePixelRatio());
-    picture.fill(Qt::transparent);
-    {
-        QPainter p(&picture);
-        for (int i = behind; i > 0; --i) {
-            p.setOpacity(0.6);
-            p.drawPixmap(QPointF(6 * i, 0), front);
-        }
-        p.setOpacity(1);
-        p.drawPixmap(QPointF(0, 6 * behind), front);
-    }
-    drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(width() / 2, height() / 2 + 6 * behind));
-    FloatingKavoDock& dock = dock_;
-    const std::optional<KavoDockItem> item = item_;
-    const std::optional<KavoShareRecord> record = record_;
-    diagnoseDrag("started");
-    const Qt::DropAction action = execOverride ? execOverride(*drag) : drag->exec(Qt::CopyAction);
-    diagnoseDrag(action == Qt::IgnoreAction ? "ended action=none" : "ended action=copy");
-    DragTileRegistry::dragInProgress = false;
-    DragTileRegistry::dragSourceZone.reset();
-    // Where and how the drag ended is read now that it is over.
-    const QPoint end = QCursor::pos();
-    const bool onDock = panel && panel->isVisible() && panel->frameGeometry().contains(end);
-    const bool alt = altHeldOverride
-                         ? altHeldOverride()
-                         : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
-    const bool remove =
-        KavoDockDragExport::removesItemAfterDrag(action != Qt::IgnoreAction, alt, onDock);
-    if (item)
-        dock.dragOutEnded(*item, remove);
-    else if (record)
-        dock.shareDragEnded(*record, remove);
+    forward(event);
 }
 
 void DockCard::removeFromClose()
@@ -609,10 +562,10 @@ QStringList DockCard::menuTitles() const
 void DockCard::copy()
 {
     if (item_) {
-        if (const auto w = KavoDockPasteboards::writer(*item_))
-            KavoDockPasteboards::copy(*w);
+        if (const auto w = KavoDockPasteboard::writer(*item_))
+            KavoDockPasteboard::copy(*w);
     } else if (record_->text) {
-        KavoDockPasteboards::copy({{}, record_->text});
+        KavoDockPasteboard::copy({{}, record_->text});
     }
 }
 
@@ -705,6 +658,7 @@ ShareColumn::ShareColumn(FloatingKavoDock& dock, FloatingCollectionLayout* layou
     inside->setContentsMargins(10, 10, 10, 10);
     column->addWidget(surface_, 0, Qt::AlignRight);
     note_ = new QLabel(this);
+    note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
     note_->setMaximumWidth(240);
     note_->setAlignment(Qt::AlignRight);
@@ -783,13 +737,52 @@ protected:
 private:
     FloatingKavoDock& dock_;
 };
+
+// One column of the dock as it looked before its counts changed.
+struct FadedColumn {
+    QPixmap picture;
+    QPointer<QWidget> column;
+    // Where the column was, and the width of the dock then.
+    QRect was;
+    int dockWidth = 0;
+};
+
+// The dock as it looked before its counts changed fades over the new look on the dock's
+// spring. Each column fades where it stands now (a column that moved over for a new card does
+// not ghost beside itself); one that went fades where it was, the dock keeping its top right
+// corner. Nothing runs while the dock is still.
+void paintFadedColumns(QPainter& p, const FadingOverlay& overlay, const QList<FadedColumn>& columns)
+{
+    for (const FadedColumn& piece : columns) {
+        const QSizeF size = QSizeF(piece.picture.size()) / piece.picture.devicePixelRatio();
+        QPointF at(piece.was.x() + overlay.width() - piece.dockWidth, piece.was.y());
+        if (piece.column && piece.column->isVisible()) {
+            // Columns are top aligned and keep their trailing edge.
+            const QPoint now = piece.column->mapTo(overlay.parentWidget(), QPoint(0, 0));
+            at = QPointF(now.x() + piece.column->width() - size.width(), now.y());
+        }
+        p.drawPixmap(at, piece.picture);
+    }
+}
+
+const QString countFadeName = QStringLiteral("dockCountFade");
 } // namespace
 
 FloatingDockRoot::FloatingDockRoot(FloatingKavoDock& dock, QWidget* parent)
     : QWidget(parent), dock_(dock), layout_(new FloatingCollectionLayout(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAcceptDrops(true);
+    // One drop target over both columns: the pointer's x tells the zone; the frames it is told
+    // against are fresh on every move.
+    dropView_ = PanelDropTarget{
+        [this](double x) {
+            reportFrames();
+            return zoneAt(x);
+        },
+        [this](std::optional<DropZone> zone) { target(zone); },
+        [this](DropZone zone, const QList<KavoDockItem>& items) {
+            dock_.deliverDrop(zone, items);
+        }}.attach(this);
     const int m = int(FloatingKavoDock::margin);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(m, m, m, m);
@@ -828,7 +821,12 @@ FloatingDockRoot::FloatingDockRoot(FloatingKavoDock& dock, QWidget* parent)
     column->addWidget(surface_, 0, Qt::AlignRight);
     dockColumn_->setAccessibleName(QStringLiteral("Kavo Dock"));
     row->addWidget(dockColumn_, 0, Qt::AlignTop);
-    floatingTestFrame(this, QStringLiteral("dock.dropzone"));
+    // The drop zone reaches a fixed fringe beyond the drawn composition, inside the panel's
+    // shadow margin; an empty child in that rectangle records it.
+    zoneFrame_ = new QWidget(this);
+    zoneFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    zoneFrame_->lower();
+    floatingTestFrame(zoneFrame_, QStringLiteral("dock.dropzone"));
 
     band_ = new RubberBandLayer(dock_, this);
     connect(&dock_.state(), &FloatingDockState::changed, this, &FloatingDockRoot::refresh);
@@ -902,9 +900,51 @@ DockCard* FloatingDockRoot::card(int index) const
     return carousel_ ? qobject_cast<DockCard*>(carousel_->card(index)) : nullptr;
 }
 
+bool FloatingDockRoot::isSettling() const
+{
+    for (const FadingOverlay* fade :
+         findChildren<FadingOverlay*>(countFadeName, Qt::FindDirectChildrenOnly))
+        if (fade->isMoving())
+            return true;
+    return false;
+}
+
+void FloatingDockRoot::dissolveFromCurrentLook()
+{
+    // Only a look the user saw can dissolve; with reduced motion the change simply lands.
+    if (!isVisible() || size().isEmpty() || Motion::isReduced())
+        return;
+    QList<FadedColumn> pieces;
+    // Each column cut from a picture of the whole: the dock's own background is clear, a
+    // column's is not.
+    const QPixmap whole = grab();
+    const qreal ratio = whole.devicePixelRatio();
+    for (QWidget* column : {static_cast<QWidget*>(shareColumn_), dockColumn_}) {
+        if (!column->isVisible())
+            continue;
+        const QRect was(column->mapTo(this, QPoint(0, 0)), column->size());
+        QPixmap picture = whole.copy(
+            QRectF(QPointF(was.topLeft()) * ratio, QSizeF(was.size()) * ratio).toAlignedRect());
+        picture.setDevicePixelRatio(ratio);
+        pieces.append({picture, column, was, width()});
+    }
+    // A fade still running finishes on its own under the new one.
+    new FadingOverlay(
+        this, countFadeName,
+        [pieces = std::move(pieces)](QPainter& p, const FadingOverlay& overlay) {
+            paintFadedColumns(p, overlay, pieces);
+        },
+        springResponse, springDamping);
+}
+
 void FloatingDockRoot::refresh()
 {
     const FloatingDockState& s = dock_.state();
+    const std::pair<qsizetype, qsizetype> counts{dock_.model() ? dock_.model()->count() : 0,
+                                                 dock_.share() ? dock_.share()->items().size() : 0};
+    if (counts_ && *counts_ != counts)
+        dissolveFromCurrentLook();
+    counts_ = counts;
     items_ = dock_.model() ? dock_.model()->items() : QList<KavoDockItem>();
     const bool shareShown = showsShareColumn();
     shareColumn_->setVisible(shareShown);
@@ -917,6 +957,8 @@ void FloatingDockRoot::refresh()
     surface_->setVisible(!items_.isEmpty());
     band_->raise();
     band_->update();
+    for (QWidget* fade : findChildren<QWidget*>(countFadeName, Qt::FindDirectChildrenOnly))
+        fade->raise();
     if (layout())
         layout()->activate();
     reportFrames();
@@ -949,66 +991,34 @@ void FloatingDockRoot::reportFrames()
 void FloatingDockRoot::resizeEvent(QResizeEvent*)
 {
     band_->setGeometry(rect());
+    const int inset = int(FloatingKavoDock::margin - dropZoneFringe);
+    zoneFrame_->setGeometry(rect().adjusted(inset, inset, -inset, -inset));
+    for (QWidget* fade :
+         findChildren<QWidget*>(QStringLiteral("dockCountFade"), Qt::FindDirectChildrenOnly))
+        fade->setGeometry(rect());
     // A column that came or went changes the size: the dock keeps its corner.
     dock_.refit();
     if (surface_->isVisible())
         dock_.surfaceFrame = QRectF(surface_->mapTo(this, QPoint(0, 0)), QSizeF(surface_->size()));
 }
 
-bool FloatingDockRoot::refuses(const QMimeData* data, QObject* source, double x) const
+void FloatingDockRoot::paintEvent(QPaintEvent*)
 {
-    // A card of ours: refused over its own zone, taken over the other one.
-    if (qobject_cast<DockCard*>(source) || DragTileRegistry::dragInProgress) {
-        const auto from = DragTileRegistry::dragSourceZone;
-        if (!from || *from == zoneAt(x))
-            return true;
+    QPainter p(this);
+    for (const DropHereCapsule* capsule : {shareColumn_->capsule(), capsule_}) {
+        if (!capsule->isVisibleTo(this))
+            continue;
+        p.save();
+        p.translate(capsule->mapTo(this, QPoint(0, 0)));
+        capsule->paintGlow(p);
+        p.restore();
     }
-    return !data || !KavoDockDropReading::canAccept(*data);
 }
 
 void FloatingDockRoot::target(std::optional<DropZone> zone)
 {
     dock_.state().setTargetedShare(zone == DropZone::share);
     dock_.state().setTargeted(zone == DropZone::dock);
-}
-
-void FloatingDockRoot::dragEnterEvent(QDragEnterEvent* event)
-{
-    // An entering drag is answered like one moving over the dock.
-    dragMoveEvent(event);
-}
-
-void FloatingDockRoot::dragMoveEvent(QDragMoveEvent* event)
-{
-    reportFrames();
-    const double x = event->position().x();
-    if (refuses(event->mimeData(), event->source(), x)) {
-        target(std::nullopt);
-        event->ignore();
-        return;
-    }
-    target(zoneAt(x));
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void FloatingDockRoot::dragLeaveEvent(QDragLeaveEvent*)
-{
-    target(std::nullopt);
-}
-
-void FloatingDockRoot::dropEvent(QDropEvent* event)
-{
-    const double x = event->position().x();
-    const DropZone zone = zoneAt(x);
-    target(std::nullopt);
-    if (refuses(event->mimeData(), event->source(), x)) {
-        event->ignore();
-        return;
-    }
-    drop(zone, *event->mimeData());
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }
 
 void FloatingDockRoot::drop(DropZone zone, const QMimeData& data)

@@ -6,12 +6,14 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/StatusItems/StatusItems.h"
+#include "KavoDock/DraggableTile.h"
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/StandIns.h"
 #include "KavoDockKit/DockSelection.h"
 #include "KavoDockKit/KavoDockDropReading.h"
+#include "Platform/Clock.h"
 #include "Platform/DragMonitor.h"
 #include "Platform/DragPasteboard.h"
 #include "Platform/Log.h"
@@ -47,8 +49,11 @@ DockPlacement::Frame toFrame(const Platform::ScreenRect& r)
 
 FloatingKavoDock& FloatingKavoDock::shared()
 {
-    static FloatingKavoDock dock;
-    return dock;
+    // Never destroyed, as the tool hosts are not: its panel is a widget tree, which must not be
+    // torn down after the application object, while the exit handlers have already taken the
+    // tables its cards unregister from.
+    static auto* dock = new FloatingKavoDock;
+    return *dock;
 }
 
 FloatingKavoDock::FloatingKavoDock() : regions_(std::make_shared<FloatingHitRegions>())
@@ -421,6 +426,36 @@ void FloatingKavoDock::resetPositionForTesting()
     Platform::userDefaults().remove(offsetYKey);
 }
 
+namespace {
+// With "FLOATING_DIAG": the moment the dock's window is on screen again after being away, on the
+// monotonic clock, so the drag-latency benchmark can set it against the drag's start.
+class DockExposeStamp final : public QObject {
+public:
+    explicit DockExposeStamp(QWindow* window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose)
+            return false;
+        const bool exposed = window_->isExposed();
+        if (exposed && !exposed_)
+            Platform::process().writeStandardError(
+                "FLOATDIAG dock.exposed ms=" +
+                QByteArray::number(Platform::clock().monotonicMilliseconds()) + '\n');
+        exposed_ = exposed;
+        return false;
+    }
+
+private:
+    QWindow* window_;
+    bool exposed_ = false;
+};
+} // namespace
+
 void FloatingKavoDock::makePanel()
 {
     if (panel_)
@@ -450,6 +485,9 @@ void FloatingKavoDock::makePanel()
         if (self->isVisible())
             self->place(wanted);
     };
+    if (Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")) &&
+        panel_->windowHandle())
+        new DockExposeStamp(panel_->windowHandle());
     connect(panel_.get(), &FloatingPanel::moved, this, &FloatingKavoDock::panelMoved);
     connect(panel_.get(), &FloatingPanel::contentSizeChanged, this, [this](QSize) { refit(); });
     // The panel resigning the keyboard with nothing held and no drag puts it away.

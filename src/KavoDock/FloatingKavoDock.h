@@ -111,6 +111,8 @@ public:
     bool undoRemoval();
     bool redoRemoval();
     const DockUndoHistory& history() const { return history_; }
+    // Forgets every removal that could be undone or redone (the self-check's fresh start).
+    void clearUndoHistoryForTesting() { history_.clear(); }
 
     // Group drag-out.
     QList<KavoDockItem> dragGroup(const KavoDockItem& item) const;

@@ -1,5 +1,6 @@
 #include "KavoDock/KavoDockDrag.h"
 
+#include "KavoDock/KavoSharePromise.h"
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "KavoDockKit/KavoDockDropReading.h"
 #include "Platform/Bundle.h"
@@ -92,7 +93,12 @@ std::optional<QString> storeLargeImage(const QByteArray& bytes, const QDateTime&
 
 } // namespace KavoDockDragFiles
 
-namespace KavoDockPasteboards {
+namespace KavoDockPasteboard {
+
+Platform::PasteboardBoard& board()
+{
+    return current ? current() : Platform::pasteboard().general();
+}
 
 std::optional<DockPasteboardWriter> writer(const KavoDockItem& item)
 {
@@ -115,6 +121,10 @@ std::optional<DockPasteboardWriter> writer(const KavoDockItem& item)
 
 QMimeData* mimeData(const QList<DockPasteboardWriter>& writers)
 {
+    // Shared items' files exist only once the receiver asks for them.
+    for (const DockPasteboardWriter& w : writers)
+        if (w.promisedFile)
+            return new KavoShareDragData(writers);
     auto* data = new QMimeData;
     QList<QUrl> urls;
     QStringList texts;
@@ -132,7 +142,7 @@ QMimeData* mimeData(const QList<DockPasteboardWriter>& writers)
 
 void copy(const DockPasteboardWriter& w)
 {
-    auto& board = Platform::pasteboard().general();
+    Platform::PasteboardBoard& board = KavoDockPasteboard::board();
     board.clearContents();
     if (!w.urls.isEmpty()) {
         QStringList lines;
@@ -145,39 +155,7 @@ void copy(const DockPasteboardWriter& w)
         board.setString(*w.text);
 }
 
-} // namespace KavoDockPasteboards
-
-namespace DragTileRegistry {
-
-namespace {
-QHash<QUuid, QPointer<QWidget>>& tiles()
-{
-    static QHash<QUuid, QPointer<QWidget>> table;
-    return table;
-}
-} // namespace
-
-void remember(const QUuid& id, QWidget* tile)
-{
-    tiles().insert(id, tile);
-}
-
-void forget(const QUuid& id, QWidget* tile)
-{
-    const auto it = tiles().find(id);
-    if (it != tiles().end() && it->data() == tile)
-        tiles().erase(it);
-}
-
-QWidget* view(const QUuid& id)
-{
-    const auto it = tiles().constFind(id);
-    if (it == tiles().constEnd() || !*it || !(*it)->isVisible())
-        return nullptr;
-    return *it;
-}
-
-} // namespace DragTileRegistry
+} // namespace KavoDockPasteboard
 
 namespace KavoDockDrops {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KavoDock/DraggableTile.h"
 #include "KavoDock/FloatingDockState.h"
 #include "KavoDockKit/KavoDockItem.h"
 
@@ -11,6 +12,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QMimeData;
@@ -31,14 +33,22 @@ std::optional<QString> imageFile(const KavoDockItem& item);
 std::optional<QString> storeLargeImage(const QByteArray& bytes, const QDateTime& now);
 } // namespace KavoDockDragFiles
 
-namespace KavoDockPasteboards {
+namespace Platform {
+class PasteboardBoard;
+}
+
+// Where the dock's copies go and what its tiles put on a pasteboard.
+namespace KavoDockPasteboard {
+// The pasteboard a click on a tile and a card's Copy write to: the general one unless replaced.
+inline std::function<Platform::PasteboardBoard&()> current;
+Platform::PasteboardBoard& board();
 // A file as its URL, an image as its cached file's URL, a text as a string; none otherwise.
 std::optional<DockPasteboardWriter> writer(const KavoDockItem& item);
 // One drag's or copy's content of several writers: every URL, the texts on their own lines.
 QMimeData* mimeData(const QList<DockPasteboardWriter>& writers);
-// Puts one writer on the general pasteboard (a copy from a card).
+// Clears the current pasteboard and puts one writer on it.
 void copy(const DockPasteboardWriter& writer);
-} // namespace KavoDockPasteboards
+} // namespace KavoDockPasteboard
 
 // What a drop becomes: files by reference, images as their bytes (decoded to PNG when they come
 // in another format, kept as a file in the drag cache above 50 MB), text as text; nothing when
@@ -46,15 +56,3 @@ void copy(const DockPasteboardWriter& writer);
 namespace KavoDockDrops {
 QList<KavoDockItem> items(const QMimeData& data);
 } // namespace KavoDockDrops
-
-// The tiles on screen by item id, and whether one of them is being dragged and from which zone
-// (the drop targets refuse a tile over its own zone; the dock does not pop up for a tile of the
-// menu-bar panel).
-namespace DragTileRegistry {
-inline bool dragInProgress = false;
-inline std::optional<DropZone> dragSourceZone;
-void remember(const QUuid& id, QWidget* tile);
-void forget(const QUuid& id, QWidget* tile);
-// The tile when it still exists and is shown in a window.
-QWidget* view(const QUuid& id);
-} // namespace DragTileRegistry

@@ -2,6 +2,8 @@
 
 #include "AppSupport/StandIn.h"
 #include "Floating/ListPanels/ListPanel.h"
+#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Look/Theme.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Floating/Pieces/SettingsSections.h"
@@ -10,6 +12,7 @@
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "KavoDockKit/KavoDockDropReading.h"
 #include "Platform/ImageDecoding.h"
+#include "Platform/Log.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
@@ -27,6 +30,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -113,51 +117,113 @@ void KavoDockPanelController::checkAfterDrag()
     closeTimer_.stop();
     const KavoDockModel* model = dockModel();
     const int count = model ? model->count() : 0;
-    if (count <= countBeforeDrag_ && panel())
+    const bool keep = count > countBeforeDrag_;
+    if (Platform::installed().log)
+        Platform::log().info(QStringLiteral("kavodock"),
+                             QStringLiteral("dock panel: %1 after the drag (items: %2)")
+                                 .arg(keep ? QStringLiteral("kept") : QStringLiteral("closed"))
+                                 .arg(count));
+    if (!keep && panel())
         panel()->orderOut();
 }
 
 // KavoDockItemTile ----------------------------------------------------------------------------
 
+namespace {
+QString tileSymbol(const KavoDockItem& item)
+{
+    return item.kind == KavoDockKind::file    ? QStringLiteral("doc")
+           : item.kind == KavoDockKind::image ? QStringLiteral("photo")
+                                              : QStringLiteral("doc.text");
+}
+
+QColor secondaryInk(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::PlaceholderText);
+}
+} // namespace
+
 KavoDockItemTile::KavoDockItemTile(KavoDockModel& model, KavoDockItem item, QWidget* parent)
     : QWidget(parent), model_(model), item_(std::move(item))
 {
     setFixedWidth(60);
-    auto* column = new QVBoxLayout(this);
+    auto* face = new QWidget;
+    auto* column = new QVBoxLayout(face);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(2);
-    auto* picture = new QLabel(this);
-    picture->setFixedSize(44, 44);
-    picture->setAlignment(Qt::AlignCenter);
-    QImage image;
+    picture_ = new QLabel(face);
+    picture_->setFixedSize(44, 44);
+    picture_->setAlignment(Qt::AlignCenter);
     if (item_.kind == KavoDockKind::image && item_.imageData)
-        image = Platform::ImageDecoding::thumbnail(*item_.imageData, 88);
-    const QColor ink = palette().color(QPalette::PlaceholderText);
-    if (!image.isNull()) {
-        picture->setPixmap(QPixmap::fromImage(
-            image.scaled(QSize(44, 44), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
-    } else {
-        const QString symbol = item_.kind == KavoDockKind::file    ? QStringLiteral("doc")
-                               : item_.kind == KavoDockKind::image ? QStringLiteral("photo")
-                                                                   : QStringLiteral("doc.text");
-        picture->setPixmap(Platform::symbolPixmap(symbol, QSize(26, 26), ink, devicePixelRatioF()));
-    }
-    column->addWidget(picture, 0, Qt::AlignHCenter);
-    auto* name = new QLabel(this);
+        image_ = Platform::ImageDecoding::thumbnail(*item_.imageData, 88);
+    column->addWidget(picture_, 0, Qt::AlignHCenter);
+    auto* name = new QLabel(face);
+    name->setTextFormat(Qt::PlainText);
     QFont f = name->font();
     f.setPixelSize(10);
     name->setFont(f);
+    name->setForegroundRole(QPalette::PlaceholderText);
     name->setText(QFontMetrics(f).elidedText(item_.displayName(), Qt::ElideRight, 60));
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name);
+    face->setFixedSize(60, face->sizeHint().height());
+    setFixedHeight(face->height());
+
+    // A panel tile belongs to no zone: every drop target of ours refuses it. Its click copies.
+    QPointer<KavoDockItemTile> self(this);
+    const KavoDockItem held = item_;
+    DraggableTile draggable;
+    draggable.pasteboardWriter = [held] { return KavoDockPasteboard::writer(held); };
+    draggable.onDragEnded = [self](bool remove) {
+        if (self && remove)
+            self->removeClosingWhenEmpty();
+    };
+    tile_ = draggable.make(face, this);
+    tile_->setGeometry(0, 0, 60, face->height());
+
     auto* remove = new QToolButton(this);
+    remove->setObjectName(QStringLiteral("remove"));
     remove->setAutoRaise(true);
     remove->setFixedSize(14, 14);
-    remove->setIcon(QIcon(Platform::symbolPixmap(QStringLiteral("xmark"), QSize(8, 8), ink)));
     remove->setToolTip(QStringLiteral("Remove from Kavo Dock"));
     remove->move(60 - 14, 0);
     connect(remove, &QToolButton::clicked, this, &KavoDockItemTile::removeClosingWhenEmpty);
     setToolTip(item_.displayName());
+    paintPicture();
+}
+
+void KavoDockItemTile::paintPicture()
+{
+    // Symbols take the ink of the palette the tile has now: it is made before its panel gives
+    // it the look's palette, and the look may change while it is shown.
+    const QColor ink = secondaryInk(this);
+    if (!image_.isNull()) {
+        const QImage filled =
+            image_.scaled(QSize(44, 44), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        QPixmap cut(44, 44);
+        cut.fill(Qt::transparent);
+        QPainter p(&cut);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(0, 0, 44, 44), 4, 4);
+        p.setClipPath(shape);
+        p.drawImage(QPointF((44 - filled.width()) / 2.0, (44 - filled.height()) / 2.0), filled);
+        p.end();
+        picture_->setPixmap(cut);
+    } else {
+        picture_->setPixmap(
+            Platform::symbolPixmap(tileSymbol(item_), QSize(26, 26), ink, devicePixelRatioF()));
+    }
+    if (auto* remove = findChild<QToolButton*>(QStringLiteral("remove")))
+        remove->setIcon(QIcon(Platform::symbolPixmap(QStringLiteral("xmark"), QSize(8, 8), ink,
+                                                     devicePixelRatioF())));
+}
+
+void KavoDockItemTile::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        paintPicture();
+    QWidget::changeEvent(event);
 }
 
 void KavoDockItemTile::removeClosingWhenEmpty()
@@ -168,52 +234,6 @@ void KavoDockItemTile::removeClosingWhenEmpty()
         KavoDockPanelController::shared().hide();
 }
 
-void KavoDockItemTile::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        pressAt_ = event->globalPosition();
-}
-
-void KavoDockItemTile::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!pressAt_ || !(event->buttons() & Qt::LeftButton))
-        return;
-    const QPointF d = event->globalPosition() - *pressAt_;
-    if (d.x() * d.x() + d.y() * d.y() < 36)
-        return;
-    pressAt_.reset();
-    const auto writer = KavoDockPasteboards::writer(item_);
-    if (!writer) {
-        QApplication::beep();
-        return;
-    }
-    // A tile of this panel belongs to no zone: the floating dock's drop targets refuse it.
-    DragTileRegistry::dragInProgress = true;
-    DragTileRegistry::dragSourceZone.reset();
-    QWidget* panel = window();
-    auto* drag = new QDrag(panel);
-    drag->setMimeData(KavoDockPasteboards::mimeData({*writer}));
-    drag->setPixmap(grab());
-    const QPointer<KavoDockItemTile> self(this);
-    const Qt::DropAction action = execOverride ? execOverride(*drag) : drag->exec(Qt::CopyAction);
-    DragTileRegistry::dragInProgress = false;
-    const QPoint end = QCursor::pos();
-    const bool onDock = panel && panel->isVisible() && panel->frameGeometry().contains(end);
-    const bool alt = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
-    if (self && KavoDockDragExport::removesItemAfterDrag(action != Qt::IgnoreAction, alt, onDock))
-        self->removeClosingWhenEmpty();
-}
-
-void KavoDockItemTile::mouseReleaseEvent(QMouseEvent*)
-{
-    if (!pressAt_)
-        return;
-    pressAt_.reset();
-    // A click copies the item.
-    if (const auto writer = KavoDockPasteboards::writer(item_))
-        KavoDockPasteboards::copy(*writer);
-}
-
 void KavoDockItemTile::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
@@ -221,11 +241,33 @@ void KavoDockItemTile::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
+// Footer ----------------------------------------------------------------------------------------
+
+KavoDockView::Footer::Footer(QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(8);
+    row->addStretch();
+    const auto end = PanelDecoration::addSettingsAndClose(
+        row, this, QStringLiteral("Open Settings (Ctrl+Comma)"),
+        QStringLiteral("Close This Panel (Escape)"), &KavoDockView::Footer::openSettingsEverywhere,
+        [] { KavoDockPanelController::shared().hide(); });
+    settings_ = end.settings;
+    close_ = end.close;
+}
+
+void KavoDockView::Footer::openSettingsEverywhere()
+{
+    KavoDockPanelController::shared().hide();
+    if (KavoDockPanelController::openSettings)
+        KavoDockPanelController::openSettings();
+}
+
 // KavoDockView --------------------------------------------------------------------------------
 
 KavoDockView::KavoDockView(KavoDockModel& model, QWidget* parent) : QWidget(parent), model_(model)
 {
-    setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -236,11 +278,9 @@ KavoDockView::KavoDockView(KavoDockModel& model, QWidget* parent) : QWidget(pare
     auto* empty = new QWidget(area);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setAlignment(Qt::AlignCenter);
-    auto* icon = new QLabel(empty);
-    icon->setPixmap(Platform::symbolPixmap(QStringLiteral("tray.and.arrow.down"), QSize(30, 30),
-                                           palette().color(QPalette::PlaceholderText)));
-    icon->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(icon);
+    emptyIcon_ = new QLabel(empty);
+    emptyIcon_->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyIcon_);
     auto* title = new QLabel(QStringLiteral("Kavo Dock"), empty);
     QFont tf = title->font();
     tf.setBold(true);
@@ -250,13 +290,17 @@ KavoDockView::KavoDockView(KavoDockModel& model, QWidget* parent) : QWidget(pare
     emptyDescription_ = new QLabel(QStringLiteral("Drag something here to hold it."), empty);
     emptyDescription_->setAlignment(Qt::AlignCenter);
     emptyDescription_->setWordWrap(true);
+    emptyDescription_->setForegroundRole(QPalette::PlaceholderText);
     emptyColumn->addWidget(emptyDescription_);
     stack_->addWidget(empty);
 
+    // No style sheet here: one would fix the palette of every label under it at the one they
+    // were made with, and the tiles would keep light-look text in the dark look.
     auto* scroll = new QScrollArea(area);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     grid_ = new QWidget;
     auto* gridColumn = new QVBoxLayout(grid_);
     gridColumn->setContentsMargins(8, 8, 8, 8);
@@ -271,41 +315,46 @@ KavoDockView::KavoDockView(KavoDockModel& model, QWidget* parent) : QWidget(pare
     gridColumn->addLayout(gridLayout_);
     gridColumn->addStretch();
     scroll->setWidget(grid_);
+    // Set after `setWidget`, which turns it on.
+    grid_->setAutoFillBackground(false);
     stack_->addWidget(scroll);
     column->addWidget(area);
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(12, 12, 12, 12);
-    footer->setSpacing(8);
-    footer->addStretch();
-    const QColor ink = palette().color(QPalette::WindowText);
-    auto* settings = new QToolButton(this);
-    settings->setAutoRaise(true);
-    settings->setIcon(
-        QIcon(Platform::symbolPixmap(QStringLiteral("gearshape"), QSize(16, 16), ink)));
-    settings->setToolTip(QStringLiteral("Open Settings (Ctrl+Comma)"));
-    connect(settings, &QToolButton::clicked, this, [] {
-        KavoDockPanelController::shared().hide();
-        if (KavoDockPanelController::openSettings)
-            KavoDockPanelController::openSettings();
-    });
-    footer->addWidget(settings);
-    auto* close = new QToolButton(this);
-    close->setAutoRaise(true);
-    close->setIcon(
-        QIcon(Platform::symbolPixmap(QStringLiteral("xmark.circle"), QSize(16, 16), ink)));
-    close->setToolTip(QStringLiteral("Close This Panel (Escape)"));
-    connect(close, &QToolButton::clicked, this, [] { KavoDockPanelController::shared().hide(); });
-    footer->addWidget(close);
-    column->addLayout(footer);
+    footer_ = new Footer(this);
+    column->addWidget(footer_);
+
+    // The drop area covers the whole content and keeps the tiles' own mouse handling.
+    QPointer<KavoDockView> self(this);
+    dropView_ = KavoDockDropTarget{
+        [self](bool on) {
+            if (self)
+                self->setTargeted(on);
+        },
+        [self](const QList<KavoDockItem>& items) {
+            if (!self)
+                return;
+            for (const KavoDockItem& item : items)
+                self->model_.add(item);
+        }}.attach(this);
 
     // A tile's own removal rebuilds the grid on the next turn, never under the tile's feet.
     connect(&model_, &KavoDockModel::itemsChanged, this, &KavoDockView::refresh,
             Qt::QueuedConnection);
+    emptyIcon_->setPixmap(Platform::symbolPixmap(QStringLiteral("tray.and.arrow.down"),
+                                                 QSize(30, 30), secondaryInk(this)));
     refresh();
+}
+
+void KavoDockView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange && emptyIcon_)
+        emptyIcon_->setPixmap(Platform::symbolPixmap(QStringLiteral("tray.and.arrow.down"),
+                                                     QSize(30, 30), secondaryInk(this),
+                                                     devicePixelRatioF()));
+    QWidget::changeEvent(event);
 }
 
 QList<KavoDockItemTile*> KavoDockView::tiles() const
@@ -342,51 +391,9 @@ void KavoDockView::paintEvent(QPaintEvent*)
     if (!targeted_)
         return;
     QPainter p(this);
-    QColor accent = palette().color(QPalette::Highlight);
+    QColor accent = ThemeStore::shared().theme().accent();
     accent.setAlphaF(0.12f);
     p.fillRect(rect(), accent);
-}
-
-void KavoDockView::dragEnterEvent(QDragEnterEvent* event)
-{
-    // Tiles of this app that belong to no zone are refused.
-    if (DragTileRegistry::dragInProgress || !KavoDockDropReading::canAccept(*event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    setTargeted(true);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void KavoDockView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (DragTileRegistry::dragInProgress) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void KavoDockView::dragLeaveEvent(QDragLeaveEvent*)
-{
-    setTargeted(false);
-}
-
-void KavoDockView::dropEvent(QDropEvent* event)
-{
-    setTargeted(false);
-    if (DragTileRegistry::dragInProgress) {
-        event->ignore();
-        return;
-    }
-    if (!drop(*event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }
 
 bool KavoDockView::drop(const QMimeData& data)

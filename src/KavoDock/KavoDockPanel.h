@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Floating/ListPanels/ListPanelController.h"
+#include "KavoDock/DraggableTile.h"
+#include "KavoDock/KavoDockDropTarget.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDockKit/KavoDockItem.h"
 #include "Platform/Geometry.h"
 
-#include <QDrag>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +18,7 @@
 class QGridLayout;
 class QLabel;
 class QStackedLayout;
+class QToolButton;
 
 // The menu-bar dock panel of the builds without the floating dock: a list panel under the
 // module's icon that a drag anywhere opens as a drop target under the Shelf's item, and that a
@@ -66,42 +69,55 @@ private:
 class KavoDockItemTile final : public QWidget {
     Q_OBJECT
 public:
-    static inline std::function<Qt::DropAction(QDrag&)> execOverride;
     KavoDockItemTile(KavoDockModel& model, KavoDockItem item, QWidget* parent = nullptr);
     const KavoDockItem& item() const { return item_; }
+    DragSourceContainerView* tile() const { return tile_; }
     void removeClosingWhenEmpty();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void paintPicture();
     KavoDockModel& model_;
     KavoDockItem item_;
-    std::optional<QPointF> pressAt_;
+    DragSourceContainerView* tile_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QImage image_;
 };
 
 // The content of the menu-bar dock panel: the items in a grid (or the empty state), a drop area
-// over all of it and a footer with Settings and Close.
+// over all of it and the footer.
 class KavoDockView final : public QWidget {
     Q_OBJECT
 public:
+    // `Footer`: Settings (closes the panel, opens the KavoDock settings page) and Close.
+    class Footer final : public QWidget {
+    public:
+        explicit Footer(QWidget* parent = nullptr);
+        static void openSettingsEverywhere();
+        QToolButton* settings() const { return settings_; }
+        QToolButton* close() const { return close_; }
+
+    private:
+        QToolButton* settings_ = nullptr;
+        QToolButton* close_ = nullptr;
+    };
+
     explicit KavoDockView(KavoDockModel& model, QWidget* parent = nullptr);
     bool isTargeted() const { return targeted_; }
     QList<KavoDockItemTile*> tiles() const;
     QLabel* emptyDescription() const { return emptyDescription_; }
+    Footer* footer() const { return footer_; }
+    KavoDockDropTarget::DropView* dropView() const { return dropView_; }
     void refresh();
     // Appends what a drop of `data` becomes, in the order received; false when nothing came.
     bool drop(const QMimeData& data);
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void setTargeted(bool targeted);
@@ -109,7 +125,10 @@ private:
     QStackedLayout* stack_ = nullptr;
     QWidget* grid_ = nullptr;
     QGridLayout* gridLayout_ = nullptr;
+    QLabel* emptyIcon_ = nullptr;
     QLabel* emptyDescription_ = nullptr;
+    Footer* footer_ = nullptr;
+    KavoDockDropTarget::DropView* dropView_ = nullptr;
     bool targeted_ = false;
 };
 

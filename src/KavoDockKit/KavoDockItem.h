@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 // What one item held by KavoDock carries. Items live in memory only; a file is held by
@@ -14,10 +15,13 @@
 // equal: the record has no other equality.
 enum class KavoDockKind { file, image, text };
 
-// What a drag or a copy of one item puts on a pasteboard: file URLs or a text.
+// What a drag or a copy of one item puts on a pasteboard: file URLs or a text, or a file that
+// is made only for the receiver (a shared item copied out of the sync folder): asked when the
+// receiver wants the data, it waits for the file and answers its URL, none when it failed.
 struct DockPasteboardWriter {
     QList<QUrl> urls;
     std::optional<QString> text;
+    std::function<std::optional<QUrl>()> promisedFile = {};
 };
 
 struct KavoDockItem {

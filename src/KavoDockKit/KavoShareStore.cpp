@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +117,44 @@ bool copyThroughTemporary(const QString& source, const QString& destination)
         return false;
     }
     return true;
+}
+
+// A record file as it is now, at most `maximum` bytes, never through a link. Records are only
+// ever replaced by a rename, so a reader meets a whole file without taking the folder's lock,
+// and reading leaves nothing behind in a folder that another computer owns.
+std::optional<QByteArray> readRecord(const QString& path, qint64 maximum, bool* tooLarge)
+{
+    if (!SyncFiles::exists(path))
+        return std::nullopt;
+    requestDownload(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const auto closeLater = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    if (info.st_size > maximum) {
+        *tooLarge = true;
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+        if (bytes.size() > maximum) {
+            *tooLarge = true;
+            return std::nullopt;
+        }
+    }
+    return bytes;
 }
 
 struct ImageType {
@@ -270,7 +312,7 @@ QList<KavoShareRecord> KavoShareStore::list(QStringList* refused) const
             continue;
         }
         bool tooLarge = false;
-        const auto bytes = SyncFiles::read(recordFile, maximumRecordSize, &tooLarge);
+        const auto bytes = readRecord(recordFile, maximumRecordSize, &tooLarge);
         if (tooLarge) {
             refuse(folder, QStringLiteral("the record is larger than 1 MiB"));
             continue;
@@ -372,6 +414,20 @@ std::optional<KavoShareError> KavoShareStore::copyContent(const KavoShareRecord&
     if (!copied.exists() || copied.size() != record.byteCount)
         return cleanUp(KavoShareError::copyFailed);
     return std::nullopt;
+}
+
+bool KavoShareStore::hasCompleteContent(const KavoShareRecord& record) const
+{
+    if (record.kind == KavoShareRecord::Kind::text)
+        return true;
+    const auto items = itemsFolder();
+    if (!items || !isValidItemName(record.name))
+        return false;
+    const QString folder = itemFolder(*items, record.id);
+    if (!entryAt(folder).folder)
+        return false;
+    const EntryKind content = entryAt(folder + u'/' + record.name);
+    return content.regular && content.size == record.byteCount;
 }
 
 void KavoShareStore::remove(const QUuid& id) const

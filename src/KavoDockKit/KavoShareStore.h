@@ -83,6 +83,10 @@ public:
     // failure leaves no file at `destination`.
     std::optional<KavoShareError> copyContent(const KavoShareRecord& record,
                                               const QString& destination) const;
+    // True when the content of a file or image record is here in full (a regular file of
+    // `byteCount` bytes), so it can be taken; a text record always is. The folder-sync tool
+    // may carry a record before its content.
+    bool hasCompleteContent(const KavoShareRecord& record) const;
     // Deletes the item's folder, whoever shared it; a linked folder loses only the link.
     void remove(const QUuid& id) const;
     // Deletes the folders without a record that this computer began more than `olderThan`

@@ -23,7 +23,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <charconv>
 #include <cmath>
@@ -172,6 +174,16 @@ void CapsuleNavigation::install()
     item_ = &item;
 }
 
+Platform::StatusItem* CapsuleNavigation::statusItem() const
+{
+    return item_.data();
+}
+
+StatusItemHint* CapsuleNavigation::iconHint() const
+{
+    return iconHint_.data();
+}
+
 void CapsuleNavigation::handleIconClick(Platform::MouseButton button)
 {
     if (button == Platform::MouseButton::right && item_) {
@@ -283,6 +295,10 @@ void CapsuleNavigation::show(bool fromMenuBar)
     if (screen_)
         state_.setAvailableWidth(std::max(320.0, screen_->visibleFrame.width - 32));
     makePanel();
+    // Tools opened or closed since the panel last showed change what it offers, and opening
+    // a tool tells the panel nothing: it looks again before it is placed.
+    if (auto* root = panel_->findChild<NavigationRoot*>())
+        root->update();
     place(panel_->size());
     panel_->setAlphaValue(1);
     panel_->orderFrontRegardless();
@@ -391,10 +407,29 @@ void CapsuleNavigation::installClickMonitors()
     // One monitor hears every press on the display, ours included: a press outside the panel
     // and the item closes the panel (the item's own action toggles it).
     QPointer<CapsuleNavigation> self(this);
+    if (auto* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+        filtering_ = true;
+    }
     clickMonitor_ = Platform::statusBar().addGlobalMouseDownMonitor([self](Platform::MouseButton) {
         if (self)
             self->outsideClick();
     });
+}
+
+bool CapsuleNavigation::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press the app hands to one of its own windows without the display's hearing it (an
+    // assistive tool, the self-check) counts as a click there, where the event says.
+    if (event->type() == QEvent::MouseButtonPress && watched && watched->isWindowType() &&
+        isPanelVisible() && watched != panel_->windowHandle()) {
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        const auto point = Platform::ScreenSpace::fromQt(press->globalPosition(),
+                                                         Platform::screens().primaryQtGeometry());
+        if (!isOnItem(point) && !panel_->frame().contains(point))
+            dismiss();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CapsuleNavigation::outsideClick()
@@ -412,6 +447,9 @@ void CapsuleNavigation::removeClickMonitors()
     if (clickMonitor_ && Platform::installed().statusBar)
         Platform::statusBar().removeGlobalMouseDownMonitor(clickMonitor_);
     clickMonitor_ = 0;
+    if (filtering_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    filtering_ = false;
 }
 
 void CapsuleNavigation::dismiss()

@@ -54,6 +54,9 @@ public:
 
     void install();
     bool isInstalled() const { return item_ != nullptr; }
+    // The main status item and the usage hint over its button; none until installed.
+    Platform::StatusItem* statusItem() const;
+    StatusItemHint* iconHint() const;
     void show(bool fromMenuBar);
     void dismiss();
     void setLayout(NavLayout layout);
@@ -92,6 +95,9 @@ public:
     // How a right click presents the app menu (replaceable by tests).
     std::function<void()> presentAppMenu;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CapsuleNavigation();
     void makePanel();
@@ -115,6 +121,7 @@ private:
     QPointer<Platform::StatusItem> item_;
     QPointer<StatusItemHint> iconHint_; // lives with the item's button
     int clickMonitor_ = 0;
+    bool filtering_ = false; // presses our own windows get, while the panel shows
     Platform::ScreenPoint anchor_{0, 0};
     std::optional<Platform::Screens::Screen> screen_;
     std::optional<double> iconMidX_;

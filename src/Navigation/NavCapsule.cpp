@@ -8,6 +8,7 @@
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -43,6 +44,8 @@ NavCapsule::NavCapsule(Config config, QWidget* parent)
     setObjectName(QStringLiteral("nav.capsule.") + config_.title);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    madeUnder_ = QCursor::pos();
     setSizePolicy(config_.fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed,
                   QSizePolicy::Fixed);
     floatingSurface(this, m.cornerRadius, 0.3);
@@ -266,13 +269,28 @@ void NavCapsule::paintEvent(QPaintEvent*)
 void NavCapsule::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
+    if (QCursor::pos() == madeUnder_) {
+        enteredResting_ = true;
+        return;
+    }
     setHovering(true);
+}
+
+void NavCapsule::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractButton::mouseMoveEvent(event);
+    if (enteredResting_ && QCursor::pos() != madeUnder_) {
+        enteredResting_ = false;
+        setHovering(true);
+    }
 }
 
 void NavCapsule::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    setHovering(false);
+    enteredResting_ = false;
+    if (hovering_)
+        setHovering(false);
 }
 
 void NavCapsule::hideEvent(QHideEvent* event)

@@ -78,6 +78,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void refresh();
@@ -86,6 +87,11 @@ private:
 
     Config config_;
     bool hovering_ = false;
+    // Where the pointer was when the capsule was made. The menu is made anew as it changes,
+    // and an enter while the pointer is still there is the pointer resting where a capsule
+    // appeared, not a move onto it: it counts once the pointer moves.
+    QPoint madeUnder_;
+    bool enteredResting_ = false;
     bool showsHint_ = false;
     std::optional<QDateTime> hintDue_;
     QTimer* hintTimer_ = nullptr;

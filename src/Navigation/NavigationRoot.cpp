@@ -260,6 +260,7 @@ void NavigationRoot::buildVertical(QWidget* content)
 
     // Submenu column.
     QWidget* sub = nullptr;
+    int subTop = 0;
     if (const auto e = state_.expanded()) {
         sub = ::column(content, rowSpacing(size));
         sub->setObjectName(QStringLiteral("nav.sub"));
@@ -267,7 +268,7 @@ void NavigationRoot::buildVertical(QWidget* content)
         columns_.insert(QStringLiteral("nav.sub"), sub);
         auto* subLayout = static_cast<QBoxLayout*>(sub->layout());
         subLayout->setSizeConstraint(QLayout::SetMinimumSize);
-        subLayout->setContentsMargins(0, int(state_.capsuleMinY.value(*e, 0)), 0, 0);
+        subTop = int(state_.capsuleMinY.value(*e, 0));
         const auto entries = state_.verticalEntries(*e);
         QList<std::pair<NavItem, QWidget*>> itemRows;
         for (int offset = 0; offset < entries.size(); ++offset) {
@@ -308,13 +309,13 @@ void NavigationRoot::buildVertical(QWidget* content)
         }
         sub->adjustSize();
         state_.subWidth = sub->sizeHint().width();
-        // The rows' places already include the column's top inset.
         for (const auto& [item, row] : itemRows)
-            state_.itemMinY.insert(item, row->geometry().y());
+            state_.itemMinY.insert(item, subTop + row->geometry().y());
     }
 
     // Sound column.
     QWidget* sound = nullptr;
+    int soundTop = 0;
     if (const auto u = state_.expandedSound(); u && state_.expanded() == NavCategory::utilities) {
         sound = ::column(content, rowSpacing(size));
         sound->setObjectName(QStringLiteral("nav.sound"));
@@ -323,7 +324,7 @@ void NavigationRoot::buildVertical(QWidget* content)
         auto* soundLayout = static_cast<QBoxLayout*>(sound->layout());
         soundLayout->setSizeConstraint(QLayout::SetMinimumSize);
         const NavItem item = *u == SoundUtility::keyboard ? NavItem::keyboard : NavItem::mouse;
-        soundLayout->setContentsMargins(0, int(state_.itemMinY.value(item, 0)), 0, 0);
+        soundTop = int(state_.itemMinY.value(item, 0));
         const QString name =
             *u == SoundUtility::keyboard ? QStringLiteral("keyboard") : QStringLiteral("mouse");
         const QString Name =
@@ -380,12 +381,26 @@ void NavigationRoot::buildVertical(QWidget* content)
                                  (on ? QStringLiteral("on") : QStringLiteral("off")));
     }
 
-    // Deeper menus open away from the main column.
+    // Deeper menus open away from the main column, each level with the row that opened it; the
+    // room above a menu lies outside it, so its frame starts at its first row.
+    const auto below = [content](QWidget* column, int top) -> QWidget* {
+        if (!column)
+            return nullptr;
+        auto* holder = new QWidget(content);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, top, 0, 0);
+        layout->setSpacing(0);
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
+        layout->addWidget(column, 0, Qt::AlignTop);
+        return holder;
+    };
+    QWidget* subBox = below(sub, subTop);
+    QWidget* soundBox = below(sound, soundTop);
     QList<QWidget*> order;
     if (state_.submenuOnLeft())
-        order << sound << sub << main;
+        order << soundBox << subBox << main;
     else
-        order << main << sub << sound;
+        order << main << subBox << soundBox;
     for (QWidget* w : order) {
         if (w)
             outer->addWidget(w, 0, Qt::AlignTop);
@@ -424,23 +439,40 @@ void NavigationRoot::buildHorizontal(QWidget* content)
         layout->addWidget(gear_);
     };
 
-    // One line when it fits the available width, else four capsules and then the rest.
-    QWidget* main = ::column(content, columnSpacing(size), QBoxLayout::LeftToRight);
+    // One line when it fits the available width, else as many capsules to a line as fit it,
+    // the gear after the last.
+    const int spacing = columnSpacing(size);
+    QWidget* main = ::column(content, spacing, QBoxLayout::LeftToRight);
     for (int i = 0; i < categories.size(); ++i)
         makeCategory(main->layout(), main, i);
     makeGear(main->layout(), main);
     main->adjustSize();
     if (main->sizeHint().width() > state_.availableWidth()) {
+        QList<int> widths;
+        for (const auto& e : capsules_)
+            widths << (e.capsule ? e.capsule->sizeHint().width() : 0);
+        widths << gear_->sizeHint().width();
         delete main;
         capsules_.clear();
-        main = ::column(content, columnSpacing(size));
-        auto* first = ::column(main, columnSpacing(size), QBoxLayout::LeftToRight);
-        auto* second = ::column(main, columnSpacing(size), QBoxLayout::LeftToRight);
-        for (int i = 0; i < categories.size(); ++i)
-            makeCategory(i < 4 ? first->layout() : second->layout(), i < 4 ? first : second, i);
-        makeGear(second->layout(), second);
-        static_cast<QBoxLayout*>(main->layout())->addWidget(first, 0, Qt::AlignHCenter);
-        static_cast<QBoxLayout*>(main->layout())->addWidget(second, 0, Qt::AlignHCenter);
+        main = ::column(content, spacing);
+        QWidget* line = nullptr;
+        int used = 0;
+        const auto lineFor = [&](int width) {
+            if (line && used + spacing + width <= state_.availableWidth()) {
+                used += spacing + width;
+                return line;
+            }
+            line = ::column(main, spacing, QBoxLayout::LeftToRight);
+            static_cast<QBoxLayout*>(main->layout())->addWidget(line, 0, Qt::AlignHCenter);
+            used = width;
+            return line;
+        };
+        for (int i = 0; i < categories.size(); ++i) {
+            QWidget* at = lineFor(widths[i]);
+            makeCategory(at->layout(), at, i);
+        }
+        QWidget* at = lineFor(widths.last());
+        makeGear(at->layout(), at);
         main->adjustSize();
     }
     main->setObjectName(QStringLiteral("nav.main"));

@@ -1,6 +1,8 @@
 #include "Navigation/NavigationState.h"
 
 #include "AppSupport/RunKinds.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
 #include "Platform/Platform.h"
 #include "Platform/UserDefaults.h"
 
@@ -26,7 +28,7 @@ const CategoryRow categoryRows[] = {
     {"kavoLaunch", "Kavo Launch", "square.grid.3x3.square",
      "Open favorite apps, files, and recent documents", 0.35, 0.75, 0.45},
     {"utilities", "Utilities", "square.grid.2x2",
-     "Calculator, Currency Converter, World Clock, Timer, Keyboard and Mouse", 0.95, 0.58, 0.2},
+     "Calculator, Currency, World Clock, Timer, Keyboard and Mouse", 0.95, 0.58, 0.2},
 };
 
 struct ItemRow {
@@ -315,6 +317,13 @@ QList<NavCategory> NavigationState::categories() const
             continue;
         if ((c == NavCategory::kavoLaunch || c == NavCategory::utilities) && items(c).isEmpty())
             continue;
+        // A tool already open on this Space is not offered again; Desktop stays, its capsule
+        // also reaching its categories.
+        if (const auto to = NavCategories::destination(c);
+            to && to->kind == NavDestination::Kind::tool && c != NavCategory::desktop) {
+            if (const auto* host = FloatingTools::existingHost(to->tool); host && host->isVisible())
+                continue;
+        }
         list << c;
     }
     return list;

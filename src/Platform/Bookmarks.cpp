@@ -104,6 +104,13 @@ std::optional<Resolved> resolve(const QByteArray& bookmark, const QString& searc
     const QString parent = QFileInfo(path).absolutePath();
     if (auto found = findIn(parent, wanted, 1, budget))
         return Resolved{*found, true};
+    // Moved up a folder or into a neighbouring one: found wherever the folders lie, not only
+    // under the home (a favourite on another disk, a scratch folder). Never from the root.
+    const QString above = QFileInfo(parent).absolutePath();
+    if (above != parent && above != QStringLiteral("/")) {
+        if (auto found = findIn(above, wanted, 2, budget))
+            return Resolved{*found, true};
+    }
     if (!searchRoot.isEmpty()) {
         if (auto found = findIn(searchRoot, wanted, 3, budget))
             return Resolved{*found, true};

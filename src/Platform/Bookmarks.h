@@ -20,7 +20,8 @@ struct Resolved {
 };
 
 // Where the file of `bookmark` is now: at the recorded path when the same file is still there,
-// else in the recorded path's old folder, else within three levels below `searchRoot` (dot
+// else in the recorded path's old folder, else in the folder above it or one of its other
+// subfolders (never the root's), else within three levels below `searchRoot` (dot
 // folders and links left out). None for a record that is no record or a file not found.
 std::optional<Resolved> resolve(const QByteArray& bookmark, const QString& searchRoot);
 

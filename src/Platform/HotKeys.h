@@ -27,6 +27,12 @@ constexpr quint32 fourCharCode(const char (&code)[5])
            (quint32(quint8(code[2])) << 8) | quint32(quint8(code[3]));
 }
 
+// Keys registered under this signature stand for another program holding them: the self-checks
+// take a combination this way to see the app refused, or take one the app gave up to prove it
+// is free. On X11 they are grabbed on a connection of their own, so the server judges them
+// against the app's grabs as it judges any other client's.
+inline constexpr quint32 testSignature = fourCharCode("TEST");
+
 // One hot key to register: the owner's signature and its own identifier for the key, the
 // stored virtual key code (by key position, see KeyPositions.h) and the modifier mask above.
 struct HotKeyRequest {
@@ -46,8 +52,9 @@ using HotKeyRef = quint64;
 // other's keys. A key held down presses once, until it is released.
 //
 // A registration is refused when another client already holds the combination, when this
-// process already holds it (under any signature), or when the key has no position this layer
-// knows. Main thread only; handlers are called on the main thread.
+// process already holds it (under any signature but `testSignature`, whose keys count as
+// another client's), or when the key has no position this layer knows. Main thread only; handlers
+// are called on the main thread.
 class HotKeys {
 public:
     using Handler = std::function<void(quint32 id, bool pressed)>;

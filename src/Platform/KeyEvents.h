@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+
+#include <atomic>
 
 namespace Platform {
 
@@ -24,6 +27,26 @@ public:
     // True while any key at all is down (a shortcut's own key, say).
     virtual bool isAnyKeyDown() const = 0;
     virtual bool isSecureInputActive() const = 0;
+    // A left press and release of the display's own pointer at `global` (Qt's global space),
+    // which every program and press monitor hears (the self-check's clicks into other
+    // windows). The pointer moves there first. False when nothing could be sent.
+    virtual bool postClick(QPoint) { return false; }
+
+    // Secure input of this process: while one hold lives (the password prompt is open, a
+    // self-check asks for it), `isSecureInputActive()` reads true here, so no key of ours is
+    // echoed as a sound or pasted into. Holds count: the last one to go ends it. Other
+    // programs never see it: X11 has no such state. Made on the main thread; read anywhere.
+    class SecureInputHold {
+    public:
+        SecureInputHold() { ++holds_; }
+        ~SecureInputHold() { --holds_; }
+        SecureInputHold(const SecureInputHold&) = delete;
+        SecureInputHold& operator=(const SecureInputHold&) = delete;
+    };
+    static bool isSecureInputHeld() { return holds_.load() > 0; }
+
+private:
+    static inline std::atomic<int> holds_{0};
 };
 
 } // namespace Platform

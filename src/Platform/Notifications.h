@@ -22,6 +22,9 @@ public:
     // Asks for permission to post; `done` runs on the main thread with the outcome.
     virtual void requestAuthorization(std::function<void(bool granted)> done) = 0;
     virtual void post(const Request& request) = 0;
+    // Asks, without blocking, whether a notification server would show a notification;
+    // `done` runs later on the main thread (never before this returns).
+    virtual void queryAuthorization(std::function<void(bool authorized)> done) = 0;
 
     bool mayPost() const
     {

@@ -10,7 +10,8 @@ namespace Platform {
 
 // Confines this process's file access for the rest of its life (development builds only).
 // On Linux this is Landlock: access is allowed everywhere except beneath `denied` (neither
-// read nor write) and `writeDenied` (read and run only).
+// read nor write) and `writeDenied` (read and run only); a confined process also goes without
+// root's file-permission overrides, so file modes hold for it as for anyone.
 class Sandbox {
 public:
     struct Profile {

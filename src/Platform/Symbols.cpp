@@ -1166,6 +1166,200 @@ const std::map<QString, Entry>& table()
               p.drawLine(QPointF(0.12, 0.5), QPointF(0.32, 0.5));
               p.drawLine(QPointF(0.68, 0.5), QPointF(0.88, 0.5));
           }}},
+        // The onboarding pages: their headers, permissions and points.
+        {QStringLiteral("sparkles"),
+         {{QStringLiteral("starred-symbolic")},
+          [](QPainter& p) {
+              QPainterPath star;
+              star.moveTo(0.42, 0.14);
+              star.quadTo(0.46, 0.46, 0.74, 0.5);
+              star.quadTo(0.46, 0.54, 0.42, 0.86);
+              star.quadTo(0.38, 0.54, 0.1, 0.5);
+              star.quadTo(0.38, 0.46, 0.42, 0.14);
+              p.drawPath(star);
+              p.drawLine(QPointF(0.78, 0.12), QPointF(0.78, 0.32));
+              p.drawLine(QPointF(0.68, 0.22), QPointF(0.88, 0.22));
+          }}},
+        {QStringLiteral("map"),
+         {{QStringLiteral("mark-location-symbolic")},
+          [](QPainter& p) {
+              QPolygonF fold{{0.12, 0.24}, {0.38, 0.14}, {0.62, 0.26}, {0.88, 0.16},
+                             {0.88, 0.76}, {0.62, 0.86}, {0.38, 0.74}, {0.12, 0.84}};
+              p.drawPolygon(fold);
+              p.drawLine(QPointF(0.38, 0.14), QPointF(0.38, 0.74));
+              p.drawLine(QPointF(0.62, 0.26), QPointF(0.62, 0.86));
+          }}},
+        {QStringLiteral("accessibility"),
+         {{QStringLiteral("preferences-desktop-accessibility-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.2), 0.08, 0.08);
+              p.drawLine(QPointF(0.16, 0.36), QPointF(0.84, 0.36));
+              p.drawLine(QPointF(0.5, 0.36), QPointF(0.5, 0.6));
+              p.drawLine(QPointF(0.5, 0.6), QPointF(0.32, 0.88));
+              p.drawLine(QPointF(0.5, 0.6), QPointF(0.68, 0.88));
+          }}},
+        {QStringLiteral("externaldrive"),
+         {{QStringLiteral("drive-harddisk-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.1, 0.3, 0.8, 0.4), 0.1, 0.1);
+              p.drawEllipse(QPointF(0.74, 0.5), 0.04, 0.04);
+          }}},
+        {QStringLiteral("rectangle.dashed.badge.record"),
+         {{QStringLiteral("media-record-symbolic")},
+          [](QPainter& p) {
+              QPen pen = p.pen();
+              pen.setDashPattern({1.2, 1.2});
+              p.setPen(pen);
+              p.drawRoundedRect(QRectF(0.1, 0.22, 0.68, 0.5), 0.08, 0.08);
+              p.setPen(Qt::NoPen);
+              p.setBrush(pen.color());
+              p.drawEllipse(QPointF(0.76, 0.72), 0.14, 0.14);
+          }}},
+        {QStringLiteral("location"),
+         {{QStringLiteral("find-location-symbolic")},
+          [](QPainter& p) {
+              QPolygonF arrow{{0.84, 0.16}, {0.14, 0.46}, {0.48, 0.52}, {0.54, 0.86}};
+              p.drawPolygon(arrow);
+          }}},
+        {QStringLiteral("bell.badge"),
+         {{QStringLiteral("preferences-system-notifications-symbolic")},
+          [](QPainter& p) {
+              QPainterPath bell;
+              bell.moveTo(0.2, 0.72);
+              bell.lineTo(0.28, 0.62);
+              bell.lineTo(0.28, 0.42);
+              bell.quadTo(0.28, 0.18, 0.5, 0.18);
+              bell.quadTo(0.72, 0.18, 0.72, 0.42);
+              bell.lineTo(0.72, 0.62);
+              bell.lineTo(0.8, 0.72);
+              bell.closeSubpath();
+              p.drawPath(bell);
+              p.drawLine(QPointF(0.42, 0.84), QPointF(0.58, 0.84));
+              p.setBrush(p.pen().color());
+              p.drawEllipse(QPointF(0.78, 0.2), 0.08, 0.08);
+          }}},
+        {QStringLiteral("checkmark.circle.fill"),
+         {{QStringLiteral("emblem-ok-symbolic")},
+          [](QPainter& p) {
+              const QColor ink = p.pen().color();
+              p.setPen(Qt::NoPen);
+              p.setBrush(ink);
+              p.drawEllipse(QPointF(0.5, 0.5), 0.42, 0.42);
+              QPen tick(Qt::white, 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+              p.setPen(tick);
+              p.setBrush(Qt::NoBrush);
+              QPainterPath path;
+              path.moveTo(0.3, 0.52);
+              path.lineTo(0.45, 0.66);
+              path.lineTo(0.7, 0.36);
+              p.drawPath(path);
+          }}},
+        {QStringLiteral("icloud"),
+         {{QStringLiteral("folder-remote-symbolic")},
+          [](QPainter& p) {
+              p.drawArc(QRectF(0.14, 0.3, 0.72, 0.5), 0, 180 * 16);
+              p.drawLine(QPointF(0.14, 0.55), QPointF(0.86, 0.55));
+          }}},
+        {QStringLiteral("hand.tap"),
+         {{QStringLiteral("input-touchpad-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.4, 0.3, 0.2, 0.56), 0.1, 0.1);
+              p.drawArc(QRectF(0.3, 0.08, 0.4, 0.3), 0, 180 * 16);
+          }}},
+        {QStringLiteral("command"),
+         {{QStringLiteral("input-keyboard-symbolic")},
+          [](QPainter& p) {
+              p.drawRect(QRectF(0.36, 0.36, 0.28, 0.28));
+              for (const QPointF c : {QPointF(0.26, 0.26), QPointF(0.74, 0.26), QPointF(0.26, 0.74),
+                                      QPointF(0.74, 0.74)})
+                  p.drawEllipse(c, 0.1, 0.1);
+          }}},
+        {QStringLiteral("laptopcomputer"),
+         {{QStringLiteral("computer-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.2, 0.22, 0.6, 0.42), 0.04, 0.04);
+              p.drawLine(QPointF(0.08, 0.76), QPointF(0.92, 0.76));
+          }}},
+        {QStringLiteral("hand.draw"),
+         {{QStringLiteral("input-touchpad-symbolic")},
+          [](QPainter& p) {
+              QPainterPath squiggle;
+              squiggle.moveTo(0.12, 0.7);
+              squiggle.cubicTo(0.3, 0.2, 0.5, 0.9, 0.88, 0.3);
+              p.drawPath(squiggle);
+          }}},
+        {QStringLiteral("arrow.down.doc"),
+         {{QStringLiteral("go-down-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.22, 0.1, 0.56, 0.8), 0.06, 0.06);
+              p.drawLine(QPointF(0.5, 0.3), QPointF(0.5, 0.7));
+              p.drawLine(QPointF(0.36, 0.56), QPointF(0.5, 0.7));
+              p.drawLine(QPointF(0.64, 0.56), QPointF(0.5, 0.7));
+          }}},
+        {QStringLiteral("arrow.up.doc"),
+         {{QStringLiteral("document-send-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.22, 0.1, 0.56, 0.8), 0.06, 0.06);
+              p.drawLine(QPointF(0.5, 0.3), QPointF(0.5, 0.7));
+              p.drawLine(QPointF(0.36, 0.44), QPointF(0.5, 0.3));
+              p.drawLine(QPointF(0.64, 0.44), QPointF(0.5, 0.3));
+          }}},
+        {QStringLiteral("square.and.arrow.down"),
+         {{QStringLiteral("document-save-symbolic")},
+          [](QPainter& p) {
+              p.drawRect(QRectF(0.18, 0.42, 0.64, 0.44));
+              p.drawLine(QPointF(0.5, 0.1), QPointF(0.5, 0.62));
+              p.drawLine(QPointF(0.36, 0.48), QPointF(0.5, 0.62));
+              p.drawLine(QPointF(0.64, 0.48), QPointF(0.5, 0.62));
+          }}},
+        {QStringLiteral("square.and.pencil"),
+         {{QStringLiteral("document-edit-symbolic")},
+          [](QPainter& p) {
+              p.drawRect(QRectF(0.14, 0.26, 0.6, 0.6));
+              p.drawLine(QPointF(0.42, 0.58), QPointF(0.86, 0.14));
+          }}},
+        {QStringLiteral("music.note"),
+         {{QStringLiteral("audio-x-generic-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.36, 0.74), 0.12, 0.1);
+              p.drawLine(QPointF(0.48, 0.74), QPointF(0.48, 0.16));
+              p.drawLine(QPointF(0.48, 0.16), QPointF(0.74, 0.28));
+          }}},
+        {QStringLiteral("square.fill.on.square.fill"),
+         {{QStringLiteral("edit-copy-symbolic")},
+          [](QPainter& p) {
+              p.drawRect(QRectF(0.12, 0.12, 0.5, 0.5));
+              p.setBrush(p.pen().color());
+              p.drawRect(QRectF(0.38, 0.38, 0.5, 0.5));
+          }}},
+        {QStringLiteral("circle.lefthalf.filled"),
+         {{QStringLiteral("weather-clear-night-symbolic")},
+          [](QPainter& p) {
+              p.drawEllipse(QPointF(0.5, 0.5), 0.36, 0.36);
+              QPainterPath half;
+              half.moveTo(0.5, 0.14);
+              half.arcTo(QRectF(0.14, 0.14, 0.72, 0.72), 90, 180);
+              half.closeSubpath();
+              p.fillPath(half, p.pen().color());
+          }}},
+        {QStringLiteral("menubar.rectangle"),
+         {{QStringLiteral("view-grid-symbolic")},
+          [](QPainter& p) {
+              p.drawRoundedRect(QRectF(0.1, 0.2, 0.8, 0.6), 0.08, 0.08);
+              p.drawLine(QPointF(0.1, 0.36), QPointF(0.9, 0.36));
+          }}},
+        {QStringLiteral("tray.full"),
+         {{QStringLiteral("folder-download-symbolic")},
+          [](QPainter& p) {
+              QPainterPath tray;
+              tray.moveTo(0.12, 0.5);
+              tray.lineTo(0.12, 0.82);
+              tray.lineTo(0.88, 0.82);
+              tray.lineTo(0.88, 0.5);
+              p.drawPath(tray);
+              p.drawLine(QPointF(0.3, 0.3), QPointF(0.7, 0.3));
+              p.drawLine(QPointF(0.3, 0.44), QPointF(0.7, 0.44));
+          }}},
     };
     return entries;
 }

@@ -52,6 +52,9 @@ public:
     virtual ~UserDefaultsStore() = default;
     virtual UserDefaults& standard() = 0;
     virtual UserDefaults& suite(const QString& name) = 0;
+    // Drops a named suite with everything it holds, its file included; a reference to it that
+    // was handed out before is not valid afterwards. The standard suite cannot be removed.
+    virtual void removeSuite(const QString& name) = 0;
 };
 
 // The standard suite of the installed store.

@@ -12,6 +12,12 @@ QString frame(const QRectF& rect)
     return Platform::ScreenRect{rect.x(), rect.y(), rect.width(), rect.height()}.description();
 }
 
+QString point(const Platform::ScreenPoint& point)
+{
+    return u'{' + Platform::ScreenSpace::number(point.x) + QStringLiteral(", ") +
+           Platform::ScreenSpace::number(point.y) + u'}';
+}
+
 QString quotedList(const QStringList& names)
 {
     QStringList quoted;

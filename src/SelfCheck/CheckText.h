@@ -13,5 +13,7 @@ namespace CheckText {
 QString frame(const Platform::ScreenRect& rect);
 // A view-local frame (y-down), written the same way.
 QString frame(const QRectF& rect);
+// "{x, y}".
+QString point(const Platform::ScreenPoint& point);
 QString quotedList(const QStringList& names);
 } // namespace CheckText

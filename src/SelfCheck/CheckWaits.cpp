@@ -33,6 +33,11 @@ void sleep(int milliseconds)
         turn(static_cast<int>(std::min<qint64>(left, 50)));
 }
 
+void rest(int milliseconds)
+{
+    turn(milliseconds);
+}
+
 bool until(const std::function<bool()>& condition, int timeoutMilliseconds, int pollMilliseconds)
 {
     const qint64 end = now() + timeoutMilliseconds;

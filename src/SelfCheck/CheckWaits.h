@@ -10,6 +10,10 @@ namespace CheckWaits {
 
 // Lets the event loop run until `milliseconds` have passed on the clock.
 void sleep(int milliseconds);
+// The same with one timer for the whole time, for a wait that an outside harness measures:
+// `sleep` wakes the process every 0.05 s to read the clock, twenty wake-ups a second of its
+// own. It counts the platform clock's time only as the event loop's timer does.
+void rest(int milliseconds);
 // Runs the event loop until `condition` holds (asked at once, then every `pollMilliseconds`)
 // or `timeoutMilliseconds` have passed; the last answer of `condition`.
 bool until(const std::function<bool()>& condition, int timeoutMilliseconds,

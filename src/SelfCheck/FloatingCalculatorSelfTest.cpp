@@ -10,6 +10,7 @@
 #include "Platform/Screens.h"
 #include "Platform/SessionEvents.h"
 #include "Platform/Spaces.h"
+#include "Platform/UserDefaults.h"
 #include "SelfCheck/CheckText.h"
 #include "SelfCheck/CheckWaits.h"
 
@@ -75,6 +76,9 @@ void pauseWhile(const std::function<bool()>& condition, const QString& why)
 
 void done()
 {
+    // The process ends without unwinding: what a suite put back in the last moments would
+    // otherwise still wait for the defaults' coalesced write.
+    Platform::userDefaults().synchronize();
     line(QStringLiteral("FLOATTEST DONE failures=%1").arg(failureCount));
     Platform::process().exit(failureCount == 0 ? 0 : 1);
 }
@@ -100,6 +104,11 @@ void check(bool ok, const QString& name, const std::function<QString()>& detail)
 void info(const QString& text)
 {
     line(QStringLiteral("FLOATTEST INFO ") + text);
+}
+
+void note(const QString& text)
+{
+    line(QStringLiteral("FLOATTEST NOTE ") + text);
 }
 
 void shot(const QString& name)
@@ -140,7 +149,7 @@ void runStep(const QString& name, const SelfCheckContext& context, int limitSeco
         info(name + QStringLiteral(" not built yet"));
         return;
     }
-    runSuite(*found, context, limitSeconds);
+    runSuite(*found, context, std::max(limitSeconds, found->limitSeconds));
 }
 
 void runSuite(const Suite& suite, const SelfCheckContext& context, int limitSeconds)

@@ -35,6 +35,8 @@ qint64 failures();
 // for only then; an empty one leaves the blank) counting one more failure.
 void check(bool ok, const QString& name, const std::function<QString()>& detail = {});
 void info(const QString& text);
+// How the rest of a suite runs, when that depends on the machine: "FLOATTEST NOTE <text>".
+void note(const QString& text);
 // Marks a moment for an outside capture tool, holds 1.6 s, then waits for the desktop.
 void shot(const QString& name);
 bool screenIsLocked();
@@ -50,6 +52,8 @@ struct Suite {
     QString name;
     // None while the suite is not built: the run then says so and goes on.
     SuiteBody body = nullptr;
+    // A suite that takes longer by design (the capture run) names its own limit.
+    int limitSeconds = suiteLimitSeconds;
 };
 // Every suite and step the dispatcher can run, by name.
 const QList<Suite>& suites();
@@ -97,6 +101,31 @@ std::optional<int> zIndex(const QWidget* window);
 // How many raised windows (menus, popups: layer above 0) the process has on screen; 0 when
 // the window list cannot be read.
 int popupWindows(qint64 pid);
+// Where a view recorded under a test identifier (`floatingTestFrame`) is on screen, through
+// the tool's panel, the navigation panel, or the Shelf or Kavo Dock panel while it shows; none
+// without the identifier or the window.
+std::optional<Platform::ScreenRect> listFrame(const FloatingToolHost& host, const QString& id);
+std::optional<Platform::ScreenRect> navFrame(const QString& id);
+std::optional<Platform::ScreenRect> shelfFrame(const QString& id);
+std::optional<Platform::ScreenRect> dockFrame(const QString& id);
+// Which of the app's windows takes a click at the point: a tool ("clipboard" for the Kavo List
+// tab too) where one of its objects is, "navigation" on the navigation capsules, "settings" on
+// the settings window; none when the click would reach no window of ours. Tool panels let a
+// click through wherever they have no object, so the search goes on behind them.
+std::optional<QString> frontmost(Platform::ScreenPoint point);
+// A left click (press and release, handed to the panel's window, nothing through the window
+// system) at a screen point.
+void clickAt(const FloatingPanel& panel, Platform::ScreenPoint point,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Clicks the tool on one of its own objects, the largest first, at its centre or near one of
+// its corners, wherever `avoiding`'s objects do not lie; with no such spot, an INFO line.
+void clickObject(const FloatingToolHost& host, const FloatingToolHost* avoiding = nullptr);
+// Four checks that the panel's top strip, 15 pt below its drawn top edge, takes the mouse at
+// its left end, at the title, in the empty middle and beside the controls.
+void titleBarTakesTheMouse(const FloatingToolHost& host, const QString& label);
+// The centre of the Kavo Dock's card at `index`, and a click on it; nothing without the card.
+std::optional<Platform::ScreenPoint> dockCardCentre(int index);
+void clickDockCard(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // ---- Waits, key focus and CPU ---------------------------------------------------------
 // Asks `condition` at once, then every 0.05 s (waiting for the desktop between asks) until it

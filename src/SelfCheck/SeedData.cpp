@@ -14,6 +14,7 @@
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/RichText.h"
+#include "SelfCheck/CheckGif.h"
 #include "Shelf/OrganizerModel.h"
 #include "Timer/TimerModel.h"
 #include "TimerKit/ReferenceDate.h"
@@ -219,48 +220,6 @@ void seedKavoDock(KavoDockModel& model)
                                      Platform::clock().now()));
 }
 
-// One frame of a GIF in a single colour of the global table, written as uncompressed LZW: a
-// clear code before every two pixels keeps every code 3 bits wide.
-void appendFrame(QByteArray& out, int width, int height, int colour, int delayHundredths)
-{
-    const auto put = [&out](std::initializer_list<int> bytes) {
-        for (int byte : bytes)
-            out.append(char(byte));
-    };
-    put({0x21, 0xF9, 4, 0x04, delayHundredths & 0xFF, delayHundredths >> 8, 0, 0});
-    put({0x2C, 0, 0, 0, 0, width & 0xFF, width >> 8, height & 0xFF, height >> 8, 0});
-    constexpr int clear = 4, end = 5;
-    QByteArray data;
-    unsigned accumulator = 0;
-    int bits = 0;
-    const auto code = [&](int value) {
-        accumulator |= unsigned(value) << bits;
-        bits += 3;
-        while (bits >= 8) {
-            data.append(char(accumulator & 0xFF));
-            accumulator >>= 8;
-            bits -= 8;
-        }
-    };
-    const int pixels = width * height;
-    for (int pixel = 0; pixel < pixels; pixel += 2) {
-        code(clear);
-        code(colour);
-        if (pixel + 1 < pixels)
-            code(colour);
-    }
-    code(end);
-    if (bits > 0)
-        data.append(char(accumulator & 0xFF));
-    put({2});
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
-        put({int(block.size())});
-        out.append(block);
-    }
-    put({0});
-}
-
 } // namespace
 
 void insertIfRequested(const SelfCheckContext& context)
@@ -287,21 +246,7 @@ void insertIfRequested(const SelfCheckContext& context)
 
 QByteArray sampleAnimatedGIF()
 {
-    QByteArray out("GIF89a");
-    const auto put = [&out](std::initializer_list<int> bytes) {
-        for (int byte : bytes)
-            out.append(char(byte));
-    };
-    // 32 × 32, a global table of four colours: red, blue, black, black.
-    put({32, 0, 32, 0, 0xF1, 0, 0});
-    put({systemRed.red(), systemRed.green(), systemRed.blue(), systemBlue.red(), systemBlue.green(),
-         systemBlue.blue(), 0, 0, 0, 0, 0, 0});
-    out.append("\x21\xFF\x0BNETSCAPE2.0", 14);
-    put({3, 1, 0, 0, 0});
-    appendFrame(out, 32, 32, 0, 20);
-    appendFrame(out, 32, 32, 1, 20);
-    put({0x3B});
-    return out;
+    return CheckGif::solidFrames(32, 32, {systemRed, systemBlue}, 20);
 }
 
 } // namespace SeedData

@@ -19,8 +19,10 @@ class CurrencyModel;
 class CalculatorModel;
 class PrivacyLockModel;
 class WorldClockModel;
+class WeatherModel;
 class KavoDockModel;
 class QObject;
+class QWidget;
 
 struct SelfCheckContext {
     // Timers of the modes are parented here, so they end with the app.
@@ -34,6 +36,7 @@ struct SelfCheckContext {
     CalculatorModel* calculator = nullptr;
     PrivacyLockModel* privacy = nullptr;
     WorldClockModel* worldClock = nullptr;
+    WeatherModel* weather = nullptr;
     KavoDockModel* kavoDock = nullptr;
 
     std::function<bool()> syncEnabled;
@@ -45,7 +48,13 @@ struct SelfCheckContext {
     std::function<void(std::optional<Platform::ScreenRect>)> openSettingsBeside;
     // Chooses the page the settings window shows; never opens it.
     std::function<void(SettingsTab)> selectSettingsTab;
+    // The page it shows, and the one settings window (none before it is first opened).
+    std::function<SettingsTab()> settingsTab;
+    std::function<QWidget*()> settingsWindow;
     // The app's answer to a notification shown while it is in front (the presentation
     // options as a mask); safe to call on any thread.
     std::function<int()> presentNotification;
+    // The user's Show Usage Hints switch, read and set through the app model (which saves it).
+    std::function<bool()> showUsageHints;
+    std::function<void(bool)> setShowUsageHints;
 };

@@ -48,7 +48,14 @@ void testCalendar(Report& report, CalendarModel& model)
     model.setEnabled(true);
     report.check(QStringLiteral("Calendar's own Enabled toggle flips back on"), model.isEnabled());
 
-    const QDateTime base = Platform::clock().now();
+    // "Soon" starts half an hour after the base: late in the evening that is tomorrow, and the
+    // day agenda of today would miss it. The base stays an hour before the day's end at the
+    // latest, where "soon" has begun today and not yet ended.
+    QDateTime base = Platform::clock().now();
+    const QDateTime dayEnd(base.toTimeZone(model.timeZone()).date().addDays(1), QTime(0, 0),
+                           model.timeZone());
+    if (base.secsTo(dayEnd) < 3600)
+        base = dayEnd.addSecs(-3600);
     model.setEventsForTesting(
         {fixtureEvent(QStringLiteral("soon"), QStringLiteral("Soon"), base, 1800, 3600,
                       QStringLiteral("work")),

@@ -2,6 +2,7 @@
 
 #include "AppSupport/RunKinds.h"
 #include "AppSupport/StandIn.h"
+#include "Clipboard/ClipboardStore.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Platform/KeyEvents.h"
 #include "Platform/Log.h"
@@ -10,6 +11,7 @@
 #include "Platform/Spaces.h"
 #include "Platform/System.h"
 #include "SelfCheck/CheckWaits.h"
+#include "SelfCheck/CollectionPasses.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "Shelf/FloatingShelf.h"
 #include "Shelf/MenuBarAllowList.h"
@@ -184,19 +186,8 @@ QStringList targets()
 QString iconKind(const OrganizerModel&, const QString& bundleID, const QString& itemLabel)
 {
     for (const auto& entry : FloatingShelf::shared().state().entries()) {
-        if (entry.id.bundleID != bundleID || entry.id.itemLabel != itemLabel)
-            continue;
-        switch (entry.icon.kind) {
-        case ShelfIcon::Kind::glyph:
-            return entry.icon.isTemplate ? QStringLiteral("glyph-template")
-                                         : QStringLiteral("glyph-colour");
-        case ShelfIcon::Kind::app:
-            return QStringLiteral("app");
-        case ShelfIcon::Kind::symbol:
-            return QStringLiteral("symbol");
-        case ShelfIcon::Kind::placeholder:
-            return QStringLiteral("placeholder");
-        }
+        if (entry.id.bundleID == bundleID && entry.id.itemLabel == itemLabel)
+            return FloatingCalculatorSelfTest::iconKind(entry);
     }
     return QStringLiteral("missing");
 }

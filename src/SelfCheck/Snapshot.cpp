@@ -3,6 +3,7 @@
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/RunKinds.h"
 #include "AppSupport/StandIn.h"
+#include "Floating/Look/AppearancePalette.h"
 #include "Floating/StatusItems/GridProbes.h"
 #include "Platform/Appearance.h"
 #include "Platform/DisplaySleep.h"
@@ -108,13 +109,24 @@ Outcome capture(const QString& path, QWidget* window)
     return Outcome::failed;
 }
 
+void setLook(Platform::Appearance::Override look)
+{
+    // The toolkit's palette knows nothing of the override, so an ordinary window would keep
+    // the desktop's look in every picture; the desktop's palette comes back with `none`.
+    static const QPalette desktop = QApplication::palette();
+    using Look = Platform::Appearance::Override;
+    QApplication::setPalette(look == Look::none ? desktop
+                                                : FloatingStyle::palette(look == Look::dark));
+    Platform::appearance().setOverride(look);
+}
+
 void capturePage(const QString& dir, const QString& name, const std::function<QWidget*()>& show,
                  const std::function<void()>& hide)
 {
     using Look = Platform::Appearance::Override;
     for (const auto& [look, word] : {std::pair{Look::light, QStringLiteral("light")},
                                      std::pair{Look::dark, QStringLiteral("dark")}}) {
-        Platform::appearance().setOverride(look);
+        setLook(look);
         QWidget* window = show ? show() : nullptr;
         CheckWaits::sleep(captureDelayMilliseconds);
         capture(dir + u'/' + name + u'-' + word + QStringLiteral(".png"), window);

@@ -6,6 +6,7 @@
 // "SNAPSHOT done <folder>", and quits. "APP_SNAPSHOT_PAGES" picks pages by name. Refused
 // (status 1) unless APP_STORE is set. Main thread.
 
+#include "Platform/Appearance.h"
 #include "SelfCheck/SelfCheckContext.h"
 
 #include <QByteArray>
@@ -37,6 +38,9 @@ enum class Outcome { noWindow, captured, fallback, failed };
 // tries 0.5 s apart, then the window drawing itself), with its layout probes beside it. Prints
 // the outcome's line; a "failed" capture leaves no file at `path`.
 Outcome capture(const QString& path, QWidget* window);
+// Puts the whole app in `look`: the floating panels follow the appearance by themselves, the
+// ordinary windows (the settings window, dialogs) take the look's palette from the app.
+void setLook(Platform::Appearance::Override look);
 // For the light and then the dark look: `show` sets the page up and answers its window,
 // 0.3 s later the window is pictured into "<dir>/<name>-<look>.png". Then `hide`.
 void capturePage(const QString& dir, const QString& name, const std::function<QWidget*()>& show,

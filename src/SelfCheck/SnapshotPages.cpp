@@ -191,7 +191,7 @@ void settingsSweep(const SelfCheckContext& context, const QString& dir)
     using Look = Platform::Appearance::Override;
     for (const auto& [look, word] : {std::pair{Look::light, QStringLiteral("light")},
                                      std::pair{Look::dark, QStringLiteral("dark")}}) {
-        Platform::appearance().setOverride(look);
+        setLook(look);
         for (const SettingsTab tab : SettingsTabs::allCases()) {
             if (context.selectSettingsTab)
                 context.selectSettingsTab(tab);

@@ -200,10 +200,11 @@ void FloatingShelf::installMonitors()
 {
     removeMonitors();
     QPointer<FloatingShelf> self(this);
-    clickMonitor_ = Platform::statusBar().addGlobalMouseDownMonitor([self](Platform::MouseButton) {
-        if (self)
-            self->outsideClick();
-    });
+    clickMonitor_ =
+        Platform::statusBar().addGlobalMouseDownMonitor([self](Platform::MouseButton button) {
+            if (self)
+                self->outsideClick(button);
+        });
     if (Platform::installed().spaces) {
         connect(&Platform::spaces(), &Platform::Spaces::activeSpaceChanged, this,
                 &FloatingShelf::dismiss, Qt::UniqueConnection);
@@ -247,7 +248,7 @@ bool FloatingShelf::isOnIcon(Platform::ScreenPoint point) const
     return frame && frame->width > 0 && frame->insetBy(-2, -2).contains(point);
 }
 
-void FloatingShelf::outsideClick()
+void FloatingShelf::outsideClick(Platform::MouseButton button)
 {
     if (!isVisible())
         return;
@@ -259,12 +260,17 @@ void FloatingShelf::outsideClick()
     const auto point = Platform::screens().pointerLocation();
     const QPoint global =
         Platform::ScreenSpace::toQt(point, Platform::screens().primaryQtGeometry()).toPoint();
-    if (menu_ && menu_->isVisible() && menu_->geometry().contains(global)) {
+    const bool onPanel = isOnIcon(point) || panel_->frame().contains(point);
+    // The monitor can hear the right press that opened a tile's menu only once the menu is up
+    // at the pointer, over the tile: that press is the panel's, not one the menu is still to
+    // take.
+    if (menu_ && menu_->isVisible() && menu_->geometry().contains(global) &&
+        !(button == Platform::MouseButton::right && onPanel)) {
         --menuPresses_;
         return;
     }
     // A press on the Shelf's icon is the icon's own toggle.
-    if (isOnIcon(point) || panel_->frame().contains(point))
+    if (onPanel)
         return;
     // A press in another window of ours is no press outside either.
     if (Platform::panelWindows().isOwnWindowAt(global))

@@ -3,6 +3,7 @@
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Platform/Geometry.h"
 #include "Platform/Screens.h"
+#include "Platform/StatusBar.h"
 #include "Shelf/ShelfState.h"
 
 #include <QObject>
@@ -80,7 +81,7 @@ private:
     void makePanel();
     void installMonitors();
     void removeMonitors();
-    void outsideClick();
+    void outsideClick(Platform::MouseButton button);
     bool isOnIcon(Platform::ScreenPoint point) const;
     static double sideRoom();
 

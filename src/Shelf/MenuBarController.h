@@ -34,6 +34,9 @@ public:
     static void resetSharedForTesting();
     ~MenuBarController() override;
 
+    // The usage hint over the Shelf's button; none until the button is made.
+    StatusItemHint* shelfHint() const { return shelfHint_.data(); }
+
     // Set at launch: whether a tier holds items.
     std::function<bool(Tier)> sectionHasItems;
     // The panel the reveal button opens: shown under the button's frame (y-up), or dismissed.

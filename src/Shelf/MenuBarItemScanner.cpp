@@ -57,14 +57,19 @@ QString label(const QList<Platform::MenuBarItemRecord>& siblings, qsizetype inde
     return attributeLabel(siblings[index]).value_or(QStringLiteral("#%1").arg(index));
 }
 
-bool skipped(const QString& bundleID, qint64 pid)
+std::optional<QString> skipReason(const QString& bundleID, qint64 pid)
 {
     if (pid == QCoreApplication::applicationPid())
-        return true;
+        return QStringLiteral("this app");
     if (RunKinds::isDevelopmentBuild() &&
         bundleID.toLower().startsWith(RunKinds::shippingBundleIdentifier))
-        return true;
-    return false;
+        return QStringLiteral("the installed Tolvane");
+    return std::nullopt;
+}
+
+bool skipped(const QString& bundleID, qint64 pid)
+{
+    return skipReason(bundleID, pid).has_value();
 }
 
 std::optional<Platform::MenuBarItemRecord> find(const MenuBarItemID& id, qint64 pid)
@@ -115,6 +120,32 @@ QList<DiscoveredItem> MenuBarItemScanner::scan() const
                                          item.pid,
                                          item.frame});
         }
+    }
+    return result;
+}
+
+QList<MenuBarItemScanner::AppRecord> MenuBarItemScanner::diagnosis() const
+{
+    const auto all = records();
+    QList<AppRecord> result;
+    QStringList seen;
+    for (const auto& record : all) {
+        const QString process = processKey(record);
+        if (!record.inBar || seen.contains(process))
+            continue;
+        seen.append(process);
+        AppRecord app;
+        app.name = record.title.isEmpty() ? QStringLiteral("?") : record.title;
+        if (!record.id.isEmpty())
+            app.bundleID = record.id;
+        // A tray item's process says nothing of how it runs (no activation policy here).
+        app.policy = QStringLiteral("?");
+        app.skipped = skipReason(bundleID(record), record.pid);
+        for (const auto& item : shownItemsOf(all, process)) {
+            const QString text = attributeLabel(item).value_or(QString());
+            app.extras.append({item.frame, !text.isEmpty(), text});
+        }
+        result.append(app);
     }
     return result;
 }

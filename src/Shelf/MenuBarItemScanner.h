@@ -40,6 +40,22 @@ public:
     QHash<QString, RunningApp> runningApps() const;
 
     static QString bundleID(const Platform::MenuBarItemRecord& record);
+
+    // What the scan sees of each app that has an item in a bar, for a person to compare with
+    // the bar: one record per app, in registration order.
+    struct Extra {
+        QRectF frame; // top-left space; empty when the item's place is not known
+        bool labelled = false;
+        QString label;
+    };
+    struct AppRecord {
+        QString name;                    // "?" when the app gives none
+        std::optional<QString> bundleID; // none for an app without an id
+        QString policy;                  // how the app runs; "?" where the desktop does not say
+        std::optional<QString> skipped;  // why the scan leaves the app out
+        QList<Extra> extras;
+    };
+    QList<AppRecord> diagnosis() const;
 };
 
 // Converts rectangles between the y-up screen space and the scanner's top-left space; its

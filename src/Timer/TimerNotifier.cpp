@@ -34,5 +34,6 @@ bool TimerNotifier::notifyCompletion(const QString& name)
         return false;
     notifications.post(
         {QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), title, name, false});
+    ++posted_;
     return true;
 }

@@ -19,9 +19,12 @@ public:
     bool hasRequested() const { return requested_; }
     // Posts the notice when posting is allowed; true when it was posted.
     bool notifyCompletion(const QString& name);
+    // How many notices this run posted (the self-check reports it).
+    int posted() const { return posted_; }
 
     void resetForTesting() { requested_ = false; }
 
 private:
     bool requested_ = false;
+    int posted_ = 0;
 };

@@ -24,6 +24,9 @@ namespace {
 constexpr double cardHeight = 214;
 constexpr double spacing = 12;
 constexpr double inset = 14;
+// Little room above and below: the month sits just under the city line and its agenda just
+// under the month.
+constexpr double verticalInset = 2;
 } // namespace
 
 CalendarStrip::Measures CalendarStrip::measures(Kind kind)
@@ -83,9 +86,6 @@ CalendarStrip::CalendarStrip(const PanelContext& context, Kind kind, QWidget* pa
     : QWidget(parent), context_(context), kind_(kind)
 {
     const auto m = measures(kind);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
     back_ = new CarouselChevron(
         -1,
         kind == Kind::month ? QStringLiteral("Earlier months") : QStringLiteral("Earlier years"),
@@ -106,13 +106,14 @@ CalendarStrip::CalendarStrip(const PanelContext& context, Kind kind, QWidget* pa
             return card;
         },
         this);
+    carousel_->setVerticalInset(verticalInset);
     floatingScrollClip(carousel_);
     frameMarker_ = new QWidget(carousel_);
     frameMarker_->setAttribute(Qt::WA_TransparentForMouseEvents);
     floatingTestFrame(frameMarker_, QStringLiteral("wc.calendar.strip"));
-    row->addWidget(back_, 0, Qt::AlignVCenter);
-    row->addWidget(carousel_, 0, Qt::AlignVCenter);
-    row->addWidget(next_, 0, Qt::AlignVCenter);
+    // The chevrons lie over the carousel's inset, where it draws beyond the cards.
+    back_->raise();
+    next_->raise();
     connect(carousel_, &AnchoredCarousel::scrolled, this,
             [this](double x, double w) { context_.state->setCalendarWindow(window(kind_, x, w)); });
     refresh_ = new Coalesced(this, [this] { refresh(); });
@@ -134,9 +135,18 @@ void CalendarStrip::refresh()
     const bool countChanged = visible != visible_;
     visible_ = visible;
     const double length = m.cardWidth * double(visible) + spacing * double(visible - 1);
-    carousel_->setFixedSize(int(length + 2 * inset), int(cardHeight + 2 * inset));
-    frameMarker_->setGeometry(int(inset), int(inset), int(length), int(cardHeight));
+    const double height = cardHeight + 2 * verticalInset;
+    carousel_->setFixedSize(int(length + 2 * inset), int(height));
+    frameMarker_->setGeometry(int(inset), int(verticalInset), int(length), int(cardHeight));
     frameMarker_->raise();
+    // The chevrons keep their distance from the cards, not from the carousel, whose inset
+    // reaches under them.
+    const double beside = back_->width() + CarouselChevron::gap;
+    const int chevronY = int(std::lround((height - back_->height()) / 2));
+    carousel_->move(int(beside - inset), 0);
+    back_->move(0, chevronY);
+    next_->move(int(beside + length + CarouselChevron::gap), chevronY);
+    setFixedSize(int(2 * beside + length), int(height));
     carousel_->rebuildCards();
     const IntRange w = state.calendarWindow();
     back_->setDisabled(m.lo >= w.lower);

@@ -10,7 +10,6 @@
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 
 #include <cmath>
@@ -86,9 +85,6 @@ private:
 DailyStrip::DailyStrip(const PanelContext& context, QWidget* parent)
     : QWidget(parent), context_(context)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
     back_ = new CarouselChevron(
         -1, QStringLiteral("Earlier days"), [this] { page(-1); }, this);
     next_ = new CarouselChevron(
@@ -101,13 +97,16 @@ DailyStrip::DailyStrip(const PanelContext& context, QWidget* parent)
                                    holder);
         },
         this);
+    // A bar that goes on to the next day reaches that day's card, past the end of its column.
+    carousel_->setCardOverhang(columnInset);
+    carousel_->setVerticalInset(DayStrip::verticalInset - cardTop);
     floatingScrollClip(carousel_);
     frameMarker_ = new QWidget(carousel_);
     frameMarker_->setAttribute(Qt::WA_TransparentForMouseEvents);
     floatingTestFrame(frameMarker_, QStringLiteral("wc.daily.strip"));
-    row->addWidget(back_, 0, Qt::AlignVCenter);
-    row->addWidget(carousel_, 0, Qt::AlignVCenter);
-    row->addWidget(next_, 0, Qt::AlignVCenter);
+    // The chevrons lie over the carousel's inset, where it draws beyond the cards.
+    back_->raise();
+    next_->raise();
     connect(carousel_, &AnchoredCarousel::scrolled, this,
             [this](double x, double w) { context_.state->setDailyWindow(DayStrip::window(x, w)); });
     refresh_ = new Coalesced(this, [this] { refresh(); });
@@ -125,12 +124,22 @@ void DailyStrip::relayout()
 {
     const double length = DayStrip::length(visible_);
     const double bands = bandBlockHeight(lanes_.size());
-    const double height = DayStrip::cardHeight + bands + 2 * DayStrip::inset;
+    const double height = DayStrip::cardHeight + bands + 2 * DayStrip::verticalInset;
     carousel_->setFixedSize(int(length + 2 * DayStrip::inset), int(height));
     carousel_->setCardHeight(DayStrip::cardHeight + bands + 2 * cardTop);
-    frameMarker_->setGeometry(int(DayStrip::inset), int(DayStrip::inset), int(length),
+    frameMarker_->setGeometry(int(DayStrip::inset), int(DayStrip::verticalInset), int(length),
                               int(DayStrip::cardHeight + bands));
     frameMarker_->raise();
+    // The chevrons keep their distance from the cards, not from the carousel, whose inset
+    // reaches under them; they centre on the cards, not on the cards with the bands.
+    const double beside = back_->width() + CarouselChevron::gap;
+    const double cardsTop = DayStrip::verticalInset + (context_.top() ? 0 : bands);
+    const int chevronY =
+        int(std::lround(cardsTop + DayStrip::cardHeight / 2 - back_->height() / 2.0));
+    carousel_->move(int(beside - DayStrip::inset), 0);
+    back_->move(0, chevronY);
+    next_->move(int(beside + length + CarouselChevron::gap), chevronY);
+    setFixedSize(int(2 * beside + length), int(height));
 }
 
 void DailyStrip::refresh()
@@ -353,8 +362,9 @@ BandSegment::BandSegment(const PanelContext& context, const BandEvent& band, qin
     const bool cutAfter = offset == window.upper && offset < band.days.upper;
     const bool endsHere = offset == band.days.upper;
     const bool selected = context.state->selectedEventID() == band.event.id;
-    const double x0 = startsHere ? columnInset : 0;
-    const double x1 = endsHere ? columnInset + DayStrip::columnWidth : DayStrip::pitch;
+    // From the card's left edge to the next card's, so the pieces join into one bar.
+    const double x0 = columnInset;
+    const double x1 = columnInset + (endsHere ? DayStrip::columnWidth : DayStrip::pitch);
     setFixedSize(int(x1 - x0), int(DailyStrip::bandRowHeight));
     move(int(x0), 0);
     const QColor color = PanelStyle::calendarColor(band.event.calendarColorHex, this);

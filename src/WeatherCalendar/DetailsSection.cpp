@@ -353,8 +353,12 @@ void DetailsSection::refresh()
     }
     header->raise();
     layout()->addWidget(content_);
-    if (keptOffset >= 0 && keptDay == state.selectedDate())
+    if (keptOffset >= 0 && keptDay == state.selectedDate()) {
+        // The new row's own opening reveal is still queued: the kept offset replaces it, or a
+        // click that only selects an appointment would page the hours back to their start.
         timeline->carousel()->setOffset(keptOffset);
+        timeline->carousel()->revealOffsetLater([keptOffset] { return keptOffset; }, false);
+    }
 }
 
 Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<CalendarEvent> events,
@@ -378,7 +382,7 @@ Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<Ca
         (hours_.isEmpty() ? state.selectedDate() : hours_.last()).addSecs(3600);
     const QTimeZone zone = state.zone();
     setFixedSize(int(width + 2 * TimelineLayout::inset),
-                 int(contentHeight + 2 * TimelineLayout::inset));
+                 int(contentHeight + 2 * TimelineLayout::verticalInset));
 
     const qsizetype count = hours_.size();
     carousel_ = new AnchoredCarousel(
@@ -431,17 +435,22 @@ Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<Ca
                     }
                 }
             }
-            floatingTestFrame(column,
+            // The hour's frame is its 92-point card, not the column with the gap after it.
+            auto* slotFrame = new QWidget(column);
+            slotFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+            slotFrame->setGeometry(0, 0, int(TimelineLayout::columnWidth), int(contentHeight));
+            floatingTestFrame(slotFrame,
                               QStringLiteral("wc.slot.") + WeatherCalendarState::slotID(start));
             return column;
         },
         this);
     carousel_->setGeometry(rect());
+    carousel_->setVerticalInset(TimelineLayout::verticalInset);
     carousel_->setAlignBottom(!top_);
     floatingScrollClip(carousel_);
     auto* marker = new QWidget(this);
     marker->setAttribute(Qt::WA_TransparentForMouseEvents);
-    marker->setGeometry(int(TimelineLayout::inset), int(TimelineLayout::inset), int(width),
+    marker->setGeometry(int(TimelineLayout::inset), int(TimelineLayout::verticalInset), int(width),
                         int(contentHeight));
     floatingTestFrame(marker, QStringLiteral("wc.timeline"));
     connect(carousel_, &AnchoredCarousel::scrolled, this, [this, count](double x, double w) {
@@ -457,8 +466,8 @@ Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<Ca
     header->setFixedWidth(int(width));
     header->adjustSize();
     const double headerY =
-        top_ ? TimelineLayout::inset + hourRow + 3
-             : TimelineLayout::inset + contentHeight - hourRow - 3 - header->height();
+        top_ ? TimelineLayout::verticalInset + hourRow + 3
+             : TimelineLayout::verticalInset + contentHeight - hourRow - 3 - header->height();
     header->move(int(TimelineLayout::inset), int(headerY));
     header->raise();
 
@@ -495,7 +504,7 @@ Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<Ca
 
 void Timeline::scrollToHour(const QDateTime& hour, bool animated)
 {
-    const int index = int(hours_.indexOf(hour));
+    const int index = int(TimelineLayout::slotHolding(hours_, hour));
     if (index < 0)
         return;
     carousel_->scrollToOffset(

@@ -1,6 +1,7 @@
 #include "WeatherCalendar/FloatingWeatherCalendarView.h"
 
 #include "Calendar/CalendarModel.h"
+#include "Floating/Look/FadingOverlay.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingPositionControl.h"
@@ -15,9 +16,9 @@
 #include "WeatherCalendar/DetailsSection.h"
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/HeaderControls.h"
+#include "WeatherCalendar/PanelLayout.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -26,67 +27,6 @@
 #include <algorithm>
 
 using View = WeatherCalendarState::View;
-
-namespace {
-// The panel as it looked before a switch of view, details or agenda, laid over the new parts
-// and fading out on the panel's spring so the change dissolves instead of cutting. It paints
-// with an opacity: a graphics effect would draw nothing inside the floating surface.
-class ViewFade final : public QWidget {
-public:
-    ViewFade(QWidget* view, QPixmap picture, bool top)
-        : QWidget(view), picture_(std::move(picture)), top_(top)
-    {
-        setObjectName(QStringLiteral("viewFade"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(view->rect());
-        view->installEventFilter(this);
-        opacity_ = new MotionValue(
-            1,
-            [this](double value) {
-                shown_ = std::clamp(value, 0.0, 1.0);
-                update();
-            },
-            this);
-        connect(opacity_, &MotionValue::settled, this, [this] {
-            hide();
-            deleteLater();
-        });
-        raise();
-        show();
-        opacity_->springTo(0, AnchoredCarousel::springResponse, AnchoredCarousel::springDamping);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        if (watched == parent() && event->type() == QEvent::ChildAdded)
-            QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
-        return false;
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        if (shown_ <= 0)
-            return;
-        QPainter p(this);
-        p.setOpacity(shown_);
-        const QSizeF size = QSizeF(picture_.size()) / picture_.devicePixelRatio();
-        // The row of cards stays where it was: the picture keeps to the row's edge.
-        const double x = (width() - size.width()) / 2;
-        const double y = top_ ? 0 : height() - size.height();
-        p.drawPixmap(QPointF(x, y), picture_);
-    }
-
-private:
-    QPixmap picture_;
-    bool top_;
-    double shown_ = 1;
-    MotionValue* opacity_;
-};
-} // namespace
 
 FloatingWeatherCalendarView::FloatingWeatherCalendarView(WeatherModel& weather,
                                                          CalendarModel& calendar,
@@ -98,7 +38,8 @@ FloatingWeatherCalendarView::FloatingWeatherCalendarView(WeatherModel& weather,
     setObjectName(QStringLiteral("weatherCalendar"));
     stack_ = new QVBoxLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
-    stack_->setSpacing(4);
+    // The details and agenda begin right at the strip's own edge.
+    stack_->setSpacing(0);
     stack_->setSizeConstraint(QLayout::SetFixedSize);
     rebuild_ = new Coalesced(this, [this] { rebuild(); });
     auto request = [this] {
@@ -133,13 +74,24 @@ QWidget* FloatingWeatherCalendarView::makeRow()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    // The control groups stand just beside the strip's chevrons.
+    layout->setSpacing(2);
+    // In Day view the groups line up with the cards, not with the cards and their bars: the
+    // side columns are as tall as a card row and sit on the row's edge that holds the cards.
+    const bool day = context_.state->view() == View::day;
+    const Qt::Alignment sideAlignment =
+        !day ? Qt::AlignVCenter : (context_.top() ? Qt::AlignTop : Qt::AlignBottom);
+    const auto sideColumn = [day](QWidget* column) {
+        column->setFixedWidth(80);
+        if (day)
+            column->setFixedHeight(int(DayStrip::cardHeight + 2 * DayStrip::verticalInset));
+    };
     auto* left = new QWidget(row);
-    left->setFixedWidth(80);
+    sideColumn(left);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(new ViewControls(context_, left), 0, Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(left, 0, Qt::AlignVCenter);
+    layout->addWidget(left, 0, sideAlignment);
 
     switch (context_.state->view()) {
     case View::day:
@@ -155,7 +107,7 @@ QWidget* FloatingWeatherCalendarView::makeRow()
     layout->addWidget(centre_, 0, Qt::AlignVCenter);
 
     auto* right = new QWidget(row);
-    right->setFixedWidth(80);
+    sideColumn(right);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto* controls = new QWidget(right);
@@ -175,7 +127,7 @@ QWidget* FloatingWeatherCalendarView::makeRow()
     column->addWidget(close);
     floatingTestFrame(controls, QStringLiteral("wc.rightControls"));
     rightLayout->addWidget(controls, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    layout->addWidget(right, 0, Qt::AlignVCenter);
+    layout->addWidget(right, 0, sideAlignment);
     return row;
 }
 
@@ -231,7 +183,18 @@ void FloatingWeatherCalendarView::rebuild()
         if (auto* running =
                 findChild<QWidget*>(QStringLiteral("viewFade"), Qt::FindDirectChildrenOnly))
             delete running;
-        new ViewFade(this, grab(), context_.top());
+        // The panel as it looked before a switch of view, details or agenda fades over the new
+        // parts on the panel's spring; the row of cards stays where it was, so the picture
+        // keeps to the row's edge.
+        new FadingOverlay(
+            this, QStringLiteral("viewFade"),
+            [picture = grab(), top = context_.top()](QPainter& p, const FadingOverlay& overlay) {
+                const QSizeF size = QSizeF(picture.size()) / picture.devicePixelRatio();
+                const double x = (overlay.width() - size.width()) / 2;
+                const double y = top ? 0 : overlay.height() - size.height();
+                p.drawPixmap(QPointF(x, y), picture);
+            },
+            AnchoredCarousel::springResponse, AnchoredCarousel::springDamping);
     }
     motionKey_ = motion;
     // The row is kept while only the inward part changes, so the strips keep their scroll.
@@ -247,7 +210,7 @@ void FloatingWeatherCalendarView::rebuild()
         auto* primary = new QWidget(this);
         auto* column = new QVBoxLayout(primary);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(9);
+        column->setSpacing(4);
         column->addWidget(new ContextLine(context_, primary), 0, Qt::AlignHCenter);
         column->addWidget(makeRow(), 0, Qt::AlignHCenter);
         primary_ = primary;

@@ -392,11 +392,16 @@ LocationPrompt::LocationPrompt(const PanelContext& context, QWidget* parent) : Q
         weather.authorizationStatus(), WeatherFetcher::canOpenSystemLocationSettings());
     auto* messageRow = new QHBoxLayout;
     messageRow->setSpacing(6);
-    messageRow->addWidget(
-        symbolLabel(QStringLiteral("location.slash"), 13, PanelStyle::secondary(this), this), 0,
-        Qt::AlignTop);
+    QLabel* symbol =
+        symbolLabel(QStringLiteral("location.slash"), 13, PanelStyle::secondary(this), this);
+    messageRow->addWidget(symbol, 0, Qt::AlignTop);
     auto* text = PanelStyle::label(prompt.message, PanelStyle::font(13), this, true);
     text->setWordWrap(true);
+    // The panel lays itself out at its size hints, and a wrapped label's hint is not for the
+    // width it gets: the message keeps the height of its lines at the prompt's own width, so a
+    // rebuilt panel never cuts it off.
+    const int textWidth = width() - 2 * 14 - symbol->sizeHint().width() - messageRow->spacing();
+    text->setFixedSize(textWidth, text->heightForWidth(textWidth));
     messageRow->addWidget(text, 1);
     column->addLayout(messageRow);
     WeatherModel* model = &weather;

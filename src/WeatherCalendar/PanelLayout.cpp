@@ -205,6 +205,16 @@ qint64 visibleColumns(double maxLength, qint64 slotCount)
     return std::max<qint64>(1, std::min<qint64>(m, qint64(std::floor((available + 8) / pitch))));
 }
 
+qsizetype slotHolding(const QList<QDateTime>& hours, const QDateTime& moment)
+{
+    if (hours.isEmpty() || moment < hours.first() || moment >= hours.last().addSecs(3600))
+        return -1;
+    qsizetype index = 0;
+    while (index + 1 < hours.size() && hours.at(index + 1) <= moment)
+        ++index;
+    return index;
+}
+
 double width(qint64 visible)
 {
     return double(visible) * columnWidth + double(visible - 1) * (pitch - columnWidth);

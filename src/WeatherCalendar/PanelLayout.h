@@ -53,6 +53,9 @@ inline constexpr double cardHeight = 156;
 inline constexpr double columnGap = 12;
 inline constexpr double pitch = 124;
 inline constexpr double inset = 14;
+// Above and below the cards and bars: room for the selected card's ring and no more, so the
+// city line and the hours' header stay close to the cards.
+inline constexpr double verticalInset = 6;
 
 // The bands of `candidates` (the months' events in fetch order) that overlap `window`, packed
 // into rows: sorted by first day and then by last day, each in the first lane whose last band
@@ -81,6 +84,8 @@ namespace TimelineLayout {
 inline constexpr double columnWidth = 92;
 inline constexpr double pitch = 100;
 inline constexpr double inset = 14;
+// Above and below the hours and lanes, where the hours' header sits close to them.
+inline constexpr double verticalInset = 3;
 inline constexpr double laneHeight = 46;
 inline constexpr double laneGap = 4;
 inline constexpr double rowGap = 28;
@@ -107,6 +112,10 @@ Segment segment(const CalendarKit::CalendarEvent& event, const QDateTime& hourSt
 bool touches(const CalendarKit::CalendarEvent& event, const QDateTime& hourStart);
 // Visible columns for a collection of `maxLength`: at most eight.
 qint64 visibleColumns(double maxLength, qint64 slotCount);
+// The index of the hour slot of `hours` (a day's slot starts) that holds `moment`, the last
+// slot ending an hour after its start; -1 outside the day. A moment of another zone's whole
+// hour can lie mid-slot (1 PM in India is half past four in Tokyo).
+qsizetype slotHolding(const QList<QDateTime>& hours, const QDateTime& moment);
 double width(qint64 visible);
 IntRange window(double x, double w, qint64 count);
 // The content offset that puts a column's leading edge at the visible leading edge.

@@ -153,6 +153,8 @@ public:
 class CarouselChevron final : public QWidget {
     Q_OBJECT
 public:
+    // Between a chevron and the cards it pages.
+    static constexpr double gap = 6;
     CarouselChevron(int direction, const QString& help, std::function<void()> action,
                     QWidget* parent = nullptr);
     void setDisabled(bool disabled);

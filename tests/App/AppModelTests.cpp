@@ -11,9 +11,11 @@
 #include "Support/WaitFor.h"
 #include "SyncFolderKit/SyncContainer.h"
 #include "SyncFolderKit/SyncStorage.h"
+#include "SyncFolderKit/TestContainer.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClock/WorldClockSync.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -288,4 +290,33 @@ TEST_F(AppModelTest, QuickPasteHintsReadTheCombinationTheLinuxWay)
         EXPECT_EQ(label.accessibilitySuffix(),
                   QStringLiteral(", Quick Paste ") + QString::fromUtf8(c.shown));
     }
+}
+
+// The storage check also looks at this computer's shared items still uploading: a share's
+// content file that the storage refuses for lack of space counts as a full storage.
+TEST_F(AppModelTest, AShareHeldForSpaceCountsAsAFullStorage)
+{
+    auto container = std::make_shared<TestContainer>(scratch.filePath(QStringLiteral("cloud")));
+    SyncStorage::shared().setContainer(container);
+    auto& model = AppModel::shared();
+    ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
+    KavoShareModel& share = *model.kavoShare();
+    const QString path = scratch.filePath(QStringLiteral("movie.mov"));
+    QFile movie(path);
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.write("frames");
+    movie.close();
+    const auto added = share.store().addFile(path, share.deviceName());
+    ASSERT_TRUE(std::holds_alternative<KavoShareRecord>(added));
+    const QStringList pending = share.store().pendingUploadFiles(share.deviceName());
+    ASSERT_EQ(pending.size(), 1);
+    container->errors.insert(pending.first(),
+                             SyncError{SyncError::cocoaErrorDomain,
+                                       SyncError::ubiquitousFileNotUploadedDueToQuota, nullptr});
+    model.checkICloudSpace();
+    ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
+    EXPECT_TRUE(model.iCloudFull());
+    KavoShareModel::waitForWorkForTesting();
+    AppModel::resetSharedForTesting();
+    SyncStorage::shared().setContainer(nullptr);
 }

@@ -5,7 +5,9 @@
 #include "Floating/StatusItems/HoverHints.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
-#include "Onboarding/StandIns.h"
+#include "Onboarding/OnboardingController.h"
+#include "Onboarding/OnboardingState.h"
+#include "Shelf/OrganizerModel.h"
 
 #include <QTemporaryDir>
 
@@ -86,6 +88,45 @@ TEST_F(LaunchSequenceTest, ShippingAppRunsEveryStepInOrder)
     EXPECT_FALSE(sim.process->exitStatus.has_value());
     EXPECT_EQ(QString::fromUtf8(sim.process->standardError),
               QStringLiteral("ONBOARDING launch: welcome notSeen\n"));
+}
+
+TEST_F(LaunchSequenceTest, TheBarGoesUpBeforeTheModelsAreBuilt)
+{
+    const struct {
+        const char* name;
+        bool store;
+        bool shelfOn;
+        int showsBeforeModels;
+    } cases[] = {
+        {"shipping app with the Shelf on", false, true, 1},
+        // A Shelf switched off takes its items out of the bar later in the launch.
+        {"shipping app with the Shelf off", false, false, 0},
+        {"scratch store", true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim = Platform::sim::installSimulations();
+        sim.paths->setRoot(scratch.path());
+        dropLaunch();
+        setIdentity(shipping);
+        if (c.store)
+            setEnv(QStringLiteral("APP_STORE"), scratch.filePath(QStringLiteral("store")));
+        sim.defaults->standard().setBool(OrganizerModel::enabledKey, c.shelfOn);
+        OrganizerModel::resetSharedForTesting();
+
+        AppDelegate delegate;
+        int shows = -1;
+        QStringList stepsSoFar;
+        delegate.afterStatusBar = [&] {
+            shows = sim.statusBar->pendingShows;
+            stepsSoFar = sim.log->messages(QStringLiteral("launch"));
+        };
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(shows, c.showsBeforeModels);
+        EXPECT_TRUE(stepsSoFar.contains(QStringLiteral("MenuBarController.reconcile")));
+        EXPECT_FALSE(stepsSoFar.contains(QStringLiteral("AppModel.init")));
+        OrganizerModel::resetSharedForTesting();
+    }
 }
 
 TEST_F(LaunchSequenceTest, APrototypeThatIsNotIsolatedStopsAtOnce)
@@ -224,13 +265,16 @@ TEST_F(LaunchSequenceTest, QuitUnderSelftestExitsWithItsCode)
 
 TEST_F(LaunchSequenceTest, WelcomeCheckReadsTheStatusWhenItRuns)
 {
-    OnboardingState::shared().setWelcomeStatus(WelcomeStatus::completed);
+    OnboardingState::shared().set(OnboardingState::WelcomeStatus::completed);
     AppDelegate::welcomeCheck();
-    EXPECT_TRUE(sim.log->messages(QStringLiteral("launch")).isEmpty());
-    OnboardingState::shared().setWelcomeStatus(WelcomeStatus::notSeen);
+    EXPECT_TRUE(sim.process->standardError.isEmpty());
+    EXPECT_EQ(OnboardingController::shared().panel(), nullptr);
+    OnboardingState::shared().set(OnboardingState::WelcomeStatus::notSeen);
     AppDelegate::welcomeCheck();
-    EXPECT_EQ(sim.log->messages(QStringLiteral("launch")),
-              QStringList{"OnboardingController.showWelcome"});
+    EXPECT_EQ(sim.process->standardError, QByteArray("ONBOARDING shown: Welcome Setup\n"));
+    ASSERT_NE(OnboardingController::shared().panel(), nullptr);
+    EXPECT_TRUE(OnboardingController::shared().panel()->isVisible());
+    OnboardingController::resetForTesting();
 }
 
 TEST_F(LaunchSequenceTest, CheckForUpdatesNeedsAFeedAndARealRun)

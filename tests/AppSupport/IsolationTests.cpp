@@ -123,6 +123,19 @@ TEST_F(IsolationTest, CanonicalResolvesLinksOnTheLongestExistingPrefix)
               home + QStringLiteral("/missing/b"));
     EXPECT_EQ(Isolation::canonical(QStringLiteral("/nonexistent-root-xyz/a")),
               QStringLiteral("/nonexistent-root-xyz/a"));
+    // A link to nothing yet names where a write through it would go.
+    ASSERT_TRUE(
+        QFile::link(home + QStringLiteral("/later.txt"), scratch + QStringLiteral("/dangling")));
+    EXPECT_EQ(Isolation::canonical(scratch + QStringLiteral("/dangling")),
+              home + QStringLiteral("/later.txt"));
+    EXPECT_EQ(Isolation::canonical(scratch + QStringLiteral("/dangling/x")),
+              home + QStringLiteral("/later.txt/x"));
+    // A loop of links ends (at the link the count ran out on).
+    ASSERT_TRUE(
+        QFile::link(scratch + QStringLiteral("/loop-b"), scratch + QStringLiteral("/loop-a")));
+    ASSERT_TRUE(
+        QFile::link(scratch + QStringLiteral("/loop-a"), scratch + QStringLiteral("/loop-b")));
+    EXPECT_TRUE(Isolation::canonical(scratch + QStringLiteral("/loop-a")).startsWith(scratch));
     EXPECT_TRUE(Isolation::isInside(QStringLiteral("/a/B/c"), QStringLiteral("/A/b")));
     EXPECT_FALSE(Isolation::isInside(QStringLiteral("/a/bc"), QStringLiteral("/a/b")));
     EXPECT_TRUE(Isolation::isInside(QStringLiteral("/a/b/c"), QStringLiteral("/a/b/")));
@@ -329,4 +342,24 @@ TEST_F(IsolationTest, TheKernelProofLeavesTheStoreWhole)
     QFile added(store + QStringLiteral("/Added.json"));
     ASSERT_TRUE(added.open(QIODevice::WriteOnly));
     EXPECT_EQ(added.write("{}"), 2);
+}
+
+// A folder of mode 000 is refused to a confined run even when it runs as root: the profile
+// names nothing, the file modes alone refuse it.
+TEST(LandlockSandboxTest, AConfinedThreadGoesWithoutRootsFileOverrides)
+{
+    QTemporaryDir root;
+    const QString shut = root.filePath(QStringLiteral("shut"));
+    QDir().mkpath(shut);
+    {
+        QFile file(shut + QStringLiteral("/inside.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(shut, {}));
+    Platform::linux_backend::LandlockSandbox sandbox;
+    const auto proof = sandbox.probe({}, shut + QStringLiteral("/inside.json"));
+    QFile::setPermissions(shut, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (const auto* error = std::get_if<QString>(&proof))
+        GTEST_SKIP() << "no kernel sandbox here: " << error->toStdString();
+    EXPECT_EQ(std::get<int>(proof), EACCES);
 }

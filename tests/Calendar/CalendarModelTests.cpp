@@ -296,3 +296,31 @@ TEST_F(CalendarModelTest, RootsAreTheDefaultFolderAndOnlyOutsideIsolationTheUser
     EXPECT_EQ(sim.defaults->standardSuite.values.value("calendar.folders"),
               QJsonValue(QJsonArray{"/srv/cal"}));
 }
+
+TEST_F(CalendarModelTest, ACalendarShownForATestRunListsItsEventsWithoutTouchingTheSavedChoice)
+{
+    store().calendarList << calendar("home");
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 14)),
+                         storeEvent("b", "Dinner", at(1, 15, 19), 1, "home")};
+    CalendarModel model;
+    model.setCalendarEnabled(QStringLiteral("home"), false);
+    const QByteArray saved = [&] {
+        QFile file(cacheFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(saved.isEmpty());
+    // A calendar made during the run is not in the saved choice either.
+    store().calendarList << calendar("temporary");
+    store().eventList << storeEvent("c", "Trip", at(1, 16, 9), 1, "temporary");
+    model.refresh();
+    ASSERT_EQ(model.events().size(), 1);
+
+    model.showCalendarForTesting(QStringLiteral("temporary"), true);
+    EXPECT_TRUE(model.isCalendarShown(QStringLiteral("temporary")));
+    EXPECT_EQ(model.events().size(), 2);
+    model.showCalendarForTesting(QStringLiteral("temporary"), false);
+    EXPECT_EQ(model.events().size(), 1);
+    QFile file(cacheFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+}

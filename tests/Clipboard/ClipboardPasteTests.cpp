@@ -440,4 +440,19 @@ TEST_F(PasteTest, CardsAreLabelledWithWhatPastesThem)
     EXPECT_TRUE(QuickPaste::labels(items, *model).isEmpty());
 }
 
+TEST_F(PasteTest, ThePasteKeyLabelFollowsTheClipboardBeforeTheMonitorLooks)
+{
+    auto model = modelWith({"d", "c", "b", "a"});
+    QuickPaste::configure({{}, {}, {}});
+    const auto items = model->items();
+    ASSERT_EQ(QuickPaste::labels(items, *model).value(items[0]->uuid()).kind,
+              QuickPasteLabel::Kind::commandV);
+    copy({{Platform::PasteboardTypes::plainText, "b"}});
+    EXPECT_FALSE(QuickPaste::labels(items, *model).contains(items[0]->uuid()))
+        << "no poll yet, but the clipboard holds an older item";
+    copy({{Platform::PasteboardTypes::plainText, "a"}});
+    EXPECT_EQ(QuickPaste::labels(items, *model).value(items[0]->uuid()).kind,
+              QuickPasteLabel::Kind::commandV);
+}
+
 } // namespace

@@ -508,6 +508,33 @@ TEST_F(FloatingClipboardTest, QuickPasteBadgesAndAccessibleNames)
     EXPECT_NE(image->content(), nullptr);
 }
 
+TEST_F(FloatingClipboardTest, ABadgeLeavesItsCardOnceItsShortcutIsOff)
+{
+    insert(
+        {ClipItem::makeText(QStringLiteral("older")), ClipItem::makeText(QStringLiteral("newer"))});
+    bool active = true;
+    QObject shortcuts;
+    std::function<void()> shortcutsChanged;
+    FloatingClipboardServices services;
+    services.quickPasteLabels = [&active](const QList<ClipItemPtr>& items) {
+        QHash<QUuid, QuickPasteLabel> labels;
+        if (active)
+            labels.insert(items[1]->uuid(),
+                          QuickPasteLabel::shortcut(QStringLiteral("Super+Alt+1"), {}));
+        return labels;
+    };
+    services.watchShortcuts = [&shortcutsChanged](QObject*, std::function<void()> changed) {
+        shortcutsChanged = std::move(changed);
+    };
+    auto& shown = makeView(services);
+    ClipCard* older = shown.list()->cards()[1];
+    ASSERT_NE(older->badge(), nullptr);
+    active = false;
+    ASSERT_TRUE(shortcutsChanged);
+    shortcutsChanged();
+    EXPECT_EQ(older->badge(), nullptr);
+}
+
 TEST_F(FloatingClipboardTest, ALockedGateHidesTheHistoryButKeepsTheHeader)
 {
     insert({ClipItem::makeText(QStringLiteral("secret"))});

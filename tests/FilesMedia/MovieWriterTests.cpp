@@ -1,5 +1,7 @@
 #include "MovieProbe.h"
+#include "Platform/MovieWriter.h"
 #include "Platform/linux/LibavMovieWriter.h"
+#include "Platform/linux/LinuxServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,4 +70,20 @@ TEST(LibavMovieWriter, AMovieThatCannotBeWrittenLeavesNoFile)
         EXPECT_FALSE(QFile::exists(c.path));
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The app links no encoder: its writer opens the "movies" module at the first movie.
+TEST(LibavMovieWriter, TheAppsOwnWriterEncodesThroughTheMoviesModule)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Platform::Services services =
+        Platform::linux_backend::services(QStringLiteral("com.varnoli.tolvane"), {});
+    ASSERT_TRUE(services.movieWriter);
+    const QString path = dir.filePath(QStringLiteral("clip.mov"));
+    ASSERT_TRUE(services.movieWriter->write(path, QSize(320, 200), 24, 24, frame));
+    const MovieProbe probe = MovieProbe::read(path);
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.codec, QLatin1String("h264"));
+    EXPECT_EQ(probe.frames, 24);
 }

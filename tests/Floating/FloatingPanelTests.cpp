@@ -178,6 +178,9 @@ TEST_F(FloatingPanelTest, ADeferredFirstClickIsReplayedLaterInOrder)
 
     ASSERT_TRUE(waitFor([&] { return panel->replayedFirstClicks() == 1; }));
     EXPECT_EQ(recorder->events, (QStringList{"press 1", "move 0", "release 1"}));
+    // Each where it happened: a press replayed where the pointer went meanwhile moves a
+    // drag's starting point and can land a click on the neighbouring button.
+    EXPECT_EQ(recorder->positions, (QList<QPointF>{{100, 100}, {102, 100}, {102, 100}}));
     EXPECT_FALSE(panel->hasDeferredClick());
 
     // The panel is key now: the next click goes through at once.
@@ -185,6 +188,20 @@ TEST_F(FloatingPanelTest, ADeferredFirstClickIsReplayedLaterInOrder)
     EXPECT_TRUE(send(QEvent::MouseButtonPress, {100, 100}));
     EXPECT_EQ(recorder->events, QStringList{"press 1"});
     EXPECT_EQ(panel->replayedFirstClicks(), 1);
+}
+
+TEST_F(FloatingPanelTest, AFirstClickWaitsForAKeyboardThatArrivesLater)
+{
+    panel->defersFirstClick = true;
+    sim.panelWindows->keyArrivesLater = true;
+    EXPECT_FALSE(send(QEvent::MouseButtonPress, {100, 100}));
+    EXPECT_FALSE(send(QEvent::MouseButtonRelease, {100, 100}));
+    EXPECT_FALSE(panel->isKey());
+    EXPECT_TRUE(panel->hasDeferredClick()) << "kept while the keyboard is on its way";
+    sim.panelWindows->grantPendingKey();
+    ASSERT_TRUE(waitFor([&] { return panel->replayedFirstClicks() == 1; }));
+    EXPECT_TRUE(panel->isKey());
+    EXPECT_EQ(recorder->events, (QStringList{"press 1", "release 1"}));
 }
 
 TEST_F(FloatingPanelTest, AHeldClickIsDroppedWhenThePanelHidesOrTheClickIsDiscarded)

@@ -61,6 +61,7 @@ class Recorder final : public QWidget {
 public:
     explicit Recorder(QSize size = {240, 160}) { setFixedSize(size); }
     QStringList events;
+    QList<QPointF> positions; // in the recorder, one per event
 
 protected:
     void mousePressEvent(QMouseEvent* e) override { record("press", e); }
@@ -71,6 +72,7 @@ private:
     void record(const char* what, QMouseEvent* e)
     {
         events << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(int(e->button()));
+        positions << e->position();
         e->accept();
     }
 };

@@ -245,6 +245,33 @@ TEST_F(FloatingToolHostTest, ASecondUtilityOpensBesideTheFirstAndKeepsItsCornerW
     EXPECT_EQ(calculator.panel()->width(), 301);
 }
 
+TEST_F(FloatingToolHostTest, AToolMakingWayNeverMakesWayUnderTheWorldClock)
+{
+    // The strip (520 x 120) stands along the left edge; the calculator is at the centre.
+    settings().setGlobalCollectionEdge(FloatingCollectionEdge::left);
+    auto& clock = host(FloatingToolID::worldClock);
+    clock.show();
+    const auto strip = *clock.compositionFrame();
+    auto& calculator = host(FloatingToolID::calculator);
+    calculator.show();
+    EXPECT_EQ(calculator.placementState(), State::atPreference);
+
+    // Left of the calculator would be under the strip: the timer goes to its right instead.
+    auto& timer = host(FloatingToolID::timer);
+    timer.show();
+    const auto placed = *timer.compositionFrame();
+    EXPECT_FALSE(placed.intersects(strip)) << placed.description().toStdString();
+    EXPECT_EQ(placed.x, calculator.compositionFrame()->maxX() + 16);
+
+    // A strip that is not shown takes no room.
+    timer.close();
+    clock.close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return !clock.isVisible() && !timer.isVisible(); }));
+    timer.show();
+    EXPECT_EQ(timer.compositionFrame()->maxX() + 16, calculator.compositionFrame()->x);
+}
+
 TEST_F(FloatingToolHostTest, TheHostsOwnMovesAreNeverTakenForTheUsers)
 {
     settings().setPositionChoice(

@@ -2,6 +2,7 @@
 
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingToolThemed.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Look/Themed.h"
 #include "Floating/Panels/FloatingPanel.h"
 
@@ -206,6 +207,29 @@ TEST_F(LookTest, TestFramesAreFoundByNameInWindowCoordinates)
     EXPECT_EQ(FloatingTestFrames::instances().count(QStringLiteral("clipboard.composition")), 1u);
     EXPECT_TRUE(FloatingTestFrames::instances()[QStringLiteral("clipboard.composition")].empty());
     EXPECT_EQ(FloatingTestFrames::frames(QStringLiteral("dock.card")).size(), 1);
+}
+
+// A strip's cards are named by position and keep their widgets when files arrive before
+// them: a card moved from "card.0" to "card.2" must not answer to "card.0" any more, or a
+// script aims at the wrong card; naming a view twice under one name records it once.
+TEST_F(LookTest, AViewMovedToAnotherNameAnswersToItOnly)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* card = new QWidget(&window);
+    card->setGeometry(10, 10, 100, 100);
+    PanelDecoration::testFrame(card, QStringLiteral("strip.card.0"));
+    PanelDecoration::testFrame(card, QStringLiteral("strip.card.0"));
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FloatingTestFrames::frames(QStringLiteral("strip.card.0")).size(), 1);
+
+    card->move(250, 10);
+    PanelDecoration::dropTestFrame(card, QStringLiteral("strip.card.0"));
+    PanelDecoration::testFrame(card, QStringLiteral("strip.card.2"));
+    EXPECT_TRUE(FloatingTestFrames::frames(QStringLiteral("strip.card.0")).isEmpty());
+    EXPECT_EQ(FloatingTestFrames::frame(QStringLiteral("strip.card.2")), QRectF(250, 10, 100, 100));
+    EXPECT_EQ(PanelDecoration::testFrameName(card), QStringLiteral("strip.card.2"));
 }
 
 TEST_F(LookTest, SurfaceTintFollowsTheToolBackgroundAndAppearance)

@@ -1,6 +1,7 @@
 // The recorded sets the build renders: their manifest, counts, lengths, loudness, and that
 // every style sounds unlike every other (not only in pitch).
 
+#include "InputSoundsKit/ClipCharacter.h"
 #include "InputSoundsKit/InputSoundLibrary.h"
 #include "InputSoundsKit/InputSoundSynthesis.h"
 
@@ -16,46 +17,9 @@
 
 namespace {
 
-using Features = std::array<double, 4>;
-
-// Length, brightness (sign changes per sample), ring (last sample above a tenth of the peak)
-// and body (the share of energy under a gentle low-pass).
-Features features(const std::vector<float>& s)
-{
-    const size_t n = s.size();
-    double crossings = 0;
-    for (size_t i = 0; i + 1 < n; ++i)
-        crossings += (s[i] < 0) != (s[i + 1] < 0);
-    float peak = 0;
-    for (float v : s)
-        peak = std::max(peak, std::abs(v));
-    double ring = 0;
-    for (size_t i = n; i-- > 0;) {
-        if (std::abs(s[i]) > 0.1f * peak) {
-            ring = static_cast<double>(i);
-            break;
-        }
-    }
-    float y = 0;
-    double low = 0;
-    double all = 0;
-    for (float v : s) {
-        y = y + (v - y) * 0.05f;
-        low += double(y) * double(y);
-        all += double(v) * double(v);
-    }
-    return {double(n), n ? crossings / double(n) : 0, ring, low / std::max(all, 1e-12)};
-}
-
-int differs(const Features& a, const Features& b)
-{
-    int count = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const double larger = std::max({std::abs(a[i]), std::abs(b[i]), 1e-9});
-        count += std::abs(a[i] - b[i]) / larger > 0.2;
-    }
-    return count;
-}
+using ClipCharacter::differs;
+using ClipCharacter::features;
+using ClipCharacter::Features;
 
 class ShippedSoundSetsTest : public ::testing::Test {
 protected:

@@ -2,19 +2,25 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/StatusItems/StatusItems.h"
+#include "KavoDock/DockCardFace.h"
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/StandIns.h"
+#include "Platform/sim/SimAppearance.h"
 #include "Support/SimPlatform.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -36,8 +42,8 @@ protected:
     }
     void TearDown() override
     {
-        DockCard::execOverride = {};
-        DockCard::altHeldOverride = {};
+        DragSourceContainerView::execOverride = {};
+        DragSourceContainerView::altHeldOverride = {};
         dock().resetForTesting();
         model.reset();
         share.reset();
@@ -104,6 +110,27 @@ TEST_F(DockViewTest, TestFramesExistOnlyForShownViews)
     EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("dock.capsule")));
 }
 
+TEST_F(DockViewTest, TheDropZoneReachesItsFringeBeyondTheCompositionWhateverItHolds)
+{
+    auto& root = shown();
+    const auto expectZone = [&root] {
+        QCoreApplication::processEvents();
+        const auto zone = FloatingTestFrames::frame(QStringLiteral("dock.dropzone"));
+        ASSERT_TRUE(zone);
+        const double inset = FloatingKavoDock::margin - FloatingDockRoot::dropZoneFringe;
+        EXPECT_EQ(*zone, QRectF(root.rect()).adjusted(inset, inset, -inset, -inset));
+    };
+    {
+        SCOPED_TRACE("empty");
+        expectZone();
+    }
+    addText(QStringLiteral("hello"));
+    {
+        SCOPED_TRACE("holding a card");
+        expectZone();
+    }
+}
+
 TEST_F(DockViewTest, TheZoneSplitFollowsTheShareColumnAndHoverLightsItsCapsule)
 {
     share->start();
@@ -137,7 +164,7 @@ TEST_F(DockViewTest, TheZoneSplitFollowsTheShareColumnAndHoverLightsItsCapsule)
 
     // A drop on the share zone goes to KavoShare, on the dock zone to the dock.
     root.drop(DropZone::share, data);
-    EXPECT_EQ(share->items().size(), 1);
+    EXPECT_EQ(share->sharing(), QStringList{QStringLiteral("a.pdf")});
     root.drop(DropZone::dock, data);
     EXPECT_EQ(model->count(), 1);
     EXPECT_EQ(model->items().first().fileURL, QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf")));
@@ -204,7 +231,30 @@ TEST_F(DockViewTest, ShareCardsBadgeTheirOriginAndUploads)
     EXPECT_EQ(theirs->badge()->text(), QStringLiteral("from studio"));
     ASSERT_TRUE(sending->badge());
     EXPECT_EQ(sending->badge()->text(), QStringLiteral("Uploading…"));
+    const auto opacity = [](DockCard* card) {
+        return qobject_cast<ShareCardFace*>(card->tile()->hostingView())->contentOpacity();
+    };
+    EXPECT_DOUBLE_EQ(opacity(sending), 0.75);
+    EXPECT_DOUBLE_EQ(opacity(theirs), 1);
     EXPECT_TRUE(sending->help().endsWith(QStringLiteral(" — uploading to your computers")));
+}
+
+TEST_F(DockViewTest, APeersNamesShowAsTheyAreNeverAsMarkup)
+{
+    share->start();
+    const QString name = QStringLiteral("<b>bold</b><img src=x>.pdf");
+    share->setItems({record(name, QStringLiteral("<i>studio</i>"), true)});
+    shown();
+    auto* card = qobject_cast<DockCard*>(dock().root()->shareColumn()->carousel()->card(0));
+    ASSERT_TRUE(card);
+    int shown = 0;
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+        if (!label->text().contains(u'<'))
+            continue;
+        ++shown;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    EXPECT_EQ(shown, 2); // the name line and the origin badge
 }
 
 TEST_F(DockViewTest, ADragStartsAtSixPointsAndAnAcceptedDropElsewhereRemovesUndoably)
@@ -214,23 +264,23 @@ TEST_F(DockViewTest, ADragStartsAtSixPointsAndAnAcceptedDropElsewhereRemovesUndo
     DockCard* card = root.card(0);
     ASSERT_TRUE(card);
     int execs = 0;
-    DockCard::execOverride = [&](QDrag& drag) {
+    DragSourceContainerView::execOverride = [&](QDrag& drag) {
         ++execs;
         EXPECT_TRUE(DragTileRegistry::dragInProgress);
         EXPECT_EQ(drag.mimeData()->text(), QStringLiteral("drag me"));
         return Qt::CopyAction;
     };
-    DockCard::altHeldOverride = [] { return false; };
+    DragSourceContainerView::altHeldOverride = [] { return false; };
     const QPointF at(50, 50);
-    mouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    mouse(card, QEvent::MouseMove, at + QPointF(5, 0), Qt::LeftButton);
-    mouse(card, QEvent::MouseButtonRelease, at + QPointF(5, 0), Qt::NoButton);
+    mouse(card->tile(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(card->tile(), QEvent::MouseMove, at + QPointF(5, 0), Qt::LeftButton);
+    mouse(card->tile(), QEvent::MouseButtonRelease, at + QPointF(5, 0), Qt::NoButton);
     EXPECT_EQ(execs, 0);
     EXPECT_EQ(dock().state().selection(), QSet<QUuid>{item.id});
 
     // QCursor sits outside the panel offscreen: the drop counts as elsewhere.
-    mouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    mouse(card, QEvent::MouseMove, at + QPointF(6, 0), Qt::LeftButton);
+    mouse(card->tile(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(card->tile(), QEvent::MouseMove, at + QPointF(6, 0), Qt::LeftButton);
     EXPECT_EQ(execs, 1);
     EXPECT_FALSE(DragTileRegistry::dragInProgress);
     QCoreApplication::processEvents();
@@ -239,12 +289,12 @@ TEST_F(DockViewTest, ADragStartsAtSixPointsAndAnAcceptedDropElsewhereRemovesUndo
     EXPECT_EQ(model->count(), 1);
 
     // With Alt held, nothing leaves.
-    DockCard::altHeldOverride = [] { return true; };
+    DragSourceContainerView::altHeldOverride = [] { return true; };
     QCoreApplication::processEvents();
     card = root.card(0);
     ASSERT_TRUE(card);
-    mouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    mouse(card, QEvent::MouseMove, at + QPointF(0, 8), Qt::LeftButton);
+    mouse(card->tile(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(card->tile(), QEvent::MouseMove, at + QPointF(0, 8), Qt::LeftButton);
     EXPECT_EQ(execs, 2);
     EXPECT_EQ(model->count(), 1);
 }
@@ -312,17 +362,18 @@ TEST_F(DockViewTest, DraggingASelectedCardTakesTheWholeSelectionAsOneUndoableRem
     dock().pressed(items[0].id, {});
     dock().pressed(items[2].id, Qt::ControlModifier);
     QList<QUrl> dragged;
-    DockCard::execOverride = [&](QDrag& drag) {
+    DragSourceContainerView::execOverride = [&](QDrag& drag) {
         dragged = drag.mimeData()->urls();
         return Qt::CopyAction;
     };
-    DockCard::altHeldOverride = [] { return false; };
+    DragSourceContainerView::altHeldOverride = [] { return false; };
     DockCard* card = root.card(2);
     ASSERT_TRUE(card);
-    mouse(card, QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton, Qt::ControlModifier);
+    mouse(card->tile(), QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton,
+          Qt::ControlModifier);
     // The Ctrl-press toggled the card out; a plain press puts the selection back to drag it.
     dock().pressed(items[2].id, Qt::ControlModifier);
-    mouse(card, QEvent::MouseMove, QPointF(60, 50), Qt::LeftButton);
+    mouse(card->tile(), QEvent::MouseMove, QPointF(60, 50), Qt::LeftButton);
     EXPECT_EQ(dragged, (QList<QUrl>{*items[0].fileURL, *items[2].fileURL}));
     QCoreApplication::processEvents();
     ASSERT_EQ(model->count(), 1);
@@ -337,7 +388,188 @@ TEST_F(DockViewTest, DraggingASelectedCardTakesTheWholeSelectionAsOneUndoableRem
     QCoreApplication::processEvents();
     card = root.card(1);
     ASSERT_TRUE(card);
-    mouse(card, QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton);
-    mouse(card, QEvent::MouseMove, QPointF(50, 60), Qt::LeftButton);
+    mouse(card->tile(), QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton);
+    mouse(card->tile(), QEvent::MouseMove, QPointF(50, 60), Qt::LeftButton);
     EXPECT_EQ(dragged, QList<QUrl>{*items[1].fileURL});
+}
+
+TEST_F(DockViewTest, TheCapsuleEasesIntoItsTargetedLookAndKeepsStillWithReducedMotion)
+{
+    struct Case {
+        const char* name;
+        bool reduceMotion;
+    };
+    for (const Case& c : {Case{"motion", false}, Case{"reduced motion", true}}) {
+        SCOPED_TRACE(c.name);
+        Platform::Appearance::State state = sim.appearance->current;
+        state.reduceMotion = c.reduceMotion;
+        sim.appearance->set(state);
+        DropHereCapsule capsule(DropZone::dock);
+        capsule.setLook(true, true, true);
+        if (c.reduceMotion) {
+            // The look lands at once, colours and ring included, and the capsule keeps its size.
+            EXPECT_DOUBLE_EQ(capsule.targetedProgress(), 1);
+            EXPECT_DOUBLE_EQ(capsule.nearProgress(), 1);
+            EXPECT_DOUBLE_EQ(capsule.scale(), 1);
+            EXPECT_DOUBLE_EQ(capsule.glowOpacity(), 0.55);
+            EXPECT_DOUBLE_EQ(capsule.glowRadius(), 18);
+            capsule.setLook(false, true, true);
+            EXPECT_DOUBLE_EQ(capsule.glowOpacity(), 0.44);
+            EXPECT_DOUBLE_EQ(capsule.glowRadius(), 15);
+            capsule.setLook(false, false, false);
+            EXPECT_DOUBLE_EQ(capsule.glowOpacity(), 0.32);
+            EXPECT_DOUBLE_EQ(capsule.glowRadius(), 12);
+        } else {
+            EXPECT_LT(capsule.targetedProgress(), 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return capsule.targetedProgress() == 1; }, 2000));
+            EXPECT_DOUBLE_EQ(capsule.scale(), DropHereCapsule::targetedScale);
+        }
+        capsule.setLook(false, false, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return capsule.targetedProgress() == 0; }, 2000));
+        EXPECT_DOUBLE_EQ(capsule.scale(), 1);
+    }
+}
+
+TEST_F(DockViewTest, AClickHandedToTheCardItselfSelectsItLikeOneOnItsTile)
+{
+    addText(QStringLiteral("one"));
+    const auto second = addText(QStringLiteral("two"));
+    auto& root = shown();
+    DockCard* card = root.card(1);
+    ASSERT_TRUE(card);
+    mouse(card, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+    mouse(card, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::NoButton);
+    EXPECT_EQ(dock().state().selection(), QSet<QUuid>{second.id});
+    // A release with no press before it is nobody's and changes nothing.
+    mouse(card, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::NoButton);
+    EXPECT_EQ(dock().state().selection(), QSet<QUuid>{second.id});
+}
+
+TEST_F(DockViewTest, ACountChangeDissolvesOnTheDocksSpringAndLeavesNothingRunning)
+{
+    struct Case {
+        const char* name;
+        bool reduceMotion;
+    };
+    for (const Case& c : {Case{"motion", false}, Case{"reduced motion", true}}) {
+        SCOPED_TRACE(c.name);
+        Platform::Appearance::State state = sim.appearance->current;
+        state.reduceMotion = c.reduceMotion;
+        sim.appearance->set(state);
+        model->clear();
+        share->setItems({});
+        share->stop();
+        auto& root = shown();
+        const auto fades = [&] {
+            return root.findChildren<QWidget*>(QStringLiteral("dockCountFade")).size();
+        };
+        const auto still = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (root.isSettling() || fades() > 0)
+                return false;
+            for (const QAbstractAnimation* a : root.findChildren<QAbstractAnimation*>())
+                if (a->state() == QAbstractAnimation::Running)
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(still, 2000));
+
+        // A change of the view state alone keeps the look as it is.
+        dock().state().setNear(true);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(root.isSettling());
+        dock().state().setNear(false);
+        QCoreApplication::processEvents();
+
+        // A new dock item, then a shared record: each change of a count dissolves.
+        const auto change = [&](const std::function<void()>& apply) {
+            apply();
+            QCoreApplication::processEvents();
+            if (c.reduceMotion) {
+                EXPECT_FALSE(root.isSettling());
+                EXPECT_TRUE(still());
+            } else {
+                EXPECT_TRUE(root.isSettling());
+                EXPECT_EQ(fades(), 1);
+                // The fading look is only a picture over all of the dock: clicks and drops
+                // reach what lies under it.
+                for (const QPoint at : {root.rect().center(), QPoint(root.width() - 40, 40)}) {
+                    const QWidget* hit = root.childAt(at);
+                    EXPECT_TRUE(!hit || hit->objectName() != QStringLiteral("dockCountFade"));
+                }
+                EXPECT_TRUE(QTest::qWaitFor(still, 2000));
+            }
+        };
+        change([&] { addText(QStringLiteral("hello")); });
+        change([&] {
+            share->start();
+            share->setItems({record(QStringLiteral("a.pdf"), QStringLiteral("here.local"), true)});
+        });
+        // Two changes in one turn make one dissolve.
+        change([&] {
+            addText(QStringLiteral("one"));
+            addText(QStringLiteral("two"));
+        });
+        ASSERT_TRUE(root.card(2));
+        dock().dismiss();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(DockViewTest, TheUploadIndicatorTurnsOnlyWhileItsCardIsShownAndUploading)
+{
+    struct Case {
+        const char* name;
+        bool uploaded;
+        bool fromThisMac;
+        bool arriving;
+        bool indicator;
+    };
+    for (const Case& c : {Case{"uploading", false, true, false, true},
+                          Case{"uploaded here", true, true, false, false},
+                          Case{"from elsewhere", true, false, false, false},
+                          Case{"arriving", true, false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        ShareCardFace face(record(QStringLiteral("a.pdf"), QStringLiteral("studio"), c.uploaded),
+                           c.fromThisMac, c.arriving);
+        EXPECT_EQ(face.spinner() != nullptr, c.indicator);
+        EXPECT_EQ(face.findChildren<ProgressSpinner*>().size(), c.indicator ? 1 : 0);
+        if (face.spinner()) {
+            // Made but not on screen yet: still.
+            EXPECT_FALSE(face.spinner()->isSpinning());
+            EXPECT_TRUE(face.badge()->geometry().contains(
+                face.badge()->mapTo(&face, face.spinner()->geometry().center())));
+        }
+    }
+
+    share->start();
+    KavoShareRecord sending =
+        record(QStringLiteral("sending.pdf"), QStringLiteral("here.local"), false);
+    share->setItems({sending});
+    shown();
+    const auto spinner = [&]() -> ProgressSpinner* {
+        auto* card = qobject_cast<DockCard*>(dock().root()->shareColumn()->carousel()->card(0));
+        auto* face = card ? qobject_cast<ShareCardFace*>(card->tile()->hostingView()) : nullptr;
+        return face ? face->spinner() : nullptr;
+    };
+    ASSERT_TRUE(spinner());
+    EXPECT_TRUE(spinner()->isSpinning());
+    const int first = spinner()->step();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner()->step() != first; }, 3000));
+
+    dock().dismiss();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(spinner()->isSpinning());
+    dock().show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(spinner()->isSpinning());
+
+    // Once uploaded the badge goes, and nothing is left turning.
+    sending.uploaded = true;
+    share->setItems({sending});
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(spinner());
+    for (const ProgressSpinner* s : dock().root()->findChildren<ProgressSpinner*>())
+        EXPECT_FALSE(s->isSpinning());
 }

@@ -60,7 +60,7 @@ TEST_F(KavoDockDragTest, AnImageIsWrittenOnceAndAHugeDropBecomesAFile)
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->endsWith(QStringLiteral(".png")));
     EXPECT_EQ(KavoDockDragFiles::imageFile(item), first);
-    const auto writer = KavoDockPasteboards::writer(item);
+    const auto writer = KavoDockPasteboard::writer(item);
     ASSERT_TRUE(writer);
     EXPECT_EQ(writer->urls, QList<QUrl>{QUrl::fromLocalFile(*first)});
 
@@ -96,9 +96,9 @@ TEST_F(KavoDockDragTest, ACopyPutsTheFileURLTheCachedImageOrTheText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto writer = KavoDockPasteboards::writer(c.item);
+        const auto writer = KavoDockPasteboard::writer(c.item);
         ASSERT_TRUE(writer);
-        KavoDockPasteboards::copy(*writer);
+        KavoDockPasteboard::copy(*writer);
         const auto data = board.data(c.type);
         ASSERT_TRUE(data);
         if (c.item.kind == KavoDockKind::text)
@@ -111,8 +111,8 @@ TEST_F(KavoDockDragTest, ACopyPutsTheFileURLTheCachedImageOrTheText)
                 QString::fromUtf8(*data).startsWith(QStringLiteral("file:///tmp/report.pdf")));
     }
     // An empty text and a file item without a URL give nothing to copy.
-    EXPECT_FALSE(KavoDockPasteboards::writer(KavoDockItem::fromText(QString(), now)));
+    EXPECT_FALSE(KavoDockPasteboard::writer(KavoDockItem::fromText(QString(), now)));
     KavoDockItem noURL;
     noURL.kind = KavoDockKind::file;
-    EXPECT_FALSE(KavoDockPasteboards::writer(noURL));
+    EXPECT_FALSE(KavoDockPasteboard::writer(noURL));
 }

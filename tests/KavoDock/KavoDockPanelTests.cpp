@@ -2,11 +2,13 @@
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
 #include "Platform/PanelWindows.h"
+#include "Platform/Pasteboard.h"
 #include "Support/SimPlatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -108,4 +110,61 @@ TEST_F(KavoDockPanelTest, TheSettingsSwitchEmptiesTheDockAndTellsTheModuleBar)
     EXPECT_FALSE(model->isEnabled());
     EXPECT_EQ(model->count(), 0);
     EXPECT_EQ(switched, 1);
+}
+
+TEST_F(KavoDockPanelTest, TheFooterOpensSettingsInPlaceOfThePanelAndClosesIt)
+{
+    int opened = 0;
+    KavoDockPanelController::openSettings = [&] {
+        ++opened;
+        EXPECT_FALSE(controller().panel()->isVisible());
+    };
+    for (const bool settings : {true, false}) {
+        SCOPED_TRACE(settings ? "Settings" : "Close");
+        controller().toggleCentered();
+        auto* view = qobject_cast<KavoDockView*>(controller().panel()->content());
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(controller().panel()->isVisible());
+        (settings ? view->footer()->settings() : view->footer()->close())->click();
+        EXPECT_FALSE(controller().panel()->isVisible());
+    }
+    EXPECT_EQ(opened, 1);
+    KavoDockPanelController::openSettings = {};
+}
+
+TEST_F(KavoDockPanelTest, ATileClickCopiesItsItemAndADragOutThatIsTakenRemovesIt)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    model->add(KavoDockItem::fromText(QStringLiteral("first"), now));
+    model->add(KavoDockItem::fromText(QStringLiteral("second"), now));
+    controller().toggleCentered();
+    auto* view = qobject_cast<KavoDockView*>(controller().panel()->content());
+    ASSERT_TRUE(view);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->tiles().size(), 2);
+    QWidget* tile = view->tiles().first()->tile();
+    const auto mouse = [](QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(w, &e);
+    };
+    mouse(tile, QEvent::MouseButtonPress, QPointF(20, 20), Qt::LeftButton);
+    mouse(tile, QEvent::MouseButtonRelease, QPointF(20, 20), Qt::NoButton);
+    EXPECT_EQ(sim.pasteboard->general().string(), QStringLiteral("first"));
+
+    // Offscreen the pointer is never over the panel: a taken drag leaves it.
+    DragSourceContainerView::execOverride = [](QDrag& drag) {
+        EXPECT_EQ(drag.mimeData()->text(), QStringLiteral("first"));
+        // A panel tile belongs to no zone.
+        EXPECT_TRUE(DragTileRegistry::dragInProgress);
+        EXPECT_FALSE(DragTileRegistry::dragSourceZone);
+        return Qt::CopyAction;
+    };
+    DragSourceContainerView::altHeldOverride = [] { return false; };
+    mouse(tile, QEvent::MouseButtonPress, QPointF(20, 20), Qt::LeftButton);
+    mouse(tile, QEvent::MouseMove, QPointF(20, 27), Qt::LeftButton);
+    DragSourceContainerView::execOverride = {};
+    DragSourceContainerView::altHeldOverride = {};
+    ASSERT_EQ(model->count(), 1);
+    EXPECT_EQ(model->items().first().text, QStringLiteral("second"));
+    EXPECT_TRUE(controller().panel()->isVisible());
 }

@@ -117,6 +117,28 @@ TEST_F(LaunchFavoritesTest, TheFirstRunAddsTheDownloadFolderOnce)
     EXPECT_TRUE(later.items().isEmpty());
 }
 
+TEST_F(LaunchFavoritesTest, ResolveFollowsAMoveNextDoorOutsideTheHome)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString root = outside.path();
+    struct Case {
+        const char* to;
+    };
+    // Up one folder, and into a neighbouring folder.
+    for (const Case& c : {Case{"/MovedPlan.txt"}, Case{"/Elsewhere/Plan.txt"}}) {
+        SCOPED_TRACE(c.to);
+        LaunchFavorites favorites(defaults());
+        favorites.replaceForTesting({}, {});
+        const QString plan = write(root + QStringLiteral("/Projects/Plan.txt"));
+        ASSERT_EQ(favorites.addItems({plan}), 1);
+        const QString to = root + QString::fromLatin1(c.to);
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        ASSERT_TRUE(QFile::rename(plan, to));
+        EXPECT_EQ(favorites.resolve(favorites.items().first()), to);
+    }
+}
+
 TEST_F(LaunchFavoritesTest, ResolveFollowsARenameAndAMove)
 {
     LaunchFavorites favorites(defaults());

@@ -1,3 +1,4 @@
+#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/StatusItems/HoverHints.h"
 #include "Navigation/NavigationTestSupport.h"
@@ -79,6 +80,39 @@ TEST_F(CapsuleNavigationTest, TheMainItemOpensUnderItselfAndClosesOnOutsideClick
     item->button().sendClick(Platform::MouseButton::right);
     EXPECT_FALSE(nav().isOpen());
     EXPECT_EQ(menus, 1);
+}
+
+// Presses the app hands its own windows itself reach no display-wide monitor: where they land
+// still decides, as for a real click.
+TEST_F(CapsuleNavigationTest, APressTheAppHandsAnotherOfItsWindowsClosesThePanel)
+{
+    placeItem({1400, 876, 24, 24});
+    auto& calculator = FloatingTools::host(FloatingToolID::calculator);
+    calculator.show();
+    ASSERT_TRUE(calculator.panel());
+    const auto press = [](QWidget& window, Platform::ScreenPoint point) {
+        QWindow* handle = window.windowHandle();
+        ASSERT_TRUE(handle);
+        const QPointF global =
+            Platform::ScreenSpace::toQt(point, Platform::screens().primaryQtGeometry());
+        const QPointF local = handle->mapFromGlobal(global);
+        QMouseEvent down(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &down);
+    };
+    nav().show(true);
+    ASSERT_TRUE(nav().isOpen());
+    const ScreenRect inside = nav().panel()->frame();
+    press(*nav().panel(), {inside.midX(), inside.midY()});
+    EXPECT_TRUE(nav().isOpen()) << "a press on the capsules is theirs";
+
+    // The pointer still rests on the panel: the press's own place counts.
+    sim.screens->pointer = {inside.midX(), inside.midY()};
+    const ScreenRect other = calculator.panel()->frame();
+    press(*calculator.panel(), {other.x + 5, other.y + 5});
+    EXPECT_FALSE(nav().isOpen());
+    EXPECT_TRUE(calculator.isVisible());
+    calculator.close();
 }
 
 TEST_F(CapsuleNavigationTest, OpeningThePanelEndsTheItemsHint)
@@ -168,6 +202,52 @@ TEST_F(CapsuleNavigationTest, OpeningADestinationClosesThePanelFirst)
     EXPECT_EQ(calls, (QStringList{"close folders", "section recents", "select pdfs", "tab kavoList",
                                   "settings"}));
     EXPECT_TRUE(FloatingTools::host(FloatingToolID::clipboard).isVisible());
+}
+
+TEST_F(CapsuleNavigationTest, AToolAlreadyOpenIsNotOfferedAgain)
+{
+    using C = NavCategory;
+    const QList<C> all{C::clipboard, C::desktop, C::weatherCalendar, C::kavoLaunch, C::utilities};
+    EXPECT_EQ(state().categories(), all);
+    auto& clipboard = FloatingTools::host(FloatingToolID::clipboard);
+    clipboard.show();
+    ASSERT_TRUE(clipboard.isVisible());
+    EXPECT_EQ(state().categories(),
+              (QList<C>{C::desktop, C::weatherCalendar, C::kavoLaunch, C::utilities}));
+    nav().show(false);
+    EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("nav.clipboard")));
+    nav().dismiss();
+    clipboard.close();
+    EXPECT_TRUE(waitFor([&] { return !clipboard.isVisible(); }));
+    EXPECT_EQ(state().categories(), all) << "closed, it is offered again";
+    auto& desktop = FloatingTools::host(FloatingToolID::desktop);
+    desktop.show();
+    ASSERT_TRUE(desktop.isVisible());
+    EXPECT_EQ(state().categories(), all) << "Desktop stays while it is open";
+    desktop.close();
+}
+
+TEST_F(CapsuleNavigationTest, APanelMadeBeforeAToolOpenedStopsOfferingItWhenShownAgain)
+{
+    for (const NavLayout layout : {NavLayout::horizontal, NavLayout::vertical}) {
+        SCOPED_TRACE(int(layout));
+        state().setLayout(layout);
+        nav().show(false);
+        ASSERT_TRUE(FloatingTestFrames::frame(QStringLiteral("nav.clipboard")));
+        nav().dismiss();
+        auto& clipboard = FloatingTools::host(FloatingToolID::clipboard);
+        clipboard.show();
+        ASSERT_TRUE(clipboard.isVisible());
+        nav().show(false);
+        EXPECT_FALSE(FloatingTestFrames::frame(QStringLiteral("nav.clipboard")));
+        nav().dismiss();
+        clipboard.close();
+        ASSERT_TRUE(waitFor([&] { return !clipboard.isVisible(); }));
+        nav().show(false);
+        EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("nav.clipboard")))
+            << "closed, it is offered again";
+        nav().dismiss();
+    }
 }
 
 TEST_F(CapsuleNavigationTest, HorizontalKeysMoveThroughTheRingAndTheItems)

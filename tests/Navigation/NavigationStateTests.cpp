@@ -98,3 +98,19 @@ TEST_F(NavigationStateTest, OnlyAPrototypeLaunchReadsTheStoredLayout)
     sim.defaults->standardSuite.setString(NavigationState::layoutKey, QStringLiteral("sideways"));
     EXPECT_EQ(NavigationState().layout(), NavLayout::vertical);
 }
+
+TEST_F(NavigationStateTest, EveryHintIsOneShortSentence)
+{
+    // A hint capsule holds one line: the usage hints and the spoken help both read these.
+    QStringList hints;
+    for (const C category : NavCategories::allCases())
+        hints << NavCategories::hint(category);
+    for (const NavItem item : NavItems::allCases())
+        hints << NavItems::hint(item);
+    for (const QString& hint : hints) {
+        SCOPED_TRACE(hint.toStdString());
+        EXPECT_FALSE(hint.isEmpty());
+        EXPECT_FALSE(hint.contains(u'.'));
+        EXPECT_LE(hint.size(), 60);
+    }
+}

@@ -64,6 +64,45 @@ TEST_F(NavigationViewTest, CapsulesMeasureAndFillByTheirState)
     }
 }
 
+// The menu is made anew under a resting pointer as it changes (a key, a click): the capsule
+// that appears under the pointer is not hovered until the pointer moves.
+TEST_F(NavigationViewTest, ACapsuleMadeUnderARestingPointerIsHoveredOnlyOnceItMoves)
+{
+    QWidget parent;
+    parent.resize(300, 120);
+    parent.show();
+    QList<bool> heard;
+    auto withCallback = config(NavCapsuleSize::medium, false);
+    withCallback.onHoverChange = [&heard](bool inside) { heard.append(inside); };
+    const auto send = [](QWidget* to, QEvent& event) { QCoreApplication::sendEvent(to, &event); };
+    const QPoint resting(40, 40);
+    QCursor::setPos(resting);
+    if (QCursor::pos() != resting)
+        GTEST_SKIP() << "this platform does not place the cursor";
+    auto* capsule = new NavCapsule(withCallback, &parent);
+    capsule->show();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(resting));
+    send(capsule, enter);
+    EXPECT_TRUE(heard.isEmpty()) << "the pointer has not moved";
+    QCursor::setPos(resting + QPoint(3, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(8, 5), QPointF(8, 5),
+                     QPointF(resting) + QPointF(3, 0), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    send(capsule, move);
+    EXPECT_EQ(heard, QList<bool>{true});
+    QEvent leave(QEvent::Leave);
+    send(capsule, leave);
+    EXPECT_EQ(heard, (QList<bool>{true, false}));
+
+    // Entered after a move: hovered at once; a leave without a hover tells nothing.
+    heard.clear();
+    send(capsule, enter);
+    EXPECT_EQ(heard, QList<bool>{true});
+    send(capsule, leave);
+    auto* fresh = new NavCapsule(withCallback, &parent);
+    send(fresh, leave);
+    EXPECT_EQ(heard, (QList<bool>{true, false}));
+}
+
 TEST_F(NavigationViewTest, TheOwnBadgeShowsAfterARestOnlyWhileHintsAreOff)
 {
     QWidget parent;
@@ -150,8 +189,10 @@ TEST_F(NavigationViewTest, TheVerticalListOpensDeeperColumnsAwayFromTheMainOne)
     auto* sub = root()->column(QStringLiteral("nav.sub"));
     auto* sound = root()->column(QStringLiteral("nav.sound"));
     ASSERT_TRUE(main && sub && sound);
-    EXPECT_LT(main->geometry().x(), sub->geometry().x());
-    EXPECT_LT(sub->geometry().x(), sound->geometry().x());
+    const auto x = [this](QWidget* w) { return w->mapTo(root(), QPoint()).x(); };
+    const auto top = [this](QWidget* w) { return w->mapTo(root(), QPoint()).y(); };
+    EXPECT_LT(x(main), x(sub));
+    EXPECT_LT(x(sub), x(sound));
     auto* keyboard = root()->capsule(QStringLiteral("nav.item.keyboard"));
     ASSERT_TRUE(keyboard);
     EXPECT_TRUE(keyboard->config().selected);
@@ -165,14 +206,17 @@ TEST_F(NavigationViewTest, TheVerticalListOpensDeeperColumnsAwayFromTheMainOne)
     EXPECT_EQ(calculator->mapTo(root(), QPoint()).y(), utilities->mapTo(root(), QPoint()).y());
     EXPECT_EQ(root()->capsule(QStringLiteral("nav.sound.toggle"))->mapTo(root(), QPoint()).y(),
               keyboard->mapTo(root(), QPoint()).y());
+    // The menus themselves start there too: what lies above a menu is not part of it.
+    EXPECT_EQ(top(sub), top(utilities));
+    EXPECT_EQ(top(sound), top(keyboard));
 
     state.setSubmenuOnLeft(true);
     root()->update();
     main = root()->column(QStringLiteral("nav.main"));
     sub = root()->column(QStringLiteral("nav.sub"));
     sound = root()->column(QStringLiteral("nav.sound"));
-    EXPECT_GT(main->geometry().x(), sub->geometry().x());
-    EXPECT_GT(sub->geometry().x(), sound->geometry().x());
+    EXPECT_GT(x(main), x(sub));
+    EXPECT_GT(x(sub), x(sound));
 
     // Focus marks exactly its capsule, without rebuilding.
     auto* before = root()->capsule(QStringLiteral("nav.clipboard"));
@@ -206,4 +250,20 @@ TEST_F(NavigationViewTest, TheHorizontalRowWrapsAndPlacesItsItemsUnderTheirCapsu
     root()->update();
     main = root()->column(QStringLiteral("nav.main"));
     EXPECT_GT(main->height(), oneLine) << "wrapped into two lines";
+
+    // Lines fill up to the width there is, and no line is wider: more width, fewer lines.
+    int previous = 0;
+    for (const int width : {600, 900}) {
+        SCOPED_TRACE(width);
+        state.setAvailableWidth(width);
+        root()->update();
+        main = root()->column(QStringLiteral("nav.main"));
+        ASSERT_TRUE(main);
+        EXPECT_LE(main->sizeHint().width(), width);
+        EXPECT_GT(main->height(), oneLine);
+        if (previous) {
+            EXPECT_LT(main->height(), previous);
+        }
+        previous = main->height();
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 class NotificationBusTest : public SimPlatformTest {
 protected:
     // The server on a connection of its own, so client and server talk through the bus.
@@ -53,5 +55,23 @@ TEST_F(NotificationBusTest, EscapesTheBodyOnlyForServersThatReadMarkup)
         EXPECT_EQ(server.notices[0].replacesId, 0u);
         EXPECT_TRUE(server.notices[0].hints.value(QStringLiteral("suppress-sound")).toBool());
         EXPECT_FALSE(server.notices[1].hints.contains(QStringLiteral("suppress-sound")));
+    }
+}
+
+TEST_F(NotificationBusTest, AQueryIsAuthorizedExactlyWhenAServerAnswersLater)
+{
+    for (const bool serverRuns : {false, true}) {
+        SCOPED_TRACE(serverRuns ? "server" : "no server");
+        std::optional<RecordingNotificationServer> server;
+        if (serverRuns) {
+            server.emplace(serverBus(), QStringList{QStringLiteral("body")});
+            ASSERT_TRUE(server->isRegistered());
+        }
+        Platform::linux_backend::DBusNotifications notifications;
+        std::optional<bool> answer;
+        notifications.queryAuthorization([&](bool authorized) { answer = authorized; });
+        EXPECT_FALSE(answer.has_value()) << "the answer never comes before the call returns";
+        ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, serverRuns);
     }
 }

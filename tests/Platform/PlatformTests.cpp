@@ -1,4 +1,6 @@
 #include "Platform/Geometry.h"
+#include "Platform/KeyEvents.h"
+#include "Platform/Platform.h"
 #include "Platform/linux/LoggedSettingsPanes.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
@@ -103,4 +105,38 @@ TEST_F(SimPlatformTest, TheLocationSettingsPageOpensOnlyWhereTheDesktopHasOne)
     QFile answer(QString::fromUtf8(asked));
     ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
     EXPECT_EQ(answer.readAll(), "location\n");
+}
+
+TEST_F(SimPlatformTest, SecureInputHoldsCountAndEndWithTheLastOne)
+{
+    const auto& keys = Platform::keyEvents();
+    EXPECT_FALSE(keys.isSecureInputActive());
+    {
+        Platform::KeyEvents::SecureInputHold prompt;
+        EXPECT_TRUE(keys.isSecureInputActive());
+        {
+            Platform::KeyEvents::SecureInputHold selfCheck;
+            EXPECT_TRUE(Platform::KeyEvents::isSecureInputHeld());
+        }
+        EXPECT_TRUE(keys.isSecureInputActive()) << "one hold still lives";
+    }
+    EXPECT_FALSE(keys.isSecureInputActive());
+    EXPECT_FALSE(Platform::KeyEvents::isSecureInputHeld());
+}
+
+// The self-check hovers move the pointer and put it back where `pointerLocation` said it was:
+// the simulated pointer must be where it was moved, and tell the move monitors.
+TEST_F(SimPlatformTest, AMovedPointerIsWhereTheScreensSayAndItsMonitorsHear)
+{
+    int heard = 0;
+    const int token = Platform::pointer().addGlobalMoveMonitor([&] { ++heard; });
+    const Platform::ScreenPoint start = Platform::screens().pointerLocation();
+    ASSERT_TRUE(Platform::pointer().moveTo({12, 34}));
+    EXPECT_EQ(Platform::screens().pointerLocation(), (Platform::ScreenPoint{12, 34}));
+    ASSERT_TRUE(Platform::pointer().moveTo(start));
+    EXPECT_EQ(Platform::screens().pointerLocation(), start);
+    EXPECT_EQ(sim.pointer->moves, (QList<Platform::ScreenPoint>{{12, 34}, start}));
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(sim.pointer->buttons, Qt::NoButton);
+    Platform::pointer().removeMonitor(token);
 }

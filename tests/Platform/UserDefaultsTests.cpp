@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -109,6 +110,33 @@ TEST_F(UserDefaultsTest, SuitesAreSeparateFilesThatCannotLeaveTheFolder)
     EXPECT_FALSE(store.suite(QStringLiteral("group.shared")).contains(QStringLiteral("x")));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("group.shared.json"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("../escape.json"))));
+}
+
+// A scratch suite goes with its file, pending changes included; the standard suite and a name
+// that would leave the folder are never removed.
+TEST_F(UserDefaultsTest, RemovingASuiteRemovesItsFileAndOnlyItsOwn)
+{
+    JsonUserDefaultsStore store([this] { return dir.path(); },
+                                QStringLiteral("com.varnoli.tolvane"));
+    store.standard().setBool(QStringLiteral("x"), true);
+    store.standard().synchronize();
+    const QString scratch = QStringLiteral("tolvane.selftest.positions.1");
+    store.suite(scratch).setBool(QStringLiteral("y"), true);
+    store.suite(scratch).synchronize();
+    ASSERT_TRUE(QFile::exists(dir.filePath(scratch + QStringLiteral(".json"))));
+    store.suite(scratch).setBool(QStringLiteral("z"), true); // pending, not yet written
+
+    store.removeSuite(scratch);
+    EXPECT_FALSE(QFile::exists(dir.filePath(scratch + QStringLiteral(".json"))));
+    EXPECT_FALSE(store.suite(scratch).contains(QStringLiteral("y")));
+
+    writeAll(dir.filePath(QStringLiteral("outside.json")), "{}");
+    store.removeSuite(QStringLiteral("com.varnoli.tolvane"));
+    store.removeSuite(QStringLiteral("../") + QFileInfo(dir.path()).fileName() +
+                      QStringLiteral("/outside"));
+    EXPECT_TRUE(QFile::exists(path()));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("outside.json"))));
+    EXPECT_TRUE(store.standard().contains(QStringLiteral("x")));
 }
 
 // What a defaults file can be replaced by: each is refused at once and never written through.

@@ -137,6 +137,37 @@ TEST_F(X11HotKeysTest, CommandIsSuperAndOptionIsAlt)
     EXPECT_FALSE(other.grab(XK_1, Mod4Mask | Mod1Mask)) << "held by us";
 }
 
+TEST_F(X11HotKeysTest, TestKeysAreAnotherClientToTheServer)
+{
+    const quint32 test = Platform::testSignature;
+    const quint32 ctrlAltCmd = Mod::control | Mod::option | Mod::command;
+    // Held under the test signature first: the app's grab meets the server's refusal.
+    const auto held = keys.registerHotKey(test, 9, j, ctrlAltCmd);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(other.grab(XK_j, ControlMask | Mod1Mask | Mod4Mask)) << "the server sees it held";
+    EXPECT_EQ(keys.registerHotKey(owner, 1, j, ctrlAltCmd), std::nullopt);
+    keys.unregisterHotKey(*held);
+    const auto own = keys.registerHotKey(owner, 1, j, ctrlAltCmd);
+    ASSERT_TRUE(own) << "released, the combination is the app's to take";
+
+    // Held by the app: the test key is refused; once the app lets go it can take it.
+    EXPECT_EQ(keys.registerHotKey(test, 8, j, ctrlAltCmd), std::nullopt);
+    keys.unregisterHotKey(*own);
+    const auto taken = keys.registerHotKey(test, 8, j, ctrlAltCmd);
+    EXPECT_TRUE(taken);
+    // Its presses belong to nobody here.
+    keys.setHandler(test, [this](quint32 id, bool pressed) { events.append({id, pressed}); });
+    ASSERT_TRUE(keys.registerHotKey(owner, 2, k, Mod::control | Mod::option));
+    other.chord({XK_Control_L, XK_Alt_L, XK_Super_L}, XK_j);
+    other.chord({XK_Control_L, XK_Alt_L}, XK_k);
+    ASSERT_TRUE(eventsReach(2));
+    EXPECT_EQ(events, (QList<Event>{{2, true}, {2, false}}));
+    if (taken)
+        keys.unregisterHotKey(*taken);
+    EXPECT_TRUE(other.grab(XK_j, ControlMask | Mod1Mask | Mod4Mask)) << "unregistered, it is free";
+    other.ungrab(XK_j, ControlMask | Mod1Mask | Mod4Mask);
+}
+
 TEST_F(X11HotKeysTest, NamesKeysFromTheServersLayout)
 {
     EXPECT_EQ(keys.layoutKeyName(18), QStringLiteral("1"));

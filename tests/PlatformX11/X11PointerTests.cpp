@@ -1,10 +1,14 @@
 #include "Platform/linux/X11Pointer.h"
+#include "Platform/linux/XTestKeyEvents.h"
 #include "Support/WaitFor.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointF>
+#include <QWidget>
 
 #include <optional>
 
@@ -106,6 +110,50 @@ TEST_F(X11PointerTest, MonitorsReadTheFramesPositionAndButtonsOnlyWhileCalled)
     pointer.removeMonitor(reader);
 }
 
+TEST_F(X11PointerTest, MovesThePointerToAYUpPointWithoutAButton)
+{
+    // Another client's window that would hear a press: a move over it is motion only.
+    Display* d = mover.display();
+    const Window window = XCreateSimpleWindow(d, mover.root(), 0, 0, 1440, 900, 0, 0, 0);
+    XSelectInput(d, window, PointerMotionMask | ButtonPressMask | ButtonReleaseMask);
+    XMapWindow(d, window);
+    mover.sync();
+    struct Case {
+        Platform::ScreenPoint point;
+        int x, y; // X pixels, y down from the top of the 900-pixel screen
+    };
+    const Case cases[] = {{{100, 800}, 100, 100}, {{1000, 200}, 1000, 700}, {{0, 900}, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        ASSERT_TRUE(pointer.moveTo(c.point));
+        Window rootReturn = 0;
+        Window child = 0;
+        int rootX = -1;
+        int rootY = -1;
+        int x = 0;
+        int y = 0;
+        unsigned int mask = 0;
+        ASSERT_TRUE(
+            XQueryPointer(d, mover.root(), &rootReturn, &child, &rootX, &rootY, &x, &y, &mask));
+        EXPECT_EQ(rootX, c.x);
+        EXPECT_EQ(rootY, c.y);
+        EXPECT_EQ(mask & (Button1Mask | Button2Mask | Button3Mask), 0u);
+    }
+    mover.sync();
+    int motions = 0;
+    int presses = 0;
+    while (XPending(d) > 0) {
+        XEvent event;
+        XNextEvent(d, &event);
+        motions += event.type == MotionNotify;
+        presses += event.type == ButtonPress || event.type == ButtonRelease;
+    }
+    EXPECT_GT(motions, 0);
+    EXPECT_EQ(presses, 0);
+    XDestroyWindow(d, window);
+    mover.sync();
+}
+
 TEST_F(X11PointerTest, StopsListeningWhenTheLastGlobalMonitorGoes)
 {
     pointer.removeMonitor(token);
@@ -114,6 +162,29 @@ TEST_F(X11PointerTest, StopsListeningWhenTheLastGlobalMonitorGoes)
     mover.nudge(5);
     runFor(700);
     EXPECT_EQ(calls, 0);
+}
+
+// The self-check's clicks into other windows: the display's own pointer moves there, and the
+// press lands in whichever window lies under it, as a hand's would.
+TEST_F(X11PointerTest, SynthesisedClicksMoveTheDisplaysPointerAndReachTheWindowUnderIt)
+{
+    struct Pressed final : QWidget {
+        int presses = 0;
+        void mousePressEvent(QMouseEvent* event) override
+        {
+            ++presses;
+            event->accept();
+        }
+    } window;
+    window.setWindowFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    window.setGeometry(300, 300, 200, 100);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isVisible(); }));
+    runFor(300);
+    Platform::linux_backend::XTestKeyEvents keys;
+    ASSERT_TRUE(keys.postClick({350, 350}));
+    EXPECT_TRUE(waitFor([&] { return window.presses == 1; }));
+    EXPECT_EQ(QCursor::pos(), QPoint(350, 350));
 }
 
 } // namespace

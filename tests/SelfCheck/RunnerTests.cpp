@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace FloatingCalculatorSelfTest {
@@ -96,11 +98,19 @@ TEST_F(RunnerTest, AKeyMatchesOnlyAsAWholeArgumentAndTheTableOrderDecides)
 
 TEST_F(RunnerTest, AStepNotBuiltSaysSoAndTheRunGoesOn)
 {
-    runStep(QStringLiteral("timerChecks"), noContext());
+    // Any row of the table still waiting for its suite, while one is left.
+    QStringList expected;
+    const auto& table = suites();
+    const auto unbuilt =
+        std::find_if(table.begin(), table.end(), [](const Suite& s) { return !s.body; });
+    if (unbuilt != table.end()) {
+        runStep(unbuilt->name, noContext());
+        expected << QStringLiteral("FLOATTEST INFO ") + unbuilt->name +
+                        QStringLiteral(" not built yet");
+    }
     runStep(QStringLiteral("nothingByThisName"), noContext());
-    EXPECT_EQ(lines(),
-              (QStringList{QStringLiteral("FLOATTEST INFO timerChecks not built yet"),
-                           QStringLiteral("FLOATTEST INFO nothingByThisName not built yet")}));
+    expected << QStringLiteral("FLOATTEST INFO nothingByThisName not built yet");
+    EXPECT_EQ(lines(), expected);
     EXPECT_EQ(failures(), 0);
 }
 

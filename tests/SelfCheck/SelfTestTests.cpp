@@ -161,6 +161,7 @@ TEST_F(SelfTestTest, FramesAndListsHaveOneWrittenForm)
     EXPECT_EQ(CheckText::quotedList({QStringLiteral("public.png"), QStringLiteral("x\"y")}),
               QStringLiteral("[\"public.png\", \"x\\\"y\"]"));
     EXPECT_EQ(CheckText::quotedList({}), QStringLiteral("[]"));
+    EXPECT_EQ(CheckText::point({300, -12.5}), QStringLiteral("{300, -12.5}"));
 }
 
 // Each model test on a model of its own in the scratch store: its number of checks and the
@@ -238,6 +239,17 @@ TEST_F(SelfTestTest, EveryModelTestPassesOnAFreshModelAndCountsItsChecks)
         EXPECT_EQ(report.count(), c.checks);
         EXPECT_EQ(lines().size(), c.checks);
     }
+}
+
+// The fixtures are relative to now: the calendar's checks hold at any time of the day, the
+// last half hour before midnight included, when "soon" would start tomorrow.
+TEST_F(SelfTestTest, TheCalendarChecksHoldLateInTheEvening)
+{
+    CalendarModel model;
+    sim.clock->nowValue = QDateTime(QDate(2026, 12, 16), QTime(23, 45), model.timeZone());
+    Report report;
+    testCalendar(report, model);
+    EXPECT_EQ(failures(), QStringList());
 }
 
 TEST_F(SelfTestTest, AFailedCheckNeverStopsTheTestsThatFollowIt)

@@ -1,8 +1,10 @@
+#include "Floating/Look/AppearancePalette.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimWindowing.h"
 #include "SelfCheck/Snapshot.h"
 #include "Support/SimPlatform.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -123,6 +125,26 @@ TEST_F(SnapshotTest, TheAppWideLookOutranksTheDesktopsAndSaysWhenItChanges)
     appearance.setOverride(Look::none);
     EXPECT_TRUE(appearance.isDark()) << "back to the desktop's look";
     EXPECT_EQ(changes.size(), 4);
+}
+
+TEST_F(SnapshotTest, OrdinaryWindowsTakeTheLookOfThePictureToo)
+{
+    using Look = Platform::Appearance::Override;
+    QWidget settings;
+    const QColor desktop = settings.palette().color(QPalette::Window);
+    const QColor dark = FloatingStyle::palette(true).color(QPalette::Window);
+    ASSERT_NE(desktop, dark);
+    setLook(Look::dark);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sim.appearance->isDark());
+    EXPECT_EQ(settings.palette().color(QPalette::Window), dark);
+    setLook(Look::light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings.palette().color(QPalette::Window),
+              FloatingStyle::palette(false).color(QPalette::Window));
+    setLook(Look::none);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings.palette().color(QPalette::Window), desktop);
 }
 
 TEST_F(SnapshotTest, ARefusedRunSaysSoAndEndsWithFailure)

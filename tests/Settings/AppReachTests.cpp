@@ -61,11 +61,12 @@ TEST_F(AppReachTest, CoreStatusItemsShowTheirImagesHintsAndAccessibleNames)
         StatusItems::Role role;
         QString label;
         QString hint;
+        bool followsTheBarsInk; // a template image, not a picture of its own
     } cases[] = {
         {"navigation", StatusItems::Role::navigation(), QStringLiteral("Tolvane"),
-         QStringLiteral("Your Tolvane tools — right-click for Settings")},
+         QStringLiteral("Your Tolvane tools — right-click for Settings"), false},
         {"Shelf", StatusItems::Role::shelf(), QStringLiteral("Shelf"),
-         QStringLiteral("Organize your tray icons — right-click for Settings")},
+         QStringLiteral("Organize your tray icons — right-click for Settings"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +81,7 @@ TEST_F(AppReachTest, CoreStatusItemsShowTheirImagesHintsAndAccessibleNames)
         EXPECT_GT(inked, 20) << "an image that draws something";
         EXPECT_EQ(b.accessibilityLabel(), c.label);
         EXPECT_EQ(b.accessibilityHelp(), c.hint);
+        EXPECT_EQ(b.image().isMask(), c.followsTheBarsInk);
         // Usage hints are on: the capsule replaces the plain tool tip.
         EXPECT_TRUE(b.toolTip().isEmpty());
     }

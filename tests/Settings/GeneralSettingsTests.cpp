@@ -2,6 +2,8 @@
 #include "App/SettingsGeneralPane.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
+#include "Onboarding/OnboardingController.h"
+#include "Onboarding/OnboardingState.h"
 #include "Platform/linux/XdgAutostart.h"
 #include "Settings/SettingsFixture.h"
 #include "Support/WaitFor.h"
@@ -211,4 +213,37 @@ TEST_F(GeneralSettingsTest, TheUpdatesSectionShowsAndSetsTheChecksRealState)
         EXPECT_FALSE(controller->hasScheduledCheck()) << "off stops the daily checks";
     }
     Updates::resetSharedForTesting();
+}
+
+TEST_F(GeneralSettingsTest, GettingStartedOpensTheWelcomeAndResumesTheTour)
+{
+    setIdentity(shipping);
+    OnboardingController::resetForTesting();
+    OnboardingController::screenOverride = Platform::ScreenRect{0, 0, 1440, 875};
+    OnboardingState::shared().set(OnboardingState::WelcomeStatus::completed);
+    OnboardingState::shared().setLastTourChapter(int(TourChapter::timer));
+    GeneralSettings pane(AppModel::shared());
+    const auto button = [&](const QString& title) {
+        for (auto* b : pane.findChildren<QPushButton*>()) {
+            if (b->text() == title)
+                return b;
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    auto* welcome = button(QStringLiteral("Open Welcome Setup…"));
+    auto* tour = button(QStringLiteral("Take the Guided Tour…"));
+    ASSERT_TRUE(welcome && tour);
+
+    welcome->click();
+    auto& flow = OnboardingController::shared().flow();
+    ASSERT_NE(OnboardingController::shared().panel(), nullptr);
+    EXPECT_TRUE(OnboardingController::shared().panel()->isVisible());
+    EXPECT_EQ(flow.mode(), OnboardingFlow::Mode::welcome);
+    EXPECT_EQ(flow.step(), WelcomeStep::welcome);
+    tour->click();
+    EXPECT_EQ(flow.mode(), OnboardingFlow::Mode::tour);
+    EXPECT_EQ(flow.chapter(), TourChapter::timer);
+    EXPECT_TRUE(sim.process->standardError.endsWith(
+        "ONBOARDING shown: Welcome Setup\nONBOARDING shown: Guided Tour\n"));
+    OnboardingController::resetForTesting();
 }

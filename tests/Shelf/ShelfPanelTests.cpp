@@ -171,6 +171,59 @@ TEST_F(ShelfPanelTest, APressOnATilesMenuKeepsThePanelWhicheverHearsItFirst)
     }
 }
 
+TEST_F(ShelfPanelTest, TheMenusOpeningPressHeardLateStillLeavesItsItemsPressToTheMenu)
+{
+    shelve(1);
+    const QRectF primary = sim.screens->primaryQtGeometry();
+    shelf().show(std::nullopt);
+    ASSERT_TRUE(shelf().isVisible());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Always Hide"));
+    shelf().watchMenu(&menu);
+    // As a tile's menu does, the menu opens at the pointer over the tile, near the panel's
+    // corner, so its item lies beyond the panel.
+    const QPoint opening(200, 300);
+    FloatingPanel* panel = shelf().panel();
+    panel->move(opening - QPoint(panel->width() - 4, panel->height() - 4));
+    menu.popup(opening);
+    ASSERT_TRUE(menu.geometry().contains(opening));
+    const QPoint item = menu.geometry().center();
+    ASSERT_FALSE(panel->geometry().contains(item));
+    // The right press that opened the menu reaches the monitor only now, the pointer still
+    // over the tile: it is a press on the panel, not one the menu is still to take.
+    sim.screens->pointer = Platform::ScreenSpace::fromQt(QPointF(opening), primary);
+    sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::right);
+    ASSERT_TRUE(shelf().isVisible());
+    // The item takes its press and the menu closes before the monitor hears that press.
+    sim.screens->pointer = Platform::ScreenSpace::fromQt(QPointF(item), primary);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(menu.mapFromGlobal(item)), QPointF(item),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&menu, &press);
+    menu.hide();
+    sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+    EXPECT_TRUE(shelf().isVisible());
+    sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+    EXPECT_FALSE(shelf().isVisible());
+
+    // An item over the panel takes its press; the panel then shrinks (its last tile left) so
+    // the point lies beyond it before the monitor hears the press.
+    shelf().show(std::nullopt);
+    QMenu second;
+    second.addAction(QStringLiteral("Always Hide"));
+    shelf().watchMenu(&second);
+    panel->move(opening - QPoint(4, 4));
+    second.popup(opening);
+    const QPoint over = second.geometry().center();
+    sim.screens->pointer = Platform::ScreenSpace::fromQt(QPointF(over), primary);
+    QMouseEvent onItem(QEvent::MouseButtonPress, QPointF(second.mapFromGlobal(over)), QPointF(over),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&second, &onItem);
+    second.hide();
+    panel->move(over + QPoint(200, 200));
+    sim.statusBar->simulateGlobalMouseDown(Platform::MouseButton::left);
+    EXPECT_TRUE(shelf().isVisible());
+}
+
 TEST_F(ShelfPanelTest, ShowingTwiceKeepsOneSetOfMonitorsAndClosingLeavesNothingRunning)
 {
     shelve(2);

@@ -7,6 +7,16 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QStringList>
+
+// The events' titles, in their order.
+inline QStringList eventTitles(const QList<CalendarKit::CalendarEvent>& events)
+{
+    QStringList list;
+    for (const auto& e : events)
+        list << e.title;
+    return list;
+}
 
 // Runs the event loop until every read under way has landed.
 inline void waitForCalendarReads(CalendarModel& model)

@@ -20,14 +20,6 @@ using Platform::linux_backend::VdirEventStore;
 namespace {
 const QTimeZone berlin("Europe/Berlin");
 
-QStringList titles(const QList<CalendarEvent>& events)
-{
-    QStringList list;
-    for (const auto& e : events)
-        list << e.title;
-    return list;
-}
-
 class DayMembershipTest : public SimPlatformTest {
 protected:
     void SetUp() override
@@ -97,16 +89,17 @@ TEST_F(DayMembershipTest, AnEventIsListedOnEveryDayItsSpanTouches)
         SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
         // One minute past midnight: what the panel asks just after the new year.
         const QDateTime asked(c.day, QTime(0, 1), berlin);
-        EXPECT_EQ(titles(afterCalendarReads(*model, [&] { return model->events(asked, berlin); })),
-                  c.listed)
+        EXPECT_EQ(
+            eventTitles(afterCalendarReads(*model, [&] { return model->events(asked, berlin); })),
+            c.listed)
             << "the model's day list";
-        EXPECT_EQ(titles(afterCalendarReads(
+        EXPECT_EQ(eventTitles(afterCalendarReads(
                       *model, [&] { return DayAgenda::eventsOfDay(*model, asked, berlin); })),
                   c.listed)
             << "the list panel's agenda";
-        EXPECT_EQ(
-            titles(afterCalendarReads(*model, [&] { return state->dayEvents(asked, *model); })),
-            c.listed)
+        EXPECT_EQ(eventTitles(
+                      afterCalendarReads(*model, [&] { return state->dayEvents(asked, *model); })),
+                  c.listed)
             << "the panel's agenda and day card";
     }
 }

@@ -80,6 +80,28 @@ TEST_F(LayoutTest, CardsThatFit)
     }
 }
 
+TEST_F(LayoutTest, TheSlotHoldingAMomentIsTheHourItFallsIn)
+{
+    // Tokyo's day of 8 March 2026 read against an Indian moment: half past the hour there.
+    const QList<QDateTime> hours = WeatherCalendarState::slotStarts(
+        at(QDate(2026, 3, 8), 0, 0, tokyo), tokyo, at(QDate(2026, 3, 8), 0, 0, tokyo));
+    const QTimeZone india("Asia/Kolkata");
+    struct Case {
+        QDateTime moment;
+        qsizetype expected;
+    };
+    const Case cases[] = {
+        {at(QDate(2026, 3, 8), 0, 0, tokyo), 0},    {at(QDate(2026, 3, 8), 13, 0, india), 16},
+        {at(QDate(2026, 3, 8), 16, 59, tokyo), 16}, {at(QDate(2026, 3, 8), 23, 30, tokyo), 23},
+        {at(QDate(2026, 3, 9), 0, 0, tokyo), -1},   {at(QDate(2026, 3, 7), 23, 59, tokyo), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(TimelineLayout::slotHolding(hours, c.moment), c.expected);
+    }
+    EXPECT_EQ(TimelineLayout::slotHolding({}, hours.first()), -1);
+}
+
 TEST_F(LayoutTest, ChipTexts)
 {
     struct Case {

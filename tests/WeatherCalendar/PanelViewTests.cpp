@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -142,6 +143,27 @@ TEST_F(PanelViewTest, TheDayViewShowsItsControlsCardsAndBands)
     EXPECT_LT(frame("wc.leftControls")->right(), frame("wc.daily.strip")->left());
     EXPECT_GT(frame("wc.rightControls")->left(), frame("wc.daily.strip")->right());
     EXPECT_LT(frame("wc.day.0")->bottom(), frame("wc.band.holiday.0")->top());
+}
+
+// The location prompt's message wraps over lines; each rebuild of the panel (a new daily
+// count) must leave room for all of them.
+TEST_F(PanelViewTest, TheLocationPromptShowsItsWholeMessageAfterEveryRebuild)
+{
+    show();
+    auto& state = WeatherCalendarState::shared();
+    for (const qint64 count : {1, 3, 7, 1}) {
+        SCOPED_TRACE(count);
+        state.setDailyCount(count);
+        settle();
+        settle();
+        QLabel* message = nullptr;
+        for (QLabel* label : view->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(QStringLiteral("choose a city")))
+                message = label;
+        ASSERT_TRUE(message);
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+        EXPECT_GT(message->height(), message->fontMetrics().height()) << "wrapped over lines";
+    }
 }
 
 TEST_F(PanelViewTest, AForecastReplacesTheUnavailableDayAndTheDetailsOpenBelow)
@@ -553,4 +575,154 @@ TEST_F(PanelViewTest, ASwitchOfViewDissolvesFromTheOldLookUnlessMotionIsReduced)
     settle();
     EXPECT_FALSE(fade());
     EXPECT_TRUE(frame("wc.daily.strip"));
+}
+
+TEST_F(PanelViewTest, AnHourFrameIsItsCardAndSelectingAnAppointmentKeepsTheHoursInPlace)
+{
+    giveForecast(true);
+    show();
+    auto& state = WeatherCalendarState::shared();
+    state.openDetails();
+    settle();
+    const QDate today(2026, 3, 5);
+    const auto nine = WeatherCalendarState::slotID(at(today, 9, 0, newYork));
+    ASSERT_TRUE(frame(QStringLiteral("wc.slot.") + nine));
+    // The card alone, without the gap after it, so an appointment's end meets its right edge.
+    EXPECT_DOUBLE_EQ(frame(QStringLiteral("wc.slot.") + nine)->width(), 92);
+
+    state.scrollTimeline(at(today, 12, 0, newYork));
+    settle();
+    ASSERT_EQ(state.timelineWindow().lower, 12);
+    // Selecting rebuilds the row; it must not reopen at the current hour.
+    state.setSelectedEventID(QStringLiteral("standup"));
+    settle();
+    settle();
+    EXPECT_EQ(state.timelineWindow().lower, 12);
+}
+
+TEST_F(PanelViewTest, AMomentWithinAnHourScrollsTheHoursToTheCardThatHoldsIt)
+{
+    giveForecast(true);
+    show();
+    auto& state = WeatherCalendarState::shared();
+    state.openDetails();
+    settle();
+    state.scrollTimeline(at(QDate(2026, 3, 5), 12, 30, newYork));
+    settle();
+    EXPECT_EQ(state.timelineWindow().lower, 12);
+}
+
+TEST_F(PanelViewTest, TheControlsCityLineAndHoursStayCloseToTheCards)
+{
+    giveForecast(true);
+    auto& state = WeatherCalendarState::shared();
+    state.setDailyCount(3);
+    show();
+    // Window coordinates grow downwards; today's all-day holiday puts a bar under its card.
+    for (const auto edge : {FloatingCollectionEdge::top, FloatingCollectionEdge::bottom}) {
+        layout->setEdge(edge);
+        for (const qint64 count : {3, 1}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(int(edge)).arg(count).toStdString());
+            state.setDailyCount(count);
+            settle();
+            settle();
+            const auto strip = frame("wc.daily.strip"), card = frame("wc.day.0");
+            const auto left = frame("wc.leftControls"), right = frame("wc.rightControls");
+            ASSERT_TRUE(strip && card && left && right);
+            EXPECT_GT(strip->height(), card->height());
+            EXPECT_GT(strip->left(), left->right());
+            EXPECT_LT(strip->left() - left->right(), 42);
+            EXPECT_GT(right->left(), strip->right());
+            EXPECT_LT(right->left() - strip->right(), 42);
+            for (const QRectF& group : {*left, *right}) {
+                EXPECT_GE(group.top(), card->top() - 2);
+                EXPECT_LE(group.bottom(), card->bottom() + 2);
+            }
+            if (edge == FloatingCollectionEdge::top) {
+                const double city = card->top() - frame("wc.context")->bottom();
+                EXPECT_GE(city, 7);
+                EXPECT_LE(city, 13);
+            }
+        }
+    }
+    layout->setEdge(FloatingCollectionEdge::top);
+    state.openDetails();
+    settle();
+    settle();
+    const auto strip = frame("wc.daily.strip"), header = frame("wc.header.hours");
+    const auto timeline = frame("wc.timeline");
+    ASSERT_TRUE(strip && header && timeline);
+    EXPECT_GE(header->top() - strip->bottom(), -1);
+    EXPECT_LE(header->top() - strip->bottom(), 6);
+    EXPECT_GE(timeline->top() - header->bottom(), -1);
+    EXPECT_LE(timeline->top() - header->bottom(), 6);
+}
+
+TEST_F(PanelViewTest, AMultidayBarRunsFromEachCardToTheNextAndEndsWithItsLastCard)
+{
+    const QDate today(2026, 3, 5);
+    fill(*calendar, {CalendarEvent{.id = "trip",
+                                   .title = "Conference",
+                                   .start = at(today.addDays(-1), 9, 0, newYork),
+                                   .end = at(today.addDays(1), 17, 0, newYork),
+                                   .calendarID = "work"}});
+    WeatherCalendarState::shared().setDailyCount(3);
+    show();
+    const auto day0 = frame("wc.day.0"), day1 = frame("wc.day.1");
+    const auto piece0 = frame("wc.band.trip.0"), piece1 = frame("wc.band.trip.1");
+    ASSERT_TRUE(day0 && day1 && piece0 && piece1);
+    // Frames of different cards compare in their common window.
+    EXPECT_NEAR(piece0->left(), day0->left(), 0.5);
+    EXPECT_NEAR(piece0->right(), day1->left(), 0.5);
+    EXPECT_NEAR(piece1->left(), day1->left(), 0.5);
+    EXPECT_NEAR(piece1->right(), day1->right(), 0.5);
+}
+
+TEST_F(PanelViewTest, TheMonthSitsJustUnderTheCityLineAndItsAgendaJustUnderTheMonth)
+{
+    giveForecast();
+    show();
+    auto& state = WeatherCalendarState::shared();
+    state.show(View::month);
+    settle();
+    state.pickDate(PanelCalendar::dayStart(QDate(2026, 3, 5), newYork));
+    settle();
+    const auto context = frame("wc.context");
+    const auto strip = frame("wc.calendar.strip");
+    const auto agenda = frame("wc.agendaList");
+    ASSERT_TRUE(context && strip && agenda);
+    // Window coordinates grow downwards.
+    EXPECT_GE(strip->top(), context->bottom() - 1);
+    EXPECT_LE(strip->top() - context->bottom(), 11);
+    EXPECT_GE(agenda->top(), strip->bottom() - 1);
+    EXPECT_LT(agenda->top() - strip->bottom(), 10);
+}
+
+TEST_F(PanelViewTest, TheChevronsSitJustBesideTheCardsAndCentreOnTheCardsNotTheBars)
+{
+    giveForecast();
+    show();
+    auto& state = WeatherCalendarState::shared();
+    state.setDailyCount(3);
+    settle();
+    {
+        const auto back = frame("wc.carousel.back"), next = frame("wc.carousel.next");
+        const auto strip = frame("wc.daily.strip"), card = frame("wc.day.0");
+        ASSERT_TRUE(back && next && strip && card);
+        // The holiday's bar runs under the cards, so the strip is taller than they are.
+        ASSERT_GT(strip->height(), card->height() + 10);
+        EXPECT_NEAR(strip->left() - back->right(), 6, 0.5);
+        EXPECT_NEAR(next->left() - strip->right(), 6, 0.5);
+        EXPECT_NEAR(back->center().y(), card->center().y(), 0.5);
+        EXPECT_NEAR(next->center().y(), card->center().y(), 0.5);
+    }
+    state.show(View::month);
+    state.setMonthCount(3);
+    settle();
+    const auto back = frame("wc.carousel.back"), next = frame("wc.carousel.next");
+    const auto strip = frame("wc.calendar.strip");
+    ASSERT_TRUE(back && next && strip);
+    EXPECT_NEAR(strip->left() - back->right(), 6, 0.5);
+    EXPECT_NEAR(next->left() - strip->right(), 6, 0.5);
+    EXPECT_NEAR(back->center().y(), strip->center().y(), 0.5);
 }

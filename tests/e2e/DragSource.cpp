@@ -1,8 +1,9 @@
-// Another application's drag source for the KavoDock checks: `E2EDragSource [--image] FILE
-// [TITLE]` shows a plain top-level window titled TITLE (default "Drag Source") that starts a drag
-// when pressed and moved, offering FILE as text/uri-list or, with --image, FILE's bytes as
-// image/png. It prints "READY" on standard output once the window is mapped and
-// "DROPPED <action>" when a drag ends.
+// Another application's drag source for the KavoDock checks: `E2EDragSource [--image|--text]
+// FILE [TITLE]` shows a plain top-level window titled TITLE (default "Drag Source") that starts a
+// drag when pressed and moved, offering FILE as text/uri-list or, with --image, FILE's bytes as
+// image/png, or with --text, FILE's content as text/plain. It prints "READY" on standard output
+// once the window is mapped, "DRAG ms=<time>" on the monotonic clock just before a drag takes
+// the drag selection, and "DROPPED <action>" when a drag ends.
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
@@ -12,13 +13,17 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "MonotonicMs.h"
+
 #include <cstdio>
 
 namespace {
 
 class DragSource final : public QWidget {
 public:
-    DragSource(QString path, bool image) : path_(std::move(path)), image_(image) {}
+    DragSource(QString path, bool image, bool text)
+        : path_(std::move(path)), image_(image), text_(text)
+    {}
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { pressAt_ = event->position(); }
@@ -30,14 +35,19 @@ protected:
         dragging_ = true;
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
-        if (image_) {
+        if (image_ || text_) {
             QFile file(path_);
             file.open(QIODevice::ReadOnly);
-            mime->setData(QStringLiteral("image/png"), file.readAll());
+            if (image_)
+                mime->setData(QStringLiteral("image/png"), file.readAll());
+            else
+                mime->setText(QString::fromUtf8(file.readAll()));
         } else {
             mime->setUrls({QUrl::fromLocalFile(path_)});
         }
         drag->setMimeData(mime);
+        std::printf("DRAG ms=%.0f\n", monotonicMs());
+        std::fflush(stdout);
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         std::printf("DROPPED %s\n", action == Qt::IgnoreAction ? "none" : "copy");
         std::fflush(stdout);
@@ -59,6 +69,7 @@ protected:
 private:
     QString path_;
     bool image_ = false;
+    bool text_ = false;
     QPointF pressAt_;
     bool dragging_ = false;
 };
@@ -70,13 +81,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     const bool image = args.size() > 1 && args.at(1) == QLatin1String("--image");
-    if (image)
+    const bool text = args.size() > 1 && args.at(1) == QLatin1String("--text");
+    if (image || text)
         args.removeAt(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: E2EDragSource [--image] FILE [TITLE]\n");
+        std::fprintf(stderr, "usage: E2EDragSource [--image|--text] FILE [TITLE]\n");
         return 2;
     }
-    DragSource window(args.at(1), image);
+    DragSource window(args.at(1), image, text);
     window.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag Source"));
     window.resize(240, 160);
     window.move(200, 300);

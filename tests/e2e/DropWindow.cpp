@@ -1,7 +1,10 @@
-// Another application's drop window for the drag-out checks: `E2EDropWindow OUTFILE [TITLE]`
-// shows a plain top-level window titled TITLE (default "Drop Window") that takes any drop
-// offering text/uri-list, appends each dropped URI to OUTFILE, one per line, and prints "READY"
-// on standard output once the window is mapped, so a script knows it can drag onto it.
+// Another application's drop window for the drag-out checks: `E2EDropWindow [--text] OUTFILE
+// [TITLE]` shows a plain top-level window titled TITLE (default "Drop Window") that takes any
+// drop offering text/uri-list, appends each dropped URI to OUTFILE, one per line, and prints
+// "READY" on standard output once the window is mapped, so a script knows it can drag onto it,
+// and "ENTERED" each time a drag it would take comes over it, so the script knows where to let
+// go. With --text it takes drops offering text/plain instead and appends the text and a line
+// break.
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -16,26 +19,41 @@
 namespace {
 
 const QString uriList = QStringLiteral("text/uri-list");
+const QString plainText = QStringLiteral("text/plain");
 
 class DropWindow final : public QWidget {
 public:
-    explicit DropWindow(QString path) : path_(std::move(path)) { setAcceptDrops(true); }
+    DropWindow(QString path, bool text) : path_(std::move(path)), type_(text ? plainText : uriList)
+    {
+        setAcceptDrops(true);
+    }
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override { take(event); }
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        take(event);
+        if (event->isAccepted()) {
+            std::printf("ENTERED\n");
+            std::fflush(stdout);
+        }
+    }
     void dragMoveEvent(QDragMoveEvent* event) override { take(event); }
     void dropEvent(QDropEvent* event) override
     {
-        if (!event->mimeData()->hasFormat(uriList)) {
+        if (!event->mimeData()->hasFormat(type_)) {
             event->ignore();
             return;
         }
-        // The list as it came, minus the comment lines text/uri-list allows.
         QByteArray lines;
-        for (const QByteArray& line : event->mimeData()->data(uriList).split('\n')) {
-            const QByteArray uri = line.trimmed();
-            if (!uri.isEmpty() && !uri.startsWith('#'))
-                lines += uri + '\n';
+        if (type_ == plainText) {
+            lines = event->mimeData()->text().toUtf8() + '\n';
+        } else {
+            // The list as it came, minus the comment lines text/uri-list allows.
+            for (const QByteArray& line : event->mimeData()->data(uriList).split('\n')) {
+                const QByteArray uri = line.trimmed();
+                if (!uri.isEmpty() && !uri.startsWith('#'))
+                    lines += uri + '\n';
+            }
         }
         QFile out(path_);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Append) ||
@@ -61,13 +79,14 @@ protected:
 private:
     void take(QDragMoveEvent* event)
     {
-        if (event->mimeData()->hasFormat(uriList))
+        if (event->mimeData()->hasFormat(type_))
             event->acceptProposedAction();
         else
             event->ignore();
     }
 
     QString path_;
+    QString type_;
     bool ready_ = false;
 };
 
@@ -76,12 +95,15 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool text = args.size() > 1 && args.at(1) == QLatin1String("--text");
+    if (text)
+        args.removeAt(1);
     if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: E2EDropWindow OUTFILE [TITLE]\n");
+        std::fprintf(stderr, "usage: E2EDropWindow [--text] OUTFILE [TITLE]\n");
         return 2;
     }
-    DropWindow window(args.at(1));
+    DropWindow window(args.at(1), text);
     window.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drop Window"));
     window.resize(420, 300);
     window.show();

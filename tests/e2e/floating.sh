@@ -44,6 +44,7 @@ for _ in $(seq 1 100); do
 done
 check "the user's window has the focus" same_id "$(active_window)" "${user:-0}"
 
+welcome_seen "$scratch/store/Home"
 FLOATING_DIAG=1 APP_STORE="$scratch/store" \
   "$bin/tolvane-check" --floating-tools --show-floating=timer,calculator \
   >"$scratch/out" 2>"$scratch/err" &

@@ -22,16 +22,27 @@ check "the dock watches drags" wait_for "$scratch/err" "drag monitor started (en
 "$source_app" "$fixture" >"$scratch/source" 2>/dev/null &
 pids+=($!)
 check "the drag source is mapped" wait_for "$scratch/source" "READY" 20
-sleep 0.5 # openbox places and maps the window
+check "and shown by the window manager" wait_until 10 viewable_window "Drag Source"
 
 lines() { wc -l <"$scratch/err"; }
-# since N TEXT [SECONDS]: true once the log holds TEXT after its first N lines.
-since() {
-  local deadline=$((SECONDS + ${3:-10}))
+# since_in FILE N TEXT [SECONDS]: true once FILE holds TEXT after its first N lines.
+since_in() {
+  local deadline=$((SECONDS + ${4:-10}))
   while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
+    tail -n +"$(($2 + 1))" "$1" | grep -qF -- "$3" && return 0
     sleep 0.1
   done
+  return 1
+}
+# since N TEXT [SECONDS]: the same in the app's log.
+since() { since_in "$scratch/err" "$@"; }
+# holds_still NAME: true once the named window stands where it stood at the last call (the
+# first call only takes its place).
+holds_still() {
+  local now
+  now=$(xdotool search --name "^$1\$" getwindowgeometry 2>/dev/null | tr -d '\n')
+  [ -n "$now" ] && [ "$now" = "${still_last:-}" ] && return 0
+  still_last=$now
   return 1
 }
 # glide X Y: moves the real pointer there in small steps, as a hand does during a drag.
@@ -58,42 +69,44 @@ xdotool mousemove "$sx" "$sy" mousedown 1
 glide $((sx + 40)) $((sy + 10))
 check "the drag pops the dock up" wait_for "$scratch/err" "drag started: showing Kavo Dock" 10
 check "its capsule is on screen" wait_for "$scratch/err" "FLOATDIAG testframe dock.capsule {{" 10
-sleep 0.4 # the panel settles at its corner
+still_last=
+check "the dock holds still at its corner" wait_until 10 holds_still "Kavo Dock"
 read -r cx cy <<<"$(dock_zone)"
+mark=$(lines)
 glide "$cx" "$cy"
-sleep 0.3
+check "the dock's drop area sees the drag" since "$mark" "drop area: drag entered" 10
 mark=$(lines)
 xdotool mouseup 1
 check "the release over the dock keeps the file as a card" \
   since "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
 check "the source saw its drop taken" wait_for "$scratch/source" "DROPPED copy" 10
-sleep 0.5
 import -window root "$scratch/dock.png" 2>/dev/null && cp "$scratch/dock.png" /tmp/kavodock-e2e.png
 
 # A real click selects the card, Delete removes it, Ctrl+Z brings it back.
 read -r kx ky <<<"$(test_frame_centre dock.card.0 "$scratch/err")"
+# The click gives the dock the keyboard.
+active_is_dock() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(viewable_window "Kavo Dock")" ]; }
 xdotool mousemove "$kx" "$ky" click 1
-sleep 0.3
+check "the click gives the dock the keyboard" wait_until 10 active_is_dock
 mark=$(lines)
 xdotool key Delete
 check "Delete removes the selected card" since "$mark" "FLOATDIAG testframe dock.card.0 gone" 10
 mark=$(lines)
 xdotool key ctrl+z
 check "Ctrl+Z brings it back" since "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
-sleep 0.5
 
 # Dragged onto another program's drop window it delivers the same URI and leaves the dock.
 "$drop_app" "$scratch/dropped" "Drop Window" >"$scratch/drop" 2>/dev/null &
 pids+=($!)
 check "the drop window is mapped" wait_for "$scratch/drop" "READY" 20
-sleep 0.5
+check "and shown by the window manager" wait_until 10 viewable_window "Drop Window"
 read -r wx wy <<<"$(xdotool search --name '^Drop Window$' getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+100, y+100}')"
 read -r kx ky <<<"$(test_frame_centre dock.card.0 "$scratch/err")"
 xdotool mousemove "$kx" "$ky" mousedown 1
 glide $((kx - 20)) $((ky + 20))
 check "the card's drag starts" wait_for "$scratch/err" "FLOATDIAG dock.drag started" 10
 glide "$wx" "$wy"
-sleep 0.3
+check "the drop window sees the card's drag" wait_for "$scratch/drop" "ENTERED" 10
 mark=$(lines)
 xdotool mouseup 1
 check "the drop window receives the same URI" wait_for "$scratch/dropped" "$uri" 10
@@ -117,15 +130,18 @@ drop_on_dock() {
   pids+=($!)
   bad_sources+=($!)
   wait_for "$out" "READY" 20 || return 1
-  sleep 0.5
+  wait_until 10 viewable_window "$title" >/dev/null || return 1
   read -r x y <<<"$(xdotool search --name "^$title\$" getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+120, y+80}')"
   xdotool mousemove "$x" "$y" mousedown 1
   glide $((x + 40)) $((y + 10))
   wait_for "$scratch/err" "drag started: showing Kavo Dock" 10 || { xdotool mouseup 1; return 1; }
-  sleep 0.4
+  still_last=
+  wait_until 10 holds_still "Kavo Dock" || { xdotool mouseup 1; return 1; }
   read -r x y <<<"$(dock_zone)"
+  local mark
+  mark=$(lines)
   glide "$x" "$y"
-  sleep 0.3
+  since "$mark" "drop area: drag entered" 10 || { xdotool mouseup 1; return 1; }
   xdotool mouseup 1
   wait_for "$out" "DROPPED" 10
 }
@@ -140,14 +156,17 @@ for bad in "Pipe Source:$scratch/pipe.txt" "Locked Source:$scratch/locked.txt" "
 done
 check "the app still answers after the bad drops" kill -0 "${pids[0]}"
 kill "${bad_sources[@]}" 2>/dev/null
-sleep 0.5
 import -window root /tmp/kavodock-bad-e2e.png 2>/dev/null
 
+# A termination request with cards on the dock ends the app cleanly (its widgets once outlived
+# the application object and crashed the exit).
 kill "${pids[0]}" 2>/dev/null
+wait "${pids[0]}" 2>/dev/null; code=$?
+check "a termination request with cards on the dock quits with status 0" test $code -eq 0
 
 # A build without the floating dock: the same drag opens the menu-bar dock panel under the
 # Shelf's item, and after the drop the Kavo Dock icon carries the count (the bar grows).
-QT_LOGGING_RULES="com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true" \
+QT_LOGGING_RULES="com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true;com.tolvane.app.kavodock.info=true" \
   TOLVANE_VERIFY_DATA_DIR="$scratch/verify" \
   FLOATING_DIAG=1 "$bin/tolvane-check" \
   >/dev/null 2>"$scratch/check.err" &
@@ -163,13 +182,15 @@ check "the drag opens the menu-bar dock panel" wait_until 10 viewable KavoDockPa
 py=$(xwininfo -name KavoDockPanelController | awk '/Absolute upper-left Y/ {print $4}')
 px=$(xwininfo -name KavoDockPanelController | awk '/Absolute upper-left X/ {print $4}')
 check "it hangs just below the bar" bash -c "[ ${py:-0} -ge 24 ] && [ ${py:-0} -le 40 ]"
+mark=$(wc -l <"$scratch/check.err")
 glide $((px + 130)) $((py + 110))
-sleep 0.3
+check "the panel's drop area sees the drag" since_in "$scratch/check.err" "$mark" "drop area: drag entered" 10
 xdotool mouseup 1
 check "the source saw the panel take the drop" wait_until 10 bash -c "[ \$(grep -c 'DROPPED copy' '$scratch/source') -ge 2 ]"
-sleep 1
-check "the panel stays open after a drop that added an item" viewable KavoDockPanelController
 check "the Kavo Dock icon shows the count" wait_until 10 bash -c "[ \$(xwininfo -id $bar | awk '/Width:/ {print \$2}') -gt $width_before ]"
+# The panel would have gone 0.25 s after the release had the drop added nothing.
+check "the panel's check after the drag has run" wait_for "$scratch/check.err" "dock panel: kept after the drag" 10
+check "the panel stays open after a drop that added an item" viewable KavoDockPanelController
 import -window root /tmp/kavodock-panel-e2e.png 2>/dev/null
 # The Kavo Dock icon toggles the panel: a click hides the open panel, the next opens it again.
 icon_x=$(click_module_icon ledge "$scratch/check.err")

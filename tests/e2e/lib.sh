@@ -5,6 +5,18 @@ scratch=$(mktemp -d /tmp/tolvane-e2e.XXXXXX)
 export HOME="$scratch/home" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The scripts are about the tools, not a first launch: in this home the welcome setup counts as
+# seen, so it opens over nothing (onboarding.sh walks first launches in homes of its own).
+# welcome_seen HOME: the same for the identities' defaults in another home, such as the
+# "<APP_STORE>/Home" of an isolated prototype run.
+welcome_seen() {
+  mkdir -p "$1/.config/Tolvane"
+  local identity
+  for identity in com.varnoli.tolvane com.varnoli.check com.varnoli.tolvane.floatingproto; do
+    printf '{"onboarding.welcome.status": "completed"}\n' >"$1/.config/Tolvane/$identity.json"
+  done
+}
+welcome_seen "$HOME"
 unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
 
 pids=()
@@ -48,16 +60,26 @@ status_bar() {
 }
 
 # click_module_icon TOOL LOG [SECONDS]: clicks along the bar, left of the Shelf's item, until
-# the tool's own icon answers in LOG (the app runs with com.tolvane.app.navigation.info on),
-# giving each spot SECONDS (default 1) to answer; prints the x that hit it.
+# the tool's own icon answers in LOG (the app runs with com.tolvane.app.navigation.info on);
+# prints the x that hit it. A spot gets SECONDS (default 3) to answer, and the next spot is
+# clicked only once this one answered or the time ran out: under load an icon's answer can come
+# late, and a click on the next spot, still on the same icon, would toggle its panel back.
 click_module_icon() {
-  local bar bx bw x
+  local bar bx bw x opened seen deadline
   bar=$(status_bar) || return 1
   bx=$(xwininfo -id "$bar" | awk '/Absolute upper-left X/ {print $4}')
   bw=$(xwininfo -id "$bar" | awk '/Width:/ {print $2}')
+  opened() { grep -c "module bar: open .* fromIcon=true" "$2" 2>/dev/null; }
   for x in $(seq $((bx + 6)) 10 $((bx + bw - 34))); do
+    seen=$(opened "$1" "$2")
     xdotool mousemove "$x" 12 click 1
-    if wait_for "$2" "module bar: open $1 fromIcon=true" "${3:-1}"; then echo "$x"; return 0; fi
+    deadline=$((SECONDS + ${3:-3}))
+    while [ "$(opened "$1" "$2")" -eq "$seen" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+    if grep "module bar: open .* fromIcon=true" "$2" | tail -n +$((seen + 1)) |
+      grep -qF "module bar: open $1 fromIcon=true"; then
+      echo "$x"
+      return 0
+    fi
   done
   return 1
 }
@@ -74,6 +96,26 @@ test_frame() {
 # test_frame_centre NAME LOG: "x y", the middle of that frame.
 test_frame_centre() {
   test_frame "$1" "$2" | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
+}
+
+# settled_frame NAME LOG [SECONDS]: "x y w h" of NAME once its last frame lies wholly on the
+# screen and stayed put for half a second. A panel lays out before its window is placed and
+# may still glide in, so under load the first frames are not where a pointer meets it.
+settled_frame() {
+  local deadline=$((SECONDS + ${3:-10})) last="" now sw sh x y w h
+  read -r sw sh <<<"$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')"
+  while [ $SECONDS -lt $deadline ]; do
+    now=$(test_frame "$1" "$2")
+    read -r x y w h <<<"$now"
+    if [ -n "${h:-}" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] &&
+      [ $((y + h)) -le "$sh" ] && [ "$now" = "$last" ]; then
+      echo "$now"
+      return 0
+    fi
+    last=$now
+    sleep 0.5
+  done
+  return 1
 }
 
 # wait_until SECONDS COMMAND...: true once COMMAND succeeds within the time.

@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# The UI self-check runner's core in the real development build: the full run's header, its
-# isolation check, the calculator block and one INFO line per suite not built, then DONE 0; a key runs its own suites
+# The UI self-check runner's core in the real development build: a key runs its own suites
 # only, an unknown key the full run; a screen locked at the start (a stand-in screen saver on
 # the session bus) runs nothing and ends with 3, one locked during the run pauses it until the
 # unlock.
@@ -12,59 +11,31 @@ export TZ=UTC
 
 runner() { # runner NAME ARGUMENTS...: the run's output in $scratch/NAME.out, its status
   local name=$1; shift
-  APP_STORE="$scratch/$name/store" CFFIXED_USER_HOME="$scratch/$name/home" timeout 180 \
+  APP_STORE="$scratch/$name/store" CFFIXED_USER_HOME="$scratch/$name/home" timeout 420 \
     "$bin/tolvane-dev" --floating-selftest "$@" >"$scratch/$name.out" 2>"$scratch/$name.err"
 }
 
-runner full; code=$?
-check "the full run ends with status 0" test $code -eq 0
-check "its first line counts the screens" grep -q '^FLOATTEST INFO screens=1 \["' "$scratch/full.out"
-check "its second names the identity and the store" \
-  test "$(sed -n 2p "$scratch/full.out")" = "FLOATTEST INFO bundle=com.varnoli.tolvane.floatingproto store=$scratch/full/store"
-check "the run is isolated" \
-  test "$(sed -n 3p "$scratch/full.out")" = "FLOATTEST PASS running isolated (own bundle ID + scratch store)"
-check "every suite of the full run says it is not built yet, in order" \
-  diff <(sed -n 's/^FLOATTEST INFO \(.*\) not built yet$/\1/p' "$scratch/full.out") - <<'SUITES'
-lastPositionChecks
-currencyChecks
-worldClockChecks
-placementRuleChecks
-collisionChecks
-tapePositionChecks
-timerChecks
-timerRedesignChecks
-weatherCalendarChecks
-desktopChecks
-desktopChevronChecks
-kavoLaunchChecks
-navigationChecks
-appMenuChecks
-shortcutChecks
-clipboardAndKavoListChecks
-stackingChecks
-shelfChecks
-kavoDockChecks
-panelRuleChecks
-SUITES
-for name in "global Center" "global Top Left" "global Top Right" "global Bottom Left" \
-  "global Bottom Right" "override opens Bottom Right while global is Top Left" \
-  "explicit position wins over the moved location" "custom Orange for Calculator while global stays Mint" \
-  "typing 4 , 2 enters 4,2" "hiding the tape shrinks the composition" "showing the tape restores the width"; do
-  check "the calculator block: $name" grep -qxF "FLOATTEST PASS $name" "$scratch/full.out"
-done
-check "the calculator block marks its 14 captures" test "$(grep -c '^FLOATTEST SHOT ' "$scratch/full.out")" -eq 14
-check "and the DONE line ends it" test "$(tail -n1 "$scratch/full.out")" = "FLOATTEST DONE failures=0"
+# The full run itself (its header, isolation check, calculator block and the suites) is checked
+# by selfcheck-full.sh, which gives it the loopback rate service its converter needs.
 
-runner timer --floating-selftest-only=timer; code=$?
-check "a key runs only its own suites" diff "$scratch/timer.out" - <<'LINES'
-FLOATTEST INFO timerChecks not built yet
-FLOATTEST INFO timerRedesignChecks not built yet
-FLOATTEST DONE failures=0
-LINES
+# The real-calendar diagnosis, with a city so that the panel shows its hours: its own lines
+# and nothing else.
+mkdir -p "$scratch/wcreal/store"
+printf '{"manualCityName":"London","manualCity":{"name":"London","displayName":"London, United Kingdom","latitude":51.51,"longitude":-0.13,"timeZoneIdentifier":"Europe/London"},"forecastTimeZoneIdentifier":"Europe/London"}\n' \
+  >"$scratch/wcreal/store/Weather.json"
+runner wcreal --floating-selftest-only=wcreal; code=$?
+check "a key runs only its own suites" diff \
+  <(grep -vE '^FLOATTEST INFO (authorization|access|day \+[0-6]:) ' "$scratch/wcreal.out") \
+  <(sed 's/^/FLOATTEST PASS /' "$(dirname "$0")/selfcheck/wcreal.names"; echo 'FLOATTEST DONE failures=0')
 check "and ends with 0" test $code -eq 0
-runner unknown --floating-selftest-only=nosuchkey
-check "an unknown key gives the full run" grep -qx 'FLOATTEST INFO panelRuleChecks not built yet' "$scratch/unknown.out"
-check "with its calculator block" grep -qx 'FLOATTEST PASS global Center' "$scratch/unknown.out"
+# The full run is long: its header and first check are enough here.
+APP_STORE="$scratch/unknown/store" CFFIXED_USER_HOME="$scratch/unknown/home" timeout 180 \
+  "$bin/tolvane-dev" --floating-selftest --floating-selftest-only=nosuchkey \
+  >"$scratch/unknown.out" 2>"$scratch/unknown.err" &
+unknown=$!; pids+=($unknown)
+check "an unknown key gives the full run" wait_for "$scratch/unknown.out" 'FLOATTEST INFO screens=' 60
+check "with its calculator block" wait_for "$scratch/unknown.out" 'FLOATTEST PASS global Center' 60
+kill $unknown 2>/dev/null; wait $unknown 2>/dev/null
 
 # A screen locked at the start.
 mkfifo "$scratch/saver.in"

@@ -2,9 +2,9 @@
 # The sample data and the screenshot mode of the real app in one scratch store: the seeded
 # store holds 11 clips (5 pinned) and 4 snippets and a second seeding adds none; every page is
 # pictured in both looks as a decodable, window-sized, non-blank PNG with its layout beside it,
-# the settings sweep makes 36 pictures and the run ends with its done line and status 0; a page
-# list picks pages in the mode's own order; a real click on the clipboard's menu-bar icon shows
-# the seeded clips.
+# the settings sweep makes 36 pictures (the dark ones dark) and the run ends with its done line
+# and status 0; a page list picks pages in the mode's own order; a real click on the
+# clipboard's menu-bar icon shows the seeded clips.
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
@@ -48,6 +48,14 @@ check "the settings sweep makes 36 pictures" \
   test "$(grep -c "^SNAPSHOT $pics/settings-" "$scratch/snap.out")" -eq 36
 check "each of them is a picture" \
   bash -c "for f in '$pics'/settings-*.png; do identify \"\$f\" >/dev/null 2>&1 || exit 1; done"
+# The settings window is an ordinary window, not a floating panel: it must take the dark look
+# from the mode too, not keep the toolkit's light one.
+brightness() { identify -format '%[fx:mean]' "$1" 2>/dev/null; }
+darker() { python3 -c "import sys; sys.exit(0 if float('$1') + 0.2 < float('$2') else 1)"; }
+for tab in general appearance; do
+  check "the settings $tab page is darker in the dark look" \
+    darker "$(brightness "$pics/settings-$tab-dark.png")" "$(brightness "$pics/settings-$tab-light.png")"
+done
 check "the sweep goes light first, general first" \
   test "$(grep -m1 "^SNAPSHOT $pics/settings-" "$scratch/snap.out")" = "SNAPSHOT $pics/settings-general-light.png"
 

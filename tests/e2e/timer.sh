@@ -12,6 +12,7 @@ pids+=($!)
 check "the notification server is on the bus" wait_for "$scratch/server" "READY" 20
 
 mkdir -p "$scratch/store"
+welcome_seen "$scratch/store/Home"
 FLOATING_DIAG=1 TOLVANE_AUDIO=null APP_STORE="$scratch/store" \
   "$bin/tolvane-check" --floating-tools --show-floating=timer >"$scratch/out" 2>"$scratch/err" &
 pids+=($!)

@@ -77,9 +77,9 @@ band="FLOATDIAG testframe wc.band.$work/holiday.ics#holiday.0"
 check "the all-day event is a band on today" wait_for "$scratch/err" "$band {{" 10
 check "nothing was fetched at launch" bash -c "[ \$(wc -l <'$scratch/requests') -eq 1 ]"
 
-# The refresh arrow, 20 pt in from the context line's right end.
-read -r x y w h <<<"$(test_frame wc.context "$scratch/err")"
-xdotool mousemove $((x + w - 20)) $((y + h / 2)) click 1
+# The refresh arrow, once the panel has come to rest on the screen.
+read -r x y w h <<<"$(settled_frame wc.refresh "$scratch/err")"
+xdotool mousemove $((${x:-0} + ${w:-0} / 2)) $((${y:-0} + ${h:-0} / 2)) click 1
 check "the refresh arrow fetches from the loopback service" \
   wait_for "$scratch/requests" "GET /v1/forecast?latitude=51.51" 20
 check "today's card gets its forecast" wait_for "$scratch/err" "FLOATDIAG testframe wc.unavailable.day.0 gone" 20

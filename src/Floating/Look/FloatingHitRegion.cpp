@@ -127,6 +127,13 @@ QList<QRectF> FloatingTestFrames::frames(const QString& name)
     return result;
 }
 
+void FloatingTestFrames::removeAll(const QString& prefix)
+{
+    auto& all = instances();
+    for (auto it = all.begin(); it != all.end();)
+        it = it->first.startsWith(prefix) ? all.erase(it) : std::next(it);
+}
+
 std::optional<QRectF> FloatingTestFrames::frame(const QString& name)
 {
     const auto all = frames(name);
@@ -221,5 +228,16 @@ FloatingScrollClip* floatingScrollClip(QWidget* widget)
 
 FloatingTestFrame* floatingTestFrame(QWidget* widget, const QString& name)
 {
+    // Views rebuilt in place name themselves again; one recorder per name is enough.
+    for (auto* frame : widget->findChildren<FloatingTestFrame*>(Qt::FindDirectChildrenOnly))
+        if (frame->name() == name)
+            return frame;
     return new FloatingTestFrame(widget, name);
+}
+
+void dropFloatingTestFrame(QWidget* widget, const QString& name)
+{
+    for (auto* frame : widget->findChildren<FloatingTestFrame*>(Qt::FindDirectChildrenOnly))
+        if (frame->name() == name)
+            delete frame;
 }

@@ -64,6 +64,10 @@ public:
     // The frames under a name, in no particular order; empty when none is live.
     static QList<QRectF> frames(const QString& name);
     static std::optional<QRectF> frame(const QString& name);
+    // Forgets every name that begins with `prefix` (case-sensitive; empty: every name), so a
+    // suite counts only what is recorded afterwards; views still shown record again on their
+    // next change.
+    static void removeAll(const QString& prefix);
     static void resetForTesting() { instances().clear(); }
 };
 
@@ -93,4 +97,7 @@ private:
 
 FloatingHitRegion* floatingHitRegion(QWidget* widget, double cornerRadius);
 FloatingScrollClip* floatingScrollClip(QWidget* widget);
+// One recorder per widget and name: naming a widget again under the same name keeps it.
 FloatingTestFrame* floatingTestFrame(QWidget* widget, const QString& name);
+// Stops recording `widget` under `name` ("... gone" once, as when it disappears).
+void dropFloatingTestFrame(QWidget* widget, const QString& name);

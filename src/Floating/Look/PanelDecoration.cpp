@@ -29,6 +29,9 @@ Hooks builtIn()
         floatingSurface(widget, style.cornerRadius, style.legibility);
     };
     hooks.testFrame = [](QWidget* widget, const QString& name) { floatingTestFrame(widget, name); };
+    hooks.dropTestFrame = [](QWidget* widget, const QString& name) {
+        dropFloatingTestFrame(widget, name);
+    };
     hooks.theme = [](const QWidget* widget) { return FloatingEnvironment::toolTheme(widget); };
     hooks.openSettings = [](const QUrl& url) { SystemPrompt::openSettings(url); };
     hooks.roundControl = [](const QString& symbol, const QString& help, QWidget* parent) {
@@ -63,6 +66,8 @@ void install(const Hooks& hooks)
         hooked.surface = hooks.surface;
     if (hooks.testFrame)
         hooked.testFrame = hooks.testFrame;
+    if (hooks.dropTestFrame)
+        hooked.dropTestFrame = hooks.dropTestFrame;
     if (hooks.theme)
         hooked.theme = hooks.theme;
     if (hooks.openSettings)
@@ -87,6 +92,13 @@ void testFrame(QWidget* widget, const QString& name)
 {
     widget->setProperty(testFrameProperty, name);
     current().testFrame(widget, name);
+}
+
+void dropTestFrame(QWidget* widget, const QString& name)
+{
+    if (testFrameName(widget) == name)
+        widget->setProperty(testFrameProperty, QVariant());
+    current().dropTestFrame(widget, name);
 }
 
 Theme theme(const QWidget* widget)

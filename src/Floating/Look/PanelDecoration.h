@@ -27,6 +27,8 @@ struct Hooks {
     std::function<void(QWidget*, const FloatingSurfaces::Style&)> surface;
     // Records `widget`'s frame under a test identifier for the self-check runner.
     std::function<void(QWidget*, const QString&)> testFrame;
+    // Stops recording `widget` under that identifier (a card that moved to another position).
+    std::function<void(QWidget*, const QString&)> dropTestFrame;
     // The highlight theme of the tool that `widget` belongs to.
     std::function<Theme(const QWidget*)> theme;
     // Steps the floating panels aside and opens a pane of the system settings.
@@ -45,6 +47,7 @@ void resetForTesting();
 // look: the surface style and the test identifier.
 void surface(QWidget* widget, const FloatingSurfaces::Style& style);
 void testFrame(QWidget* widget, const QString& name);
+void dropTestFrame(QWidget* widget, const QString& name);
 Theme theme(const QWidget* widget);
 void openSettings(const QUrl& url);
 QAbstractButton* roundControl(const QString& symbol, const QString& help, QWidget* parent);

@@ -361,9 +361,11 @@ FloatingPanel::Route FloatingPanel::route(QEvent* event)
         orderFrontRegardless();
         if (defersFirstClick && isLeft(mouse) && !isKey() && !replayingClick_) {
             requestKey();
-            if (isKey()) {
+            // The window system may hand over the keyboard a moment later (X11 does): the
+            // click is kept once the panel may take it, not only once it holds it.
+            if (isKey() || canBecomeKey()) {
                 deferredClick_.emplace();
-                deferredClick_->emplace_back(static_cast<QMouseEvent*>(mouse->clone()));
+                deferredClick_->emplace_back(*mouse);
                 QTimer::singleShot(replayDelayMilliseconds, this,
                                    &FloatingPanel::replayDeferredClick);
                 return Route::drop;
@@ -377,7 +379,7 @@ FloatingPanel::Route FloatingPanel::route(QEvent* event)
         if (type == QEvent::MouseMove && !held && !swallowingClick_)
             break; // a plain move
         if (deferredClick_ && !replayingClick_ && held) {
-            deferredClick_->emplace_back(static_cast<QMouseEvent*>(mouse->clone()));
+            deferredClick_->emplace_back(*mouse);
             return Route::drop;
         }
         if (swallowingClick_) {
@@ -444,9 +446,23 @@ void FloatingPanel::replayDeferredClick()
         return;
     ++replayedFirstClicks_;
     replayingClick_ = true;
-    for (auto& held : events)
-        sendEvent(held.get());
+    for (const HeldMouse& held : events)
+        sendEvent(held.make().get());
     replayingClick_ = false;
+}
+
+FloatingPanel::HeldMouse::HeldMouse(const QMouseEvent& event)
+    : type(event.type()), position(event.position()), scenePosition(event.scenePosition()),
+      globalPosition(event.globalPosition()), button(event.button()), buttons(event.buttons()),
+      modifiers(event.modifiers()), device(event.pointingDevice()), timestamp(event.timestamp())
+{}
+
+std::unique_ptr<QMouseEvent> FloatingPanel::HeldMouse::make() const
+{
+    auto event = std::make_unique<QMouseEvent>(type, position, scenePosition, globalPosition,
+                                               button, buttons, modifiers, device);
+    event->setTimestamp(timestamp);
+    return event;
 }
 
 bool FloatingPanel::isTextFieldFocused() const

@@ -139,7 +139,21 @@ private:
     int outsideResizes_ = 0;
     bool holdsMouse_ = false;
     int replayedFirstClicks_ = 0;
-    std::optional<std::vector<std::unique_ptr<QMouseEvent>>> deferredClick_;
+    // A held mouse event by value, not a clone: a clone's point shares its state with the
+    // device's live point, which later motions move, so a press replayed after them would
+    // land where the pointer went meanwhile.
+    struct HeldMouse {
+        explicit HeldMouse(const QMouseEvent& event);
+        std::unique_ptr<QMouseEvent> make() const;
+        QEvent::Type type;
+        QPointF position, scenePosition, globalPosition;
+        Qt::MouseButton button;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+        const QPointingDevice* device;
+        quint64 timestamp;
+    };
+    std::optional<std::vector<HeldMouse>> deferredClick_;
     bool replayingClick_ = false;
     bool inDelivery_ = false;
     bool lastDelivered_ = false;

@@ -508,7 +508,10 @@ QList<ScreenRect> FloatingToolHost::obstacles() const
 {
     QList<ScreenRect> result;
     for (auto tool : FloatingToolIDs::hostedCases()) {
-        if (tool == tool_ || !FloatingToolIDs::avoidsCollisions(tool))
+        // The World Clock strip floats over the other tools' spots: a tool that makes way
+        // for another one must not make way under the strip.
+        if (tool == tool_ ||
+            (!FloatingToolIDs::avoidsCollisions(tool) && tool != FloatingToolID::worldClock))
             continue;
         const FloatingToolHost* other = FloatingTools::existingHost(tool);
         if (other && other->isVisible())

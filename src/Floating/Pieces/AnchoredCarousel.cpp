@@ -148,6 +148,18 @@ bool AnchoredCarousel::isAnimating() const
     return motion_->isMoving();
 }
 
+void AnchoredCarousel::setCardOverhang(double overhang)
+{
+    cardOverhang_ = std::max(overhang, 0.0);
+    place();
+}
+
+void AnchoredCarousel::setVerticalInset(double inset)
+{
+    verticalInset_ = std::max(inset, 0.0);
+    place();
+}
+
 void AnchoredCarousel::rebuildCards()
 {
     // Hidden at once, so what they registered goes before the new cards register theirs.
@@ -200,7 +212,8 @@ void AnchoredCarousel::place()
             ++it;
         }
     }
-    const double y = alignBottom_ ? height() - inset_ - cardHeight_ : inset_;
+    const double vertical = verticalInset_.value_or(inset_);
+    const double y = alignBottom_ ? height() - vertical - cardHeight_ : vertical;
     for (int i = first; i <= last; ++i) {
         QWidget* widget = card(i);
         if (!widget) {
@@ -210,8 +223,8 @@ void AnchoredCarousel::place()
             cards_[i] = widget;
         }
         const double x = inset_ + i * pitch() - offset_;
-        widget->setGeometry(QRect(int(std::lround(x)), int(std::lround(y)), int(cardWidth_),
-                                  int(std::lround(cardHeight_))));
+        widget->setGeometry(QRect(int(std::lround(x)), int(std::lround(y)),
+                                  int(cardWidth_ + cardOverhang_), int(std::lround(cardHeight_))));
         // Earlier cards draw above later ones, so a label can run over the next cards.
         widget->lower();
         widget->show();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class MotionValue;
 
@@ -45,6 +46,11 @@ public:
     // The card when it is built.
     QWidget* card(int index) const;
     void setCardHeight(double height);
+    // Each card is this much wider than its pitch slot, reaching over the start of the next
+    // one (earlier cards draw above later ones); the pitch and the offsets are unchanged.
+    void setCardOverhang(double overhang);
+    // The room above and below the cards; the side inset unless set.
+    void setVerticalInset(double inset);
     // Vertical alignment of the cards in the viewport: top or bottom.
     void setAlignBottom(bool bottom);
 
@@ -79,8 +85,10 @@ private:
     int count_;
     double cardWidth_;
     double cardHeight_;
+    double cardOverhang_ = 0;
     double spacing_;
     double inset_;
+    std::optional<double> verticalInset_;
     bool alignBottom_ = false;
     CardBuilder builder_;
     double offset_ = 0;

@@ -320,8 +320,14 @@ void FloatingCarousel::buildVisibleCards()
             if (!card)
                 continue; // a position may give no card
             card->setParent(content_);
-        } else if (cardUpdater_) {
-            cardUpdater_(card, i);
+        } else {
+            // The card of a file that others came before is this position's card now, and
+            // that position's only.
+            if (found->index != i)
+                PanelDecoration::dropTestFrame(card, testPrefix_ + QStringLiteral(".card.") +
+                                                         QString::number(found->index));
+            if (cardUpdater_)
+                cardUpdater_(card, i);
         }
         built_.insert(id, Built{card, i, false});
         card->setGeometry(slotRect(i));

@@ -82,7 +82,10 @@ QIcon appIconImage()
 
 QIcon shelfImage()
 {
-    return symbolImage(QStringLiteral("square.stack.3d.up"));
+    // A symbol in the bar's own ink, which may be drawn again in another (a template image).
+    QIcon icon = symbolImage(QStringLiteral("square.stack.3d.up"));
+    icon.setIsMask(true);
+    return icon;
 }
 
 } // namespace AppMenu

@@ -145,6 +145,14 @@ Platform::StatusItem* StatusItems::item(const Role& role) const
     return e ? e->item.get() : nullptr;
 }
 
+QList<StatusItems::Role> StatusItems::creationOrder() const
+{
+    QList<Role> roles;
+    for (const Entry& e : entries_)
+        roles.append(e.role);
+    return roles;
+}
+
 bool StatusItems::isShown(const Role& role) const
 {
     const auto* e = entry(role);

@@ -92,6 +92,8 @@ public:
     Platform::StatusItem& make(const Role& role, double length, bool shown);
     Platform::StatusItem* item(const Role& role) const;
     bool isShown(const Role& role) const;
+    // The roles of the items made so far, first made first.
+    QList<Role> creationOrder() const;
     // Records the intention and shows or hides the item; nothing at all for a role never made.
     void setShown(const Role& role, bool shown);
 

@@ -44,6 +44,29 @@ void DBusNotifications::requestAuthorization(std::function<void(bool granted)> d
     });
 }
 
+void DBusNotifications::queryAuthorization(std::function<void(bool authorized)> done)
+{
+    auto bus = bus_();
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, [done = std::move(done)] {
+            if (done)
+                done(false);
+        });
+        return;
+    }
+    const auto message = QDBusMessage::createMethodCall(service, path, service,
+                                                        QStringLiteral("GetServerInformation"));
+    // The watcher finishes on the thread it lives on, the main one; a bus without a server (or
+    // a server that hangs) ends in an error reply, at the latest at the time-out.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, queryTimeoutMilliseconds));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [done = std::move(done)](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         if (done)
+                             done(!call->isError());
+                     });
+}
+
 void DBusNotifications::post(const Request& request)
 {
     auto bus = bus_();

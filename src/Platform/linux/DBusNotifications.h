@@ -23,6 +23,9 @@ public:
     Authorization authorization() const override;
     void requestAuthorization(std::function<void(bool granted)> done) override;
     void post(const Request& request) override;
+    // Authorized when a server answers "GetServerInformation" within 2 s.
+    void queryAuthorization(std::function<void(bool authorized)> done) override;
+    static constexpr int queryTimeoutMilliseconds = 2000;
 
     // The body as sent to a server with or without "body-markup".
     static QString bodyFor(const QString& body, bool serverReadsMarkup);

@@ -139,6 +139,14 @@ JsonUserDefaultsStore::JsonUserDefaultsStore(std::function<QString()> folder, QS
     : folder_(std::move(folder)), standardName_(std::move(standardName))
 {}
 
+void JsonUserDefaultsStore::removeSuite(const QString& name)
+{
+    if (name == standardName_ || !validSuiteName(name))
+        return;
+    suites_.erase(name); // writes what is pending, so nothing is written after the removal
+    QFile::remove(folder_() + u'/' + name + QStringLiteral(".json"));
+}
+
 UserDefaults& JsonUserDefaultsStore::suite(const QString& name)
 {
     auto it = suites_.find(name);

@@ -47,6 +47,7 @@ public:
     JsonUserDefaultsStore(std::function<QString()> folder, QString standardName);
     UserDefaults& standard() override { return suite(standardName_); }
     UserDefaults& suite(const QString& name) override;
+    void removeSuite(const QString& name) override;
 
 private:
     std::function<QString()> folder_;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/landlock.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -126,9 +127,58 @@ private:
 
 namespace {
 
+// Root reads and searches any folder through these two, whatever its mode: a confined run goes
+// without them, so a folder of mode 000 is refused to it as to anyone.
+constexpr int fileOverrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
+
+QString errnoText(const char* call)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(call),
+                                        QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Drops the file overrides from the calling thread (effective, permitted, inheritable, hence
+// ambient) and, where this thread may, from the bounding set, so no program it runs gets them
+// back; then reads the sets again to prove it.
+std::optional<QString> dropFileOverrides()
+{
+    for (const int capability : fileOverrides) {
+        // Without CAP_SETPCAP the bounding set stays, but nothing this thread runs can gain a
+        // capability once no_new_privs is set below.
+        if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0 && errno != EPERM && errno != EINVAL)
+            return errnoText("prctl(PR_CAPBSET_DROP)");
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, sets) != 0)
+        return errnoText("capget");
+    for (const int capability : fileOverrides) {
+        auto& set = sets[CAP_TO_INDEX(capability)];
+        const quint32 bit = CAP_TO_MASK(capability);
+        set.effective &= ~bit;
+        set.permitted &= ~bit;
+        set.inheritable &= ~bit;
+    }
+    if (::syscall(SYS_capset, &header, sets) != 0)
+        return errnoText("capset");
+    __user_cap_data_struct now[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, now) != 0)
+        return errnoText("capget");
+    for (const int capability : fileOverrides) {
+        const auto& set = now[CAP_TO_INDEX(capability)];
+        if ((set.effective | set.permitted) & CAP_TO_MASK(capability))
+            return QStringLiteral("capset left the file-permission override %1 in place")
+                .arg(capability);
+    }
+    return std::nullopt;
+}
+
 // Confines the calling thread, and the threads it starts afterwards, to `profile`.
 std::optional<QString> confineThisThread(const Sandbox::Profile& profile)
 {
+    if (auto error = dropFileOverrides())
+        return error;
+
     const long abi =
         ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
     if (abi < 1)

@@ -21,6 +21,7 @@
 #include "Platform/linux/LoggedSettingsPanes.h"
 #include "Platform/linux/LogindSessionEvents.h"
 #include "Platform/linux/OpenMeteoPlaceSearch.h"
+#include "Platform/linux/OwnModules.h"
 #include "Platform/linux/PamAuthentication.h"
 #include "Platform/linux/PortalAppearance.h"
 #include "Platform/linux/QtApplication.h"
@@ -117,12 +118,17 @@ private:
     const ProcessInfo& process_;
 };
 
-// What a program without the encoder has: no file is ever written.
-class NoMovieWriter final : public MovieWriter {
+// The encoder lives in the "movies" module, opened at the first movie written; without the
+// module no file is ever written.
+class ModuleMovieWriter final : public MovieWriter {
 public:
-    bool write(const QString&, QSize, int, int, const std::function<QImage(int)>&) override
+    bool write(const QString& path, QSize size, int frameCount, int framesPerSecond,
+               const std::function<QImage(int)>& frame) override
     {
-        return false;
+        using Write = bool (*)(const QString&, QSize, int, int, const std::function<QImage(int)>&);
+        const auto write =
+            reinterpret_cast<Write>(OwnModules::resolve("movies", "tolvaneWriteMovie"));
+        return write && write(path, size, frameCount, framesPerSecond, frame);
     }
 };
 
@@ -191,8 +197,7 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
         std::make_shared<FreedesktopThumbnails>(std::function<QString()>([paths = s.paths] {
             return QDir(paths->cacheHome()).filePath(QStringLiteral("thumbnails"));
         }));
-    // The encoder is linked only into the programs that make sample movies, which install it.
-    s.movieWriter = std::make_shared<NoMovieWriter>();
+    s.movieWriter = std::make_shared<ModuleMovieWriter>();
     // Every file below is named through `paths` when it is used, not now: an isolated run moves
     // its home and XDG folders into its scratch home after these services exist, and must
     // never read (or even look at) a file of the home it was started in.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Authentication.h"
+#include "Platform/KeyEvents.h"
 #include "Platform/linux/SecretBuffer.h"
 
 #include <QLabel>
@@ -38,7 +39,8 @@ private:
 };
 
 // The prompt: the reason, a field that shows one dot per typed character, Cancel and Unlock.
-// Keys go straight into the buffer: no text control, no input method, no clipboard.
+// Keys go straight into the buffer: no text control, no input method, no clipboard. While it
+// exists the process holds secure input, so a typed password never sounds or is pasted into.
 class PasswordPrompt final : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +57,7 @@ protected:
 private:
     void refresh();
     std::shared_ptr<SecretBuffer> secret_;
+    KeyEvents::SecureInputHold secureInput_;
     QLabel* dots_ = nullptr;
     bool done_ = false;
 };

@@ -60,6 +60,8 @@ X11HotKeys::~X11HotKeys()
         ungrab(grab);
     if (auto* c = x11::connection(); c && !grabs_.empty())
         xcb_flush(c);
+    if (foreign_)
+        xcb_flush(foreign_.get());
     if (watching_ && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
@@ -154,9 +156,14 @@ quint16 X11HotKeys::x11Modifiers(quint32 carbon) const
     return mask;
 }
 
-bool X11HotKeys::holdsCombination(quint32 keyCode, quint32 modifiers) const
+bool X11HotKeys::holdsCombination(quint32 keyCode, quint32 modifiers, bool foreign) const
 {
+    // With a server it judges the two connections against each other; without one we stand
+    // in for it.
+    const bool serverJudges = x11::connection() != nullptr;
     for (const auto& [ref, grab] : grabs_) {
+        if (grab.foreign != foreign && serverJudges)
+            continue;
         if (grab.request.keyCode == keyCode &&
             (grab.request.modifiers & HotKeyModifier::all) == (modifiers & HotKeyModifier::all))
             return true;
@@ -164,13 +171,46 @@ bool X11HotKeys::holdsCombination(quint32 keyCode, quint32 modifiers) const
     return false;
 }
 
+xcb_connection_t* X11HotKeys::foreignConnection()
+{
+    if (!foreignTried_ && x11::connection()) {
+        foreignTried_ = true;
+        const QByteArray name = x11::displayName();
+        int screen = 0;
+        xcb_connection_t* c = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screen);
+        if (c && !xcb_connection_has_error(c)) {
+            auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
+            for (int i = 0; i < screen && it.rem; ++i)
+                xcb_screen_next(&it);
+            if (it.rem) {
+                foreignRoot_ = it.data->root;
+                foreign_.reset(c);
+                c = nullptr;
+            }
+        }
+        if (c)
+            xcb_disconnect(c);
+    }
+    return foreign_.get();
+}
+
+xcb_connection_t* X11HotKeys::connectionOf(const Grab& grab) const
+{
+    return grab.foreign ? foreign_.get() : x11::connection();
+}
+
+xcb_window_t X11HotKeys::rootOf(const Grab& grab) const
+{
+    return grab.foreign ? foreignRoot_ : x11::root();
+}
+
 void X11HotKeys::ungrab(const Grab& grab) const
 {
-    auto* c = x11::connection();
+    auto* c = connectionOf(grab);
     if (!c)
         return;
     for (const quint16 mask : grab.grabbed)
-        xcb_ungrab_key(c, grab.keycode, x11::root(), mask);
+        xcb_ungrab_key(c, grab.keycode, rootOf(grab), mask);
 }
 
 QList<std::optional<HotKeyRef>> X11HotKeys::registerHotKeys(const QList<HotKeyRequest>& requests)
@@ -181,13 +221,13 @@ QList<std::optional<HotKeyRef>> X11HotKeys::registerHotKeys(const QList<HotKeyRe
         ensureWatching(c);
         readMasks(c);
     }
-    const xcb_window_t root = c ? x11::root() : XCB_NONE;
     const auto locks = masks_.lockStates();
     const auto* setup = c ? xcb_get_setup(c) : nullptr;
 
     struct Pending {
         qsizetype index;
         Grab grab;
+        xcb_connection_t* connection = nullptr;
         QList<xcb_void_cookie_t> cookies;
     };
     QList<Pending> pending;
@@ -196,18 +236,21 @@ QList<std::optional<HotKeyRef>> X11HotKeys::registerHotKeys(const QList<HotKeyRe
         const auto& request = requests[i];
         const auto keycode = KeyPositions::x11KeyCode(request.keyCode);
         const quint32 modifiers = request.modifiers & HotKeyModifier::all;
-        if (!keycode || holdsCombination(request.keyCode, modifiers) ||
+        const bool foreign = request.signature == testSignature;
+        if (!keycode || holdsCombination(request.keyCode, modifiers, foreign) ||
             !inThisPass.insert({request.keyCode, modifiers}).second)
             continue;
         if (setup && (*keycode < setup->min_keycode || *keycode > setup->max_keycode))
             continue;
-        Pending p{i, Grab{request, *keycode, x11Modifiers(modifiers), {}}, {}};
-        if (c) {
+        Pending p{i, Grab{request, *keycode, x11Modifiers(modifiers), {}, foreign}, nullptr, {}};
+        p.connection = c && foreign ? foreignConnection() : c;
+        if (p.connection) {
+            const xcb_window_t root = rootOf(p.grab);
             // Not owner events: every press goes to the root window, even while one of our
             // own windows has the keyboard, so the key never leaks into a text field.
             for (const quint16 lock : locks) {
                 const auto mask = quint16(p.grab.modifiers | lock);
-                p.cookies.append(xcb_grab_key_checked(c, 0, root, mask, *keycode,
+                p.cookies.append(xcb_grab_key_checked(p.connection, 0, root, mask, *keycode,
                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
                 p.grab.grabbed.append(mask);
             }
@@ -219,7 +262,7 @@ QList<std::optional<HotKeyRef>> X11HotKeys::registerHotKeys(const QList<HotKeyRe
         bool refused = false;
         QList<quint16> kept;
         for (qsizetype k = 0; k < p.cookies.size(); ++k) {
-            if (auto* error = xcb_request_check(c, p.cookies[k])) {
+            if (auto* error = xcb_request_check(p.connection, p.cookies[k])) {
                 refused = true;
                 std::free(error);
             } else {
@@ -237,6 +280,8 @@ QList<std::optional<HotKeyRef>> X11HotKeys::registerHotKeys(const QList<HotKeyRe
     }
     if (c)
         xcb_flush(c);
+    if (foreign_)
+        xcb_flush(foreign_.get());
     return result;
 }
 
@@ -246,6 +291,8 @@ void X11HotKeys::unregisterHotKey(HotKeyRef ref)
     if (it == grabs_.end())
         return;
     ungrab(it->second);
+    if (auto* c = connectionOf(it->second))
+        xcb_flush(c);
     for (auto d = down_.begin(); d != down_.end();) {
         if (d->second == ref)
             d = down_.erase(d);
@@ -253,8 +300,6 @@ void X11HotKeys::unregisterHotKey(HotKeyRef ref)
             ++d;
     }
     grabs_.erase(it);
-    if (auto* c = x11::connection())
-        xcb_flush(c);
 }
 
 void X11HotKeys::setHandler(quint32 signature, Handler handler)
@@ -311,7 +356,7 @@ bool X11HotKeys::handleKey(bool press, xcb_keycode_t keycode, quint16 state)
     const quint16 relevant = relevantCore | masks_.super | masks_.alt;
     const quint16 modifiers = state & relevant;
     for (const auto& [ref, grab] : grabs_) {
-        if (grab.keycode == keycode && grab.modifiers == modifiers) {
+        if (!grab.foreign && grab.keycode == keycode && grab.modifiers == modifiers) {
             down_[keycode] = ref;
             const HotKeyRequest request = grab.request;
             deliver(request, true);

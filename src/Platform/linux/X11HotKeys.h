@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <xcb/xcb.h>
@@ -22,8 +23,13 @@ class XkbKeyNames;
 // grabs. Presses and releases arrive through Qt's native event filter; with the server's
 // detectable auto-repeat a held key sends no releases in between, and repeats are dropped.
 //
+// Keys under `testSignature` are grabbed on a second connection of ours, opened at their first
+// registration: the server refuses the app's grab of a combination held there (and theirs of
+// one the app holds) with the BadAccess any other client would meet, and their presses never
+// reach a handler.
+//
 // Without an X connection (offscreen, Wayland) registrations are only kept in-process and no
-// key ever arrives, as in the simulation.
+// key ever arrives, as in the simulation; a test key still keeps the app off its combination.
 class X11HotKeys final : public HotKeys, private QAbstractNativeEventFilter {
 public:
     X11HotKeys();
@@ -47,13 +53,20 @@ private:
         xcb_keycode_t keycode = 0;
         quint16 modifiers = 0;  // X11 mask without locks
         QList<quint16> grabbed; // the full masks actually grabbed
+        bool foreign = false;   // under testSignature, on the second connection
+    };
+    struct Disconnect {
+        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
     };
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
     bool handleKey(bool press, xcb_keycode_t keycode, quint16 state);
     void readMasks(xcb_connection_t* c);
     quint16 x11Modifiers(quint32 carbon) const;
-    bool holdsCombination(quint32 keyCode, quint32 modifiers) const;
+    bool holdsCombination(quint32 keyCode, quint32 modifiers, bool foreign) const;
+    xcb_connection_t* foreignConnection();
+    xcb_connection_t* connectionOf(const Grab& grab) const;
+    xcb_window_t rootOf(const Grab& grab) const;
     void ungrab(const Grab& grab) const;
     void deliver(const HotKeyRequest& request, bool pressed);
     void ensureWatching(xcb_connection_t* c) const;
@@ -64,6 +77,9 @@ private:
     std::map<xcb_keycode_t, HotKeyRef> down_;
     HotKeyRef next_ = 1;
     mutable bool watching_ = false;
+    std::unique_ptr<xcb_connection_t, Disconnect> foreign_;
+    xcb_window_t foreignRoot_ = XCB_NONE;
+    bool foreignTried_ = false;
     mutable std::unique_ptr<XkbKeyNames> names_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
@@ -14,6 +15,7 @@
 // Xlib defines macros (None, Bool, Status) that clash with Qt, so it comes last.
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 
 namespace Platform::linux_backend {
 
@@ -105,6 +107,41 @@ X11Pointer::~X11Pointer()
     if (filtering_ && qApp)
         qApp->removeEventFilter(this);
     stopRawEvents();
+    if (motionDisplay_)
+        XCloseDisplay(display(motionDisplay_));
+}
+
+bool X11Pointer::moveTo(ScreenPoint point)
+{
+    if (!motionTried_) {
+        motionTried_ = true;
+        if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            const QByteArray name = x11::displayName();
+            Display* d = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+            int event = 0;
+            int error = 0;
+            int major = 0;
+            int minor = 0;
+            if (d && XTestQueryExtension(d, &event, &error, &major, &minor))
+                motionDisplay_ = d;
+            else if (d)
+                XCloseDisplay(d);
+        }
+    }
+    Display* d = display(motionDisplay_);
+    auto* primary = QGuiApplication::primaryScreen();
+    if (!d || !primary)
+        return false;
+    // The y-up point in Qt's space, then in the X pixels of the screen it lies on.
+    const QPointF global = ScreenSpace::toQt(point, primary->geometry());
+    const QScreen* screen = QGuiApplication::screenAt(global.toPoint());
+    const qreal ratio = screen ? screen->devicePixelRatio() : primary->devicePixelRatio();
+    const QPointF pixels = global * ratio;
+    XTestFakeMotionEvent(d, -1, static_cast<int>(std::lround(pixels.x())),
+                         static_cast<int>(std::lround(pixels.y())), CurrentTime);
+    // Done by the server before the caller looks at what is under the pointer.
+    XSync(d, False);
+    return true;
 }
 
 std::optional<X11Pointer::Sample> X11Pointer::sample() const

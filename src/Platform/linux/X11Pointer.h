@@ -36,6 +36,8 @@ public:
     int addLocalMoveMonitor(MoveHandler handler) override;
     void removeMonitor(int token) override;
     int monitorCount() const override { return static_cast<int>(global_.size() + local_.size()); }
+    // An XTest motion on a connection of its own, waited for until the server has done it.
+    bool moveTo(ScreenPoint point) override;
 
     // True while the raw events of the display are being read (for tests and diagnostics).
     bool listensToRawEvents() const { return rawDisplay_ != nullptr; }
@@ -73,6 +75,9 @@ private:
     // The global monitor's look at the pointer every frame, without XInput 2.
     QTimer* pollTimer_ = nullptr;
     void* rawDisplay_ = nullptr; // Display*, our own connection for the raw events
+    // Display*, the connection `moveTo` fakes its motion on; opened at the first move.
+    void* motionDisplay_ = nullptr;
+    bool motionTried_ = false;
     int xiOpcode_ = 0;
     QPointer<QSocketNotifier> notifier_;
     bool globalPending_ = false;

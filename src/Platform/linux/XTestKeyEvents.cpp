@@ -62,6 +62,18 @@ XTestKeyEvents::Connection* XTestKeyEvents::connection() const
     return connection_.get();
 }
 
+bool XTestKeyEvents::postClick(QPoint global)
+{
+    Connection* c = connection();
+    if (!c)
+        return false;
+    XTestFakeMotionEvent(c->display, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(c->display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(c->display, Button1, False, CurrentTime);
+    XFlush(c->display);
+    return true;
+}
+
 bool XTestKeyEvents::post(const QString& keyName, int modifiers)
 {
     Connection* c = connection();

@@ -50,7 +50,7 @@ public:
             return keysDownAnswers.takeFirst();
         return false;
     }
-    bool isSecureInputActive() const override { return secureInput; }
+    bool isSecureInputActive() const override { return secureInput || isSecureInputHeld(); }
 
     // Called after each recorded post (a test pastes into its pretend target here).
     std::function<void(const Post&)> onPost;

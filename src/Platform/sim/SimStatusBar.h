@@ -46,11 +46,13 @@ public:
         return it != placements.end() && it->second.windowVisible;
     }
     void popUpMenu(QMenu& menu, ScreenPoint topLeft) override;
+    void showPendingNow() override { ++pendingShows; }
 
     std::map<const StatusItem*, Placement> placements;
     QList<PoppedMenu> poppedMenus;
     bool sourceActive = false;
     int sourceStarts = 0;
+    int pendingShows = 0;
 
 protected:
     void setGlobalMouseDownSourceActive(bool active) override

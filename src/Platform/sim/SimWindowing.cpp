@@ -2,6 +2,7 @@
 
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
+#include "Platform/sim/Simulations.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -50,11 +51,24 @@ void SimPanelWindows::prepareKeyNative(QWidget* window)
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
 }
 
+void SimPanelWindows::grantPendingKey()
+{
+    QWidget* window = pendingKey;
+    pendingKey = nullptr;
+    keyArrivesLater = false;
+    if (window)
+        requestKey(window, true);
+}
+
 void SimPanelWindows::requestKey(QWidget* window, bool)
 {
     ++keyRequests;
     if (!window || !window->isVisible() || keyWindow == window)
         return;
+    if (keyArrivesLater) {
+        pendingKey = window;
+        return;
+    }
     QPointer<QWidget> previous = keyWindow;
     keyWindow = window;
     if (previous)
@@ -147,6 +161,15 @@ void SimPointer::moved()
     const auto copy = handlers_;
     for (const auto& [token, handler] : copy)
         handler();
+}
+
+bool SimPointer::moveTo(ScreenPoint point)
+{
+    moves.append(point);
+    if (screens)
+        screens->pointer = point;
+    moved();
+    return true;
 }
 
 } // namespace Platform::sim

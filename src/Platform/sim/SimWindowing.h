@@ -20,12 +20,18 @@
 
 namespace Platform::sim {
 
+class SimScreens;
+
 class SimPanelWindows final : public PanelWindows {
     Q_OBJECT
 public:
     bool compositing = true;
     QPointer<QWidget> keyWindow;
     int keyRequests = 0;
+    // True: a request is granted only by `grantPendingKey()`, as a window system that hands
+    // over the keyboard a moment later does.
+    bool keyArrivesLater = false;
+    QPointer<QWidget> pendingKey;
     QList<QWidget*> lastRaised;
 
     bool isCompositing() const override { return compositing; }
@@ -44,6 +50,7 @@ public:
     void setCovered(QWidget* window, bool covered);
     // Another application takes the keyboard.
     void resignKey();
+    void grantPendingKey();
 
 protected:
     void prepareNative(QWidget* window) override;
@@ -112,6 +119,12 @@ public:
     int monitorCount() const override { return static_cast<int>(handlers_.size()); }
     // The pointer moved: every monitor hears of it.
     void moved();
+    // Records the point, puts the screens' pointer there and tells the monitors.
+    bool moveTo(ScreenPoint point) override;
+
+    QList<ScreenPoint> moves;
+    // The screens whose pointer location follows `moveTo` (set by the simulation).
+    SimScreens* screens = nullptr;
 
 private:
     std::map<int, MoveHandler> handlers_;

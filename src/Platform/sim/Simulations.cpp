@@ -2,10 +2,33 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cerrno>
 
 namespace Platform::sim {
+
+void RecordedNotifications::queryAuthorization(std::function<void(bool)> done)
+{
+    ++queries;
+    if (holdsQueries) {
+        heldQueries.append(std::move(done));
+        return;
+    }
+    QTimer::singleShot(0, [done = std::move(done), answer = serverAnswers] {
+        if (done)
+            done(answer);
+    });
+}
+
+void RecordedNotifications::answerHeldQueries(bool authorized)
+{
+    const auto held = std::exchange(heldQueries, {});
+    for (const auto& done : held) {
+        if (done)
+            done(authorized);
+    }
+}
 
 namespace {
 bool inside(const QString& path, const QString& root)
@@ -79,6 +102,7 @@ Installed installSimulations()
     auto spaces = std::make_shared<SimSpaces>();
     auto displaySleep = std::make_shared<SimDisplaySleep>();
     auto pointer = std::make_shared<SimPointer>();
+    pointer->screens = screens.get();
     auto statusBar = std::make_shared<SimStatusBar>();
     auto workspace = std::make_shared<SimWorkspace>();
     auto launchAtLogin = std::make_shared<SimLaunchAtLogin>();

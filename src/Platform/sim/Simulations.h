@@ -136,6 +136,7 @@ class MemoryUserDefaultsStore final : public UserDefaultsStore {
 public:
     UserDefaults& standard() override { return standardSuite; }
     UserDefaults& suite(const QString& name) override { return suites[name]; }
+    void removeSuite(const QString& name) override { suites.erase(name); }
     MemoryUserDefaults standardSuite;
     std::map<QString, MemoryUserDefaults> suites;
 };
@@ -205,6 +206,14 @@ public:
             done(mayPost());
     }
     void post(const Request& request) override { posted.append(request); }
+    // Answers every query on the next turn of the event loop with `serverAnswers`, or, while
+    // `holdsQueries` is set, keeps them until `answerHeldQueries`.
+    bool serverAnswers = true;
+    bool holdsQueries = false;
+    int queries = 0;
+    QList<std::function<void(bool)>> heldQueries;
+    void queryAuthorization(std::function<void(bool)> done) override;
+    void answerHeldQueries(bool authorized);
 };
 
 class SimScreens final : public Screens {

@@ -63,9 +63,7 @@ bool gate(bool ok, const QString& name, const std::function<QString()>& detail =
 
 bool insideStore(const QString& path, const QString& store)
 {
-    const QString entry = PrototypeIsolation::canonical(path).toLower();
-    const QString root = store.toLower();
-    return entry == root || entry.startsWith(root.endsWith(u'/') ? root : root + u'/');
+    return PrototypeIsolation::isInside(PrototypeIsolation::canonical(path), store);
 }
 
 // The isolation gates; false once one failed (the process is then ending).

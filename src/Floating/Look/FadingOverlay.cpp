@@ -1,0 +1,57 @@
+#include "Floating/Look/FadingOverlay.h"
+
+#include "Floating/Look/Motion.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+FadingOverlay::FadingOverlay(QWidget* parent, const QString& name, Paint paint, double response,
+                             double damping)
+    : QWidget(parent), paint_(std::move(paint))
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(parent->rect());
+    parent->installEventFilter(this);
+    opacity_ = new MotionValue(
+        1,
+        [this](double value) {
+            shown_ = std::clamp(value, 0.0, 1.0);
+            update();
+        },
+        this);
+    connect(opacity_, &MotionValue::settled, this, [this] {
+        hide();
+        deleteLater();
+    });
+    raise();
+    show();
+    opacity_->springTo(0, response, damping);
+}
+
+bool FadingOverlay::isMoving() const
+{
+    return opacity_->isMoving();
+}
+
+bool FadingOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    if (watched == parent() && event->type() == QEvent::ChildAdded)
+        QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
+    return false;
+}
+
+void FadingOverlay::paintEvent(QPaintEvent*)
+{
+    if (shown_ <= 0)
+        return;
+    QPainter p(this);
+    p.setOpacity(shown_);
+    paint_(p, *this);
+}

@@ -1,0 +1,201 @@
+#include "KavoDock/KavoDockDropTarget.h"
+
+#include "KavoDock/DraggableTile.h"
+#include "KavoDock/KavoDockDrag.h"
+#include "KavoDockKit/KavoDockDropReading.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QWidget>
+
+namespace {
+
+void dropLog(const QString& message)
+{
+    if (Platform::installed().log)
+        Platform::log().info(QStringLiteral("kavodock"), message);
+}
+
+QString zoneText(DropZone zone)
+{
+    return zone == DropZone::dock ? QStringLiteral("dock") : QStringLiteral("share");
+}
+
+QString rectText(const QRect& r)
+{
+    return QStringLiteral("{{%1, %2}, {%3, %4}}")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+} // namespace
+
+using DropView = KavoDockDropTarget::DropView;
+
+DropView::DropView(QWidget* host) : QObject(host), host_(host)
+{
+    host->setAcceptDrops(true);
+    host->installEventFilter(this);
+}
+
+bool DropView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != host_)
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        entered(*static_cast<QDropEvent*>(event));
+        return true;
+    case QEvent::DragMove:
+        moved(*static_cast<QDropEvent*>(event));
+        return true;
+    case QEvent::DragLeave:
+        exited();
+        return true;
+    case QEvent::Drop:
+        dropped(*static_cast<QDropEvent*>(event));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DropView::track(std::optional<double> x)
+{
+    if (!zoneAt)
+        return;
+    const std::optional<DropZone> zone = x ? std::optional(zoneAt(*x)) : std::nullopt;
+    if (zone == lastZone)
+        return;
+    lastZone = zone;
+    if (onZoneTargeted)
+        onZoneTargeted(zone);
+}
+
+bool DropView::isOwnTile(double x) const
+{
+    // Our own tile drags run inside this process while the tile's drag is in progress.
+    if (!DragTileRegistry::dragInProgress)
+        return false;
+    const auto from = DragTileRegistry::dragSourceZone;
+    return !from || !zoneAt || zoneAt(x) == *from;
+}
+
+void DropView::entered(QDropEvent& event)
+{
+    const double x = event.position().x();
+    const QString zone = zoneAt ? zoneText(zoneAt(x)) : QStringLiteral("none");
+    const QWidget* window = host_ ? host_->window() : nullptr;
+    dropLog(QStringLiteral("drop area: drag entered at %1,%2 zone %3 frame %4 window %5")
+                .arg(x, 0, 'f', 6)
+                .arg(event.position().y(), 0, 'f', 6)
+                .arg(zone, rectText(host_ ? host_->geometry() : QRect()),
+                     window && !window->windowTitle().isEmpty() ? window->windowTitle()
+                                                                : QStringLiteral("-")));
+    const bool acceptable = event.mimeData() && KavoDockDropReading::canAccept(*event.mimeData());
+    // Qt sends no further moves to a widget that refused the entering drag: an own tile is
+    // let in, and the moves decide zone by zone whether it may land.
+    event.setAccepted(acceptable);
+    if (acceptable && !isOwnTile(x)) {
+        if (onTargeted)
+            onTargeted(true);
+        track(x);
+        event.setDropAction(Qt::CopyAction);
+    } else {
+        track(std::nullopt);
+        event.setDropAction(Qt::IgnoreAction);
+    }
+}
+
+void DropView::moved(QDropEvent& event)
+{
+    const double x = event.position().x();
+    if (isOwnTile(x) || !event.mimeData() || !KavoDockDropReading::canAccept(*event.mimeData())) {
+        track(std::nullopt);
+        event.ignore();
+        return;
+    }
+    track(x);
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
+void DropView::exited()
+{
+    dropLog(QStringLiteral("drop area: drag exited"));
+    if (onTargeted)
+        onTargeted(false);
+    track(std::nullopt);
+}
+
+void DropView::dropped(QDropEvent& event)
+{
+    const double x = event.position().x();
+    std::optional<DropZone> zone = lastZone;
+    if (zoneAt && !zone)
+        zone = zoneAt(x);
+    dropLog(QStringLiteral("drop area: drop at x %1 zone %2")
+                .arg(x, 0, 'f', 6)
+                .arg(zoneAt ? zoneText(zoneAt(x)) : QStringLiteral("none")));
+    if (onTargeted)
+        onTargeted(false);
+    dropZone = zone;
+    track(std::nullopt);
+    if (isOwnTile(x) || !event.mimeData()) {
+        event.ignore();
+        return;
+    }
+    const QMimeData& data = *event.mimeData();
+    dropLog(QStringLiteral("drop: types %1").arg(data.formats().join(QStringLiteral(", "))));
+    if (KavoDockDropReading::isTextSelection(data))
+        dropLog(QStringLiteral("drop: taken as a text selection"));
+    const QList<KavoDockItem> items = KavoDockDrops::items(data);
+    if (items.isEmpty()) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    deliver(items);
+}
+
+void DropView::deliver(const QList<KavoDockItem>& items)
+{
+    if (onZoneDrop)
+        onZoneDrop(dropZone.value_or(DropZone::dock), items);
+    else if (onDrop)
+        onDrop(items);
+}
+
+// Adaptors --------------------------------------------------------------------------------------
+
+DropView* KavoDockDropTarget::attach(QWidget* host) const
+{
+    auto* view = new DropView(host);
+    update(*view);
+    return view;
+}
+
+void KavoDockDropTarget::update(DropView& view) const
+{
+    view.onTargeted = isTargeted;
+    view.onDrop = onDrop;
+}
+
+DropView* PanelDropTarget::attach(QWidget* host) const
+{
+    auto* view = new DropView(host);
+    update(*view);
+    return view;
+}
+
+void PanelDropTarget::update(DropView& view) const
+{
+    view.zoneAt = zoneAt;
+    view.onZoneTargeted = onTargeted;
+    view.onZoneDrop = onDrop;
+}

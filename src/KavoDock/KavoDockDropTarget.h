@@ -1,0 +1,67 @@
+#pragma once
+
+#include "KavoDock/FloatingDockState.h"
+#include "KavoDockKit/KavoDockItem.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QDropEvent;
+class QWidget;
+
+// The drop target of the menu-bar dock panel: one area, whether a drag is over it, and its
+// drop. Its `DropView` serves every drop target of the dock's windows. Main thread only.
+struct KavoDockDropTarget {
+    // Watches one host widget's drag events (the host keeps its own mouse handling): tells
+    // `onTargeted` when an acceptable drag enters and when it leaves or drops, follows the zone
+    // under the drag when there is a `zoneAt`, and hands the items of a drop to `onZoneDrop`
+    // (with the zone) or else to `onDrop`. A drag of one of our own tiles is refused over its
+    // own zone and by a host without zones.
+    class DropView final : public QObject {
+    public:
+        explicit DropView(QWidget* host);
+
+        std::function<void(bool)> onTargeted;
+        std::function<void(const QList<KavoDockItem>&)> onDrop;
+        std::function<DropZone(double x)> zoneAt;
+        std::function<void(std::optional<DropZone>)> onZoneTargeted;
+        std::function<void(DropZone, const QList<KavoDockItem>&)> onZoneDrop;
+        std::optional<DropZone> lastZone;
+        std::optional<DropZone> dropZone;
+
+        QWidget* host() const { return host_; }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        void track(std::optional<double> x);
+        bool isOwnTile(double x) const;
+        void entered(QDropEvent& event);
+        void moved(QDropEvent& event);
+        void exited();
+        void dropped(QDropEvent& event);
+        void deliver(const QList<KavoDockItem>& items);
+        QPointer<QWidget> host_;
+    };
+
+    std::function<void(bool)> isTargeted;
+    std::function<void(const QList<KavoDockItem>&)> onDrop;
+    // A drop view on `host` with these callbacks and no zones.
+    DropView* attach(QWidget* host) const;
+    void update(DropView& view) const;
+};
+
+// The two-zone target of the floating dock: the zone under the drag by its x, told each time
+// it changes, and the drop with its zone.
+struct PanelDropTarget {
+    std::function<DropZone(double x)> zoneAt;
+    std::function<void(std::optional<DropZone>)> onTargeted;
+    std::function<void(DropZone, const QList<KavoDockItem>&)> onDrop;
+    KavoDockDropTarget::DropView* attach(QWidget* host) const;
+    void update(KavoDockDropTarget::DropView& view) const;
+};

@@ -1,0 +1,423 @@
+#include "KavoDock/KavoShareModel.h"
+
+#include "AppSupport/StandIn.h"
+#include "KavoDock/KavoSharePromise.h"
+#include "Platform/Bundle.h"
+#include "Platform/Clock.h"
+#include "Platform/Log.h"
+#include "Platform/Paths.h"
+#include "Platform/Platform.h"
+#include "SyncFolderKit/SyncHealth.h"
+#include "SyncFolderKit/SyncStorage.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString quoteOpen = QStringLiteral("\u201C");
+const QString quoteClose = QStringLiteral("\u201D");
+const QString tryAgain =
+    QStringLiteral(" couldn't be added to Kavo Share. Make sure the sync folder is available and "
+                   "try again.");
+
+// A peer's name or origin as a log line may carry it: its control characters could forge
+// lines of their own.
+QString printable(QString text)
+{
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = u'?';
+    return text;
+}
+
+} // namespace
+
+KavoShareStore KavoShareModel::defaultStore()
+{
+    return KavoShareStore([]() -> std::optional<QString> {
+        if (rootOverrideForTesting)
+            return rootOverrideForTesting;
+        return SyncStorage::shared().directory(folderName);
+    });
+}
+
+KavoShareModel::KavoShareModel(QString deviceName) : KavoShareModel(defaultStore(), deviceName) {}
+
+KavoShareModel::KavoShareModel(KavoShareStore store, QString deviceName, QObject* parent)
+    : QObject(parent), store_(std::move(store)), deviceName_(std::move(deviceName))
+{
+    StandIn::record(QStringLiteral("KavoShareModel.init"));
+}
+
+KavoShareModel::~KavoShareModel() = default;
+
+QThreadPool& KavoShareModel::workPool()
+{
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setObjectName(QStringLiteral("Kavo Share"));
+        // An add or a removal never waits behind a slow listing; refreshes never overlap.
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    (void)once;
+    return pool;
+}
+
+QThreadPool& KavoShareModel::downloadPool()
+{
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setObjectName(QStringLiteral("Kavo Share downloads"));
+        pool.setMaxThreadCount(4);
+        return true;
+    }();
+    (void)once;
+    return pool;
+}
+
+void KavoShareModel::waitForWorkForTesting()
+{
+    workPool().waitForDone();
+    downloadPool().waitForDone();
+}
+
+QString KavoShareModel::copyOutFolder()
+{
+    const QString bundle = Platform::installed().bundle
+                               ? Platform::bundle().identifier().value_or(QString())
+                               : QString();
+    return Platform::paths().cacheHome() + u'/' +
+           (bundle.isEmpty() ? QStringLiteral("com.varnoli.tolvane") : bundle) +
+           QStringLiteral("/KavoShareOut");
+}
+
+void KavoShareModel::start()
+{
+    StandIn::record(QStringLiteral("KavoShareModel.start"));
+    if (timer_)
+        return;
+    if (!active_) {
+        active_ = true;
+        emit changed();
+    }
+    ++cleanUpsStarted_;
+    workPool().start([store = store_, device = deviceName_, now = Platform::clock().now()] {
+        store.removeUnfinishedShares(device, unfinishedShareLifetime, now);
+    });
+    refresh();
+    timer_ = std::make_unique<QTimer>();
+    timer_->setInterval(refreshIntervalMilliseconds);
+    connect(timer_.get(), &QTimer::timeout, this, &KavoShareModel::refresh);
+    timer_->start();
+}
+
+void KavoShareModel::stop()
+{
+    StandIn::record(QStringLiteral("KavoShareModel.stop"));
+    timer_.reset();
+    const bool changes = active_ || !items_.isEmpty();
+    active_ = false;
+    items_.clear();
+    arriving_.clear();
+    if (changes)
+        emit changed();
+}
+
+void KavoShareModel::refresh()
+{
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    ++refreshesStarted_;
+    workPool().start([self = QPointer(this), store = store_, device = deviceName_,
+                      generation = listingGeneration_, started = refreshesStarted_] {
+        Listing listing;
+        for (const KavoShareStore::Upload& upload : store.confirmUploads(device))
+            if (upload.second && SyncHealth::isQuotaError(*upload.second))
+                listing.full = true;
+        listing.records = store.list(&listing.refused);
+        for (const KavoShareRecord& record : listing.records)
+            if (record.uploaded && !store.hasCompleteContent(record))
+                listing.arriving.insert(record.id);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, listing, generation, started] {
+                if (self)
+                    self->takeListing(listing, generation, started);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void KavoShareModel::takeListing(Listing listing, quint64 generation, int started)
+{
+    refreshing_ = false;
+    for (auto it = removing_.begin(); it != removing_.end();) {
+        if (it->has_value() && **it < started) {
+            it = removing_.erase(it); // this listing began after the folder was gone
+        } else {
+            listing.records.removeIf([&](const KavoShareRecord& r) { return r.id == it.key(); });
+            ++it;
+        }
+    }
+    for (const QString& refusal : listing.refused)
+        if (!refusalsLogged_.contains(refusal)) {
+            refusalsLogged_.insert(refusal);
+            Platform::log().warning(logCategory, QStringLiteral("skipped ") + refusal);
+        }
+    // A listing that ends after `stop` is dropped: the column shows nothing while inactive.
+    if (!active_ || generation != listingGeneration_)
+        return;
+    bool changes = false;
+    if (listing.records != items_) {
+        QSet<QUuid> known;
+        for (const KavoShareRecord& r : items_)
+            known.insert(r.id);
+        for (const KavoShareRecord& r : listing.records)
+            if (!known.contains(r.id) && r.origin != deviceName_)
+                Platform::log().info(logCategory, QStringLiteral("listed %1 \u201C%2\u201D from %3")
+                                                      .arg(KavoShareRecord::kindName(r.kind),
+                                                           printable(r.name), printable(r.origin)));
+        items_ = listing.records;
+        changes = true;
+    }
+    if (listing.arriving != arriving_) {
+        arriving_ = listing.arriving;
+        changes = true;
+    }
+    if (listing.full != waitingForSpace_) {
+        waitingForSpace_ = listing.full;
+        changes = true;
+    }
+    if (changes)
+        emit changed();
+}
+
+bool KavoShareModel::isArriving(const KavoShareRecord& record) const
+{
+    return arriving_.contains(record.id);
+}
+
+void KavoShareModel::setMessage(std::optional<QString> message)
+{
+    if (message == message_)
+        return;
+    message_ = std::move(message);
+    emit changed();
+}
+
+void KavoShareModel::add(const QList<KavoDockItem>& items)
+{
+    if (!active_ || items.isEmpty())
+        return;
+    message_.reset();
+    QStringList names;
+    for (const KavoDockItem& item : items)
+        names.append(item.displayName());
+    sharing_ += names;
+    emit changed();
+    workPool().start([self = QPointer(this), items, names, store = store_, device = deviceName_] {
+        QStringList failed;
+        QList<KavoShareError> errors;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const KavoDockItem& item = items.at(i);
+            std::optional<KavoShareStore::Added> added;
+            switch (item.kind) {
+            case KavoDockKind::file:
+                if (item.fileURL && item.fileURL->isLocalFile())
+                    added = store.addFile(item.fileURL->toLocalFile(), device);
+                break;
+            case KavoDockKind::image:
+                if (item.imageData)
+                    added = store.addImageData(*item.imageData, std::nullopt, device);
+                break;
+            case KavoDockKind::text:
+                if (!item.text || item.text->isEmpty())
+                    continue; // nothing to share, and nothing failed
+                added = store.addText(*item.text, device);
+                break;
+            }
+            if (!added) {
+                failed.append(names.at(i));
+            } else if (const auto* error = std::get_if<KavoShareError>(&*added)) {
+                errors.append(*error);
+                failed.append(names.at(i));
+            }
+        }
+        // Told on the main thread, like everything the model says.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, names, failed, errors] {
+                if (!self)
+                    return;
+                for (KavoShareError error : errors)
+                    Platform::log().info(logCategory,
+                                         QStringLiteral("share failed: ") + description(error));
+                self->finishAdd(names, failed);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void KavoShareModel::finishAdd(const QStringList& names, const QStringList& failed)
+{
+    for (const QString& name : names)
+        sharing_.removeOne(name);
+    if (!failed.isEmpty())
+        message_ = addFailureMessage(failed);
+    emit changed();
+    refresh();
+}
+
+void KavoShareModel::remove(const QList<QUuid>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    const qsizetype before = items_.size();
+    items_.removeIf([&](const KavoShareRecord& r) { return ids.contains(r.id); });
+    if (items_.size() != before)
+        emit changed();
+    // Until a listing begun after the folders are gone comes back, a listing may still hold
+    // them: such a listing shows no removed item again.
+    for (const QUuid& id : ids)
+        removing_.insert(id, std::nullopt);
+    workPool().start([self = QPointer(this), ids, store = store_] {
+        for (const QUuid& id : ids)
+            store.remove(id);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ids] {
+                if (!self)
+                    return;
+                for (const QUuid& id : ids)
+                    self->removing_.insert(id, self->refreshesStarted_);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::optional<DockPasteboardWriter> KavoShareModel::pasteboardWriter(const KavoShareRecord& record)
+{
+    if (!record.uploaded)
+        return std::nullopt;
+    if (record.kind == KavoDockKind::text) {
+        if (!record.text)
+            return std::nullopt;
+        return DockPasteboardWriter{{}, record.text};
+    }
+    if (isArriving(record))
+        return std::nullopt;
+    auto promise =
+        std::make_shared<KavoSharePromise>(record, this, store_, &downloadPool(), copyOutFolder());
+    promises_.insert(record.id, promise);
+    takes_.insert(record.id, Take{});
+    DockPasteboardWriter writer;
+    // The drag's data keeps the promise too: the receiver may ask again after the model has
+    // heard the first answer.
+    writer.promisedFile = [promise] { return promise->fileForReceiver(deliveryWaitMilliseconds); };
+    return writer;
+}
+
+void KavoShareModel::dragEnded(const QList<KavoShareRecord>& records, bool removeOnDrop)
+{
+    QList<QUuid> removals;
+    for (const KavoShareRecord& record : records) {
+        if (record.kind == KavoDockKind::text) {
+            if (removeOnDrop)
+                removals.append(record.id);
+            continue;
+        }
+        if (!removeOnDrop) {
+            takes_.remove(record.id);
+            continue;
+        }
+        const auto it = takes_.find(record.id);
+        const std::optional<bool> delivered = it == takes_.end() ? std::nullopt : it->delivered;
+        if (!delivered) {
+            takes_.insert(record.id, Take{true, std::nullopt});
+        } else {
+            takes_.erase(it);
+            if (*delivered)
+                removals.append(record.id);
+        }
+    }
+    remove(removals);
+}
+
+void KavoShareModel::delivered(const KavoShareRecord& record, std::optional<KavoShareError> error)
+{
+    promises_.remove(record.id);
+    if (error) {
+        message_ = messageFor(*error, record.name);
+        if (*error == KavoShareError::gone)
+            items_.removeIf([&](const KavoShareRecord& r) { return r.id == record.id; });
+        emit changed();
+    }
+    const bool ok = !error;
+    const auto it = takes_.find(record.id);
+    const std::optional<bool> removeOnDrop = it == takes_.end() ? std::nullopt : it->removeOnDrop;
+    if (!removeOnDrop) {
+        takes_.insert(record.id, Take{std::nullopt, ok});
+        return;
+    }
+    takes_.erase(it);
+    if (*removeOnDrop && ok)
+        remove({record.id});
+}
+
+void KavoShareModel::setItems(QList<KavoShareRecord> items)
+{
+    ++listingGeneration_;
+    items_ = std::move(items);
+    emit changed();
+}
+
+void KavoShareModel::setSharing(QStringList names)
+{
+    sharing_ = std::move(names);
+    emit changed();
+}
+
+void KavoShareModel::setWaitingForSpace(bool waiting)
+{
+    waitingForSpace_ = waiting;
+    emit changed();
+}
+
+QString KavoShareModel::description(KavoShareError error)
+{
+    switch (error) {
+    case KavoShareError::unavailable:
+        return QStringLiteral("the sync folder is not available");
+    case KavoShareError::gone:
+        return QStringLiteral("the item is no longer in the share");
+    case KavoShareError::copyFailed:
+        return QStringLiteral("the content could not be copied");
+    }
+    return {};
+}
+
+QString KavoShareModel::messageFor(KavoShareError error, const QString& name)
+{
+    switch (error) {
+    case KavoShareError::unavailable:
+        return QStringLiteral(
+            "Kavo Share isn't available right now. Make sure the sync folder is available.");
+    case KavoShareError::gone:
+        return quoteOpen + name + quoteClose +
+               QStringLiteral(" was already taken on another computer.");
+    case KavoShareError::copyFailed:
+        return quoteOpen + name + quoteClose +
+               QStringLiteral(" couldn't be downloaded. Check your connection and try again "
+                              "\u2014 it's still in Kavo Share.");
+    }
+    return {};
+}
+
+QString KavoShareModel::addFailureMessage(const QStringList& failedNames)
+{
+    if (failedNames.size() == 1)
+        return quoteOpen + failedNames.first() + quoteClose + tryAgain;
+    return QString::number(failedNames.size()) + QStringLiteral(" items") + tryAgain;
+}

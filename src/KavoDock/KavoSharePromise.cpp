@@ -1,0 +1,167 @@
+#include "KavoDock/KavoSharePromise.h"
+
+#include "KavoDock/KavoShareModel.h"
+#include "Platform/Clock.h"
+#include "Platform/Platform.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+const QString uriListType = QStringLiteral("text/uri-list");
+
+bool makePrivateFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    // The copies are the user's shared content: nobody else reads them.
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+KavoSharePromise::KavoSharePromise(KavoShareRecord record, KavoShareModel* model,
+                                   KavoShareStore store, QThreadPool* pool,
+                                   const QString& outFolder)
+    : record_(std::move(record)), model_(model)
+{
+    // A folder of its own per drag keeps the receiver's file under the record's name even when
+    // two items share one.
+    const QString folder = outFolder + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    destination_ = folder + u'/' + record_.name;
+    QPointer<KavoSharePromise> self(this);
+    pool->start([self, store = std::move(store), record = record_, destination = destination_,
+                 outFolder, folder, now = Platform::clock().now()] {
+        tidy(outFolder, now);
+        const std::optional<KavoShareError> error =
+            makePrivateFolder(outFolder) && makePrivateFolder(folder)
+                ? store.copyContent(record, destination)
+                : std::optional(KavoShareError::copyFailed);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, error, destination] {
+                if (!self) {
+                    // Nobody waits any more: the copy is not left lying around.
+                    QFile::remove(destination);
+                    QDir().rmdir(QFileInfo(destination).path());
+                    return;
+                }
+                self->copied_ = true;
+                self->error_ = error;
+                if (error) {
+                    // The store left no file; its folder goes too.
+                    QDir().rmdir(QFileInfo(destination).path());
+                } else if (self->abandoned_) {
+                    QFile::remove(destination);
+                    QDir().rmdir(QFileInfo(destination).path());
+                }
+                emit self->copied();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+KavoSharePromise::~KavoSharePromise() = default;
+
+std::optional<QUrl> KavoSharePromise::fileForReceiver(int timeoutMilliseconds)
+{
+    if (!copied_ && !abandoned_) {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &KavoSharePromise::copied, &loop, &QEventLoop::quit);
+        limit.start(timeoutMilliseconds);
+        loop.exec();
+    }
+    if (!copied_) {
+        // Too slow for this receiver: it gets nothing, and the copy is dropped when it ends.
+        abandoned_ = true;
+        report(KavoShareError::copyFailed);
+        return std::nullopt;
+    }
+    if (abandoned_ && !error_)
+        return std::nullopt; // the file was removed when it came too late
+    report(error_);
+    if (error_)
+        return std::nullopt;
+    return QUrl::fromLocalFile(destination_);
+}
+
+void KavoSharePromise::report(std::optional<KavoShareError> error)
+{
+    if (std::exchange(reported_, true) || !model_)
+        return;
+    // Told on the next turn: the receiver's request is answered inside the drag's machinery,
+    // and a take that completes now changes the share column.
+    QPointer<KavoShareModel> model = model_;
+    QMetaObject::invokeMethod(
+        model,
+        [model, record = record_, error] {
+            if (model)
+                model->delivered(record, error);
+        },
+        Qt::QueuedConnection);
+}
+
+void KavoSharePromise::tidy(const QString& outFolder, const QDateTime& now)
+{
+    QDir dir(outFolder);
+    if (!dir.exists())
+        return;
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QDateTime modified = entry.lastModified();
+        if (modified.isValid() && modified.secsTo(now) <= KavoShareModel::unfinishedShareLifetime)
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+KavoShareDragData::KavoShareDragData(QList<DockPasteboardWriter> writers)
+    : writers_(std::move(writers))
+{
+    QStringList texts;
+    for (const DockPasteboardWriter& w : writers_)
+        if (w.text)
+            texts.append(*w.text);
+    if (!texts.isEmpty())
+        setText(texts.join(u'\n'));
+}
+
+QStringList KavoShareDragData::formats() const
+{
+    QStringList types = QMimeData::formats();
+    types.removeAll(uriListType);
+    types.prepend(uriListType);
+    return types;
+}
+
+bool KavoShareDragData::hasFormat(const QString& mimeType) const
+{
+    return mimeType == uriListType || QMimeData::hasFormat(mimeType);
+}
+
+QVariant KavoShareDragData::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    if (mimeType != uriListType)
+        return QMimeData::retrieveData(mimeType, type);
+    QByteArray list;
+    for (const DockPasteboardWriter& w : writers_) {
+        QList<QUrl> urls = w.urls;
+        if (w.promisedFile)
+            if (const auto url = w.promisedFile())
+                urls.append(*url);
+        for (const QUrl& url : urls)
+            list += url.toEncoded() + "\r\n";
+    }
+    return list;
+}

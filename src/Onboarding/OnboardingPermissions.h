@@ -1,0 +1,89 @@
+#pragma once
+
+#include "AppSupport/SettingsTab.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// The permissions the welcome setup walks through, one at a time, with what each turns on and
+// where the user finds it. On X11 most are granted by the window system itself.
+enum class OnboardingPermission {
+    accessibility,
+    fullDiskAccess,
+    screenRecording,
+    calendars,
+    location,
+    notifications,
+    inputMonitoring,
+};
+
+enum class OnboardingPermissionStatus { granted, notDetermined, notGranted };
+
+namespace OnboardingPermissionFacts {
+struct SettingsPath {
+    QString section;
+    QString pane;
+    friend bool operator==(const SettingsPath&, const SettingsPath&) = default;
+};
+
+const QList<OnboardingPermission>& allCases();
+QString rawValue(OnboardingPermission permission);
+// What the walkthrough lists, in case order (Full Disk Access only on the newer generation).
+QList<OnboardingPermission> applicable();
+QString name(OnboardingPermission permission);
+QString symbol(OnboardingPermission permission);
+// "Needed" rather than "Optional".
+bool isNeeded(OnboardingPermission permission);
+QString explanation(OnboardingPermission permission);
+// A few words on how X11 answers it; empty when the desktop asks like any other system.
+QString linuxNote(OnboardingPermission permission);
+SettingsPath settingsPath(OnboardingPermission permission);
+std::optional<QUrl> settingsURL(OnboardingPermission permission);
+// The system asks the user itself the first time.
+bool asksInPlace(OnboardingPermission permission);
+// Tolvane's own settings page on the subject, for a desktop without a pane of its own.
+SettingsTab ownSettingsPage(OnboardingPermission permission);
+} // namespace OnboardingPermissionFacts
+
+// The one shared model of the permissions' current states and the action that asks for one.
+// The controller refreshes it when it presents the window and the walkthrough every 1.5 s while
+// it is on screen; it runs no timer of its own. The notification state comes from an
+// asynchronous query and so is published one refresh late. Main thread only.
+class OnboardingPermissions final : public QObject {
+    Q_OBJECT
+public:
+    using Status = OnboardingPermissionStatus;
+    using Statuses = QMap<OnboardingPermission, Status>;
+
+    static OnboardingPermissions& shared();
+
+    // The self-check hooks: fixed states in place of every probe, and an action in place of
+    // every prompt ("ask" for a never-asked permission, else "open").
+    static std::optional<Statuses> statusOverride;
+    static std::function<void(OnboardingPermission, const QString&)> actionOverride;
+
+    Status status(OnboardingPermission permission) const;
+    const Statuses& statuses() const { return statuses_; }
+    void setStatuses(const Statuses& statuses);
+
+    void refresh();
+    // Asks for a permission that is not granted, or opens where it is turned on.
+    void act(OnboardingPermission permission);
+
+    // Drops the shared model's states and both hooks (tests only).
+    static void resetForTesting();
+
+signals:
+    void statusesChanged();
+
+private:
+    void openPane(OnboardingPermission permission);
+    Statuses statuses_;
+    Status notificationStatus_ = Status::notDetermined;
+};

@@ -1,0 +1,118 @@
+#include "Onboarding/OnboardingText.h"
+
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
+#include "Platform/Symbols.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+bool OnboardingLook::isDark(const QWidget* widget)
+{
+    const auto look = FloatingEnvironment::colorAppearance(widget);
+    return look == Color::Appearance::dark || look == Color::Appearance::highContrastDark;
+}
+
+QColor OnboardingLook::primary(const QWidget* widget)
+{
+    return FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(widget));
+}
+
+QColor OnboardingLook::secondary(const QWidget* widget)
+{
+    return FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(widget));
+}
+
+QColor OnboardingLook::accent(const QWidget* widget)
+{
+    return FloatingEnvironment::toolTheme(widget).accent();
+}
+
+QFont OnboardingLook::font(double scale, QFont::Weight weight)
+{
+    QFont f = QApplication::font();
+    const double base = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
+    f.setPointSizeF(base * scale);
+    f.setWeight(weight);
+    return f;
+}
+
+QFont OnboardingLook::title2()
+{
+    return font(1.7, QFont::DemiBold);
+}
+
+QFont OnboardingLook::title3()
+{
+    return font(1.3);
+}
+
+QFont OnboardingLook::callout()
+{
+    return font(1.0);
+}
+
+QFont OnboardingLook::caption()
+{
+    return font(0.85);
+}
+
+QLabel* OnboardingLook::label(const QString& text, const QFont& font, const QColor& color,
+                              QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(font);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, color);
+    l->setPalette(palette);
+    return l;
+}
+
+OnboardingText::OnboardingText(const QString& title, const QString& text,
+                               const QList<OnboardingPoint>& points, const QColor& tint,
+                               QWidget* parent)
+    : QWidget(parent)
+{
+    using namespace OnboardingLook;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* heading = label(title, title2(), primary(parent ? parent : this), this);
+    heading->setObjectName(QStringLiteral("onboarding.text.title"));
+    column->addWidget(heading);
+    auto* body = label(text, title3(), secondary(parent ? parent : this), this);
+    body->setObjectName(QStringLiteral("onboarding.text.body"));
+    column->addWidget(body);
+    for (const auto& point : points) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto* slot = new QLabel(this);
+        slot->setFixedWidth(18);
+        slot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        const qreal ratio = devicePixelRatioF();
+        if (point.image) {
+            slot->setPixmap(point.image->pixmap(QSize(13, 13), ratio));
+        } else if (point.symbol) {
+            slot->setPixmap(Platform::symbolPixmap(*point.symbol, QSize(13, 13), tint, ratio));
+        }
+        slot->setContentsMargins(0, 3, 0, 0);
+        row->addWidget(slot, 0, Qt::AlignTop);
+        auto* words = new QLabel(this);
+        words->setTextFormat(Qt::MarkdownText);
+        words->setText(point.raw);
+        words->setWordWrap(true);
+        words->setFont(callout());
+        QPalette palette = words->palette();
+        palette.setColor(QPalette::WindowText, primary(parent ? parent : this));
+        words->setPalette(palette);
+        row->addWidget(words, 1);
+        column->addLayout(row);
+        pointLabels_ << words;
+    }
+}

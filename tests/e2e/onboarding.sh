@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# A new user's first launch of the shipping app under Xvfb + openbox, in fresh scratch homes:
+# the welcome opens by itself and real clicks, aimed by the window's test frames, go through
+# every step, into the guided tour, Try It on the Calculator chapter (its panel opens, the
+# window stays) and on to Finish. Afterwards the welcome never opens again; a data folder left
+# by an earlier install counts as an existing user; quitting halfway brings the welcome back;
+# damaged pictures leave placeholders and one log line each, and every page still works.
+set -u
+bin=$1
+source "$(dirname "$0")/lib.sh"
+export FLOATING_DIAG=1 QT_LOGGING_RULES='com.tolvane.app.launch.debug=true'
+
+run=0
+# launch HOME: starts the shipping app in its own home; its standard error goes to $err.
+launch() {
+  export HOME="$1"
+  mkdir -p "$HOME"
+  run=$((run + 1))
+  err="$scratch/err.$run"
+  "$bin/tolvane" >/dev/null 2>"$err" &
+  pids+=($!)
+  app=${pids[-1]}
+}
+quit() {
+  kill "$app" 2>/dev/null
+  wait "$app" 2>/dev/null
+}
+window_up() { viewable_window "$1" >/dev/null; }
+# quits: a termination request ends the app (nothing on screen holds the quit up).
+quits() {
+  kill "$app" 2>/dev/null
+  wait_until 10 bash -c "! kill -0 $app 2>/dev/null"
+}
+# click_frame NAME: a real click in the middle of the last frame reported for NAME.
+click_frame() {
+  local at
+  wait_for "$err" "FLOATDIAG testframe $1 {{" 10 || return 1
+  at=$(test_frame_centre "$1" "$err")
+  [ -n "$at" ] || return 1
+  # shellcheck disable=SC2086
+  xdotool mousemove $at click 1
+}
+# step NAME AFTER: clicks NAME, then waits for AFTER in the log.
+step() {
+  local mark
+  mark=$(wc -c <"$err")
+  click_frame "$1" || return 1
+  wait_until 10 bash -c "tail -c +$((mark + 1)) '$err' | grep -qF -- '$2'"
+}
+
+# The first launch of a fresh install.
+launch "$scratch/new"
+check "a fresh install is a new user" wait_for "$err" "ONBOARDING launch: welcome notSeen" 30
+check "the welcome opens by itself" wait_for "$err" "ONBOARDING shown: Welcome Setup" 30
+check "its window is on screen" wait_until 10 window_up "Tolvane Onboarding"
+check "Get Started shows the two icons" step onboarding.next "FLOATDIAG testframe onboarding.step.1 {{"
+check "Continue shows the permissions" step onboarding.next "FLOATDIAG testframe onboarding.permissions {{"
+check "accessibility is already on" wait_for "$err" "FLOATDIAG testframe onboarding.permission.accessibility.granted {{"
+check "Next Permission moves on" step onboarding.permission.next "FLOATDIAG testframe onboarding.permission.fullDiskAccess."
+check "Continue shows syncing" step onboarding.next "FLOATDIAG testframe onboarding.step.3 {{"
+check "Back returns to the permissions, from the first" step onboarding.back "FLOATDIAG testframe onboarding.permission.accessibility.granted {{"
+check "Continue again" step onboarding.next "FLOATDIAG testframe onboarding.step.3 {{"
+check "Continue shows the last step" step onboarding.next "FLOATDIAG testframe onboarding.takeTour {{"
+check "Take the Guided Tour opens the tour" step onboarding.takeTour "ONBOARDING shown: Guided Tour"
+check "the tour lists its chapters" wait_for "$err" "FLOATDIAG testframe onboarding.list.6 {{"
+check "the Calculator chapter" step onboarding.list.6 "FLOATDIAG testframe onboarding.chapter.6 {{"
+check "Try It opens the calculator" click_frame onboarding.tryIt
+check "its panel shows" wait_until 10 window_up "Calculator"
+check "the onboarding window stays" window_up "Tolvane Onboarding"
+for chapter in 7 8 9 10 11 12; do
+  step onboarding.next "FLOATDIAG testframe onboarding.chapter.$chapter {{" || break
+done
+check "Next walks to the last chapter" grep -qF "FLOATDIAG testframe onboarding.chapter.12 {{" "$err"
+check "Finish closes the window" step onboarding.next "FLOATDIAG testframe onboarding.root gone"
+quit
+
+# A finished welcome stays finished.
+launch "$scratch/new"
+check "the second launch remembers" wait_for "$err" "ONBOARDING launch: welcome completed" 30
+check "the launch gets past the welcome check" wait_for "$err" "OnboardingController.showWelcomeIfNeeded" 30
+check "and nothing opens" bash -c "! grep -qF 'ONBOARDING shown' '$err'"
+quit
+
+# Data of an earlier install: an existing user, left alone.
+mkdir -p "$scratch/old/.local/share/Tolvane"
+printf '{}\n' >"$scratch/old/.local/share/Tolvane/Timer.json"
+launch "$scratch/old"
+check "a Timer.json makes an existing user" wait_for "$err" "ONBOARDING launch: welcome existingUser" 30
+quit
+
+# Quitting on the permissions step keeps the welcome for the next launch.
+launch "$scratch/half"
+check "another new user" wait_for "$err" "ONBOARDING shown: Welcome Setup" 30
+step onboarding.next "FLOATDIAG testframe onboarding.step.1 {{"
+check "reaches the permissions" step onboarding.next "FLOATDIAG testframe onboarding.permissions {{"
+check "a quit with the window up ends the app" quits
+launch "$scratch/half"
+check "quitting halfway leaves the welcome unseen" wait_for "$err" "ONBOARDING launch: welcome notSeen" 30
+check "so it opens again" wait_for "$err" "ONBOARDING shown: Welcome Setup" 30
+quit
+
+# An installed copy whose pictures are damaged: a truncated manifest and a missing picture
+# give placeholders and one log line each, and every step and chapter still works.
+inst="$scratch/inst"
+mkdir -p "$inst/bin" "$inst/share/tolvane"
+cp "$bin/tolvane" "$inst/bin/tolvane"
+cp -r "$(dirname "$0")/../../share/Onboarding" "$inst/share/tolvane/Onboarding"
+frames="$inst/share/tolvane/Onboarding"
+head -c $(($(wc -c <"$frames/manifest.json") / 2)) "$frames/manifest.json" >"$frames/manifest.cut"
+mv "$frames/manifest.cut" "$frames/manifest.json"
+rm "$frames/calc-tape-light.png"
+real_bin=$bin
+bin="$inst/bin"
+launch "$scratch/damaged"
+check "the damaged copy opens the welcome" wait_for "$err" "ONBOARDING shown: Welcome Setup" 30
+for shown in 1 2 3 4; do
+  step onboarding.next "FLOATDIAG testframe onboarding.step.$shown {{" || break
+done
+check "every welcome step shows" grep -qF "FLOATDIAG testframe onboarding.step.4 {{" "$err"
+check "the tour opens from it" step onboarding.takeTour "ONBOARDING shown: Guided Tour"
+for chapter in 1 2 3 4 5 6 7 8 9 10 11 12; do
+  step onboarding.next "FLOATDIAG testframe onboarding.chapter.$chapter {{" || break
+done
+check "every chapter shows" grep -qF "FLOATDIAG testframe onboarding.chapter.12 {{" "$err"
+check "Finish still closes it" step onboarding.next "FLOATDIAG testframe onboarding.root gone"
+check "the app still runs" kill -0 "$app"
+check "the manifest is reported once" test "$(grep -c 'manifest is not a JSON object' "$err")" -eq 1
+check "the missing picture is reported once" test "$(grep -c 'picture missing: calc-tape-light' "$err")" -eq 1
+quit
+bin=$real_bin
+
+finish
