@@ -151,6 +151,41 @@ TEST_F(FloatingToolHostTest, TheRememberedPositionSurvivesARestart)
     EXPECT_EQ(contentOrigin(FloatingToolID::calculator), (ScreenPoint{700, 308}));
 }
 
+TEST_F(FloatingToolHostTest, LateReportsOfTheHostsOwnFramesAreNotTheUsersMoves)
+{
+    settings().setPositionChoice(
+        FloatingToolSettings::PositionChoice::custom(FloatingOpeningPosition::lastPosition),
+        FloatingToolID::calculator);
+    auto& calculator = host(FloatingToolID::calculator);
+    calculator.show();
+    const ScreenRect opened = calculator.panel()->frame();
+    // The host makes way for another tool: a second frame of its own.
+    const ScreenRect aside{opened.x - 300, opened.y, opened.width, opened.height};
+    calculator.setFrame(aside, false);
+    QCoreApplication::processEvents();
+    const auto remembered = settings().lastOrigin(FloatingToolID::calculator);
+
+    // A loaded window system reports both frames afterwards, the older first.
+    calculator.panel()->setFrame(opened);
+    calculator.panel()->setFrame(aside);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings().lastOrigin(FloatingToolID::calculator), remembered);
+
+    // A move nobody here made is the user's, and is remembered.
+    constexpr double m = FloatingToolHost::contentMargin;
+    calculator.panel()->setFrame({aside.x + 40, aside.y - 20, aside.width, aside.height});
+    ASSERT_TRUE(waitFor([&] {
+        return settings().lastOrigin(FloatingToolID::calculator) ==
+               ScreenPoint{aside.x + 40 + m, aside.y - 20 + m};
+    }));
+    // Once the user has moved it, an earlier frame of the host's is a move like any other.
+    calculator.panel()->setFrame(opened);
+    ASSERT_TRUE(waitFor([&] {
+        return settings().lastOrigin(FloatingToolID::calculator) ==
+               ScreenPoint{opened.x + m, opened.y + m};
+    }));
+}
+
 TEST_F(FloatingToolHostTest, ARememberedOriginIsUsedOnlyOnAnAttachedScreen)
 {
     sim.screens->list.append(

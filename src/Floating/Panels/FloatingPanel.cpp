@@ -105,6 +105,11 @@ Platform::ScreenRect FloatingPanel::frame() const
     return Platform::ScreenSpace::fromQt(QRectF(geometry()), primary());
 }
 
+bool FloatingPanel::isOwnerFrame(const Platform::ScreenRect& frame) const
+{
+    return ownerFrames_.contains(frame);
+}
+
 void FloatingPanel::setFrame(const Platform::ScreenRect& newFrame, bool display)
 {
     const Platform::ScreenRect old = frame();
@@ -121,6 +126,13 @@ void FloatingPanel::setFrame(const Platform::ScreenRect& newFrame, bool display)
     applyingFrame_ = true;
     setGeometry(QRect(qRound(q.x()), qRound(q.y()), qRound(q.width()), qRound(q.height())));
     applyingFrame_ = false;
+    if (ownerSizing) {
+        // An animated move sets a frame per step; the reports of the last few are what can lag.
+        constexpr int kept = 64;
+        ownerFrames_.append(frame());
+        if (ownerFrames_.size() > kept)
+            ownerFrames_.removeFirst();
+    }
     if (display)
         update();
     if (ownerSizing || sameSize || !onOutsideResize)

@@ -61,6 +61,11 @@ public:
     bool defersFirstClick = false;
     // Set by the owner around its own frame changes: never filtered, never reported.
     bool hostIsSizing = false;
+    // Whether the owner set this frame since the last move it did not make. The window system
+    // reports each frame set here back later, and under load after newer ones: such a report
+    // is old news, not a move by the user.
+    bool isOwnerFrame(const Platform::ScreenRect& frame) const;
+    void forgetOwnerFrames() { ownerFrames_.clear(); }
 
     // Counters for the self-check; they only grow.
     int outsideResizes() const { return outsideResizes_; }
@@ -137,6 +142,7 @@ private:
     bool keyRequested_ = false;
     std::optional<int> levelBeforeStepAside_;
     int outsideResizes_ = 0;
+    QList<Platform::ScreenRect> ownerFrames_;
     bool holdsMouse_ = false;
     int replayedFirstClicks_ = 0;
     // A held mouse event by value, not a clone: a clone's point shares its state with the

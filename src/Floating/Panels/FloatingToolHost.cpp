@@ -526,11 +526,9 @@ void FloatingToolHost::setFrame(const ScreenRect& frame, bool animated)
     if (!panel)
         return;
     isPlacing_ = true;
-    lastHostFrame_ = frame;
     if (!animated || displayAsleep()) {
         panel->hostIsSizing = true;
         panel->setFrame(frame, true);
-        lastHostFrame_ = panel->frame();
         if (!animatingMove_) {
             panel->hostIsSizing = false;
             isPlacing_ = false;
@@ -567,7 +565,6 @@ void FloatingToolHost::setFrame(const ScreenRect& frame, bool animated)
             target->hostIsSizing = true;
             target->setFrame(last, true);
         }
-        lastHostFrame_ = target->frame();
         target->hostIsSizing = false;
         isPlacing_ = false;
     });
@@ -623,9 +620,9 @@ void FloatingToolHost::panelDidMove()
     if (!panel || isPlacing_ || !FloatingToolIDs::isUtility(tool_))
         return;
     const ScreenRect f = panel->frame();
-    if (lastHostFrame_ && *lastHostFrame_ == f)
+    if (panel->isOwnerFrame(f))
         return;
-    lastHostFrame_.reset();
+    panel->forgetOwnerFrames();
     placementState_ = PlacementState::free;
     auto& settings = FloatingToolSettings::shared();
     if (settings.effectivePosition(tool_) == FloatingOpeningPosition::lastPosition)

@@ -115,9 +115,6 @@ private:
     bool spaceObserver_ = false;
     bool animatingMove_ = false;
     std::optional<Platform::ScreenRect> frameAfterAnimation_;
-    // The last frame the host gave its panel: a later report of that very frame is the echo
-    // of the host's own change, not a move by the user.
-    std::optional<Platform::ScreenRect> lastHostFrame_;
     QPointer<QVariantAnimation> fade_;
     QPointer<QVariantAnimation> move_;
 };

@@ -107,6 +107,11 @@ X11Pointer::~X11Pointer()
     if (filtering_ && qApp)
         qApp->removeEventFilter(this);
     stopRawEvents();
+    if (rawDisplay_) {
+        if (quietDisplay == rawDisplay_)
+            quietDisplay = nullptr;
+        XCloseDisplay(display(rawDisplay_));
+    }
     if (motionDisplay_)
         XCloseDisplay(display(motionDisplay_));
 }
@@ -216,7 +221,7 @@ void X11Pointer::update()
         stopRawEvents();
         if (pollTimer_)
             pollTimer_->stop();
-    } else if (rawDisplay_ || startRawEvents()) {
+    } else if (listening_ || startRawEvents()) {
         // The events tell of every move, warps included: nothing needs to look.
         if (pollTimer_)
             pollTimer_->stop();
@@ -245,6 +250,15 @@ void X11Pointer::update()
 
 bool X11Pointer::startRawEvents()
 {
+    if (rawDisplay_) {
+        // The connection of an earlier listening, kept: opening one costs a panel that is
+        // opening several round trips to the server.
+        x11::selectRawEvents(rawDisplay_, {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease});
+        listening_ = true;
+        notifier_->setEnabled(true);
+        follow();
+        return true;
+    }
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
     auto* d = static_cast<Display*>(x11::openRawEventDisplay(
@@ -258,6 +272,7 @@ bool X11Pointer::startRawEvents()
     Q_UNUSED(handlerInstalled);
     quietDisplay = d;
     rawDisplay_ = d;
+    listening_ = true;
     notifier_ = new QSocketNotifier(ConnectionNumber(d), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11Pointer::readRawEvents);
     follow();
@@ -332,14 +347,19 @@ std::optional<X11Pointer::Sample> X11Pointer::follow()
 
 void X11Pointer::stopRawEvents()
 {
-    if (!rawDisplay_)
+    if (!listening_)
         return;
-    delete notifier_;
-    if (quietDisplay == rawDisplay_)
-        quietDisplay = nullptr;
-    // Closing drops every selection the connection made.
-    XCloseDisplay(display(rawDisplay_));
-    rawDisplay_ = nullptr;
+    listening_ = false;
+    notifier_->setEnabled(false);
+    // Quiet, not closed: with nothing selected the server sends the connection nothing, and
+    // the next listening needs no new one.
+    Display* d = display(rawDisplay_);
+    XIEventMask none{XIAllMasterDevices, 0, nullptr};
+    XISelectEvents(d, DefaultRootWindow(d), &none, 1);
+    if (followed_ && followed_ != DefaultRootWindow(d))
+        XISelectEvents(d, followed_, &none, 1);
+    // Whatever came before the server heard that is dropped with the queue.
+    XSync(d, True);
     followed_ = 0;
     refollow_ = false;
     moved_.reset();
@@ -349,7 +369,7 @@ void X11Pointer::stopRawEvents()
 bool X11Pointer::drainRawEvents()
 {
     Display* d = display(rawDisplay_);
-    if (!d)
+    if (!d || !listening_)
         return false;
     bool seen = false;
     while (XPending(d) > 0) {
@@ -406,7 +426,7 @@ void X11Pointer::frame()
     // While the pointer moves the raw events wait in the socket and each frame reads what
     // came since the last; a frame that finds nothing new hands the waiting back to the
     // socket notifier.
-    const bool moving = notifier_ && !notifier_->isEnabled();
+    const bool moving = listening_ && notifier_ && !notifier_->isEnabled();
     if (drainRawEvents())
         globalPending_ = true;
     const bool global = globalPending_;
@@ -414,12 +434,12 @@ void X11Pointer::frame()
     globalPending_ = localPending_ = false;
     if (!global && !local) {
         frameTimer_->stop();
-        if (notifier_)
+        if (notifier_ && listening_)
             notifier_->setEnabled(true);
         return;
     }
     std::optional<Sample> now;
-    if (!rawDisplay_ || !global) {
+    if (!listening_ || !global) {
         now = sample();
     } else if (refollow_ || (rawSinceMotion_ && !moved_)) {
         // Crossed into another window, or a device moved where the followed window heard
@@ -436,7 +456,7 @@ void X11Pointer::frame()
     const bool changed =
         !now || !last_ || last_->position != now->position || last_->buttons != now->buttons;
     last_ = now;
-    if (rawDisplay_)
+    if (listening_)
         frameTimer_->setInterval(!now || nearOwnWindow(now->position) ? frameMilliseconds
                                                                       : farFrameMilliseconds);
     dispatching_ = true;

@@ -40,7 +40,7 @@ public:
     bool moveTo(ScreenPoint point) override;
 
     // True while the raw events of the display are being read (for tests and diagnostics).
-    bool listensToRawEvents() const { return rawDisplay_ != nullptr; }
+    bool listensToRawEvents() const { return listening_; }
     // While a frame calls the monitors: the root position (X pixels) the frame read, so a
     // monitor that asks where the pointer is costs no second look.
     std::optional<QPointF> positionInFrame() const;
@@ -75,6 +75,8 @@ private:
     // The global monitor's look at the pointer every frame, without XInput 2.
     QTimer* pollTimer_ = nullptr;
     void* rawDisplay_ = nullptr; // Display*, our own connection for the raw events
+    // Whether that connection has its events selected; it stays open, quiet, between uses.
+    bool listening_ = false;
     // Display*, the connection `moveTo` fakes its motion on; opened at the first move.
     void* motionDisplay_ = nullptr;
     bool motionTried_ = false;

@@ -26,13 +26,33 @@ XRecordMouseMonitor::XRecordMouseMonitor(Handler handler, Handler releaseHandler
 
 XRecordMouseMonitor::~XRecordMouseMonitor()
 {
-    stop();
+    close();
 }
 
 bool XRecordMouseMonitor::start()
 {
     if (isRunning())
         return true;
+    if (!context_ && !open())
+        return false;
+    // Presses heard before the last stop may still be on their way: whatever comes before the
+    // new recording's first reply is left out.
+    ++startsAwaited_;
+    if (!XRecordEnableContextAsync(
+            display(data_), context_,
+            reinterpret_cast<XRecordInterceptProc>(&XRecordMouseMonitor::intercept),
+            reinterpret_cast<XPointer>(this))) {
+        close();
+        return false;
+    }
+    XFlush(display(data_));
+    recording_ = true;
+    notifier_->setEnabled(true);
+    return true;
+}
+
+bool XRecordMouseMonitor::open()
+{
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
     const QByteArray name = x11::displayName();
@@ -69,16 +89,6 @@ bool XRecordMouseMonitor::start()
         return false;
     }
     XSync(control, False);
-    if (!XRecordEnableContextAsync(
-            data, context, reinterpret_cast<XRecordInterceptProc>(&XRecordMouseMonitor::intercept),
-            reinterpret_cast<XPointer>(this))) {
-        XRecordFreeContext(control, context);
-        XCloseDisplay(data);
-        XCloseDisplay(control);
-        return false;
-    }
-    XFlush(data);
-
     control_ = control;
     data_ = data;
     context_ = context;
@@ -91,27 +101,47 @@ void XRecordMouseMonitor::stop()
 {
     if (!isRunning())
         return;
+    // The context and both connections are kept, quiet: a disabled context sends nothing, and
+    // opening them again would cost the next panel's opening several round trips. The notifier
+    // stays on to read the recording's last replies, which are dropped.
+    recording_ = false;
+    XRecordDisableContext(display(control_), context_);
+    XSync(display(control_), False);
+    received_.clear();
+}
+
+void XRecordMouseMonitor::close()
+{
+    stop();
     if (notifier_) {
         notifier_->setEnabled(false);
         notifier_->deleteLater();
         notifier_ = nullptr;
     }
-    XRecordDisableContext(display(control_), context_);
-    XRecordFreeContext(display(control_), context_);
-    XSync(display(control_), False);
-    XCloseDisplay(display(data_));
-    XCloseDisplay(display(control_));
+    if (context_) {
+        XRecordFreeContext(display(control_), context_);
+        XSync(display(control_), False);
+    }
+    if (data_)
+        XCloseDisplay(display(data_));
+    if (control_)
+        XCloseDisplay(display(control_));
     data_ = nullptr;
     control_ = nullptr;
     context_ = 0;
+    startsAwaited_ = 0;
     received_.clear();
 }
 
 void XRecordMouseMonitor::readReplies()
 {
-    if (!isRunning())
+    if (!data_)
         return;
     XRecordProcessReplies(display(data_));
+    if (!recording_) {
+        received_.clear();
+        return;
+    }
     // Handlers run only after Xlib is done with the connection: one of them may stop us.
     auto events = std::move(received_);
     received_.clear();
@@ -126,7 +156,10 @@ void XRecordMouseMonitor::intercept(char* closure, void* raw)
 {
     auto* self = reinterpret_cast<XRecordMouseMonitor*>(closure);
     auto* data = static_cast<XRecordInterceptData*>(raw);
-    if (data->category == XRecordFromServer && data->data && data->data_len > 0) {
+    if (data->category == XRecordStartOfData && self->startsAwaited_ > 0)
+        --self->startsAwaited_;
+    else if (data->category == XRecordFromServer && self->recording_ && self->startsAwaited_ == 0 &&
+             data->data && data->data_len > 0) {
         const auto type = data->data[0] & 0x7f;
         const auto detail = data->data[1];
         // Buttons 4 to 7 are the scroll wheels of X11, not presses of a button.

@@ -27,9 +27,11 @@ public:
     // False when there is no X display or it has no RECORD extension; nothing runs then.
     bool start();
     void stop();
-    bool isRunning() const { return context_ != 0; }
+    bool isRunning() const { return recording_; }
 
 private:
+    bool open();
+    void close();
     void readReplies();
     static void intercept(char* closure, void* data);
 
@@ -38,6 +40,10 @@ private:
     void* control_ = nullptr; // Display*
     void* data_ = nullptr;    // Display*
     unsigned long context_ = 0;
+    bool recording_ = false;
+    // Enablings whose first reply has not been read: what comes before it is an earlier
+    // recording's.
+    int startsAwaited_ = 0;
     QPointer<QSocketNotifier> notifier_;
     struct Received {
         Platform::MouseButton button;
