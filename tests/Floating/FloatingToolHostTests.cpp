@@ -165,11 +165,16 @@ TEST_F(FloatingToolHostTest, LateReportsOfTheHostsOwnFramesAreNotTheUsersMoves)
     QCoreApplication::processEvents();
     const auto remembered = settings().lastOrigin(FloatingToolID::calculator);
 
-    // A loaded window system reports both frames afterwards, the older first.
+    // A loaded window system reports both frames afterwards, the older first; a window manager
+    // mapping the panel holds it in the screen's corner for a moment.
+    const State placed = calculator.placementState();
     calculator.panel()->setFrame(opened);
     calculator.panel()->setFrame(aside);
-    QCoreApplication::processEvents();
+    calculator.panel()->setFrame({0, 0, aside.width, aside.height});
+    calculator.panel()->setFrame(aside);
+    QTest::qWait(3 * FloatingToolHost::moveSettleMilliseconds);
     EXPECT_EQ(settings().lastOrigin(FloatingToolID::calculator), remembered);
+    EXPECT_EQ(calculator.placementState(), placed);
 
     // A move nobody here made is the user's, and is remembered.
     constexpr double m = FloatingToolHost::contentMargin;

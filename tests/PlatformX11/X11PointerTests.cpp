@@ -162,6 +162,14 @@ TEST_F(X11PointerTest, StopsListeningWhenTheLastGlobalMonitorGoes)
     mover.nudge(5);
     runFor(700);
     EXPECT_EQ(calls, 0);
+
+    // The next monitor listens again, on the connection kept quiet meanwhile.
+    token = pointer.addGlobalMoveMonitor([this] { ++calls; });
+    ASSERT_TRUE(pointer.listensToRawEvents());
+    runFor(300);
+    calls = 0;
+    mover.nudge(1, 10);
+    EXPECT_TRUE(waitFor([&] { return calls > 0; }));
 }
 
 // The self-check's clicks into other windows: the display's own pointer moves there, and the

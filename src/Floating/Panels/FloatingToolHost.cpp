@@ -15,6 +15,7 @@
 
 #include <QEasingCurve>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -617,7 +618,25 @@ void FloatingToolHost::contentSizeChanged(QSizeF size, std::optional<ScreenRect>
 void FloatingToolHost::panelDidMove()
 {
     FloatingPanel* panel = panel_;
-    if (!panel || isPlacing_ || !FloatingToolIDs::isUtility(tool_))
+    if (!panel || isPlacing_ || !FloatingToolIDs::isUtility(tool_) ||
+        panel->isOwnerFrame(panel->frame()))
+        return;
+    // The window system passes through frames nobody chose: a window manager framing a panel
+    // that is being mapped can hold it in the screen's corner for a moment before it puts it
+    // where it was asked. A move is the user's once the panel stays off the host's frames.
+    if (!moveSettle_) {
+        moveSettle_ = new QTimer(this);
+        moveSettle_->setSingleShot(true);
+        moveSettle_->setInterval(moveSettleMilliseconds);
+        connect(moveSettle_, &QTimer::timeout, this, &FloatingToolHost::panelMoveSettled);
+    }
+    moveSettle_->start();
+}
+
+void FloatingToolHost::panelMoveSettled()
+{
+    FloatingPanel* panel = panel_;
+    if (!panel || isPlacing_)
         return;
     const ScreenRect f = panel->frame();
     if (panel->isOwnerFrame(f))

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
 class QVariantAnimation;
 
 // Owns the floating panel of one tool and its life on screen: builds the panel from the
@@ -38,6 +39,9 @@ public:
     static constexpr int fadeInMilliseconds = 180;
     static constexpr int fadeOutMilliseconds = 140;
     static constexpr int moveMilliseconds = 320;
+    // How long a panel stays at a frame the host did not set before the move counts as the
+    // user's.
+    static constexpr int moveSettleMilliseconds = 100;
 
     explicit FloatingToolHost(FloatingToolID tool, QObject* parent = nullptr);
     ~FloatingToolHost() override;
@@ -96,6 +100,7 @@ public:
     bool isOnActiveSpace(const QWidget* window) const;
 
 private:
+    void panelMoveSettled();
     FloatingPanel* makePanel();
     void fade(double to, int milliseconds, std::function<void()> done);
     void reanchorOthers();
@@ -117,4 +122,5 @@ private:
     std::optional<Platform::ScreenRect> frameAfterAnimation_;
     QPointer<QVariantAnimation> fade_;
     QPointer<QVariantAnimation> move_;
+    QTimer* moveSettle_ = nullptr;
 };

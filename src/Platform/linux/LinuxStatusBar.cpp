@@ -57,6 +57,19 @@ QIcon trayImage(const StatusBarButton& button)
 LinuxStatusBar::LinuxStatusBar()
 {
     connect(this, &StatusBar::contentChanged, this, &LinuxStatusBar::schedulePresentation);
+    // The recording's connections are made once the app runs and kept, quiet, from then on:
+    // made at the first monitor, they would hold up the opening of the first panel.
+    QTimer::singleShot(0, this, [this] { mouseMonitor().prepare(); });
+}
+
+XRecordMouseMonitor& LinuxStatusBar::mouseMonitor()
+{
+    if (!mouseMonitor_) {
+        mouseMonitor_ = std::make_unique<XRecordMouseMonitor>(
+            [this](MouseButton button) { deliverGlobalMouseDown(button); },
+            [this](MouseButton button) { deliverGlobalMouseUp(button); });
+    }
+    return *mouseMonitor_;
 }
 
 LinuxStatusBar::~LinuxStatusBar() = default;
@@ -206,12 +219,7 @@ void LinuxStatusBar::setGlobalMouseDownSourceActive(bool active)
 {
     monitorWanted_ = active;
     if (active) {
-        if (!mouseMonitor_) {
-            mouseMonitor_ = std::make_unique<XRecordMouseMonitor>(
-                [this](MouseButton button) { deliverGlobalMouseDown(button); },
-                [this](MouseButton button) { deliverGlobalMouseUp(button); });
-        }
-        mouseMonitor_->start();
+        mouseMonitor().start();
         return;
     }
     // Hover hints drop their monitor and add a new one in the same turn when the pointer

@@ -50,6 +50,7 @@ private:
     void schedulePresentation();
     void presentInTray();
     QSystemTrayIcon* trayIconFor(const StatusItem& item) const;
+    XRecordMouseMonitor& mouseMonitor();
 
     Presentation presentation_ = Presentation::undecided;
     bool presentationPending_ = false;

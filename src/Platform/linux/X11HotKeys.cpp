@@ -291,8 +291,11 @@ void X11HotKeys::unregisterHotKey(HotKeyRef ref)
     if (it == grabs_.end())
         return;
     ungrab(it->second);
+    // Waited for: the server orders no request of another connection after this one, and a
+    // grab of the same keys there (another program's, or ours on the other connection) must
+    // find them free once this returns.
     if (auto* c = connectionOf(it->second))
-        xcb_flush(c);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     for (auto d = down_.begin(); d != down_.end();) {
         if (d->second == ref)
             d = down_.erase(d);

@@ -100,6 +100,9 @@ X11Pointer::X11Pointer()
     frameTimer_->setTimerType(Qt::PreciseTimer);
     frameTimer_->setInterval(frameMilliseconds);
     connect(frameTimer_, &QTimer::timeout, this, &X11Pointer::frame);
+    // The connection is made once the app runs and kept, quiet, from then on: made at the
+    // first monitor, it would hold up the opening of the first panel by several round trips.
+    QTimer::singleShot(0, this, [this] { openRawDisplay(); });
 }
 
 X11Pointer::~X11Pointer()
@@ -250,19 +253,22 @@ void X11Pointer::update()
 
 bool X11Pointer::startRawEvents()
 {
-    if (rawDisplay_) {
-        // The connection of an earlier listening, kept: opening one costs a panel that is
-        // opening several round trips to the server.
-        x11::selectRawEvents(rawDisplay_, {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease});
-        listening_ = true;
-        notifier_->setEnabled(true);
-        follow();
+    if (!rawDisplay_ && !openRawDisplay())
+        return false;
+    x11::selectRawEvents(rawDisplay_, {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease});
+    listening_ = true;
+    notifier_->setEnabled(true);
+    follow();
+    return true;
+}
+
+bool X11Pointer::openRawDisplay()
+{
+    if (rawDisplay_)
         return true;
-    }
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    auto* d = static_cast<Display*>(x11::openRawEventDisplay(
-        x11::displayName(), {XI_RawMotion, XI_RawButtonPress, XI_RawButtonRelease}, &xiOpcode_));
+    auto* d = static_cast<Display*>(x11::openRawEventDisplay(x11::displayName(), {}, &xiOpcode_));
     if (!d)
         return false;
     static const bool handlerInstalled = [] {
@@ -272,10 +278,9 @@ bool X11Pointer::startRawEvents()
     Q_UNUSED(handlerInstalled);
     quietDisplay = d;
     rawDisplay_ = d;
-    listening_ = true;
     notifier_ = new QSocketNotifier(ConnectionNumber(d), QSocketNotifier::Read, this);
+    notifier_->setEnabled(false);
     connect(notifier_, &QSocketNotifier::activated, this, &X11Pointer::readRawEvents);
-    follow();
     return true;
 }
 

@@ -55,6 +55,8 @@ private:
     };
     std::optional<Sample> sample() const;
     bool startRawEvents();
+    // Our own connection for the raw events, selecting none yet; true once there is one.
+    bool openRawDisplay();
     void stopRawEvents();
     bool drainRawEvents();
     // Finds the deepest window under the pointer, moves the motion and crossing selection to

@@ -28,6 +28,8 @@ public:
     bool start();
     void stop();
     bool isRunning() const { return recording_; }
+    // Makes the connections and the context without recording yet; false as for `start`.
+    bool prepare() { return context_ != 0 || open(); }
 
 private:
     bool open();
