@@ -29,8 +29,7 @@ mkdir -p "$real/.local/share/Tolvane"
 echo '{"items": []}' >"$real/.local/share/Tolvane/Organizer.json"
 cp "$real/.local/share/Tolvane/Organizer.json" "$scratch/production.json"
 user_database "$real"
-LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$scratch/passwd" NSS_WRAPPER_GROUP="$scratch/group" \
-  suite_run full "" 2400; code=$?
+as_user_database suite_run full "" 2400; code=$?
 check "the real home's organizer file is as it was" \
   cmp "$scratch/production.json" "$real/.local/share/Tolvane/Organizer.json"
 keep full

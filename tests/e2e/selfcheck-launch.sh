@@ -15,8 +15,7 @@ real="$scratch/realhome"
 mkdir -p "$real/.local/share/Tolvane"
 user_database "$real"
 launch_run() {
-  LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$scratch/passwd" \
-    NSS_WRAPPER_GROUP="$scratch/group" suite_run "$@"
+  as_user_database suite_run "$@"
 }
 
 launch_run launch launch; code=$?

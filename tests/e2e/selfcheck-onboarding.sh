@@ -15,8 +15,7 @@ user_database "$real"
 onboarding_run() {
   # The harness marks the welcome seen; this suite starts from a home where it is not.
   rm -rf "$scratch/$1/home/.config/Tolvane" "$scratch/$1/store/Home/.config/Tolvane"
-  LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$scratch/passwd" \
-    NSS_WRAPPER_GROUP="$scratch/group" suite_run "$@"
+  as_user_database suite_run "$@"
 }
 
 onboarding_run onboarding onboarding 400; code=$?
@@ -48,8 +47,7 @@ check "the welcome it found unseen is unseen again ($status)" \
   bash -c "grep -q '\"notSeen\"' <<<'$status'"
 check "the real home is untouched" test -z "$(ls -A "$real/.local/share/Tolvane")"
 
-LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$scratch/passwd" NSS_WRAPPER_GROUP="$scratch/group" \
-  suite_broken onboarding-broken onboarding \
+as_user_database suite_broken onboarding-broken onboarding \
   'FLOATTEST FAIL the five scenes of the script, in order '
 
 finish

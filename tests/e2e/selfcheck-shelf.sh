@@ -16,8 +16,7 @@ echo '{"items": [{"bundleID": "com.example.real", "title": "Real", "tier": "hidd
 cp "$real/.local/share/Tolvane/Organizer.json" "$scratch/production.json"
 user_database "$real"
 shelf_run() {
-  LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$scratch/passwd" \
-    NSS_WRAPPER_GROUP="$scratch/group" suite_run "$@"
+  as_user_database suite_run "$@"
 }
 
 shelf_run shelf shelf; code=$?

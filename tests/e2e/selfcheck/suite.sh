@@ -78,3 +78,9 @@ user_database() {
   printf '%s:x:%s:%s:tester:%s:/bin/sh\n' "$(id -un)" "$(id -u)" "$(id -g)" "$1" >"$scratch/passwd"
   printf '%s:x:%s:\n' "$(id -gn)" "$(id -g)" >"$scratch/group"
 }
+
+# as_user_database COMMAND...: COMMAND (a function too) with those files as the user database.
+as_user_database() {
+  LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$scratch/passwd" \
+    NSS_WRAPPER_GROUP="$scratch/group" "$@"
+}
