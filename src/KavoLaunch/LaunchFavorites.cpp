@@ -561,8 +561,9 @@ QStringList LaunchFavorites::openPanel(bool apps)
     auto* list = new QListWidget(&dialog);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QList<Platform::DesktopEntry> entries = Platform::applications().entries();
-    entries.removeIf(
-        [](const Platform::DesktopEntry& e) { return !e.shownInChooser || e.missing; });
+    entries.removeIf([](const Platform::DesktopEntry& e) {
+        return !e.shownInChooser || e.missing || !e.startError.isEmpty();
+    });
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.name.localeAwareCompare(b.name) < 0; });
     for (const Platform::DesktopEntry& entry : entries) {

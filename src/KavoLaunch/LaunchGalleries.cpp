@@ -16,11 +16,14 @@
 #include "Floating/Pieces/PermissionCard.h"
 #include "KavoLaunch/RecentDocuments.h"
 #include "Platform/Applications.h"
+#include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
+#include "Platform/Sound.h"
 #include "Platform/Symbols.h"
 
 #include <QBoxLayout>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -31,6 +34,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace {
 
@@ -129,7 +133,15 @@ void LaunchCards::open(FloatingLaunchState& state, const FileEntry& entry, bool 
             const auto result = Platform::applications().launch(*program, {entry.path()});
             if (result.outcome != Platform::Applications::Outcome::refused)
                 return;
+            // The desktop's opener would read the same entry, perhaps less carefully: a refused
+            // launch stays refused, and the user is told why where the click was.
             Platform::log().warning(QStringLiteral("kavoLaunch"), result.error);
+            Platform::sound().alert();
+            QToolTip::showText(
+                QCursor::pos(),
+                Platform::plainToolTip(
+                    QStringLiteral("“%1” was not opened: %2").arg(entry.name, result.error)));
+            return;
         }
     }
     FileActions::open(entry.url);
@@ -249,8 +261,13 @@ AppCard::AppCard(FaveApp app, int index, int count, FloatingLaunchState& state, 
     box->setContentsMargins(0, 0, 0, 0);
     box->addLayout(buttons);
     box->addStretch();
-    setToolTip(exists() ? QStringLiteral("Open ") + shown
-                        : shown + QStringLiteral(" is no longer at ") + app_.path);
+    // The name comes from the entry file: it is shown as text even when it looks like markup.
+    const auto found = AppActions::entry(app_);
+    const bool unstartable = found && !found->missing && !found->startError.isEmpty();
+    setToolTip(Platform::plainToolTip(
+        exists()      ? QStringLiteral("Open ") + shown
+        : unstartable ? shown + QStringLiteral(" cannot start: ") + found->startError
+                      : shown + QStringLiteral(" is no longer at ") + app_.path));
     setAccessibleName(isRunning() ? shown + QStringLiteral(", running") : shown);
     setAccessibleDescription(QStringLiteral("Opens the app"));
 }
@@ -259,9 +276,10 @@ bool AppCard::exists() const
 {
     if (!QFileInfo::exists(app_.path))
         return false;
-    // An entry whose program is not installed (its TryExec is not found) is as good as gone.
+    // An entry whose program is not installed (its TryExec is not found), or whose command
+    // line can never start, is as good as gone.
     const auto entry = AppActions::entry(app_);
-    return !entry || !entry->missing;
+    return !entry || (!entry->missing && entry->startError.isEmpty());
 }
 
 QString AppCard::name() const

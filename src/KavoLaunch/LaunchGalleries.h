@@ -24,8 +24,10 @@ inline constexpr QSize appCardSize{128, 150};
 inline constexpr QSize fileCardSize{172, 198};
 // Opens a launcher file card: a folder is browsed inside the launcher, a file goes to the
 // program mimeapps.list names for its type (started without a shell), else to the desktop's
-// default opener. A favourite from another device that is a program (a desktop entry or an
-// executable) is only shown in the file manager.
+// default opener. When that program's command line refuses the file (it would become shell
+// code, or the program), nothing else is tried: the user hears and reads why. A favourite from
+// another device that is a program (a desktop entry or an executable) is only shown in the file
+// manager.
 void open(FloatingLaunchState& state, const FileEntry& entry, bool byKind, bool fromPeer);
 } // namespace LaunchCards
 

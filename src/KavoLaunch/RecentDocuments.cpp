@@ -255,7 +255,7 @@ QList<FileEntry> RecentDocuments::entries(const QList<Platform::RecentFile>& fil
         if (std::any_of(components.begin(), components.end(),
                         [](const QString& c) { return c.startsWith(QLatin1Char('.')); }))
             continue;
-        if (!file.exists || file.isDirectory)
+        if (!file.exists || !file.isRegular)
             continue;
         const QUrl url = QUrl::fromLocalFile(file.path);
         std::optional<QString> type;

@@ -31,6 +31,9 @@ struct DesktopEntry {
     bool shownInChooser = true;
     // Its TryExec program is not installed.
     bool missing = false;
+    // Why its command line cannot start (an unbalanced quote, the opened file as the program,
+    // an unknown field code); empty when it can. Shown as a missing program is.
+    QString startError;
     bool operator==(const DesktopEntry&) const = default;
 
     // The name a running instance's windows carry in WM_CLASS: StartupWMClass, else the id
@@ -93,10 +96,19 @@ struct Commands {
     QString error;           // why the command line was refused; empty on success
 };
 
-// The command lines that start `entry` with `files` (absolute paths): the Exec value split into
-// arguments by the format's quoting, field codes expanded (%f %F %u %U %i %c %k %%, the
-// deprecated ones dropped), an unknown code or an unbalanced quote refused.
+// The command lines that start `entry` with `files` (paths; a relative one is made absolute,
+// so a name beginning with "-" never reads as an option): the Exec value split into arguments
+// by the format's quoting, field codes expanded (%f %F %u %U %i %c %k %%, the deprecated ones
+// dropped). A code alone in its word becomes that whole argument. A value that lands in text a
+// shell reads (the word after a shell's -c, wherever the shell stands in the line) or inside a
+// quoted word is written as one single-quoted shell word, following the shell's own quoting up
+// to it; where no form is safe (inside "$(...)", backquotes, "${...}", after a backslash, in a
+// shell with other quoting rules) the line is refused. Refused too: an unknown code, an
+// unbalanced quote, a file code in the program's place.
 Commands commandsFor(const DesktopEntry& entry, const QStringList& files);
+
+// Why `entry`'s command line can never start, whatever it is given; none when it can.
+std::optional<QString> startError(const DesktopEntry& entry);
 
 // Exec split into its words, quotes and escapes removed, field codes left in; none when the
 // quoting is unbalanced. Exposed for the tests.

@@ -15,9 +15,12 @@ struct RecentFile {
     QString path;
     QDateTime lastUsed; // the newest of when it was visited, modified or added to the record
     QString mimeType;   // as the record gives it; empty when it gives none
-    // What the file system says now, read with the record.
+    // What the file system says now of the name itself (a link is not followed), read with
+    // the record.
     bool exists = false;
     bool isDirectory = false;
+    // A regular file, not a link, FIFO, socket or device: the only kind worth listing.
+    bool isRegular = false;
     std::optional<qint64> size;
     std::optional<QDateTime> modified;
     bool operator==(const RecentFile&) const = default;

@@ -4,6 +4,10 @@
 #include "Platform/RecentFiles.h"
 #include "Platform/UserDefaults.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace {
 
 using Platform::RecentFile;
@@ -21,7 +25,8 @@ protected:
         const QFileInfo info(path);
         f.exists = info.exists();
         f.isDirectory = info.isDir();
-        if (f.exists && !f.isDirectory)
+        f.isRegular = info.isFile() && !info.isSymLink();
+        if (f.isRegular)
             f.size = info.size();
         return f;
     }
@@ -44,7 +49,14 @@ TEST_F(RecentDocumentsTest, OnlyPresentDocumentsUnderTheHomeOutsideDotFoldersAre
     const QString dotFile = write(home + QStringLiteral("/.hidden.pdf"));
     const QString script = write(home + QStringLiteral("/run.sh"));
     folder(home + QStringLiteral("/Folder"));
+    // A link (here to a document that is listed itself) and a FIFO are no documents to open.
+    const QString link = home + QStringLiteral("/Link.pdf");
+    ASSERT_TRUE(QFile::link(plan, link));
+    const QString fifo = home + QStringLiteral("/Pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QList<RecentFile> files{
+        file(link, 15),
+        file(fifo, 16),
         file(home + QStringLiteral("/Gone.pdf"), 10),
         file(plan, 20),
         file(hidden, 30),

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -104,14 +106,17 @@ TEST_F(DesktopEntriesTest, NamesFollowTheLocaleAndKeysHideFromTheChooser)
 
     const QByteArray names =
         app("Files", "Name[de]=Dateien\nName[de_AT]=Dateien (AT)\nIcon=folder\n"
-                     "Icon[de]=ordner\nName[fr]=Fichiers\n");
+                     "Icon[de]=ordner\nName[fr]=Fichiers\nName[de_CH]=\nIcon[de_AT]=\n"
+                     "Name[es]=\nIcon[es]=\n");
     struct LocaleCase {
         const char* locale;
         const char* name;
         const char* icon;
     };
+    // An empty translation stands for none: the next locale key speaks, then the plain key.
     const LocaleCase locales[] = {{"de_AT.UTF-8", "Dateien (AT)", "ordner"},
                                   {"de_CH", "Dateien", "ordner"},
+                                  {"es_ES", "Files", "folder"},
                                   {"fr_FR@euro", "Fichiers", "folder"},
                                   {"C", "Files", "folder"}};
     for (const LocaleCase& c : locales) {
@@ -130,6 +135,8 @@ TEST_F(DesktopEntriesTest, NamesFollowTheLocaleAndKeysHideFromTheChooser)
         bool present;
         bool shown;
         bool missing;
+        QByteArray exec = "tool";
+        bool startable = true;
     };
     const HideCase cases[] = {
         {"plain", "", true, true, false},
@@ -141,17 +148,26 @@ TEST_F(DesktopEntriesTest, NamesFollowTheLocaleAndKeysHideFromTheChooser)
         {"TryExec found", "TryExec=tool\n", true, true, false},
         {"TryExec missing", "TryExec=no-such-tool\n", true, true, true},
         {"TryExec absolute", "TryExec=" + program.toUtf8() + "\n", true, true, false},
+        // Listed, but known at once not to start, as a missing program is.
+        {"unbalanced quote", "", true, true, false, "tool \"a b", false},
+        {"the file as the program", "", true, true, false, "%f", false},
+        {"unknown field code", "", true, true, false, "tool %x", false},
+        {"a file spliced into shell code", "", true, true, false, "sh -c \"tool \\$(cat %f)\"",
+         false},
+        {"a file given to a shell safely", "", true, true, false, "sh -c \"tool %f\"", true},
     };
     environment.locales.clear();
     for (const HideCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto entry = DesktopEntries::parse(app("X", c.extra), QStringLiteral("x.desktop"),
-                                                 QString(), environment);
+        const auto entry =
+            DesktopEntries::parse(app("X", c.extra).replace("Exec=tool\n", "Exec=" + c.exec + "\n"),
+                                  QStringLiteral("x.desktop"), QString(), environment);
         ASSERT_EQ(entry.has_value(), c.present);
         if (!entry)
             continue;
         EXPECT_EQ(entry->shownInChooser, c.shown);
         EXPECT_EQ(entry->missing, c.missing);
+        EXPECT_EQ(entry->startError.isEmpty(), c.startable) << entry->startError.toStdString();
     }
     const auto withGroups = DesktopEntries::parse(
         "# comment\n[Desktop Entry]\nType=Application\nName=A\nExec=tool\nStartupWMClass=Tool\n"
@@ -267,6 +283,112 @@ TEST_F(DesktopEntriesTest, ExecSplitsIntoArgumentsWithoutAShell)
         DesktopEntries::commandsFor(*parsed, {}).commands,
         (QList<Command>{{QStringLiteral("viewer"),
                          {QStringLiteral("a\"b"), QStringLiteral("c"), QStringLiteral("d")}}}));
+}
+
+// The command lines are run for real, each through the shell it names, with a recorder as the
+// viewer: what the viewer receives is the proof, not the text of the command line.
+TEST_F(DesktopEntriesTest, AFileNameNeverBecomesShellCode)
+{
+    const QString recorder = root + QStringLiteral("/bin/record");
+    write(recorder, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done\n");
+    QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString work = root + QStringLiteral("/work");
+    QDir().mkpath(work);
+    const QString pwned = work + QStringLiteral("/PWNED");
+
+    enum class Gives { path, url, refused };
+    struct Line {
+        const char* name;
+        QString exec;
+        Gives gives;
+    };
+    const QString r = recorder;
+    const Line lines[] = {
+        {"plain", r + QStringLiteral(" %f"), Gives::path},
+        {"quoted code alone", r + QStringLiteral(" \"%f\""), Gives::path},
+        {"url", r + QStringLiteral(" %U"), Gives::url},
+        {"sh -c, plain in the shell text", QStringLiteral("sh -c \"cd %1 && %2 %f\"").arg(work, r),
+         Gives::path},
+        {"sh -c, in the shell's single quotes", QStringLiteral("sh -c \"%1 '%f'\"").arg(r),
+         Gives::path},
+        {"sh -c, in the shell's double quotes", QStringLiteral("sh -c \"%1 \\\"%f\\\"\"").arg(r),
+         Gives::path},
+        {"sh -c, a list code", QStringLiteral("sh -c \"%1 %F\"").arg(r), Gives::path},
+        {"bash with options before -c", QStringLiteral("bash -e -o pipefail -c \"%1 %f\"").arg(r),
+         Gives::path},
+        {"bash -ec", QStringLiteral("bash -ec \"%1 %f\"").arg(r), Gives::path},
+        {"dash -c", QStringLiteral("dash -c \"%1 %f\"").arg(r), Gives::path},
+        {"env before the shell", QStringLiteral("env LC_ALL=C /bin/sh -c \"%1 %f\"").arg(r),
+         Gives::path},
+        {"a wrapper before the shell", QStringLiteral("nice -n 1 sh -c \"%1 %f\"").arg(r),
+         Gives::path},
+        {"the file as the shell's argument",
+         QStringLiteral("sh -c \"%1 \\\"\\$1\\\"\" sh %f").arg(r), Gives::path},
+        {"the file as the program", QStringLiteral("%f"), Gives::refused},
+        {"the file as the program behind env", QStringLiteral("env A=1 %f --x"), Gives::refused},
+        {"inside a command substitution", QStringLiteral("sh -c \"%1 \\$(echo %f)\"").arg(r),
+         Gives::refused},
+        {"inside backquotes", QStringLiteral("sh -c \"%1 \\`echo %f\\`\"").arg(r), Gives::refused},
+        {"inside a parameter expansion", QStringLiteral("sh -c \"%1 \\${x:-%f}\"").arg(r),
+         Gives::refused},
+        {"after a backslash", QStringLiteral("sh -c \"%1 \\\\%f\"").arg(r), Gives::refused},
+        {"a shell with other quoting", QStringLiteral("fish -c \"%1 %f\"").arg(r), Gives::refused},
+    };
+    const QString names[] = {
+        QStringLiteral("x;touch PWNED;.pdf"),
+        QStringLiteral("$(touch PWNED).pdf"),
+        QStringLiteral("`touch PWNED`.pdf"),
+        QStringLiteral("it's'; touch PWNED; '.pdf"),
+        QStringLiteral("say \"hi\"\"; touch PWNED; \".pdf"),
+        QStringLiteral("back\\'slash\\\".pdf"),
+        QStringLiteral("line\ntouch PWNED\n.pdf"),
+        QStringLiteral("-rf.pdf"),
+        QStringLiteral("two  spaces\t.pdf"),
+        QStringLiteral("100%f %%.pdf"),
+        QStringLiteral("$HOME ${PATH} !x.pdf"),
+    };
+    DesktopEntry entry;
+    entry.id = QStringLiteral("viewer.desktop");
+    entry.name = QStringLiteral("Viewer");
+    for (const Line& line : lines) {
+        entry.exec = line.exec;
+        SCOPED_TRACE(line.name);
+        if (line.gives == Gives::refused) {
+            EXPECT_TRUE(DesktopEntries::startError(entry)) << "known when the entry is read";
+        }
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            const QString file = work + QLatin1Char('/') + name;
+            const auto result = DesktopEntries::commandsFor(entry, {file});
+            if (line.gives == Gives::refused) {
+                EXPECT_FALSE(result.error.isEmpty());
+                EXPECT_TRUE(result.commands.isEmpty());
+                continue;
+            }
+            ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+            ASSERT_EQ(result.commands.size(), 1);
+            QProcess process;
+            process.setWorkingDirectory(work);
+            process.start(result.commands[0].program, result.commands[0].arguments);
+            ASSERT_TRUE(process.waitForFinished(10'000));
+            QList<QByteArray> received = process.readAllStandardOutput().split('\0');
+            received.removeLast();
+            const QString expected = line.gives == Gives::url
+                                         ? QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)
+                                         : file;
+            ASSERT_EQ(received.size(), 1);
+            EXPECT_EQ(QString::fromUtf8(received[0]), expected);
+            EXPECT_FALSE(QFileInfo::exists(pwned));
+            QFile::remove(pwned);
+        }
+    }
+
+    // A relative name that begins with "-" reaches the program as a path, never an option.
+    entry.exec = QStringLiteral("viewer %f");
+    const auto relative = DesktopEntries::commandsFor(entry, {QStringLiteral("-rf")});
+    ASSERT_EQ(relative.commands.size(), 1);
+    EXPECT_EQ(relative.commands[0].arguments,
+              QStringList{QDir::current().absoluteFilePath(QStringLiteral("-rf"))});
 }
 
 TEST_F(DesktopEntriesTest, MimeappsListNamesTheDefaultProgram)

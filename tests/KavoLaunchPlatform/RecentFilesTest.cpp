@@ -3,6 +3,7 @@
 
 #include "Support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSignalSpy>
@@ -10,6 +11,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Platform;
 
@@ -95,6 +102,84 @@ TEST(RecentFilesTest, ReadingTellsMissingFromUnreadable)
     write(xbel(QByteArray(RecentFiles::maximumSize + 1, ' ')));
     EXPECT_EQ(XbelRecentFiles::readRecord(record).status, RecentFiles::Status::unavailable)
         << "over 16 MB";
+}
+
+TEST(RecentFilesTest, OnlyRegularFilesThatAreNoLinksCountAsDocuments)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString record = temp.filePath(QStringLiteral("recently-used.xbel"));
+    const QString plain = temp.filePath(QStringLiteral("plain.pdf"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("12345");
+    }
+    // A link's target stands in for a file the user may not read: its size must not show.
+    const QString secret = temp.filePath(QStringLiteral("secret"));
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 's'));
+    }
+    const QString link = temp.filePath(QStringLiteral("shadow.pdf"));
+    ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(link).constData()),
+              0);
+    const QString dangling = temp.filePath(QStringLiteral("dangling.pdf"));
+    ASSERT_EQ(::symlink("/nonexistent/x", QFile::encodeName(dangling).constData()), 0);
+    const QString fifo = temp.filePath(QStringLiteral("fifo.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = temp.filePath(QStringLiteral("socket.pdf"));
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(socketName.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const QString folder = temp.filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    struct Case {
+        QString path;
+        bool exists;
+        bool regular;
+        std::optional<qint64> size;
+    };
+    const Case cases[] = {
+        {plain, true, true, 5},
+        {link, true, false, std::nullopt},
+        {dangling, true, false, std::nullopt},
+        {fifo, true, false, std::nullopt},
+        {socketPath, true, false, std::nullopt},
+        {QStringLiteral("/dev/null"), true, false, std::nullopt},
+        {folder, true, false, std::nullopt},
+        {temp.filePath(QStringLiteral("gone.pdf")), false, false, std::nullopt},
+    };
+    QByteArray bookmarks;
+    for (const Case& c : cases)
+        bookmarks += bookmark(QUrl::fromLocalFile(c.path).toString(), "2026-01-01T10:00:00Z",
+                              "2026-01-01T10:00:00Z", "2026-01-01T10:00:00Z");
+    {
+        QFile file(record);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xbel(bookmarks));
+    }
+    // Reading must not open any of them: a FIFO would block the read for ever.
+    const auto read = linux_backend::XbelRecentFiles::readRecord(record);
+    ::close(socketFd);
+    ASSERT_EQ(read.status, RecentFiles::Status::ready);
+    ASSERT_EQ(read.files.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < read.files.size(); ++i) {
+        const Case& c = cases[i];
+        const RecentFile& file = read.files[i];
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(file.path, c.path);
+        EXPECT_EQ(file.exists, c.exists);
+        EXPECT_EQ(file.isRegular, c.regular);
+        EXPECT_EQ(file.size, c.size);
+    }
 }
 
 TEST(RecentFilesTest, TheBackendReadsOffTheMainThreadAndFollowsChanges)

@@ -158,6 +158,7 @@ TEST_F(LaunchViewTest, RecentDocumentsCountsOnlyWhenReadyAndHandsAFileToItsProgr
     recent.mimeType = QStringLiteral("application/pdf");
     recent.lastUsed = sim.clock->nowValue.addSecs(-60);
     recent.exists = true;
+    recent.isRegular = true;
     recent.size = 4;
     sim.recentFiles->setRecord(Platform::RecentFiles::Status::ready, {recent});
     ASSERT_TRUE(waitFrame(QStringLiteral("launch.recentsbar")));
@@ -171,6 +172,35 @@ TEST_F(LaunchViewTest, RecentDocumentsCountsOnlyWhenReadyAndHandsAFileToItsProgr
     EXPECT_EQ(sim.applications->launched[0].command,
               (Platform::DesktopEntries::Command{QStringLiteral("viewer"), {plan}}));
     EXPECT_TRUE(sim.workspace->opened.isEmpty()) << "handed to the named program, not the opener";
+}
+
+// The desktop's opener would read the same entry again, perhaps with less care: a command line
+// that refuses the file ends the open with a beep, never a second try elsewhere.
+TEST_F(LaunchViewTest, ADocumentItsProgramRefusesIsNotHandedToTheDesktopOpener)
+{
+    const QString plan = write(home + QStringLiteral("/x;touch PWNED;.pdf"));
+    entry(QStringLiteral("viewer.desktop"), QStringLiteral("Viewer"),
+          QStringLiteral("sh -c \"viewer $(cat %f)\""));
+    write(home + QStringLiteral("/.config/mimeapps.list"),
+          "[Default Applications]\napplication/pdf=viewer.desktop\n");
+    showLauncher();
+    ASSERT_TRUE(waitFrame(QStringLiteral("launch.capsules")));
+    state->select(LaunchSection::recents);
+    Platform::RecentFile recent;
+    recent.path = plan;
+    recent.mimeType = QStringLiteral("application/pdf");
+    recent.lastUsed = sim.clock->nowValue.addSecs(-60);
+    recent.exists = true;
+    recent.isRegular = true;
+    sim.recentFiles->setRecord(Platform::RecentFiles::Status::ready, {recent});
+    ASSERT_TRUE(waitFrame(QStringLiteral("launch.card.0")));
+    auto* card = view()->findChild<FileCard*>();
+    ASSERT_TRUE(card);
+    const int alerts = sim.sound->alerts;
+    click(card);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.sound->alerts == alerts + 1; }));
+    EXPECT_TRUE(sim.applications->launched.isEmpty());
+    EXPECT_TRUE(sim.workspace->opened.isEmpty());
 }
 
 } // namespace

@@ -36,10 +36,15 @@ XbelRecentFiles::Read XbelRecentFiles::readRecord(const QString& file)
     // One stat per file: a record holds thousands, and a rebuild must stay well inside a frame.
     for (RecentFile& recent : *files) {
         struct stat status {};
-        recent.exists = ::stat(QFile::encodeName(recent.path).constData(), &status) == 0;
+        // lstat: a record that names a link to a file the user never opened (/etc/shadow) must
+        // not show that file's size, and a FIFO or a device is nothing to open.
+        recent.exists = ::lstat(QFile::encodeName(recent.path).constData(), &status) == 0;
         if (!recent.exists)
             continue;
         recent.isDirectory = S_ISDIR(status.st_mode);
+        recent.isRegular = S_ISREG(status.st_mode);
+        if (!recent.isRegular)
+            continue;
         recent.size = qint64(status.st_size);
         recent.modified = QDateTime::fromMSecsSinceEpoch(
             qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000, Qt::UTC);
