@@ -481,7 +481,8 @@ MissingCard::MissingCard(FavoriteItem item, FloatingLaunchState& state, QWidget*
 {
     setFixedSize(LaunchCards::fileCardSize);
     PanelDecoration::surface(this, {16, 0.45});
-    setToolTip(item.path);
+    // A favourite's path may come from another computer: text, never markup.
+    setToolTip(Platform::plainToolTip(item.path));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(10, 10, 10, 10);
     box->setSpacing(8);
@@ -495,6 +496,7 @@ MissingCard::MissingCard(FavoriteItem item, FloatingLaunchState& state, QWidget*
     captionFont.setWeight(QFont::Medium);
     auto* name = new QLabel(this);
     name->setFont(captionFont);
+    name->setTextFormat(Qt::PlainText);
     name->setText(QFontMetrics(captionFont)
                       .elidedText(QFileInfo(item.path).fileName(), Qt::ElideMiddle, 150));
     box->addWidget(name, 0, Qt::AlignHCenter);
@@ -757,6 +759,7 @@ void FolderBar::refresh()
     title->setFont(font);
     title->setContentsMargins(12, 0, 12, 0);
     title->setFixedHeight(32);
+    title->setTextFormat(Qt::PlainText); // a folder's name is never markup
     const QString name = QFileInfo(browse_.url).fileName();
     const int width = horizontal_ ? 220 : 212;
     title->setText(QFontMetrics(font).elidedText(name, Qt::ElideMiddle, width - 24));

@@ -627,6 +627,13 @@ struct ShellScanner {
                 open.removeLast();
             return;
         }
+        // A comment runs to the end of its line; a quote inside it opens nothing.
+        if (c == QLatin1Char('#') &&
+            (i == 0 || QStringLiteral(" \t\n;&|(").contains(text[i - 1]))) {
+            while (i + 1 < text.size() && text[i + 1] != QLatin1Char('\n'))
+                ++i;
+            return;
+        }
         if (c == QLatin1Char('}') && top == QLatin1Char('{'))
             open.removeLast();
         else if (c == QLatin1Char(')') && top == QLatin1Char('('))

@@ -322,6 +322,8 @@ TEST_F(DesktopEntriesTest, AFileNameNeverBecomesShellCode)
          Gives::path},
         {"a wrapper before the shell", QStringLiteral("nice -n 1 sh -c \"%1 %f\"").arg(r),
          Gives::path},
+        {"a quote in a comment before it",
+         QStringLiteral("sh -c \"# it's the viewer\n%1 %f\"").arg(r), Gives::path},
         {"the file as the shell's argument",
          QStringLiteral("sh -c \"%1 \\\"\\$1\\\"\" sh %f").arg(r), Gives::path},
         {"the file as the program", QStringLiteral("%f"), Gives::refused},
