@@ -576,14 +576,15 @@ QString shellQuoted(const QString& value)
 enum class ShellContext { plain, singleQuoted, doubleQuoted, unsafe };
 
 // Follows the shell's quoting from `from` to `to` of `text`, starting in `state`. Inside a
-// command substitution, a backquote or a parameter expansion the quoting nests in ways a value
-// cannot be written into safely; those stay "unsafe" until they close.
+// command substitution, a backquote, a parameter expansion or $'...' the quoting nests in ways a
+// value cannot be written into safely; those stay "unsafe" until they close.
 struct ShellScanner {
-    QList<QChar> open; // '\'', '"', '(' for "$(", '`', '{' for "${"
+    QList<QChar> open; // '\'', '"', '(' for "$(", '`', '{' for "${", '$' for "$'"
     ShellContext context() const
     {
         for (const QChar c : open) {
-            if (c == QLatin1Char('(') || c == QLatin1Char('`') || c == QLatin1Char('{'))
+            if (c == QLatin1Char('(') || c == QLatin1Char('`') || c == QLatin1Char('{') ||
+                c == QLatin1Char('$'))
                 return ShellContext::unsafe;
         }
         if (open.isEmpty())
@@ -601,12 +602,25 @@ struct ShellScanner {
                 open.removeLast();
             return;
         }
+        // $'...' reads backslash escapes, so a quote in a value could end it early.
+        if (top == QLatin1Char('$')) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == QLatin1Char('\''))
+                open.removeLast();
+            return;
+        }
         if (c == QLatin1Char('\\')) {
             ++i;
             return;
         }
         if (c == QLatin1Char('$') && next == QLatin1Char('(')) {
             open << QLatin1Char('(');
+            ++i;
+            return;
+        }
+        if (c == QLatin1Char('$') && next == QLatin1Char('\'') && top != QLatin1Char('"')) {
+            open << QLatin1Char('$');
             ++i;
             return;
         }

@@ -333,6 +333,7 @@ TEST_F(DesktopEntriesTest, AFileNameNeverBecomesShellCode)
         {"inside backquotes", QStringLiteral("sh -c \"%1 \\`echo %f\\`\"").arg(r), Gives::refused},
         {"inside a parameter expansion", QStringLiteral("sh -c \"%1 \\${x:-%f}\"").arg(r),
          Gives::refused},
+        {"inside escaping quotes", QStringLiteral("bash -c \"%1 \\$'%f'\"").arg(r), Gives::refused},
         {"after a backslash", QStringLiteral("sh -c \"%1 \\\\%f\"").arg(r), Gives::refused},
         {"a shell with other quoting", QStringLiteral("fish -c \"%1 %f\"").arg(r), Gives::refused},
     };
