@@ -5,6 +5,7 @@
 #include "App/PlatformPlaceFinder.h"
 #include "App/PlatformSyncContainer.h"
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckRunStore.h"
 #include "AppSupport/IsolationDiagnostics.h"
 #include "AppSupport/PrototypeIsolation.h"
 #include "AppSupport/RunKinds.h"
@@ -51,6 +52,24 @@ void moveIntoScratchHome()
     process.setEnvironmentValue(QStringLiteral("XDG_STATE_HOME"), home.state);
     process.setEnvironmentValue(QStringLiteral("TMPDIR"), home.temp);
 }
+
+// A prototype that is not isolated, and a check run without a store fit for it, end here with
+// their one line: nothing has read a setting or opened a store yet.
+bool refusesBeforeAnyFile()
+{
+    auto& process = Platform::process();
+    if (AppDelegate::refusesPrototypeLaunch()) {
+        process.writeStandardError(AppDelegate::prototypeRefusal);
+        process.exit(2);
+        return true;
+    }
+    if (const auto refusal = CheckRunStore::refusalForThisProcess(process.realHomeDirectory())) {
+        process.writeStandardOutput(refusal->line);
+        process.exit(refusal->status);
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 void TolvaneApp::init()
@@ -60,11 +79,18 @@ void TolvaneApp::init()
     auto& process = Platform::process();
     // The sandbox shuts out what the environment the run was started with names as the user's.
     const auto environment = PrototypeIsolation::environmentOfThisProcess();
+    const bool confinable =
+        development && std::holds_alternative<QString>(
+                           PrototypeIsolation::check(environment, process.realHomeDirectory()));
+    // A development build that cannot be confined is refused by the isolation below, which
+    // writes nothing first; every other refusal is decided here, before a scratch home, a
+    // canary or a store folder is made.
+    if ((!development || confinable) && refusesBeforeAnyFile())
+        return;
     if (development) {
         // A development build that will be confined reads even its look before the sandbox
         // from its scratch home: the user's own files are never opened, not even once.
-        if (std::holds_alternative<QString>(
-                PrototypeIsolation::check(environment, process.realHomeDirectory())))
+        if (confinable)
             moveIntoScratchHome();
         IsolationDiagnostics::recordBeforeSandbox();
     }
