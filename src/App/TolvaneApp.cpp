@@ -18,6 +18,7 @@
 #include "Platform/linux/FolderCloudContainer.h"
 #include "Platform/linux/LinuxServices.h"
 #include "Platform/linux/ThemeSymbols.h"
+#include "Platform/linux/X11ConnectionLoss.h"
 #include "Shelf/MenuBarAllowList.h"
 #include "SyncFolderKit/SyncStorage.h"
 
@@ -25,7 +26,11 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+#include <utility>
 #include <variant>
+
+#include <unistd.h>
 
 QString TolvaneApp::isolatedHome()
 {
@@ -163,8 +168,27 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
                      });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&delegate] { delegate.applicationWillTerminate(); });
+    // Writes what the models hold; once, whichever way the app leaves.
+    bool released = false;
+    const auto release = [&released] {
+        if (!std::exchange(released, true))
+            AppModel::releaseShared();
+    };
+    // A logout ends the X server under the app, and Qt then ends the process from inside its
+    // event loop: the quit steps of a termination request run first, on this thread.
+    Platform::linux_backend::x11::handleConnectionLoss([&app, release] {
+        QMetaObject::invokeMethod(&app, "aboutToQuit", Qt::DirectConnection);
+        release();
+    });
     QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
     const int status = app.exec();
-    AppModel::releaseShared();
+    release();
+    // Without its server nothing after the quit steps can end well: the windows, the X
+    // connections and the objects that outlive the app are left to the process's end.
+    if (Platform::linux_backend::x11::isConnectionLost()) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(status);
+    }
     return status;
 }
