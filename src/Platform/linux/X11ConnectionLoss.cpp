@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -85,6 +86,11 @@ void keepDisplay(Display*, void*)
     noteConnectionLost();
 }
 
+// Does nothing: a write to the closed socket of a server that is gone then fails with EPIPE
+// instead of ending the process. A handler, not SIG_IGN, so the programs the app starts get the
+// default back when they begin.
+void ignorePipe(int) {}
+
 int ioError(Display*)
 {
     noteConnectionLost();
@@ -140,6 +146,13 @@ void handleConnectionLoss(std::function<void()> steps)
     installed = true;
     mainThread = pthread_self();
     quitSteps = new std::function<void()>(std::move(steps));
+    struct sigaction pipe {};
+    if (::sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL) {
+        pipe.sa_handler = ignorePipe;
+        sigemptyset(&pipe.sa_mask);
+        pipe.sa_flags = SA_RESTART;
+        ::sigaction(SIGPIPE, &pipe, nullptr);
+    }
     XSetIOErrorHandler(ioError);
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         surviveLoss(x11->display());
