@@ -5,6 +5,7 @@
 #include "App/PlatformPlaceFinder.h"
 #include "App/PlatformSyncContainer.h"
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckRunStore.h"
 #include "AppSupport/IsolationDiagnostics.h"
 #include "AppSupport/PrototypeIsolation.h"
 #include "AppSupport/RunKinds.h"
@@ -17,6 +18,7 @@
 #include "Platform/linux/FolderCloudContainer.h"
 #include "Platform/linux/LinuxServices.h"
 #include "Platform/linux/ThemeSymbols.h"
+#include "Platform/linux/X11ConnectionLoss.h"
 #include "Shelf/MenuBarAllowList.h"
 #include "SyncFolderKit/SyncStorage.h"
 
@@ -24,7 +26,11 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+#include <utility>
 #include <variant>
+
+#include <unistd.h>
 
 QString TolvaneApp::isolatedHome()
 {
@@ -51,6 +57,24 @@ void moveIntoScratchHome()
     process.setEnvironmentValue(QStringLiteral("XDG_STATE_HOME"), home.state);
     process.setEnvironmentValue(QStringLiteral("TMPDIR"), home.temp);
 }
+
+// A prototype that is not isolated, and a check run without a store fit for it, end here with
+// their one line: nothing has read a setting or opened a store yet.
+bool refusesBeforeAnyFile()
+{
+    auto& process = Platform::process();
+    if (AppDelegate::refusesPrototypeLaunch()) {
+        process.writeStandardError(AppDelegate::prototypeRefusal);
+        process.exit(2);
+        return true;
+    }
+    if (const auto refusal = CheckRunStore::refusalForThisProcess(process.realHomeDirectory())) {
+        process.writeStandardOutput(refusal->line);
+        process.exit(refusal->status);
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 void TolvaneApp::init()
@@ -60,11 +84,18 @@ void TolvaneApp::init()
     auto& process = Platform::process();
     // The sandbox shuts out what the environment the run was started with names as the user's.
     const auto environment = PrototypeIsolation::environmentOfThisProcess();
+    const bool confinable =
+        development && std::holds_alternative<QString>(
+                           PrototypeIsolation::check(environment, process.realHomeDirectory()));
+    // A development build that cannot be confined is refused by the isolation below, which
+    // writes nothing first; every other refusal is decided here, before a scratch home, a
+    // canary or a store folder is made.
+    if ((!development || confinable) && refusesBeforeAnyFile())
+        return;
     if (development) {
         // A development build that will be confined reads even its look before the sandbox
         // from its scratch home: the user's own files are never opened, not even once.
-        if (std::holds_alternative<QString>(
-                PrototypeIsolation::check(environment, process.realHomeDirectory())))
+        if (confinable)
             moveIntoScratchHome();
         IsolationDiagnostics::recordBeforeSandbox();
     }
@@ -137,8 +168,27 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
                      });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
                      [&delegate] { delegate.applicationWillTerminate(); });
+    // Writes what the models hold; once, whichever way the app leaves.
+    bool released = false;
+    const auto release = [&released] {
+        if (!std::exchange(released, true))
+            AppModel::releaseShared();
+    };
+    // A logout ends the X server under the app, and Qt then ends the process from inside its
+    // event loop: the quit steps of a termination request run first, on this thread.
+    Platform::linux_backend::x11::handleConnectionLoss([&app, release] {
+        QMetaObject::invokeMethod(&app, "aboutToQuit", Qt::DirectConnection);
+        release();
+    });
     QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
     const int status = app.exec();
-    AppModel::releaseShared();
+    release();
+    // Without its server nothing after the quit steps can end well: the windows, the X
+    // connections and the objects that outlive the app are left to the process's end.
+    if (Platform::linux_backend::x11::isConnectionLost()) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(status);
+    }
     return status;
 }

@@ -10,7 +10,7 @@
 
 namespace SeedData {
 
-inline const QByteArray refusal = "APP_SEED ignored: APP_STORE must be a directory in /tmp\n";
+inline const QByteArray refusal = "APP_SEED refused: set APP_STORE to a directory in /tmp\n";
 
 void insertIfRequested(const SelfCheckContext& context);
 // A small animated GIF of more than one frame (the clipboard's GIF samples and checks).

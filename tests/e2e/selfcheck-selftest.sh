@@ -36,16 +36,13 @@ check "its refusal is all it prints" \
   test "$(cat "$scratch/snap-refused")" = "SNAPSHOT refused: set APP_STORE to a directory in /tmp"
 check "the refused snapshot made no folder" test ! -e "$scratch/pictures"
 
-# The sample data never ends the app: its one line, and the app keeps running.
+# The sample data without a store would run on the real data folder: refused before the launch.
 APP_SEED=1 QT_LOGGING_RULES='com.tolvane.app.launch.debug=true' \
-  "$bin/tolvane-check" >"$scratch/seed-refused" 2>"$scratch/seed-refused.err" &
-seedpid=$!; pids+=($seedpid)
-check "APP_SEED without a store lets the launch finish" \
-  wait_for "$scratch/seed-refused.err" "Snapshot.runIfRequested"
-check "and the app keeps running" kill -0 $seedpid
-kill $seedpid; wait $seedpid 2>/dev/null
-check "APP_SEED's ignored line is all it prints" \
-  test "$(cat "$scratch/seed-refused")" = "APP_SEED ignored: APP_STORE must be a directory in /tmp"
+  "$bin/tolvane-check" >"$scratch/seed-refused" 2>"$scratch/seed-refused.err"; code=$?
+check "APP_SEED refused without a store, status 1" test $code -eq 1
+check "before the launch begins" bash -c "! grep -qF 'AppModel.init' '$scratch/seed-refused.err'"
+check "APP_SEED's refusal is all it prints" \
+  test "$(cat "$scratch/seed-refused")" = "APP_SEED refused: set APP_STORE to a directory in /tmp"
 
 # The UI runner's launches are prototype launches: refused without isolation.
 "$bin/tolvane-check" --floating-selftest >"$scratch/float-out" 2>"$scratch/float-err"; code=$?

@@ -1,4 +1,5 @@
 #include "Platform/linux/X11Connection.h"
+#include "Platform/linux/X11ConnectionLoss.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -135,7 +136,7 @@ void selectRawEvents(void* display, std::initializer_list<int> events)
 
 void* openRawEventDisplay(const QByteArray& name, std::initializer_list<int> events, int* opcode)
 {
-    Display* d = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    auto* d = static_cast<Display*>(openDisplay(name));
     if (!d)
         return nullptr;
     int event = 0;

@@ -3,6 +3,7 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/X11Connection.h"
+#include "Platform/linux/X11ConnectionLoss.h"
 #include "Platform/linux/XTestTyping.h"
 
 #include <QGuiApplication>
@@ -594,6 +595,12 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
         }
         if (poll(fds, 2, timeout) < 0)
             continue;
+        // The server went away: the thread ends here on its own, so whoever stops the tap
+        // later only joins a finished thread.
+        if ((fds[0].revents & (POLLHUP | POLLERR)) || x11::isConnectionLost()) {
+            x11::noteConnectionLost();
+            break;
+        }
         if (fds[1].revents & POLLIN) {
             uint64_t count = 0;
             [[maybe_unused]] const auto got = ::read(wake_, &count, sizeof count);

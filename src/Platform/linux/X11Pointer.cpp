@@ -1,6 +1,7 @@
 #include "Platform/linux/X11Pointer.h"
 
 #include "Platform/linux/X11Connection.h"
+#include "Platform/linux/X11ConnectionLoss.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -125,7 +126,7 @@ bool X11Pointer::moveTo(ScreenPoint point)
         motionTried_ = true;
         if (qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb")) {
             const QByteArray name = x11::displayName();
-            Display* d = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+            auto* d = static_cast<Display*>(x11::openDisplay(name));
             int event = 0;
             int error = 0;
             int major = 0;
@@ -410,6 +411,12 @@ bool X11Pointer::drainRawEvents()
 
 void X11Pointer::readRawEvents()
 {
+    // A closed socket stays readable: once the server is gone there is nothing left to read.
+    if (x11::isConnectionLost()) {
+        if (notifier_)
+            notifier_->setEnabled(false);
+        return;
+    }
     if (!drainRawEvents())
         return;
     globalPending_ = true;

@@ -1,5 +1,7 @@
 #include "Platform/linux/XFixesDragPasteboard.h"
 
+#include "Platform/linux/X11ConnectionLoss.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -72,7 +74,15 @@ void XFixesDragPasteboard::start() const
 
     auto* self = const_cast<XFixesDragPasteboard*>(this);
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, self);
-    connect(notifier_, &QSocketNotifier::activated, self, [this] { drain(); });
+    connect(notifier_, &QSocketNotifier::activated, self, [this] {
+        // A closed socket stays readable: the server is gone, and the app is told once.
+        if (xcb_connection_has_error(connection_.get())) {
+            notifier_->setEnabled(false);
+            x11::noteConnectionLost();
+            return;
+        }
+        drain();
+    });
     // Events that came in with the replies above already sit in the connection's queue, where
     // the socket notifier never sees them.
     drain();

@@ -1,6 +1,7 @@
 #include "Platform/linux/XRecordMouseMonitor.h"
 
 #include "Platform/linux/X11Connection.h"
+#include "Platform/linux/X11ConnectionLoss.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -56,7 +57,7 @@ bool XRecordMouseMonitor::open()
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
     const QByteArray name = x11::displayName();
-    Display* control = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    auto* control = static_cast<Display*>(x11::openDisplay(name));
     if (!control)
         return false;
     int major = 0;
@@ -65,7 +66,7 @@ bool XRecordMouseMonitor::open()
         XCloseDisplay(control);
         return false;
     }
-    Display* data = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    auto* data = static_cast<Display*>(x11::openDisplay(name));
     if (!data) {
         XCloseDisplay(control);
         return false;
@@ -137,6 +138,11 @@ void XRecordMouseMonitor::readReplies()
 {
     if (!data_)
         return;
+    // A closed socket stays readable: once the server is gone there is nothing left to read.
+    if (x11::isConnectionLost()) {
+        notifier_->setEnabled(false);
+        return;
+    }
     XRecordProcessReplies(display(data_));
     if (!recording_) {
         received_.clear();

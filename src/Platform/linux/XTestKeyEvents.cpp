@@ -1,6 +1,7 @@
 #include "Platform/linux/XTestKeyEvents.h"
 
 #include "Platform/linux/X11Connection.h"
+#include "Platform/linux/X11ConnectionLoss.h"
 #include "Platform/linux/XTestTyping.h"
 
 #include <QGuiApplication>
@@ -46,7 +47,7 @@ XTestKeyEvents::Connection* XTestKeyEvents::connection() const
         return nullptr;
     tried_ = true;
     const QByteArray name = x11::displayName();
-    Display* display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    auto* display = static_cast<Display*>(x11::openDisplay(name));
     if (!display)
         return nullptr;
     int event = 0;
