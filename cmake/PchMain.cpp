@@ -1,2 +1,5 @@
 // The one source of the two targets that build the shared precompiled headers.
-int main() { return 0; }
+int main()
+{
+    return 0;
+}

@@ -12,7 +12,6 @@
 
 class QMenu;
 
-
 // What the navigation and the global shortcuts need of the tools, handed in by the app at
 // launch (this floor may not reach the app model). Every switch that is not handed in counts
 // as on; every action that is not handed in does nothing. The app calls `switchesChanged()`

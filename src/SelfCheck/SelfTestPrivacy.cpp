@@ -32,7 +32,9 @@ bool authenticate(PrivacyLockModel& privacy)
 }
 
 // Runs `work` on a worker thread and lets the event loop turn until it returned.
-void offMain(std::function<void()> work)
+// Runs `work` on a pool thread and waits for it; false when it had not returned within the
+// wait, so a check of a call that hangs fails instead of passing on what was never done.
+bool offMain(std::function<void()> work)
 {
     auto done = std::make_shared<std::atomic<bool>>(false);
     QThreadPool::globalInstance()->start([work = std::move(work), done] {
@@ -40,6 +42,7 @@ void offMain(std::function<void()> work)
         done->store(true);
     });
     CheckWaits::until([done] { return done->load(); }, 60'000, 5);
+    return done->load();
 }
 
 bool onMainThread()
@@ -103,10 +106,11 @@ void testBackgroundCallbacks(Report& report, const std::function<int()>& present
                                 "(Timer alert while in front)"),
                  presentation->load() == 16 + 8 + 2);
 
-    offMain([] { BackgroundCallbacks::ignoreAuthorization(true, std::nullopt); });
+    const bool answered =
+        offMain([] { BackgroundCallbacks::ignoreAuthorization(true, std::nullopt); });
     report.check(QStringLiteral("Timer's notification-permission answer arrives off the main "
                                 "thread without trouble"),
-                 true);
+                 answered);
 
     auto ranOnMain = std::make_shared<Box<std::optional<bool>>>();
     const auto answer =

@@ -6,6 +6,8 @@
 #include "Floating/Look/Themed.h"
 #include "Floating/Panels/FloatingPanel.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -404,4 +406,43 @@ TEST_F(LookTest, SurfacesOfOneSizeShareOneShadowPicture)
         const QColor below = shown.pixelColor(30 + i * 140 + 58, 40 + 83 + 4);
         EXPECT_LT(below.lightness(), plain.lightness());
     }
+}
+
+namespace {
+QStringList painterWarnings;
+void recordPainterWarnings(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.startsWith(QStringLiteral("QPainter")))
+        painterWarnings.append(message);
+}
+} // namespace
+
+TEST_F(LookTest, ShadowedWidgetsInsideAShadowedSurfaceStillPaint)
+{
+    // A graphics effect inside another one paints nothing and makes Qt's painter warn, so a
+    // shadow of either kind inside a surface must give way, and the widget must still draw.
+    PanelRoot panel({300, 200});
+    auto* card = new QWidget(panel.widget.get());
+    card->setGeometry(20, 20, 260, 160);
+    floatingSurface(card, 18, 0.55);
+    struct Filled : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+    };
+    auto* plain = new Filled(card);
+    plain->setGeometry(20, 20, 40, 40);
+    applyFloatingShadow(plain, 8, 3);
+    auto* shaped = new Filled(card);
+    shaped->setGeometry(100, 20, 40, 40);
+    applyFloatingShadow(shaped, FloatingShape::circle(), 8, 3);
+
+    painterWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordPainterWarnings);
+    panel.show();
+    const QImage shown = panel.widget->grab().toImage();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(painterWarnings, QStringList());
+    EXPECT_EQ(shown.pixelColor(20 + 40, 20 + 40), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(20 + 120, 20 + 40), QColor(Qt::red));
 }

@@ -80,7 +80,7 @@ xdotool mouseup 1
 check "the release over the dock keeps the file as a card" \
   since "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
 check "the source saw its drop taken" wait_for "$scratch/source" "DROPPED copy" 10
-import -window root "$scratch/dock.png" 2>/dev/null && cp "$scratch/dock.png" /tmp/kavodock-e2e.png
+import -window root "$scratch/dock.png" 2>/dev/null
 
 # A real click selects the card, Delete removes it, Ctrl+Z brings it back.
 read -r kx ky <<<"$(test_frame_centre dock.card.0 "$scratch/err")"
@@ -156,7 +156,7 @@ for bad in "Pipe Source:$scratch/pipe.txt" "Locked Source:$scratch/locked.txt" "
 done
 check "the app still answers after the bad drops" kill -0 "${pids[0]}"
 kill "${bad_sources[@]}" 2>/dev/null
-import -window root /tmp/kavodock-bad-e2e.png 2>/dev/null
+import -window root "$scratch/dock-bad.png" 2>/dev/null
 
 # A termination request with cards on the dock ends the app cleanly (its widgets once outlived
 # the application object and crashed the exit).
@@ -191,7 +191,7 @@ check "the Kavo Dock icon shows the count" wait_until 10 bash -c "[ \$(xwininfo 
 # The panel would have gone 0.25 s after the release had the drop added nothing.
 check "the panel's check after the drag has run" wait_for "$scratch/check.err" "dock panel: kept after the drag" 10
 check "the panel stays open after a drop that added an item" viewable KavoDockPanelController
-import -window root /tmp/kavodock-panel-e2e.png 2>/dev/null
+import -window root "$scratch/dock-panel.png" 2>/dev/null
 # The Kavo Dock icon toggles the panel: a click hides the open panel, the next opens it again.
 icon_x=$(click_module_icon ledge "$scratch/check.err")
 check "a click reaches the Kavo Dock icon" test -n "$icon_x"

@@ -129,7 +129,7 @@ check "a file dropped on A's share zone is taken" share_on_a "File Source" "$fix
 check "a text dropped on A's share zone is taken" share_on_a "Text Source" --text "$note"
 check "A's file record says uploaded" wait_until 20 record_says uploaded true "Photo roll.bin"
 check "A's text record is there" wait_until 10 record_says kind '"text"' Text
-import -window root "$scratch/a.png" 2>/dev/null && cp "$scratch/a.png" /tmp/kavoshare-a-e2e.png
+import -window root "$scratch/a.png" 2>/dev/null
 kill "$pid_a"
 wait "$pid_a" 2>/dev/null
 taken_file=$(item_folder "Photo roll.bin")
@@ -170,7 +170,7 @@ check "B's share column shows A's file as its first card" \
   wait_for "$scratch/B/err" "FLOATDIAG testframe share.card.0 {{" 10
 check "and A's text as its second" wait_for "$scratch/B/err" "FLOATDIAG testframe share.card.1 {{" 10
 sleep 0.5
-import -window root "$scratch/b.png" 2>/dev/null && cp "$scratch/b.png" /tmp/kavoshare-b-e2e.png
+import -window root "$scratch/b.png" 2>/dev/null
 
 # take CARD DROP-TITLE: drags B's card onto the drop window titled DROP-TITLE.
 take() {

@@ -72,7 +72,6 @@ check "the four cities are saved back" \
   test "$(grep -o '"timeZoneIdentifier"' "$scratch/wc/store/WorldClock.json" | wc -l)" -eq 4
 check "no scratch defaults file is left" no_scratch_defaults
 
-suite_broken wc-broken weathercalendar "FLOATTEST FAIL World Clock 8 cities at Left shows 7 clocks 17 regions" 420
 suite_broken wc-broken weathercalendar "FLOATTEST FAIL World Clock 8 cities at Left shows 7 clocks 17 regions" 450
 check "wc-broken: the design review an hour late is caught" \
   grep -q '^FLOATTEST FAIL 1–3 PM appointment across the 1 and 2 PM cards slot13 ' "$scratch/wc-broken.out"

@@ -19,6 +19,8 @@
 #include <QThreadPool>
 #include <QtMath>
 
+#include <optional>
+
 namespace FloatingStyle {
 QColor shadow()
 {
@@ -168,15 +170,6 @@ void paintFloatingGlass(QPainter& painter, const QRectF& rect, const FloatingSha
     painter.setBrush(FloatingStyle::glass(dark));
     painter.drawPath(shape.path(rect));
     painter.restore();
-}
-
-void applyFloatingShadow(QWidget* widget, double blur, double offsetY)
-{
-    auto* effect = new QGraphicsDropShadowEffect(widget);
-    effect->setColor(FloatingStyle::shadow());
-    effect->setBlurRadius(blur);
-    effect->setOffset(0, offsetY);
-    widget->setGraphicsEffect(effect);
 }
 
 void limitPaintingThreads()
@@ -414,13 +407,25 @@ private:
 };
 
 // Gives a surface its shadow once it is first shown, when the widgets around it are in place:
-// the effect, unless a widget it sits in has an effect of its own (then the underlay).
+// the effect, unless a widget it sits in has an effect of its own (then the underlay, or for a
+// shadow without a shape, none).
 class FloatingShadowChooser final : public QObject {
 public:
     FloatingShadowChooser(QWidget* widget, const FloatingShape& shape, double blur, double offsetY)
         : QObject(widget), shape_(shape), blur_(blur), offsetY_(offsetY)
     {
         widget->setGraphicsEffect(new FloatingShapeShadow(shape, blur, offsetY, widget));
+        widget->installEventFilter(this);
+    }
+    // A blurred copy of the widget's own outline, for widgets whose shape no path describes.
+    FloatingShadowChooser(QWidget* widget, double blur, double offsetY)
+        : QObject(widget), blur_(blur), offsetY_(offsetY)
+    {
+        auto* effect = new QGraphicsDropShadowEffect(widget);
+        effect->setColor(FloatingStyle::shadow());
+        effect->setBlurRadius(blur);
+        effect->setOffset(0, offsetY);
+        widget->setGraphicsEffect(effect);
         widget->installEventFilter(this);
     }
 
@@ -433,7 +438,8 @@ protected:
         widget->removeEventFilter(this);
         if (insideAnEffect(widget)) {
             widget->setGraphicsEffect(nullptr);
-            new FloatingShadowUnderlay(widget, shape_, blur_, offsetY_);
+            if (shape_)
+                new FloatingShadowUnderlay(widget, *shape_, blur_, offsetY_);
         }
         deleteLater();
         return false;
@@ -449,16 +455,21 @@ private:
         return false;
     }
 
-    FloatingShape shape_;
+    std::optional<FloatingShape> shape_;
     double blur_;
     double offsetY_;
 };
 
 } // namespace
 
+void applyFloatingShadow(QWidget* widget, double blur, double offsetY)
+{
+    new FloatingShadowChooser(widget, blur, offsetY);
+}
+
 void applyFloatingShadow(QWidget* widget, const FloatingShape& shape, double blur, double offsetY)
 {
-    widget->setGraphicsEffect(new FloatingShapeShadow(shape, blur, offsetY, widget));
+    new FloatingShadowChooser(widget, shape, blur, offsetY);
 }
 
 FloatingOverlay::FloatingOverlay(QWidget* parent, Painter painter)

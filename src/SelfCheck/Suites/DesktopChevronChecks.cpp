@@ -283,8 +283,8 @@ void edgeChecks(const Edge& e)
                   .arg(scrolled != scrolledFrom ? QStringLiteral("true") : QStringLiteral("false"))
                   .arg(clicked);
           });
-    if (scrolled != scrolledFrom)
-        check(true, word + QStringLiteral(": manual scrolling moved the carousel"));
+    check(scrolled != scrolledFrom, word + QStringLiteral(": manual scrolling moved the carousel"),
+          [&] { return QStringLiteral("wheel %1→%2").arg(scrolledFrom).arg(scrolled); });
 
     for (int i = 0; i < 14; ++i) {
         clickChevron(QStringLiteral("back"));
