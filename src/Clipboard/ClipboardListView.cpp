@@ -267,7 +267,7 @@ ClipboardListView::ClipboardListView(ClipboardModel& model, Actions actions, QWi
     auto* clear = PanelDecoration::footerButton(
         QStringLiteral("trash"), QStringLiteral("Clear History"),
         QStringLiteral("Remove every item that is not pinned"), footer);
-    connect(clear, &QToolButton::clicked, this, [this] { model_.clearHistory(); });
+    connect(clear, &QToolButton::clicked, this, [this] { model_.requestClearHistory(); });
     row->addWidget(clear);
     PanelDecoration::addSettingsAndClose(
         row, footer, QStringLiteral("Open Settings (Ctrl+Comma)"),

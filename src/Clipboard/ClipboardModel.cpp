@@ -277,6 +277,19 @@ void ClipboardModel::clearHistory()
     emit itemsDeleted(ids);
 }
 
+void ClipboardModel::requestClearHistory()
+{
+    if (!authorizeClear) {
+        clearHistory();
+        return;
+    }
+    QPointer<ClipboardModel> self(this);
+    authorizeClear([self](bool allowed) {
+        if (self && allowed)
+            self->clearHistory();
+    });
+}
+
 void ClipboardModel::remove(const ClipItemPtr& item)
 {
     if (!item || !item->isInserted())
