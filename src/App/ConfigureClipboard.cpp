@@ -31,6 +31,11 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
     KavoListModel* kavoList = &model.kavoList();
     PrivacyLockModel* privacy = &model.privacy();
 
+    // Clearing a locked history takes the password, from whichever control it comes.
+    clipboard->authorizeClear = [privacy](std::function<void(bool)> done) {
+        privacy->requestClear(OwnModule::clipboard, std::move(done));
+    };
+
     FloatingCollectionsState& state = FloatingCollectionsState::shared();
     state.clipboardEnabled = [clipboard] { return clipboard->isEnabled(); };
     state.kavoListEnabled = [kavoList] { return kavoList->isEnabled(); };

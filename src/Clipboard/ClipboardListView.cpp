@@ -256,6 +256,16 @@ ClipboardListView::ClipboardListView(ClipboardModel& model, Actions actions, QWi
     column->addWidget(scroll, 1);
     column->addWidget(divider(this));
 
+    notice_ = new QLabel(this);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setContentsMargins(12, 6, 12, 6);
+    notice_->hide();
+    column->addWidget(notice_);
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(noticeMilliseconds);
+    connect(&noticeTimer_, &QTimer::timeout, notice_, &QLabel::hide);
+    connect(&model_, &ClipboardModel::copyDropped, this, &ClipboardListView::showDropNotice);
+
     auto* footer = new QWidget(this);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(12, 12, 12, 12);
@@ -267,7 +277,7 @@ ClipboardListView::ClipboardListView(ClipboardModel& model, Actions actions, QWi
     auto* clear = PanelDecoration::footerButton(
         QStringLiteral("trash"), QStringLiteral("Clear History"),
         QStringLiteral("Remove every item that is not pinned"), footer);
-    connect(clear, &QToolButton::clicked, this, [this] { model_.clearHistory(); });
+    connect(clear, &QToolButton::clicked, this, [this] { model_.requestClearHistory(); });
     row->addWidget(clear);
     PanelDecoration::addSettingsAndClose(
         row, footer, QStringLiteral("Open Settings (Ctrl+Comma)"),
@@ -312,6 +322,19 @@ void ClipboardListView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (stale_)
         refreshNow();
+    showDropNotice();
+}
+
+void ClipboardListView::showDropNotice()
+{
+    // Told where the user looks: a hidden panel leaves the notice for the window shown next.
+    if (!isVisible())
+        return;
+    if (const auto notice = model_.takeDropNotice()) {
+        notice_->setText(*notice);
+        notice_->show();
+        noticeTimer_.start();
+    }
 }
 
 void ClipboardListView::refreshNow()

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -80,6 +81,8 @@ public:
         std::function<void()> pasteAtCursor;
         std::function<bool()> showUsageHints;
     };
+    // How long the notice of a copy that was not kept stays.
+    static constexpr int noticeMilliseconds = 6000;
 
     static QList<ClipItemPtr> visible(const QList<ClipItemPtr>& items, ClipFilter filter);
     static QString countText(int count);
@@ -101,6 +104,9 @@ public:
     QLabel* emptyTitle() const { return emptyTitle_; }
     QLabel* emptyDescription() const { return emptyDescription_; }
     QLabel* countLabel() const { return count_; }
+    // The notice of a copy that was not kept (too large, or not saved), shown above the footer
+    // once, when it happens while the panel shows or when the panel shows next.
+    QLabel* noticeLabel() const { return notice_; }
     QAbstractButton* filterButton(ClipFilter filter) const;
     // Rebuilds at once (changes otherwise rebuild on the next turn while the view is shown,
     // or when it is shown next).
@@ -114,6 +120,7 @@ protected:
 private:
     void refresh();
     void refreshIfShown();
+    void showDropNotice();
 
     ClipboardModel& model_;
     Actions actions_;
@@ -125,6 +132,8 @@ private:
     QPointer<QLabel> emptyTitle_;
     QPointer<QLabel> emptyDescription_;
     QLabel* count_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QTimer noticeTimer_;
     int rebuilds_ = 0;
     // Changes that came while the view was hidden: the rows are rebuilt when it shows.
     bool stale_ = false;

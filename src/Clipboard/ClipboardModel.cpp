@@ -56,6 +56,8 @@ ClipboardModel::ClipboardModel(std::unique_ptr<ClipboardStore> container,
     pasteboard_.setReadLimit(ClipboardStorageLimits::bytes(storageLimits_.maxCaptureMB));
     connect(container_.get(), &ClipboardStore::saveFailed, this,
             [this] { dropCopy(DropReason::notSaved, std::nullopt); });
+    // The records the file held come back beside this run's: the limits apply to them all.
+    connect(container_.get(), &ClipboardStore::fileOpened, this, [this] { prune(); });
     connect(container_.get(), &ClipboardStore::itemsChanged, this, [this] {
         emit historyChanged();
         emit changed();
@@ -65,6 +67,10 @@ ClipboardModel::ClipboardModel(std::unique_ptr<ClipboardStore> container,
     refreshStorageActivation();
     prune();
     applyAccess(true);
+    // A history whose file could not be opened keeps this run's copies in memory only until
+    // it opens; the window says so, as it does for a write that failed.
+    if (container_->isWaitingForFile())
+        dropCopy(DropReason::notSaved, std::nullopt);
 }
 
 ClipboardModel::~ClipboardModel()
@@ -275,6 +281,19 @@ void ClipboardModel::clearHistory()
         return;
     container_->remove(remove);
     emit itemsDeleted(ids);
+}
+
+void ClipboardModel::requestClearHistory()
+{
+    if (!authorizeClear) {
+        clearHistory();
+        return;
+    }
+    QPointer<ClipboardModel> self(this);
+    authorizeClear([self](bool allowed) {
+        if (self && allowed)
+            self->clearHistory();
+    });
 }
 
 void ClipboardModel::remove(const ClipItemPtr& item)

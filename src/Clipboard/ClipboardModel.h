@@ -90,6 +90,11 @@ public:
     void applyRemoteHistoryLimit(ClipboardHistoryLimit limit, const QDateTime& updatedAt);
     // Deletes every unpinned record.
     void clearHistory();
+    // What the "Clear History" controls call: clears once `authorizeClear` allows it (the
+    // privacy lock asks for the password while the history is locked), at once without one.
+    // A refusal clears nothing.
+    void requestClearHistory();
+    std::function<void(std::function<void(bool allowed)>)> authorizeClear;
     // Deletes one record (the panels' delete).
     void remove(const ClipItemPtr& item);
     void recopy(const ClipItemPtr& item);

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 namespace Types = Platform::PasteboardTypes;
@@ -368,7 +369,13 @@ ClipboardMonitor::restorableItems(const QList<Platform::PasteboardItem>& items, 
                 return std::nullopt;
             worth.setData(bytes, type);
         }
-        if (!worth.isEmpty())
+        // A concealed copy is known by its marks alone, its content never read: marks
+        // without content are nothing to put back.
+        const QStringList types = worth.types();
+        const bool onlyMarks = std::all_of(types.begin(), types.end(), [](const QString& type) {
+            return type == Types::passwordManagerHint || Types::concealedMarkers.contains(type);
+        });
+        if (!onlyMarks)
             kept << worth;
     }
     return kept;

@@ -2,6 +2,7 @@
 
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipboardStorage.h"
+#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Pieces/SettingsSections.h"
 
 #include <QCheckBox>
@@ -187,7 +188,8 @@ ClipboardSettings::ClipboardSettings(ClipboardModel& model, Options options, QWi
     });
     form(history)->addRow(QStringLiteral("Keep up to"), history_);
     auto* clear = new QPushButton(QStringLiteral("Clear History"), history);
-    connect(clear, &QPushButton::clicked, this, [this] { model_.clearHistory(); });
+    connect(clear, &QPushButton::clicked, this, [this] { model_.requestClearHistory(); });
+    floatingTestFrame(clear, QStringLiteral("clipboard.settings.clear"));
     form(history)->addRow(clear);
     column->addWidget(history);
 

@@ -119,7 +119,8 @@ std::unique_ptr<ClipboardStore> ClipboardStore::open(const QString& path)
     return openAt(path, true);
 }
 
-std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool mayReplaceDamaged)
+std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool mayReplaceDamaged,
+                                                       bool quiet)
 {
     auto& log = Platform::log();
     {
@@ -161,10 +162,18 @@ std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool
             retried->damagedPath_ = movedTo;
             return retried;
         }
-        log.error(logCategory, QStringLiteral("The clipboard history at %1 could not be opened "
-                                              "(%2); this launch keeps its history in memory")
-                                   .arg(path, describe(*failure)));
-        return inMemory();
+        if (quiet)
+            return nullptr;
+        log.error(logCategory,
+                  QStringLiteral("The clipboard history at %1 could not be opened (%2); the "
+                                 "history is kept in memory and the file is tried again later")
+                      .arg(path, describe(*failure)));
+        auto store = inMemory();
+        // A full disk or a lock held elsewhere passes; a file that stays unopenable only
+        // costs a quiet try now and then. A retry never moves a file aside.
+        store->pendingPath_ = path;
+        store->retryTimer_.start();
+        return store;
     }
 }
 
@@ -178,7 +187,7 @@ ClipboardStore::ClipboardStore(std::optional<Database> database) : database_(std
 bool ClipboardStore::hasUnsavedChanges() const
 {
     if (!database_)
-        return false;
+        return isWaitingForFile() && !items_.isEmpty();
     if (!unsavedFields_.isEmpty() || !unsavedDeletions_.isEmpty())
         return true;
     return std::any_of(items_.begin(), items_.end(),
@@ -213,8 +222,46 @@ void ClipboardStore::releasePending(ClipItem& item)
     item.pendingRich_.reset();
 }
 
+bool ClipboardStore::openPendingFile()
+{
+    auto opened = openAt(pendingPath_, false, true);
+    if (!opened) {
+        retryTimer_.start();
+        return false;
+    }
+    // What the file holds comes first; what this run kept in memory is numbered apart from the
+    // file's rows, so the retry below writes each of it once.
+    const QList<ClipItemPtr> kept = std::exchange(items_, {});
+    database_ = std::move(opened->database_);
+    persistent_ = true;
+    outcome_ = OpenOutcome::opened;
+    for (const auto& row : std::exchange(opened->items_, {})) {
+        row->store_ = this;
+        items_ << row;
+    }
+    for (const auto& item : kept) {
+        item->rowId_ = -(nextMemoryRow_++);
+        place(item);
+    }
+    Platform::log().info(logCategory,
+                         QStringLiteral("The clipboard history at %1 could be opened; the %2 "
+                                        "records of this run are written into it")
+                             .arg(pendingPath_)
+                             .arg(kept.size()));
+    pendingPath_.clear();
+    return true;
+}
+
 bool ClipboardStore::retryUnsaved()
 {
+    if (!database_ && isWaitingForFile()) {
+        if (retrying_ || !openPendingFile())
+            return false;
+        const bool saved = retryUnsaved(); // writes what was kept in memory
+        emit fileOpened();
+        emit itemsChanged();
+        return saved;
+    }
     if (!database_ || retrying_ || !hasUnsavedChanges())
         return true;
     retrying_ = true;
@@ -244,6 +291,11 @@ bool ClipboardStore::retryUnsaved()
 
 ClipboardStore::~ClipboardStore()
 {
+    // A last try at quit for a file that could not be opened so far (nobody listens by now).
+    if (isWaitingForFile() && !items_.isEmpty()) {
+        blockSignals(true);
+        retryUnsaved();
+    }
     // Records that outlive the store keep their bytes unread; they no longer reach the file.
     for (const auto& item : items_)
         item->store_ = nullptr;

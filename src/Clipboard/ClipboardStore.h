@@ -7,7 +7,10 @@
 // Opening never stops the app: a file SQLite calls corrupt or not a database is moved aside
 // with its -wal and -shm files to "Clipboard.store.damaged-<n>" and a fresh store is made;
 // any other failure (busy, read-only, a newer schema, no folder) leaves the file alone and the
-// history runs in memory for this launch. Each case writes one log line.
+// history runs in memory until the file can be opened: it is tried again with every change
+// and on a timer, and once it opens, the copies kept in memory are written into it beside the
+// records it held, so a disk that was full at launch loses nothing of the run. Each case
+// writes one log line.
 //
 // A write that fails later (a full disk) loses nothing: the change stays in memory marked
 // unsaved and is written again with the next change and on a timer until it lands. The first
@@ -58,8 +61,12 @@ public:
 
     std::optional<QByteArray> readBytes(qint64 rowId, Column column);
 
-    // True while some change is only in memory because its write failed.
+    // True while some change is only in memory because its write failed, or because the
+    // file could not be opened yet.
     bool hasUnsavedChanges() const;
+    // True while the history runs in memory because its file could not be opened at launch,
+    // and the file is tried again.
+    bool isWaitingForFile() const { return !pendingPath_.isEmpty(); }
     // Writes the unsaved changes again; true when none is left.
     bool retryUnsaved();
     static constexpr int retryMilliseconds = 30'000;
@@ -69,11 +76,16 @@ signals:
     void itemsChanged();
     // A write failed after the last one that succeeded (once per run of failures).
     void saveFailed();
+    // The file that could not be opened at launch is open now, with the records it held and
+    // the ones made meanwhile.
+    void fileOpened();
 
 private:
     friend class ClipItem;
     explicit ClipboardStore(std::optional<Platform::Sqlite::Database> database);
-    static std::unique_ptr<ClipboardStore> openAt(const QString& path, bool mayReplaceDamaged);
+    static std::unique_ptr<ClipboardStore> openAt(const QString& path, bool mayReplaceDamaged,
+                                                  bool quiet = false);
+    bool openPendingFile();
     static std::optional<Platform::Sqlite::Error> prepare(Platform::Sqlite::Database& database,
                                                           QList<ClipItemPtr>& rows);
     void adopt(const ClipItemPtr& item);
@@ -98,6 +110,8 @@ private:
     // Written records whose later field changes, and rows whose deletion, did not reach the file.
     QList<ClipItemPtr> unsavedFields_;
     QList<qint64> unsavedDeletions_;
+    // The file to open once it can be, while the history runs in memory.
+    QString pendingPath_;
     bool failing_ = false;
     bool retrying_ = false;
     QTimer retryTimer_;

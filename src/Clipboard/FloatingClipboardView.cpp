@@ -182,7 +182,7 @@ QWidget* FloatingClipboardView::buildBody()
     clear->setCursor(Qt::PointingHandCursor);
     clear->setToolTip(QStringLiteral("Remove every entry"));
     clear->setForegroundRole(QPalette::PlaceholderText);
-    connect(clear, &QPushButton::clicked, this, [this] { model_.clearHistory(); });
+    connect(clear, &QPushButton::clicked, this, [this] { model_.requestClearHistory(); });
     row->addWidget(clear);
     column->addWidget(footer);
     refreshNow();

@@ -144,6 +144,19 @@ void PrivacyLockModel::requestLockEnabled(OwnModule module, bool on, std::functi
                  });
 }
 
+void PrivacyLockModel::requestClear(OwnModule module, std::function<void(bool)> done)
+{
+    // The lock guards wiping as it guards reading: whoever may not see the history may not
+    // empty it either.
+    if (isUnlocked(module)) {
+        done(true);
+        return;
+    }
+    QPointer<PrivacyLockModel> self(this);
+    authenticate(QStringLiteral("Clear the ") + displayName(module) + QStringLiteral(" History"),
+                 [self, done = std::move(done)](bool success) { done(self && success); });
+}
+
 void PrivacyLockModel::requestUnlockPolicy(const UnlockPolicy& policy,
                                            std::function<void(bool)> done)
 {

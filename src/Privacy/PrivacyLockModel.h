@@ -39,6 +39,10 @@ public:
     // or a shorter policy applies at once. `done` hears whether the change was made.
     void requestLockEnabled(OwnModule module, bool on, std::function<void(bool)> done = {});
     void requestUnlockPolicy(const UnlockPolicy& policy, std::function<void(bool)> done = {});
+    // What a module's "Clear History" calls before it wipes: a locked module first asks for
+    // the login password (as an unlock does, and a right one unlocks it), an unlocked one clears
+    // at once. `done` hears whether the wipe may go ahead.
+    void requestClear(OwnModule module, std::function<void(bool)> done);
     // Whether `candidate` keeps an unlock longer than `current`: a set time is shorter than
     // until sleep, which is shorter than until quit; a longer set time is weaker too.
     static bool isWeaker(const UnlockPolicy& candidate, const UnlockPolicy& current);

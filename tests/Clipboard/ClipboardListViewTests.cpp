@@ -216,3 +216,26 @@ TEST_F(ClipboardListViewTest, RowsLookOnlyAtTheStartOfALongText)
         words += QStringLiteral("w\n");
     EXPECT_EQ(ClipRow::title(*ClipItem::makeText(words)).size(), ClipRow::titleLimit + 1);
 }
+
+TEST_F(ClipboardListViewTest, ACopyNotKeptIsToldInThePanelOnceNowOrWhenItShows)
+{
+    auto limits = model->storageLimits();
+    limits.maxCaptureMB = 5;
+    model->setStorageLimits(limits);
+    const auto tooLarge = ClipPayload::text(QString(5'000'001, u'x'));
+
+    auto& list = makeView();
+    model->recordClip(tooLarge, false);
+    EXPECT_TRUE(list.noticeLabel()->isHidden()) << "a hidden panel leaves it for later";
+    list.resize(360, 480);
+    list.show();
+    EXPECT_FALSE(list.noticeLabel()->isHidden());
+    EXPECT_EQ(list.noticeLabel()->text(), QStringLiteral("Copy too large to keep"));
+    EXPECT_FALSE(model->takeDropNotice()) << "told once";
+    EXPECT_TRUE(model->items().isEmpty());
+
+    // While the panel shows, the next drop is told at once.
+    list.noticeLabel()->hide();
+    model->recordClip(tooLarge, false);
+    EXPECT_FALSE(list.noticeLabel()->isHidden());
+}

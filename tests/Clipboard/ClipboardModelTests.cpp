@@ -3,6 +3,7 @@
 #include "Clipboard/StandIns.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,51 @@ TEST_F(ClipboardTest, TheShippingAppGrabsNoClipboardKey)
     model->setHotkeyChoice(HotkeyChoice::commandShiftV);
     EXPECT_FALSE(model->hotkeyRegistrationFailed());
     EXPECT_TRUE(hotKeys->registrations().isEmpty());
+}
+
+TEST_F(ClipboardTest, ClearHistoryAsksItsGuardAndARefusalClearsNothing)
+{
+    enum class Guard { none, allows, refuses, neverAnswers };
+    struct Case {
+        const char* name;
+        Guard guard;
+        int left; // records left: the pinned one stays whatever happens
+    };
+    const Case cases[] = {
+        {"no guard: at once", Guard::none, 1},
+        {"allowed", Guard::allows, 1},
+        {"refused (wrong password, cancelled)", Guard::refuses, 3},
+        {"still asking", Guard::neverAnswers, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(storePath());
+        auto model = makeModel();
+        for (const char* text : {"a", "b", "c"}) {
+            later(1);
+            model->recordClip(ClipPayload::text(QString::fromLatin1(text)), false);
+        }
+        model->items().last()->setStarred(true);
+        int asked = 0;
+        std::function<void(bool)> pending;
+        if (c.guard != Guard::none) {
+            model->authorizeClear = [&, guard = c.guard](std::function<void(bool)> done) {
+                ++asked;
+                if (guard == Guard::neverAnswers)
+                    pending = std::move(done);
+                else
+                    done(guard == Guard::allows);
+            };
+        }
+        model->requestClearHistory();
+        EXPECT_EQ(asked, c.guard == Guard::none ? 0 : 1);
+        EXPECT_EQ(model->items().size(), c.left);
+        if (pending) {
+            // An answer that comes after the model is gone does nothing.
+            model.reset();
+            pending(true);
+        }
+    }
 }
 
 TEST_F(ClipboardTest, DeletesAndClearsNameTheirIds)

@@ -296,3 +296,80 @@ TEST_F(ClipboardTest, AFailedStoreWriteIsKeptToldOnceAndWrittenAgain)
     ASSERT_EQ(reopened->items().size(), 3);
     EXPECT_TRUE(reopened->items().first()->text().startsWith(QStringLiteral("second do not")));
 }
+
+TEST_F(ClipboardTest, AHistoryThatCannotBeOpenedAtLaunchKeepsTheRunsCopiesAndWritesThemLater)
+{
+    // A file with an older record, or none at all, on a disk that is full at launch.
+    struct Case {
+        const char* name;
+        bool fileHoldsARecord;
+    };
+    const Case cases[] = {{"no file yet", false}, {"a file with a record", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(storePath() + suffix);
+        if (c.fileHoldsARecord) {
+            auto earlier = ClipboardStore::open(storePath());
+            earlier->insert(ClipItem::makeText(QStringLiteral("from an earlier run")));
+        }
+        const int before = c.fileHoldsARecord ? 1 : 0;
+        const QByteArray png("\x89PNG\r\n\x1a\nkept in memory", 22);
+        std::unique_ptr<ClipboardModel> model;
+        {
+            FileSizeLimit full(0);
+            model = makeModel();
+            if (model->container().isPersistent())
+                GTEST_SKIP() << "this file system opens the store without writing";
+            EXPECT_TRUE(model->container().isWaitingForFile());
+            EXPECT_EQ(model->takeDropNotice(),
+                      QStringLiteral("Clipboard history could not be saved"))
+                << "the window tells that the history is not saved";
+            model->monitor().stop();
+            later(1);
+            copyText(QStringLiteral("copied on a full disk"));
+            model->monitor().poll();
+            later(1);
+            copy({{Types::png, png}});
+            model->monitor().poll();
+            EXPECT_FALSE(model->container().retryUnsaved()) << "still full";
+            EXPECT_EQ(model->items().size(), 2);
+        }
+        EXPECT_TRUE(model->container().retryUnsaved()) << "space came back";
+        EXPECT_FALSE(model->container().isWaitingForFile());
+        EXPECT_TRUE(model->container().isPersistent());
+        EXPECT_FALSE(model->container().hasUnsavedChanges());
+        EXPECT_EQ(model->items().size(), before + 2) << "the file's records come back beside";
+        model.reset();
+
+        auto reopened = ClipboardStore::open(storePath());
+        ASSERT_EQ(reopened->items().size(), before + 2);
+        EXPECT_EQ(reopened->items().at(0)->kind(), ClipKind::image);
+        EXPECT_EQ(reopened->items().at(0)->imageData().value_or(QByteArray()), png);
+        EXPECT_EQ(reopened->items().at(1)->text(), QStringLiteral("copied on a full disk"));
+        if (c.fileHoldsARecord) {
+            EXPECT_EQ(reopened->items().at(2)->text(), QStringLiteral("from an earlier run"));
+        }
+    }
+}
+
+TEST_F(ClipboardTest, CopiesOfARunWhoseFileNeverOpenedAreWrittenAtQuitWhenSpaceReturned)
+{
+    std::unique_ptr<ClipboardModel> model;
+    {
+        FileSizeLimit full(0);
+        model = makeModel();
+        if (model->container().isPersistent())
+            GTEST_SKIP() << "this file system opens the store without writing";
+        model->monitor().stop();
+        copyText(QStringLiteral("made before quit"));
+        model->monitor().poll();
+    }
+    // Nothing tried the file again before the quit.
+    ASSERT_TRUE(model->container().isWaitingForFile());
+    ASSERT_EQ(model->items().size(), 1);
+    model.reset();
+    auto reopened = ClipboardStore::open(storePath());
+    ASSERT_EQ(reopened->items().size(), 1);
+    EXPECT_EQ(reopened->items().first()->text(), QStringLiteral("made before quit"));
+}

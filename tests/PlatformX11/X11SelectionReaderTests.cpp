@@ -7,8 +7,10 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -32,6 +34,8 @@ public:
         // The size an incremental answer announces; -1 announces the true size.
         qint64 announced = -1;
         int chunkBytes = 64 * 1024;
+        // Further targets listed beside it (answered empty), such as a secrecy mark.
+        QList<QByteArray> alsoOffered = {};
     };
 
     explicit ClipboardOwner(Offer offer) : offer_(std::move(offer))
@@ -42,6 +46,8 @@ public:
         targets_ = XInternAtom(d, "TARGETS", False);
         incr_ = XInternAtom(d, "INCR", False);
         target_ = XInternAtom(d, offer_.target.constData(), False);
+        for (const QByteArray& name : offer_.alsoOffered)
+            also_.push_back(XInternAtom(d, name.constData(), False));
         XSetSelectionOwner(d, clipboard_, window_, CurrentTime);
         client_.sync();
         stop_ = eventfd(0, EFD_CLOEXEC);
@@ -59,6 +65,8 @@ public:
 
     int chunksSent() const { return chunks_; }
     int requests() const { return requests_; }
+    // Requests for content, TARGETS aside: what a one-shot owner counts.
+    int contentRequests() const { return contentRequests_; }
 
 private:
     void notify(const XSelectionRequestEvent& request, Atom property)
@@ -79,10 +87,17 @@ private:
         ++requests_;
         if (offer_.answer == Answer::never)
             return;
+        if (request.target != targets_)
+            ++contentRequests_;
         if (request.target == targets_) {
-            const Atom list[] = {targets_, target_};
+            std::vector<Atom> list{targets_, target_};
+            list.insert(list.end(), also_.begin(), also_.end());
             XChangeProperty(d, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(list), 2);
+                            reinterpret_cast<const unsigned char*>(list.data()), int(list.size()));
+            notify(request, request.property);
+        } else if (std::find(also_.begin(), also_.end(), request.target) != also_.end()) {
+            XChangeProperty(d, request.requestor, request.property, request.target, 8,
+                            PropModeReplace, nullptr, 0);
             notify(request, request.property);
         } else if (request.target != target_) {
             notify(request, None);
@@ -151,6 +166,8 @@ private:
     qint64 sent_ = -1;
     std::atomic<int> chunks_{0};
     std::atomic<int> requests_{0};
+    std::atomic<int> contentRequests_{0};
+    std::vector<Atom> also_;
     int stop_ = -1;
     std::thread thread_;
 };
@@ -267,6 +284,39 @@ TEST(X11SelectionReader, ContentIsSizedAndRefusedAboveTheLimitWhileItIsRead)
             if (c.announced > c.limit) {
                 EXPECT_EQ(owner.chunksSent(), 0);
             }
+        }
+    }
+}
+
+TEST(X11SelectionReader, AConcealedCopyIsKnownByItsTargetsAndNeverAskedForItsContent)
+{
+    X11SelectionReader reader({});
+    ASSERT_TRUE(reader.isOpen());
+    struct Case {
+        const char* name;
+        QList<QByteArray> marks;
+        int contentRequests;
+    };
+    const Case cases[] = {
+        {"plain copy", {}, 1},
+        {"concealed", {"application/x-nspasteboard-concealed-type"}, 0},
+        {"transient", {"org.nspasteboard.TransientType"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardOwner owner(
+            {"UTF8_STRING", "hunter2", ClipboardOwner::Answer::whole, -1, 64 * 1024, c.marks});
+        const SelectionContents contents = readOnce(reader, limits(1'000'000));
+        EXPECT_EQ(contents.outcome, SelectionContents::Outcome::read);
+        EXPECT_EQ(owner.contentRequests(), c.contentRequests);
+        EXPECT_EQ(X11SelectionReader::isConcealed(contents.targets), !c.marks.isEmpty());
+        for (const QByteArray& mark : c.marks)
+            EXPECT_TRUE(contents.targets.contains(mark));
+        if (c.marks.isEmpty()) {
+            ASSERT_EQ(contents.data.size(), 1);
+            EXPECT_EQ(contents.data.first().second, QByteArray("hunter2"));
+        } else {
+            EXPECT_TRUE(contents.data.isEmpty());
         }
     }
 }

@@ -36,18 +36,23 @@ TEST(PamAuthentication, ChecksThePasswordAndZeroesTheBuffer)
         QString service;
         QByteArray password;
         Outcome outcome;
+        // The prompt asks again only for a password the system refused as such.
+        bool wrongPassword;
     };
     const Case cases[] = {
-        {"right", QStringLiteral("tolvane"), "right horse", Outcome::success},
-        {"wrong", QStringLiteral("tolvane"), "wrong horse", Outcome::failure},
-        {"no service", QStringLiteral("tolvane-missing"), "right horse", Outcome::unavailable},
+        {"right", QStringLiteral("tolvane"), "right horse", Outcome::success, false},
+        {"wrong", QStringLiteral("tolvane"), "wrong horse", Outcome::failure, true},
+        {"no service", QStringLiteral("tolvane-missing"), "right horse", Outcome::unavailable,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SecretBuffer secret;
         ASSERT_TRUE(secret.append(c.password.constData(), std::size_t(c.password.size())));
-        const auto answer = PamAuthentication::check(c.service, user, secret);
+        bool wrongPassword = !c.wrongPassword;
+        const auto answer = PamAuthentication::check(c.service, user, secret, &wrongPassword);
         EXPECT_EQ(answer.outcome, c.outcome) << answer.detail.toStdString();
+        EXPECT_EQ(wrongPassword, c.wrongPassword);
         EXPECT_FALSE(answer.detail.contains(QString::fromUtf8(c.password)));
         secret.clear();
         EXPECT_TRUE(secret.isZeroed());

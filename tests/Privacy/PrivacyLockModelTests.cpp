@@ -266,6 +266,47 @@ TEST_F(PrivacyTest, WeakeningALockAsksForThePasswordAndARefusalChangesNothing)
     }
 }
 
+TEST_F(PrivacyTest, ClearingALockedHistoryAsksForThePasswordFirst)
+{
+    struct Case {
+        const char* name;
+        bool lockOn;
+        bool unlockedBefore;
+        Outcome answer;
+        bool asks;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"no lock: at once", false, false, Outcome::failure, false, true},
+        {"unlocked: at once", true, true, Outcome::failure, false, true},
+        {"locked, right password", true, false, Outcome::success, true, true},
+        {"locked, wrong password or cancelled", true, false, Outcome::failure, true, false},
+        {"locked, no way to ask", true, false, Outcome::unavailable, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file());
+        PrivacyPreferencesStore::save({c.lockOn, false, UnlockPolicy::untilQuit()});
+        PrivacyLockModel model;
+        if (c.unlockedBefore) {
+            sim.authentication->scripted = {{Outcome::success, {}}};
+            model.authenticate(QStringLiteral("Unlock"), [](bool) {});
+            ASSERT_TRUE(model.isUnlocked(OwnModule::clipboard));
+        }
+        sim.authentication->reasons.clear();
+        sim.authentication->scripted = {{c.answer, {}}};
+        std::optional<bool> allowed;
+        model.requestClear(OwnModule::clipboard, [&](bool yes) { allowed = yes; });
+        ASSERT_TRUE(allowed.has_value());
+        EXPECT_EQ(*allowed, c.allowed);
+        ASSERT_EQ(sim.authentication->reasons.size(), c.asks ? 1 : 0);
+        if (c.asks) {
+            EXPECT_EQ(sim.authentication->reasons.first(),
+                      QStringLiteral("Clear the Clipboard History"));
+        }
+    }
+}
+
 TEST_F(PrivacyTest, TheTimedUnlockEndsByItsTimerAndNoPolicyChangeRevivesIt)
 {
     PrivacyLockModel model;

@@ -4,7 +4,8 @@
 # window its shortcut opens; a real click on the bottom card pastes the first text into another
 # application's text window, and the clipboard then holds the user's last copy again.
 # Relaunched on that home with the clipboard locked, under pam_wrapper with pam_matrix: the
-# window shows no card, a wrong login password keeps it so, the right one shows all three.
+# window shows no card, a wrong login password keeps it so (the prompt says so and asks again,
+# a cancel closes it), the right one shows all three.
 set -u
 bin=$1
 target=$2
@@ -101,10 +102,17 @@ answer() { # answer PASSWORD: types it into the open prompt and presses Return
   xdotool type --delay 20 "$1" && xdotool key Return
 }
 check "the prompt takes a wrong password" answer "wrong horse"
-check "the wrong password is refused" wait_for "$scratch/locked" "authenticate failed" 20
+check "the wrong password is refused in the prompt, which asks again" \
+  wait_for "$scratch/locked" "wrong password, asked again" 20
 check "a refused password leaves the cards hidden" no_cards
+prompt_open() { [ -n "$(prompt)" ]; }
+check "the prompt stays open after the wrong password" wait_until 10 prompt_open
+xdotool windowactivate --sync "$(prompt)" >/dev/null 2>&1
+xdotool key Escape
+check "cancelling refuses the unlock" wait_for "$scratch/locked" "authenticate failed" 20
 prompt_gone() { [ -z "$(prompt)" ]; }
-check "the refused prompt closes" wait_until 10 prompt_gone
+check "the cancelled prompt closes" wait_until 10 prompt_gone
+check "a cancelled prompt leaves the cards hidden" no_cards
 
 read -r ux uy <<<"$(test_frame_centre lock.unlock.clipboard "$scratch/locked")"
 # The window takes the mouse once the pointer is over the lock: the pointer first goes where

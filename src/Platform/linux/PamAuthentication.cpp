@@ -1,6 +1,8 @@
 #include "Platform/linux/PamAuthentication.h"
 
+#include "Platform/Log.h"
 #include "Platform/PanelWindows.h"
+#include "Platform/Platform.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -98,6 +100,14 @@ QString PamAuthentication::currentUser()
 Authentication::Answer PamAuthentication::check(const QString& service, const QString& user,
                                                 const SecretBuffer& secret)
 {
+    return check(service, user, secret, nullptr);
+}
+
+Authentication::Answer PamAuthentication::check(const QString& service, const QString& user,
+                                                const SecretBuffer& secret, bool* wrongPassword)
+{
+    if (wrongPassword)
+        *wrongPassword = false;
     const QByteArray serviceName = service.toLocal8Bit();
     const QByteArray userName = user.toLocal8Bit();
     const pam_conv conversation{converse, const_cast<SecretBuffer*>(&secret)};
@@ -112,6 +122,8 @@ Authentication::Answer PamAuthentication::check(const QString& service, const QS
     status = pam_authenticate(handle, 0);
     if (status == PAM_SUCCESS)
         status = pam_acct_mgmt(handle, 0);
+    if (wrongPassword)
+        *wrongPassword = status == PAM_AUTH_ERR;
     Answer answer{outcomeOf(status), status == PAM_SUCCESS
                                          ? QString()
                                          : QString::fromLocal8Bit(pam_strerror(handle, status))};
@@ -148,15 +160,26 @@ void PamAuthentication::authenticate(const QString& reason, Reply reply)
         // of its own, never on the global one that painting waits for.
         static QThreadPool checks;
         checks.start([self, secret, service, user] {
-            const Answer answer = check(service, user, *secret);
+            bool wrongPassword = false;
+            const Answer answer = check(service, user, *secret, &wrongPassword);
             secret->clear();
             // A check still running as the app quits finds no application to answer to.
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
                     app,
-                    [self, answer] {
-                        if (self)
-                            self->finish(answer);
+                    [self, answer, wrongPassword] {
+                        if (!self)
+                            return;
+                        // A mistyped password is said in the prompt, which asks again; the
+                        // person cancels it to give up.
+                        if (wrongPassword && self->prompt_) {
+                            Platform::log().info(
+                                QStringLiteral("privacy"),
+                                QStringLiteral("authenticate: wrong password, asked again"));
+                            self->prompt_->askAgain();
+                            return;
+                        }
+                        self->finish(answer);
                     },
                     Qt::QueuedConnection);
         });
@@ -197,6 +220,10 @@ PasswordPrompt::PasswordPrompt(const QString& reason, std::shared_ptr<SecretBuff
     title->setFont(bold);
     layout->addWidget(title);
     layout->addWidget(new QLabel(QStringLiteral("Type your login password."), this));
+    wrong_ = new QLabel(QStringLiteral("Wrong password. Try again."), this);
+    wrong_->setTextFormat(Qt::PlainText);
+    wrong_->hide();
+    layout->addWidget(wrong_);
     dots_ = new QLabel(this);
     dots_->setFrameShape(QFrame::StyledPanel);
     dots_->setMinimumWidth(240);
@@ -217,6 +244,17 @@ PasswordPrompt::PasswordPrompt(const QString& reason, std::shared_ptr<SecretBuff
         emit submitted();
     });
     refresh();
+}
+
+void PasswordPrompt::askAgain()
+{
+    secret_->clear();
+    done_ = false;
+    wrong_->show();
+    refresh();
+    show();
+    raise();
+    activateWindow();
 }
 
 void PasswordPrompt::refresh()

@@ -12,11 +12,14 @@
 
 namespace Platform::linux_backend {
 
+class PasswordPrompt;
+
 // The owner check through PAM: the service "tolvane" when the system has one
 // (/etc/pam.d/tolvane), else "login", for the user of the current uid. Our prompt takes the
 // password into a `SecretBuffer`; the PAM conversation runs on a worker thread and answers
 // the password prompt from that buffer, which is zeroed the moment the conversation ends or
-// the prompt closes. One prompt at a time: a request while one is open is answered with it.
+// the prompt closes. One prompt at a time: a request while one is open is answered with it. A
+// wrong password keeps the prompt open, saying so, until the right one or a cancel.
 class PamAuthentication final : public Authentication {
     Q_OBJECT
 public:
@@ -29,11 +32,15 @@ public:
     static QString serviceName(const QString& configFolder = QStringLiteral("/etc/pam.d"));
     // Runs one PAM authentication and account check (blocking; a worker thread calls it).
     static Answer check(const QString& service, const QString& user, const SecretBuffer& secret);
+    // The same, also telling whether the system refused the password itself (so the prompt
+    // can ask again) rather than the account or the service.
+    static Answer check(const QString& service, const QString& user, const SecretBuffer& secret,
+                        bool* wrongPassword);
     static QString currentUser();
 
 private:
     void finish(const Answer& answer);
-    QPointer<QWidget> prompt_;
+    QPointer<PasswordPrompt> prompt_;
     std::shared_ptr<SecretBuffer> secret_;
     QList<Reply> waiting_;
 };
@@ -45,6 +52,9 @@ class PasswordPrompt final : public QWidget {
     Q_OBJECT
 public:
     PasswordPrompt(const QString& reason, std::shared_ptr<SecretBuffer> secret);
+
+    // After a wrong password: empty again, saying so, waiting for the next try.
+    void askAgain();
 
 signals:
     void submitted();
@@ -59,6 +69,7 @@ private:
     std::shared_ptr<SecretBuffer> secret_;
     KeyEvents::SecureInputHold secureInput_;
     QLabel* dots_ = nullptr;
+    QLabel* wrong_ = nullptr;
     bool done_ = false;
 };
 

@@ -89,19 +89,58 @@ void QtClipboardBoard::startRead(bool announce)
     });
 }
 
-void QtClipboardBoard::finishRead(quint64 serial, bool announce, SelectionContents contents)
+namespace {
+
+PasteboardItem itemOf(const SelectionContents& contents)
 {
-    // A newer read or our own write took its place.
-    if (serial != readSerial_ || contents.outcome == SelectionContents::Outcome::abandoned)
-        return;
-    reading_ = false;
-    content_ = PasteboardItem{};
+    PasteboardItem item;
     for (const auto& [target, bytes] : contents.data) {
         const QString type = typeOfTarget(target);
-        if (content_.data(type))
+        if (item.data(type))
             continue;
-        content_.setData(target == "STRING" ? QString::fromLatin1(bytes).toUtf8() : bytes, type);
+        item.setData(target == "STRING" ? QString::fromLatin1(bytes).toUtf8() : bytes, type);
     }
+    // A concealed copy is answered with its targets only; its marks still tell the history.
+    for (const QByteArray& target : contents.targets) {
+        const QString name = QString::fromUtf8(target);
+        if (PasteboardTypes::concealedMarkers.contains(name) && !item.data(name))
+            item.setData({}, name);
+    }
+    return item;
+}
+
+// Content another client offered that we may offer in its place once it is gone: read whole,
+// and carrying no mark of secrecy (a secret copy is never read, so never kept).
+bool isWorthKeeping(const SelectionContents& contents, const PasteboardItem& item)
+{
+    if (contents.outcome != SelectionContents::Outcome::read || contents.refusedBytes ||
+        contents.data.isEmpty())
+        return false;
+    if (X11SelectionReader::isConcealed(contents.targets))
+        return false;
+    const auto hint = item.data(PasteboardTypes::passwordManagerHint);
+    return !hint || hint->trimmed() != "secret";
+}
+
+} // namespace
+
+void QtClipboardBoard::finishRead(quint64 serial, bool announce, SelectionContents contents)
+{
+    if (contents.outcome == SelectionContents::Outcome::abandoned)
+        return;
+    const bool latest = serial == readSerial_;
+    if (contents.outcome == SelectionContents::Outcome::read) {
+        // Kept even when a newer read overtook it: that newer one may find the owner gone.
+        lastRead_ = LastRead{serial, announce && !latest, itemOf(contents),
+                             isWorthKeeping(contents, itemOf(contents))};
+    }
+    // A newer read or our own write took its place.
+    if (!latest)
+        return;
+    if (contents.outcome == SelectionContents::Outcome::noOwner && takeOverFromLeftOwner())
+        return;
+    reading_ = false;
+    content_ = itemOf(contents);
     refused_ = contents.refusedBytes;
     if (contents.outcome == SelectionContents::Outcome::noAnswer)
         Platform::log().warning(
@@ -112,6 +151,29 @@ void QtClipboardBoard::finishRead(quint64 serial, bool announce, SelectionConten
         announceChange();
     }
     settleWaiters(true);
+}
+
+bool QtClipboardBoard::takeOverFromLeftOwner()
+{
+    // Only when the read just before this one (with no write of ours between) got the content:
+    // the selection went from that owner straight to nobody.
+    if (!lastRead_ || lastRead_->serial + 1 != readSerial_ || !lastRead_->worthKeeping)
+        return false;
+    const LastRead kept = *std::exchange(lastRead_, std::nullopt);
+    reading_ = false;
+    refused_.reset();
+    offered_ = kept.item;
+    publish();
+    Platform::log().info(logCategory,
+                         QStringLiteral("The clipboard's owner left after its content was read; "
+                                        "the app offers that content until the next copy"));
+    // A read overtaken by the owner's leaving has not been told yet; its content is the change.
+    if (kept.untold) {
+        ++changeCount_;
+        announceChange();
+    }
+    settleWaiters(true);
+    return true;
 }
 
 void QtClipboardBoard::settleWaiters(bool read)

@@ -10,7 +10,9 @@
 // the content at hand. A read that the owner leaves unanswered counts as a change without
 // content. Without X11 (offscreen) the toolkit's in-process clipboard is read directly. The
 // counter moves once for each of our own writes; the notice that echoes our own write (we own
-// the selection then) moves nothing.
+// the selection then) moves nothing. When the owner leaves the selection right after we read
+// it, we become the owner of the same content (no change is counted), so a program that
+// quits after copying, or serves one paste, does not take the user's paste with it.
 
 #include "Platform/InProcessPasteboard.h"
 #include "Platform/Pasteboard.h"
@@ -61,6 +63,10 @@ private:
     void startRead(bool announce);
     void finishRead(quint64 serial, bool announce, SelectionContents contents);
     void settleWaiters(bool read);
+    // The owner left the selection right after we read it (a one-shot owner, a program that
+    // quit after copying): we offer what we read, so the user's paste still finds it. Another
+    // client's copy takes the selection from us as usual. False when there is nothing to keep.
+    bool takeOverFromLeftOwner();
     // Connects to the toolkit's clipboard once a GUI application exists.
     bool attach() const;
     void noticeChange();
@@ -79,6 +85,14 @@ private:
     std::optional<qint64> refused_;
     qint64 readLimit_ = 100'000'000;
     quint64 readSerial_ = 0;
+    // The latest read that reached its owner, also one a newer read overtook.
+    struct LastRead {
+        quint64 serial = 0;
+        bool untold = false; // its change was never announced
+        PasteboardItem item;
+        bool worthKeeping = false;
+    };
+    std::optional<LastRead> lastRead_;
     bool reading_ = false;
     QList<Waiter> waiters_;
     quint64 nextWaiter_ = 0;

@@ -206,12 +206,15 @@ public:
     Wait next(Clock::time_point deadline, xcb_generic_event_t** event)
     {
         for (;;) {
-            if (abandoned_())
-                return Wait::abandoned;
             if (xcb_connection_has_error(c_))
                 return Wait::broken;
+            // An answer already here is taken even when a newer read is asked for: an owner
+            // that quits after its answer (a one-shot copy) leaves the selection, and the read
+            // its leaving starts must not cost us the content we were just handed.
             if ((*event = xcb_poll_for_event(c_)))
                 return Wait::event;
+            if (abandoned_())
+                return Wait::abandoned;
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
@@ -354,6 +357,14 @@ SelectionContents X11SelectionReader::perform(const Job& job)
         }
     }
 
+    // A copy marked concealed or transient is not ours to read: its owner may serve only a
+    // few requests (a password tool's one-shot copy), and asking for the content would use
+    // one of them up. The offered targets are enough to know it is secret.
+    if (isConcealed(contents.targets)) {
+        contents.outcome = Outcome::read;
+        return contents;
+    }
+
     for (const QByteArray& name : chooseTargets(contents.targets)) {
         const xcb_atom_t target = atoms.value(name);
         if (auto wait = transfer.convert(x.selection, target, answerBy(), &refused))
@@ -426,9 +437,22 @@ SelectionContents X11SelectionReader::perform(const Job& job)
         if (!whole)
             return failed(Transfer::Wait::broken);
         contents.data.append({name, whole->value});
+        // The hint is read first; a copy it calls secret is left unread from here on.
+        if (name == PasteboardTypes::passwordManagerHint.toUtf8() &&
+            whole->value.trimmed() == "secret")
+            break;
     }
     contents.outcome = Outcome::read;
     return contents;
+}
+
+bool X11SelectionReader::isConcealed(const QList<QByteArray>& offered)
+{
+    for (const QByteArray& name : offered) {
+        if (PasteboardTypes::concealedMarkers.contains(QString::fromUtf8(name)))
+            return true;
+    }
+    return false;
 }
 
 QList<QByteArray> X11SelectionReader::chooseTargets(const QList<QByteArray>& offered)

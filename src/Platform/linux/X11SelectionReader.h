@@ -6,7 +6,8 @@
 // skipped read, never a frozen app. The offered targets come first; of them only the ones worth
 // keeping are read (`chooseTargets`), each sized from what the server tells (the property's
 // length, or the size an incremental transfer announces) and refused when above the limit,
-// which also applies while the chunks of an incremental transfer arrive.
+// which also applies while the chunks of an incremental transfer arrive. A copy marked secret
+// is not read beyond what tells that it is secret.
 //
 // Owned by the general pasteboard of the desktop backend; `read` is called on the main thread
 // and its answer comes back there, queued to the given context object.
@@ -70,6 +71,9 @@ public:
     // marks, UTF-8 text, HTML, RTF, the first picture type offered in our order of preference
     // (GIF, PNG, JPEG, HEIC, then TIFF), a URI list and the rich-text container.
     static QList<QByteArray> chooseTargets(const QList<QByteArray>& offered);
+    // True when the offered targets carry a concealed or transient mark; such a copy is
+    // answered with its targets alone, none of its content is asked for.
+    static bool isConcealed(const QList<QByteArray>& offered);
 
 private:
     struct Job {
