@@ -387,6 +387,17 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
         ready->set_value(false);
         return;
     }
+    // Each time the window manager gives a window the keyboard, it says so on the root's
+    // _NET_ACTIVE_WINDOW, and every such notice counts as a new window, even when it names the
+    // one named before: the server hands a closed program's window ids to the next program
+    // that connects, so a newly opened window can carry the id of the one it replaces. Heard
+    // on this connection, the notice comes in its place among the presses, however late the
+    // main thread would hear of it.
+    const Window root = DefaultRootWindow(d);
+    const Atom activeAtom = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(d, root, PropertyChangeMask);
+    // In force before the first subscriber hears that we listen.
+    XSync(d, False);
     selected_ = selected;
     running_ = true;
     ready->set_value(true);
@@ -423,15 +434,6 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
             xkbEvent = -1;
         }
     }
-    // Each time the window manager gives a window the keyboard, it says so on the root's
-    // _NET_ACTIVE_WINDOW, and every such notice counts as a new window, even when it names the
-    // one named before: the server hands a closed program's window ids to the next program
-    // that connects, so a newly opened window can carry the id of the one it replaces. Heard
-    // on this connection, the notice comes in its place among the presses, however late the
-    // main thread would hear of it.
-    const Window root = DefaultRootWindow(d);
-    const Atom activeAtom = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    XSelectInput(d, root, PropertyChangeMask);
     std::bitset<256> down;
     bool keymapChanged = false;
     // While we hold the server, the keymap waits: reading it takes another connection, which the
