@@ -117,7 +117,16 @@ std::optional<CalculatorEngine::BinaryOperator> CalculatorEngine::binaryOperator
 
 std::optional<double> CalculatorEngine::entryNumber() const
 {
+    if (m_state.resultValue && m_state.startingNewEntry) {
+        return m_state.resultValue;
+    }
     return CalculatorKitPrivate::readDecimal(m_state.currentEntry);
+}
+
+void CalculatorEngine::setResultEntry(double value)
+{
+    m_state.currentEntry = formatted(value);
+    m_state.resultValue = value;
 }
 
 QString CalculatorEngine::wrappedChainText(const QString& chainText, int lowest, BinaryOperator op)
@@ -294,6 +303,7 @@ void CalculatorEngine::typeDigitOrPoint(CalculatorButton button)
         }
         s.evaluatedExpression.reset();
         s.operandLabel.reset();
+        s.resultValue.reset();
         s.hasOperand = true;
         s.currentEntry = isPoint ? QStringLiteral("0.") : button.label();
         s.startingNewEntry = false;
@@ -324,6 +334,7 @@ void CalculatorEngine::clearEntry()
     State& s = m_state;
     s.currentEntry = QStringLiteral("0");
     s.operandLabel.reset();
+    s.resultValue.reset();
     s.startingNewEntry = true;
     if (s.pendingOperator) {
         s.hasOperand = false;
@@ -361,6 +372,7 @@ void CalculatorEngine::backspace()
         // A function result, constant, recalled value or formatted paste: drop it.
         s.hasOperand = false;
         s.operandLabel.reset();
+        s.resultValue.reset();
         s.currentEntry = QStringLiteral("0");
         s.display = formatted(s.accumulator.value_or(0.0));
         return;
@@ -387,6 +399,8 @@ void CalculatorEngine::toggleSign()
         s.hasOperand = true;
         s.startingNewEntry = false;
     }
+    // From here on the entry is edited text.
+    s.resultValue.reset();
     if (s.currentEntry.startsWith(QLatin1Char('-'))) {
         s.currentEntry.remove(0, 1);
     } else if (s.currentEntry != u"0") {
@@ -490,7 +504,6 @@ bool CalculatorEngine::equals()
             s.evaluatedExpression = *s.operandLabel + QStringLiteral(" =");
             s.operandLabel.reset();
             s.hasOperand = false;
-            s.currentEntry = s.display;
             m_undo.clear();
         }
         return true;
@@ -499,6 +512,7 @@ bool CalculatorEngine::equals()
     if (!commitPendingStep(&stepText)) {
         return true;
     }
+    const double result = *s.accumulator;
     m_tape.append(TapeEntry(stepText, s.display));
     s.evaluatedExpression = stepText + QStringLiteral(" =");
     s.pendingButton.reset();
@@ -508,7 +522,7 @@ bool CalculatorEngine::equals()
     s.chainLowest = INT_MAX;
     s.hasOperand = false;
     s.operandLabel.reset();
-    s.currentEntry = s.display;
+    setResultEntry(result);
     s.startingNewEntry = true;
     m_undo.clear();
     return true;
@@ -533,6 +547,7 @@ bool CalculatorEngine::openGroup()
     s.chainLowest = INT_MAX;
     s.evaluatedExpression.reset();
     s.operandLabel.reset();
+    s.resultValue.reset();
     s.hasOperand = false;
     s.currentEntry = QStringLiteral("0");
     s.startingNewEntry = true;
@@ -567,7 +582,7 @@ bool CalculatorEngine::closeGroup()
     s.evaluatedExpression.reset();
     s.hasOperand = true;
     s.operandLabel = QLatin1Char('(') + inner + QLatin1Char(')');
-    s.currentEntry = formatted(value);
+    setResultEntry(value);
     s.display = s.currentEntry;
     s.startingNewEntry = true;
     return true;
@@ -674,7 +689,7 @@ void CalculatorEngine::applyFunction(Kind kind)
     if (s.pendingOperator || !s.groups.isEmpty()) {
         s.hasOperand = true;
         s.operandLabel = label;
-        s.currentEntry = shown;
+        setResultEntry(result);
         s.display = shown;
         s.startingNewEntry = true;
         return;
@@ -685,7 +700,7 @@ void CalculatorEngine::applyFunction(Kind kind)
     s.chainLowest = INT_MAX;
     s.operandLabel.reset();
     s.evaluatedExpression = label + QStringLiteral(" =");
-    s.currentEntry = shown;
+    setResultEntry(result);
     s.display = shown;
     s.startingNewEntry = true;
     m_undo.clear();
@@ -704,6 +719,8 @@ void CalculatorEngine::enterValue(double value, const std::optional<QString>& la
     s.evaluatedExpression.reset();
     s.hasOperand = true;
     s.operandLabel = label;
+    // A constant or recalled value is used as shown, so fixed places limit its precision.
+    s.resultValue.reset();
     s.currentEntry = formatted(value);
     s.display = s.currentEntry;
     s.startingNewEntry = true;
@@ -745,6 +762,7 @@ void CalculatorEngine::enterPastedValue(const QString& text, double value)
     }
     s.evaluatedExpression.reset();
     s.operandLabel.reset();
+    s.resultValue.reset();
     s.hasOperand = true;
     s.display = s.currentEntry;
 }

@@ -12,8 +12,11 @@
 // use one instance from one thread.
 //
 // Numbers are 64-bit doubles. The entry being typed, and every value that becomes an operand,
-// is held as text; an operand's value is always that text read back. Every text the engine
-// shows or writes uses a period and no grouping, whatever the process or Qt locale.
+// is held as text, and an operand's value is that text read back, with one exception: a
+// computed result ("=", ")", a function) keeps its unrounded value behind the rounded text it
+// shows, so that (1/3)*3 gives 1 and not the 0.9999999999 that its ten shown digits would.
+// Every text the engine shows or writes uses a period and no grouping, whatever the process
+// or Qt locale.
 
 #include "CalculatorKit/CalculatorButton.h"
 #include "CalculatorKit/TapeEntry.h"
@@ -118,6 +121,9 @@ private:
         std::optional<QString> operandLabel;
         bool hasOperand = false;
         std::optional<QString> evaluatedExpression;
+        // The unrounded value of a computed result while `currentEntry` is still the text it
+        // was shown as; absent for typed, pasted, constant and recalled entries.
+        std::optional<double> resultValue;
         // Outermost first.
         QList<OpenGroup> groups;
 
@@ -130,6 +136,8 @@ private:
 
     QString formatted(double value) const { return format(value, m_decimalPlaces); }
     std::optional<double> entryNumber() const;
+    // Makes a computed result the entry: shown rounded, used unrounded.
+    void setResultEntry(double value);
     double entryValue() const { return entryNumber().value_or(0.0); }
     static QString wrappedChainText(const QString& chainText, int chainLowest, BinaryOperator op);
     QString wrappedChainText(BinaryOperator op) const

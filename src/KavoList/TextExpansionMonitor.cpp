@@ -1,7 +1,6 @@
 #include "KavoList/TextExpansionMonitor.h"
 
 #include "Clipboard/ClipboardPaster.h"
-#include "Platform/ActiveApps.h"
 #include "Platform/InputTap.h"
 #include "Platform/KeyEvents.h"
 #include "Platform/Log.h"
@@ -41,13 +40,9 @@ bool TextExpansionMonitor::start(Lookup lookup, Paste paste)
                 },
                 Qt::QueuedConnection);
         });
-    if (!token_)
-        return false;
-    Platform::activeApps().startWatching();
-    // A new window holds the keyboard: the word typed so far was typed elsewhere.
-    focusWatch_ = connect(&Platform::activeApps(), &Platform::ActiveApps::activated, this,
-                          [this] { engine_.reset(); });
-    return true;
+    // A new window holding the keyboard is told by the tap too, among the presses (`Press::
+    // focusChanged`, handled as a click is): the word typed so far was typed elsewhere.
+    return token_ != 0;
 }
 
 void TextExpansionMonitor::stop()
@@ -55,7 +50,6 @@ void TextExpansionMonitor::stop()
     if (token_)
         Platform::inputTap().unsubscribe(token_);
     token_ = 0;
-    disconnect(focusWatch_);
     engine_.reset();
     pending_.reset();
     ++generation_;

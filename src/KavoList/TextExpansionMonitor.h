@@ -98,5 +98,4 @@ private:
     int token_ = 0;
     std::optional<Pending> pending_;
     int generation_ = 0;
-    QMetaObject::Connection focusWatch_;
 };

@@ -34,6 +34,10 @@ public:
     enum class Button { left, right, other };
     struct Press {
         bool isKey = true;
+        // Not a press: the display gave the keyboard to another window. Told to text
+        // subscribers only (never `isKey`), in its place among the presses, so that a word is
+        // held to the window it was typed in whatever else keeps the main thread busy.
+        bool focusChanged = false;
         KeyKind key = KeyKind::ordinary;
         // A held key's press, or one that follows its own release at the same instant.
         bool isRepeat = false;
@@ -85,7 +89,8 @@ public:
     // leave `text` as it is. Our own presses are never told to text subscribers. `done` runs on
     // the tap's thread once the keys went out (true), or when the replacement was left out
     // and the user's text left exactly as typed (false): a press since `after` that cannot be
-    // made again (a click, an arrow, a chord), a chord modifier held, no display.
+    // made again (a click, an arrow, a chord, another window taking the keyboard), a chord
+    // modifier held, no display.
     virtual void replaceTyped(const Replacement& replacement, std::function<void(bool)> done)
     {
         Q_UNUSED(replacement)

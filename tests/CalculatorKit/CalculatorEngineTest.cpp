@@ -77,9 +77,9 @@ const EngineCase engineCases[] = {
     {"2 xʸ 3 + 1 =", "9", "2 ^ 3 + 1 =", {s("2 ^ 3 + 1 / 9")}},
     {"1 ÷ 3 × 3 =", "1", "1 ÷ 3 × 3 =", {s("1 ÷ 3 × 3 / 1")}},
     {"1 ÷ 3 = × 3 =",
-     "0.9999999999",
+     "1",
      "0.3333333333 × 3 =",
-     {s("1 ÷ 3 / 0.3333333333"), s("0.3333333333 × 3 / 0.9999999999")}},
+     {s("1 ÷ 3 / 0.3333333333"), s("0.3333333333 × 3 / 1")}},
 
     // Backspace and undo of an operator.
     {"2 + 3 × ⌫", "3", "2 + 3", {}},
@@ -253,6 +253,50 @@ TEST(CalculatorEngine, KeySequencesGiveTheirDisplayExpressionAndTape)
         SCOPED_TRACE(c.keys);
         CalculatorEngine engine;
         engine.setAngleUnit(c.angle);
+        engine.setDecimalPlaces(c.decimalPlaces);
+        KeySequence::run(engine, QString::fromUtf8(c.keys));
+        EXPECT_EQ(engine.display().toStdString(), c.display);
+        EXPECT_EQ(engine.expression().toStdString(), c.expression);
+        EXPECT_EQ(tapeLines(engine).join(QLatin1String(" | ")).toStdString(),
+                  c.tape.join(QLatin1String(" | ")).toStdString());
+    }
+}
+
+// Results that binary floating point leaves a hair off, carried on through "=", ")" or a
+// function: the display rounds them to what it shows, and the next step works with the
+// unrounded value, so the ten shown digits never turn 1 into 0.9999999999. Expected values are
+// the exact decimal results of the keyed calculation.
+TEST(CalculatorEngine, ResultsCarriedOnReadAsTheirUnroundedValue)
+{
+    const EngineCase cases[] = {
+        {"( 1 ÷ 3 ) × 3 =", "1", "(1 ÷ 3) × 3 =", {s("(1 ÷ 3) × 3 / 1")}},
+        {"1 ÷ 3 × 3 =", "1", "1 ÷ 3 × 3 =", {s("1 ÷ 3 × 3 / 1")}},
+        {"0.1 + 0.2 =", "0.3", "0.1 + 0.2 =", {s("0.1 + 0.2 / 0.3")}},
+        {"( 0.1 + 0.2 ) × 10 =", "3", "(0.1 + 0.2) × 10 =", {s("(0.1 + 0.2) × 10 / 3")}},
+        {"1.1 × 3 =", "3.3", "1.1 × 3 =", {s("1.1 × 3 / 3.3")}},
+        {"10 ÷ 3 × 3 =", "10", "10 ÷ 3 × 3 =", {s("10 ÷ 3 × 3 / 10")}},
+        {"10 ÷ 3 = × 3 =",
+         "10",
+         "3.333333333 × 3 =",
+         {s("10 ÷ 3 / 3.333333333"), s("3.333333333 × 3 / 10")}},
+        {"( 10 ÷ 3 ) × 3 =", "10", "(10 ÷ 3) × 3 =", {s("(10 ÷ 3) × 3 / 10")}},
+        {"2 √x × 2 √x =",
+         "2",
+         "1.414213562 × √(2) =",
+         {s("√(2) / 1.414213562"), s("1.414213562 × √(2) / 2")}},
+        {"1 ÷ 3 = m+ m+ m+ mr", "1", "", {s("1 ÷ 3 / 0.3333333333")}},
+        // With fixed places the result still carries its unrounded value ...
+        {"1 ÷ 3 = × 3 =",
+         "1.00",
+         "0.33 × 3.00 =",
+         {s("1.00 ÷ 3.00 / 0.33"), s("0.33 × 3.00 / 1.00")},
+         2},
+        // ... but a constant is used as shown.
+        {"π × 2 =", "6.28", "π × 2.00 =", {s("π × 2.00 / 6.28")}, 2},
+    };
+    for (const EngineCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        CalculatorEngine engine;
         engine.setDecimalPlaces(c.decimalPlaces);
         KeySequence::run(engine, QString::fromUtf8(c.keys));
         EXPECT_EQ(engine.display().toStdString(), c.display);

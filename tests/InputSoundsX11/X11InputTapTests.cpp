@@ -13,6 +13,7 @@
 #include "Support/X11Client.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 using Platform::InputTap;
@@ -262,4 +263,52 @@ TEST_F(X11InputTapTest, KeyClassesAndTypedTextFollowTheLayout)
     tap.unsubscribe(keys);
     EXPECT_TRUE(setLayout(
         {QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-option"), QString()}));
+}
+
+// The window manager naming the window that has the keyboard, as it does on every activation:
+// a text subscriber hears each notice in its place among the presses, also one that names the
+// same window again (a new program's window can carry a closed one's id); a subscriber to keys
+// and buttons never hears of it.
+TEST_F(X11InputTapTest, TextSubscribersHearEachActivationAmongThePresses)
+{
+    X11Client presser;
+    ASSERT_X11_CLIENT(presser);
+    Display* d = presser.display();
+    const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    const auto announce = [&](Window window) {
+        XChangeProperty(d, presser.root(), active, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&window), 1);
+        presser.sync();
+    };
+    X11InputTap tap;
+    std::mutex lock;
+    QStringList order;
+    const int text = tap.subscribeText([&](const InputTap::Press& p, const InputTap::Typed& t) {
+        std::lock_guard guard(lock);
+        order << (p.focusChanged ? QStringLiteral("|") : p.isKey ? t.text : QStringLiteral("?"));
+    });
+    ASSERT_NE(text, 0);
+    Heard sounds;
+    const int keys = tap.subscribe(InputTap::keys | InputTap::buttons, sounds.handler());
+    ASSERT_NE(keys, 0);
+
+    presser.tap(XK_a);
+    announce(0x123456);
+    presser.tap(XK_b);
+    announce(0x123456);
+    presser.tap(XK_c);
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard guard(lock);
+        return order.size() >= 5;
+    }));
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(order.join(QString()), QStringLiteral("a|b|c"));
+    }
+    ASSERT_TRUE(waitFor([&] { return sounds.count() >= 3; }));
+    for (const auto& p : sounds.take())
+        EXPECT_FALSE(p.focusChanged);
+
+    tap.unsubscribe(keys);
+    tap.unsubscribe(text);
 }

@@ -21,6 +21,14 @@ Press click()
     return press;
 }
 
+Press focusChange()
+{
+    Press press;
+    press.isKey = false;
+    press.focusChanged = true;
+    return press;
+}
+
 } // namespace
 
 class TextExpansionMonitorTest : public KavoListTest {
@@ -97,10 +105,47 @@ TEST_F(TextExpansionMonitorTest, AShortcutAndATriggerAreReplacedByThePhraseAndTh
     EXPECT_TRUE(sent().isEmpty());
 
     type(QStringLiteral("om"));
-    sim.activeApps->watching = true;
-    sim.activeApps->activateOther({42, 7, false});
+    sim.inputTap->feed(focusChange());
     type(QStringLiteral("w "));
     EXPECT_TRUE(sent().isEmpty()) << "the word began in another window";
+}
+
+// The tap tells of a new window in its place among the presses, and the main thread may hear
+// of them all only later, as one batch: a word typed first into the new window is whole, and a
+// snippet whose trigger was typed before the window changed never goes into the new one.
+TEST_F(TextExpansionMonitorTest, AFocusChangeCountsWhereItCameAmongTheKeys)
+{
+    struct Case {
+        const char* before;   // typed in the old window
+        const char* after;    // typed in the new one
+        const char* expected; // what the new window ends with
+    };
+    const Case cases[] = {
+        {"xy", "omw omw done", "On my way! On my way! done"},
+        {"om", "w ", "w "},
+        {"omw ", "done", "done"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        QString old;
+        sim.inputTap->deferred = true;
+        sim.inputTap->target = &old;
+        for (const QChar ch : QString::fromUtf8(c.before)) {
+            old += ch;
+            sim.inputTap->feed(keyPress(QString(ch)), {QString(ch), false, false});
+        }
+        sim.inputTap->feed(focusChange());
+        app.clear();
+        sim.inputTap->target = &app;
+        for (const QChar ch : QString::fromUtf8(c.after)) {
+            app += ch;
+            sim.inputTap->feed(keyPress(QString(ch)), {QString(ch), false, false});
+        }
+        sim.inputTap->deliver();
+        sim.inputTap->deferred = false;
+        EXPECT_EQ(app, QString::fromUtf8(c.expected));
+        EXPECT_EQ(old, QString::fromUtf8(c.before)) << "the old window is left alone";
+    }
 }
 
 TEST_F(TextExpansionMonitorTest, TheAppEndsWithWhatWasTypedAndEachShortcutReplaced)

@@ -117,6 +117,46 @@ icaltimetype zonedTime(icalproperty* property, icaltimetype time, icalcomponent*
     return time;
 }
 
+int offsetAt(icaltimezone* zone, qint64 utcSeconds)
+{
+    icaltimetype utc = icaltime_from_timet_with_zone(static_cast<time_t>(utcSeconds), 0,
+                                                     icaltimezone_get_utc_timezone());
+    int isDaylight = 0;
+    return icaltimezone_get_utc_offset_of_utc_time(zone, &utc, &isDaylight);
+}
+
+// The instant a wall-clock time names in `zone`, read as RFC 5545 reads it: a time the clocks
+// skip takes the offset in force before the gap (02:30 on a spring-forward night is 03:30 of
+// the new offset), and a time they pass twice is the first of the two. libical's own reading
+// takes the offset after a gap, which puts 02:15 an hour early, at 01:15.
+QDateTime instantOfWallTime(const icaltimetype& wall, icaltimezone* zone)
+{
+    const qint64 asUtc = QDateTime(QDate(wall.year, wall.month, wall.day),
+                                   QTime(wall.hour, wall.minute, wall.second), QTimeZone::utc())
+                             .toSecsSinceEpoch();
+    // No zone changes its offset twice within a day, so these are the offsets on either side
+    // of whatever change lies near this time.
+    const int before = offsetAt(zone, asUtc - 86400);
+    const int after = offsetAt(zone, asUtc + 86400);
+    std::optional<qint64> earliest;
+    for (const int offset : {before, after}) {
+        const qint64 candidate = asUtc - offset;
+        if (offsetAt(zone, candidate) == offset && (!earliest || candidate < *earliest))
+            earliest = candidate;
+    }
+    return QDateTime::fromSecsSinceEpoch(earliest.value_or(asUtc - before), QTimeZone::utc());
+}
+
+// The wall-clock time `instant` shows in `zone`, with no zone attached: what a rule is
+// stepped through so that each occurrence's hour comes from the rule alone.
+icaltimetype wallTimeIn(const QDateTime& instant, icaltimezone* zone)
+{
+    icaltimetype time =
+        icaltime_from_timet_with_zone(static_cast<time_t>(instant.toSecsSinceEpoch()), 0, zone);
+    time.zone = nullptr;
+    return time;
+}
+
 QDateTime toQt(icaltimetype time, const QTimeZone& userZone)
 {
     if (icaltime_is_null_time(time))
@@ -127,10 +167,8 @@ QDateTime toQt(icaltimetype time, const QTimeZone& userZone)
     const QTime clock(time.hour, time.minute, time.second);
     if (icaltime_is_utc(time))
         return QDateTime(day, clock, QTimeZone::utc());
-    if (time.zone) {
-        return QDateTime::fromSecsSinceEpoch(
-            static_cast<qint64>(icaltime_as_timet_with_zone(time, time.zone)), QTimeZone::utc());
-    }
+    if (time.zone)
+        return instantOfWallTime(time, const_cast<icaltimezone*>(time.zone));
     return QDateTime(day, clock, userZone);
 }
 
@@ -904,10 +942,32 @@ void expandSeries(icalcomponent* root, icalcomponent* master,
 
     QList<SeriesStart> starts;
     if (icalproperty* rrule = first(master, ICAL_RRULE_PROPERTY)) {
-        const icalrecurrencetype rule = icalproperty_get_rrule(rrule);
-        if (icalrecur_iterator* it = icalrecur_iterator_new(rule, start)) {
+        icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+        // A series in a zone is stepped through on the wall clock, with no zone, and each
+        // occurrence is placed in its zone on its own: libical's iterator, stepping a zoned
+        // time, carries the hour that a clock change shifted on to every later occurrence.
+        icaltimezone* zone = icaltime_is_utc(start) || start.is_date
+                                 ? nullptr
+                                 : const_cast<icaltimezone*>(start.zone);
+        icaltimetype stepFrom = start;
+        std::optional<QDateTime> lastAllowed;
+        if (zone) {
+            stepFrom.zone = nullptr;
+            // An UNTIL in UTC names an instant, which a time with no zone cannot be held
+            // against: it is checked here instead.
+            if (!icaltime_is_null_time(rule.until) && !rule.until.is_date &&
+                icaltime_is_utc(rule.until)) {
+                lastAllowed = toQt(rule.until, e.zone);
+                rule.until = icaltime_null_time();
+            }
+        }
+        const auto place = [&](const icaltimetype& next) {
+            return zone ? instantOfWallTime(next, zone) : toQt(next, e.zone);
+        };
+        if (icalrecur_iterator* it = icalrecur_iterator_new(rule, stepFrom)) {
             if (rule.count == 0 && isSubDaily(rule.freq) && seek > span.start)
-                icalrecur_iterator_set_start(it, sameKindOfTime(seek, start, e.zone));
+                icalrecur_iterator_set_start(it, zone ? wallTimeIn(seek, zone)
+                                                      : sameKindOfTime(seek, start, e.zone));
             // Bounded however the rule reads: a rule from long ago stops after this many steps,
             // and one that fills the window stops once the window has its share.
             qsizetype inWindow = 0;
@@ -915,8 +975,8 @@ void expandSeries(icalcomponent* root, icalcomponent* master,
                 const icaltimetype next = icalrecur_iterator_next(it);
                 if (icaltime_is_null_time(next))
                     break;
-                const QDateTime occurrence = toQt(next, e.zone);
-                if (occurrence >= until)
+                const QDateTime occurrence = place(next);
+                if (occurrence >= until || (lastAllowed && occurrence > *lastAllowed))
                     break;
                 if (occurrence < seek)
                     continue;

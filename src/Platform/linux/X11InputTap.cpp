@@ -388,6 +388,17 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
         ready->set_value(false);
         return;
     }
+    // Each time the window manager gives a window the keyboard, it says so on the root's
+    // _NET_ACTIVE_WINDOW, and every such notice counts as a new window, even when it names the
+    // one named before: the server hands a closed program's window ids to the next program
+    // that connects, so a newly opened window can carry the id of the one it replaces. Heard
+    // on this connection, the notice comes in its place among the presses, however late the
+    // main thread would hear of it.
+    const Window root = DefaultRootWindow(d);
+    const Atom activeAtom = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(d, root, PropertyChangeMask);
+    // In force before the first subscriber hears that we listen.
+    XSync(d, False);
     selected_ = selected;
     running_ = true;
     ready->set_value(true);
@@ -476,6 +487,18 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
         if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
             keymapChanged = true;
+            return;
+        }
+        if (event.type == PropertyNotify) {
+            if (event.xproperty.window == root && event.xproperty.atom == activeAtom &&
+                (wanted_.load() & text)) {
+                Press press;
+                press.isKey = false;
+                press.focusChanged = true;
+                press.time = static_cast<quint32>(event.xproperty.time);
+                remember(press, Typed{});
+                deliver(press, text);
+            }
             return;
         }
         XGenericEventCookie* cookie = &event.xcookie;

@@ -96,7 +96,7 @@ void SimInputTap::hand(const Press& press, const Typed& typed)
     const int kind = press.isKey ? keys : buttons;
     // Key subscribers first, as before text subscribers: the sounds do not wait for expansion.
     for (const auto& s : *now) {
-        if (s.handler && (s.kinds & kind))
+        if (s.handler && (s.kinds & kind) && !press.focusChanged)
             s.handler(press);
     }
     const Typed nothing;
