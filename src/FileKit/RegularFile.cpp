@@ -134,12 +134,20 @@ QString ReadResult::reason() const
     return why;
 }
 
-ReadResult read(const QString& path, const ReadOptions& options)
+int openRegular(const QString& path, Links links, ReadStatus* refusal, int* systemError,
+                struct stat* opened)
 {
+    const auto refuse = [&](ReadStatus status, int error = 0) {
+        if (refusal)
+            *refusal = status;
+        if (systemError)
+            *systemError = error;
+        return -1;
+    };
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty())
-        return {};
-    const bool follow = options.links == Links::follow;
+        return refuse(ReadStatus::missing);
+    const bool follow = links == Links::follow;
 
     // A look first, so that a FIFO or a device is never even opened (opening some devices has
     // effects of its own).
@@ -148,13 +156,11 @@ ReadResult read(const QString& path, const ReadOptions& options)
         const int error = errno;
         struct stat link {};
         if (error == ENOENT && follow && ::lstat(name.constData(), &link) == 0)
-            return refused(ReadStatus::link, ENOENT);
-        return refused(statusOfError(error), error);
+            return refuse(ReadStatus::link, ENOENT);
+        return refuse(statusOfError(error), error);
     }
     if (const ReadStatus kind = kindOf(seen); kind != ReadStatus::loaded)
-        return refused(kind);
-    if (seen.st_size > options.maximumSize)
-        return refused(ReadStatus::tooLarge);
+        return refuse(kind);
 
     // Non-blocking, so that a FIFO swapped in after the look cannot hang the open either.
     const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW);
@@ -165,15 +171,34 @@ ReadResult read(const QString& path, const ReadOptions& options)
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP && !follow)
-            return refused(ReadStatus::link, error);
-        return refused(statusOfError(error), error);
+            return refuse(ReadStatus::link, error);
+        return refuse(statusOfError(error), error);
     }
-    const Descriptor file(fd);
+    // The kind judged again on the descriptor itself: what was swapped in after the look.
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
-        return refused(ReadStatus::failed, errno);
-    if (const ReadStatus kind = kindOf(info); kind != ReadStatus::loaded)
-        return refused(kind);
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return refuse(ReadStatus::failed, error);
+    }
+    if (const ReadStatus kind = kindOf(info); kind != ReadStatus::loaded) {
+        ::close(fd);
+        return refuse(kind);
+    }
+    if (opened)
+        *opened = info;
+    return fd;
+}
+
+ReadResult read(const QString& path, const ReadOptions& options)
+{
+    ReadStatus refusal = ReadStatus::failed;
+    int openError = 0;
+    struct stat info {};
+    const int fd = openRegular(path, options.links, &refusal, &openError, &info);
+    if (fd < 0)
+        return refused(refusal, openError);
+    const Descriptor file(fd);
     ReadResult result;
     result.stamp = stampOf(info);
     const auto refuse = [&](ReadStatus status, int error = 0) {

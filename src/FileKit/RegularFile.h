@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace FileKit {
 
@@ -79,6 +80,12 @@ struct ReadResult {
 };
 
 ReadResult read(const QString& path, const ReadOptions& options = {});
+
+// Opens the regular file at `path` for reading under the same rules, for a caller that streams
+// it (a copy too large to hold): the descriptor (close-on-exec, to be closed by the caller) with
+// `opened` set to what it is, or -1 with the refusal and the system's error number set.
+int openRegular(const QString& path, Links links, ReadStatus* refusal = nullptr,
+                int* systemError = nullptr, struct stat* opened = nullptr);
 
 // Called between the open and the first read; tests use it to change the file under a read.
 void setBeforeReadHookForTesting(std::function<void()> hook);
