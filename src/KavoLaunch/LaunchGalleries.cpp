@@ -16,6 +16,7 @@
 #include "Floating/Pieces/PermissionCard.h"
 #include "KavoLaunch/RecentDocuments.h"
 #include "Platform/Applications.h"
+#include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
@@ -249,8 +250,9 @@ AppCard::AppCard(FaveApp app, int index, int count, FloatingLaunchState& state, 
     box->setContentsMargins(0, 0, 0, 0);
     box->addLayout(buttons);
     box->addStretch();
-    setToolTip(exists() ? QStringLiteral("Open ") + shown
-                        : shown + QStringLiteral(" is no longer at ") + app_.path);
+    setToolTip(
+        Platform::plainToolTip(exists() ? QStringLiteral("Open ") + shown
+                                        : shown + QStringLiteral(" is no longer at ") + app_.path));
     setAccessibleName(isRunning() ? shown + QStringLiteral(", running") : shown);
     setAccessibleDescription(QStringLiteral("Opens the app"));
 }
@@ -463,7 +465,7 @@ MissingCard::MissingCard(FavoriteItem item, FloatingLaunchState& state, QWidget*
 {
     setFixedSize(LaunchCards::fileCardSize);
     PanelDecoration::surface(this, {16, 0.45});
-    setToolTip(item.path);
+    setToolTip(Platform::plainToolTip(item.path));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(10, 10, 10, 10);
     box->setSpacing(8);
@@ -476,6 +478,7 @@ MissingCard::MissingCard(FavoriteItem item, FloatingLaunchState& state, QWidget*
     QFont captionFont = PanelDecoration::captionFont();
     captionFont.setWeight(QFont::Medium);
     auto* name = new QLabel(this);
+    name->setTextFormat(Qt::PlainText);
     name->setFont(captionFont);
     name->setText(QFontMetrics(captionFont)
                       .elidedText(QFileInfo(item.path).fileName(), Qt::ElideMiddle, 150));
@@ -734,6 +737,7 @@ void FolderBar::refresh()
         },
         this));
     auto* title = new QLabel(this);
+    title->setTextFormat(Qt::PlainText);
     QFont font = PanelDecoration::calloutFont();
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
