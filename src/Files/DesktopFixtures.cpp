@@ -1,15 +1,16 @@
 #include "Files/DesktopFixtures.h"
 
+#include "FileKit/AtomicFile.h"
 #include "Platform/FileMetadata.h"
 #include "Platform/MovieWriter.h"
 #include "Platform/Platform.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QtMath>
 
 #include <algorithm>
@@ -76,14 +77,14 @@ void image(const QString& path, const QColor& color, const QString& text, QSize 
         const QFontMetricsF metrics(font);
         painter.drawText(QPointF(24, down(h, 24) - metrics.descent()), text);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const bool encoded = jpeg
-                             ? picture.convertToFormat(QImage::Format_RGB32).save(&file, "JPEG", 85)
-                             : picture.save(&file, "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool encoded =
+        jpeg ? picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 85)
+             : picture.save(&buffer, "PNG");
     if (encoded)
-        file.commit();
+        FileKit::replace(path, bytes);
 }
 
 void pdf(const QString& path, const QString& title)

@@ -1,5 +1,6 @@
 #include "Files/FileActions.h"
 
+#include "FileKit/AtomicFile.h"
 #include "Files/FileClassifier.h"
 #include "Platform/FileMetadata.h"
 #include "Platform/Log.h"
@@ -9,7 +10,6 @@
 #include "Platform/Sound.h"
 #include "Platform/Workspace.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <cstring>
@@ -186,15 +186,14 @@ std::optional<QUrl> smartFolder(FileCategory category, const QUrl& folder)
                                                  QStringLiteral(": ") + errorText(*error));
         return std::nullopt;
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
     const auto bytes =
         savedSearchPlist(*query, folder.adjusted(QUrl::StripTrailingSlash).toLocalFile().isEmpty()
                                      ? QStringLiteral("/")
                                      : folder.adjusted(QUrl::StripTrailingSlash).toLocalFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const FileKit::WriteResult written = FileKit::replace(path, bytes);
+    if (!written.isWritten()) {
         Platform::log().warning(logCategory, QStringLiteral("Cannot write ") + path +
-                                                 QStringLiteral(": ") + file.errorString());
+                                                 QStringLiteral(": ") + written.reason());
         return std::nullopt;
     }
     return QUrl::fromLocalFile(path);

@@ -11,6 +11,7 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Clock.h"
 #include "Platform/Pasteboard.h"
+#include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
@@ -149,12 +150,15 @@ FileCard::FileCard(FileEntry entry, QList<FileEntry> files, int index, QString t
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->setContentsMargins(4, 0, 4, 0);
+    // File names are the files' own: never read as markup.
     name_ = new QLabel(this);
+    name_->setTextFormat(Qt::PlainText);
     QFont nameFont = PanelDecoration::captionFont();
     nameFont.setWeight(QFont::Medium);
     name_->setFont(nameFont);
     name_->setAlignment(Qt::AlignHCenter);
     caption_ = new QLabel(this);
+    caption_->setTextFormat(Qt::PlainText);
     QFont captionFont = PanelDecoration::captionFont();
     captionFont.setPointSizeF(captionFont.pointSizeF() * 11.0 / 12.0);
     caption_->setFont(captionFont);
@@ -246,7 +250,7 @@ void FileCard::refreshTexts()
     QPalette palette = caption_->palette();
     palette.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
     caption_->setPalette(palette);
-    setToolTip(entry_.name);
+    setToolTip(Platform::plainToolTip(entry_.name));
     setAccessibleName(entry_.name + QStringLiteral(", ") + caption);
     setAccessibleDescription(browsesFolder() ? QStringLiteral("Browses the folder")
                                              : QStringLiteral("Opens the file"));

@@ -30,6 +30,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 12, 12, 12);
         title_ = new QLabel(this);
+        title_->setTextFormat(Qt::PlainText);
         title_->setAlignment(Qt::AlignCenter);
         QFont bold = title_->font();
         bold.setBold(true);

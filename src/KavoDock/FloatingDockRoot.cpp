@@ -21,6 +21,7 @@
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "KavoDockKit/KavoDockDropReading.h"
 #include "Platform/ImageDecoding.h"
+#include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/Screens.h"
@@ -476,7 +477,8 @@ void DockCard::rebuildFace()
     draggable().update(*tile_, face);
     selectionOverlay_->raise();
     close_->raise();
-    setToolTip(help());
+    // The names come from the files and from the other computers: never read as markup.
+    setToolTip(Platform::plainToolTip(help()));
     setAccessibleName(name);
     floatingTestFrame(close_,
                       (item_ ? QStringLiteral("dock.remove.") : QStringLiteral("share.remove.")) +

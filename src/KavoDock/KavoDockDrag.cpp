@@ -1,5 +1,6 @@
 #include "KavoDock/KavoDockDrag.h"
 
+#include "FileKit/AtomicFile.h"
 #include "KavoDock/KavoSharePromise.h"
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "KavoDockKit/KavoDockDropReading.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
-#include <QSaveFile>
 
 namespace KavoDockDragFiles {
 
@@ -59,11 +59,7 @@ bool writeOnce(const QString& path, const QByteArray& bytes)
 {
     if (QFileInfo::exists(path))
         return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.write(bytes) == bytes.size() && file.commit();
+    return FileKit::replace(path, bytes, {0600}).isWritten();
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "Platform/ImageDecoding.h"
 #include "Platform/Log.h"
 #include "Platform/PanelWindows.h"
+#include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
 #include "Platform/Symbols.h"
@@ -188,7 +189,7 @@ KavoDockItemTile::KavoDockItemTile(KavoDockModel& model, KavoDockItem item, QWid
     remove->setToolTip(QStringLiteral("Remove from Kavo Dock"));
     remove->move(60 - 14, 0);
     connect(remove, &QToolButton::clicked, this, &KavoDockItemTile::removeClosingWhenEmpty);
-    setToolTip(item_.displayName());
+    setToolTip(Platform::plainToolTip(item_.displayName()));
     paintPicture();
 }
 

@@ -49,31 +49,37 @@ KavoShareModel::KavoShareModel(KavoShareStore store, QString deviceName, QObject
     StandIn::record(QStringLiteral("KavoShareModel.init"));
 }
 
-KavoShareModel::~KavoShareModel() = default;
+KavoShareModel::~KavoShareModel()
+{
+    // Work that is nearly done may finish; work stuck on the sync folder is left behind, so the
+    // end of the run waits a bounded time at most.
+    workPool().waitForDone(quitWaitMilliseconds);
+    downloadPool().waitForDone(quitWaitMilliseconds);
+}
 
+// The pools are made once and never destroyed: a pool's destructor waits for its threads
+// without a bound, and at exit that would hold up the quit behind a sync folder that hangs.
 QThreadPool& KavoShareModel::workPool()
 {
-    static QThreadPool pool;
-    static const bool once = [] {
-        pool.setObjectName(QStringLiteral("Kavo Share"));
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("Kavo Share"));
         // An add or a removal never waits behind a slow listing; refreshes never overlap.
-        pool.setMaxThreadCount(2);
-        return true;
+        made->setMaxThreadCount(2);
+        return made;
     }();
-    (void)once;
-    return pool;
+    return *pool;
 }
 
 QThreadPool& KavoShareModel::downloadPool()
 {
-    static QThreadPool pool;
-    static const bool once = [] {
-        pool.setObjectName(QStringLiteral("Kavo Share downloads"));
-        pool.setMaxThreadCount(4);
-        return true;
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("Kavo Share downloads"));
+        made->setMaxThreadCount(4);
+        return made;
     }();
-    (void)once;
-    return pool;
+    return *pool;
 }
 
 void KavoShareModel::waitForWorkForTesting()
@@ -102,8 +108,13 @@ void KavoShareModel::start()
         emit changed();
     }
     ++cleanUpsStarted_;
-    workPool().start([store = store_, device = deviceName_, now = Platform::clock().now()] {
+    // Partial copies go only while nothing is being shared: at launch, a copy that a killed run
+    // left behind.
+    workPool().start([store = store_, device = deviceName_, now = Platform::clock().now(),
+                      partials = sharing_.isEmpty()] {
         store.removeUnfinishedShares(device, unfinishedShareLifetime, now);
+        if (partials)
+            store.removePartialCopies(device);
     });
     refresh();
     timer_ = std::make_unique<QTimer>();
@@ -126,9 +137,19 @@ void KavoShareModel::stop()
 
 void KavoShareModel::refresh()
 {
-    if (refreshing_)
-        return;
+    const qint64 now = Platform::clock().monotonicMilliseconds();
+    if (refreshing_) {
+        if (now - refreshStartedAt_ < refreshGiveUpMilliseconds)
+            return;
+        // The file system holds that listing (a hung mount): it is given up, so the share
+        // goes on listing once the folder answers again.
+        Platform::log().warning(logCategory,
+                                QStringLiteral("a listing of the share did not come back within "
+                                               "%1 s; starting another")
+                                    .arg(refreshGiveUpMilliseconds / 1000));
+    }
     refreshing_ = true;
+    refreshStartedAt_ = now;
     ++refreshesStarted_;
     workPool().start([self = QPointer(this), store = store_, device = deviceName_,
                       generation = listingGeneration_, started = refreshesStarted_] {
@@ -152,6 +173,8 @@ void KavoShareModel::refresh()
 
 void KavoShareModel::takeListing(Listing listing, quint64 generation, int started)
 {
+    if (started != refreshesStarted_)
+        return; // a listing given up on; a later one is under way
     refreshing_ = false;
     for (auto it = removing_.begin(); it != removing_.end();) {
         if (it->has_value() && **it < started) {

@@ -33,6 +33,10 @@ public:
     static constexpr qint64 unfinishedShareLifetime = 86400;
     // How long a receiver's request for a dragged file waits for its copy.
     static constexpr int deliveryWaitMilliseconds = 5000;
+    // A listing that has not come back after this long no longer holds back the next one.
+    static constexpr qint64 refreshGiveUpMilliseconds = 30000;
+    // How long the end of the run waits for file work still running.
+    static constexpr int quitWaitMilliseconds = 500;
     static inline const QString logCategory = QStringLiteral("kavoshare");
     static inline const QString folderName = QStringLiteral("KavoShare");
 
@@ -43,8 +47,8 @@ public:
 
     explicit KavoShareModel(QString deviceName);
     KavoShareModel(KavoShareStore store, QString deviceName, QObject* parent = nullptr);
-    // Running file work holds a copy of the store, never the model, and is not waited for: a
-    // stuck sync folder cannot hold up the end of the run.
+    // Running file work holds a copy of the store, never the model, and is waited for only
+    // `quitWaitMilliseconds`: a stuck sync folder cannot hold up the end of the run.
     ~KavoShareModel() override;
 
     const QString& deviceName() const { return deviceName_; }
@@ -134,6 +138,7 @@ private:
 
     std::unique_ptr<QTimer> timer_;
     bool refreshing_ = false;
+    qint64 refreshStartedAt_ = 0;
     QHash<QUuid, std::shared_ptr<KavoSharePromise>> promises_;
     QHash<QUuid, Take> takes_;
     // Items being removed: none while the removal runs, then the number of refreshes started

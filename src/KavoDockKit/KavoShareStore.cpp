@@ -1,5 +1,7 @@
 #include "KavoDockKit/KavoShareStore.h"
 
+#include "FileKit/AtomicFile.h"
+#include "FileKit/RegularFile.h"
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
@@ -83,78 +85,64 @@ void requestDownload(const QString& path)
         c->requestDownload(path);
 }
 
-// Streams `source` into a new file at `destination`, never holding the content in memory and
-// leaving nothing but `destination` in its folder.
-bool copyFile(const QString& source, const QString& destination)
+// Streams the regular file at `source` into `fd`, never holding the content in memory. The
+// source is opened without blocking and must be a regular file once opened, so a FIFO or a
+// device in an item folder (or dropped on the share) cannot hang the copy; a link is followed
+// only where `links` says so.
+bool streamFile(const QString& source, FileKit::Links links, int fd)
 {
-    QFile in(source);
-    QFile out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    return in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
-}
-
-// Copies `source` to `destination` through a hidden temporary file beside the destination,
-// so a reader of the folder never meets a partial content file.
-bool copyThroughTemporary(const QString& source, const QString& destination)
-{
-    const QFileInfo target(destination);
-    const QString temporary =
-        target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".sharing");
-    QFile::remove(temporary);
-    if (!copyFile(source, temporary)) {
-        QFile::remove(temporary);
+    const int in = FileKit::openRegular(source, links);
+    if (in < 0) {
+        errno = EINVAL;
         return false;
     }
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(destination).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
-}
-
-// A record file as it is now, at most `maximum` bytes, never through a link. Records are only
-// ever replaced by a rename, so a reader meets a whole file without taking the folder's lock,
-// and reading leaves nothing behind in a folder that another computer owns.
-std::optional<QByteArray> readRecord(const QString& path, qint64 maximum, bool* tooLarge)
-{
-    if (!SyncFiles::exists(path))
-        return std::nullopt;
-    requestDownload(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    const auto closeLater = qScopeGuard([fd] { ::close(fd); });
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    if (info.st_size > maximum) {
-        *tooLarge = true;
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    char buffer[65536];
+    const auto closeLater = qScopeGuard([in] { ::close(in); });
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(in, chunk.data(), size_t(chunk.size()));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return std::nullopt;
+            return false;
         if (got == 0)
-            break;
-        bytes.append(buffer, got);
-        if (bytes.size() > maximum) {
-            *tooLarge = true;
-            return std::nullopt;
-        }
+            return true;
+        if (!FileKit::writeAll(fd, QByteArray::fromRawData(chunk.constData(), got)))
+            return false;
     }
-    return bytes;
+}
+
+// Copies `source` to `destination` in one atomic step: the copy grows in a hidden temporary
+// file beside the destination, so a reader of the folder never meets a partial content file,
+// and one that a killed copy leaves is FileKit's to recognise and clear away.
+bool copyFile(const QString& source, FileKit::Links links, const QString& destination)
+{
+    return FileKit::replace(destination, [&](int fd) { return streamFile(source, links, fd); })
+        .isWritten();
+}
+
+// A record file as it is now, at most `maximum` bytes, never through a link and never blocking
+// on what stands there. Records are only ever replaced by a rename, so a reader meets a whole
+// file without taking the folder's lock, and reading leaves nothing behind in a folder that
+// another computer owns.
+FileKit::ReadResult readRecord(const QString& path, qint64 maximum)
+{
+    if (!SyncFiles::exists(path))
+        return {};
+    requestDownload(path);
+    return FileKit::read(path, {maximum, FileKit::Links::refuse});
+}
+
+// The hidden name the copy into an item folder used before copies went through FileKit.
+bool isOldPartialCopy(const QString& entry)
+{
+    return entry.startsWith(u'.') && entry.endsWith(QLatin1String(".sharing"));
+}
+
+// True when the writer's marker at `marker` names `origin`.
+bool isMarkedBy(const QString& marker, const QString& origin)
+{
+    const FileKit::ReadResult file = FileKit::read(marker, {4096, FileKit::Links::refuse});
+    return file.isLoaded() && QString::fromUtf8(file.bytes) == origin;
 }
 
 struct ImageType {
@@ -246,8 +234,9 @@ KavoShareStore::Added KavoShareStore::addFile(const QString& path, const QString
     record.addedAt = now_();
     record.origin = origin;
     record.uploaded = false;
+    // The user's own file: a link to it is followed, as a drag of it would be.
     return write(record, [&](const QString& destination) {
-        return copyThroughTemporary(path, destination);
+        return copyFile(path, FileKit::Links::follow, destination);
     });
 }
 
@@ -311,15 +300,19 @@ QList<KavoShareRecord> KavoShareStore::list(QStringList* refused) const
             refuse(folder, QStringLiteral("the record is a link"));
             continue;
         }
-        bool tooLarge = false;
-        const auto bytes = readRecord(recordFile, maximumRecordSize, &tooLarge);
-        if (tooLarge) {
+        const FileKit::ReadResult file = readRecord(recordFile, maximumRecordSize);
+        if (file.status == FileKit::ReadStatus::tooLarge) {
             refuse(folder, QStringLiteral("the record is larger than 1 MiB"));
             continue;
         }
-        if (!bytes)
+        if (file.isMissing())
             continue; // unfinished here: still being written or not arrived yet
-        const auto record = KavoShareRecord::decoded(*bytes);
+        if (!file.isLoaded()) {
+            // A FIFO, a device, a folder …: never opened for long, never waited on.
+            refuse(folder, QStringLiteral("the record cannot be read: ") + file.reason());
+            continue;
+        }
+        const auto record = KavoShareRecord::decoded(file.bytes);
         if (!record) {
             refuse(folder, QStringLiteral("the record cannot be read"));
             continue;
@@ -408,7 +401,7 @@ std::optional<KavoShareError> KavoShareStore::copyContent(const KavoShareRecord&
         return cleanUp(KavoShareError::copyFailed);
     requestDownload(source);
     QFile::remove(destination);
-    if (!copyFile(source, destination))
+    if (!copyFile(source, FileKit::Links::refuse, destination))
         return cleanUp(entryAt(folder).exists ? KavoShareError::copyFailed : KavoShareError::gone);
     const QFileInfo copied(destination);
     if (!copied.exists() || copied.size() != record.byteCount)
@@ -452,11 +445,7 @@ void KavoShareStore::removeUnfinishedShares(const QString& origin, qint64 olderT
             entryAt(folder + QStringLiteral("/.") + recordFileName + placeholderSuffix).exists)
             continue;
         const QString marker = folder + u'/' + writerMarkerName;
-        const EntryKind markerEntry = entryAt(marker);
-        if (!markerEntry.regular || markerEntry.size > 4096)
-            continue;
-        QFile file(marker);
-        if (!file.open(QIODevice::ReadOnly) || QString::fromUtf8(file.readAll()) != origin)
+        if (!isMarkedBy(marker, origin))
             continue;
         // The marker is written once, right after the folder is made: its time is the share's
         // beginning, also on file systems that keep no creation time.
@@ -465,4 +454,34 @@ void KavoShareStore::removeUnfinishedShares(const QString& origin, qint64 olderT
         if (age > olderThan * 1000)
             QDir(folder).removeRecursively();
     }
+}
+
+int KavoShareStore::removePartialCopies(const QString& origin) const
+{
+    const auto items = itemsFolder();
+    if (!items || entryAt(*items).link)
+        return 0;
+    int removed = 0;
+    for (const QString& name : itemFolderNames(*items)) {
+        const QString folder = *items + u'/' + name;
+        if (!entryAt(folder).folder)
+            continue;
+        // Only this computer's folders: another one may be copying into its own right now.
+        const FileKit::ReadResult file =
+            readRecord(folder + u'/' + recordFileName, maximumRecordSize);
+        const auto record = file.isLoaded() ? KavoShareRecord::decoded(file.bytes) : std::nullopt;
+        const bool ours =
+            record ? record->origin == origin
+                   : file.isMissing() && isMarkedBy(folder + u'/' + writerMarkerName, origin);
+        if (!ours)
+            continue;
+        removed += FileKit::removeAbandonedTemporaries(folder);
+        for (const QString& entry :
+             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (isOldPartialCopy(entry) &&
+                ::unlink(QFile::encodeName(folder + u'/' + entry).constData()) == 0)
+                ++removed;
+        }
+    }
+    return removed;
 }

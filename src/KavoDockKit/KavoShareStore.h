@@ -12,8 +12,9 @@
 // nothing: messages belong to its caller.
 //
 // What a peer wrote is untrusted: a record above `maximumRecordSize` is not read, a name that
-// is not one plain path component, a record whose id is not its folder's name and anything
-// linked (item folder, record or content file) are skipped and never followed.
+// is not one plain path component, a record whose id is not its folder's name, anything
+// linked (item folder, record or content file) and a record that is no regular file (a FIFO,
+// a device) are skipped, never followed and never waited on.
 
 #include "KavoDockKit/KavoShareRecord.h"
 #include "SyncFolderKit/SyncContainer.h"
@@ -93,6 +94,10 @@ public:
     // seconds before `now`.
     void removeUnfinishedShares(const QString& origin, qint64 olderThan,
                                 const QDateTime& now) const;
+    // Deletes the partial copies that a share killed part way left in this computer's item
+    // folders (finished or not), so a large file cut short holds no space until the folder
+    // goes. Only while this computer shares nothing. The number of files removed.
+    int removePartialCopies(const QString& origin) const;
 
     // True when a record's name may name its content file: one path component, not the record
     // file, not a placeholder and not the writer's marker.

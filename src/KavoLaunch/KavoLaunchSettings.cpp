@@ -7,6 +7,7 @@
 #include "KavoLaunch/MyFilesMacSync.h"
 #include "KavoLaunch/RecentDocuments.h"
 #include "Platform/Applications.h"
+#include "Platform/PlainToolTip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -228,6 +229,7 @@ void KavoLaunchSettings::refreshApps()
         }
         box->addWidget(iconLabel(app.path, icon, row));
         auto* label = new QLabel(name, row);
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("name"));
         box->addWidget(label);
         box->addStretch();
@@ -272,15 +274,17 @@ void KavoLaunchSettings::refreshItems()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto* name = new QLabel(QFileInfo(item.path).fileName(), row);
+        name->setTextFormat(Qt::PlainText);
         name->setObjectName(QStringLiteral("name"));
         texts->addWidget(name);
         auto* path = new QLabel(row);
+        path->setTextFormat(Qt::PlainText);
         path->setObjectName(QStringLiteral("path"));
         QFont caption = path->font();
         caption.setPointSizeF(caption.pointSizeF() * 0.85);
         path->setFont(caption);
         path->setText(QFontMetrics(caption).elidedText(item.path, Qt::ElideMiddle, 360));
-        path->setToolTip(item.path);
+        path->setToolTip(Platform::plainToolTip(item.path));
         texts->addWidget(path);
         box->addLayout(texts);
         box->addStretch();
@@ -314,8 +318,11 @@ void KavoLaunchSettings::refreshCloud()
         row->setObjectName(QStringLiteral("cloudRow"));
         auto* box = new QHBoxLayout(row);
         box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(new QLabel(folders[i].name, row));
+        auto* name = new QLabel(folders[i].name, row);
+        name->setTextFormat(Qt::PlainText);
+        box->addWidget(name);
         auto* path = new QLabel(folders[i].path, row);
+        path->setTextFormat(Qt::PlainText);
         path->setEnabled(false);
         box->addWidget(path);
         box->addStretch();

@@ -495,6 +495,7 @@ MissingCard::MissingCard(FavoriteItem item, FloatingLaunchState& state, QWidget*
     QFont captionFont = PanelDecoration::captionFont();
     captionFont.setWeight(QFont::Medium);
     auto* name = new QLabel(this);
+    name->setTextFormat(Qt::PlainText);
     name->setFont(captionFont);
     name->setTextFormat(Qt::PlainText);
     name->setText(QFontMetrics(captionFont)
@@ -754,6 +755,7 @@ void FolderBar::refresh()
         },
         this));
     auto* title = new QLabel(this);
+    title->setTextFormat(Qt::PlainText);
     QFont font = PanelDecoration::calloutFont();
     font.setWeight(QFont::DemiBold);
     title->setFont(font);

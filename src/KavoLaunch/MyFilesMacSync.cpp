@@ -3,6 +3,7 @@
 #include "KavoLaunch/LaunchFavorites.h"
 #include "MyFilesSyncKit/MyFilesCloudSync.h"
 #include "MyFilesSyncKit/MyFilesSyncPolicy.h"
+#include "Platform/Clock.h"
 #include "Platform/CloudFolders.h"
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
@@ -91,7 +92,8 @@ void MyFilesMacSync::syncNow()
     const auto own = favorites_.syncRecords(LaunchFavorites::now());
     MyFilesCloudSync::publish(own, device, folder, memo_);
     QList<QList<MyFilesSyncedRecord>> lists{own};
-    for (const auto& records : MyFilesCloudSync::readOtherDevices(device, folder, memo_))
+    for (const auto& records :
+         MyFilesCloudSync::readOtherDevices(device, folder, memo_, Platform::clock().now()))
         lists.append(records);
     favorites_.applyRemoteRemovals(MyFilesSyncPolicy::removedIDs(lists));
     const auto merged = MyFilesSyncPolicy::merge(lists);

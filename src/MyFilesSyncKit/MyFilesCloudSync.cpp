@@ -5,6 +5,20 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// A peer's file as records, their stamps bounded; an unreadable file gives none.
+QList<MyFilesSyncedRecord> decodePeer(const QByteArray& bytes, const QDateTime& now)
+{
+    QList<MyFilesSyncedRecord> records =
+        MyFilesSyncedRecord::decode(bytes).value_or(QList<MyFilesSyncedRecord>{});
+    for (MyFilesSyncedRecord& record : records)
+        record = record.bounded(now);
+    return records;
+}
+
+} // namespace
+
 std::optional<QString> MyFilesCloudSync::directory()
 {
     return SyncStorage::shared().directory(folderName);
@@ -22,7 +36,8 @@ void MyFilesCloudSync::publish(const QList<MyFilesSyncedRecord>& records, const 
 }
 
 QMap<QString, QList<MyFilesSyncedRecord>>
-MyFilesCloudSync::readOtherDevices(const QString& excluding, const std::optional<QString>& folder)
+MyFilesCloudSync::readOtherDevices(const QString& excluding, const std::optional<QString>& folder,
+                                   const QDateTime& now)
 {
     QMap<QString, QList<MyFilesSyncedRecord>> devices;
     if (!folder)
@@ -31,9 +46,7 @@ MyFilesCloudSync::readOtherDevices(const QString& excluding, const std::optional
     const auto files = SyncFiles::readOtherDevices(*folder, excluding, QStringLiteral("json"),
                                                    maximumPeerFileSize, &tooLarge);
     for (auto it = files.constBegin(); it != files.constEnd(); ++it)
-        devices.insert(
-            it.key(),
-            MyFilesSyncedRecord::decode(it.value()).value_or(QList<MyFilesSyncedRecord>{}));
+        devices.insert(it.key(), decodePeer(it.value(), now));
     // An oversized file is its device's unreadable file: the device is there, with nothing.
     for (const QString& path : tooLarge) {
         const QString device = QFileInfo(path).completeBaseName();
@@ -64,7 +77,7 @@ void MyFilesCloudSync::publish(const QList<MyFilesSyncedRecord>& records, const 
 
 QMap<QString, QList<MyFilesSyncedRecord>>
 MyFilesCloudSync::readOtherDevices(const QString& excluding, const std::optional<QString>& folder,
-                                   Memo& memo)
+                                   Memo& memo, const QDateTime& now)
 {
     QMap<QString, QList<MyFilesSyncedRecord>> devices;
     if (!folder)
@@ -85,8 +98,7 @@ MyFilesCloudSync::readOtherDevices(const QString& excluding, const std::optional
         Memo::Peer peer;
         if (bytes) {
             peer.stamp = read;
-            peer.records =
-                MyFilesSyncedRecord::decode(*bytes).value_or(QList<MyFilesSyncedRecord>{});
+            peer.records = decodePeer(*bytes, now);
         } else if (tooLarge) {
             peer.stamp = stamp;
         } else {

@@ -25,10 +25,12 @@ public:
     // Writes `records` as this device's file; nothing without a folder or a valid device name.
     static void publish(const QList<MyFilesSyncedRecord>& records, const QString& deviceName,
                         const std::optional<QString>& folder);
-    // Every other device's records; an unreadable or oversized file gives its device an empty
-    // list.
+    // Every other device's records, their stamps bounded by `now` when read
+    // (`MyFilesSyncedRecord::bounded`); an unreadable or oversized file gives its device an
+    // empty list.
     static QMap<QString, QList<MyFilesSyncedRecord>>
-    readOtherDevices(const QString& excluding, const std::optional<QString>& folder);
+    readOtherDevices(const QString& excluding, const std::optional<QString>& folder,
+                     const QDateTime& now = QDateTime::currentDateTimeUtc());
 
     // What a caller remembers between passes, so that at rest nothing is written and nothing
     // read again: the bytes last published with the stamp of the file they made, and each
@@ -48,5 +50,6 @@ public:
                         const std::optional<QString>& folder, Memo& memo);
     // `readOtherDevices`, reading only the files whose stamp changed since the last call.
     static QMap<QString, QList<MyFilesSyncedRecord>>
-    readOtherDevices(const QString& excluding, const std::optional<QString>& folder, Memo& memo);
+    readOtherDevices(const QString& excluding, const std::optional<QString>& folder, Memo& memo,
+                     const QDateTime& now = QDateTime::currentDateTimeUtc());
 };

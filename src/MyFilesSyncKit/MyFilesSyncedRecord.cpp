@@ -1,7 +1,12 @@
 #include "MyFilesSyncKit/MyFilesSyncedRecord.h"
 
+#include "SyncFolderKit/SyncFileTracker.h"
+
+#include <cmath>
+
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimeZone>
 
 namespace {
 
@@ -169,4 +174,26 @@ std::optional<QList<MyFilesSyncedRecord>> MyFilesSyncedRecord::decode(const QByt
         records.append(*record);
     }
     return records;
+}
+
+double MyFilesSyncedRecord::boundedStamp(double seconds, const QDateTime& now)
+{
+    if (!std::isfinite(seconds))
+        return unbelievedStamp;
+    // Beyond the dates QDateTime holds only the future needs a look; the past stands.
+    constexpr double representable = 1e14;
+    if (std::fabs(seconds) > representable)
+        return seconds > 0 ? unbelievedStamp : seconds;
+    const QDateTime stamp = QDateTime::fromMSecsSinceEpoch(
+        qint64(std::llround((seconds + unixOffset) * 1000.0)), QTimeZone::utc());
+    return SyncStamps::bounded(stamp, now) == stamp ? seconds : unbelievedStamp;
+}
+
+MyFilesSyncedRecord MyFilesSyncedRecord::bounded(const QDateTime& now) const
+{
+    MyFilesSyncedRecord record = *this;
+    record.updatedAt = boundedStamp(updatedAt, now);
+    if (deletedAt)
+        record.deletedAt = boundedStamp(*deletedAt, now);
+    return record;
 }

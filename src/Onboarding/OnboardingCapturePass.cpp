@@ -1,6 +1,7 @@
 #include "Onboarding/OnboardingCapturePass.h"
 
 #include "AppSupport/AppStoreOverride.h"
+#include "FileKit/AtomicFile.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Onboarding/DemoStage.h"
 #include "Platform/Appearance.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QPalette>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -256,11 +256,8 @@ void finish()
 {
     State& s = state();
     if (const auto out = folder()) {
-        QSaveFile file(QDir(*out).filePath(QStringLiteral("manifest.json")));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(OnboardingFrames::encodeManifest(s.manifest));
-            file.commit();
-        }
+        FileKit::replace(QDir(*out).filePath(QStringLiteral("manifest.json")),
+                         OnboardingFrames::encodeManifest(s.manifest));
     }
     if (s.backdrop)
         s.backdrop->close();

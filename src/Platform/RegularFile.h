@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The one way Platform reads a file it is handed at start-up (a defaults suite, the
-// information list beside the executable): only a regular file is read, and at most a cap, so
-// a file replaced by a pipe, a device or a link to either can neither hang a launch nor fill
-// the memory. (Features read their files through StoreKit, which Platform cannot link.)
+// How Platform reads a file of the user's or the system's that it is handed (a defaults suite,
+// the information list beside the executable, a desktop entry): FileKit's reader with links
+// followed, so a file replaced by a pipe, a device or a link to either can neither hang a
+// launch nor fill the memory. Outside files (a peer's) go to FileKit directly, links refused.
 namespace Platform::RegularFile {
 
 // Far larger than any such file Tolvane writes.

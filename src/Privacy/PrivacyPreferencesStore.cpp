@@ -1,6 +1,7 @@
 #include "Privacy/PrivacyPreferencesStore.h"
 
 #include "AppSupport/AppStoreOverride.h"
+#include "FileKit/MoveAside.h"
 #include "StoreKit/FeatureFile.h"
 
 #include <QJsonDocument>
@@ -114,7 +115,7 @@ Loaded load()
         }
     }
     loaded.status = LoadStatus::unreadable;
-    loaded.movedAsidePath = StoreKit::FeatureFile::moveAside(path);
+    loaded.movedAsidePath = FileKit::moveAside(path);
     return loaded;
 }
 

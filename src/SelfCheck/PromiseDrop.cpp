@@ -1,5 +1,7 @@
 #include "SelfCheck/PromiseDrop.h"
 
+#include "FileKit/AtomicFile.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QMimeData>
 #include <QMutexLocker>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -43,17 +44,18 @@ bool writeCopy(const QString& source, const QString& destination)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    return out.commit();
+    return FileKit::replace(destination,
+                            [&in](int fd) {
+                                while (!in.atEnd()) {
+                                    const QByteArray chunk = in.read(1 << 16);
+                                    if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+                                        return false;
+                                    if (!FileKit::writeAll(fd, chunk))
+                                        return false;
+                                }
+                                return true;
+                            })
+        .isWritten();
 }
 
 bool folderIsWritable(const QString& destination)

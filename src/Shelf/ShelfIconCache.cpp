@@ -1,5 +1,6 @@
 #include "Shelf/ShelfIconCache.h"
 
+#include "FileKit/AtomicFile.h"
 #include "Platform/MenuBarItems.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -17,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace {
 
@@ -203,9 +203,11 @@ void ShelfIconCache::save(const QImage& glyph, const MenuBarItemID& id, bool isT
          ++n)
         name = base.chopped(4) + QStringLiteral("_%1.png").arg(n);
 
-    QSaveFile file(directory() + u'/' + name);
-    if (file.open(QIODevice::WriteOnly) && glyph.save(&file, "PNG"))
-        file.commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (glyph.save(&buffer, "PNG"))
+        FileKit::replace(directory() + u'/' + name, png);
 
     index.append({id, name, isTemplate});
     QJsonArray array;

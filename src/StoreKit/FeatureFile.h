@@ -1,27 +1,31 @@
 #pragma once
 
+#include "FileKit/MoveAside.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include <functional>
+#include <string_view>
 
 // The JSON file each feature keeps in the data directory ("Timer.json", "Calculator.json",
 // "WorldClock.json" …), read and written the same way by every store:
 //
 // - Reading opens only a regular file (never a FIFO, a device or a folder) and reads at most a
 //   cap, so a file replaced by a link to /dev/zero or a pipe can neither hang a launch nor
-//   fill the memory.
-// - Writing is atomic: the new contents replace the old file in one step, or not at all.
+//   fill the memory (FileKit's reader).
+// - Writing is atomic: the new contents replace the old file in one step, or not at all, and
+//   keep its owner and mode (FileKit's replace).
 // - A file that exists but does not read or decode is never silently destroyed: the first
 //   write moves it aside to "<name>.unreadable" (or "<name>.unreadable.2", ".3" … when that
-//   name is taken) and writes nothing when it cannot be moved.
+//   name is taken; `FileKit::moveAside`) and writes nothing when it cannot be moved. A link is
+//   never written through: it goes aside as the link, and a file of our own takes its place.
 //
 // Stores call these on the main thread; nothing here keeps state.
 namespace StoreKit::FeatureFile {
 
 inline constexpr char unreadableSuffix[] = ".unreadable";
+static_assert(std::string_view(unreadableSuffix) == FileKit::unreadableSuffix);
 
 // Larger than any feature file Tolvane writes, far below what would hurt.
 inline constexpr qint64 defaultMaximumSize = 16 * 1024 * 1024;
@@ -42,32 +46,6 @@ struct ReadResult {
 // regular file too.
 ReadResult read(const QString& path, qint64 maximumSize = defaultMaximumSize);
 
-// The first of "<path>.unreadable", "<path>.unreadable.2", … that is free. Inline, like
-// `moveAside`, so that the user-defaults files of the platform layer, which links no Kit, are
-// moved aside by the same rule.
-inline QString asideName(const QString& path)
-{
-    const auto isFree = [](const QString& candidate) {
-        return !QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink();
-    };
-    const QString base = path + QLatin1String(unreadableSuffix);
-    if (isFree(base))
-        return base;
-    for (int n = 2;; ++n) {
-        const QString candidate = base + QLatin1Char('.') + QString::number(n);
-        if (isFree(candidate))
-            return candidate;
-    }
-}
-
-// Moves whatever stands at `path` to `asideName(path)`. The new path, or empty when the move
-// failed (nothing was moved then).
-inline QString moveAside(const QString& path)
-{
-    const QString aside = asideName(path);
-    return QFile::rename(path, aside) ? aside : QString();
-}
-
 struct WriteResult {
     bool written = false;
     // Where an unreadable file that stood at `path` was moved before writing; empty when none.
@@ -78,9 +56,9 @@ struct WriteResult {
 using Decodes = std::function<bool(const QByteArray&)>;
 
 // Writes `bytes` to `path` atomically. An existing file that is unreadable, or whose bytes
-// `decodes` refuses, is moved aside first; when it cannot be moved nothing is written. Only a
-// regular file is ever replaced: a folder or device at the path is left alone and nothing is
-// written. A failed write leaves the previous file as it was.
+// `decodes` refuses, or a link, is moved aside first; when it cannot be moved nothing is
+// written. Only a regular file is ever replaced: a folder or device at the path is left alone
+// and nothing is written. A failed write leaves the previous file as it was.
 WriteResult write(const QString& path, const QByteArray& bytes, const Decodes& decodes);
 
 } // namespace StoreKit::FeatureFile

@@ -1,6 +1,7 @@
 #include "SyncFolderKit/SyncFiles.h"
 
-#include "Platform/SafeFile.h"
+#include "FileKit/AtomicFile.h"
+#include "FileKit/RegularFile.h"
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <QDir>
@@ -105,12 +106,13 @@ QString nameOf(const QString& path)
 // than not at all.
 class FolderLock {
 public:
+    // Non-blocking opens: a FIFO that a peer put in the lock file's place cannot hang us.
     FolderLock(const QString& folder, int operation)
     {
         const QString path = folder + u'/' + lockFileName;
-        int fd = openPath(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+        int fd = openPath(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
         if (fd < 0 && operation == LOCK_SH)
-            fd = openPath(path, O_RDONLY | O_NOFOLLOW);
+            fd = openPath(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
         fd_ = FileDescriptor(fd);
         if (!fd_.isOpen())
             return;
@@ -127,58 +129,6 @@ private:
     FileDescriptor fd_;
 };
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-// Creates a fresh temporary file beside `destination`; its leading "." hides it from readers
-// and O_EXCL keeps two writers from ever sharing one.
-FileDescriptor createTemporary(const QString& destination, QString& temporaryPath)
-{
-    return FileDescriptor(Platform::SafeFile::createTemporary(destination, temporaryPath));
-}
-
-// True for a name `createTemporary` gives a temporary file of `destinationName`.
-bool isTemporaryOf(const QString& entry, const QString& destinationName)
-{
-    return Platform::SafeFile::isTemporaryOf(entry, destinationName);
-}
-
-// Removes the temporary files of `destination` that writes killed before their rename left
-// behind. Only under the folder lock: every live writer of the destination holds it.
-void removeAbandonedTemporaries(const QString& destination)
-{
-    const QString name = nameOf(destination);
-    const QString folder = folderOf(destination);
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& entry : entries) {
-        if (isTemporaryOf(entry, name))
-            ::unlink(QFile::encodeName(folder + u'/' + entry).constData());
-    }
-}
-
-void syncFolder(const QString& folder)
-{
-    // Makes the rename itself survive a crash; a failure here does not undo the write.
-    FileDescriptor fd(openPath(folder, O_RDONLY | O_DIRECTORY));
-    if (fd.isOpen())
-        ::fsync(fd.get());
-}
-
 SyncFileStamp stampOf(const struct stat& info)
 {
     return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
@@ -189,43 +139,17 @@ SyncFileStamp stampOf(const struct stat& info)
 std::optional<QByteArray> readRegularFile(const QString& path, bool* tooLarge, qint64 maximumSize,
                                           SyncFileStamp* stamp = nullptr)
 {
-    // O_NOFOLLOW: a peer's "file" that is a symbolic link would otherwise hand this machine's
-    // own files to the feature (and from there back into the sync folder). O_NONBLOCK: a FIFO
-    // must not hang the caller; it is turned away below like any other non-regular file.
-    FileDescriptor fd(openPath(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
-    if (!fd.isOpen())
+    // Links refused: a peer's "file" that is a symbolic link would otherwise hand this
+    // machine's own files to the feature (and from there back into the sync folder).
+    FileKit::ReadResult file = FileKit::read(path, {maximumSize, FileKit::Links::refuse});
+    if (stamp && file.stamp.inode != 0)
+        *stamp = {file.stamp.device, file.stamp.inode, file.stamp.size,
+                  file.stamp.modifiedNanoseconds};
+    if (file.status == FileKit::ReadStatus::tooLarge && tooLarge)
+        *tooLarge = true;
+    if (!file.isLoaded())
         return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    if (stamp)
-        *stamp = stampOf(info);
-    if (info.st_size > maximumSize) {
-        if (tooLarge)
-            *tooLarge = true;
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(info.st_size));
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t count = ::read(fd.get(), chunk.data(), static_cast<size_t>(chunk.size()));
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        // The file may grow after fstat; the cap holds for what is actually read.
-        if (bytes.size() + count > maximumSize) {
-            if (tooLarge)
-                *tooLarge = true;
-            return std::nullopt;
-        }
-        bytes.append(chunk.constData(), count);
-    }
-    return bytes;
+    return std::move(file.bytes);
 }
 
 void requestDownload(const QString& file)
@@ -318,32 +242,13 @@ int SyncFiles::writeFile(const QByteArray& bytes, const QString& destination)
         return injected;
     }
     const FolderLock lock(folder, LOCK_EX);
+    // Only under the folder lock: every live writer of the destination holds it.
     if (lock.isHeld())
-        removeAbandonedTemporaries(destination);
+        FileKit::removeAbandonedTemporaries(folder, nameOf(destination));
 
-    QString temporaryPath;
-    FileDescriptor fd = createTemporary(destination, temporaryPath);
-    if (!fd.isOpen()) {
-        const int error = errno != 0 ? errno : EIO;
-        noteWriteResult(destination, error);
-        return error;
-    }
-    const QByteArray nativeTemporary = QFile::encodeName(temporaryPath);
-    // The first failing step's error number is the one that counts: a full disk shows up in the
-    // write, the flush or the close, depending on the file system.
-    int error = 0;
-    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close() ||
-        ::rename(nativeTemporary.constData(), QFile::encodeName(destination).constData()) != 0)
-        error = errno != 0 ? errno : EIO;
-    if (error != 0) {
-        fd.close();
-        ::unlink(nativeTemporary.constData());
-        noteWriteResult(destination, error);
-        return error;
-    }
-    syncFolder(folder);
-    noteWriteResult(destination, 0);
-    return 0;
+    const int error = FileKit::replace(destination, bytes).systemError;
+    noteWriteResult(destination, error);
+    return error;
 }
 
 void SyncFiles::failWritesForTesting(int error)

@@ -62,7 +62,7 @@ struct SaveResult {
     QString movedAsidePath;
 };
 
-// Writes the list atomically (QSaveFile: the new contents replace the old file in one step).
+// Writes the list atomically (FileKit::replace: the new contents replace the old file in one step).
 // An existing file that does not decode is moved aside first (see above). A failure leaves the
 // previous file in place and the list in memory untouched.
 SaveResult save(const QList<TimerSession>& sessions, const QString& path);

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -255,6 +256,13 @@ TEST_F(DockViewTest, APeersNamesShowAsTheyAreNeverAsMarkup)
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
     }
     EXPECT_EQ(shown, 2); // the name line and the origin badge
+    // The tool tip too: Qt reads a tip as markup whenever it looks like markup, so what it
+    // shows must still be the name as it is.
+    const QString tip = card->toolTip();
+    QTextDocument rendered;
+    rendered.setHtml(tip);
+    const QString seen = Qt::mightBeRichText(tip) ? rendered.toPlainText() : tip;
+    EXPECT_TRUE(seen.startsWith(name)) << seen.toStdString();
 }
 
 TEST_F(DockViewTest, ADragStartsAtSixPointsAndAnAcceptedDropElsewhereRemovesUndoably)

@@ -1,3 +1,4 @@
+#include "FileKit/AtomicFile.h"
 #include "KavoDockKit/KavoShareRecord.h"
 #include "KavoDockKit/KavoShareStore.h"
 #include "SyncFolderKit/TestContainer.h"
@@ -9,6 +10,9 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -387,6 +391,13 @@ TEST_F(KavoShareStoreTest, SkipsHostilePeerFoldersAndNeverFollowsLinks)
              QDir().mkpath(f);
              write(f + "/item.json", QByteArray(2 * 1024 * 1024, ' '));
          }},
+        {"record is a FIFO",
+         [&](const QString& f, const QString&) {
+             QDir().mkpath(f);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(f + "/item.json").constData(), 0600), 0);
+         }},
+        {"record is a folder",
+         [&](const QString& f, const QString&) { QDir().mkpath(f + "/item.json"); }},
         {"id is not the folder's",
          [&](const QString& f, const QString&) {
              QDir().mkpath(f);
@@ -407,6 +418,66 @@ TEST_F(KavoShareStoreTest, SkipsHostilePeerFoldersAndNeverFollowsLinks)
         EXPECT_FALSE(QFileInfo::exists(folder) || QFileInfo(folder).isSymLink());
         EXPECT_EQ(contents(elsewhere + "/secret"), "secret");
     }
+}
+
+// A peer that puts a FIFO where its record belongs loses that item only: the listing neither
+// waits on it nor stops, and says why it skipped it.
+TEST_F(KavoShareStoreTest, APeersRecordThatIsAFifoCostsOnlyThatItem)
+{
+    const KavoShareRecord mine = added(store().addText("mine", alpha));
+    now = now.addSecs(1);
+    const KavoShareRecord theirs = added(store().addText("theirs", beta));
+    const QString planted = items + u'/' + KavoShareRecord::idString(QUuid::createUuid());
+    ASSERT_TRUE(QDir().mkpath(planted));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(planted + "/item.json").constData(), 0600), 0);
+
+    QStringList refused;
+    EXPECT_EQ(store().list(&refused), (QList<KavoShareRecord>{mine, theirs}));
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().contains(QStringLiteral("FIFO"))) << refused.first().toStdString();
+}
+
+// A share killed part way leaves its copy under a hidden temporary name; the next launch clears
+// those from this computer's folders and leaves every other computer's alone, since one of them
+// may be copying right now.
+TEST_F(KavoShareStoreTest, RemovesPartialCopiesFromItsOwnFoldersOnly)
+{
+    const auto partial = [](const QString& folder, const QString& name) {
+        QString temporary;
+        const int fd = FileKit::createTemporary(folder + u'/' + name, temporary);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, "part", 4), 4);
+        ::close(fd);
+        return temporary;
+    };
+    const auto unfinished = [&](const QString& writer) {
+        const QString folder = items + u'/' + KavoShareRecord::idString(QUuid::createUuid());
+        EXPECT_TRUE(QDir().mkpath(folder));
+        write(folder + "/.tolvane-share-writer", writer.toUtf8());
+        return folder;
+    };
+    const QString mineUnfinished = unfinished(alpha);
+    const QString mineFinished = itemFolder(added(store().addText("done", alpha)));
+    const QString theirsUnfinished = unfinished(beta);
+    const QString theirsFinished = itemFolder(added(store().addText("done", beta)));
+    const QStringList removed = {
+        partial(mineUnfinished, "Movie.mov"),
+        partial(mineFinished, "item.json"),
+    };
+    write(mineUnfinished + "/.Movie.mov.sharing", "part"); // as copies were named before
+    const QStringList kept = {
+        partial(theirsUnfinished, "Movie.mov"),
+        partial(theirsFinished, "item.json"),
+    };
+
+    EXPECT_EQ(store().removePartialCopies(alpha), 3);
+    for (const QString& path : removed)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_FALSE(QFile::exists(mineUnfinished + "/.Movie.mov.sharing"));
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(mineUnfinished + "/.tolvane-share-writer"));
+    EXPECT_EQ(store().list().size(), 2);
 }
 
 TEST_F(KavoShareStoreTest, TakesFromLowerCasePeerFoldersButNeverThroughALinkedContentFile)

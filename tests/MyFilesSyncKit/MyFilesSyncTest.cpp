@@ -7,12 +7,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include "Support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -349,3 +352,73 @@ TEST_F(MyFilesCloudSyncTest, AtRestNothingIsWrittenOrReadAgain)
 }
 
 } // namespace
+
+// Another device's stamps are believed only as far as every synced feature believes a peer's
+// clock; one too far ahead, or no time at all, counts as the earliest of all. A stamp in the
+// past stands.
+TEST(MyFilesSyncedRecordTest, PeerStampsAreBoundedByNow)
+{
+    const QDateTime now(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
+    const double nowSeconds = double(now.toSecsSinceEpoch()) - MyFilesSyncedRecord::unixOffset;
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double earliest = MyFilesSyncedRecord::unbelievedStamp;
+    struct Case {
+        const char* name;
+        double stamp;
+        double believed;
+    };
+    const Case cases[] = {
+        {"now", nowSeconds, nowSeconds},
+        {"an hour ahead, within the skew", nowSeconds + 3600, nowSeconds + 3600},
+        {"exactly the skew ahead", nowSeconds + 86400, nowSeconds + 86400},
+        {"a second past the skew", nowSeconds + 86401, earliest},
+        {"far in the future", 1e12, earliest},
+        {"past every date (1e400)", infinity, earliest},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), earliest},
+        {"below every date (-1e400)", -infinity, earliest},
+        {"in the past", nowSeconds - 1e6, nowSeconds - 1e6},
+        {"negative, before 2001", -1e9, -1e9},
+        {"negative beyond every date", -1e300, -1e300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MyFilesSyncedRecord::boundedStamp(c.stamp, now), c.believed);
+        const auto bounded =
+            record(1, driveRef({QStringLiteral("A")}), 0, c.stamp, c.stamp).bounded(now);
+        EXPECT_EQ(bounded.updatedAt, c.believed);
+        EXPECT_EQ(bounded.deletedAt, std::optional<double>(c.believed));
+    }
+    EXPECT_FALSE(record(1, driveRef({})).bounded(now).deletedAt) << "a live record stays live";
+}
+
+// A peer whose clock runs far ahead publishes a favourite that was removed here. Whenever its
+// file is read (before the removal, after it, after a restart with nothing remembered), the
+// removal is newer and holds, while the file stays as it is.
+TEST_F(MyFilesCloudSyncTest, AFutureStampedPeerRecordDoesNotBringBackAFavouriteRemovedHere)
+{
+    const QDateTime removedAt(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
+    const double removedSeconds =
+        double(removedAt.toSecsSinceEpoch()) - MyFilesSyncedRecord::unixOffset;
+    const auto favourite = record(1, driveRef({QStringLiteral("Report.pdf")}), 0, 1e12);
+    MyFilesCloudSync::publish({favourite}, QStringLiteral("Fast"), temp.path());
+    const auto removal =
+        record(1, driveRef({QStringLiteral("Report.pdf")}), 0, removedSeconds, removedSeconds);
+
+    MyFilesCloudSync::Memo memo;
+    for (const int minutes : {-5, 1, 60, 60 * 24 * 3}) {
+        SCOPED_TRACE(minutes);
+        if (minutes == 60)
+            memo = {}; // a restart
+        const auto peers = MyFilesCloudSync::readOtherDevices(
+            QStringLiteral("Mac"), temp.path(), memo, removedAt.addSecs(60 * minutes));
+        ASSERT_EQ(peers.value(QStringLiteral("Fast")).size(), 1);
+        QList<QList<MyFilesSyncedRecord>> lists{{removal}};
+        for (const auto& list : peers)
+            lists.append(list);
+        EXPECT_EQ(MyFilesSyncPolicy::removedIDs(lists), QSet<QUuid>{favourite.id});
+        EXPECT_TRUE(MyFilesSyncPolicy::merge(lists).isEmpty());
+    }
+    EXPECT_EQ(MyFilesCloudSync::readOtherDevices(QStringLiteral("Mac"), temp.path())
+                  .value(QStringLiteral("Fast")),
+              QList<MyFilesSyncedRecord>{favourite.bounded(QDateTime::currentDateTimeUtc())});
+}

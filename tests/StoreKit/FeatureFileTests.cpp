@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -184,4 +185,26 @@ TEST(FeatureFile, AFailedWriteOverAnExistingFileKeepsItsBytes)
     }
     EXPECT_EQ(readFile(path), QByteArray("{\"kept\":1}"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A feature file that is a link (a dotfile manager's) is read through, but the write never
+// lands where the link points: the link goes aside as it is, and a file of our own takes its
+// place, keeping what was read.
+TEST(FeatureFile, AWriteNeverGoesThroughALink)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("dotfiles/Feature.json"));
+    QDir().mkpath(QFileInfo(target).path());
+    writeFile(target, "{\"old\":1}");
+    const QString path = dir.filePath(QStringLiteral("Feature.json"));
+    ASSERT_TRUE(QFile::link(target, path));
+
+    EXPECT_EQ(FeatureFile::read(path).bytes, QByteArray("{\"old\":1}"));
+    const auto result = FeatureFile::write(path, "{\"new\":1}", isJsonObject);
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(result.movedAsidePath, path + QStringLiteral(".unreadable"));
+    EXPECT_TRUE(QFileInfo(result.movedAsidePath).isSymLink());
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(readFile(path), QByteArray("{\"new\":1}"));
+    EXPECT_EQ(readFile(target), QByteArray("{\"old\":1}"));
 }

@@ -3,8 +3,9 @@
 # ("TOLVANE_CLOUD_ROOT"), each in its own scratch home (its real home, through nss_wrapper) and
 # host name (a UTS namespace), each with ~/Nextcloud/Work/Plan.pdf and the app's sync switch
 # off. On A, Plan.pdf dragged from another program onto the Add card becomes a favourite; B
-# shows it at B's own copy; its remove button on B drops it from A at A's next run. A planted
-# peer file with a ".." path and one of 5 MB give no card, and the favourites stay.
+# shows it at B's own copy; its remove button on B drops it from A at A's next run, and a peer
+# whose clock runs far ahead does not bring it back. A planted peer file with a ".." path and
+# one of 5 MB give no card, and the favourites stay.
 set -u
 bin=$1
 drag_source=$2
@@ -106,6 +107,10 @@ stop
 printf '[{"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","kind":"document","displayName":"Escape.pdf","reference":{"provider":{"kind":"fileProvider","name":"Nextcloud"},"path":["..","Documents","Local.pdf"]},"sortOrder":0,"updatedAt":1}]' \
   >"$sync/Evil.json"
 head -c 5242880 /dev/zero | tr '\0' ' ' >"$sync/Huge.json"
+# And a computer whose clock runs far ahead, which publishes A's favourite as changed in the
+# year 33000: it must not outrank the removal that follows on B.
+sed 's/"updatedAt":[-0-9.eE+]*/"updatedAt":1e12/' "$sync/A.json" >"$sync/Fast.json"
+check "the fast computer's file holds the favourite" grep -qF '"updatedAt":1e12' "$sync/Fast.json"
 
 # B: the favourite at B's copy; its remove button.
 check "B starts" run B
@@ -133,5 +138,9 @@ check "A shows My Files & Folders again" open_files
 check "with its local favourite" grep -qF "FLOATDIAG testframe launch.card.1 {{" "$log"
 sleep 1
 check "and nothing else" bash -c "! grep -qF 'FLOATDIAG testframe launch.card.2 {{' '$log'"
+# A sync pass later the fast computer's record has still not brought the favourite back.
+sleep 11
+check "the removed favourite stays removed beside the future-stamped record" \
+  bash -c "! grep -qF Plan.pdf '$sync/A.json' && ! grep -qF 'FLOATDIAG testframe launch.card.2 {{' '$log'"
 stop
 finish

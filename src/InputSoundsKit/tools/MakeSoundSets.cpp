@@ -4,6 +4,7 @@
 //
 // Usage: make-input-sound-sets OUTPUT_FOLDER
 
+#include "FileKit/AtomicFile.h"
 #include "InputSoundsKit/InputSoundLibrary.h"
 #include "InputSoundsKit/InputSoundSynthesis.h"
 #include "InputSoundsKit/WavFile.h"
@@ -11,7 +12,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -119,8 +119,7 @@ Recipe bellAndCarriage()
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return FileKit::replace(path, bytes).isWritten();
 }
 
 } // namespace

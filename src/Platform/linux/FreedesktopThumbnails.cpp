@@ -1,8 +1,8 @@
 #include "Platform/linux/FreedesktopThumbnails.h"
 
+#include "FileKit/AtomicFile.h"
 #include "Platform/ImageDecoding.h"
 #include "Platform/RegularFile.h"
-#include "Platform/SafeFile.h"
 #include "Platform/linux/OwnModules.h"
 
 #include <QBuffer>
@@ -25,23 +25,6 @@
 namespace Platform::linux_backend {
 
 namespace {
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
-}
 
 QImage fresh(const QString& file, const QByteArray& uri, qint64 mtime)
 {
@@ -91,15 +74,7 @@ void store(const QString& file, const QImage& image, const QByteArray& uri, cons
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "png").write(tagged))
         return;
-    QString temporary;
-    const int fd = SafeFile::createTemporary(file, temporary, 0600);
-    if (fd < 0)
-        return;
-    const bool written = writeAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    const QByteArray from = QFile::encodeName(temporary);
-    if (!written || !closed || std::rename(from.constData(), QFile::encodeName(file).constData()))
-        ::unlink(from.constData());
+    FileKit::replace(file, bytes, {0600});
 }
 
 } // namespace

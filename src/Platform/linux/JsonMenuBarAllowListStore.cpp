@@ -1,7 +1,9 @@
 #include "Platform/linux/JsonMenuBarAllowListStore.h"
 
+#include "FileKit/AtomicFile.h"
+#include "FileKit/MoveAside.h"
+
 #include "Platform/RegularFile.h"
-#include "StoreKit/FeatureFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QFileSystemWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace Platform::linux_backend {
 
@@ -72,20 +73,20 @@ QString JsonMenuBarAllowListStore::write(const QJsonArray& list)
     if (!QDir().mkpath(info.absolutePath()))
         return QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
     if (info.exists() || info.isSymLink()) {
-        if (!info.isFile())
+        if (!info.isFile() && !info.isSymLink())
             return QStringLiteral("something other than a file stands at %1").arg(path_);
+        // A link is never written through: it goes aside like a list that does not read.
         const auto current = RegularFile::read(path_);
-        if (current.status != RegularFile::Status::loaded || !decode(current.bytes)) {
-            if (StoreKit::FeatureFile::moveAside(path_).isEmpty())
+        if (info.isSymLink() || current.status != RegularFile::Status::loaded ||
+            !decode(current.bytes)) {
+            if (FileKit::moveAside(path_).isEmpty())
                 return QStringLiteral("the unreadable list could not be moved aside");
         }
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(QJsonDocument(QJsonObject{{listKey, list}}).toJson(QJsonDocument::Compact));
-    if (!file.commit())
-        return file.errorString();
+    const FileKit::WriteResult written = FileKit::replace(
+        path_, QJsonDocument(QJsonObject{{listKey, list}}).toJson(QJsonDocument::Compact));
+    if (!written.isWritten())
+        return written.reason();
     watch();
     emit changed();
     return {};

@@ -1,16 +1,17 @@
 #include "Platform/linux/JsonUserDefaults.h"
 
+#include "FileKit/AtomicFile.h"
+#include "FileKit/MoveAside.h"
+
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/RegularFile.h"
-#include "StoreKit/FeatureFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace Platform::linux_backend {
 
@@ -59,8 +60,7 @@ void JsonUserDefaults::load()
     // settings are saved again and the old bytes stay for whoever wants them. A folder, a pipe
     // or a device standing there is no file of ours to move: the run keeps its changes in memory.
     const QFileInfo info(path_);
-    const QString aside =
-        info.isSymLink() || info.isFile() ? StoreKit::FeatureFile::moveAside(path_) : QString();
+    const QString aside = info.isSymLink() || info.isFile() ? FileKit::moveAside(path_) : QString();
     if (aside.isEmpty()) {
         writable_ = false;
         report(QStringLiteral("cannot read %1 (%2); it is left where it is and changes stay in "
@@ -122,14 +122,19 @@ void JsonUserDefaults::synchronize()
     if (!dirty_ || !writable_)
         return;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        report(QStringLiteral("cannot write %1: %2").arg(path_, file.errorString()));
-        return;
+    const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
+    FileKit::WriteResult written = FileKit::replace(path_, bytes);
+    if (written.status == FileKit::WriteStatus::link) {
+        // A link that read well at the start is not written through: it goes aside as the
+        // link, and a file of our own takes its place.
+        const QString aside = FileKit::moveAside(path_);
+        if (!aside.isEmpty()) {
+            report(QStringLiteral("%1 is a link; moved it aside to %2").arg(path_, aside));
+            written = FileKit::replace(path_, bytes);
+        }
     }
-    file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        report(QStringLiteral("cannot write %1: %2").arg(path_, file.errorString()));
+    if (!written.isWritten()) {
+        report(QStringLiteral("cannot write %1: %2").arg(path_, written.reason()));
         return;
     }
     dirty_ = false;

@@ -1,6 +1,6 @@
 #include "Platform/linux/LibavMovieWriter.h"
 
-#include "Platform/SafeFile.h"
+#include "FileKit/AtomicFile.h"
 
 #include <QFile>
 
@@ -141,7 +141,7 @@ bool LibavMovieWriter::write(const QString& path, QSize size, int frameCount, in
     const char* container =
         path.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive) ? "mp4" : "mov";
     QString temporary;
-    const int fd = SafeFile::createTemporary(path, temporary, 0644);
+    const int fd = FileKit::createTemporary(path, temporary, 0644);
     if (fd < 0)
         return false;
     ::close(fd);

@@ -1,8 +1,8 @@
 #include "Platform/linux/VdirEventStore.h"
 
+#include "FileKit/AtomicFile.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
-#include "Platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -334,11 +334,10 @@ QString saveError(int error)
 // name.
 bool isLeftoverTemporary(const QString& entry)
 {
-    QString destination = SafeFile::destinationOfTemporary(entry);
+    QString destination = FileKit::destinationOfTemporary(entry);
     if (destination.isEmpty() && entry.startsWith(QLatin1Char('.')) &&
-        entry.endsWith(QLatin1String(SafeFile::temporarySuffix)))
-        destination =
-            entry.mid(1, entry.size() - 1 - qsizetype(qstrlen(SafeFile::temporarySuffix)));
+        entry.endsWith(QLatin1String(FileKit::temporarySuffix)))
+        destination = entry.mid(1, entry.size() - 1 - qsizetype(qstrlen(FileKit::temporarySuffix)));
     return destination.endsWith(QLatin1String(".ics")) ||
            destination == QLatin1String("displayname");
 }
@@ -355,15 +354,13 @@ void removeLeftoverTemporaries(const QString& folder)
     }
 }
 
-// Writes `bytes` to a fresh temporary file beside the file `path` names (beside a link's
-// target, so the link stays a link), flushes it and renames it over that file, so a reader
-// sees the old file or the new one, never a part. An existing file keeps its mode and owner;
-// one that is not a regular file or that we may not write is refused and left as it is.
+// Replaces the file `path` names with `bytes` in one step (FileKit's replace, which keeps its
+// mode and owner); a link's target is replaced, so the link stays a link. A file that is not a
+// regular file or that we may not write is refused and left as it is.
 std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes)
 {
     QString target = path;
     struct stat existing {};
-    bool exists = false;
     if (::lstat(QFile::encodeName(path).constData(), &existing) == 0) {
         if (S_ISLNK(existing.st_mode)) {
             target = QFileInfo(path).canonicalFilePath();
@@ -380,58 +377,24 @@ std::optional<QString> writeAtomically(const QString& path, const QByteArray& by
         if ((existing.st_mode & 0222) == 0 ||
             ::access(QFile::encodeName(target).constData(), W_OK) != 0)
             return QStringLiteral("The event's file is read-only, so Tolvane leaves it as it is.");
-        exists = true;
     }
-    const QString folder = QFileInfo(target).absolutePath();
-    removeLeftoverTemporaries(folder);
-
-    QString temporary;
-    // Private until it has the mode of the file it replaces.
-    const int fd = SafeFile::createTemporary(target, temporary, exists ? 0600 : 0666);
-    if (fd < 0)
-        return saveError(errno);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    const auto fail = [&](const std::optional<QString>& why, int error) {
-        ::close(fd);
-        ::unlink(temporaryName.constData());
-        return why ? *why : saveError(error);
-    };
-    if (exists) {
-        struct stat made {};
-        if (::fstat(fd, &made) != 0)
-            return fail(std::nullopt, errno);
-        if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
-            ::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-            return fail(QStringLiteral("Tolvane can't give the new event file the owner of the "
-                                       "old one, so it leaves the event as it is."),
-                        errno);
-        if (::fchmod(fd, existing.st_mode & 07777) != 0)
-            return fail(std::nullopt, errno);
+    removeLeftoverTemporaries(QFileInfo(target).absolutePath());
+    const FileKit::WriteResult written = FileKit::replace(target, bytes);
+    switch (written.status) {
+    case FileKit::WriteStatus::written:
+        return std::nullopt;
+    case FileKit::WriteStatus::ownerNotKept:
+        return QStringLiteral("Tolvane can't give the new event file the owner of the old one, so "
+                              "it leaves the event as it is.");
+    case FileKit::WriteStatus::link:
+    case FileKit::WriteStatus::notRegular:
+        // Swapped in since the look above.
+        return QStringLiteral("The event's file is not a regular file, so Tolvane leaves it as "
+                              "it is.");
+    case FileKit::WriteStatus::failed:
+        break;
     }
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(std::nullopt, errno);
-        written += n;
-    }
-    if (::fsync(fd) != 0)
-        return fail(std::nullopt, errno);
-    if (::close(fd) != 0 ||
-        ::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporaryName.constData());
-        return saveError(error);
-    }
-    const int directory =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
-    return std::nullopt;
+    return saveError(written.systemError);
 }
 
 QByteArray serialize(icalcomponent* root)

@@ -1,9 +1,10 @@
 #include "Platform/linux/XdgAutostart.h"
 
+#include "FileKit/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Platform::linux_backend {
 
@@ -105,12 +106,9 @@ std::optional<QString> XdgAutostart::registerApp()
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("Could not create the autostart folder %1.").arg(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
-    file.write(entry(command_));
-    if (!file.commit())
-        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    const FileKit::WriteResult written = FileKit::replace(path, entry(command_));
+    if (!written.isWritten())
+        return QStringLiteral("Could not write %1: %2.").arg(path, written.reason());
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // file, open on its capsules alone and draw its previews through the thumbnail service.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "FileKit/AtomicFile.h"
 #include "Files/DesktopFixtures.h"
 #include "Files/FileActions.h"
 #include "Files/FileCard.h"
@@ -30,7 +31,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QVariant>
 #include <QXmlStreamReader>
 
@@ -77,11 +77,7 @@ QString countsText(const FolderIndex& index)
 
 void writeText(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.toUtf8());
-        file.commit();
-    }
+    FileKit::replace(path, text.toUtf8());
 }
 
 void writeData(const QString& path, const QByteArray& data)

@@ -6,6 +6,7 @@
 // to the favourites, the hooks and the edge choice is put back on each way out.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "FileKit/AtomicFile.h"
 #include "Files/DesktopFixtures.h"
 #include "Files/FileActions.h"
 #include "Files/FileCategory.h"
@@ -38,7 +39,6 @@
 #include <QFileInfo>
 #include <QJsonValue>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -70,11 +70,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes);
-        file.commit();
-    }
+    FileKit::replace(path, bytes);
 }
 
 // The five apps as desktop entries of the scratch home. Their programs are never started:

@@ -6,6 +6,7 @@
 // taken, taken twice) and Remove. Whatever the suite changes is put back on every way out.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "FileKit/AtomicFile.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "KavoDock/FloatingKavoDock.h"
@@ -36,7 +37,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
 #include <QWidget>
@@ -87,11 +87,7 @@ bool holds(const QString& path, const QByteArray& bytes)
 
 void writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes);
-        file.commit();
-    }
+    FileKit::replace(path, bytes);
 }
 
 QDateTime now()

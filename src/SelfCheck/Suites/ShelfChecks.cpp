@@ -9,6 +9,7 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/PrototypeIsolation.h"
+#include "FileKit/AtomicFile.h"
 // SuiteConditions.h reaches ClipItem.h, whose inline members need the store complete.
 #include "Clipboard/ClipboardStore.h"
 #include "Files/FileEntry.h"
@@ -54,7 +55,6 @@
 #include <QJsonValue>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -260,11 +260,7 @@ void restore(OrganizerModel& organizer, const Kept& kept)
 {
     FloatingShelf::activateOverride = nullptr;
     if (kept.organizerFile) {
-        QSaveFile file(OrganizerStore::url());
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(*kept.organizerFile);
-            file.commit();
-        }
+        FileKit::replace(OrganizerStore::url(), *kept.organizerFile);
     } else {
         QFile::remove(OrganizerStore::url());
     }
