@@ -34,10 +34,6 @@ public:
     enum class Button { left, right, other };
     struct Press {
         bool isKey = true;
-        // Not a press: the display gave the keyboard to another window. Told to text
-        // subscribers only (never `isKey`), in its place among the presses, so that a word is
-        // held to the window it was typed in whatever else keeps the main thread busy.
-        bool focusChanged = false;
         KeyKind key = KeyKind::ordinary;
         // A held key's press, or one that follows its own release at the same instant.
         bool isRepeat = false;
@@ -47,6 +43,10 @@ public:
         // Counts the presses told to text subscribers, so one can name a press to
         // `replaceTyped`; 0 for the others.
         quint64 serial = 0;
+        // Not a press: the display gave the keyboard to another window. Told to text
+        // subscribers only (never `isKey`), in its place among the presses, so that a word is
+        // held to the window it was typed in whatever else keeps the main thread busy.
+        bool focusChanged = false;
     };
     // What a key press typed, told to text subscribers only.
     struct Typed {
