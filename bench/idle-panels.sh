@@ -176,7 +176,7 @@ open() {
     mkdir -p "$scratch/home"
     HOME="$scratch/home" LC_ALL=C.UTF-8 TOLVANE_AUDIO=null \
       QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true' \
-      "$build/src/App/tolvane" >"$scratch/out" 2>&1 &
+      "$build/bin/tolvane" >"$scratch/out" 2>&1 &
     app=$!
     if ! until_holds 20 logged "drag monitor started (enabled: true)"; then
       reason="the dock did not start watching drags"
@@ -189,7 +189,7 @@ open() {
   # when the panel opens.
   LC_ALL=C.UTF-8 APP_STORE="$scratch/store" TOLVANE_AUDIO=null \
     QT_LOGGING_RULES='com.tolvane.app.navigation.info=true' \
-    "$build/src/App/tolvane-check" "${args[@]}" >"$scratch/out" 2>&1 &
+    "$build/bin/tolvane-check" "${args[@]}" >"$scratch/out" 2>&1 &
   app=$!
   if ! until_holds 20 viewable "Tolvane status bar"; then
     reason="the app did not show its bar"

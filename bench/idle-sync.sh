@@ -13,7 +13,7 @@ if [ -z "${IDLE_BENCH_INNER:-}" ]; then
   IDLE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
     "$root/tests/e2e/with-wm.sh" "$0" "$build"
 fi
-bin="$build/src/App"
+bin="$build/bin"
 source "$root/bench/process-counts.sh"
 
 # run NAME SEED-COMMAND...: one data set in a fresh home.

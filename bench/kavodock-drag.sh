@@ -38,7 +38,7 @@ dock_gone() { ! xwininfo -name "Kavo Dock" 2>/dev/null | grep -q IsViewable; }
 fixture="$scratch/Bench file.txt"
 printf 'bench\n' >"$fixture"
 QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true' FLOATING_DIAG=1 \
-  "$build/src/App/tolvane" >/dev/null 2>"$scratch/err" &
+  "$build/bin/tolvane" >/dev/null 2>"$scratch/err" &
 pids+=($!)
 until_holds 30 grep -qsF "drag monitor started (enabled: true)" "$scratch/err" ||
   { echo "kavodock-drag: the dock did not start"; exit 1; }

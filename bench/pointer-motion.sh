@@ -55,7 +55,7 @@ for run in $(seq 1 "$runs"); do
   during process_counts "$server" "$seconds" "$scratch/x" >"$scratch/x/result"
   read -r base _ <"$scratch/x/result"
   LC_ALL=C.UTF-8 APP_STORE="$scratch/store" TOLVANE_AUDIO=null \
-    "$build/src/App/tolvane-check" --floating-tools --show-floating=worldClock,calculator \
+    "$build/bin/tolvane-check" --floating-tools --show-floating=worldClock,calculator \
     >"$scratch/out" 2>&1 &
   app=$!
   sleep 8 # both panels up, start-up work settled

@@ -25,8 +25,8 @@ fi
 source "$root/bench/process-counts.sh"
 watch="$build/bench/StartRest/ReadyWatch"
 [ -x "$watch" ] || { echo "start-rest: $watch is missing (build the benchmarks)"; exit 2; }
-[ -z "$before" ] || [ -x "$before/src/App/tolvane" ] ||
-  { echo "start-rest: $before/src/App/tolvane is missing"; exit 2; }
+[ -z "$before" ] || [ -x "$before/bin/tolvane" ] ||
+  { echo "start-rest: $before/bin/tolvane is missing"; exit 2; }
 
 scratch=$(mktemp -d)
 app=""
@@ -39,7 +39,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # start BUILD HOME: runs that build's app through the watch; sets app and ready (ms, or "never").
 start() {
   : >"$scratch/ready"
-  HOME="$2" "$watch" "Tolvane status bar" 20 "$1/src/App/tolvane" >"$scratch/ready" \
+  HOME="$2" "$watch" "Tolvane status bar" 20 "$1/bin/tolvane" >"$scratch/ready" \
     2>>"$scratch/err" &
   app=$!
   while ! grep -q '^ready' "$scratch/ready"; do sleep 0.05; done

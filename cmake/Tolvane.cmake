@@ -2,6 +2,9 @@
 # under tests/ one GoogleTest executable registered with CTest.
 
 set(TOLVANE_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+# The data directories of a run from this build: its share/ (laid out as installed) before the
+# system's, for programs that are not in its bin/ (tests, copies of an executable).
+set(TOLVANE_BUILD_DATA_DIRS "XDG_DATA_DIRS=${CMAKE_BINARY_DIR}/share:/usr/local/share:/usr/share")
 
 function(tolvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
@@ -217,8 +220,10 @@ function(tolvane_test name)
     set_property(GLOBAL APPEND PROPERTY TOLVANE_UNIT_TEST_TARGETS ${exe})
   endif()
   add_test(NAME ${name} COMMAND ${exe} --gtest_brief=1)
+  # A test program lies outside the build's bin/: it finds the modules and data of the install
+  # layout through the data directories, as a copied executable would.
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 600
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;${TOLVANE_BUILD_DATA_DIRS}")
 endfunction()
 
 # TOLVANE_SKIP_FOLDERS (a list of folder names) leaves folders out of a local build.

@@ -50,7 +50,7 @@ mkdir -p "$scratch/store" "$scratch/home"
 printf '{"manualCityName":"London","manualCity":{"name":"London","displayName":"London, United Kingdom","latitude":51.51,"longitude":-0.13,"timeZoneIdentifier":"Europe/London"},"forecastTimeZoneIdentifier":"Europe/London"}\n' \
   >"$scratch/store/Weather.json"
 APP_STORE="$scratch/store" CFFIXED_USER_HOME="$scratch/home" LC_ALL=C.UTF-8 TOLVANE_AUDIO=null \
-  "$build/src/App/tolvane-dev" --floating-selftest --floating-selftest-only=wccpu \
+  "$build/bin/tolvane-dev" --floating-selftest --floating-selftest-only=wccpu \
   >"$scratch/out" 2>"$scratch/err" &
 app=$!
 # A thread measured while the app prints would count the print: each phase waits for its

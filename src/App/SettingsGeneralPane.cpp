@@ -4,6 +4,7 @@
 #include "App/SettingsInputSoundSection.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/StandIn.h"
+#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
 #include "Onboarding/OnboardingController.h"
@@ -101,6 +102,7 @@ void GeneralSettings::buildStartup(QGroupBox* box)
     needsApproval_ = status == Platform::LaunchAtLogin::Status::requiresApproval;
     // Only a change by the user registers or unregisters, not the initial value.
     connect(launchAtLogin_, &QCheckBox::toggled, this, &GeneralSettings::changeLaunchAtLogin);
+    floatingTestFrame(launchAtLogin_, QStringLiteral("general.launchAtLogin"));
     rows->addWidget(launchAtLogin_);
 
     rows->addWidget(warningRow(errorLabel_, QString(), box));

@@ -11,7 +11,9 @@
 #include "AppSupport/RunKinds.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/StatusItems/Updates.h"
+#include "InputSoundsKit/InputSoundLibrary.h"
 #include "Platform/Application.h"
+#include "Platform/InstallLayout.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/UserDefaults.h"
@@ -127,6 +129,9 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     Platform::install(Platform::linux_backend::services(identifier, arguments));
+    // The recorded sound sets lie in the install layout, which only Platform knows.
+    InputSoundLibrary::setSoundsDirectory(
+        Platform::InstallLayout::dataFolder(QStringLiteral("Sounds")));
 
     init();
 

@@ -25,8 +25,8 @@ const QMap<QString, QString>& recordedMouse();
 // Sound key → recipe, the five synthesized sounds.
 const QMap<QString, InputSoundSynthesis::Recipe>& recipes();
 
-// The folder of the recorded clips: the installed "share/tolvane/Sounds" beside the
-// executable's prefix, else the build tree's; settable (tests, the self-check runs).
+// The folder of the recorded clips; none until the app sets it from its install layout at
+// launch (a pure-logic kit cannot look for it), and settable by tests and the self-check runs.
 std::optional<QString> soundsDirectory();
 void setSoundsDirectory(std::optional<QString> directory);
 

@@ -41,8 +41,8 @@ inline constexpr qint64 largestManifestBytes = 1024 * 1024;
 // reach outside the folder it is looked up in.
 bool isFrameName(const QString& name);
 
-// The folder of the pictures: "share/tolvane/Onboarding" beside the installed executable,
-// else the source tree's "share/Onboarding"; none when neither exists.
+// The folder of the pictures: "Onboarding" in the install layout's share/tolvane
+// (Platform/InstallLayout.h); none when there is none.
 std::optional<QString> directory();
 
 // The frame's picture for the appearance; none when its file is missing or undecodable (tried

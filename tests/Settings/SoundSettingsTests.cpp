@@ -3,6 +3,8 @@
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundPlayer.h"
 #include "InputSounds/InputSoundSettings.h"
+#include "InputSoundsKit/InputSoundLibrary.h"
+#include "Platform/InstallLayout.h"
 #include "Platform/sim/SimSettingsServices.h"
 #include "Settings/SettingsFixture.h"
 
@@ -18,6 +20,10 @@ protected:
     {
         SettingsFixture::SetUp();
         InputSoundSettings::shared().reload();
+        // The recorded sets of this build, found as the app finds them at launch.
+        InputSoundLibrary::setSoundsDirectory(
+            Platform::InstallLayout::dataFolder(QStringLiteral("Sounds")));
+        InputSoundPlayer::shared().rebuildLibraryForTesting();
     }
     Platform::sim::SimPermissions& permissions() { return *sim.permissions; }
 };

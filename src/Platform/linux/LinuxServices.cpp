@@ -51,6 +51,7 @@
 
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
+#include "Platform/InstallLayout.h"
 #include "Platform/Paths.h"
 #include "Platform/RegularFile.h"
 
@@ -168,10 +169,12 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.pointer = std::make_shared<X11Pointer>();
     s.statusBar = std::make_shared<LinuxStatusBar>();
     s.workspace = std::make_shared<DesktopWorkspace>();
-    // The session starts the very executable that registered, wherever it was launched from.
-    s.launchAtLogin = std::make_shared<XdgAutostart>(
-        [paths = s.paths] { return paths->configHome(); },
-        QStringList{QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()});
+    // The session starts the very executable that registered: the installed program when this
+    // runs installed (also after an upgrade replaced the file under it), a build's own
+    // executable only when this runs from that build.
+    s.launchAtLogin =
+        std::make_shared<XdgAutostart>([paths = s.paths] { return paths->configHome(); },
+                                       QStringList{InstallLayout::executablePath()});
     s.settingsPanes = std::make_shared<LoggedSettingsPanes>();
     s.permissions = std::make_shared<X11Permissions>();
     s.colorPicker = std::make_shared<QtColorDialogPicker>();

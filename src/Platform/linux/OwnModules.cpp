@@ -1,11 +1,9 @@
 #include "Platform/linux/OwnModules.h"
 
+#include "Platform/InstallLayout.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,24 +14,13 @@
 
 namespace Platform::linux_backend::OwnModules {
 
-// In a generated file of its own, so the other sources compile alike in any checkout.
-const char* buildModulesDirectory();
-
 namespace {
 
 QMutex lock;
 
-QString modulePath(const char* module)
+QString moduleFileName(const char* module)
 {
-    const QString file =
-        QStringLiteral("libtolvane-") + QString::fromLatin1(module) + QStringLiteral(".so");
-    if (QCoreApplication::instance()) {
-        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                                  QStringLiteral("/../lib/tolvane/") + file);
-        if (QFileInfo(installed).isFile())
-            return installed;
-    }
-    return QString::fromUtf8(buildModulesDirectory()) + u'/' + file;
+    return QStringLiteral("libtolvane-") + QString::fromLatin1(module) + QStringLiteral(".so");
 }
 
 } // namespace
@@ -44,16 +31,31 @@ QFunctionPointer resolve(const char* module, const char* symbol)
     static std::map<std::string, bool> reported;
     const QMutexLocker locked(&lock);
     auto& library = opened[module];
+    QString why;
     if (!library) {
-        library = std::make_unique<QLibrary>(modulePath(module));
-        library->load();
+        // Only a file of the layout is opened: a bare name would let the loader take a
+        // like-named library from anywhere on its search path.
+        if (const auto path = InstallLayout::moduleFile(moduleFileName(module))) {
+            library = std::make_unique<QLibrary>(*path);
+            library->load();
+        }
     }
-    if (QFunctionPointer function = library->resolve(symbol))
-        return function;
+    if (library) {
+        if (QFunctionPointer function = library->resolve(symbol))
+            return function;
+        why = library->errorString();
+    } else {
+        why = QStringLiteral("%1 is in none of %2")
+                  .arg(moduleFileName(module),
+                       InstallLayout::moduleCandidates(
+                           InstallLayout::executableDirectory(),
+                           InstallLayout::dataDirectories(qEnvironmentVariable("XDG_DATA_DIRS")),
+                           QString())
+                           .join(QStringLiteral(", ")));
+    }
     const std::string key = std::string(module) + '/' + symbol;
     if (!reported[key]) {
         reported[key] = true;
-        const QString why = library->errorString();
         // Logged off the main thread too: the log is only written, never waited on.
         log().error(
             QStringLiteral("modules"),

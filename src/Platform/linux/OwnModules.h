@@ -6,8 +6,7 @@ namespace Platform::linux_backend {
 
 // Tolvane's own modules: shared libraries the app opens the first time it needs what they
 // hold, so the libraries under them (poppler for PDF pages, ...) stay out of every launch.
-// They are looked for beside the installed program ("../lib/tolvane"), else in the build
-// folder they were built in.
+// They are looked for in the "lib/tolvane" of the install layout (Platform/InstallLayout.h).
 namespace OwnModules {
 
 // The function `symbol` of the module named `module` ("pdf" is "libtolvane-pdf.so"), opened
