@@ -93,6 +93,9 @@ void SyncFolderChoice::refresh()
     auto carrier = Platform::CloudFolders::carrierOf(current, found);
     QList<Offer> offers;
     for (const auto& program : found) {
+        // The program that carries the folder already has nothing better to offer.
+        if (carrier && program == *carrier)
+            continue;
         const Offer offer{programName(program.name),
                           QDir::cleanPath(program.path + u'/' + offeredSubfolder)};
         if (offer.folder != current && !offers.contains(offer))

@@ -321,6 +321,7 @@ TEST_F(SyncFolderRowTest, TheRowShowsTheFolderWhetherAProgramCarriesItAndTheProg
         EXPECT_EQ(pane.syncCaption().text(),
                   QStringLiteral("Tolvane syncs through this folder, which Syncthing carries to "
                                  "your other computers."));
+        EXPECT_TRUE(pane.offeredFolderButtons().isEmpty());
         EXPECT_TRUE(model.kavoShare()->isFolderCarried());
     }
     // The environment's folder holds for the run: nothing to choose.
