@@ -184,6 +184,9 @@ TEST_F(FolderCloudContainerTest, TheOldFolderMovesToTheNewNameAtLaunchLosingNoth
     EXPECT_EQ(contents(standard + clip), "mine");
     EXPECT_EQ(Container::location(identifier).folder, old);
     EXPECT_EQ(Container::location(identifier).source, Container::Source::retired);
+    // Once the user moved it to the standard folder, that one is used again.
+    Container::setChosenFolder(std::nullopt);
+    EXPECT_EQ(Container::location(identifier).folder, standard);
 
     // A folder of the user's choice, or the environment's, is never touched.
     for (const bool chosen : {true, false}) {

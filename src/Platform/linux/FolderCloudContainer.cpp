@@ -71,6 +71,8 @@ void FolderCloudContainer::setChosenFolder(std::optional<QString> folder)
         folder = QDir::cleanPath(*folder);
     const std::lock_guard guard(choiceMutex());
     chosen() = std::move(folder);
+    // A choice settles which of the two folders is in use.
+    keepsRetired() = false;
 }
 
 std::optional<QString> FolderCloudContainer::chosenFolder()

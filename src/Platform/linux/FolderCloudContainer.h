@@ -29,7 +29,8 @@ public:
     // The container folder by the rules above, for the app's container identifier; not created.
     static Location location(const QString& containerIdentifier);
     // The folder the user chose, an absolute path, or none for the standard folder. Kept for
-    // the process: the app sets it from its defaults at launch and after each move.
+    // the process: the app sets it from its defaults at launch and after each move. Either way
+    // the folder of earlier versions is no longer kept in use.
     static void setChosenFolder(std::optional<QString> folder);
     static std::optional<QString> chosenFolder();
 
