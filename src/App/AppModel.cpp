@@ -1,5 +1,6 @@
 #include "App/AppModel.h"
 
+#include "App/SyncFolderChoice.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/StandIn.h"
 #include "Calculator/CalculatorModel.h"
@@ -144,6 +145,16 @@ AppModel::AppModel()
             ModuleBar::shared().applyVisibility();
     };
 
+    // Kavo Share tells the truth about where shared items go: only a sync program that carries
+    // the folder takes them to the other computers.
+    const auto tellShare = [this] {
+        const auto& choice = SyncFolderChoice::shared();
+        kavoShare_->setFolderStatus(choice.carrier().has_value(), choice.folder());
+    };
+    connect(&SyncFolderChoice::shared(), &SyncFolderChoice::changed, this, tellShare);
+    SyncFolderChoice::shared().refresh();
+    tellShare();
+
     if (!AppStoreOverride::isOverridden())
         applySyncEnabled();
     QTimer::singleShot(0, this, [] { InputSoundMonitor::shared().apply(); });
@@ -197,6 +208,22 @@ void AppModel::setShowUsageHints(bool show)
         emit showUsageHintsChanged();
         emit changed();
     }
+}
+
+void AppModel::suspendSync()
+{
+    stopICloudCheck();
+    kavoShare_->stop();
+    clipboardSync_->stopSync();
+    kavoListSync_->stopSync();
+    worldClockSync_->stopSync();
+}
+
+void AppModel::resumeSync()
+{
+    // Test runs never start the syncs on their own, here as at launch.
+    if (!AppStoreOverride::isOverridden())
+        applySyncEnabled();
 }
 
 void AppModel::applySyncEnabled()

@@ -81,6 +81,11 @@ public:
     // Written on every assignment, also when unchanged.
     void setShowUsageHints(bool show);
 
+    // Holds every sync still while the sync folder moves; `resumeSync` starts what the switches
+    // ask for again, on the folder the container names by then.
+    void suspendSync();
+    void resumeSync();
+
     // Starts what the feature switches ask for: Shelf scanning, currency polling.
     void applyFeatureSwitches(bool initial);
 

@@ -2,6 +2,7 @@
 
 #include "App/AppModel.h"
 #include "App/SettingsInputSoundSection.h"
+#include "App/SyncFolderChoice.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/StandIn.h"
 #include "Floating/Look/FloatingHitRegion.h"
@@ -13,6 +14,8 @@
 #include "Platform/SettingsPanes.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -171,6 +174,76 @@ void GeneralSettings::buildSync(QGroupBox* box, AppModel& model)
             [this, &model] { sync_->setChecked(model.syncEnabled()); });
     rows->addWidget(sync_);
 
+    // Where the synced items go, and whether anything takes them further.
+    syncCaption_ = new QLabel(box);
+    syncCaption_->setWordWrap(true);
+    syncCaption_->setTextFormat(Qt::PlainText);
+    syncCaption_->setForegroundRole(QPalette::PlaceholderText);
+    syncCaption_->setObjectName(QStringLiteral("general.sync.caption"));
+    rows->addWidget(syncCaption_);
+
+    auto* form = new QFormLayout;
+    syncFolder_ = new QLabel(box);
+    syncFolder_->setTextFormat(Qt::PlainText);
+    syncFolder_->setWordWrap(true);
+    syncFolder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    syncFolder_->setObjectName(QStringLiteral("general.sync.folder"));
+    floatingTestFrame(syncFolder_, QStringLiteral("general.sync.folder"));
+    form->addRow(QStringLiteral("Sync folder"), syncFolder_);
+    rows->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    chooseFolder_ = new QPushButton(QStringLiteral("Choose…"), box);
+    chooseFolder_->setToolTip(QStringLiteral(
+        "Pick another folder to sync through; everything in the current one moves there."));
+    chooseFolder_->setObjectName(QStringLiteral("general.sync.choose"));
+    floatingTestFrame(chooseFolder_, QStringLiteral("general.sync.choose"));
+    buttons->addWidget(chooseFolder_);
+    offers_ = new QWidget(box);
+    auto* offerRow = new QHBoxLayout(offers_);
+    offerRow->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(offers_);
+    buttons->addStretch(1);
+    rows->addLayout(buttons);
+
+    folderStatus_ = new QLabel(box);
+    folderStatus_->setWordWrap(true);
+    folderStatus_->setTextFormat(Qt::PlainText);
+    folderStatus_->setObjectName(QStringLiteral("general.sync.status"));
+    folderStatus_->hide();
+    rows->addWidget(folderStatus_);
+
+    chooseFolder = [this] {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Choose the Sync Folder"),
+                                                 SyncFolderChoice::shared().folder(),
+                                                 QFileDialog::ShowDirsOnly);
+    };
+    connect(chooseFolder_, &QPushButton::clicked, this, [this] {
+        const QString chosen = chooseFolder ? chooseFolder() : QString();
+        if (!chosen.isEmpty())
+            SyncFolderChoice::shared().moveTo(chosen);
+    });
+    auto& choice = SyncFolderChoice::shared();
+    connect(&choice, &SyncFolderChoice::changed, this, &GeneralSettings::showSyncFolder);
+    connect(&choice, &SyncFolderChoice::moveFinished, this,
+            [this](const Platform::SyncFolderMoveResult& result) {
+                QString text;
+                if (result.error)
+                    text = QStringLiteral("The sync folder stays where it was. ") + *result.error;
+                else if (!result.leftBehind.isEmpty())
+                    text = QStringLiteral("Moved. Some items were copied but could not be "
+                                          "removed from the old folder: ") +
+                           result.leftBehind.join(QStringLiteral(", "));
+                else
+                    text = QStringLiteral("Moved everything to the new sync folder.");
+                folderStatus_->setText(text);
+                folderStatus_->show();
+            });
+    // Another look at the sync programs' settings each time the page is built.
+    choice.refresh();
+    showSyncFolder();
+
     notice_ = new QWidget(box);
     auto* noticeRow = new QHBoxLayout(notice_);
     noticeRow->setContentsMargins(0, 0, 0, 0);
@@ -194,6 +267,38 @@ void GeneralSettings::buildSync(QGroupBox* box, AppModel& model)
     notice_->setVisible(model.iCloudFull());
     connect(&model, &AppModel::iCloudFullChanged, notice_,
             [this, &model] { notice_->setVisible(model.iCloudFull()); });
+}
+
+void GeneralSettings::showSyncFolder()
+{
+    const auto& choice = SyncFolderChoice::shared();
+    const auto source = choice.source();
+    syncCaption_->setText(SyncFolderChoice::caption(choice.carrier(), source));
+    syncFolder_->setText(QDir::toNativeSeparators(choice.folder()));
+    // The environment's folder holds for the whole run: a choice would not be used.
+    const bool choosable = source != SyncFolderChoice::Source::environment && !choice.isMoving();
+    chooseFolder_->setEnabled(choosable);
+    qDeleteAll(offerButtons_);
+    offerButtons_.clear();
+    for (const auto& offer : choice.offers()) {
+        auto* button = new QPushButton(
+            QStringLiteral("Use ") + offer.name + QStringLiteral("'s Folder"), offers_);
+        // The folder comes from another program's settings: never read as markup.
+        button->setToolTip(QStringLiteral("<p>Sync through ") + offer.folder.toHtmlEscaped() +
+                           QStringLiteral("; everything in the current folder moves there.</p>"));
+        button->setObjectName(QStringLiteral("general.sync.offer.") +
+                              QString::number(offerButtons_.size()));
+        floatingTestFrame(button, button->objectName());
+        button->setEnabled(choosable);
+        connect(button, &QPushButton::clicked, this,
+                [folder = offer.folder] { SyncFolderChoice::shared().moveTo(folder); });
+        offers_->layout()->addWidget(button);
+        offerButtons_.append(button);
+    }
+    if (choice.isMoving()) {
+        folderStatus_->setText(QStringLiteral("Moving the sync folder…"));
+        folderStatus_->show();
+    }
 }
 
 void GeneralSettings::buildGettingStarted(QGroupBox* box)

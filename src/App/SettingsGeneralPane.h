@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -14,10 +15,10 @@ class QLabel;
 class QPushButton;
 
 // The General pane on the settings home page: launch at login, updates (while the updater
-// runs), the sync switch with the notice of a full sync storage, input sounds or the way back
-// into onboarding (by the kind of run) and the usage hints. It stores nothing itself: every
-// control writes through to the model or service that owns the value, and the login status is
-// read again whenever the pane is built.
+// runs), the sync switch with the folder it syncs through and the notice of a full sync storage,
+// input sounds or the way back into onboarding (by the kind of run) and the usage hints. It stores
+// nothing itself: every control writes through to the model or service that owns the value, and the
+// login status is read again whenever the pane is built.
 class GeneralSettings final : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +40,14 @@ public:
     QLabel& approvalLabel() const { return *approvalLabel_; }
     QPushButton& openLoginItemsButton() const { return *openLoginItems_; }
     QCheckBox& syncToggle() const { return *sync_; }
+    QLabel& syncCaption() const { return *syncCaption_; }
+    QLabel& syncFolderLabel() const { return *syncFolder_; }
+    QPushButton& chooseSyncFolderButton() const { return *chooseFolder_; }
+    // One button per sync program's folder offered, in the order found.
+    const QList<QPushButton*>& offeredFolderButtons() const { return offerButtons_; }
+    QLabel& syncFolderStatus() const { return *folderStatus_; }
+    // Asked for a folder by "Choose…": the folder dialog, unless a test answers instead.
+    std::function<QString()> chooseFolder;
     QWidget& iCloudFullNotice() const { return *notice_; }
     QCheckBox& usageHintsToggle() const { return *hints_; }
     const std::optional<QString>& registrationError() const { return registrationError_; }
@@ -53,6 +62,7 @@ private:
     void buildHints(QGroupBox* box, AppModel& model);
     void changeLaunchAtLogin(bool on);
     void showLoginState();
+    void showSyncFolder();
 
     QList<SettingsPages::GeneralSection> sections_;
     QHash<SettingsPages::GeneralSection, QGroupBox*> boxes_;
@@ -61,6 +71,12 @@ private:
     QLabel* approvalLabel_ = nullptr;
     QPushButton* openLoginItems_ = nullptr;
     QCheckBox* sync_ = nullptr;
+    QLabel* syncCaption_ = nullptr;
+    QLabel* syncFolder_ = nullptr;
+    QPushButton* chooseFolder_ = nullptr;
+    QWidget* offers_ = nullptr;
+    QList<QPushButton*> offerButtons_;
+    QLabel* folderStatus_ = nullptr;
     QWidget* notice_ = nullptr;
     QCheckBox* hints_ = nullptr;
     std::optional<QString> registrationError_;

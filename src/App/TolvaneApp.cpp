@@ -4,6 +4,7 @@
 #include "App/AppModel.h"
 #include "App/PlatformPlaceFinder.h"
 #include "App/PlatformSyncContainer.h"
+#include "App/SyncFolderChoice.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/CheckRunStore.h"
 #include "AppSupport/IsolationDiagnostics.h"
@@ -151,6 +152,7 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     SyncStorage::shared().setContainer(std::make_shared<PlatformSyncContainer>(
         std::make_shared<Platform::linux_backend::FolderCloudContainer>()));
     Platform::userDefaults().remove(SyncStorage::retiredLocationKey);
+    SyncFolderChoice::applyAtLaunch();
     // Every city picker's search asks the platform's place search.
     PlatformPlaceFinder::install();
 

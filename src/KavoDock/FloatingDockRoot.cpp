@@ -21,6 +21,7 @@
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "KavoDockKit/KavoDockDropReading.h"
 #include "Platform/ImageDecoding.h"
+#include "Platform/Log.h"
 #include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -144,21 +145,42 @@ QString DropHereCapsule::title(DropZone zone)
     return zone == DropZone::dock ? QStringLiteral("Kavo Dock") : QStringLiteral("Kavo Share");
 }
 
-QString DropHereCapsule::subtitle(DropZone zone)
+QString DropHereCapsule::subtitle(DropZone zone, bool carried)
 {
-    return zone == DropZone::dock ? QStringLiteral("Keep on this computer")
-                                  : QStringLiteral("Available on your computers");
+    if (zone == DropZone::dock)
+        return QStringLiteral("Keep on this computer");
+    return carried ? QStringLiteral("Available on your computers")
+                   : QStringLiteral("Kept in your sync folder");
 }
 
-QString DropHereCapsule::help(DropZone zone, bool dragging)
+QString DropHereCapsule::help(DropZone zone, bool dragging, bool carried)
 {
     if (zone == DropZone::dock)
         return dragging ? QStringLiteral("Drop here to keep it on this computer")
                         : QStringLiteral("Kavo Dock keeps things on this computer — drag to move");
+    // No sync program known here carries the folder: promise only what happens.
+    if (!carried)
+        return dragging ? QStringLiteral("Drop here to keep it in your sync folder, for your "
+                                         "sync program to carry to your other computers")
+                        : QStringLiteral("Kavo Share keeps things in your sync folder, for your "
+                                         "sync program to carry — drag to move");
     return dragging
                ? QStringLiteral("Drop here to make it available on your other computers")
                : QStringLiteral(
                      "Kavo Share makes things available on your other computers — drag to move");
+}
+
+void DropHereCapsule::setCarried(bool carried)
+{
+    if (carried == carried_ && told_)
+        return;
+    carried_ = carried;
+    told_ = true;
+    if (zone_ == DropZone::share)
+        Platform::log().info(QStringLiteral("kavodock"), QStringLiteral("share zone reads “") +
+                                                             subtitle(zone_, carried_) +
+                                                             QStringLiteral("”"));
+    setLook(targeted_, near_, dragging_);
 }
 
 void DropHereCapsule::setLook(bool targeted, bool near, bool dragging)
@@ -168,8 +190,8 @@ void DropHereCapsule::setLook(bool targeted, bool near, bool dragging)
     dragging_ = dragging;
     lit_->easeTo(targeted ? 1 : 0, easeMilliseconds);
     nearing_->easeTo(near ? 1 : 0, easeMilliseconds);
-    setToolTip(help(zone_, dragging));
-    setAccessibleName(title(zone_) + QStringLiteral(", ") + subtitle(zone_));
+    setToolTip(help(zone_, dragging, carried_));
+    setAccessibleName(title(zone_) + QStringLiteral(", ") + subtitle(zone_, carried_));
     update();
 }
 
@@ -256,8 +278,9 @@ void DropHereCapsule::paintEvent(QPaintEvent*)
     QFont subFont = font();
     subFont.setPixelSize(10);
     subFont.setWeight(QFont::Medium);
-    const int textWidth = std::max(QFontMetrics(titleFont).horizontalAdvance(title(zone_)),
-                                   QFontMetrics(subFont).horizontalAdvance(subtitle(zone_)));
+    const int textWidth =
+        std::max(QFontMetrics(titleFont).horizontalAdvance(title(zone_)),
+                 QFontMetrics(subFont).horizontalAdvance(subtitle(zone_, carried_)));
     const double total = 20 + 9 + textWidth;
     const double x0 = r.center().x() - total / 2;
     p.drawPixmap(QPointF(x0, r.center().y() - 10), glyph);
@@ -269,7 +292,7 @@ void DropHereCapsule::paintEvent(QPaintEvent*)
         p.setFont(subFont);
         if (pass == 1)
             p.setPen(QColor(255, 255, 255, 230));
-        p.drawText(QPointF(x0 + 29, r.center().y() + 11) + shift, subtitle(zone_));
+        p.drawText(QPointF(x0 + 29, r.center().y() + 11) + shift, subtitle(zone_, carried_));
     }
 }
 
@@ -458,6 +481,8 @@ QString DockCard::help() const
     return record_->uploaded
                ? record_->name +
                      QStringLiteral(" — drag out to take it; Alt-drag to keep it in Kavo Share")
+           : dock_.share() && !dock_.share()->isFolderCarried()
+               ? record_->name + QStringLiteral(" — copying into your sync folder")
                : record_->name + QStringLiteral(" — uploading to your computers");
 }
 
@@ -675,8 +700,9 @@ ShareColumn::ShareColumn(FloatingKavoDock& dock, FloatingCollectionLayout* layou
 void ShareColumn::refresh()
 {
     const FloatingDockState& s = dock_.state();
-    capsule_->setLook(s.targetedShare(), s.near(), s.dragActive());
     KavoShareModel* share = dock_.share();
+    capsule_->setCarried(!share || share->isFolderCarried());
+    capsule_->setLook(s.targetedShare(), s.near(), s.dragActive());
     records_ = share ? share->items() : QList<KavoShareRecord>();
     showCards(dock_, records_, QStringLiteral("share"), layout_, surface_, carousel_);
     surface_->setVisible(!records_.isEmpty());

@@ -48,8 +48,12 @@ public:
     double glowOpacity() const;
     double glowRadius() const;
     static QString title(DropZone zone);
-    static QString subtitle(DropZone zone);
-    static QString help(DropZone zone, bool dragging);
+    // `carried`: a sync program known here carries the sync folder (the share zone only).
+    static QString subtitle(DropZone zone, bool carried = true);
+    static QString help(DropZone zone, bool dragging, bool carried = true);
+    // Logs the share zone's subtitle when first told and on each change.
+    void setCarried(bool carried);
+    bool isCarried() const { return carried_; }
     QSize sizeHint() const override { return capsuleSize; }
 
 protected:
@@ -63,6 +67,8 @@ private:
     bool targeted_ = false;
     bool near_ = false;
     bool dragging_ = false;
+    bool carried_ = true;
+    bool told_ = false;
     MotionValue* lit_ = nullptr;
     MotionValue* nearing_ = nullptr;
     QPointF pressAt_;

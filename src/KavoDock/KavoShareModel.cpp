@@ -7,6 +7,7 @@
 #include "Platform/Log.h"
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
+#include "Platform/UserDefaults.h"
 #include "SyncFolderKit/SyncHealth.h"
 #include "SyncFolderKit/SyncStorage.h"
 
@@ -230,6 +231,22 @@ void KavoShareModel::setMessage(std::optional<QString> message)
     emit changed();
 }
 
+void KavoShareModel::setFolderStatus(bool carried, QString folder)
+{
+    if (carried == folderCarried_ && folder == syncFolder_)
+        return;
+    folderCarried_ = carried;
+    syncFolder_ = std::move(folder);
+    emit changed();
+}
+
+QString KavoShareModel::uncarriedNotice(const QString& folder)
+{
+    return QStringLiteral("Kavo Share keeps shared items in your sync folder, ") + folder +
+           QStringLiteral(". No sync program on this computer carries that folder yet: point "
+                          "yours at it, or choose another in Settings, General.");
+}
+
 void KavoShareModel::add(const QList<KavoDockItem>& items)
 {
     if (!active_ || items.isEmpty())
@@ -287,8 +304,13 @@ void KavoShareModel::finishAdd(const QStringList& names, const QStringList& fail
 {
     for (const QString& name : names)
         sharing_.removeOne(name);
-    if (!failed.isEmpty())
+    if (!failed.isEmpty()) {
         message_ = addFailureMessage(failed);
+    } else if (!folderCarried_ && !syncFolder_.isEmpty() &&
+               !Platform::userDefaults().boolValue(uncarriedNoticeKey)) {
+        message_ = uncarriedNotice(syncFolder_);
+        Platform::userDefaults().setBool(uncarriedNoticeKey, true);
+    }
     emit changed();
     refresh();
 }

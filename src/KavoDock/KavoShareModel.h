@@ -66,6 +66,16 @@ public:
     const QStringList& sharing() const { return sharing_; }
     const std::optional<QString>& message() const { return message_; }
     void setMessage(std::optional<QString> message);
+    // Whether a sync program found on this computer carries the sync folder, and the folder:
+    // where none does, shared items stay in that folder until the user's sync program takes
+    // them, and the share says so. The app tells; carried until it does.
+    bool isFolderCarried() const { return folderCarried_; }
+    const QString& syncFolder() const { return syncFolder_; }
+    void setFolderStatus(bool carried, QString folder);
+    // Said once, after the first share that no sync program carries.
+    static QString uncarriedNotice(const QString& folder);
+    static inline const QString uncarriedNoticeKey =
+        QStringLiteral("kavoShare.uncarriedNoticeShown");
     // At the last refresh one of this computer's unfinished uploads met a full storage.
     bool waitingForSpace() const { return waitingForSpace_; }
     // True while an uploaded file or image is not here in full yet: the folder-sync tool
@@ -135,6 +145,8 @@ private:
     QStringList sharing_;
     std::optional<QString> message_;
     bool waitingForSpace_ = false;
+    bool folderCarried_ = true;
+    QString syncFolder_;
 
     std::unique_ptr<QTimer> timer_;
     bool refreshing_ = false;

@@ -103,6 +103,33 @@ QString CloudFolders::syncthingName(const QString& folderID)
     return QStringLiteral("Syncthing.") + QString(folderID).remove(QLatin1Char('-'));
 }
 
+std::optional<CloudFolders::Folder> CloudFolders::carrierOf(const QString& path,
+                                                            const QList<Folder>& folders)
+{
+    // A missing folder is compared as written: it may be made later, where it was named.
+    const auto real = [](const QString& folder) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+    };
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return std::nullopt;
+    const QString target = real(path);
+    std::optional<Folder> best;
+    qsizetype bestLength = -1;
+    for (const Folder& folder : folders) {
+        if (folder.path.isEmpty() || !QDir::isAbsolutePath(folder.path))
+            continue;
+        const QString root = real(folder.path);
+        const bool carries =
+            target == root || target.startsWith(root.endsWith(u'/') ? root : root + u'/');
+        if (carries && root.size() > bestLength) {
+            best = folder;
+            bestLength = root.size();
+        }
+    }
+    return best;
+}
+
 QList<CloudFolders::Folder> CloudFolders::discoverUnder(const QString& home)
 {
     QList<Folder> folders;

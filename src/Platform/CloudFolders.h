@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace Platform {
 
 // The folders that sync engines keep in step with the user's other computers. Linux has no
@@ -26,6 +28,10 @@ public:
 
     // The folders found under `home` (its ".config", ".dropbox" and ".local/state").
     static QList<Folder> discoverUnder(const QString& home);
+    // The folder of `folders` that carries `path`: the path itself or a folder above it, links
+    // resolved on both sides; the innermost when several do. None when no sync program known
+    // here carries it, so what lies there stays on this computer.
+    static std::optional<Folder> carrierOf(const QString& path, const QList<Folder>& folders);
     static QString syncthingName(const QString& folderID);
 };
 

@@ -453,3 +453,30 @@ TEST_F(KavoShareModelTest, AListingBegunBeforeARemovalNeverBringsTheItemBack)
     refreshed();
     EXPECT_TRUE(model->items().isEmpty());
 }
+
+TEST_F(KavoShareModelTest, TheFirstShareThatNoSyncProgramCarriesSaysSoOnce)
+{
+    model->start();
+    // Carried: a share says nothing.
+    model->setFolderStatus(true, root());
+    added({textItem(QStringLiteral("carried"))});
+    EXPECT_FALSE(model->message());
+
+    model->setFolderStatus(false, QStringLiteral("/home/ann/.local/share/Tolvane/Sync"));
+    added({textItem(QStringLiteral("first"))});
+    ASSERT_TRUE(model->message());
+    EXPECT_EQ(*model->message(), KavoShareModel::uncarriedNotice(
+                                     QStringLiteral("/home/ann/.local/share/Tolvane/Sync")));
+    EXPECT_TRUE(model->message()->contains(QStringLiteral("/home/ann/.local/share/Tolvane/Sync")));
+
+    // Once only, also for a model of a later run.
+    added({textItem(QStringLiteral("second"))});
+    EXPECT_FALSE(model->message());
+    KavoShareModel later(here);
+    later.setFolderStatus(false, root());
+    later.start();
+    later.add({textItem(QStringLiteral("third"))});
+    ASSERT_TRUE(waitFor([&] { return later.sharing().isEmpty(); }));
+    EXPECT_FALSE(later.message());
+    KavoShareModel::waitForWorkForTesting();
+}

@@ -74,4 +74,46 @@ TEST_F(CloudFoldersDiscoveryTest, EnginesSettingsNameTheirFolders)
               }));
 }
 
+TEST_F(CloudFoldersDiscoveryTest, AFolderIsCarriedOnlyFromInsideAKnownProgramsFolder)
+{
+    folder(QStringLiteral("Sync/Tolvane"));
+    folder(QStringLiteral("Sync/Work/Tolvane"));
+    folder(QStringLiteral("Syncing"));
+    folder(QStringLiteral("Elsewhere"));
+    ASSERT_TRUE(QFile::link(home + QStringLiteral("/Sync"), home + QStringLiteral("/Linked")));
+    const QList<CloudFolders::Folder> folders{
+        {QStringLiteral("Syncthing.default"), home + QStringLiteral("/Sync")},
+        {QStringLiteral("Syncthing.work"), home + QStringLiteral("/Sync/Work/")},
+        {QStringLiteral("Broken"), QStringLiteral("relative/Sync")},
+    };
+    struct Case {
+        const char* name;
+        QString path;
+        std::optional<QString> carrier;
+    };
+    const Case cases[] = {
+        {"the program's folder itself", home + QStringLiteral("/Sync"),
+         QStringLiteral("Syncthing.default")},
+        {"a folder inside it", home + QStringLiteral("/Sync/Tolvane"),
+         QStringLiteral("Syncthing.default")},
+        {"a folder not made yet inside it", home + QStringLiteral("/Sync/Later/Tolvane"),
+         QStringLiteral("Syncthing.default")},
+        {"the innermost of two", home + QStringLiteral("/Sync/Work/Tolvane"),
+         QStringLiteral("Syncthing.work")},
+        {"through a link to it", home + QStringLiteral("/Linked/Tolvane"),
+         QStringLiteral("Syncthing.default")},
+        {"a name that only begins the same", home + QStringLiteral("/Syncing"), std::nullopt},
+        {"a folder elsewhere", home + QStringLiteral("/Elsewhere"), std::nullopt},
+        {"the folder above it", home, std::nullopt},
+        {"a relative path", QStringLiteral("relative/Sync"), std::nullopt},
+        {"no path", QString(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto carrier = CloudFolders::carrierOf(c.path, folders);
+        EXPECT_EQ(carrier ? std::optional(carrier->name) : std::nullopt, c.carrier);
+    }
+    EXPECT_FALSE(CloudFolders::carrierOf(home + QStringLiteral("/Sync"), {}));
+}
+
 } // namespace

@@ -1,15 +1,21 @@
 #include "App/AppModel.h"
 #include "App/SettingsGeneralPane.h"
+#include "App/SyncFolderChoice.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
+#include "KavoDock/KavoShareModel.h"
 #include "Onboarding/OnboardingController.h"
 #include "Onboarding/OnboardingState.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/linux/FolderCloudContainer.h"
 #include "Platform/linux/XdgAutostart.h"
 #include "Settings/SettingsFixture.h"
 #include "Support/WaitFor.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -246,4 +252,119 @@ TEST_F(GeneralSettingsTest, GettingStartedOpensTheWelcomeAndResumesTheTour)
     EXPECT_TRUE(sim.process->standardError.endsWith(
         "ONBOARDING shown: Welcome Setup\nONBOARDING shown: Guided Tour\n"));
     OnboardingController::resetForTesting();
+}
+
+namespace {
+
+using SyncContainerFolder = Platform::linux_backend::FolderCloudContainer;
+
+class SyncFolderRowTest : public GeneralSettingsTest {
+protected:
+    void SetUp() override
+    {
+        GeneralSettingsTest::SetUp();
+        SyncContainerFolder::resetForTesting();
+        standard = scratch.path() + QStringLiteral("/.local/share/Tolvane/Sync");
+    }
+    void TearDown() override
+    {
+        SyncContainerFolder::resetForTesting();
+        GeneralSettingsTest::TearDown();
+    }
+    void write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // Clicks "Choose…" with the dialog answering `folder`, and waits for the move's end.
+    void choose(GeneralSettings& pane, const QString& folder)
+    {
+        pane.chooseFolder = [folder] { return folder; };
+        pane.chooseSyncFolderButton().click();
+        ASSERT_TRUE(waitFor([] { return !SyncFolderChoice::shared().isMoving(); }));
+    }
+    QString standard;
+};
+
+} // namespace
+
+TEST_F(SyncFolderRowTest, TheRowShowsTheFolderWhetherAProgramCarriesItAndTheProgramsFolders)
+{
+    AppModel& model = AppModel::shared();
+    {
+        GeneralSettings pane(model);
+        EXPECT_EQ(pane.syncFolderLabel().text(), standard);
+        EXPECT_TRUE(pane.syncCaption().text().startsWith(
+            QStringLiteral("No sync program on this computer carries this folder.")));
+        EXPECT_TRUE(pane.offeredFolderButtons().isEmpty());
+        EXPECT_FALSE(model.kavoShare()->isFolderCarried());
+        EXPECT_EQ(model.kavoShare()->syncFolder(), standard);
+    }
+    // A sync program's folder elsewhere is offered, with Tolvane's own folder inside it.
+    const QString synced = scratch.filePath(QStringLiteral("Sync"));
+    sim.cloudFolders->folders = {{QStringLiteral("Syncthing.default"), synced}};
+    {
+        GeneralSettings pane(model);
+        EXPECT_TRUE(pane.syncCaption().text().startsWith(QStringLiteral("No sync program")));
+        ASSERT_EQ(pane.offeredFolderButtons().size(), 1);
+        EXPECT_EQ(pane.offeredFolderButtons()[0]->text(), QStringLiteral("Use Syncthing's Folder"));
+        EXPECT_TRUE(pane.offeredFolderButtons()[0]->toolTip().contains(synced +
+                                                                       QStringLiteral("/Tolvane")));
+    }
+    // A program that carries a folder above it: the page and the share say so.
+    sim.cloudFolders->folders = {
+        {QStringLiteral("Syncthing.data"), scratch.path() + QStringLiteral("/.local")}};
+    {
+        GeneralSettings pane(model);
+        EXPECT_EQ(pane.syncCaption().text(),
+                  QStringLiteral("Tolvane syncs through this folder, which Syncthing carries to "
+                                 "your other computers."));
+        EXPECT_TRUE(pane.offeredFolderButtons().isEmpty());
+        EXPECT_TRUE(model.kavoShare()->isFolderCarried());
+    }
+    // The environment's folder holds for the run: nothing to choose.
+    sim.process->environment.insert(QStringLiteral("TOLVANE_CLOUD_ROOT"),
+                                    scratch.filePath(QStringLiteral("root")));
+    GeneralSettings pane(model);
+    EXPECT_FALSE(pane.chooseSyncFolderButton().isEnabled());
+    EXPECT_TRUE(pane.syncCaption().text().endsWith(
+        QStringLiteral("TOLVANE_CLOUD_ROOT sets it for this run.")));
+    sim.process->environment.remove(QStringLiteral("TOLVANE_CLOUD_ROOT"));
+}
+
+TEST_F(SyncFolderRowTest, ChoosingAnotherFolderMovesWhatIsThereAndAFailedMoveKeepsTheOld)
+{
+    AppModel& model = AppModel::shared();
+    GeneralSettings pane(model);
+    const QString record = QStringLiteral("/Documents/ClipboardSync/here.json");
+    write(standard + record, "clips");
+    const QString picked = scratch.filePath(QStringLiteral("Nextcloud/Tolvane"));
+
+    choose(pane, picked);
+    EXPECT_TRUE(QFileInfo::exists(picked + record));
+    EXPECT_FALSE(QFileInfo::exists(standard + record));
+    EXPECT_EQ(Platform::userDefaults().string(SyncFolderChoice::folderKey), picked);
+    EXPECT_EQ(pane.syncFolderLabel().text(), picked);
+    EXPECT_EQ(pane.syncFolderStatus().text(),
+              QStringLiteral("Moved everything to the new sync folder."));
+    EXPECT_EQ(model.kavoShare()->syncFolder(), picked);
+    EXPECT_TRUE(model.syncEnabled());
+
+    // A file where the folder should go: both stay as they were, and the page says why.
+    const QString blocker = scratch.filePath(QStringLiteral("blocker"));
+    write(blocker, "not a folder");
+    choose(pane, blocker);
+    EXPECT_TRUE(pane.syncFolderStatus().text().startsWith(
+        QStringLiteral("The sync folder stays where it was.")));
+    EXPECT_TRUE(pane.syncFolderStatus().text().contains(QStringLiteral("is not a folder")));
+    EXPECT_EQ(pane.syncFolderLabel().text(), picked);
+    EXPECT_TRUE(QFileInfo::exists(picked + record));
+
+    // Back to the standard folder: no choice is kept.
+    choose(pane, standard);
+    EXPECT_TRUE(QFileInfo::exists(standard + record));
+    EXPECT_FALSE(Platform::userDefaults().string(SyncFolderChoice::folderKey));
+    EXPECT_EQ(pane.syncFolderLabel().text(), standard);
 }

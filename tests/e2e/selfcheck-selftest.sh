@@ -65,7 +65,7 @@ check "the check lines are the named checks, in order" \
 check "nothing but check lines and the summary" \
   test "$(grep -cv '^PASS \|^SELFTEST ' "$scratch/selftest.out")" -eq 0
 check "nothing new in the home folder" diff "$scratch/home-before" <(find "$HOME" | sort)
-check "the sync folder lies inside the store" test -d "$store/Cloud/iCloud.com.varnoli.tolvane"
+check "the sync folder lies inside the store" test -d "$store/Sync"
 
 # With the converter switched off beforehand exactly one check fails.
 store2="$scratch/store2"

@@ -8,15 +8,40 @@
 
 namespace Platform::linux_backend {
 
-// The container as a plain folder: <cloud root>/<container identifier>. The cloud root is
-// "$APP_STORE/Cloud" while "APP_STORE" is set (so no test run touches the user's real sync
-// folder), else $TOLVANE_CLOUD_ROOT when it is an absolute path, else
-// $XDG_DATA_HOME/Tolvane/Cloud. Reads the environment through `Platform::process()` and the
-// folders through `Platform::paths()` at every call.
+// The container as a plain folder, the user's sync folder. Where it lies, first rule that holds:
+// - "APP_STORE" set: the folder the run chose (`setChosenFolder`), else "$APP_STORE/Sync", so no
+//   test run touches the user's real sync folder;
+// - $TOLVANE_CLOUD_ROOT an absolute path: <that root>/<container identifier>;
+// - the folder the user chose on the General settings page;
+// - $XDG_DATA_HOME/Tolvane/Sync (or the folder earlier versions used, while
+//   `adoptRetiredFolder` keeps it).
+// Reads the environment through `Platform::process()` and the folders through
+// `Platform::paths()` at every call.
 class FolderCloudContainer final : public CloudContainer {
 public:
-    // The folder that holds the containers, by the rules above; not created.
-    static QString cloudRoot();
+    enum class Source { testStore, environment, chosen, standard, retired };
+    struct Location {
+        QString folder;
+        Source source = Source::standard;
+        bool operator==(const Location&) const = default;
+    };
+
+    // The container folder by the rules above, for the app's container identifier; not created.
+    static Location location(const QString& containerIdentifier);
+    // The folder the user chose, an absolute path, or none for the standard folder. Kept for
+    // the process: the app sets it from its defaults at launch and after each move. Either way
+    // the folder of earlier versions is no longer kept in use.
+    static void setChosenFolder(std::optional<QString> folder);
+    static std::optional<QString> chosenFolder();
+
+    // $XDG_DATA_HOME/Tolvane/Sync, and the folder earlier versions kept in its place.
+    static QString standardFolder();
+    static QString retiredFolder(const QString& containerIdentifier);
+    // Run once at launch, before any sync: where the standard folder is the one in use and
+    // only the retired one holds files, renames it to the standard folder. When both hold
+    // files, leaves both and keeps using the retired one. Returns what it did for the log;
+    // empty when there was nothing to do.
+    static QString adoptRetiredFolder(const QString& containerIdentifier);
 
     std::optional<QString> rootFolder(const QString& containerIdentifier) const override;
     // Every file of a plain folder is already here; fetching is the folder-sync tool's job.
@@ -31,6 +56,8 @@ public:
     static inline const QString storageFullDomain = QStringLiteral("NSCocoaErrorDomain");
     static constexpr qint64 storageFullCode = 4354;
     static inline const QString systemErrorDomain = QStringLiteral("NSPOSIXErrorDomain");
+
+    static void resetForTesting();
 
 private:
     mutable std::mutex mutex_;

@@ -1,0 +1,331 @@
+#include "Platform/SyncFolderMove.h"
+
+#include "Platform/SafeFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+const QString nothingMoved = QStringLiteral(" Nothing was moved.");
+
+QString quoted(const QString& text)
+{
+    return QStringLiteral("\u201C") + text + QStringLiteral("\u201D");
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The path with its nearest existing folder resolved through any links, so a link to the old
+// folder or a path through one is recognised.
+QString resolved(const QString& path)
+{
+    QString existing = path;
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0)
+            return path;
+        rest = existing.mid(slash) + rest;
+        existing = existing.left(slash);
+    }
+    return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+}
+
+bool inside(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder == QLatin1String("/") ? folder : folder + u'/');
+}
+
+std::optional<QByteArray> digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return hash.result();
+}
+
+bool sameContent(const QString& a, const QString& b)
+{
+    if (QFileInfo(a).size() != QFileInfo(b).size())
+        return false;
+    const auto first = digest(a);
+    const auto second = digest(b);
+    return first && second && *first == *second;
+}
+
+bool holdsNothing(const QString& folder)
+{
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        if (!entries.fileInfo().isDir() || entries.fileInfo().isSymLink())
+            return false;
+    }
+    return true;
+}
+
+void removeEmptyFolders(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink())
+        return;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        removeEmptyFolders(dir.filePath(name));
+    QDir().rmdir(folder);
+}
+
+// Copies one regular file to `target`, which must not exist, keeping its mode and times; the
+// bytes land under a temporary name first, so a half copy never has the file's name. 0 or the
+// system's error.
+int copyFile(const QString& source, const QString& target)
+{
+    const int in = ::open(native(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat status {};
+    if (::fstat(in, &status) != 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    QString temporary;
+    const int out = SafeFile::createTemporary(target, temporary, status.st_mode & 0777);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t wrote = ::write(out, buffer + done, size_t(got - done));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote < 0)
+                error = errno;
+            else
+                done += wrote;
+        }
+        if (error != 0)
+            break;
+    }
+    ::close(in);
+    if (error == 0) {
+        const struct timespec times[2] = {status.st_atim, status.st_mtim};
+        ::futimens(out, times);
+        ::fchmod(out, status.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID));
+        if (::fsync(out) != 0)
+            error = errno;
+    }
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    // Never over a file that appeared meanwhile: the merge checked it was not there.
+    if (error == 0 && ::renameat2(AT_FDCWD, native(temporary).constData(), AT_FDCWD,
+                                  native(target).constData(), RENAME_NOREPLACE) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(native(temporary).constData());
+    return error;
+}
+
+struct Entry {
+    QString relative;
+    bool folder = false;
+    // The new folder has this file already, with the same bytes.
+    bool present = false;
+};
+
+} // namespace
+
+SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPath)
+{
+    SyncFolderMoveResult result;
+    if (!QDir::isAbsolutePath(fromPath) || !QDir::isAbsolutePath(toPath)) {
+        result.error = QStringLiteral("Choose the folder by its full path.") + nothingMoved;
+        return result;
+    }
+    const QString from = QDir::cleanPath(fromPath);
+    QString to = QDir::cleanPath(toPath);
+    // A link to a folder stands for that folder: the move goes into it, never over the link.
+    if (const QFileInfo link(to); link.isSymLink() && link.isDir())
+        to = link.canonicalFilePath();
+    const QFileInfo fromInfo(from);
+    const QFileInfo toInfo(to);
+    if (toInfo.exists() && (!toInfo.isDir() || toInfo.isSymLink())) {
+        result.error = quoted(to) + QStringLiteral(" is not a folder.") + nothingMoved;
+        return result;
+    }
+    if (!fromInfo.exists()) {
+        if (!QDir().mkpath(to))
+            result.error = QStringLiteral("Couldn't make the folder ") + quoted(to) + u'.';
+        return result;
+    }
+    if (!fromInfo.isDir() || fromInfo.isSymLink()) {
+        result.error = QStringLiteral("The current sync folder ") + quoted(from) +
+                       QStringLiteral(" is not a plain folder.") + nothingMoved;
+        return result;
+    }
+    const QString realFrom = resolved(from);
+    const QString realTo = resolved(to);
+    if (realFrom == realTo)
+        return result;
+    if (inside(realTo, realFrom)) {
+        result.error =
+            quoted(to) + QStringLiteral(" is inside the current sync folder.") + nothingMoved;
+        return result;
+    }
+    if (inside(realFrom, realTo)) {
+        result.error = QStringLiteral("The current sync folder is inside ") + quoted(to) +
+                       QStringLiteral("; choose a folder beside it.") + nothingMoved;
+        return result;
+    }
+
+    // Every entry, parents before what they hold; anything but folders and regular files stops
+    // the move, as it could not be carried over as it is.
+    QList<Entry> entries;
+    QDirIterator walk(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        walk.next();
+        const QFileInfo info = walk.fileInfo();
+        const QString relative = walk.filePath().mid(from.size() + 1);
+        if (info.isSymLink() || (!info.isDir() && !info.isFile())) {
+            result.error = quoted(relative) +
+                           QStringLiteral(" in the current sync folder is a link or a special "
+                                          "file; move it away first.") +
+                           nothingMoved;
+            return result;
+        }
+        entries.append({relative, info.isDir(), false});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.relative.count(u'/') < b.relative.count(u'/');
+    });
+    for (Entry& entry : entries) {
+        const QFileInfo target(to + u'/' + entry.relative);
+        if (!target.exists() && !target.isSymLink())
+            continue;
+        const bool fits = !target.isSymLink() && (entry.folder ? target.isDir() : target.isFile());
+        if (fits && !entry.folder && sameContent(from + u'/' + entry.relative, target.filePath()))
+            entry.present = true;
+        else if (!fits || !entry.folder) {
+            result.error = QStringLiteral("Both folders hold ") + quoted(entry.relative) +
+                           QStringLiteral(", with different contents.") + nothingMoved;
+            return result;
+        }
+    }
+
+    // On one file system a folder that holds nothing yet is simply replaced by the old one.
+    if (!toInfo.exists() || holdsNothing(to)) {
+        removeEmptyFolders(to);
+        QDir().mkpath(QFileInfo(to).path());
+        if (std::rename(native(from).constData(), native(to).constData()) == 0) {
+            result.renamed = true;
+            return result;
+        }
+    }
+
+    // Copy, check, then empty the old folder; any failure first undoes what was made.
+    QStringList made;
+    const auto undo = [&made] {
+        for (auto it = made.crbegin(); it != made.crend(); ++it) {
+            if (QFileInfo(*it).isDir())
+                QDir().rmdir(*it);
+            else
+                QFile::remove(*it);
+        }
+    };
+    {
+        // The folders above the new one that are missing, top first, so an undo takes them too.
+        QStringList missing;
+        for (QString up = to; !QFileInfo::exists(up) && up.size() > 1; up = QFileInfo(up).path())
+            missing.prepend(up);
+        for (const QString& folder : missing) {
+            if (!QDir().mkdir(folder)) {
+                const int error = errno;
+                undo();
+                result.error = QStringLiteral("Couldn't make ") + quoted(folder) +
+                               QStringLiteral(": ") + systemReason(error) + u'.' + nothingMoved;
+                return result;
+            }
+            made.append(folder);
+        }
+    }
+    for (const Entry& entry : entries) {
+        const QString source = from + u'/' + entry.relative;
+        const QString target = to + u'/' + entry.relative;
+        if (entry.present || (entry.folder && QFileInfo(target).isDir()))
+            continue;
+        int error = 0;
+        if (entry.folder) {
+            struct stat status {};
+            const mode_t mode =
+                ::stat(native(source).constData(), &status) == 0 ? status.st_mode & 0777 : 0700;
+            if (::mkdir(native(target).constData(), mode) != 0)
+                error = errno;
+        } else {
+            error = copyFile(source, target);
+        }
+        if (error == 0)
+            made.append(target);
+        if (error == 0 && !entry.folder && !sameContent(source, target))
+            error = EIO;
+        if (error != 0) {
+            undo();
+            result.error = QStringLiteral("Couldn't copy ") + quoted(entry.relative) +
+                           QStringLiteral(": ") + systemReason(error) + u'.' + nothingMoved;
+            return result;
+        }
+    }
+
+    // Everything is in the new folder and checked: the old one goes, deepest entries first.
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        const QString path = from + u'/' + it->relative;
+        const bool gone = it->folder ? QDir().rmdir(path) : QFile::remove(path);
+        if (!gone)
+            result.leftBehind.append(it->relative);
+    }
+    if (result.leftBehind.isEmpty())
+        QDir().rmdir(from);
+    return result;
+}
+
+} // namespace Platform

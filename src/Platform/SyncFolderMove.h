@@ -1,0 +1,29 @@
+#pragma once
+
+// Moves everything in one sync folder into another when the user chooses a new sync folder,
+// losing nothing: a rename where the system allows it, else a copy of every file that is then
+// read back and compared before the old folder is emptied. A new folder that already holds
+// some of the same files (the folder a sync program brought from another computer) is merged
+// with: identical files are taken as there, a file that differs stops the move. Whatever
+// fails before the old folder is emptied undoes what the move made, so both folders stay as
+// they were. A link to a folder counts as that folder. Blocking file work: call it off the
+// main thread. Any thread.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Platform {
+
+struct SyncFolderMoveResult {
+    // Set when nothing moved: why, in words for the user.
+    std::optional<QString> error;
+    // Entries of the old folder that were copied and checked but could not be removed.
+    QStringList leftBehind;
+    bool renamed = false;
+};
+
+SyncFolderMoveResult moveSyncFolder(const QString& from, const QString& to);
+
+} // namespace Platform
