@@ -53,7 +53,10 @@ std::optional<QString> otherImageFormat(const QMimeData& data)
 
 bool canAccept(const QMimeData& data)
 {
-    if (!fileURLs(data).isEmpty())
+    // Told by the offered formats alone, never their content: another program's drag hands
+    // its content over only when asked, and the asking waits for the answer on the main loop
+    // at every move, for seconds when the source never answers. The drop itself reads.
+    if (data.hasUrls())
         return true;
     for (const QString& format : keptImageFormats())
         if (data.hasFormat(format))

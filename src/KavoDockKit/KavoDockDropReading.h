@@ -36,7 +36,8 @@ bool hasRealText(const QString& text);
 // Plain text that comes with its rich-text form and has real text: a selection dragged out of
 // an editor.
 bool isTextSelection(const QMimeData& data);
-// What a drop target shows itself ready for while the drag moves: files, an image or text.
+// What a drop target shows itself ready for while the drag moves: links, an image or text,
+// by the formats the drag offers (nothing of its content is read).
 bool canAccept(const QMimeData& data);
 
 // The types of a drag that can pop the dock up (files, links, text, PNG, JPEG, TIFF), by the

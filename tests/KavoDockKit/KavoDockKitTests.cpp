@@ -280,6 +280,51 @@ TEST(KavoDockDropReadingTest, WhitespaceTextIsAcceptableWhileMovingAndSupportedT
     }
 }
 
+namespace {
+// Drag data as another program's drag offers it: the formats are known at once, the content
+// only by asking the source, which is counted here.
+class AskedDragData final : public QMimeData {
+public:
+    explicit AskedDragData(QStringList offered) : offered_(std::move(offered)) {}
+    QStringList formats() const override { return offered_; }
+    bool hasFormat(const QString& format) const override { return offered_.contains(format); }
+    mutable int asked = 0;
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override
+    {
+        ++asked;
+        if (format == QLatin1String("text/uri-list"))
+            return QVariant::fromValue(QList<QVariant>{QUrl(QStringLiteral("file:///d/a.png"))});
+        return QVariant(QStringLiteral("text"));
+    }
+
+private:
+    QStringList offered_;
+};
+} // namespace
+
+TEST(KavoDockDropReadingTest, AcceptingAMovingDragNeverAsksItsSourceForContent)
+{
+    struct Case {
+        const char* name;
+        QStringList formats;
+        bool acceptable;
+    } cases[] = {
+        {"files", {QStringLiteral("text/uri-list")}, true},
+        {"a picture", {QStringLiteral("image/png")}, true},
+        {"a picture to decode", {QStringLiteral("image/bmp")}, true},
+        {"text", {QStringLiteral("text/plain")}, true},
+        {"nothing the dock holds", {QStringLiteral("x-custom/a")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AskedDragData data(c.formats);
+        EXPECT_EQ(KavoDockDropReading::canAccept(data), c.acceptable);
+        EXPECT_EQ(data.asked, 0);
+    }
+}
+
 TEST(DockSelectionTest, PressesFollowFileManagerRules)
 {
     QList<QUuid> ids;
