@@ -167,9 +167,13 @@ void DropView::dropped(QDropEvent& event)
     }
     if (KavoDockDropReading::isTextSelection(data))
         dropLog(QStringLiteral("drop: taken as a text selection"));
-    const QList<KavoDockItem> items = KavoDockDrops::items(data);
+    bool unreadable = false;
+    const QList<KavoDockItem> items = KavoDockDrops::items(data, &unreadable);
     if (items.isEmpty()) {
-        event.ignore();
+        if (unreadable)
+            refuse(event, unreadableNotice);
+        else
+            event.ignore();
         return;
     }
     event.setDropAction(Qt::CopyAction);

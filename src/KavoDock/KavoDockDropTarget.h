@@ -42,6 +42,9 @@ struct KavoDockDropTarget {
         static constexpr std::chrono::milliseconds sourceBound{1000};
         static inline const QString silentSourceNotice = QStringLiteral(
             "The app you dragged from didn't answer, so nothing was added to Kavo Dock.");
+        static inline const QString unreadableNotice = QStringLiteral(
+            "Kavo Dock couldn't read what you dropped (it may be too large), so nothing was "
+            "added.");
 
         QWidget* host() const { return host_; }
 

@@ -77,8 +77,10 @@ Result read(const QMimeData& data)
         result.way = Result::Way::files;
         return result;
     }
+    bool offered = false;
     for (const QString& format : keptImageFormats()) {
         const QByteArray bytes = data.data(format);
+        offered = offered || data.hasFormat(format);
         if (data.hasFormat(format) && !bytes.isEmpty()) {
             result.way = Result::Way::image;
             result.imageFormat = format;
@@ -92,10 +94,13 @@ Result read(const QMimeData& data)
         result.imageBytes = data.data(*format);
         return result;
     }
-    if (data.hasText() && hasRealText(data.text())) {
+    const QString text = data.hasText() ? data.text() : QString();
+    if (hasRealText(text)) {
         result.way = Result::Way::text;
-        result.text = data.text();
+        result.text = text;
+        return result;
     }
+    result.unreadable = data.hasText() ? text.isEmpty() : offered;
     return result;
 }
 

@@ -24,6 +24,10 @@ struct Result {
     QByteArray imageBytes;
     QString imageFormat;
     QString text;
+    // Nothing came although the drag offered text or a picture: its source sent none of it (a
+    // text too large to hand over, a source that failed), as opposed to a drag of blank text
+    // or of nothing the dock holds.
+    bool unreadable = false;
 };
 
 // The formats whose bytes are kept as they come, in the order they are preferred.

@@ -186,6 +186,38 @@ TEST_F(DropTargetTest, ADropFromASourceThatNeverAnsweredIsRefusedWithAReason)
     }
 }
 
+TEST_F(DropTargetTest, ADropWhoseOfferedContentNeverCameSaysSoButBlankTextStaysQuiet)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QStringList refusals;
+    };
+    const Case cases[] = {
+        {"text that never came", QByteArray(), {KavoDockDropTarget::DropView::unreadableNotice}},
+        {"blank text", QByteArray(" \n "), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget area;
+        area.resize(200, 100);
+        QStringList refusals;
+        auto* view = PanelDropTarget{
+            [](double) { return DropZone::dock; }, [](std::optional<DropZone>) {},
+            [](DropZone, const QList<KavoDockItem>&) {
+            }}.attach(&area);
+        view->onRefused = [&](const QString& why) { refusals.append(why); };
+        QMimeData data;
+        data.setData(QStringLiteral("text/plain"), c.text);
+        QDragEnterEvent entering(QPoint(150, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&area, &entering);
+        QDropEvent dropping(QPointF(150, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&area, &dropping);
+        EXPECT_FALSE(dropping.isAccepted());
+        EXPECT_EQ(refusals, c.refusals);
+    }
+}
+
 TEST_F(DropTargetTest, BlankTextIsShownAcceptableButTheDropTakesNothing)
 {
     areaTarget();

@@ -177,6 +177,7 @@ TEST(KavoDockDropReadingTest, ReadingOrderOverWhatTheDragOffers)
         int files = 0;
         QByteArray image = {};
         QString text = {};
+        bool unreadable = false;
     };
     const Case cases[] = {
         {"two files keep their order",
@@ -234,6 +235,20 @@ TEST(KavoDockDropReadingTest, ReadingOrderOverWhatTheDragOffers)
          [&](QMimeData& m) { m.setText(QStringLiteral(" \n\t ")); }, Way::nothing},
         {"nothing readable", [&](QMimeData& m) { m.setData(QStringLiteral("x-custom/a"), "z"); },
          Way::nothing},
+        {"offered text that never came",
+         [&](QMimeData& m) { m.setData(QStringLiteral("text/plain"), QByteArray()); },
+         Way::nothing,
+         0,
+         {},
+         {},
+         true},
+        {"an offered picture that never came",
+         [&](QMimeData& m) { m.setData(QStringLiteral("image/png"), QByteArray()); },
+         Way::nothing,
+         0,
+         {},
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +262,7 @@ TEST(KavoDockDropReadingTest, ReadingOrderOverWhatTheDragOffers)
         }
         EXPECT_EQ(r.imageBytes, c.image);
         EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.unreadable, c.unreadable);
     }
 }
 
