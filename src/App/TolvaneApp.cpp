@@ -163,6 +163,6 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     leaveWithin(std::chrono::seconds(3), status, "the models did not finish closing");
     AppModel::releaseShared();
     // The stores are written: what is left (the windows, the pools) gets a short bound.
-    leaveWithin(std::chrono::milliseconds(500), status, "the teardown waited on a worker");
+    leaveWithin(std::chrono::milliseconds(400), status, "the teardown waited on a worker");
     return status;
 }
