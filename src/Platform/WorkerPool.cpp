@@ -50,15 +50,18 @@ struct WorkerPool::State {
     {
         if (self->jobs.empty() || self->waiting > 0 || self->threads >= self->limits.threads)
             return;
+        // Counted as waiting from now, so a `start` before the thread runs spawns no other.
         ++self->threads;
+        ++self->waiting;
         std::thread([self] { work(self); }).detach();
     }
 
     static void work(const std::shared_ptr<State>& self)
     {
         std::unique_lock lock(self->mutex);
-        for (;;) {
-            ++self->waiting;
+        for (bool first = true;; first = false) {
+            if (!first)
+                ++self->waiting;
             std::optional<Job> job;
             while (!job) {
                 if (self->jobs.empty()) {
