@@ -211,7 +211,9 @@ struct ShownView {
             state.select(state.selectedCategory());
         view.reset();
         state.index().stop();
-        QThreadPool::globalInstance()->waitForDone();
+        FolderIndex::waitForBackgroundWorkForTesting();
+        while (!Platform::linux_backend::FreedesktopThumbnails::idleForTesting())
+            QThread::msleep(1);
         QCoreApplication::processEvents();
     }
     FloatingCarousel* carousel() const
@@ -225,7 +227,7 @@ struct ShownView {
         runUntil(
             [this, open] {
                 return (!open || (carousel() && carousel()->builtCount() > 0)) &&
-                       QThreadPool::globalInstance()->activeThreadCount() == 0;
+                       Platform::linux_backend::FreedesktopThumbnails::idleForTesting();
             },
             gaps);
         int turns = 0;

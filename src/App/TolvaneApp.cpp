@@ -29,7 +29,10 @@
 #include <QDir>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -77,6 +80,22 @@ bool refusesBeforeAnyFile()
         return true;
     }
     return false;
+}
+
+// Ends the process with `status` once `bound` has passed, unless it has ended by then. Quit
+// runs the teardown in order (the stores are written first); the waits after it are for
+// workers (a pool's threads are joined when it goes), and one stuck in a system call (the open
+// of a pipe, a document on a stalled disk) would hold the process for ever, deaf to SIGTERM.
+void leaveWithin(std::chrono::milliseconds bound, int status, const char* reason)
+{
+    std::thread([bound, status, reason] {
+        std::this_thread::sleep_for(bound);
+        const char* prefix = "Tolvane: leaving without waiting for workers: ";
+        (void)!::write(STDERR_FILENO, prefix, std::strlen(prefix));
+        (void)!::write(STDERR_FILENO, reason, std::strlen(reason));
+        (void)!::write(STDERR_FILENO, "\n", 1);
+        ::_exit(status);
+    }).detach();
 }
 } // namespace
 
@@ -189,6 +208,9 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     });
     QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
     const int status = app.exec();
+    // Writing the stores may take its time; a model that waits there for a worker stuck for
+    // good is given up on only after a generous bound.
+    leaveWithin(std::chrono::seconds(3), status, "the models did not finish closing");
     release();
     // Without its server nothing after the quit steps can end well: the windows, the X
     // connections and the objects that outlive the app are left to the process's end.
@@ -197,5 +219,7 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
         std::fflush(stderr);
         ::_exit(status);
     }
+    // The stores are written: what is left (the windows, the pools) gets a short bound.
+    leaveWithin(std::chrono::milliseconds(400), status, "the teardown waited on a worker");
     return status;
 }

@@ -3,6 +3,7 @@
 #include "ClipboardHistoryKit/ClipboardAsset.h"
 #include "Platform/InProcessPasteboard.h"
 #include "Platform/RichText.h"
+#include "Platform/WorkerPool.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
@@ -101,6 +101,14 @@ std::optional<ClipPayload> richTextFromRtfdOrHtml(const Platform::PasteboardBoar
 
 // True when turning the pasteboard's content into a payload means parsing a long document or
 // converting a picture, which is done off the main thread.
+// Large copies are decoded on threads of their own: on Qt's global pool a paint of any window
+// would wait behind the decode.
+Platform::WorkerPool& capturePool()
+{
+    static auto* pool = new Platform::WorkerPool({1, 2, std::chrono::milliseconds(3000)});
+    return *pool;
+}
+
 bool takesLongToRead(const Platform::PasteboardBoard& pasteboard)
 {
     const QStringList types = pasteboard.types();
@@ -220,7 +228,7 @@ void ClipboardMonitor::captureChange(qint64 count, bool remote)
     copy->writeItems(pasteboard_.items());
     ++capturing_;
     QPointer<ClipboardMonitor> self(this);
-    QThreadPool::globalInstance()->start([self, copy, maximum, count, remote] {
+    capturePool().start([self, copy, maximum, count, remote] {
         auto payload = capture(*copy, maximum);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -21,9 +21,17 @@ struct Waiter {
     std::function<void(const QImage&)> done;
 };
 
+// One request to the platform and the cards waiting for its answer. `request` is the context
+// handed to the platform: it goes when the last card waiting goes, so a request nobody waits
+// for any more is dropped before it costs a decode.
+struct Running {
+    QObject* request = nullptr;
+    QList<Waiter> waiters;
+};
+
 struct Store {
     QCache<QString, QImage> cache{FileThumbnails::cacheLimit};
-    QHash<QString, QList<Waiter>> running;
+    QHash<QString, Running> running;
     int requests = 0;
     int generation = 0;
 };
@@ -41,6 +49,25 @@ QObject* anchor()
     if (!object)
         object = new QObject(QCoreApplication::instance());
     return object;
+}
+
+// When a waiting card goes and no other card waits for the same key, the request goes too.
+void forgetWhenGone(QObject* context, const QString& key, QObject* request)
+{
+    if (!context)
+        return;
+    QObject::connect(context, &QObject::destroyed, request, [key, request](QObject* gone) {
+        Store& s = store();
+        const auto running = s.running.find(key);
+        if (running == s.running.end() || running->request != request)
+            return;
+        for (const Waiter& waiter : running->waiters) {
+            if (waiter.context && waiter.context != gone)
+                return;
+        }
+        s.running.erase(running);
+        request->deleteLater();
+    });
 }
 
 } // namespace
@@ -81,28 +108,34 @@ void FileThumbnails::thumbnail(const FileEntry& entry, const QSizeF& size, qreal
     Store& s = store();
     auto running = s.running.find(k);
     if (running != s.running.end()) {
-        running->append({QPointer<QObject>(context), std::move(done)});
+        running->waiters.append({QPointer<QObject>(context), std::move(done)});
+        forgetWhenGone(context, k, running->request);
         return;
     }
-    s.running.insert(k, {{QPointer<QObject>(context), std::move(done)}});
+    auto* request = new QObject(anchor());
+    s.running.insert(k, {request, {{QPointer<QObject>(context), std::move(done)}}});
+    forgetWhenGone(context, k, request);
     ++s.requests;
     const qreal pixelsPerPoint = scale > 0 ? scale : 1.0;
     const QSize pixels(std::max(1, int(std::ceil(size.width() * pixelsPerPoint))),
                        std::max(1, int(std::ceil(size.height() * pixelsPerPoint))));
     const int generation = s.generation;
-    Platform::thumbnails().thumbnail(entry.url.toLocalFile(), pixels, anchor(),
-                                     [k, generation](const QImage& image) {
-                                         Store& now = store();
-                                         if (generation != now.generation)
-                                             return;
-                                         const QList<Waiter> waiters = now.running.take(k);
-                                         if (!image.isNull())
-                                             now.cache.insert(k, new QImage(image));
-                                         for (const Waiter& waiter : waiters) {
-                                             if (waiter.context)
-                                                 waiter.done(image);
-                                         }
-                                     });
+    Platform::thumbnails().thumbnail(
+        entry.url.toLocalFile(), pixels, request, [k, generation, request](const QImage& image) {
+            request->deleteLater();
+            Store& now = store();
+            const auto pending = now.running.constFind(k);
+            if (generation != now.generation || pending == now.running.cend() ||
+                pending->request != request)
+                return;
+            const QList<Waiter> waiters = now.running.take(k).waiters;
+            if (!image.isNull())
+                now.cache.insert(k, new QImage(image));
+            for (const Waiter& waiter : waiters) {
+                if (waiter.context)
+                    waiter.done(image);
+            }
+        });
 }
 
 int FileThumbnails::requests()
@@ -114,6 +147,8 @@ void FileThumbnails::resetForTesting()
 {
     Store& s = store();
     s.cache.clear();
+    for (const Running& running : std::as_const(s.running))
+        running.request->deleteLater();
     s.running.clear();
     s.requests = 0;
     ++s.generation;

@@ -15,8 +15,9 @@
 // scale and a changed file or another card size asks afresh. Pictures come from
 // `Platform::Thumbnails`; only views that are shown ask, so a folder of thousands of files
 // costs the requests of the cards on screen. One request runs per key at a time: a second
-// card asking while it runs waits for the same answer. A file without a picture is not
-// remembered, so a later card asks again. Main thread only.
+// card asking while it runs waits for the same answer, and a request whose cards are all gone
+// before the platform came to it is dropped. A file without a picture is not remembered, so a
+// later card asks again. Main thread only.
 class FileThumbnails final {
 public:
     static constexpr int cacheLimit = 400;

@@ -3,12 +3,12 @@
 #include "Platform/FileMetadata.h"
 #include "Platform/FolderEvents.h"
 #include "Platform/Platform.h"
+#include "Platform/WorkerPool.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFutureWatcher>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,19 +39,31 @@ bool indexOrder(const FileEntry& a, const QCollatorSortKey& aKey, const FileEntr
     return a.name < b.name; // names the collator calls equal still get one fixed order
 }
 
-// Runs `work` on the thread pool and `done` with its result on the owner's thread; nothing
-// runs when the owner is gone by then.
+// Listings and merges have threads of their own: a listing never waits behind a thumbnail
+// (nor a thumbnail behind a listing), and painting, which waits on Qt's global pool, never
+// waits behind either. Never destroyed, so quit does not wait for a listing of a stalled disk.
+Platform::WorkerPool& indexPool()
+{
+    static auto* pool = new Platform::WorkerPool({2, 4, std::chrono::milliseconds(3000)});
+    return *pool;
+}
+
+// Runs `work` on the index's threads and `done` with its result on the owner's thread;
+// nothing runs when the owner is gone by then.
 template <typename T, typename F>
 void runInBackground(QObject* owner, F work, std::function<void(T&)> done)
 {
-    auto* watcher = new QFutureWatcher<std::shared_ptr<T>>(owner);
-    QObject::connect(watcher, &QFutureWatcher<std::shared_ptr<T>>::finished, owner,
-                     [watcher, done] {
-                         if (const auto result = watcher->result())
-                             done(*result);
-                         watcher->deleteLater();
-                     });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    QPointer<QObject> guard(owner);
+    indexPool().start([guard, work = std::move(work), done = std::move(done)]() mutable {
+        std::shared_ptr<T> result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, result = std::move(result), done = std::move(done)] {
+                if (guard && result)
+                    done(*result);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // Index order over parallel lists of entries and keys, by position.
@@ -270,6 +282,11 @@ void FolderIndex::rescan()
         },
         std::function<void(Sorted&)>(
             [this, generation](Sorted& result) { applyScan(generation, result); }));
+}
+
+bool FolderIndex::waitForBackgroundWorkForTesting()
+{
+    return indexPool().waitForIdle(std::chrono::seconds(10));
 }
 
 void FolderIndex::applyScan(quint64 generation, Sorted& result)

@@ -79,6 +79,9 @@ public:
     // One shallow listing in listing order, or the error number of the failed read.
     static std::variant<QList<FileEntry>, int> list(const QUrl& folder,
                                                     const FileClassifier& classifier);
+    // Lets the listings and merges under way (of every index) end, at most 10 s; their
+    // results are then posted to the main thread, not yet applied.
+    static bool waitForBackgroundWorkForTesting();
 
 signals:
     void changed();

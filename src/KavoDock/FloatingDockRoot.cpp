@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -811,6 +812,7 @@ FloatingDockRoot::FloatingDockRoot(FloatingKavoDock& dock, QWidget* parent)
         [this](DropZone zone, const QList<KavoDockItem>& items) {
             dock_.deliverDrop(zone, items);
         }}.attach(this);
+    dropView_->onRefused = [this](const QString& why) { showNotice(why); };
     const int m = int(FloatingKavoDock::margin);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(m, m, m, m);
@@ -847,6 +849,16 @@ FloatingDockRoot::FloatingDockRoot(FloatingKavoDock& dock, QWidget* parent)
     inside->setContentsMargins(10, 10, 10, 10);
     floatingTestFrame(surface_, QStringLiteral("dock.surface"));
     column->addWidget(surface_, 0, Qt::AlignRight);
+    notice_ = new QLabel(dockColumn_);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setWordWrap(true);
+    notice_->setMaximumWidth(240);
+    notice_->setAlignment(Qt::AlignRight);
+    notice_->setContentsMargins(10, 6, 10, 6);
+    floatingSurface(notice_, 12, 0.4);
+    floatingTestFrame(notice_, QStringLiteral("dock.notice"));
+    notice_->hide();
+    column->addWidget(notice_, 0, Qt::AlignRight);
     dockColumn_->setAccessibleName(QStringLiteral("Kavo Dock"));
     row->addWidget(dockColumn_, 0, Qt::AlignTop);
     // The drop zone reaches a fixed fringe beyond the drawn composition, inside the panel's
@@ -876,6 +888,21 @@ FloatingDockRoot::FloatingDockRoot(FloatingKavoDock& dock, QWidget* parent)
     if (dock_.share())
         connect(dock_.share(), &KavoShareModel::changed, this, later);
     refresh();
+}
+
+void FloatingDockRoot::showNotice(const QString& text)
+{
+    notice_->setText(text);
+    notice_->show();
+    // Long enough to be read after the drop; a later notice keeps its own time.
+    const quint64 shown = ++noticeShown_;
+    QTimer::singleShot(8000, notice_, [this, shown] {
+        if (shown != noticeShown_)
+            return;
+        notice_->hide();
+        if (!dock_.hasItems() && !dock_.state().dragActive())
+            dock_.dismiss();
+    });
 }
 
 void FloatingDockRoot::setMaxLength(double length)

@@ -201,6 +201,9 @@ public:
     QWidget* minimizeControl() const;
     DockCard* card(int index) const;
     KavoDockDropTarget::DropView* dropView() const { return dropView_; }
+    // The line under the dock that says why a drop was refused; hidden while there is none.
+    QLabel* notice() const { return notice_; }
+    void showNotice(const QString& text);
     // What a drop of `data` on `zone` becomes; delivered to the controller.
     void drop(DropZone zone, const QMimeData& data);
     void refresh();
@@ -228,6 +231,8 @@ private:
     QWidget* band_ = nullptr;
     QWidget* zoneFrame_ = nullptr;
     KavoDockDropTarget::DropView* dropView_ = nullptr;
+    QLabel* notice_ = nullptr;
+    quint64 noticeShown_ = 0;
     QList<KavoDockItem> items_;
     bool refreshQueued_ = false;
     // The counts the current look shows; a refresh that changes them dissolves.

@@ -26,6 +26,7 @@
 #include "Platform/UserDefaults.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QWindow>
 
 #include <cmath>
@@ -286,8 +287,11 @@ void FloatingKavoDock::settleTick()
     state_.setDropPending(false);
     if (state_.dragActive())
         return;
+    // A dock that holds nothing goes, unless it still says why a drop was refused: it goes
+    // when that line does.
     if (!hasItems()) {
-        dismiss();
+        if (!root_ || !root_->notice()->isVisible())
+            dismiss();
     } else if (minimizedAtDragStart_ && heldCount() == itemsAtDragStart_) {
         state_.setMinimized(true);
         dismiss();

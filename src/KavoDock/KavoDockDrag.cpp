@@ -160,10 +160,12 @@ namespace {
 constexpr qsizetype largeImageBytes = 50 * 1000 * 1000;
 } // namespace
 
-QList<KavoDockItem> items(const QMimeData& data)
+QList<KavoDockItem> items(const QMimeData& data, bool* unreadable)
 {
     using Way = KavoDockDropReading::Result::Way;
     const auto read = KavoDockDropReading::read(data);
+    if (unreadable)
+        *unreadable = read.unreadable;
     const QDateTime now = QDateTime::currentDateTime();
     QList<KavoDockItem> items;
     switch (read.way) {

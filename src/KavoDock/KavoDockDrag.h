@@ -52,7 +52,8 @@ void copy(const DockPasteboardWriter& writer);
 
 // What a drop becomes: files by reference, images as their bytes (decoded to PNG when they come
 // in another format, kept as a file in the drag cache above 50 MB), text as text; nothing when
-// nothing readable came.
+// nothing readable came (then `unreadable`, when given, tells whether the drag offered text or
+// a picture that never came).
 namespace KavoDockDrops {
-QList<KavoDockItem> items(const QMimeData& data);
+QList<KavoDockItem> items(const QMimeData& data, bool* unreadable = nullptr);
 } // namespace KavoDockDrops

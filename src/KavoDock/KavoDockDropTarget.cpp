@@ -3,6 +3,7 @@
 #include "KavoDock/DraggableTile.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDockKit/KavoDockDropReading.h"
+#include "Platform/DragPasteboard.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
@@ -101,6 +102,15 @@ void DropView::entered(QDropEvent& event)
     // let in, and the moves decide zone by zone whether it may land.
     event.setAccepted(acceptable);
     if (acceptable && !isOwnTile(x)) {
+        // Another program's drag: whether its source answers is learnt off the main loop
+        // while the drag moves, so a drop from one that never answers is refused unread.
+        sourceAnswered_.reset();
+        const quint64 asking = ++asking_;
+        if (!DragTileRegistry::dragInProgress && Platform::installed().dragPasteboard)
+            Platform::dragPasteboard().askSource(sourceBound, this, [this, asking](bool answered) {
+                if (asking == asking_)
+                    sourceAnswered_ = answered;
+            });
         if (onTargeted)
             onTargeted(true);
         track(x);
@@ -151,16 +161,32 @@ void DropView::dropped(QDropEvent& event)
     }
     const QMimeData& data = *event.mimeData();
     dropLog(QStringLiteral("drop: types %1").arg(data.formats().join(QStringLiteral(", "))));
+    if (sourceAnswered_ == false) {
+        refuse(event, silentSourceNotice);
+        return;
+    }
     if (KavoDockDropReading::isTextSelection(data))
         dropLog(QStringLiteral("drop: taken as a text selection"));
-    const QList<KavoDockItem> items = KavoDockDrops::items(data);
+    bool unreadable = false;
+    const QList<KavoDockItem> items = KavoDockDrops::items(data, &unreadable);
     if (items.isEmpty()) {
-        event.ignore();
+        if (unreadable)
+            refuse(event, unreadableNotice);
+        else
+            event.ignore();
         return;
     }
     event.setDropAction(Qt::CopyAction);
     event.accept();
     deliver(items);
+}
+
+void DropView::refuse(QDropEvent& event, const QString& why)
+{
+    dropLog(QStringLiteral("drop: refused: %1").arg(why));
+    event.ignore();
+    if (onRefused)
+        onRefused(why);
 }
 
 void DropView::deliver(const QList<KavoDockItem>& items)

@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QString>
+
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -30,8 +33,18 @@ struct KavoDockDropTarget {
         std::function<DropZone(double x)> zoneAt;
         std::function<void(std::optional<DropZone>)> onZoneTargeted;
         std::function<void(DropZone, const QList<KavoDockItem>&)> onZoneDrop;
+        // Told why a drop was refused, in words for the dock's window.
+        std::function<void(const QString&)> onRefused;
         std::optional<DropZone> lastZone;
         std::optional<DropZone> dropZone;
+
+        // How long another program's drag may take to answer before its drop is refused.
+        static constexpr std::chrono::milliseconds sourceBound{1000};
+        static inline const QString silentSourceNotice = QStringLiteral(
+            "The app you dragged from didn't answer, so nothing was added to Kavo Dock.");
+        static inline const QString unreadableNotice = QStringLiteral(
+            "Kavo Dock couldn't read what you dropped (it may be too large), so nothing was "
+            "added.");
 
         QWidget* host() const { return host_; }
 
@@ -46,7 +59,12 @@ struct KavoDockDropTarget {
         void exited();
         void dropped(QDropEvent& event);
         void deliver(const QList<KavoDockItem>& items);
+        void refuse(QDropEvent& event, const QString& why);
         QPointer<QWidget> host_;
+        // Whether the source of the drag now over the view answered (none: not yet known),
+        // and which asking the answer belongs to.
+        std::optional<bool> sourceAnswered_;
+        quint64 asking_ = 0;
     };
 
     std::function<void(bool)> isTargeted;

@@ -53,7 +53,10 @@ std::optional<QString> otherImageFormat(const QMimeData& data)
 
 bool canAccept(const QMimeData& data)
 {
-    if (!fileURLs(data).isEmpty())
+    // Told by the offered formats alone, never their content: another program's drag hands
+    // its content over only when asked, and the asking waits for the answer on the main loop
+    // at every move, for seconds when the source never answers. The drop itself reads.
+    if (data.hasUrls())
         return true;
     for (const QString& format : keptImageFormats())
         if (data.hasFormat(format))
@@ -74,8 +77,10 @@ Result read(const QMimeData& data)
         result.way = Result::Way::files;
         return result;
     }
+    bool offered = false;
     for (const QString& format : keptImageFormats()) {
         const QByteArray bytes = data.data(format);
+        offered = offered || data.hasFormat(format);
         if (data.hasFormat(format) && !bytes.isEmpty()) {
             result.way = Result::Way::image;
             result.imageFormat = format;
@@ -89,10 +94,13 @@ Result read(const QMimeData& data)
         result.imageBytes = data.data(*format);
         return result;
     }
-    if (data.hasText() && hasRealText(data.text())) {
+    const QString text = data.hasText() ? data.text() : QString();
+    if (hasRealText(text)) {
         result.way = Result::Way::text;
-        result.text = data.text();
+        result.text = text;
+        return result;
     }
+    result.unreadable = data.hasText() ? text.isEmpty() : offered;
     return result;
 }
 

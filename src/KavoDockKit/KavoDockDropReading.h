@@ -24,6 +24,10 @@ struct Result {
     QByteArray imageBytes;
     QString imageFormat;
     QString text;
+    // Nothing came although the drag offered text or a picture: its source sent none of it (a
+    // text too large to hand over, a source that failed), as opposed to a drag of blank text
+    // or of nothing the dock holds.
+    bool unreadable = false;
 };
 
 // The formats whose bytes are kept as they come, in the order they are preferred.
@@ -36,7 +40,8 @@ bool hasRealText(const QString& text);
 // Plain text that comes with its rich-text form and has real text: a selection dragged out of
 // an editor.
 bool isTextSelection(const QMimeData& data);
-// What a drop target shows itself ready for while the drag moves: files, an image or text.
+// What a drop target shows itself ready for while the drag moves: links, an image or text,
+// by the formats the drag offers (nothing of its content is read).
 bool canAccept(const QMimeData& data);
 
 // The types of a drag that can pop the dock up (files, links, text, PNG, JPEG, TIFF), by the

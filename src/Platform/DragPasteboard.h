@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace Platform {
@@ -33,6 +35,12 @@ public:
     // they cannot be read (no drag owner answers).
     static constexpr int maxTypes = 256;
     virtual std::optional<QStringList> types() const = 0;
+    // Whether the drag's source answers at all, asked off the main thread (for the list of its
+    // types) and waited for at most `bound`: a drop from a source that never answers would
+    // hold the main loop while its content is read. `done` is called once on the main thread
+    // (false: no answer within the bound), unless `context` is gone first.
+    virtual void askSource(std::chrono::milliseconds bound, QObject* context,
+                           std::function<void(bool answered)> done) = 0;
 
 signals:
     // The change count moved.

@@ -10,12 +10,16 @@
 
 namespace Platform {
 
+// No PDF larger than this is opened for its first page: loading one costs about its whole
+// size in reads, and a damaged or sparse file of gigabytes held a decode for minutes.
+inline constexpr qint64 maxPdfBytes = 200LL * 1024 * 1024;
+
 // Preview pictures of files for the file cards (the Desktop tool, KavoLaunch, KavoDock). The
 // backend looks in the desktop's shared thumbnail cache first and makes a missing thumbnail
 // itself, off the main thread, writing it back for every other program that reads that cache.
 // A file it cannot picture gives a null image, never a wait without end: the card then shows
-// `typeIcon`. Owned by the Platform registry; main thread only (the work itself runs on the
-// thread pool, and `done` is called on the main thread).
+// `typeIcon`. Owned by the Platform registry; main thread only (the work itself runs on threads
+// of the backend's own, and `done` is called on the main thread).
 class Thumbnails {
 public:
     virtual ~Thumbnails() = default;

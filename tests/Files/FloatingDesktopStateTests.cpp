@@ -28,7 +28,7 @@ protected:
     {
         FloatingDesktopState::captureOverride = {};
         FloatingDesktopState::shared().index().stop();
-        QThreadPool::globalInstance()->waitForDone();
+        FolderIndex::waitForBackgroundWorkForTesting();
         QCoreApplication::processEvents();
         FloatingTools::resetForTesting();
         FilesTest::TearDown();
@@ -227,7 +227,7 @@ TEST_F(FloatingDesktopStateTest, OpeningAgainKeepsTheIndexAndScrollsBack)
     sim.screenshots->folder.reset();
     const int scroll = state().scrollRequest();
     state().opened();
-    QThreadPool::globalInstance()->waitForDone();
+    FolderIndex::waitForBackgroundWorkForTesting();
     QCoreApplication::processEvents();
     EXPECT_EQ(state().index().fullScans(), scans);
     EXPECT_EQ(state().scrollRequest(), scroll + 1);

@@ -80,7 +80,7 @@ protected:
         index.reset();
         gated->release(); // a read still held by a failed test
         // Background reads own copies of what they need; let them end before the next test.
-        QThreadPool::globalInstance()->waitForDone();
+        FolderIndex::waitForBackgroundWorkForTesting();
         FilesTest::TearDown();
     }
 
@@ -115,6 +115,26 @@ protected:
     std::unique_ptr<FolderIndex> index;
     QString root;
 };
+
+// Painting waits on Qt's global pool; a listing queued there would stall behind (and stall)
+// whatever holds it. Here its only thread is held for the whole test.
+TEST_F(FolderIndexTest, ListingsAndMergesNeverWaitOnQtsGlobalPool)
+{
+    QThreadPool& global = *QThreadPool::globalInstance();
+    const int threads = global.maxThreadCount();
+    global.setMaxThreadCount(1);
+    QSemaphore held;
+    global.start([&held] { held.acquire(); });
+    add(QStringLiteral("a.txt"));
+    auto& i = started();
+    EXPECT_EQ(i.status(), Status::ready);
+    EXPECT_EQ(i.entries().size(), 1);
+    add(QStringLiteral("b.txt"));
+    EXPECT_TRUE(waitFor([&i] { return i.entries().size() == 2; }));
+    held.release();
+    global.waitForDone();
+    global.setMaxThreadCount(threads);
+}
 
 TEST_F(FolderIndexTest, MissingFolderEndsMissingAfterLoading)
 {
@@ -307,7 +327,7 @@ TEST_F(FolderIndexTest, LostEventsAndEventsBeforeReadyListAgain)
     ASSERT_EQ(events->deliver(root, batch), 1);
     gated->release();
     ASSERT_TRUE(waitFor([&] { return i.status() == Status::ready; }));
-    QThreadPool::globalInstance()->waitForDone();
+    FolderIndex::waitForBackgroundWorkForTesting();
     QCoreApplication::processEvents();
     EXPECT_EQ(i.fullScans(), 1);
     EXPECT_EQ(i.incrementalUpdates(), 0);
@@ -322,7 +342,7 @@ TEST_F(FolderIndexTest, LostEventsAndEventsBeforeReadyListAgain)
     Platform::FolderEventBatch odd;
     odd.names << QStringLiteral("Sub/inner.txt") << QStringLiteral("..");
     events->deliver(root, odd);
-    QThreadPool::globalInstance()->waitForDone();
+    FolderIndex::waitForBackgroundWorkForTesting();
     QCoreApplication::processEvents();
     EXPECT_EQ(i.incrementalUpdates(), 0);
 }
@@ -383,7 +403,7 @@ TEST_F(FolderIndexTest, DestroyedWithEventsPendingReceivesNothing)
     index.reset();
     gated->release();
     ASSERT_TRUE(waitFor([&] { return seen >= 20; }));
-    QThreadPool::globalInstance()->waitForDone();
+    FolderIndex::waitForBackgroundWorkForTesting();
     QCoreApplication::processEvents();
     SUCCEED();
 }
@@ -515,7 +535,7 @@ TEST_F(FolderIndexTest, AnIndexDestroyedWithEventsPendingLeavesAnotherOfTheFolde
     ASSERT_TRUE(waitFor([&] { return other.entries().size() == 21; }));
     moveIn(QStringLiteral("late.txt"));
     ASSERT_TRUE(waitFor([&] { return other.entries().size() == 22; }));
-    QThreadPool::globalInstance()->waitForDone();
+    FolderIndex::waitForBackgroundWorkForTesting();
     QCoreApplication::processEvents();
 }
 

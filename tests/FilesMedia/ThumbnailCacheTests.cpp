@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -162,13 +163,21 @@ TEST_F(ThumbnailCacheTest, EachKindOfFileGetsAPictureOrNoneAtOnce)
     ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
     ASSERT_TRUE(sparse.resize(qint64(10) * 1024 * 1024 * 1024));
     sparse.close();
+    // A damaged document of gigabytes held poppler for minutes; the bound refuses it unread.
+    QFile hugePdf(file(QStringLiteral("huge.pdf")));
+    ASSERT_TRUE(hugePdf.open(QIODevice::WriteOnly));
+    hugePdf.write("%PDF-1.4\n");
+    ASSERT_TRUE(hugePdf.resize(qint64(10) * 1024 * 1024 * 1024));
+    hugePdf.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file(QStringLiteral("pipe.pdf"))).constData(), 0600), 0);
 
     struct Case {
         const char* name;
         bool picture;
     } cases[] = {
-        {"a.png", true},     {"a.pdf", true},     {"broken.png", false}, {"clip.mp4", false},
-        {"pipe.png", false}, {"huge.png", false}, {"absent.png", false},
+        {"a.png", true},       {"a.pdf", true},     {"broken.png", false},
+        {"clip.mp4", false},   {"pipe.png", false}, {"huge.png", false},
+        {"absent.png", false}, {"huge.pdf", false}, {"pipe.pdf", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +231,29 @@ TEST_F(ThumbnailCacheTest, RepliesComeOnTheMainThreadOnlyToLiveAskers)
     EXPECT_TRUE(onMain);
     EXPECT_EQ(got.width(), 60);
     EXPECT_NEAR(got.height(), 40, 1);
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(QTest::qWaitFor([] { return FreedesktopThumbnails::idleForTesting(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(late, 0);
+}
+
+// Painting waits on Qt's global pool: a thumbnail made there would hold every paint behind
+// it. Here the pool's only thread is held, as a paint's wait would find it, and the thumbnail
+// still comes.
+TEST_F(ThumbnailCacheTest, ThumbnailsNeverWaitOnQtsGlobalPool)
+{
+    writePng(file(QStringLiteral("a.png")), filled({300, 200}, Qt::red));
+    QThreadPool& global = *QThreadPool::globalInstance();
+    const int threads = global.maxThreadCount();
+    global.setMaxThreadCount(1);
+    QSemaphore held;
+    global.start([&held] { held.acquire(); });
+    FreedesktopThumbnails thumbnails([this] { return root; });
+    QObject context;
+    QImage got;
+    thumbnails.thumbnail(file(QStringLiteral("a.png")), QSize(60, 60), &context,
+                         [&](const QImage& image) { got = image; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !got.isNull(); }, 10000));
+    held.release();
+    global.waitForDone();
+    global.setMaxThreadCount(threads);
 }

@@ -48,7 +48,7 @@ protected:
         select(std::nullopt);
         // The shared state outlives the test: nothing of it may run on after its services.
         state().index().stop();
-        QThreadPool::globalInstance()->waitForDone();
+        FolderIndex::waitForBackgroundWorkForTesting();
         QCoreApplication::processEvents();
         FilesViewTest::TearDown();
     }

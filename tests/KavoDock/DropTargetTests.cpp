@@ -143,6 +143,81 @@ TEST_F(DropTargetTest, OurOwnTilesAreRefusedOverTheirZoneAndByTargetsWithoutZone
     }
 }
 
+TEST_F(DropTargetTest, ADropFromASourceThatNeverAnsweredIsRefusedWithAReason)
+{
+    struct Case {
+        const char* name;
+        bool answers;
+        bool askedBack; // the answer came before the drop
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a source that answers", true, true, true},
+        {"a source that gave no answer within the bound", false, true, false},
+        {"an answer still on its way reads as before", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget area;
+        area.resize(200, 100);
+        QStringList refusals;
+        int delivered = 0;
+        auto* view = PanelDropTarget{
+            [](double) { return DropZone::dock; }, [](std::optional<DropZone>) {},
+            [&](DropZone, const QList<KavoDockItem>& items) {
+                delivered += int(items.size());
+            }}.attach(&area);
+        view->onRefused = [&](const QString& why) { refusals.append(why); };
+        sim.dragPasteboard->sourceAnswers = c.answers;
+        const int asks = sim.dragPasteboard->asks;
+        QDragEnterEvent entering(QPoint(150, 40), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(&area, &entering);
+        EXPECT_EQ(sim.dragPasteboard->asks, asks + 1);
+        if (c.askedBack)
+            QCoreApplication::processEvents();
+        QDropEvent dropping(QPointF(150, 40), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(&area, &dropping);
+        EXPECT_EQ(dropping.isAccepted(), c.taken);
+        EXPECT_EQ(delivered, c.taken ? 2 : 0);
+        EXPECT_EQ(refusals, c.taken
+                                ? QStringList()
+                                : QStringList{KavoDockDropTarget::DropView::silentSourceNotice});
+        QCoreApplication::processEvents(); // a late answer finds the next drag's asking
+    }
+}
+
+TEST_F(DropTargetTest, ADropWhoseOfferedContentNeverCameSaysSoButBlankTextStaysQuiet)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QStringList refusals;
+    };
+    const Case cases[] = {
+        {"text that never came", QByteArray(), {KavoDockDropTarget::DropView::unreadableNotice}},
+        {"blank text", QByteArray(" \n "), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget area;
+        area.resize(200, 100);
+        QStringList refusals;
+        auto* view = PanelDropTarget{
+            [](double) { return DropZone::dock; }, [](std::optional<DropZone>) {},
+            [](DropZone, const QList<KavoDockItem>&) {
+            }}.attach(&area);
+        view->onRefused = [&](const QString& why) { refusals.append(why); };
+        QMimeData data;
+        data.setData(QStringLiteral("text/plain"), c.text);
+        QDragEnterEvent entering(QPoint(150, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&area, &entering);
+        QDropEvent dropping(QPointF(150, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&area, &dropping);
+        EXPECT_FALSE(dropping.isAccepted());
+        EXPECT_EQ(refusals, c.refusals);
+    }
+}
+
 TEST_F(DropTargetTest, BlankTextIsShownAcceptableButTheDropTakesNothing)
 {
     areaTarget();

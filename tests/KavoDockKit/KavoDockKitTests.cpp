@@ -177,6 +177,7 @@ TEST(KavoDockDropReadingTest, ReadingOrderOverWhatTheDragOffers)
         int files = 0;
         QByteArray image = {};
         QString text = {};
+        bool unreadable = false;
     };
     const Case cases[] = {
         {"two files keep their order",
@@ -234,6 +235,20 @@ TEST(KavoDockDropReadingTest, ReadingOrderOverWhatTheDragOffers)
          [&](QMimeData& m) { m.setText(QStringLiteral(" \n\t ")); }, Way::nothing},
         {"nothing readable", [&](QMimeData& m) { m.setData(QStringLiteral("x-custom/a"), "z"); },
          Way::nothing},
+        {"offered text that never came",
+         [&](QMimeData& m) { m.setData(QStringLiteral("text/plain"), QByteArray()); },
+         Way::nothing,
+         0,
+         {},
+         {},
+         true},
+        {"an offered picture that never came",
+         [&](QMimeData& m) { m.setData(QStringLiteral("image/png"), QByteArray()); },
+         Way::nothing,
+         0,
+         {},
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +262,7 @@ TEST(KavoDockDropReadingTest, ReadingOrderOverWhatTheDragOffers)
         }
         EXPECT_EQ(r.imageBytes, c.image);
         EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.unreadable, c.unreadable);
     }
 }
 
@@ -277,6 +293,51 @@ TEST(KavoDockDropReadingTest, WhitespaceTextIsAcceptableWhileMovingAndSupportedT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.types ? c.types->join(u',').toStdString() : "unreadable");
         EXPECT_EQ(KavoDockDropReading::supportsDrag(c.types), c.supported);
+    }
+}
+
+namespace {
+// Drag data as another program's drag offers it: the formats are known at once, the content
+// only by asking the source, which is counted here.
+class AskedDragData final : public QMimeData {
+public:
+    explicit AskedDragData(QStringList offered) : offered_(std::move(offered)) {}
+    QStringList formats() const override { return offered_; }
+    bool hasFormat(const QString& format) const override { return offered_.contains(format); }
+    mutable int asked = 0;
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override
+    {
+        ++asked;
+        if (format == QLatin1String("text/uri-list"))
+            return QVariant::fromValue(QList<QVariant>{QUrl(QStringLiteral("file:///d/a.png"))});
+        return QVariant(QStringLiteral("text"));
+    }
+
+private:
+    QStringList offered_;
+};
+} // namespace
+
+TEST(KavoDockDropReadingTest, AcceptingAMovingDragNeverAsksItsSourceForContent)
+{
+    struct Case {
+        const char* name;
+        QStringList formats;
+        bool acceptable;
+    } cases[] = {
+        {"files", {QStringLiteral("text/uri-list")}, true},
+        {"a picture", {QStringLiteral("image/png")}, true},
+        {"a picture to decode", {QStringLiteral("image/bmp")}, true},
+        {"text", {QStringLiteral("text/plain")}, true},
+        {"nothing the dock holds", {QStringLiteral("x-custom/a")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AskedDragData data(c.formats);
+        EXPECT_EQ(KavoDockDropReading::canAccept(data), c.acceptable);
+        EXPECT_EQ(data.asked, 0);
     }
 }
 

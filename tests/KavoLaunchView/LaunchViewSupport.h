@@ -36,7 +36,7 @@ protected:
     {
         FloatingTools::resetForTesting();
         state.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        FolderIndex::waitForBackgroundWorkForTesting();
         QCoreApplication::processEvents();
         FloatingToolSettings::resetSharedForTesting();
         ThemeStore::resetSharedForTesting();

@@ -172,6 +172,10 @@ void paintFloatingGlass(QPainter& painter, const QRectF& rect, const FloatingSha
     painter.restore();
 }
 
+// That pool is painting's alone: a paint on the main thread waits for the jobs it hands over,
+// so one job of anything else queued before them (a PDF's thumbnail, a folder listing) would
+// freeze every window until it ends. Thumbnails, listings and reads of other programs' files
+// run on pools of their own (`Platform::WorkerPool`).
 void limitPaintingThreads()
 {
     QThreadPool::globalInstance()->setMaxThreadCount(1);

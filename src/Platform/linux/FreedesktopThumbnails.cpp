@@ -3,6 +3,7 @@
 #include "FileKit/AtomicFile.h"
 #include "Platform/ImageDecoding.h"
 #include "Platform/RegularFile.h"
+#include "Platform/WorkerPool.h"
 #include "Platform/linux/OwnModules.h"
 
 #include <QBuffer>
@@ -14,9 +15,9 @@
 #include <QImageWriter>
 #include <QMimeDatabase>
 #include <QPointer>
-#include <QThreadPool>
 #include <QUrl>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -25,6 +26,15 @@
 namespace Platform::linux_backend {
 
 namespace {
+
+// Thumbnails have threads of their own: two decodes at a time, and a file that keeps one
+// busy past the bound (a document on a stalled disk) lets the next start beside it. Never
+// destroyed, so quit does not wait for a decode stuck in the file system.
+WorkerPool& thumbnailPool()
+{
+    static auto* pool = new WorkerPool({2, 6, std::chrono::milliseconds(3000)});
+    return *pool;
+}
 
 QImage fresh(const QString& file, const QByteArray& uri, qint64 mtime)
 {
@@ -123,6 +133,10 @@ QImage FreedesktopThumbnails::lookUp(const QString& cacheRoot, const QString& pa
 
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
     if (type.inherits(QStringLiteral("application/pdf"))) {
+        // Beyond the bound, loading the document alone takes minutes (a damaged or sparse
+        // file is read whole); the card keeps its type's icon.
+        if (info.size() > maxPdfBytes)
+            return {};
         image = firstPdfPage(info.absoluteFilePath(), bucket.pixels);
     } else if (type.name().startsWith(QLatin1String("image/"))) {
         const auto read = RegularFile::read(info.absoluteFilePath(), ImageDecoding::maxInputBytes);
@@ -144,7 +158,11 @@ void FreedesktopThumbnails::thumbnail(const QString& path, QSize pixelSize, QObj
     const QString root = cacheRoot_ ? cacheRoot_() : QString();
     const int longest = std::max(1, std::max(pixelSize.width(), pixelSize.height()));
     QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start(
+    // Set on the main thread when the asker goes, read by the pool before the decode starts.
+    auto wanted = std::make_shared<std::atomic<bool>>(context != nullptr);
+    if (context)
+        QObject::connect(context, &QObject::destroyed, [wanted] { *wanted = false; });
+    thumbnailPool().start(
         [root, path, longest, pixelSize, guard, done = std::move(done)]() mutable {
             QImage image = lookUp(root, path, longest);
             if (!image.isNull() &&
@@ -157,7 +175,13 @@ void FreedesktopThumbnails::thumbnail(const QString& path, QSize pixelSize, QObj
                         done(image);
                 },
                 Qt::QueuedConnection);
-        });
+        },
+        [wanted] { return wanted->load(); });
+}
+
+bool FreedesktopThumbnails::idleForTesting()
+{
+    return thumbnailPool().idle();
 }
 
 QIcon FreedesktopThumbnails::typeIcon(const QString& mimeType) const

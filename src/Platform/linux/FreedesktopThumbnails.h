@@ -8,11 +8,13 @@ namespace Platform::linux_backend {
 
 // Thumbnails through the desktop's shared cache ($XDG_CACHE_HOME/thumbnails): a cached PNG
 // counts only while its Thumb::URI names the file and its Thumb::MTime the file's modification
-// second, as every reader of that cache checks. A miss is decoded here on the thread pool:
-// pictures through `ImageDecoding`, a PDF's first page through poppler; the result is written
-// back as the cache asks (PNG, mode 0600, renamed into place). Movies are pictured only from
-// the cache, since decoding one here would cost far more than a card is worth. A failure is
-// not recorded, so the next ask tries again.
+// second, as every reader of that cache checks. A miss is decoded here on the thumbnails' own
+// threads (never Qt's global pool, which painting waits on): pictures through `ImageDecoding`,
+// a PDF's first page through poppler, no PDF over `maxPdfBytes`; the result is written back as
+// the cache asks (PNG, mode 0600, renamed into place). Movies are pictured only from the
+// cache, since decoding one here would cost far more than a card is worth. A failure is not
+// recorded, so the next ask tries again; a request whose context is gone before its turn
+// comes is dropped unrun.
 class FreedesktopThumbnails final : public Thumbnails {
 public:
     // `cacheRoot` gives the cache's folder when asked, so an isolated run that moves its
@@ -35,8 +37,11 @@ public:
     static QString cacheFile(const QString& cacheRoot, const QByteArray& uri,
                              const QString& bucketFolder);
     // The whole lookup for one file, blocking: the fresh cached picture, else our own decode
-    // written back. Null when there is no picture. Runs on the thread pool.
+    // written back. Null when there is no picture. Runs on a worker thread.
     static QImage lookUp(const QString& cacheRoot, const QString& path, int longestSide);
+
+    // No thumbnail is being made or waits to be (benchmarks and tests let them end).
+    static bool idleForTesting();
 
 private:
     std::function<QString()> cacheRoot_;

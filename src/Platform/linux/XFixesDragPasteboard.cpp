@@ -1,8 +1,10 @@
 #include "Platform/linux/XFixesDragPasteboard.h"
 
+#include "Platform/WorkerPool.h"
 #include "Platform/linux/X11ConnectionLoss.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -28,9 +30,67 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
     return atom;
 }
 
+// Asks the owner of the drag's selection for its TARGETS on a connection of our own and
+// waits for the answer (a refusal counts: the source is alive) at most `bound`.
+bool sourceAnswers(std::chrono::milliseconds bound)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return true; // nothing to ask through: the drop reads as it always did
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t selection = internAtom(c, "XdndSelection");
+    xcb_convert_selection(c, window, selection, internAtom(c, "TARGETS"),
+                          internAtom(c, "TOLVANE_DRAG_PROBE"), XCB_CURRENT_TIME);
+    xcb_flush(c);
+    bool answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!answered && !xcb_connection_has_error(c)) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            answered = answered || (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
+            std::free(event);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (answered || left.count() <= 0)
+            break;
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&fd, 1, int(std::min<qint64>(left.count(), 20)));
+    }
+    xcb_disconnect(c);
+    return answered;
+}
+
+Platform::WorkerPool& askPool()
+{
+    static auto* pool = new Platform::WorkerPool({2, 4, std::chrono::milliseconds(3000)});
+    return *pool;
+}
+
 } // namespace
 
 XFixesDragPasteboard::XFixesDragPasteboard() = default;
+
+void XFixesDragPasteboard::askSource(std::chrono::milliseconds bound, QObject* context,
+                                     std::function<void(bool)> done)
+{
+    QPointer<QObject> guard(context);
+    askPool().start([bound, guard, done = std::move(done)] {
+        const bool answered = sourceAnswers(bound);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, answered, done] {
+                if (guard)
+                    done(answered);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void XFixesDragPasteboard::connectNotify(const QMetaMethod&)
 {

@@ -27,6 +27,9 @@ public:
     std::optional<Text> plainString(qsizetype maxBytes) const override;
     // The owner's "XdndTypeList", else what it answers to a TARGETS conversion.
     std::optional<QStringList> types() const override;
+    // On a connection of its own, on a worker thread: the main loop never waits for it.
+    void askSource(std::chrono::milliseconds bound, QObject* context,
+                   std::function<void(bool)> done) override;
 
 protected:
     // The display is opened at the first use, once the application exists.

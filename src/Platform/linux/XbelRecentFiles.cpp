@@ -1,13 +1,13 @@
 #include "Platform/linux/XbelRecentFiles.h"
 
 #include "Platform/RegularFile.h"
+#include "Platform/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimeZone>
 
 #include <sys/stat.h>
@@ -96,12 +96,22 @@ void XbelRecentFiles::watch()
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
 }
 
+namespace {
+// The list is another program's file, which may sit on a slow disk: never on Qt's global pool,
+// which painting waits on. Never destroyed, so quit does not wait for a stalled read.
+WorkerPool& recentFilesPool()
+{
+    static auto* pool = new WorkerPool({1, 2, std::chrono::milliseconds(3000)});
+    return *pool;
+}
+} // namespace
+
 void XbelRecentFiles::read()
 {
     const quint64 generation = ++generation_;
     const QString file = file_();
     QPointer<XbelRecentFiles> guard(this);
-    QThreadPool::globalInstance()->start([guard, generation, file] {
+    recentFilesPool().start([guard, generation, file] {
         Read result = readRecord(file);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -2,6 +2,8 @@
 
 #include "Platform/DragPasteboard.h"
 
+#include <QTimer>
+
 namespace Platform::sim {
 
 // A drag pasteboard a test fills: `startDrag` stands for another app (or ours) starting a drag
@@ -21,6 +23,13 @@ public:
     }
 
     std::optional<QStringList> types() const override { return types_; }
+    // The source answers `sourceAnswers` on the next turn of the event loop.
+    void askSource(std::chrono::milliseconds, QObject* context,
+                   std::function<void(bool)> done) override
+    {
+        ++asks;
+        QTimer::singleShot(0, context, [done, answers = sourceAnswers] { done(answers); });
+    }
 
     // A drag whose types are `types` (none: they cannot be read).
     void startDrag(std::optional<QString> string, std::optional<QStringList> types = std::nullopt)
@@ -31,6 +40,8 @@ public:
         emit changed();
     }
     mutable int reads = 0;
+    bool sourceAnswers = true;
+    int asks = 0;
 
 private:
     int count_ = 0;

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# KavoDock in the shipping app under Xvfb + openbox: another program drags a 20 MB text onto
+# the dock with the real pointer; the text never arrives whole, so the drop is refused and the
+# dock says why under its capsule instead of ignoring it without a word.
+set -u
+bin=$1
+source_app=$2
+source "$(dirname "$0")/lib.sh"
+export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true'
+
+fixture="$scratch/long.txt"
+python3 -c 'import sys; sys.stdout.write("word " * 4000000)' >"$fixture"
+
+FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$scratch/err" &
+pids+=($!)
+check "the dock watches drags" wait_for "$scratch/err" "drag monitor started (enabled: true)" 30
+
+"$source_app" --text "$fixture" >"$scratch/source" 2>/dev/null &
+pids+=($!)
+check "the drag source is mapped" wait_for "$scratch/source" "READY" 20
+check "and shown by the window manager" wait_until 10 viewable_window "Drag Source"
+
+lines() { wc -l <"$scratch/err"; }
+# since_in FILE N TEXT [SECONDS]: true once FILE holds TEXT after its first N lines.
+since_in() {
+  local deadline=$((SECONDS + ${4:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    tail -n +"$(($2 + 1))" "$1" | grep -qF -- "$3" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# since N TEXT [SECONDS]: the same in the app's log.
+since() { since_in "$scratch/err" "$@"; }
+# holds_still NAME: true once the named window stands where it stood at the last call (the
+# first call only takes its place).
+holds_still() {
+  local now
+  now=$(xdotool search --name "^$1\$" getwindowgeometry 2>/dev/null | tr -d '\n')
+  [ -n "$now" ] && [ "$now" = "${still_last:-}" ] && return 0
+  still_last=$now
+  return 1
+}
+# glide X Y: moves the real pointer there in small steps, as a hand does during a drag.
+glide() {
+  local x0 y0 i
+  eval "$(xdotool getmouselocation --shell)"
+  x0=$X y0=$Y
+  for i in $(seq 1 12); do
+    xdotool mousemove $((x0 + ($1 - x0) * i / 12)) $((y0 + ($2 - y0) * i / 12))
+    sleep 0.03
+  done
+}
+
+# dock_zone: "x y", a point on the dock's capsule, from the dock window's own geometry (its
+# composition's top-right corner lies 28 px inside the window; the capsule is 200 x 50 there).
+dock_zone() {
+  xdotool search --name '^Kavo Dock$' getwindowgeometry --shell 2>/dev/null | awk -F= '
+    /^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x + w - 28 - 100, y + 28 + 25}'
+}
+
+read -r sx sy <<<"$(xdotool search --name '^Drag Source$' getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+120, y+80}')"
+xdotool mousemove "$sx" "$sy" mousedown 1
+glide $((sx + 40)) $((sy + 10))
+check "the drag pops the dock up" wait_for "$scratch/err" "drag started: showing Kavo Dock" 10
+still_last=
+check "the dock holds still at its corner" wait_until 10 holds_still "Kavo Dock"
+read -r cx cy <<<"$(dock_zone)"
+mark=$(lines)
+glide "$cx" "$cy"
+check "the dock's drop area sees the drag" since "$mark" "drop area: drag entered" 10
+mark=$(lines)
+xdotool mouseup 1
+check "the drop is refused with its reason" since "$mark" "drop: refused: Kavo Dock couldn't read" 20
+check "the reason shows under the dock" since "$mark" "FLOATDIAG testframe dock.notice {{" 10
+check "no card was made" bash -c "! tail -n +$((mark + 1)) '$scratch/err' | grep -q 'testframe dock.card.0 {{'"
+check "the app still answers" kill -0 "${pids[0]}"
+
+finish
