@@ -1,6 +1,6 @@
 #include "Platform/SyncFolderMove.h"
 
-#include "Platform/SafeFile.h"
+#include "FileKit/AtomicFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -107,17 +107,20 @@ void removeEmptyFolders(const QString& folder)
 // system's error.
 int copyFile(const QString& source, const QString& target)
 {
-    const int in = ::open(native(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Not blocking: a pipe put in the file's place after the walk must not stall the move.
+    const int in =
+        ::open(native(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return errno;
     struct stat status {};
-    if (::fstat(in, &status) != 0) {
-        const int error = errno;
+    const bool statted = ::fstat(in, &status) == 0;
+    if (!statted || !S_ISREG(status.st_mode)) {
+        const int error = statted ? EINVAL : errno;
         ::close(in);
         return error;
     }
     QString temporary;
-    const int out = SafeFile::createTemporary(target, temporary, status.st_mode & 0777);
+    const int out = FileKit::createTemporary(target, temporary, status.st_mode & 0777);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -166,7 +169,7 @@ int copyFile(const QString& source, const QString& target)
     return error;
 }
 
-struct Entry {
+struct MovedEntry {
     QString relative;
     bool folder = false;
     // The new folder has this file already, with the same bytes.
@@ -220,7 +223,7 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
 
     // Every entry, parents before what they hold; anything but folders and regular files stops
     // the move, as it could not be carried over as it is.
-    QList<Entry> entries;
+    QList<MovedEntry> entries;
     QDirIterator walk(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                       QDirIterator::Subdirectories);
     while (walk.hasNext()) {
@@ -236,10 +239,10 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
         }
         entries.append({relative, info.isDir(), false});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const MovedEntry& a, const MovedEntry& b) {
         return a.relative.count(u'/') < b.relative.count(u'/');
     });
-    for (Entry& entry : entries) {
+    for (MovedEntry& entry : entries) {
         const QFileInfo target(to + u'/' + entry.relative);
         if (!target.exists() && !target.isSymLink())
             continue;
@@ -289,7 +292,7 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
             made.append(folder);
         }
     }
-    for (const Entry& entry : entries) {
+    for (const MovedEntry& entry : entries) {
         const QString source = from + u'/' + entry.relative;
         const QString target = to + u'/' + entry.relative;
         if (entry.present || (entry.folder && QFileInfo(target).isDir()))
