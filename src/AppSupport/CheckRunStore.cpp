@@ -65,7 +65,8 @@ std::optional<QString> firstLink(const QStringList& components)
 const QList<Mode>& modes()
 {
     static const QList<Mode> all{
-        {QStringLiteral("--paste-selftest"), "PASTE SELFTEST", 1},
+        {QStringLiteral("--paste-selftest"), "PASTE SELFTEST", 1,
+         QStringLiteral("set APP_STORE to a scratch directory")},
         {QStringLiteral("--floating-timer-spaces"), "TIMERSPACES", runnerRefusedStatus},
         {QStringLiteral("--floating-repro"), "REPRO", runnerRefusedStatus},
         {QStringLiteral("--floating-selftest"), "FLOATTEST", runnerRefusedStatus},
@@ -155,9 +156,12 @@ std::optional<Refusal> refusalForThisProcess(const QString& realHome)
     const auto folders =
         realFolders(realHome, process.environmentValue(QStringLiteral("HOME")).value_or(QString()),
                     PrototypeIsolation::environmentOfThisProcess());
-    const auto reason = problem(process.environmentValue(QStringLiteral("APP_STORE")), folders);
+    const auto store = process.environmentValue(QStringLiteral("APP_STORE"));
+    const auto reason = problem(store, folders);
     if (!reason)
         return std::nullopt;
+    if ((!store || store->isEmpty()) && !mode->unsetReason.isEmpty())
+        return refusal(*mode, mode->unsetReason);
     return refusal(*mode, *reason);
 }
 

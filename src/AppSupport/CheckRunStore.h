@@ -20,6 +20,8 @@ struct Mode {
     QString trigger;       // the launch argument, or the environment variable that asks for it
     QByteArray prefix;     // what the mode's lines begin with
     int refusedStatus = 1; // the status a refused run ends with
+    // What the mode says when no store is set at all, where it words that its own way.
+    QString unsetReason = {};
 };
 
 // The modes in the order the launch dispatches them; the first one asked for speaks for the run.

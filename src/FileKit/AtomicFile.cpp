@@ -15,6 +15,13 @@ namespace FileKit {
 
 namespace {
 
+WriteResult failure(WriteStatus status, int error)
+{
+    return {status, error != 0 ? error : EIO};
+}
+
+} // namespace
+
 QString folderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -29,13 +36,6 @@ QString nameOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
-
-WriteResult failure(WriteStatus status, int error)
-{
-    return {status, error != 0 ? error : EIO};
-}
-
-} // namespace
 
 QString WriteResult::reason() const
 {

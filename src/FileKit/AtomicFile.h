@@ -72,6 +72,10 @@ bool isTemporaryOf(const QString& entry, const QString& destinationName);
 // writer of those names can be at work. The number removed.
 int removeAbandonedTemporaries(const QString& folder, const QString& destinationName = {});
 
+// The folder part of `path` ("." for a bare name, "/" at the root) and its last name.
+QString folderOf(const QString& path);
+QString nameOf(const QString& path);
+
 // Flushes a folder's entries (a rename in it) to the disk; false when it could not.
 bool syncFolder(const QString& folder);
 

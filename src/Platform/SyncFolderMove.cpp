@@ -78,30 +78,6 @@ bool sameContent(const QString& a, const QString& b)
     return first && second && *first == *second;
 }
 
-bool holdsNothing(const QString& folder)
-{
-    QDirIterator entries(folder,
-                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        entries.next();
-        if (!entries.fileInfo().isDir() || entries.fileInfo().isSymLink())
-            return false;
-    }
-    return true;
-}
-
-void removeEmptyFolders(const QString& folder)
-{
-    const QFileInfo info(folder);
-    if (!info.isDir() || info.isSymLink())
-        return;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        removeEmptyFolders(dir.filePath(name));
-    QDir().rmdir(folder);
-}
-
 // Copies one regular file to `target`, which must not exist, keeping its mode and times; the
 // bytes land under a temporary name first, so a half copy never has the file's name. 0 or the
 // system's error.
@@ -177,6 +153,31 @@ struct MovedEntry {
 };
 
 } // namespace
+
+bool folderHoldsFiles(const QString& folder)
+{
+    QDirIterator entries(folder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo info = entries.fileInfo();
+        if (!info.isDir() || info.isSymLink())
+            return true;
+    }
+    return false;
+}
+
+void removeEmptyFolders(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink())
+        return;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        removeEmptyFolders(dir.filePath(name));
+    QDir().rmdir(folder);
+}
 
 SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPath)
 {
@@ -257,7 +258,7 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
     }
 
     // On one file system a folder that holds nothing yet is simply replaced by the old one.
-    if (!toInfo.exists() || holdsNothing(to)) {
+    if (!toInfo.exists() || !folderHoldsFiles(to)) {
         removeEmptyFolders(to);
         QDir().mkpath(QFileInfo(to).path());
         if (std::rename(native(from).constData(), native(to).constData()) == 0) {

@@ -26,4 +26,11 @@ struct SyncFolderMoveResult {
 
 SyncFolderMoveResult moveSyncFolder(const QString& from, const QString& to);
 
+// Whether `folder` holds anything but empty folders (a link counts as something): a folder
+// that holds nothing else holds nothing to lose.
+bool folderHoldsFiles(const QString& folder);
+// Removes `folder` and the empty folders below it; rmdir alone, so it never takes a folder
+// that holds anything.
+void removeEmptyFolders(const QString& folder);
+
 } // namespace Platform

@@ -85,21 +85,6 @@ bool entryExists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-QString folderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return QStringLiteral(".");
-    if (slash == 0)
-        return QStringLiteral("/");
-    return path.left(slash);
-}
-
-QString nameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
 // Holds the folder's lock file under flock for as long as it lives. The lock only orders the
 // processes of this machine; the rename is what keeps every file whole. A folder whose file
 // system has no locks (some network and FUSE mounts) is therefore worked on without one rather
@@ -234,8 +219,8 @@ bool SyncFiles::coordinatedWrite(const QByteArray& bytes, const QString& destina
 
 int SyncFiles::writeFile(const QByteArray& bytes, const QString& destination)
 {
-    const QString folder = folderOf(destination);
-    if (nameOf(destination).isEmpty())
+    const QString folder = FileKit::folderOf(destination);
+    if (FileKit::nameOf(destination).isEmpty())
         return EINVAL;
     if (const int injected = injectedWriteError.load()) {
         noteWriteResult(destination, injected);
@@ -244,7 +229,7 @@ int SyncFiles::writeFile(const QByteArray& bytes, const QString& destination)
     const FolderLock lock(folder, LOCK_EX);
     // Only under the folder lock: every live writer of the destination holds it.
     if (lock.isHeld())
-        FileKit::removeAbandonedTemporaries(folder, nameOf(destination));
+        FileKit::removeAbandonedTemporaries(folder, FileKit::nameOf(destination));
 
     const int error = FileKit::replace(destination, bytes).systemError;
     noteWriteResult(destination, error);
@@ -362,7 +347,7 @@ std::optional<QByteArray> SyncFiles::read(const QString& file, qint64 maximumFil
 {
     if (entryExists(file)) {
         requestDownload(file);
-        const FolderLock lock(folderOf(file), LOCK_SH);
+        const FolderLock lock(FileKit::folderOf(file), LOCK_SH);
         return readRegularFile(file, tooLarge, maximumFileSize, stamp);
     }
     if (entryExists(placeholderURL(file)))
@@ -372,7 +357,8 @@ std::optional<QByteArray> SyncFiles::read(const QString& file, qint64 maximumFil
 
 QString SyncFiles::placeholderURL(const QString& file)
 {
-    return folderOf(file) + QStringLiteral("/.") + nameOf(file) + placeholderSuffix;
+    return FileKit::folderOf(file) + QStringLiteral("/.") + FileKit::nameOf(file) +
+           placeholderSuffix;
 }
 
 bool SyncFiles::exists(const QString& file)

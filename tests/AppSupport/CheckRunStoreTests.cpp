@@ -188,8 +188,11 @@ TEST_F(CheckRunStoreTest, TheFirstModeAskedForSpeaksForTheRun)
         ASSERT_TRUE(mode.has_value());
         EXPECT_EQ(mode->prefix, QByteArray(c.prefix));
         ASSERT_TRUE(refusal.has_value()) << "no APP_STORE is set";
-        EXPECT_EQ(refusal->line,
-                  QByteArray(c.prefix) + " refused: set APP_STORE to a directory in /tmp\n");
+        // The paste self-test has always asked for "a scratch directory".
+        const QByteArray unset = QByteArray(c.prefix) == "PASTE SELFTEST"
+                                     ? "set APP_STORE to a scratch directory"
+                                     : "set APP_STORE to a directory in /tmp";
+        EXPECT_EQ(refusal->line, QByteArray(c.prefix) + " refused: " + unset + '\n');
         EXPECT_EQ(refusal->status, c.status);
 
         setEnv(QStringLiteral("APP_STORE"), scratch + QStringLiteral("/store"));

@@ -3,6 +3,7 @@
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/SyncFolderMove.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -32,33 +33,6 @@ bool& keepsRetired()
 {
     static bool keeps = false;
     return keeps;
-}
-
-// A folder that holds nothing but empty folders holds nothing to lose.
-bool holdsFiles(const QString& folder)
-{
-    QDirIterator entries(folder,
-                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo info = entries.fileInfo();
-        if (!info.isDir() || info.isSymLink())
-            return true;
-    }
-    return false;
-}
-
-// rmdir alone: it never takes a folder that holds anything.
-void removeEmptyFolders(const QString& folder)
-{
-    const QFileInfo info(folder);
-    if (!info.isDir() || info.isSymLink())
-        return;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        removeEmptyFolders(dir.filePath(name));
-    QDir().rmdir(folder);
 }
 
 } // namespace
@@ -128,9 +102,9 @@ QString FolderCloudContainer::adoptRetiredFolder(const QString& containerIdentif
     const QString retired = retiredFolder(containerIdentifier);
     const QString standard = standardFolder();
     const QFileInfo old(retired);
-    if (!old.isDir() || old.isSymLink() || !holdsFiles(retired))
+    if (!old.isDir() || old.isSymLink() || !folderHoldsFiles(retired))
         return {};
-    if (QFileInfo::exists(standard) && holdsFiles(standard)) {
+    if (QFileInfo::exists(standard) && folderHoldsFiles(standard)) {
         const std::lock_guard guard(choiceMutex());
         keepsRetired() = true;
         return QStringLiteral("both ") + retired + QStringLiteral(" and ") + standard +
