@@ -84,6 +84,7 @@ KavoLaunchSettings::KavoLaunchSettings(LaunchFavorites& favorites, FloatingLaunc
                        "from Tolvane's navigation and closes it if it's open."),
         SettingsSections::Help::tooltip, [this] { return launch_.isEnabled(); },
         [this](bool on) { launch_.setEnabled(on); }, &sections_);
+    enable_->setChecked(launch_.isEnabled());
     auto* module = sections_.constLast();
     closeAfterUse_ = CloseAfterUse::settingsSwitch(
         FloatingToolID::kavoLaunch,

@@ -37,6 +37,14 @@ TEST_F(LaunchViewTest, TheSettingsPaneEditsTheSameLists)
                            SettingsSections::literal(QStringLiteral("My Files & Folders")),
                            QStringLiteral("Cloud Folders"), QStringLiteral("Recent Documents")}));
     EXPECT_TRUE(pane.closeAfterUseSwitch().isChecked()) << "on while the key was never written";
+    const QString enableTitle = SettingsSections::literal(QStringLiteral("Enable Kavo Launch"));
+    const QCheckBox* enable = nullptr;
+    for (const QCheckBox* box : pane.findChildren<QCheckBox*>()) {
+        if (box->text() == enableTitle)
+            enable = box;
+    }
+    ASSERT_TRUE(enable);
+    EXPECT_TRUE(enable->isChecked()) << "the switch shows the tool on from the start";
     EXPECT_TRUE(pane.appsList().findChild<QLabel*>(QStringLiteral("noApps")));
 
     const QString a = entry(QStringLiteral("a.desktop"), QStringLiteral("Alpha"));
