@@ -21,7 +21,8 @@ grep '^FAIL' "$scratch/selfcheck.out"
 check "every check passes, status 0" test $code -eq 0
 check "no check failed" bash -c "! grep -q '^FAIL' '$scratch/selfcheck.out'"
 lines=$(grep -c '^PASS ' "$scratch/selfcheck.out")
-check "52 check lines" test "$lines" -eq 52
+check "the PASS names are the names file's, in order" \
+  diff <(sed -n 's/^PASS //p' "$scratch/selfcheck.out") "$(dirname "$0")/selfcheck/kavolistpaste.names"
 check "the summary counts them" test "$(tail -n1 "$scratch/selfcheck.out")" = "PASTE SELFTEST PASS $lines checks"
 check "nothing but check lines and the summary" \
   test "$(grep -cv '^PASS \|^PASTE SELFTEST ' "$scratch/selfcheck.out")" -eq 0
