@@ -1,6 +1,7 @@
 #include "KavoLaunch/LaunchFavorites.h"
 
 #include "Files/FileEntry.h"
+#include "KavoLaunch/FilesAndFoldersDialog.h"
 #include "MyFilesSyncKit/MyFilesSyncPolicy.h"
 #include "Platform/Applications.h"
 #include "Platform/Bookmarks.h"
@@ -15,7 +16,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -541,15 +541,7 @@ void LaunchFavorites::replaceForTesting(const QList<FaveApp>& apps,
 QStringList LaunchFavorites::openPanel(bool apps)
 {
     if (!apps) {
-        QFileDialog dialog(nullptr,
-                           QStringLiteral("Choose files and folders for My Files & Folders"),
-                           FileSource::realHome());
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
-        // A folder can be chosen too: the plain dialog accepts a selected folder as a file.
-        dialog.setOption(QFileDialog::ShowDirsOnly, false);
-        dialog.setWindowModality(Qt::ApplicationModal);
+        FilesAndFoldersDialog dialog(FileSource::realHome());
         if (dialog.exec() != QDialog::Accepted)
             return {};
         return dialog.selectedFiles();

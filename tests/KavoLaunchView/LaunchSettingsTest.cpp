@@ -1,12 +1,19 @@
 #include "LaunchViewSupport.h"
 
 #include "Floating/Pieces/SettingsSections.h"
+#include "KavoLaunch/FilesAndFoldersDialog.h"
 #include "KavoLaunch/KavoLaunchSettings.h"
 #include "Platform/UserDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -93,3 +100,47 @@ TEST_F(LaunchViewTest, TheSettingsPaneEditsTheSameLists)
 }
 
 } // namespace
+
+TEST(FilesAndFoldersDialogTest, TheAddButtonTakesFoldersAsWellAsFiles)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("Projects")));
+    QFile note(root.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    struct Case {
+        const char* name;
+        QString typed;
+        QStringList chosen;
+    };
+    const Case cases[] = {
+        {"a folder", QStringLiteral("Projects"), {root.filePath(QStringLiteral("Projects"))}},
+        {"a file", QStringLiteral("notes.txt"), {root.filePath(QStringLiteral("notes.txt"))}},
+        {"both",
+         QStringLiteral("\"Projects\" \"notes.txt\""),
+         {root.filePath(QStringLiteral("Projects")), root.filePath(QStringLiteral("notes.txt"))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilesAndFoldersDialog dialog(root.path());
+        // Typed into the dialog's own name field and added with its own button, as a person
+        // does; a dialog that went into the folder instead stays open until the time runs out.
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_TRUE(name && buttons);
+            name->setText(c.typed);
+            for (QAbstractButton* button : buttons->buttons()) {
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    EXPECT_EQ(button->text(), QStringLiteral("Add"));
+                    button->click();
+                }
+            }
+        });
+        QTimer::singleShot(3000, &dialog, &QDialog::reject);
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        QStringList chosen = dialog.selectedFiles();
+        chosen.sort();
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
