@@ -52,7 +52,9 @@ TEST_F(CheckRunStoreTest, TakesOnlyAScratchStoreThatNoLinkCanRedirect)
     struct Case {
         const char* name;
         std::optional<QString> store;
-        const char* refusal; // a part of the reason; null when the store is taken
+        // A part of the reason, held by value (some are built from the scratch path); empty
+        // when the store is taken.
+        QByteArray refusal;
     };
     const Case cases[] = {
         {"a new folder in the scratch area", scratch + QStringLiteral("/new/store"), nullptr},
@@ -91,7 +93,7 @@ TEST_F(CheckRunStoreTest, TakesOnlyAScratchStoreThatNoLinkCanRedirect)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto reason = CheckRunStore::problem(c.store, folders());
-        if (!c.refusal) {
+        if (c.refusal.isEmpty()) {
             EXPECT_EQ(reason, std::nullopt);
             continue;
         }
