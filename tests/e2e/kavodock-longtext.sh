@@ -6,6 +6,7 @@ set -u
 bin=$1
 source_app=$2
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/drag.sh"
 export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true'
 
 fixture="$scratch/long.txt"
@@ -32,32 +33,7 @@ since_in() {
 }
 # since N TEXT [SECONDS]: the same in the app's log.
 since() { since_in "$scratch/err" "$@"; }
-# holds_still NAME: true once the named window stands where it stood at the last call (the
-# first call only takes its place).
-holds_still() {
-  local now
-  now=$(xdotool search --name "^$1\$" getwindowgeometry 2>/dev/null | tr -d '\n')
-  [ -n "$now" ] && [ "$now" = "${still_last:-}" ] && return 0
-  still_last=$now
-  return 1
-}
-# glide X Y: moves the real pointer there in small steps, as a hand does during a drag.
-glide() {
-  local x0 y0 i
-  eval "$(xdotool getmouselocation --shell)"
-  x0=$X y0=$Y
-  for i in $(seq 1 12); do
-    xdotool mousemove $((x0 + ($1 - x0) * i / 12)) $((y0 + ($2 - y0) * i / 12))
-    sleep 0.03
-  done
-}
 
-# dock_zone: "x y", a point on the dock's capsule, from the dock window's own geometry (its
-# composition's top-right corner lies 28 px inside the window; the capsule is 200 x 50 there).
-dock_zone() {
-  xdotool search --name '^Kavo Dock$' getwindowgeometry --shell 2>/dev/null | awk -F= '
-    /^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x + w - 28 - 100, y + 28 + 25}'
-}
 
 read -r sx sy <<<"$(xdotool search --name '^Drag Source$' getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x+120, y+80}')"
 xdotool mousemove "$sx" "$sy" mousedown 1

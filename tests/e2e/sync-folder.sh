@@ -9,6 +9,7 @@ set -u
 bin=$1
 source_app=$2
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/drag.sh"
 export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true;com.tolvane.app.kavoshare.info=true;com.tolvane.app.sync.info=true;com.tolvane.app.launch.debug=true'
 shots=${TOLVANE_E2E_SHOTS:-}
 
@@ -85,24 +86,8 @@ clip_file() { echo "$1/Documents/ClipboardSync/$host.json"; }
 check "the copied text reaches the clipboard sync file" \
   wait_until 20 grep -qF 'Proofs are due on Friday' "$(clip_file "$standard")"
 
-# Another program's drag puts a file on the share zone (as in kavoshare.sh).
-glide() {
-  local x0 y0 i
-  eval "$(xdotool getmouselocation --shell)"
-  x0=$X y0=$Y
-  for i in $(seq 1 12); do
-    xdotool mousemove $((x0 + ($1 - x0) * i / 12)) $((y0 + ($2 - y0) * i / 12))
-    sleep 0.03
-  done
-}
-window_point() {
-  xdotool search --name "^$1\$" getwindowgeometry --shell |
-    awk -F= -v dx="$2" -v dy="$3" '/^X=/{x=$2} /^Y=/{y=$2} END{print x + dx, y + dy}'
-}
-share_zone() {
-  xdotool search --name '^Kavo Dock$' getwindowgeometry --shell 2>/dev/null |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{if (x != "") print x + 28 + 60, y + 28 + 25}'
-}
+# share TITLE ARGS...: another program's drag puts what it offers on the share zone (as in
+# kavoshare.sh).
 share() {
   local title=$1 out="$scratch/source.$1" x y at="" now i; shift
   "$source_app" "$@" "$title" >"$out" 2>/dev/null &
