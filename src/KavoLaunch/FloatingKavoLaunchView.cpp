@@ -1,7 +1,9 @@
 #include "KavoLaunch/FloatingKavoLaunchView.h"
 
+#include "Floating/Look/FadingOverlay.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Look/Motion.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
@@ -14,6 +16,7 @@
 #include "KavoLaunch/RecentDocuments.h"
 
 #include <QBoxLayout>
+#include <QPainter>
 
 namespace {
 
@@ -91,8 +94,54 @@ std::optional<int> FloatingKavoLaunchView::count(LaunchSection section) const
     return std::nullopt;
 }
 
+bool FloatingKavoLaunchView::isSettling() const
+{
+    for (const FadingOverlay* fade :
+         findChildren<FadingOverlay*>(dissolveName, Qt::FindDirectChildrenOnly))
+        if (fade->isMoving())
+            return true;
+    return false;
+}
+
+void FloatingKavoLaunchView::dissolveFromCurrentLook()
+{
+    // Only a look the user saw can dissolve; with reduced motion the change simply lands.
+    if (!collection_ || !isVisible() || size().isEmpty() || Motion::isReduced())
+        return;
+    // The picture holds a dissolve still running, which it therefore replaces.
+    const QPixmap picture = grab();
+    for (QWidget* running : findChildren<FadingOverlay*>(dissolveName, Qt::FindDirectChildrenOnly))
+        delete running;
+    // The panel keeps to its screen edge as it grows or shrinks, and stays centred along it:
+    // the old look keeps to the same edge.
+    new FadingOverlay(
+        this, QString::fromLatin1(dissolveName),
+        [picture, edge = collection_->edge()](QPainter& p, const FadingOverlay& overlay) {
+            const QSizeF size = QSizeF(picture.size()) / picture.devicePixelRatio();
+            double x = (overlay.width() - size.width()) / 2;
+            double y = (overlay.height() - size.height()) / 2;
+            switch (edge) {
+            case FloatingCollectionEdge::top:
+                y = 0;
+                break;
+            case FloatingCollectionEdge::bottom:
+                y = overlay.height() - size.height();
+                break;
+            case FloatingCollectionEdge::left:
+                x = 0;
+                break;
+            case FloatingCollectionEdge::right:
+                x = overlay.width() - size.width();
+                break;
+            }
+            p.drawPixmap(QPointF(x, y), picture);
+        },
+        springResponse, springDamping);
+}
+
 void FloatingKavoLaunchView::rebuild()
 {
+    dissolveFromCurrentLook();
     built_ = wanted();
     if (collection_) {
         collection_->hide();
@@ -104,6 +153,9 @@ void FloatingKavoLaunchView::rebuild()
         [this](bool row) { return capsuleArea(row); }, [this](bool row) { return gallery(row); },
         {}, [this] { return controls(); }, this);
     layout()->addWidget(collection_);
+    // The old look stays over the new one from the first frame.
+    for (QWidget* fade : findChildren<FadingOverlay*>(dissolveName, Qt::FindDirectChildrenOnly))
+        fade->raise();
     updateGeometry();
     if (QWidget* top = window(); top && top != this)
         top->adjustSize();

@@ -1,0 +1,165 @@
+#include "LaunchViewSupport.h"
+#include "SteppedAnimationClock.h"
+
+#include "Floating/Look/Motion.h"
+#include "Floating/Pieces/CapsuleCollection.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "KavoLaunch/FloatingKavoLaunchView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QVariantAnimation>
+
+#include <functional>
+
+namespace {
+
+// The strongest alpha the widget paints just now, over nothing.
+int strongestAlpha(QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            strongest = std::max(strongest, qAlpha(line[x]));
+    }
+    return strongest;
+}
+
+class LaunchMotionTest : public LaunchViewTest {
+protected:
+    QWidget* dissolve() const
+    {
+        return view() ? view()->findChild<QWidget*>(FloatingKavoLaunchView::dissolveName) : nullptr;
+    }
+    void shown()
+    {
+        showLauncher();
+        ASSERT_TRUE(waitFrame(QStringLiteral("launch.capsules")));
+        ASSERT_TRUE(view());
+        ASSERT_TRUE(view()->isVisible());
+    }
+    void reduceMotion(bool reduced)
+    {
+        auto look = sim.appearance->current;
+        look.reduceMotion = reduced;
+        sim.appearance->set(look);
+    }
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    // Every change the launcher's spring covers, in an order that keeps each one possible.
+    QList<Change> changes()
+    {
+        const QString work = folder(home + QStringLiteral("/Work"));
+        write(work + QStringLiteral("/Plan.pdf"));
+        favorites->addItems({work});
+        auto& layout = FloatingTools::host(FloatingToolID::kavoLaunch).layout();
+        return {
+            {"a section opens", [this] { state->select(LaunchSection::files); }},
+            {"a folder is entered", [this, work] { state->browse(work, false); }},
+            {"the folder is left", [this] { state->back(); }},
+            {"another section opens", [this] { state->select(LaunchSection::apps); }},
+            {"the panel moves to another edge",
+             [&layout] {
+                 // As the position control's menu does it.
+                 FloatingToolSettings::shared().setEdgeChoice(
+                     FloatingToolSettings::EdgeChoice::custom(layout.edge() ==
+                                                                      FloatingCollectionEdge::bottom
+                                                                  ? FloatingCollectionEdge::left
+                                                                  : FloatingCollectionEdge::bottom),
+                     FloatingToolID::kavoLaunch);
+                 FloatingTools::host(FloatingToolID::kavoLaunch).applyPositionPreference();
+             }},
+            {"the section closes", [this] { state->select(LaunchSection::apps); }},
+        };
+    }
+};
+
+TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSpring)
+{
+    SteppedAnimationClock clock;
+    ASSERT_NO_FATAL_FAILURE(shown());
+    const double response = FloatingKavoLaunchView::springResponse;
+    const double damping = FloatingKavoLaunchView::springDamping;
+    EXPECT_DOUBLE_EQ(response, 0.3);
+    EXPECT_DOUBLE_EQ(damping, 0.85);
+    const int settle = qCeil(Motion::springSettleSeconds(response, damping) * 1000);
+    for (const Change& change : changes()) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        QPointer<QWidget> fade = dissolve();
+        ASSERT_TRUE(fade) << "the old look lies over the new one";
+        EXPECT_TRUE(view()->isSettling());
+        EXPECT_TRUE(fade->testAttribute(Qt::WA_TransparentForMouseEvents))
+            << "clicks reach the new look under it";
+        EXPECT_EQ(fade->geometry(), view()->rect());
+        const int full = strongestAlpha(fade);
+        ASSERT_GT(full, 200);
+
+        // A tenth of a second in, it has faded as far as that spring has come, no further.
+        clock.run(100);
+        ASSERT_TRUE(fade) << "the same change dissolves once";
+        auto* spring = fade->findChild<QVariantAnimation*>();
+        ASSERT_TRUE(spring);
+        EXPECT_EQ(spring->duration(), settle);
+        ASSERT_GT(spring->currentTime(), 0);
+        const double seconds = spring->currentTime() / 1000.0;
+        const double left = 1 - Motion::springProgress(seconds, response, damping);
+        EXPECT_NEAR(strongestAlpha(fade) / double(full), left, 0.03);
+        EXPECT_LT(left, 0.9);
+        EXPECT_TRUE(view()->isSettling());
+
+        // Once the spring has settled the old look is gone, and nothing else runs.
+        clock.run(settle + 5 * SteppedAnimationClock::frame);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(dissolve());
+        EXPECT_FALSE(view()->isSettling());
+    }
+
+    // A count that changes without a change of section only repaints its capsule.
+    favorites->addItems({write(home + QStringLiteral("/Notes.txt"))});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dissolve());
+}
+
+TEST_F(LaunchMotionTest, AChangeDuringADissolveStartsFromWhatIsShownNow)
+{
+    SteppedAnimationClock clock;
+    ASSERT_NO_FATAL_FAILURE(shown());
+    state->select(LaunchSection::apps);
+    clock.step(60);
+    state->select(LaunchSection::recents);
+    // One old look, the newest: its picture already holds what was left of the first one.
+    EXPECT_EQ(view()->findChildren<QWidget*>(FloatingKavoLaunchView::dissolveName).size(), 1);
+    EXPECT_TRUE(view()->isSettling());
+}
+
+TEST_F(LaunchMotionTest, WithReducedMotionEveryChangeLandsAtOnce)
+{
+    SteppedAnimationClock clock;
+    reduceMotion(true);
+    ASSERT_NO_FATAL_FAILURE(shown());
+    for (const Change& change : changes()) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dissolve());
+        EXPECT_FALSE(view()->isSettling());
+    }
+    EXPECT_EQ(view()->collection()->edge(),
+              FloatingTools::host(FloatingToolID::kavoLaunch).layout().edge());
+    EXPECT_FALSE(view()->collection()->isExpanded()) << "the last change closed the section";
+
+    // Motion comes back when the desktop allows it again.
+    reduceMotion(false);
+    state->select(LaunchSection::recents);
+    EXPECT_TRUE(dissolve());
+}
+
+} // namespace
