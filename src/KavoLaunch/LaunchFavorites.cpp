@@ -1,12 +1,14 @@
 #include "KavoLaunch/LaunchFavorites.h"
 
 #include "Files/FileEntry.h"
+#include "Floating/Panels/FloatingLayer.h"
 #include "KavoLaunch/FilesAndFoldersDialog.h"
 #include "MyFilesSyncKit/MyFilesSyncPolicy.h"
 #include "Platform/Applications.h"
 #include "Platform/Bookmarks.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
+#include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/Sound.h"
 #include "Platform/UserDefaults.h"
@@ -21,6 +23,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 std::function<void(const QString&)> AppActions::launchOverride;
@@ -538,10 +541,29 @@ void LaunchFavorites::replaceForTesting(const QList<FaveApp>& apps,
     save();
 }
 
+namespace {
+
+// The choosers open from the launcher panel or the settings window, both kept above ordinary
+// windows: a chooser the window manager stacked as one would open under them, out of reach.
+// It stays on top from its first map, and in the panels' order above every floating tool.
+void raiseAboveThePanels(QDialog* chooser)
+{
+    chooser->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!Platform::installed().panelWindows)
+        return;
+    chooser->winId();
+    Platform::panelWindows().adopt(chooser, FloatingLayers::level(FloatingLayer::chooser));
+    // Once it shows, over any panel raised while it was being mapped.
+    QTimer::singleShot(0, chooser, [chooser] { Platform::panelWindows().orderFront(chooser); });
+}
+
+} // namespace
+
 QStringList LaunchFavorites::openPanel(bool apps)
 {
     if (!apps) {
         FilesAndFoldersDialog dialog(FileSource::realHome());
+        raiseAboveThePanels(&dialog);
         if (dialog.exec() != QDialog::Accepted)
             return {};
         return dialog.selectedFiles();
@@ -569,6 +591,7 @@ QStringList LaunchFavorites::openPanel(bool apps)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.resize(420, 520);
+    raiseAboveThePanels(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     QStringList paths;

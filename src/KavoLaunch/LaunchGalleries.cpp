@@ -432,14 +432,16 @@ AppsGallery::AppsGallery(bool horizontal, FloatingLaunchState& state,
             const auto& apps = state_.favorites().apps();
             if (i >= 0 && i < apps.size())
                 return new AppCard(apps[i], i, int(apps.size()), state_);
+            // The chooser runs its own event loop, through which this strip may go: what it
+            // chose goes to the store, which outlives it.
+            auto* favorites = &state_.favorites();
             auto* add = new AddCard(apps.isEmpty() ? QStringLiteral("Add your favourite apps")
                                                    : QStringLiteral("Add Apps"),
-                                    QStringLiteral("plus"), LaunchCards::appCardSize, [this] {
+                                    QStringLiteral("plus"), LaunchCards::appCardSize, [favorites] {
                                         const auto chosen = LaunchFavorites::openPanel(true);
                                         if (!chosen.isEmpty())
-                                            state_.favorites().addApps(chosen);
+                                            favorites->addApps(chosen);
                                     });
-            auto* favorites = &state_.favorites();
             add->setDropHandler([favorites](const QStringList& paths) {
                 QMetaObject::invokeMethod(
                     favorites, [favorites, paths] { favorites->addApps(paths); },

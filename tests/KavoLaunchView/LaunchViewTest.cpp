@@ -2,14 +2,18 @@
 
 #include "Files/FileActions.h"
 #include "Files/FileCard.h"
+#include "Floating/Panels/FloatingLayer.h"
 #include "Floating/Pieces/CollectionCapsule.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/Pieces/MessageCard.h"
 #include "KavoLaunch/LaunchGalleries.h"
+#include "Platform/PanelWindows.h"
 #include "Platform/RecentFiles.h"
 #include "Platform/UserDefaults.h"
 
+#include <QDialog>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -58,6 +62,33 @@ TEST_F(LaunchViewTest, AFreshPanelShowsOnlyTheCapsulesAndControls)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hasFrame(QStringLiteral("launch.gallery")); }));
     EXPECT_TRUE(
         capsule(view(), LaunchSection::apps)->toolTip().contains(QStringLiteral("Show Fave Apps")));
+}
+
+// The launcher panel and the settings window stay above ordinary windows: a chooser stacked as
+// one opens under them, where the user can neither see nor click it.
+TEST_F(LaunchViewTest, BothChoosersOpenAboveTheLauncherPanel)
+{
+    auto& host = showLauncher();
+    ASSERT_TRUE(waitFrame(QStringLiteral("launch.capsules")));
+    ASSERT_TRUE(host.panel());
+    for (const bool apps : {false, true}) {
+        SCOPED_TRACE(apps ? "apps" : "files and folders");
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(chooser);
+            seen = true;
+            auto& panels = Platform::panelWindows();
+            const auto order = panels.stackingOrder();
+            EXPECT_GT(order.indexOf(chooser), order.indexOf(host.panel()));
+            EXPECT_EQ(panels.level(chooser), FloatingLayers::level(FloatingLayer::chooser));
+            EXPECT_GT(panels.level(chooser), panels.level(host.panel()));
+            EXPECT_TRUE(chooser->windowFlags() & Qt::WindowStaysOnTopHint);
+            chooser->reject();
+        });
+        EXPECT_TRUE(LaunchFavorites::openPanel(apps).isEmpty());
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(LaunchViewTest, AClickOnAnAppCardLaunchesItAndClosesThePanel)
