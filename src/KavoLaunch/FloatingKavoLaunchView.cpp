@@ -10,10 +10,15 @@
 #include "Floating/Pieces/CapsuleCollection.h"
 #include "Floating/Pieces/CollectionCapsule.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "KavoLaunch/AppsGallery.h"
+#include "KavoLaunch/FavoritesGallery.h"
 #include "KavoLaunch/FloatingLaunchState.h"
+#include "KavoLaunch/FolderBar.h"
+#include "KavoLaunch/FolderGallery.h"
 #include "KavoLaunch/LaunchFavorites.h"
-#include "KavoLaunch/LaunchGalleries.h"
 #include "KavoLaunch/RecentDocuments.h"
+#include "KavoLaunch/RecentsBar.h"
+#include "KavoLaunch/RecentsGallery.h"
 
 #include <QBoxLayout>
 #include <QPainter>

@@ -1,0 +1,211 @@
+#include "KavoLaunch/AppCard.h"
+
+#include "Files/FileActions.h"
+#include "Files/FileCard.h"
+#include "Files/FileDrag.h"
+#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Look/Theme.h"
+#include "KavoLaunch/FloatingLaunchState.h"
+#include "KavoLaunch/LaunchCards.h"
+#include "Platform/Applications.h"
+#include "Platform/PlainToolTip.h"
+
+#include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+
+AppCard::AppCard(FaveApp app, int index, int count, FloatingLaunchState& state, QWidget* parent)
+    : QWidget(parent), app_(std::move(app)), index_(index), count_(count), state_(state)
+{
+    setFixedSize(LaunchCards::appCardSize);
+    setAcceptDrops(true);
+    PanelDecoration::surface(this, {18, 0.5});
+    if (const auto entry = AppActions::entry(app_); entry && !entry->icon.isEmpty()) {
+        icon_ =
+            QDir::isAbsolutePath(entry->icon) ? QIcon(entry->icon) : QIcon::fromTheme(entry->icon);
+    }
+    if (icon_.isNull())
+        icon_ = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    if (icon_.isNull())
+        icon_ = QFileIconProvider().icon(QFileInfo(app_.path));
+    new FileDragModifier(this, QUrl::fromLocalFile(app_.path), FloatingToolID::kavoLaunch);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 4, 4, 4);
+    buttons->setSpacing(2);
+    buttons->addStretch();
+    const QString shown = name();
+    buttons->addWidget(new FileActionButton(
+        QStringLiteral("minus"),
+        QStringLiteral("Remove ") + shown + QStringLiteral(" from Fave Apps"), false,
+        [this] { state_.favorites().removeApp(app_.path); }, this));
+    if (exists())
+        buttons->addWidget(new FileActionButton(
+            QStringLiteral("folder"),
+            QStringLiteral("Show ") + shown + QStringLiteral(" in the file manager"), false,
+            [this] { reveal(); }, this));
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addLayout(buttons);
+    box->addStretch();
+    // The name comes from the entry file: it is shown as text even when it looks like markup.
+    const auto found = AppActions::entry(app_);
+    const bool unstartable = found && !found->missing && !found->startError.isEmpty();
+    setToolTip(Platform::plainToolTip(
+        exists()      ? QStringLiteral("Open ") + shown
+        : unstartable ? shown + QStringLiteral(" cannot start: ") + found->startError
+                      : shown + QStringLiteral(" is no longer at ") + app_.path));
+    setAccessibleName(isRunning() ? shown + QStringLiteral(", running") : shown);
+    setAccessibleDescription(QStringLiteral("Opens the app"));
+}
+
+bool AppCard::exists() const
+{
+    if (!QFileInfo::exists(app_.path))
+        return false;
+    // An entry whose program is not installed (its TryExec is not found), or whose command
+    // line can never start, is as good as gone.
+    const auto entry = AppActions::entry(app_);
+    return !entry || (!entry->missing && entry->startError.isEmpty());
+}
+
+QString AppCard::name() const
+{
+    if (const auto entry = AppActions::entry(app_); entry && !entry->name.isEmpty())
+        return entry->name;
+    QString name = QFileInfo(app_.path).fileName();
+    name.remove(QStringLiteral(".desktop"));
+    return name;
+}
+
+bool AppCard::isRunning() const
+{
+    return app_.bundleID && state_.favorites().running().contains(*app_.bundleID);
+}
+
+void AppCard::click()
+{
+    if (!exists())
+        return;
+    // A launch that cannot start beeps and leaves the panel where it is.
+    if (AppActions::launch(app_))
+        LaunchCards::closeAfterUse();
+}
+
+void AppCard::reveal() const
+{
+    FileActions::reveal({QUrl::fromLocalFile(app_.path)});
+}
+
+void AppCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(exists() ? 1.0 : 0.4);
+    const QRect iconRect((width() - 76) / 2, 26, 76, 76);
+    icon_.paint(&painter, iconRect);
+    painter.setOpacity(1.0);
+    QFont font = PanelDecoration::captionFont();
+    font.setWeight(QFont::Medium);
+    painter.setFont(font);
+    const QString caption = exists() ? name() : name() + QStringLiteral(" (missing)");
+    const int dot = isRunning() ? 9 : 0;
+    const QRect textRect(6 + dot, iconRect.bottom() + 8, width() - 12 - dot, 20);
+    const QString elided =
+        painter.fontMetrics().elidedText(caption, Qt::ElideMiddle, textRect.width());
+    if (isRunning()) {
+        const int textWidth = painter.fontMetrics().horizontalAdvance(elided);
+        const qreal x = (width() - textWidth) / 2.0 - 9 + dot / 2.0;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(PanelDecoration::theme(this).accent());
+        painter.drawEllipse(QRectF(x, textRect.center().y() - 2.5, 5, 5));
+    }
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, elided);
+    if (targeted_) {
+        painter.setPen(QPen(PanelDecoration::theme(this).accent(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
+    }
+}
+
+void AppCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        click();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void AppCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* open =
+        menu.addAction(QStringLiteral("Open"), this, [this] { AppActions::launch(app_); });
+    QAction* show =
+        menu.addAction(QStringLiteral("Show in the file manager"), this, [this] { reveal(); });
+    open->setEnabled(exists());
+    show->setEnabled(exists());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Move Earlier"), this,
+                   [this] { state_.favorites().moveApp(app_.path, index_ - 1); })
+        ->setEnabled(index_ > 0);
+    menu.addAction(QStringLiteral("Move Later"), this,
+                   [this] { state_.favorites().moveApp(app_.path, index_ + 1); })
+        ->setEnabled(index_ < count_ - 1);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Remove from Fave Apps"), this,
+                   [this] { state_.favorites().removeApp(app_.path); });
+    menu.exec(event->globalPos());
+}
+
+void AppCard::enterEvent(QEnterEvent* event)
+{
+    hovering_ = true;
+    for (auto* button : findChildren<FileActionButton*>())
+        button->setEmphasized(true);
+    QWidget::enterEvent(event);
+}
+
+void AppCard::leaveEvent(QEvent* event)
+{
+    hovering_ = false;
+    for (auto* button : findChildren<FileActionButton*>())
+        button->setEmphasized(false);
+    QWidget::leaveEvent(event);
+}
+
+void AppCard::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    targeted_ = true;
+    update();
+    event->acceptProposedAction();
+}
+
+void AppCard::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    targeted_ = false;
+    update();
+    QWidget::dragLeaveEvent(event);
+}
+
+void AppCard::dropEvent(QDropEvent* event)
+{
+    targeted_ = false;
+    update();
+    event->acceptProposedAction();
+    const QStringList paths = LaunchCards::droppedPaths(event->mimeData());
+    const int index = index_;
+    auto* favorites = &state_.favorites();
+    // The strip is rebuilt by the change: let this card's drop finish first.
+    QMetaObject::invokeMethod(
+        favorites, [favorites, paths, index] { favorites->addApps(paths, index); },
+        Qt::QueuedConnection);
+}
