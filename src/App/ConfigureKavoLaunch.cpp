@@ -3,7 +3,7 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "KavoLaunch/FloatingKavoLaunchView.h"
 #include "KavoLaunch/FloatingLaunchState.h"
-#include "KavoLaunch/MyFilesMacSync.h"
+#include "KavoLaunch/MyFilesSyncDriver.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 
@@ -16,9 +16,9 @@ namespace FloatingToolsSetup {
 // sync starts here, whatever the sync switch, unless a self-check run holds it back.
 FloatingTools::Wiring configureKavoLaunch(AppModel&)
 {
-    MyFilesMacSync::loadCloudFolders();
+    MyFilesSyncDriver::loadCloudFolders();
     if (!Platform::process().hasArgument(QStringLiteral("--floating-selftest")))
-        MyFilesMacSync::shared().start();
+        MyFilesSyncDriver::shared().start();
     return {FloatingToolID::kavoLaunch,
             [] {
                 return new FloatingKavoLaunchView(

@@ -1,7 +1,7 @@
 #include "App/SyncFolderChoice.h"
 
 #include "App/AppModel.h"
-#include "KavoLaunch/MyFilesMacSync.h"
+#include "KavoLaunch/MyFilesSyncDriver.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/UserDefaults.h"
@@ -166,8 +166,8 @@ void SyncFolderChoice::finishMove(const QString& target,
                                          printable(entry));
     }
     AppModel::shared().resumeSync();
-    if (MyFilesMacSync::shared().isStarted())
-        MyFilesMacSync::shared().syncNow();
+    if (MyFilesSyncDriver::shared().isStarted())
+        MyFilesSyncDriver::shared().syncNow();
     refresh();
     emit changed();
     emit moveFinished(result);

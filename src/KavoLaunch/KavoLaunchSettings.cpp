@@ -4,7 +4,7 @@
 #include "Floating/Pieces/SettingsSections.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/LaunchFavorites.h"
-#include "KavoLaunch/MyFilesMacSync.h"
+#include "KavoLaunch/MyFilesSyncDriver.h"
 #include "KavoLaunch/RecentDocuments.h"
 #include "Platform/Applications.h"
 #include "Platform/PlainToolTip.h"
@@ -149,7 +149,7 @@ KavoLaunchSettings::KavoLaunchSettings(LaunchFavorites& favorites, FloatingLaunc
             return;
         auto folders = CloudLocation::cloudFolders();
         folders.append({name.trimmed(), folder});
-        MyFilesMacSync::setCloudFolders(folders);
+        MyFilesSyncDriver::setCloudFolders(folders);
         refreshCloud();
     });
     cloudColumn->addWidget(addCloud, 0, Qt::AlignLeft);
@@ -336,7 +336,7 @@ void KavoLaunchSettings::refreshCloud()
                     auto list = CloudLocation::cloudFolders();
                     if (i < list.size())
                         list.removeAt(i);
-                    MyFilesMacSync::setCloudFolders(list);
+                    MyFilesSyncDriver::setCloudFolders(list);
                     refreshCloud();
                 },
                 Qt::QueuedConnection);

@@ -8,7 +8,7 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/LaunchFavorites.h"
-#include "KavoLaunch/MyFilesMacSync.h"
+#include "KavoLaunch/MyFilesSyncDriver.h"
 #include "MyFilesSyncKit/CloudLocation.h"
 #include "MyFilesSyncKit/MyFilesCloudSync.h"
 #include "MyFilesSyncKit/MyFilesSyncedRecord.h"
@@ -112,7 +112,7 @@ bool hasRemote(const QUuid& id)
 
 void syncNow()
 {
-    MyFilesMacSync::shared().syncNow();
+    MyFilesSyncDriver::shared().syncNow();
 }
 
 } // namespace
@@ -129,8 +129,8 @@ void myFilesSyncChecks(const SelfCheckContext&)
                                       QUuid::createUuid().toString(QUuid::WithoutBraces))};
     const auto tidy = qScopeGuard([&] {
         LaunchFavorites::shared().replaceForTesting(savedApps, savedItems);
-        MyFilesMacSync::directoryOverride.reset();
-        MyFilesMacSync::deviceNameOverride.reset();
+        MyFilesSyncDriver::directoryOverride.reset();
+        MyFilesSyncDriver::deviceNameOverride.reset();
         QDir(layout.root).removeRecursively();
     });
     for (const QString& folder : {layout.projects(), layout.work(), layout.local(), layout.sync()})
@@ -142,8 +142,8 @@ void myFilesSyncChecks(const SelfCheckContext&)
     for (const QString& file : {plan, notes, report, invoice})
         writeTest(file);
     const int setUpCount = documentCount(layout);
-    MyFilesMacSync::directoryOverride = layout.sync();
-    MyFilesMacSync::deviceNameOverride = QStringLiteral("Mac");
+    MyFilesSyncDriver::directoryOverride = layout.sync();
+    MyFilesSyncDriver::deviceNameOverride = QStringLiteral("Mac");
     favourites.replaceForTesting(savedApps, {});
     favourites.addItems({layout.projects(), report, invoice});
 
@@ -293,7 +293,7 @@ void myFilesSyncChecks(const SelfCheckContext&)
     const auto removed = recordNamed(published(layout), QStringLiteral("Report.docx"));
     check(removed && removed->deletedAt.has_value(),
           QStringLiteral("removed on the Mac: published as a removal"));
-    MyFilesMacSync::directoryOverride.reset();
+    MyFilesSyncDriver::directoryOverride.reset();
     syncNow();
     check(favourites.remoteEntries().isEmpty() &&
               favourite(QStringLiteral("Invoice.pdf")).has_value(),

@@ -21,13 +21,13 @@ class LaunchFavorites;
 //
 // The cloud folders that make a favourite synced are the user's list "kavoLaunch.cloudFolders"
 // (name and path), seeded on first use with the sync engines' folders the platform finds.
-class MyFilesMacSync : public QObject {
+class MyFilesSyncDriver : public QObject {
     Q_OBJECT
 public:
     static inline const QString cloudFoldersKey = QStringLiteral("kavoLaunch.cloudFolders");
 
-    static MyFilesMacSync& shared();
-    explicit MyFilesMacSync(LaunchFavorites& favorites, QObject* parent = nullptr);
+    static MyFilesSyncDriver& shared();
+    explicit MyFilesSyncDriver(LaunchFavorites& favorites, QObject* parent = nullptr);
 
     // Set only by the self-check runs and tests.
     static std::optional<QString> directoryOverride;

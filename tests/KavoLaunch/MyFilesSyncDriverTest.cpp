@@ -1,6 +1,6 @@
 #include "KavoLaunchTestSupport.h"
 
-#include "KavoLaunch/MyFilesMacSync.h"
+#include "KavoLaunch/MyFilesSyncDriver.h"
 #include "MyFilesSyncKit/MyFilesCloudSync.h"
 #include "Platform/UserDefaults.h"
 
@@ -10,12 +10,12 @@ namespace {
 
 // Two computers in one test: each has its own defaults, favourites and home with a Nextcloud
 // folder, and both publish into one sync folder.
-class MyFilesMacSyncTest : public KavoLaunchTest {
+class MyFilesSyncDriverTest : public KavoLaunchTest {
 protected:
     struct Computer {
         Platform::sim::MemoryUserDefaults defaults;
         std::unique_ptr<LaunchFavorites> favorites;
-        std::unique_ptr<MyFilesMacSync> sync;
+        std::unique_ptr<MyFilesSyncDriver> sync;
         QString nextcloud;
     };
     void SetUp() override
@@ -33,7 +33,7 @@ protected:
         computer.defaults.setBool(LaunchFavorites::seededKey, true);
         computer.nextcloud = folder(root + QLatin1Char('/') + name + QStringLiteral("/Nextcloud"));
         computer.favorites = std::make_unique<LaunchFavorites>(computer.defaults);
-        computer.sync = std::make_unique<MyFilesMacSync>(*computer.favorites);
+        computer.sync = std::make_unique<MyFilesSyncDriver>(*computer.favorites);
         computer.sync->setOverridesForTesting(syncFolder, name);
     }
     QStringList syncFiles() const
@@ -47,7 +47,7 @@ protected:
     Computer b;
 };
 
-TEST_F(MyFilesMacSyncTest, AFavouriteTravelsToTheOtherComputersCopyAndItsRemovalComesBack)
+TEST_F(MyFilesSyncDriverTest, AFavouriteTravelsToTheOtherComputersCopyAndItsRemovalComesBack)
 {
     const QString planA = write(a.nextcloud + QStringLiteral("/Work/Plan.pdf"));
     const QString planB = write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
@@ -78,7 +78,7 @@ TEST_F(MyFilesMacSyncTest, AFavouriteTravelsToTheOtherComputersCopyAndItsRemoval
     EXPECT_TRUE(QFileInfo::exists(planA) && QFileInfo::exists(planB)) << "no file is touched";
 }
 
-TEST_F(MyFilesMacSyncTest, ThePlaceOnThisComputerMustExistAndStayInsideItsRoot)
+TEST_F(MyFilesSyncDriverTest, ThePlaceOnThisComputerMustExistAndStayInsideItsRoot)
 {
     write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
     QDir().mkpath(root + QStringLiteral("/B/Secret"));
@@ -110,7 +110,7 @@ TEST_F(MyFilesMacSyncTest, ThePlaceOnThisComputerMustExistAndStayInsideItsRoot)
         << "the favourites stay";
 }
 
-TEST_F(MyFilesMacSyncTest, WithoutASyncFolderNothingSyncsAndTheFavouritesStay)
+TEST_F(MyFilesSyncDriverTest, WithoutASyncFolderNothingSyncsAndTheFavouritesStay)
 {
     const QString plan = write(a.nextcloud + QStringLiteral("/Plan.pdf"));
     a.favorites->addItems({plan});
@@ -122,7 +122,7 @@ TEST_F(MyFilesMacSyncTest, WithoutASyncFolderNothingSyncsAndTheFavouritesStay)
     EXPECT_EQ(a.favorites->items().size(), 2);
 }
 
-TEST_F(MyFilesMacSyncTest, AProviderFolderThatGoesAwayHidesItsEntriesUntilItReturns)
+TEST_F(MyFilesSyncDriverTest, AProviderFolderThatGoesAwayHidesItsEntriesUntilItReturns)
 {
     // Each computer knows only its own cloud folder here.
     const auto asA = [&] {
@@ -162,15 +162,16 @@ TEST_F(MyFilesMacSyncTest, AProviderFolderThatGoesAwayHidesItsEntriesUntilItRetu
     EXPECT_EQ(a.favorites->items().size(), 1) << "nothing is removed while a folder is away";
 }
 
-TEST_F(MyFilesMacSyncTest, TheCloudFolderListIsSeededFromTheSyncEngines)
+TEST_F(MyFilesSyncDriverTest, TheCloudFolderListIsSeededFromTheSyncEngines)
 {
     sim.cloudFolders->folders = {{QStringLiteral("Dropbox"), home + QStringLiteral("/Dropbox")}};
-    EXPECT_EQ(MyFilesMacSync::loadCloudFolders(),
+    EXPECT_EQ(MyFilesSyncDriver::loadCloudFolders(),
               (QList<CloudFolder>{{QStringLiteral("Dropbox"), home + QStringLiteral("/Dropbox")}}));
     sim.cloudFolders->folders.clear();
-    EXPECT_EQ(MyFilesMacSync::loadCloudFolders().size(), 1) << "seeded once, then the user's list";
-    MyFilesMacSync::setCloudFolders({});
-    EXPECT_TRUE(MyFilesMacSync::loadCloudFolders().isEmpty());
+    EXPECT_EQ(MyFilesSyncDriver::loadCloudFolders().size(), 1)
+        << "seeded once, then the user's list";
+    MyFilesSyncDriver::setCloudFolders({});
+    EXPECT_TRUE(MyFilesSyncDriver::loadCloudFolders().isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "KavoLaunch/MyFilesMacSync.h"
+#include "KavoLaunch/MyFilesSyncDriver.h"
 
 #include "KavoLaunch/LaunchFavorites.h"
 #include "MyFilesSyncKit/MyFilesCloudSync.h"
@@ -16,30 +16,30 @@
 #include <QJsonObject>
 #include <QPointer>
 
-std::optional<QString> MyFilesMacSync::directoryOverride;
-std::optional<QString> MyFilesMacSync::deviceNameOverride;
+std::optional<QString> MyFilesSyncDriver::directoryOverride;
+std::optional<QString> MyFilesSyncDriver::deviceNameOverride;
 
-MyFilesMacSync& MyFilesMacSync::shared()
+MyFilesSyncDriver& MyFilesSyncDriver::shared()
 {
-    static MyFilesMacSync* sync = new MyFilesMacSync(LaunchFavorites::shared());
+    static MyFilesSyncDriver* sync = new MyFilesSyncDriver(LaunchFavorites::shared());
     return *sync;
 }
 
-MyFilesMacSync::MyFilesMacSync(LaunchFavorites& favorites, QObject* parent)
+MyFilesSyncDriver::MyFilesSyncDriver(LaunchFavorites& favorites, QObject* parent)
     : QObject(parent), favorites_(favorites)
 {
     timer_.setInterval(10'000);
-    connect(&timer_, &QTimer::timeout, this, &MyFilesMacSync::syncNow);
+    connect(&timer_, &QTimer::timeout, this, &MyFilesSyncDriver::syncNow);
 }
 
-QString MyFilesMacSync::deviceName() const
+QString MyFilesSyncDriver::deviceName() const
 {
     if (device_)
         return *device_;
     return deviceNameOverride.value_or(Platform::process().hostName());
 }
 
-std::optional<QString> MyFilesMacSync::syncFolder() const
+std::optional<QString> MyFilesSyncDriver::syncFolder() const
 {
     if (directory_)
         return directory_->isEmpty() ? std::nullopt : directory_;
@@ -48,24 +48,24 @@ std::optional<QString> MyFilesMacSync::syncFolder() const
     return MyFilesCloudSync::directory();
 }
 
-void MyFilesMacSync::setOverridesForTesting(std::optional<QString> directory,
-                                            std::optional<QString> device)
+void MyFilesSyncDriver::setOverridesForTesting(std::optional<QString> directory,
+                                               std::optional<QString> device)
 {
     directory_ = std::move(directory);
     device_ = std::move(device);
 }
 
-QList<MyFilesAccessRoot> MyFilesMacSync::roots() const
+QList<MyFilesAccessRoot> MyFilesSyncDriver::roots() const
 {
     return cloudRoots();
 }
 
-void MyFilesMacSync::start()
+void MyFilesSyncDriver::start()
 {
     if (started_)
         return;
     started_ = true;
-    QPointer<MyFilesMacSync> weak(this);
+    QPointer<MyFilesSyncDriver> weak(this);
     favorites_.onItemsChanged = [weak] {
         if (weak)
             weak->publish();
@@ -74,13 +74,13 @@ void MyFilesMacSync::start()
     timer_.start();
 }
 
-void MyFilesMacSync::publish()
+void MyFilesSyncDriver::publish()
 {
     MyFilesCloudSync::publish(favorites_.syncRecords(LaunchFavorites::now()), deviceName(),
                               syncFolder(), memo_);
 }
 
-void MyFilesMacSync::syncNow()
+void MyFilesSyncDriver::syncNow()
 {
     ++passes_;
     const auto folder = syncFolder();
@@ -128,7 +128,7 @@ void MyFilesMacSync::syncNow()
         favorites_.setRemoteEntries(entries);
 }
 
-QList<MyFilesAccessRoot> MyFilesMacSync::cloudRoots()
+QList<MyFilesAccessRoot> MyFilesSyncDriver::cloudRoots()
 {
     if (directoryOverride)
         return {};
@@ -147,7 +147,7 @@ QList<MyFilesAccessRoot> MyFilesMacSync::cloudRoots()
     return roots;
 }
 
-QList<CloudFolder> MyFilesMacSync::loadCloudFolders()
+QList<CloudFolder> MyFilesSyncDriver::loadCloudFolders()
 {
     auto& defaults = Platform::userDefaults();
     QList<CloudFolder> folders;
@@ -170,7 +170,7 @@ QList<CloudFolder> MyFilesMacSync::loadCloudFolders()
     return folders;
 }
 
-void MyFilesMacSync::setCloudFolders(const QList<CloudFolder>& folders)
+void MyFilesSyncDriver::setCloudFolders(const QList<CloudFolder>& folders)
 {
     QJsonArray array;
     for (const CloudFolder& folder : folders)
