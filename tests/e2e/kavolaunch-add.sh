@@ -98,7 +98,8 @@ framed() {
   echo $((w))
 }
 pointer_meets_dialog() {
-  # The dialog's title bar belongs to the window manager's frame: aim below it.
+  # The middle of the overlap (of the dialog when they do not overlap); the pointer reports the
+  # window manager's frame of the window it is over.
   local x=$(((left + right) / 2)) y=$(((top + bottom) / 2))
   if [ "$right" -le "$left" ] || [ "$bottom" -le "$top" ]; then
     x=$((dx + dw / 2)); y=$((dy + dh / 2))
