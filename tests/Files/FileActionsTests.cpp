@@ -184,6 +184,66 @@ TEST_F(FileActionsTest, ShowingACategoryRevealsItsFilesInOrder)
     EXPECT_EQ(sim.workspace->revealed[0], QList<QUrl>{desktop});
 }
 
+TEST_F(FileActionsTest, ACategoryOfHundredsSelectsOnlyItsNewestScreenful)
+{
+    const QDateTime base(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    // entry i is i minutes newer than the base; the list comes in no particular order.
+    const auto entry = [&base](int minutes, const QString& name) {
+        FileEntry e;
+        e.url = QUrl::fromLocalFile(QStringLiteral("/d/") + name);
+        e.date = base.addSecs(60 * minutes);
+        return e;
+    };
+    const auto names = [](const QList<QUrl>& urls) {
+        QStringList out;
+        for (const auto& u : urls)
+            out << u.fileName();
+        return out.join(u' ');
+    };
+    QList<FileEntry> hundreds;
+    for (int i = 0; i < 300; ++i) {
+        const int minutes = (i * 7) % 300; // a permutation of 0...299
+        hundreds << entry(minutes, QStringLiteral("f%1.pdf").arg(minutes));
+    }
+    QStringList newestTwenty;
+    for (int m = 299; m > 279; --m)
+        newestTwenty << QStringLiteral("f%1.pdf").arg(m);
+
+    struct Case {
+        const char* what;
+        QList<FileEntry> files;
+        int limit;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"hundreds: the newest twenty, newest first", hundreds, FileActions::revealedFilesLimit,
+         newestTwenty.join(u' ')},
+        {"fewer than a screenful: all, newest first",
+         {entry(1, QStringLiteral("old")), entry(5, QStringLiteral("new")),
+          entry(3, QStringLiteral("mid"))},
+         20,
+         QStringLiteral("new mid old")},
+        {"equal dates keep their order",
+         {entry(2, QStringLiteral("a")), entry(2, QStringLiteral("b")),
+          entry(2, QStringLiteral("c"))},
+         2,
+         QStringLiteral("a b")},
+        {"none", {}, 20, QString()},
+        {"a limit below one selects none", {entry(1, QStringLiteral("a"))}, 0, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(names(FileActions::revealedFiles(c.files, c.limit)), c.expected);
+    }
+
+    // The category control hands the file manager that screenful, not the whole category.
+    QList<QUrl> revealed;
+    FileActions::revealOverride = [&revealed](const QList<QUrl>& urls) { revealed = urls; };
+    FileActions::showInFinder(FileCategory::pdfs, hundreds,
+                              QUrl::fromLocalFile(folder(QStringLiteral("Desktop"))));
+    EXPECT_EQ(names(revealed), newestTwenty.join(u' '));
+}
+
 TEST_F(FileActionsTest, AFailedOpenBeepsLogsAndSaysSo)
 {
     const auto url = QUrl::fromLocalFile(QStringLiteral("/d/a.pdf"));
