@@ -3,6 +3,8 @@
 #include "Files/FileActions.h"
 #include "Files/QuickLookSource.h"
 
+#include <QAbstractButton>
+#include <QTest>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -291,6 +293,56 @@ TEST_F(FileActionsTest, PreviewStartsAtTheClampedFileAndStepsWithArrows)
     EXPECT_EQ(quickLook.numberOfPreviewItems(), 3);
     EXPECT_TRUE(quickLook.handleKey(Qt::Key_Escape));
     EXPECT_FALSE(quickLook.isShown());
+}
+
+TEST_F(FileActionsTest, PreviewStepsAndClosesByMouseAndSaysWhereItIs)
+{
+    auto& quickLook = QuickLookSource::shared();
+    QList<QUrl> files;
+    for (int i = 1; i <= 12; ++i)
+        files << QUrl::fromLocalFile(write(QStringLiteral("%1.txt").arg(i), "text"));
+    quickLook.show(files, 2);
+    ASSERT_TRUE(quickLook.isShown());
+    auto* previous = qobject_cast<QAbstractButton*>(quickLook.previousButton());
+    auto* next = qobject_cast<QAbstractButton*>(quickLook.nextButton());
+    auto* close = qobject_cast<QAbstractButton*>(quickLook.closeButton());
+    ASSERT_TRUE(previous && next && close);
+    EXPECT_EQ(quickLook.shownPosition(), QStringLiteral("3 of 12"));
+    // The arrow keys still belong to the window: no button takes the keyboard.
+    for (auto* b : {previous, next, close})
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+
+    struct Click {
+        QAbstractButton* button;
+        int clicks;
+        QString shown;
+        bool previousEnabled;
+        bool nextEnabled;
+    };
+    for (const auto& c : {Click{next, 1, QStringLiteral("4 of 12"), true, true},
+                          Click{previous, 3, QStringLiteral("1 of 12"), false, true},
+                          Click{previous, 1, QStringLiteral("1 of 12"), false, true},
+                          Click{next, 11, QStringLiteral("12 of 12"), true, false}}) {
+        SCOPED_TRACE(c.shown.toStdString());
+        for (int i = 0; i < c.clicks; ++i)
+            QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(quickLook.shownPosition(), c.shown);
+        EXPECT_EQ(quickLook.currentIndex() + 1, c.shown.section(u' ', 0, 0).toInt());
+        EXPECT_EQ(previous->isEnabled(), c.previousEnabled);
+        EXPECT_EQ(next->isEnabled(), c.nextEnabled);
+    }
+    EXPECT_TRUE(quickLook.handleKey(Qt::Key_Left)); // the keys still step
+    EXPECT_EQ(quickLook.shownPosition(), QStringLiteral("11 of 12"));
+
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(quickLook.isShown());
+
+    // One file: nowhere to step, so neither arrows nor a count show; Close does.
+    quickLook.show({files.first()}, 0);
+    EXPECT_TRUE(close->isVisibleTo(quickLook.panel()));
+    EXPECT_FALSE(next->isVisibleTo(quickLook.panel()));
+    EXPECT_FALSE(previous->isVisibleTo(quickLook.panel()));
+    quickLook.close();
 }
 
 } // namespace
