@@ -108,4 +108,33 @@ CaptureCapsule::CaptureCapsule(FloatingDesktopState& state, QWidget* parent) : Q
         PanelDecoration::surface(note_, captureNoteSurface);
         stack->addWidget(note_, 0, Qt::AlignHCenter);
     }
+
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("desktop.capture.problem"));
+    problem_->setTextFormat(Qt::PlainText);
+    problem_->setWordWrap(true);
+    problem_->setAlignment(Qt::AlignCenter);
+    problem_->setFixedWidth(problemWidth);
+    problem_->setFont(PanelDecoration::captionFont());
+    problem_->setContentsMargins(8, 4, 8, 4);
+    QPalette palette = problem_->palette();
+    palette.setColor(QPalette::WindowText, PanelDecoration::primaryLabel(this));
+    problem_->setPalette(palette);
+    PanelDecoration::surface(problem_, captureNoteSurface);
+    stack->addWidget(problem_, 0, Qt::AlignHCenter);
+    const auto showProblem = [this, &state] {
+        const auto& reason = state.captureProblem();
+        problem_->setText(reason.value_or(QString()));
+        if (reason.has_value() == problem_->isVisibleTo(this))
+            return;
+        problem_->setVisible(reason.has_value());
+        if (reason)
+            PanelDecoration::testFrame(problem_, QStringLiteral("desktop.capture.problem"));
+        // The panel fits its content: let it grow (or shrink back) around the message.
+        if (QWidget* top = window(); top && top != this)
+            top->adjustSize();
+    };
+    problem_->setVisible(false);
+    showProblem();
+    connect(&state, &FloatingDesktopState::changed, this, showProblem);
 }

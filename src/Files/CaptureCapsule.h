@@ -10,7 +10,8 @@ class QAbstractButton;
 class QLabel;
 
 // `CaptureCapsule`: the Capture button of the Screenshots category, and under it, when
-// screenshots are saved to another folder than the one shown, where they go.
+// screenshots are saved to another folder than the one shown, where they go; when the last
+// Capture found nothing to capture with, what to install.
 class CaptureCapsule final : public QWidget {
     Q_OBJECT
 public:
@@ -22,10 +23,15 @@ public:
     QAbstractButton* button() const { return button_; }
     // The location note, null when screenshots land in the folder shown.
     QLabel* note() const { return note_; }
+    // Why the last Capture did nothing (the state's `captureProblem`), hidden while there is
+    // no such reason; as wide as the capsule column, so it fits under the capsules too.
+    QLabel* problem() const { return problem_; }
+    static constexpr int problemWidth = 158;
     // "Screenshots save to <last component>", none when they land in `folder`.
     static std::optional<QString> noteText(const std::optional<QString>& location, bool savesHere);
 
 private:
     QAbstractButton* button_ = nullptr;
     QLabel* note_ = nullptr;
+    QLabel* problem_ = nullptr;
 };
