@@ -109,7 +109,8 @@ public:
             w->setVisible(count > 1);
         if (Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")))
             Platform::process().writeStandardError("FLOATDIAG quicklook shows " +
-                                                   position_->text().toUtf8() + '\n');
+                                                   position_->text().toUtf8() + ' ' +
+                                                   url.fileName().toUtf8() + '\n');
         const auto area =
             pages_->geometry().size().isEmpty() ? QSize(696, 480) : pages_->geometry().size();
         QImageReader reader(path);
