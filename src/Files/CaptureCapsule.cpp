@@ -1,8 +1,12 @@
 #include "Files/CaptureCapsule.h"
 
 #include "Files/FloatingDesktopState.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
 #include "Floating/Look/PanelDecoration.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
 #include <QAbstractButton>
@@ -50,9 +54,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // From the panel's appearance, not the palette: the button is made before it joins
+        // the panel and would keep the light palette's answer.
         const QColor ink = PanelDecoration::theme(this).accentText().resolve(
-            palette().color(QPalette::Window).lightness() < 128 ? Color::Appearance::dark
-                                                                : Color::Appearance::light);
+            FloatingEnvironment::colorAppearance(this));
         const QRectF glyph(padding, (height - symbolSize) / 2.0, symbolSize, symbolSize);
         painter.drawPixmap(glyph.topLeft(),
                            Platform::symbolPixmap(QStringLiteral("camera.viewfinder"),
@@ -102,9 +107,6 @@ CaptureCapsule::CaptureCapsule(FloatingDesktopState& state, QWidget* parent) : Q
         font.setPointSizeF(font.pointSizeF() * 11.0 / 12.0);
         note_->setFont(font);
         note_->setContentsMargins(8, 3, 8, 3);
-        QPalette palette = note_->palette();
-        palette.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
-        note_->setPalette(palette);
         PanelDecoration::surface(note_, captureNoteSurface);
         stack->addWidget(note_, 0, Qt::AlignHCenter);
     }
@@ -117,14 +119,16 @@ CaptureCapsule::CaptureCapsule(FloatingDesktopState& state, QWidget* parent) : Q
     problem_->setFixedWidth(problemWidth);
     problem_->setFont(PanelDecoration::captionFont());
     problem_->setContentsMargins(8, 4, 8, 4);
-    QPalette palette = problem_->palette();
-    palette.setColor(QPalette::WindowText, PanelDecoration::primaryLabel(this));
-    problem_->setPalette(palette);
     PanelDecoration::surface(problem_, captureNoteSurface);
     stack->addWidget(problem_, 0, Qt::AlignHCenter);
+    recolour();
+    if (const auto& appearance = Platform::installed().appearance)
+        connect(appearance.get(), &Platform::Appearance::changed, this, &CaptureCapsule::recolour);
     const auto showProblem = [this, &state] {
         const auto& reason = state.captureProblem();
         problem_->setText(reason.value_or(QString()));
+        // All of its lines, whatever the panel's layout makes of a wrapping text.
+        problem_->setFixedHeight(problem_->heightForWidth(problemWidth));
         if (reason.has_value() == problem_->isVisibleTo(this))
             return;
         problem_->setVisible(reason.has_value());
@@ -137,4 +141,20 @@ CaptureCapsule::CaptureCapsule(FloatingDesktopState& state, QWidget* parent) : Q
     problem_->setVisible(false);
     showProblem();
     connect(&state, &FloatingDesktopState::changed, this, showProblem);
+}
+
+void CaptureCapsule::recolour()
+{
+    // The capsule is made before it joins the panel, so its palette is not yet the
+    // appearance's: the colours come from the panel's appearance instead.
+    const auto appearance = FloatingEnvironment::colorAppearance(this);
+    const auto paint = [](QLabel* label, const QColor& colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    };
+    if (note_)
+        paint(note_, FloatingStyle::secondaryLabel().resolve(appearance));
+    paint(problem_, FloatingStyle::primaryLabel().resolve(appearance));
+    button_->update();
 }

@@ -31,6 +31,8 @@ public:
     static std::optional<QString> noteText(const std::optional<QString>& location, bool savesHere);
 
 private:
+    void recolour();
+
     QAbstractButton* button_ = nullptr;
     QLabel* note_ = nullptr;
     QLabel* problem_ = nullptr;
