@@ -1,8 +1,11 @@
 #include "Files/QuickLookSource.h"
 
 #include "Floating/Look/AppearancePalette.h"
+#include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/SharedUntilQuit.h"
+#include "Platform/Appearance.h"
 #include "Platform/FileMetadata.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
@@ -187,8 +190,26 @@ private:
         b->setObjectName(testName);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setIcon(Platform::symbols().themeIcon(symbol));
         b->setIconSize(QSize(18, 18));
+        // Drawn in the label colour of the window's appearance: the icon theme's glyphs are
+        // dark and vanish on the dark window.
+        const auto paint = [this, b, symbol] {
+            const auto appearance = FloatingEnvironment::colorAppearance(this);
+            const qreal ratio = devicePixelRatioF();
+            QIcon icon;
+            icon.addPixmap(Platform::symbolPixmap(symbol, QSize(18, 18),
+                                                  FloatingStyle::primaryLabel().resolve(appearance),
+                                                  ratio),
+                           QIcon::Normal);
+            icon.addPixmap(Platform::symbolPixmap(
+                               symbol, QSize(18, 18),
+                               FloatingStyle::placeholderLabel().resolve(appearance), ratio),
+                           QIcon::Disabled);
+            b->setIcon(icon);
+        };
+        paint();
+        if (const auto& appearance = Platform::installed().appearance)
+            connect(appearance.get(), &Platform::Appearance::changed, b, paint);
         b->setFixedSize(32, 32);
         b->setToolTip(help);
         b->setAccessibleName(help.section(u' ', 0, 0));
