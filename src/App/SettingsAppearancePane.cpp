@@ -32,11 +32,9 @@ QLabel* caption()
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
-    QPalette palette = label->palette();
-    QColor text = palette.color(QPalette::WindowText);
-    text.setAlphaF(0.6);
-    palette.setColor(QPalette::WindowText, text);
-    label->setPalette(palette);
+    // A role, not a colour taken now: the label is made before it joins the window, whose
+    // palette follows the desktop's appearance and would never reach a colour set here.
+    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 

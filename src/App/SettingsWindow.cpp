@@ -1,6 +1,7 @@
 #include "App/SettingsWindow.h"
 
 #include "App/SettingsRootView.h"
+#include "Floating/Look/AppearancePalette.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 
@@ -16,6 +17,9 @@ SettingsWindow::SettingsWindow(AppModel& model) : root_(new SettingsRootView(mod
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(root_);
     resize(initialWidth, initialHeight);
+    // The panels take the desktop's appearance; a window that kept the toolkit's light palette
+    // would glare beside them on a dark desktop.
+    FloatingStyle::followAppearance(this);
     if (Platform::installed().panelWindows)
         Platform::panelWindows().adopt(this, level_);
 }

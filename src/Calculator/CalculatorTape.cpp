@@ -9,6 +9,8 @@
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
 #include "Floating/Look/Motion.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
 #include <QApplication>
@@ -171,6 +173,8 @@ CalculatorTape::CalculatorTape(std::function<void()> onCopy, std::function<void(
     }
     rebuild({}, separator_);
     built_ = true;
+    if (const auto& appearance = Platform::installed().appearance)
+        connect(appearance.get(), &Platform::Appearance::changed, this, &CalculatorTape::recolour);
 }
 
 void CalculatorTape::paintEvent(QPaintEvent* event)
@@ -230,10 +234,35 @@ QString CalculatorTape::liveLine() const
     return live_;
 }
 
+void CalculatorTape::colourRow(QWidget* rowWidget) const
+{
+    // The rows sit in a scroll area with a style sheet of its own, so the panel's palette of
+    // the appearance never reaches them: each text gets its colour here, and again when the
+    // desktop's appearance changes.
+    const auto appearance = FloatingEnvironment::colorAppearance(this);
+    const auto colour = [](const QColor& c) {
+        return QStringLiteral("color: %1;").arg(c.name(QColor::HexArgb));
+    };
+    if (auto* expression = rowWidget->findChild<QLabel*>(QStringLiteral("tape.expression")))
+        expression->setStyleSheet(colour(FloatingStyle::secondaryLabel().resolve(appearance)));
+    if (auto* result = rowWidget->findChild<QLabel*>(QStringLiteral("tape.result")))
+        result->setStyleSheet(colour(FloatingStyle::primaryLabel().resolve(appearance)));
+}
+
+void CalculatorTape::recolour()
+{
+    for (QWidget* rowWidget : rowWidgets_)
+        colourRow(rowWidget);
+    if (placeholder_)
+        placeholder_->setStyleSheet(
+            QStringLiteral("color: %1;")
+                .arg(FloatingStyle::placeholderLabel()
+                         .resolve(FloatingEnvironment::colorAppearance(this))
+                         .name(QColor::HexArgb)));
+}
+
 QWidget* CalculatorTape::makeRow(const TapeEntry& entry)
 {
-    const QColor secondary =
-        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
     const Row shown = row(entry, separator_);
     auto* rowWidget = new QWidget(list_);
     rowWidget->setAccessibleName(shown.accessibleText);
@@ -241,9 +270,9 @@ QWidget* CalculatorTape::makeRow(const TapeEntry& entry)
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
     auto* expression = new QLabel(shown.expression, rowWidget);
+    expression->setObjectName(QStringLiteral("tape.expression"));
     expression->setAlignment(Qt::AlignRight);
     expression->setFont(sized(this, 11));
-    expression->setStyleSheet(QStringLiteral("color: %1;").arg(secondary.name(QColor::HexArgb)));
     // One line, never wrapped (wrapping makes every change lay out the whole tape again);
     // a line wider than the tape loses its start, as the display does.
     expression->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -251,12 +280,14 @@ QWidget* CalculatorTape::makeRow(const TapeEntry& entry)
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.45); border: none;"));
     auto* result = new QLabel(QStringLiteral("= ") + shown.result, rowWidget);
+    result->setObjectName(QStringLiteral("tape.result"));
     result->setAlignment(Qt::AlignRight);
     result->setFont(sized(this, 13, QFont::DemiBold));
     result->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lines->addWidget(expression);
     lines->addWidget(rule);
     lines->addWidget(result);
+    colourRow(rowWidget);
     return rowWidget;
 }
 

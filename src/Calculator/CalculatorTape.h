@@ -88,6 +88,9 @@ protected:
 private:
     void makeFixedRows();
     QWidget* makeRow(const TapeEntry& entry);
+    // The text colours of a row and of the placeholder, for the current appearance.
+    void colourRow(QWidget* rowWidget) const;
+    void recolour();
     // Brings the rows from `before` (shown with `separatorBefore`) to the current entries.
     void rebuild(const QList<TapeEntry>& before, DecimalSeparator separatorBefore);
     Options options_;

@@ -12,6 +12,7 @@
 
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace FileActions {
@@ -199,12 +200,27 @@ std::optional<QUrl> smartFolder(FileCategory category, const QUrl& folder)
     return QUrl::fromLocalFile(path);
 }
 
+QList<QUrl> revealedFiles(const QList<FileEntry>& files, int limit)
+{
+    QList<const FileEntry*> newest;
+    newest.reserve(files.size());
+    for (const auto& f : files)
+        newest << &f;
+    std::stable_sort(newest.begin(), newest.end(),
+                     [](const FileEntry* a, const FileEntry* b) { return a->date > b->date; });
+    QList<QUrl> urls;
+    for (const FileEntry* f : newest) {
+        if (urls.size() >= std::max(0, limit))
+            break;
+        urls << f->url;
+    }
+    return urls;
+}
+
 void showInFinder(FileCategory category, const QList<FileEntry>& files, const QUrl& folder)
 {
     smartFolder(category, folder);
-    QList<QUrl> urls;
-    for (const auto& f : files)
-        urls << f.url;
+    QList<QUrl> urls = revealedFiles(files);
     if (urls.isEmpty())
         urls << folder;
     reveal(urls);

@@ -37,9 +37,16 @@ std::optional<QString> smartFolderDirectory();
 // Writes the category's saved search for `folder` (replacing an older one) and returns it;
 // none when the category has no query or the file could not be written.
 std::optional<QUrl> smartFolder(FileCategory category, const QUrl& folder);
+// How many files a category hands the file manager to select: about what one of its windows
+// shows without scrolling. A category of hundreds would otherwise arrive as hundreds of
+// selected items, which no one can look at and some file managers open one window each for.
+inline constexpr int revealedFilesLimit = 20;
+// The files of a category to select in its folder: the newest `limit` of `files` (by their
+// sort date, newest first; equal dates keep their order).
+QList<QUrl> revealedFiles(const QList<FileEntry>& files, int limit = revealedFilesLimit);
 // Shows a category of a folder in the file manager. The saved search is written, but no Linux
-// file manager opens one, so the files themselves are revealed (the folder when there are
-// none).
+// file manager opens one, so the folder opens with the category's newest files selected
+// (`revealedFiles`); with none, the folder itself is revealed.
 void showInFinder(FileCategory category, const QList<FileEntry>& files, const QUrl& folder);
 
 } // namespace FileActions

@@ -5,9 +5,11 @@
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolID.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/Screenshots.h"
+#include "Platform/Sound.h"
 #include "Platform/UserDirs.h"
 
 #include <QTimer>
@@ -120,24 +122,54 @@ bool FloatingDesktopState::handleKey(int key)
 
 void FloatingDesktopState::opened()
 {
+    captureProblem_.reset();
     screenshots_ = ScreenshotPreferences::read();
     index_->start();
     ++scrollRequest_;
     emit changed();
 }
 
+QString FloatingDesktopState::missingCaptureText(const QStringList& programs)
+{
+    QString names;
+    for (qsizetype i = 0; i < programs.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == programs.size() ? QStringLiteral(" or ") : QStringLiteral(", ");
+        names += programs[i];
+    }
+    return QStringLiteral("No screenshot program found. Install ") + names + u'.';
+}
+
+void FloatingDesktopState::refuseCapture()
+{
+    const QString text = missingCaptureText(Platform::screenshots().programs());
+    Platform::sound().alert();
+    Platform::log().warning(QStringLiteral("files"), QStringLiteral("Capture: ") + text);
+    captureProblem_ = text;
+    emit changed();
+}
+
 void FloatingDesktopState::capture()
 {
+    // Closing every tool for a capture that cannot start would only hide them for nothing.
+    if (!captureOverride && !Platform::screenshots().canCapture()) {
+        refuseCapture();
+        return;
+    }
+    if (captureProblem_) {
+        captureProblem_.reset();
+        emit changed();
+    }
     QuickLookSource::shared().close();
     for (const auto tool : FloatingToolIDs::hostedCases()) {
         if (auto* host = FloatingTools::existingHost(tool))
             host->close();
     }
-    QTimer::singleShot(captureDelayMilliseconds, this, [] {
+    QTimer::singleShot(captureDelayMilliseconds, this, [this] {
         if (captureOverride)
             captureOverride();
-        else
-            Platform::screenshots().capture(); // a failure leaves the tools closed, nothing more
+        else if (!Platform::screenshots().capture())
+            refuseCapture(); // the program went away in the moment between: say so at least
     });
 }
 

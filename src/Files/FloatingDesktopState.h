@@ -63,8 +63,15 @@ public:
     // the index to life (once) and sends the gallery back to its newest card.
     void opened();
     // Makes room for a screenshot: the preview and every tool with a panel close, and the
-    // screenshot tool starts a moment later.
+    // screenshot tool starts a moment later. With nothing to capture with, nothing closes:
+    // it beeps and `captureProblem` says what to install.
     void capture();
+    // Why the last Capture did nothing, in the user's words; none after one that worked and
+    // each time the tool comes on screen.
+    const std::optional<QString>& captureProblem() const { return captureProblem_; }
+    // "No screenshot program found. Install gnome-screenshot, spectacle or
+    // xfce4-screenshooter." for those programs.
+    static QString missingCaptureText(const QStringList& programs);
 
     // Shows another folder (self-check runs and tests): the old index stops, a new one starts
     // at once, and an open category closes.
@@ -80,9 +87,11 @@ private:
     FloatingDesktopState();
     void adopt(std::unique_ptr<FolderIndex> index);
     void indexApplied();
+    void refuseCapture();
 
     std::unique_ptr<FolderIndex> index_;
     std::optional<FileCategory> selected_;
     int scrollRequest_ = 0;
     ScreenshotPreferences screenshots_;
+    std::optional<QString> captureProblem_;
 };

@@ -1,7 +1,6 @@
 #include "Files/FloatingDesktopView.h"
 
 #include "Files/FileActions.h"
-#include "Files/FileCard.h"
 #include "Files/FloatingDesktopState.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingPositionControl.h"
@@ -10,222 +9,15 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/CapsuleCollection.h"
 #include "Floating/Pieces/CollectionCapsule.h"
-#include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
-#include "Floating/Pieces/MessageCard.h"
-#include "Floating/Pieces/PermissionCard.h"
-#include "Platform/Symbols.h"
 
-#include <QAbstractButton>
 #include <QBoxLayout>
-#include <QDir>
-#include <QFileInfo>
-#include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
-constexpr FloatingSurfaces::Style captureButtonSurface{16, 0.42};
-constexpr FloatingSurfaces::Style captureNoteSurface{8, 0.4};
-const QString testPrefix = QStringLiteral("desktop");
-
-QString folderPath(const FloatingDesktopState& state)
-{
-    return state.index().source().folder.toLocalFile();
-}
-
-// The Capture button: the symbol and "Capture" in the theme's text highlight on a capsule.
-class CaptureButton final : public QAbstractButton {
-public:
-    static constexpr int height = 32;
-    static constexpr int padding = 14;
-    static constexpr int symbolSize = 15;
-    static constexpr int gap = 6;
-
-    explicit CaptureButton(QWidget* parent) : QAbstractButton(parent)
-    {
-        setText(QStringLiteral("Capture"));
-        QFont font = PanelDecoration::calloutFont();
-        font.setWeight(QFont::DemiBold);
-        setFont(font);
-        setFixedSize(sizeHint());
-        setCursor(Qt::ArrowCursor);
-    }
-    QSize sizeHint() const override
-    {
-        return {2 * padding + symbolSize + gap + fontMetrics().horizontalAdvance(text()), height};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = PanelDecoration::theme(this).accentText().resolve(
-            palette().color(QPalette::Window).lightness() < 128 ? Color::Appearance::dark
-                                                                : Color::Appearance::light);
-        const QRectF glyph(padding, (height - symbolSize) / 2.0, symbolSize, symbolSize);
-        painter.drawPixmap(glyph.topLeft(),
-                           Platform::symbolPixmap(QStringLiteral("camera.viewfinder"),
-                                                  QSize(symbolSize, symbolSize), ink,
-                                                  devicePixelRatioF()));
-        painter.setPen(ink);
-        painter.drawText(QRectF(padding + symbolSize + gap, 0, width(), height),
-                         Qt::AlignLeft | Qt::AlignVCenter, text());
-    }
-    bool hitButton(const QPoint& pos) const override
-    {
-        QPainterPath capsule;
-        capsule.addRoundedRect(QRectF(rect()), height / 2.0, height / 2.0);
-        return capsule.contains(pos);
-    }
-};
+const QString collectionTestPrefix = QStringLiteral("desktop");
 
 } // namespace
-
-// CaptureCapsule ---------------------------------------------------------------------------
-
-std::optional<QString> CaptureCapsule::noteText(const std::optional<QString>& location,
-                                                bool savesHere)
-{
-    if (!location || savesHere)
-        return std::nullopt;
-    return QStringLiteral("Screenshots save to ") +
-           QFileInfo(QDir::cleanPath(*location)).fileName();
-}
-
-CaptureCapsule::CaptureCapsule(FloatingDesktopState& state, QWidget* parent) : QWidget(parent)
-{
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(6);
-    stack->setAlignment(Qt::AlignHCenter);
-    button_ = new CaptureButton(this);
-    button_->setToolTip(help);
-    PanelDecoration::surface(button_, captureButtonSurface);
-    PanelDecoration::testFrame(button_, QStringLiteral("desktop.capture"));
-    connect(button_, &QAbstractButton::clicked, this, [&state] { state.capture(); });
-    stack->addWidget(button_, 0, Qt::AlignHCenter);
-
-    const ScreenshotPreferences& prefs = state.screenshots();
-    const auto text = noteText(prefs.location, prefs.savesTo(folderPath(state)));
-    if (text) {
-        note_ = new QLabel(*text, this);
-        QFont font = PanelDecoration::captionFont();
-        font.setPointSizeF(font.pointSizeF() * 11.0 / 12.0);
-        note_->setFont(font);
-        note_->setContentsMargins(8, 3, 8, 3);
-        QPalette palette = note_->palette();
-        palette.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
-        note_->setPalette(palette);
-        PanelDecoration::surface(note_, captureNoteSurface);
-        stack->addWidget(note_, 0, Qt::AlignHCenter);
-    }
-}
-
-// GalleryBody ------------------------------------------------------------------------------
-
-QString GalleryBody::emptyTitle(FileCategory category)
-{
-    return QStringLiteral("No ") + FileCategories::title(category) +
-           QStringLiteral(" on the Desktop");
-}
-
-GalleryBody::GalleryBody(FileCategory category, bool horizontal, FloatingDesktopState& state,
-                         FloatingCollectionLayout* layout, QWidget* parent)
-    : QWidget(parent), category_(category), horizontal_(horizontal), state_(state), layout_(layout)
-{
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    connect(&state_, &FloatingDesktopState::changed, this, &GalleryBody::refresh);
-    refresh();
-}
-
-FloatingCarousel* GalleryBody::carousel() const
-{
-    return content_ == Content::cards ? static_cast<FloatingCarousel*>(shown_) : nullptr;
-}
-
-void GalleryBody::refresh()
-{
-    const FolderIndex& index = state_.index();
-    const Content next = index.content(index.count(category_) > 0);
-    if (next == Content::cards && shown_ && content_ == Content::cards) {
-        auto* strip = static_cast<FloatingCarousel*>(shown_);
-        entries_ = index.entries(category_);
-        strip->setIds(index.ids(category_));
-        strip->setResetToken(resetToken());
-        return;
-    }
-    if (next == content_ && shown_)
-        return;
-    show(next);
-}
-
-QVariant GalleryBody::resetToken() const
-{
-    return QStringLiteral("%1|%2")
-        .arg(state_.scrollRequest())
-        .arg(FileCategories::rawValue(category_));
-}
-
-void GalleryBody::show(Content content)
-{
-    // The old content may be the sender of what led here (a retry press): let it go later.
-    if (shown_) {
-        shown_->hide();
-        layout()->removeWidget(shown_);
-        shown_->deleteLater();
-    }
-    content_ = content;
-    shown_ = make(content);
-    layout()->addWidget(shown_);
-    updateGeometry();
-}
-
-QWidget* GalleryBody::make(Content content)
-{
-    FolderIndex& index = state_.index();
-    switch (content) {
-    case Content::reading:
-        return new MessageCard(QStringLiteral("hourglass"), QStringLiteral("Reading the Desktop…"),
-                               std::nullopt, std::nullopt, {}, this);
-    case Content::denied:
-        return new PermissionCard(
-            QStringLiteral("Desktop"), [&index] { index.rescan(); }, this);
-    case Content::missing:
-        return new MessageCard(QStringLiteral("questionmark.folder"),
-                               QStringLiteral("No Desktop folder"),
-                               index.source().folder.toLocalFile(), std::nullopt, {}, this);
-    case Content::empty:
-        return new MessageCard(
-            FileCategories::symbol(category_), emptyTitle(category_),
-            category_ == FileCategory::screenshots
-                ? std::optional<QString>(QStringLiteral("Use Capture to take one."))
-                : std::nullopt,
-            std::nullopt, {}, this);
-    case Content::cards:
-        break;
-    }
-    entries_ = index.entries(category_);
-    auto* strip = new FloatingCarousel(
-        index.ids(category_), QSizeF(FileCard::cardSize), horizontal_, resetToken(), testPrefix,
-        QStringLiteral("Newer"), QStringLiteral("Older"),
-        [this](int i) -> QWidget* {
-            if (i < 0 || i >= entries_.size())
-                return nullptr;
-            return new FileCard(entries_.at(i), entries_, i, testPrefix, FloatingToolID::desktop);
-        },
-        layout_, this);
-    strip->setCardUpdater([this](QWidget* card, int i) {
-        if (auto* file = qobject_cast<FileCard*>(card); file && i < entries_.size())
-            file->setEntry(entries_.at(i), entries_, i);
-    });
-    return strip;
-}
-
-// FloatingDesktopView ----------------------------------------------------------------------
 
 QString FloatingDesktopView::folderHelp(std::optional<FileCategory> selected)
 {
@@ -282,7 +74,7 @@ void FloatingDesktopView::rebuild()
         collection_->deleteLater();
     }
     collection_ = new CapsuleCollection(
-        layout_.edge(), built_.has_value(), controlCount, testPrefix, columnWidth,
+        layout_.edge(), built_.has_value(), controlCount, collectionTestPrefix, columnWidth,
         [this](bool row) { return capsuleGroup(row); },
         [this](bool row) -> QWidget* {
             if (!built_)
@@ -309,7 +101,7 @@ QWidget* FloatingDesktopView::capsuleGroup(bool row)
             !row, std::nullopt, [this, category] { state_.select(category); }, group);
         capsule->setProperty("category", FileCategories::rawValue(category));
         // Each capsule on its own, so the end-to-end checks can press one.
-        PanelDecoration::testFrame(capsule, testPrefix + QStringLiteral(".capsule.") +
+        PanelDecoration::testFrame(capsule, collectionTestPrefix + QStringLiteral(".capsule.") +
                                                 FileCategories::rawValue(category));
         box->addWidget(capsule);
     }

@@ -1,13 +1,20 @@
 #include "Files/QuickLookSource.h"
 
+#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/SharedUntilQuit.h"
+#include "Platform/Appearance.h"
 #include "Platform/FileMetadata.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
 #include "Platform/Symbols.h"
 #include "Platform/Thumbnails.h"
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -16,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,15 +35,25 @@ public:
     {
         setObjectName(QStringLiteral("quickLook"));
         resize(720, 540);
+        FloatingStyle::followAppearance(this);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(12, 12, 12, 12);
+        column->setContentsMargins(12, 8, 12, 8);
+        // The title row: Close on the left, the file's name in the middle, and on the right the
+        // same width again so that the name stays centred over the picture.
+        auto* top = new QHBoxLayout;
+        close_ = button(QStringLiteral("xmark"), QStringLiteral("Close (Esc)"),
+                        QStringLiteral("quickLook.close"));
+        connect(close_, &QToolButton::clicked, this, [this] { source_.close(); });
+        top->addWidget(close_);
         title_ = new QLabel(this);
         title_->setTextFormat(Qt::PlainText);
         title_->setAlignment(Qt::AlignCenter);
         QFont bold = title_->font();
         bold.setBold(true);
         title_->setFont(bold);
-        column->addWidget(title_);
+        top->addWidget(title_, 1);
+        top->addSpacing(close_->sizeHint().width());
+        column->addLayout(top);
         auto* stack = new QWidget(this);
         pages_ = new QStackedLayout(stack);
         picture_ = new QLabel(stack);
@@ -47,7 +65,31 @@ public:
         pages_->addWidget(picture_);
         pages_->addWidget(text_);
         column->addWidget(stack, 1);
+
+        // Stepping by mouse: the keys work only while the window holds the keyboard.
+        auto* bottom = new QHBoxLayout;
+        bottom->addStretch(1);
+        previous_ = button(QStringLiteral("chevron.left"), QStringLiteral("Previous (←)"),
+                           QStringLiteral("quickLook.previous"));
+        connect(previous_, &QToolButton::clicked, this, [this] { source_.step(-1); });
+        bottom->addWidget(previous_);
+        position_ = new QLabel(this);
+        position_->setObjectName(QStringLiteral("quickLook.position"));
+        position_->setAlignment(Qt::AlignCenter);
+        position_->setMinimumWidth(96);
+        bottom->addWidget(position_);
+        next_ = button(QStringLiteral("chevron.right"), QStringLiteral("Next (→)"),
+                       QStringLiteral("quickLook.next"));
+        connect(next_, &QToolButton::clicked, this, [this] { source_.step(1); });
+        bottom->addWidget(next_);
+        bottom->addStretch(1);
+        column->addLayout(bottom);
     }
+
+    QToolButton* closeButton() const { return close_; }
+    QToolButton* previousButton() const { return previous_; }
+    QToolButton* nextButton() const { return next_; }
+    QLabel* positionLabel() const { return position_; }
 
     void showCurrent()
     {
@@ -58,6 +100,20 @@ public:
         const auto path = url.toLocalFile();
         ++shown_; // a page one still being drawn for the file shown before is not wanted now
         title_->setText(url.fileName());
+        setWindowTitle(url.fileName());
+        const int at = source_.currentIndex();
+        const int count = int(urls.size());
+        position_->setText(QuickLookSource::positionText(at, count));
+        previous_->setEnabled(at > 0);
+        next_->setEnabled(at + 1 < count);
+        // One file has nowhere to step to: the arrows and the count would only be noise.
+        for (QWidget* w : {static_cast<QWidget*>(previous_), static_cast<QWidget*>(next_),
+                           static_cast<QWidget*>(position_)})
+            w->setVisible(count > 1);
+        if (Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")))
+            Platform::process().writeStandardError("FLOATDIAG quicklook shows " +
+                                                   position_->text().toUtf8() + ' ' +
+                                                   url.fileName().toUtf8() + '\n');
         const auto area =
             pages_->geometry().size().isEmpty() ? QSize(696, 480) : pages_->geometry().size();
         QImageReader reader(path);
@@ -127,7 +183,45 @@ protected:
     }
 
 private:
+    // A flat round button that never takes the keyboard, so the arrow keys stay the window's.
+    QToolButton* button(const QString& symbol, const QString& help, const QString& testName)
+    {
+        auto* b = new QToolButton(this);
+        b->setObjectName(testName);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIconSize(QSize(18, 18));
+        // Drawn in the label colour of the window's appearance: the icon theme's glyphs are
+        // dark and vanish on the dark window.
+        const auto paint = [this, b, symbol] {
+            const auto appearance = FloatingEnvironment::colorAppearance(this);
+            const qreal ratio = devicePixelRatioF();
+            QIcon icon;
+            icon.addPixmap(Platform::symbolPixmap(symbol, QSize(18, 18),
+                                                  FloatingStyle::primaryLabel().resolve(appearance),
+                                                  ratio),
+                           QIcon::Normal);
+            icon.addPixmap(Platform::symbolPixmap(
+                               symbol, QSize(18, 18),
+                               FloatingStyle::placeholderLabel().resolve(appearance), ratio),
+                           QIcon::Disabled);
+            b->setIcon(icon);
+        };
+        paint();
+        if (const auto& appearance = Platform::installed().appearance)
+            connect(appearance.get(), &Platform::Appearance::changed, b, paint);
+        b->setFixedSize(32, 32);
+        b->setToolTip(help);
+        b->setAccessibleName(help.section(u' ', 0, 0));
+        floatingTestFrame(b, testName);
+        return b;
+    }
+
     QuickLookSource& source_;
+    QToolButton* close_;
+    QToolButton* previous_;
+    QToolButton* next_;
+    QLabel* position_;
     QLabel* title_;
     QStackedLayout* pages_;
     QLabel* picture_;
@@ -161,6 +255,32 @@ void QuickLookSource::close()
 {
     if (panel_)
         panel_->hide();
+}
+
+QString QuickLookSource::positionText(int index, int count)
+{
+    return QStringLiteral("%1 of %2").arg(index + 1).arg(count);
+}
+
+QWidget* QuickLookSource::closeButton() const
+{
+    return panel_ ? static_cast<QuickLookPanel*>(panel_.data())->closeButton() : nullptr;
+}
+
+QWidget* QuickLookSource::previousButton() const
+{
+    return panel_ ? static_cast<QuickLookPanel*>(panel_.data())->previousButton() : nullptr;
+}
+
+QWidget* QuickLookSource::nextButton() const
+{
+    return panel_ ? static_cast<QuickLookPanel*>(panel_.data())->nextButton() : nullptr;
+}
+
+QString QuickLookSource::shownPosition() const
+{
+    return panel_ ? static_cast<QuickLookPanel*>(panel_.data())->positionLabel()->text()
+                  : QString();
 }
 
 bool QuickLookSource::isShown() const

@@ -9,8 +9,9 @@ class QWidget;
 
 // The preview of files (the eye of a file card, a dock card's preview): one key-taking panel
 // at level 7 that shows an image, the first 256 KB of a text or the file's type icon, and
-// steps through its list with the Left and Right arrow keys; Escape closes it. The list stays
-// until the next `show`. Main thread only.
+// steps through its list with the Left and Right arrow keys or its previous and next buttons,
+// under which it says where it is ("3 of 12"); Escape or its Close button closes it. The list
+// stays until the next `show`. Main thread only.
 class QuickLookSource : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,14 @@ public:
     bool handleKey(int key);
     // The panel, none until the first `show`.
     QWidget* panel() const { return panel_; }
+    // The panel's mouse controls and the position it shows; none (empty) before the first
+    // `show`.
+    QWidget* closeButton() const;
+    QWidget* previousButton() const;
+    QWidget* nextButton() const;
+    QString shownPosition() const;
+    // "3 of 12" for the third of twelve files (`index` counts from 0).
+    static QString positionText(int index, int count);
 
 signals:
     void currentChanged();

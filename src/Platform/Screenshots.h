@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +17,12 @@ public:
     // of their own to the files.
     virtual std::optional<QString> saveFolder(const QString& configFolder,
                                               const QString& home) const = 0;
+    // True when `capture` has something to start: one of `programs` is installed, or the
+    // desktop's screenshot portal answers on the session bus (or can be started by it).
+    virtual bool canCapture() const = 0;
+    // The screenshot programs looked for, in the order they are tried: what a user without
+    // any is told to install.
+    virtual QStringList programs() const = 0;
     // Starts an interactive capture with the first screenshot tool there is; false when none
     // could be started.
     virtual bool capture() = 0;

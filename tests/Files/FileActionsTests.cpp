@@ -3,6 +3,8 @@
 #include "Files/FileActions.h"
 #include "Files/QuickLookSource.h"
 
+#include <QAbstractButton>
+#include <QTest>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,66 @@ TEST_F(FileActionsTest, ShowingACategoryRevealsItsFilesInOrder)
     EXPECT_EQ(sim.workspace->revealed[0], QList<QUrl>{desktop});
 }
 
+TEST_F(FileActionsTest, ACategoryOfHundredsSelectsOnlyItsNewestScreenful)
+{
+    const QDateTime base(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    // entry i is i minutes newer than the base; the list comes in no particular order.
+    const auto entry = [&base](int minutes, const QString& name) {
+        FileEntry e;
+        e.url = QUrl::fromLocalFile(QStringLiteral("/d/") + name);
+        e.date = base.addSecs(60 * minutes);
+        return e;
+    };
+    const auto names = [](const QList<QUrl>& urls) {
+        QStringList out;
+        for (const auto& u : urls)
+            out << u.fileName();
+        return out.join(u' ');
+    };
+    QList<FileEntry> hundreds;
+    for (int i = 0; i < 300; ++i) {
+        const int minutes = (i * 7) % 300; // a permutation of 0...299
+        hundreds << entry(minutes, QStringLiteral("f%1.pdf").arg(minutes));
+    }
+    QStringList newestTwenty;
+    for (int m = 299; m > 279; --m)
+        newestTwenty << QStringLiteral("f%1.pdf").arg(m);
+
+    struct Case {
+        const char* what;
+        QList<FileEntry> files;
+        int limit;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"hundreds: the newest twenty, newest first", hundreds, FileActions::revealedFilesLimit,
+         newestTwenty.join(u' ')},
+        {"fewer than a screenful: all, newest first",
+         {entry(1, QStringLiteral("old")), entry(5, QStringLiteral("new")),
+          entry(3, QStringLiteral("mid"))},
+         20,
+         QStringLiteral("new mid old")},
+        {"equal dates keep their order",
+         {entry(2, QStringLiteral("a")), entry(2, QStringLiteral("b")),
+          entry(2, QStringLiteral("c"))},
+         2,
+         QStringLiteral("a b")},
+        {"none", {}, 20, QString()},
+        {"a limit below one selects none", {entry(1, QStringLiteral("a"))}, 0, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(names(FileActions::revealedFiles(c.files, c.limit)), c.expected);
+    }
+
+    // The category control hands the file manager that screenful, not the whole category.
+    QList<QUrl> revealed;
+    FileActions::revealOverride = [&revealed](const QList<QUrl>& urls) { revealed = urls; };
+    FileActions::showInFinder(FileCategory::pdfs, hundreds,
+                              QUrl::fromLocalFile(folder(QStringLiteral("Desktop"))));
+    EXPECT_EQ(names(revealed), newestTwenty.join(u' '));
+}
+
 TEST_F(FileActionsTest, AFailedOpenBeepsLogsAndSaysSo)
 {
     const auto url = QUrl::fromLocalFile(QStringLiteral("/d/a.pdf"));
@@ -231,6 +293,56 @@ TEST_F(FileActionsTest, PreviewStartsAtTheClampedFileAndStepsWithArrows)
     EXPECT_EQ(quickLook.numberOfPreviewItems(), 3);
     EXPECT_TRUE(quickLook.handleKey(Qt::Key_Escape));
     EXPECT_FALSE(quickLook.isShown());
+}
+
+TEST_F(FileActionsTest, PreviewStepsAndClosesByMouseAndSaysWhereItIs)
+{
+    auto& quickLook = QuickLookSource::shared();
+    QList<QUrl> files;
+    for (int i = 1; i <= 12; ++i)
+        files << QUrl::fromLocalFile(write(QStringLiteral("%1.txt").arg(i), "text"));
+    quickLook.show(files, 2);
+    ASSERT_TRUE(quickLook.isShown());
+    auto* previous = qobject_cast<QAbstractButton*>(quickLook.previousButton());
+    auto* next = qobject_cast<QAbstractButton*>(quickLook.nextButton());
+    auto* close = qobject_cast<QAbstractButton*>(quickLook.closeButton());
+    ASSERT_TRUE(previous && next && close);
+    EXPECT_EQ(quickLook.shownPosition(), QStringLiteral("3 of 12"));
+    // The arrow keys still belong to the window: no button takes the keyboard.
+    for (auto* b : {previous, next, close})
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+
+    struct Click {
+        QAbstractButton* button;
+        int clicks;
+        QString shown;
+        bool previousEnabled;
+        bool nextEnabled;
+    };
+    for (const auto& c : {Click{next, 1, QStringLiteral("4 of 12"), true, true},
+                          Click{previous, 3, QStringLiteral("1 of 12"), false, true},
+                          Click{previous, 1, QStringLiteral("1 of 12"), false, true},
+                          Click{next, 11, QStringLiteral("12 of 12"), true, false}}) {
+        SCOPED_TRACE(c.shown.toStdString());
+        for (int i = 0; i < c.clicks; ++i)
+            QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(quickLook.shownPosition(), c.shown);
+        EXPECT_EQ(quickLook.currentIndex() + 1, c.shown.section(u' ', 0, 0).toInt());
+        EXPECT_EQ(previous->isEnabled(), c.previousEnabled);
+        EXPECT_EQ(next->isEnabled(), c.nextEnabled);
+    }
+    EXPECT_TRUE(quickLook.handleKey(Qt::Key_Left)); // the keys still step
+    EXPECT_EQ(quickLook.shownPosition(), QStringLiteral("11 of 12"));
+
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(quickLook.isShown());
+
+    // One file: nowhere to step, so neither arrows nor a count show; Close does.
+    quickLook.show({files.first()}, 0);
+    EXPECT_TRUE(close->isVisibleTo(quickLook.panel()));
+    EXPECT_FALSE(next->isVisibleTo(quickLook.panel()));
+    EXPECT_FALSE(previous->isVisibleTo(quickLook.panel()));
+    quickLook.close();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/UserDefaults.h"
 
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,67 @@ TEST_F(FloatingDesktopStateTest, CaptureClosesEveryToolThenRunsOnce)
     state().capture();
     ASSERT_TRUE(waitFor([&] { return sim.screenshots->captures == 1; }));
     EXPECT_EQ(captures, 1);
+}
+
+TEST_F(FloatingDesktopStateTest, CaptureWithNothingToCaptureWithBeepsSaysWhatAndClosesNothing)
+{
+    auto& host = FloatingTools::host(FloatingToolID::desktop);
+    host.makeContent = [] { return new QWidget; };
+    host.show();
+    ASSERT_TRUE(waitFor([&] { return host.isVisible(); }));
+    sim.screenshots->available = false;
+    int changes = 0;
+    QObject::connect(&state(), &FloatingDesktopState::changed, &host, [&changes] { ++changes; });
+
+    state().capture();
+    EXPECT_EQ(sim.sound->alerts, 1);
+    EXPECT_EQ(state().captureProblem(),
+              QStringLiteral("No screenshot program found. Install sim-screenshot."));
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(sim.log->messages(QStringLiteral("files")).isEmpty());
+    // Nothing starts later either, and the tool stays.
+    QTest::qWait(FloatingDesktopState::captureDelayMilliseconds + 100);
+    EXPECT_EQ(sim.screenshots->captures, 0);
+    EXPECT_TRUE(host.isVisible());
+
+    // Once there is something to capture with, the message goes and the tools step aside.
+    sim.screenshots->available = true;
+    state().capture();
+    EXPECT_EQ(state().captureProblem(), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return sim.screenshots->captures == 1; }));
+    EXPECT_FALSE(host.isVisible());
+    EXPECT_EQ(sim.sound->alerts, 1);
+
+    // A program that fails to start in the moment between still gets a beep and the message.
+    sim.screenshots->captureStarts = false;
+    state().capture();
+    ASSERT_TRUE(waitFor([&] { return sim.screenshots->captures == 2; }));
+    EXPECT_EQ(sim.sound->alerts, 2);
+    EXPECT_TRUE(state().captureProblem().has_value());
+    // The next time the tool comes on screen it starts without the old message.
+    state().opened();
+    EXPECT_EQ(state().captureProblem(), std::nullopt);
+}
+
+TEST(MissingCaptureText, NamesEveryProgramAsASentence)
+{
+    struct Case {
+        QStringList programs;
+        const char* expected;
+    };
+    for (const auto& c : {
+             Case{{QStringLiteral("a")}, "No screenshot program found. Install a."},
+             Case{{QStringLiteral("a"), QStringLiteral("b")},
+                  "No screenshot program found. Install a or b."},
+             Case{{QStringLiteral("gnome-screenshot"), QStringLiteral("spectacle"),
+                   QStringLiteral("xfce4-screenshooter")},
+                  "No screenshot program found. Install gnome-screenshot, spectacle or "
+                  "xfce4-screenshooter."},
+         }) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(FloatingDesktopState::missingCaptureText(c.programs),
+                  QString::fromUtf8(c.expected));
+    }
 }
 
 } // namespace

@@ -38,8 +38,12 @@ QColor secondaryForeground(const Theme& theme, double tint, bool active, bool en
 {
     if (tint > 0 && enabled)
         return theme.accentText().resolve(appearance);
-    return (active ? FloatingStyle::primaryLabel() : FloatingStyle::secondaryLabel())
-        .resolve(appearance);
+    // A control's glyph sits on its own near-opaque backing, where this half-strong ink is
+    // plain enough; secondary text, which may sit on a thinner surface, is stronger.
+    static const Color::Dynamic idleGlyph{
+        QColor::fromRgbF(0, 0, 0, 0.5f), QColor::fromRgbF(1, 1, 1, 0.55f),
+        QColor::fromRgbF(0, 0, 0, 0.7f), QColor::fromRgbF(1, 1, 1, 0.75f)};
+    return (active ? FloatingStyle::primaryLabel() : idleGlyph).resolve(appearance);
 }
 
 } // namespace FloatingControlColors

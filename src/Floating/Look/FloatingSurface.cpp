@@ -29,7 +29,13 @@ QColor shadow()
 
 QColor glass(bool dark)
 {
-    return dark ? QColor::fromRgbF(0.11f, 0.11f, 0.125f, 0.5f) : QColor::fromRgbF(1, 1, 1, 0.5f);
+    // Under a compositor whatever window lies behind shows through, and nothing blurs it: at
+    // half cover another window's text read through the panels' own. This cover, with the
+    // thinnest tint a view asks for, keeps the primary, secondary and placeholder labels at
+    // 4.5:1 or more over any backdrop from black to white (the panel contrast suite renders
+    // the tools over a busy picture to hold it there).
+    return dark ? QColor::fromRgbF(0.11f, 0.11f, 0.125f, float(glassCover))
+                : QColor::fromRgbF(1, 1, 1, float(glassCover));
 }
 
 Color::Dynamic primaryLabel()
@@ -40,8 +46,11 @@ Color::Dynamic primaryLabel()
 
 Color::Dynamic secondaryLabel()
 {
-    return {QColor::fromRgbF(0, 0, 0, 0.5f), QColor::fromRgbF(1, 1, 1, 0.55f),
-            QColor::fromRgbF(0, 0, 0, 0.7f), QColor::fromRgbF(1, 1, 1, 0.75f)};
+    // The fainter halves of a secondary label let a translucent surface's backdrop pull it
+    // under 4.5:1; these are the faintest that keep it there.
+    return {QColor::fromRgbF(0, 0, 0, float(secondaryLabelAlpha(false))),
+            QColor::fromRgbF(1, 1, 1, float(secondaryLabelAlpha(true))),
+            QColor::fromRgbF(0, 0, 0, 0.75f), QColor::fromRgbF(1, 1, 1, 0.8f)};
 }
 } // namespace FloatingStyle
 

@@ -25,8 +25,14 @@ inline constexpr double controlShadowBlur = 8;
 inline constexpr double controlShadowOffsetY = 3;
 // The frosted layer behind a surface's tint. The desktop has no material that blurs what lies
 // behind a window, so a neutral veil stands in for it and keeps text legible over a busy
-// background.
+// background: it covers `glassCover` of what is behind.
+inline constexpr double glassCover = 0.85;
 QColor glass(bool dark);
+// The opacity of secondary text in the standard contrast, light or dark.
+inline constexpr double secondaryLabelAlpha(bool dark)
+{
+    return dark ? 0.7 : 0.62;
+}
 // Label colours for content on a neutral surface.
 Color::Dynamic primaryLabel();
 Color::Dynamic secondaryLabel();

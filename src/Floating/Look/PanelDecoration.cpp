@@ -155,7 +155,8 @@ QColor primaryLabel(const QWidget* widget)
 QColor secondaryLabel(const QWidget* widget)
 {
     QColor color = primaryLabel(widget);
-    color.setAlphaF(0.55);
+    // Light ink is the dark appearance's.
+    color.setAlphaF(float(FloatingStyle::secondaryLabelAlpha(color.lightness() > 128)));
     return color;
 }
 

@@ -3,8 +3,10 @@
 #include "Platform/UserDirs.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusReply>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,6 +19,45 @@ namespace Platform::linux_backend {
 namespace {
 
 const auto schema = QStringLiteral("org.gnome.gnome-screenshot");
+const auto screenshotPortal = QStringLiteral("org.freedesktop.portal.Desktop");
+
+// Argument lists only: nothing goes through a shell.
+struct ScreenshotTool {
+    const char* name;
+    QStringList arguments;
+};
+const ScreenshotTool screenshotTools[] = {
+    {"gnome-screenshot", {QStringLiteral("--interactive")}},
+    {"spectacle", {QStringLiteral("--gui")}},
+    {"xfce4-screenshooter", {}},
+};
+
+QString installedProgram(const ScreenshotTool& tool)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(tool.name));
+}
+
+// The portal runs and offers screenshots (a portal without a backend that takes them has no
+// such interface), or the bus starts it on the first call.
+bool screenshotPortalReachable()
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const auto* names = bus.interface();
+    if (names->isServiceRegistered(screenshotPortal).value()) {
+        auto ask = QDBusMessage::createMethodCall(
+            screenshotPortal, QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        ask << QStringLiteral("org.freedesktop.portal.Screenshot") << QStringLiteral("version");
+        // Asked only on a press of Capture with no program installed; a running portal
+        // answers at once.
+        const QDBusMessage answer = bus.call(ask, QDBus::Block, 1000);
+        return answer.type() == QDBusMessage::ReplyMessage;
+    }
+    const QDBusReply<QStringList> activatable = names->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(screenshotPortal);
+}
 
 std::optional<QString> gsettingsFolder()
 {
@@ -63,26 +104,36 @@ std::optional<QString> DesktopScreenshots::saveFolder(const QString& configFolde
     return std::nullopt;
 }
 
-bool DesktopScreenshots::capture()
+QStringList DesktopScreenshots::programs() const
 {
-    // Argument lists only: nothing goes through a shell.
-    const std::pair<const char*, QStringList> tools[] = {
-        {"gnome-screenshot", {QStringLiteral("--interactive")}},
-        {"spectacle", {QStringLiteral("--gui")}},
-        {"xfce4-screenshooter", {}},
-    };
-    for (const auto& [name, arguments] : tools) {
-        const auto program = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!program.isEmpty() && QProcess::startDetached(program, arguments))
+    QStringList names;
+    for (const auto& tool : screenshotTools)
+        names << QString::fromLatin1(tool.name);
+    return names;
+}
+
+bool DesktopScreenshots::canCapture() const
+{
+    for (const auto& tool : screenshotTools) {
+        if (!installedProgram(tool).isEmpty())
             return true;
     }
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    return screenshotPortalReachable();
+}
+
+bool DesktopScreenshots::capture()
+{
+    for (const auto& tool : screenshotTools) {
+        const auto program = installedProgram(tool);
+        if (!program.isEmpty() && QProcess::startDetached(program, tool.arguments))
+            return true;
+    }
+    if (!screenshotPortalReachable())
         return false;
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                               QStringLiteral("/org/freedesktop/portal/desktop"),
-                                               QStringLiteral("org.freedesktop.portal.Screenshot"),
-                                               QStringLiteral("Screenshot"));
+    auto bus = QDBusConnection::sessionBus();
+    auto call = QDBusMessage::createMethodCall(
+        screenshotPortal, QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
     call << QString() << QVariantMap{{QStringLiteral("interactive"), true}};
     // The portal answers with a request handle and later a signal; the saved file is found by
     // the folder's own events, so neither is awaited.

@@ -12,6 +12,8 @@ class DesktopScreenshots final : public Screenshots {
 public:
     std::optional<QString> saveFolder(const QString& configFolder,
                                       const QString& home) const override;
+    bool canCapture() const override;
+    QStringList programs() const override;
     bool capture() override;
 };
 

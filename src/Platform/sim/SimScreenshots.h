@@ -10,6 +10,8 @@ public:
     {
         return folder;
     }
+    bool canCapture() const override { return available; }
+    QStringList programs() const override { return {QStringLiteral("sim-screenshot")}; }
     bool capture() override
     {
         ++captures;
@@ -18,6 +20,7 @@ public:
     std::optional<QString> folder;
     int captures = 0;
     bool captureStarts = true;
+    bool available = true; // whether `canCapture` finds something to start
 };
 
 } // namespace Platform::sim

@@ -1,0 +1,173 @@
+#pragma once
+
+// Text contrast as a user meets it: a window rendered with `grab()` over a picture of what may
+// lie behind it (under a compositor a translucent panel shows that picture through its
+// surfaces), and each text measured against the background right around it, as the WCAG
+// contrast ratio.
+
+#include "Floating/Look/FloatingTintMath.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace TextContrast {
+
+inline double luminance(QRgb rgb)
+{
+    return FloatingTintMath::luminance(qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0);
+}
+
+inline double ratio(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a busy desktop puts behind a panel: black and white blocks, mid greys and colour, and
+// lines of text in black and in white across all of them.
+inline QImage busyBackdrop(QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&picture);
+    const QColor blocks[] = {Qt::black,
+                             Qt::white,
+                             QColor(0x80, 0x80, 0x80),
+                             QColor(0xD0, 0x30, 0x20),
+                             QColor(0x20, 0x40, 0xC0),
+                             QColor(0xF0, 0xE0, 0x40)};
+    const int cell = 23; // not a divisor of the rows' heights, so texts meet every block
+    for (int y = 0; y < size.height(); y += cell)
+        for (int x = 0; x < size.width(); x += cell)
+            p.fillRect(x, y, cell, cell, blocks[(x / cell + 2 * (y / cell)) % 6]);
+    QFont font = p.font();
+    font.setPixelSize(12);
+    p.setFont(font);
+    for (int y = 10, line = 0; y < size.height(); y += 9, ++line) {
+        p.setPen(line % 2 ? Qt::white : Qt::black);
+        p.drawText(QPoint((line * 7) % 40 - 40, y),
+                   QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789 ")
+                       .repeated(1 + size.width() / 300));
+    }
+    return picture;
+}
+
+inline QImage over(const QImage& window, const QImage& backdrop)
+{
+    QImage result = backdrop.copy(QRect(QPoint(0, 0), window.size()));
+    QPainter p(&result);
+    p.drawImage(0, 0, window);
+    return result.convertToFormat(QImage::Format_RGB32);
+}
+
+// The texts of a window that are shown: its labels and its buttons' own words.
+inline QList<QWidget*> texts(QWidget* window)
+{
+    QList<QWidget*> found;
+    for (auto* label : window->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(window) && !label->text().trimmed().isEmpty() &&
+            label->pixmap().isNull() && label->width() > 2 && label->height() > 2)
+            found << label;
+    }
+    for (auto* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(window) && !button->text().trimmed().isEmpty())
+            found << button;
+    }
+    return found;
+}
+
+struct Reading {
+    QString text;
+    double contrast = 0;
+};
+
+// The words a text widget shows, and putting them back.
+inline QString wordsOf(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    return static_cast<const QAbstractButton*>(w)->text();
+}
+inline void setWords(QWidget* w, const QString& words)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(words);
+    else
+        static_cast<QAbstractButton*>(w)->setText(words);
+}
+
+// Renders `window` with and without the words of its texts, both over `backdrop`, and gives
+// every text the lowest contrast it has anywhere: the text is cut into columns 16 pixels
+// wide, in each the ink is the pixel that stands out most from the same pixel without the
+// words, and a column reads as well as that ink does. Only the words go, so every surface and
+// button face under them stays, and the window is drawn again before its layout could move.
+inline QList<Reading> readings(QWidget* window, const QImage& backdrop)
+{
+    const QList<QWidget*> shown = texts(window);
+    const QImage with = over(window->grab().toImage(), backdrop);
+    QStringList words;
+    for (QWidget* w : shown) {
+        words << wordsOf(w);
+        setWords(w, QString());
+    }
+    const QImage without = over(window->grab().toImage(), backdrop);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        setWords(shown[i], words[i]);
+    QCoreApplication::processEvents();
+
+    QList<Reading> result;
+    for (QWidget* w : shown) {
+        // Only what shows of it: a text scrolled out of its view, or clipped by it, is not read.
+        const QRect shownPart = w->visibleRegion().boundingRect();
+        if (shownPart.isEmpty())
+            continue;
+        const QRect area =
+            QRect(w->mapTo(window, shownPart.topLeft()), shownPart.size()).intersected(with.rect());
+        double worst = 0;
+        bool measured = false;
+        for (int left = area.left(); left <= area.right(); left += 16) {
+            double ink = 1;
+            int inked = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = left; x <= std::min(left + 15, area.right()); ++x) {
+                    const QRgb a = with.pixel(x, y);
+                    const QRgb b = without.pixel(x, y);
+                    if (a == b)
+                        continue;
+                    ++inked;
+                    ink = std::max(ink, ratio(a, b));
+                }
+            }
+            // A column with only a glyph's soft edge in it says nothing of the ink.
+            if (inked < 6)
+                continue;
+            worst = measured ? std::min(worst, ink) : ink;
+            measured = true;
+        }
+        if (!measured)
+            continue;
+        result << Reading{wordsOf(w), worst};
+    }
+    return result;
+}
+
+// The readings below `minimum`, as "text (contrast)" lines.
+inline QStringList below(const QList<Reading>& readings, double minimum)
+{
+    QStringList faults;
+    for (const auto& r : readings) {
+        if (r.contrast < minimum)
+            faults << QStringLiteral("%1 (%2:1)").arg(r.text.left(40)).arg(r.contrast, 0, 'f', 2);
+    }
+    return faults;
+}
+
+} // namespace TextContrast
