@@ -13,10 +13,12 @@
 #include "Floating/Pieces/ContentPreviewCache.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "KavoDock/DockCardAccessibility.h"
 #include "KavoDock/DockCardFace.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockModel.h"
+#include "KavoDockKit/DockCardTexts.h"
 #include "KavoDockKit/DockPlacement.h"
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "KavoDockKit/KavoDockDropReading.h"
@@ -333,12 +335,14 @@ void DockSurface::paintEvent(QPaintEvent*)
 DockCard::DockCard(FloatingKavoDock& dock, const KavoDockItem& item, QWidget* parent)
     : QWidget(parent), dock_(dock), item_(item)
 {
+    DockCardAccessibility::install();
     build();
 }
 
 DockCard::DockCard(FloatingKavoDock& dock, const KavoShareRecord& record, QWidget* parent)
     : QWidget(parent), dock_(dock), record_(record)
 {
+    DockCardAccessibility::install();
     build();
 }
 
@@ -379,10 +383,7 @@ void DockCard::build()
     close->setIcon(QIcon(Platform::symbolPixmap(QStringLiteral("xmark"), QSize(9, 9), Qt::gray)));
     close->setFixedSize(20, 20);
     close->move(cardSize.width() - 26, 6);
-    close->setToolTip(item_
-                          ? QStringLiteral("Remove from Kavo Dock (the original stays where it is)")
-                          : QStringLiteral("Remove from Kavo Share on all your computers (the "
-                                           "original stays where it is)"));
+    close->setToolTip(item_ ? DockCardTexts::dockCloseHelp() : DockCardTexts::shareCloseHelp());
     close->hide();
     connect(close, &QToolButton::clicked, this, &DockCard::removeFromClose);
     close_ = close;
@@ -467,6 +468,7 @@ void DockCard::setSelected(bool selected)
         return;
     selected_ = selected;
     selectionOverlay_->update();
+    DockCardAccessibility::selectionChanged(this);
 }
 
 QLabel* DockCard::badge() const
@@ -478,13 +480,21 @@ QLabel* DockCard::badge() const
 QString DockCard::help() const
 {
     if (item_)
-        return item_->displayName() + QStringLiteral(" — click to select, drag out to use");
-    return record_->uploaded
-               ? record_->name +
-                     QStringLiteral(" — drag out to take it; Alt-drag to keep it in Kavo Share")
-           : dock_.share() && !dock_.share()->isFolderCarried()
-               ? record_->name + QStringLiteral(" — copying into your sync folder")
-               : record_->name + QStringLiteral(" — uploading to your computers");
+        return DockCardTexts::help(*item_);
+    return DockCardTexts::help(*record_, !dock_.share() || dock_.share()->isFolderCarried());
+}
+
+QString DockCard::accessibleHint() const
+{
+    return item_ ? DockCardTexts::dockHint() : DockCardTexts::shareHint();
+}
+
+std::optional<QString> DockCard::accessibleValue() const
+{
+    if (!record_)
+        return std::nullopt;
+    const bool arriving = dock_.share() && dock_.share()->isArriving(*record_);
+    return DockCardTexts::accessibleValue(DockCardTexts::shareState(*record_, arriving));
 }
 
 void DockCard::rebuildFace()
@@ -493,12 +503,12 @@ void DockCard::rebuildFace()
     QString name;
     if (item_) {
         face = new DockCardFace(*item_);
-        name = item_->displayName();
+        name = DockCardTexts::accessibleName(*item_);
     } else {
         const bool fromThisMac = dock_.share() && record_->origin == dock_.share()->deviceName();
         face = new ShareCardFace(*record_, fromThisMac,
                                  dock_.share() && dock_.share()->isArriving(*record_));
-        name = record_->kind == KavoDockKind::text ? QStringLiteral("Text") : record_->name;
+        name = DockCardTexts::accessibleName(*record_);
     }
     draggable().update(*tile_, face);
     selectionOverlay_->raise();
@@ -506,6 +516,8 @@ void DockCard::rebuildFace()
     // The names come from the files and from the other computers: never read as markup.
     setToolTip(Platform::plainToolTip(help()));
     setAccessibleName(name);
+    setAccessibleDescription(accessibleHint());
+    DockCardAccessibility::valueChanged(this);
     floatingTestFrame(close_,
                       (item_ ? QStringLiteral("dock.remove.") : QStringLiteral("share.remove.")) +
                           id().toString(QUuid::WithoutBraces));

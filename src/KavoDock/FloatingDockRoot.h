@@ -106,6 +106,10 @@ public:
     DropZone zone() const { return record_ ? DropZone::share : DropZone::dock; }
     const std::optional<KavoDockItem>& item() const { return item_; }
     QString help() const;
+    // What a screen reader says beside the card's name: how to use it, and, on a share card,
+    // where its record is ("Ready", "Uploading"); a dock card has no value.
+    QString accessibleHint() const;
+    std::optional<QString> accessibleValue() const;
     // The menu's entries, in order ("-" for a divider), and the menu itself.
     QStringList menuTitles() const;
     QWidget* closeButton() const { return close_; }
