@@ -1,6 +1,6 @@
 #include "App/AppModel.h"
 #include "App/SettingsPage.h"
-#include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoDockSettings.h"
 #include "Navigation/ModuleBar.h"
 
 namespace SettingsPage {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "KavoDock/FloatingDockState.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoDock/KavoShareModel.h"
 #include "KavoDockKit/DockPlacement.h"
 #include "KavoDockKit/DockUndoHistory.h"
 #include "KavoDockKit/KavoDockItem.h"
@@ -22,8 +24,6 @@
 class FloatingHitRegions;
 class FloatingPanel;
 class FloatingDockRoot;
-class KavoDockModel;
-class KavoShareModel;
 struct KavoShareRecord;
 namespace Platform {
 class DragMonitor;

@@ -4,6 +4,7 @@
 #include "KavoDock/KavoSharePromise.h"
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
+#include "Platform/FolderEvents.h"
 #include "Platform/Log.h"
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
@@ -12,6 +13,8 @@
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +131,8 @@ void KavoShareModel::stop()
 {
     StandIn::record(QStringLiteral("KavoShareModel.stop"));
     timer_.reset();
+    unfollow();
+    refreshAgain_ = false;
     const bool changes = active_ || !items_.isEmpty();
     active_ = false;
     items_.clear();
@@ -150,6 +155,7 @@ void KavoShareModel::refresh()
                                     .arg(refreshGiveUpMilliseconds / 1000));
     }
     refreshing_ = true;
+    refreshAgain_ = false;
     refreshStartedAt_ = now;
     ++refreshesStarted_;
     workPool().start([self = QPointer(this), store = store_, device = deviceName_,
@@ -158,7 +164,8 @@ void KavoShareModel::refresh()
         for (const KavoShareStore::Upload& upload : store.confirmUploads(device))
             if (upload.second && SyncHealth::isQuotaError(*upload.second))
                 listing.full = true;
-        listing.records = store.list(&listing.refused);
+        listing.itemsFolder = store.itemsFolder();
+        listing.records = store.list(&listing.refused, &listing.folders);
         for (const KavoShareRecord& record : listing.records)
             if (record.uploaded && !store.hasCompleteContent(record))
                 listing.arriving.insert(record.id);
@@ -177,6 +184,11 @@ void KavoShareModel::takeListing(Listing listing, quint64 generation, int starte
     if (started != refreshesStarted_)
         return; // a listing given up on; a later one is under way
     refreshing_ = false;
+    if (active_) {
+        follow(listing.itemsFolder.value_or(QString()), listing.folders);
+        if (refreshAgain_)
+            QMetaObject::invokeMethod(this, &KavoShareModel::refresh, Qt::QueuedConnection);
+    }
     for (auto it = removing_.begin(); it != removing_.end();) {
         if (it->has_value() && **it < started) {
             it = removing_.erase(it); // this listing began after the folder was gone
@@ -214,8 +226,98 @@ void KavoShareModel::takeListing(Listing listing, quint64 generation, int starte
         waitingForSpace_ = listing.full;
         changes = true;
     }
+    pace();
     if (changes)
         emit changed();
+}
+
+void KavoShareModel::refreshSoon()
+{
+    if (!active_)
+        return;
+    if (refreshing_)
+        refreshAgain_ = true;
+    else
+        refresh();
+}
+
+void KavoShareModel::follow(const QString& itemsFolder, const QStringList& folders)
+{
+    Platform::FolderEvents* events = Platform::installed().folderEvents.get();
+    if (!events || itemsFolder.isEmpty()) {
+        unfollow();
+        return;
+    }
+    const QPointer self(this);
+    // What changed between the listing's look at a folder and the start of its watch tells
+    // nothing: a folder followed anew is listed once more.
+    bool followedAnew = false;
+    // A folder the kernel would not follow is asked again at the next listing.
+    if (itemsFolder != followedItemsFolder_ || !itemsWatch_) {
+        followedAnew = true;
+        unfollow();
+        followedItemsFolder_ = itemsFolder;
+        itemsWatch_ = events->watch(itemsFolder, [self](const Platform::FolderEventBatch& batch) {
+            if (!self)
+                return;
+            // The folder went (the sync folder moved): the next listing follows it anew.
+            if (batch.rootChanged)
+                self->followedItemsFolder_.clear();
+            self->refreshSoon();
+        });
+    }
+    for (auto it = folderWatches_.begin(); it != folderWatches_.end();)
+        it = folders.contains(it->first) ? std::next(it) : folderWatches_.erase(it);
+    followsEveryFolder_ = itemsWatch_ && folders.size() <= maximumFollowedFolders;
+    if (followsEveryFolder_) {
+        // A record is written into its folder last, and a peer's content may come after it:
+        // the items folder tells of neither.
+        for (const QString& folder : folders) {
+            if (folderWatches_.count(folder))
+                continue;
+            followedAnew = true;
+            folderWatches_[folder] =
+                events->watch(folder, [self](const Platform::FolderEventBatch&) {
+                    if (self)
+                        self->refreshSoon();
+                });
+        }
+    }
+    if (followedAnew && itemsWatch_)
+        refreshAgain_ = true;
+}
+
+void KavoShareModel::unfollow()
+{
+    followedItemsFolder_.clear();
+    itemsWatch_.reset();
+    folderWatches_.clear();
+    followsEveryFolder_ = false;
+}
+
+void KavoShareModel::pace()
+{
+    if (!timer_)
+        return;
+    const bool uploading = waitingForSpace_ ||
+                           std::any_of(items_.begin(), items_.end(), [&](const KavoShareRecord& r) {
+                               return !r.uploaded && r.origin == deviceName_;
+                           });
+    const int interval = followsEveryFolder_ && !uploading ? restingRefreshIntervalMilliseconds
+                                                           : refreshIntervalMilliseconds;
+    if (timer_->interval() != interval)
+        timer_->start(interval);
+}
+
+QStringList KavoShareModel::followedFoldersForTesting() const
+{
+    QStringList folders;
+    if (itemsWatch_)
+        folders << followedItemsFolder_;
+    for (const auto& [folder, watch] : folderWatches_)
+        if (watch)
+            folders << folder;
+    return folders;
 }
 
 bool KavoShareModel::isArriving(const KavoShareRecord& record) const
@@ -235,9 +337,12 @@ void KavoShareModel::setFolderStatus(bool carried, QString folder)
 {
     if (carried == folderCarried_ && folder == syncFolder_)
         return;
+    const bool moved = folder != syncFolder_;
     folderCarried_ = carried;
     syncFolder_ = std::move(folder);
     emit changed();
+    if (moved)
+        refreshSoon();
 }
 
 QString KavoShareModel::uncarriedNotice(const QString& folder)

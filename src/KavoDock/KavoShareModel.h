@@ -14,10 +14,14 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <map>
 #include <memory>
 #include <optional>
 
 class KavoSharePromise;
+namespace Platform {
+class FolderWatch;
+}
 
 // The share column of the floating dock: the items every computer of the user shares through
 // the sync folder, as the store last listed them, the names being shared right now, one message
@@ -28,7 +32,17 @@ class KavoSharePromise;
 class KavoShareModel final : public QObject {
     Q_OBJECT
 public:
+    // The share lists its folder again whenever the folder or one of its item folders tells of
+    // a change. It also lists on a timer: every few seconds while its changes cannot be
+    // followed (no folder events, too many item folders) or while this computer's uploads
+    // wait for the sync program, which tells nothing in the folder; otherwise only now and
+    // then, for what the folder events cannot see (a network file system's changes made
+    // elsewhere).
     static constexpr int refreshIntervalMilliseconds = 5000;
+    static constexpr int restingRefreshIntervalMilliseconds = 60000;
+    // More item folders than this are not followed one by one: the share lists on the short
+    // timer instead.
+    static constexpr int maximumFollowedFolders = 256;
     // Unfinished folders this computer began are removed at start once older than this.
     static constexpr qint64 unfinishedShareLifetime = 86400;
     // How long a receiver's request for a dragged file waits for its copy.
@@ -59,6 +73,8 @@ public:
     bool isActive() const { return active_; }
     // Lists the share again (the timer's tick); skipped while a refresh runs.
     void refresh();
+    // The folder changed: lists it again now, or once the listing under way is back.
+    void refreshSoon();
 
     // Every readable record of every computer at the last refresh, oldest first.
     const QList<KavoShareRecord>& items() const { return items_; }
@@ -103,6 +119,9 @@ public:
     bool hasTimerForTesting() const { return timer_ != nullptr; }
     int timerIntervalForTesting() const { return timer_ ? timer_->interval() : 0; }
     int refreshesStartedForTesting() const { return refreshesStarted_; }
+    // The folders whose changes the share follows now: the items folder first, then the item
+    // folders, sorted.
+    QStringList followedFoldersForTesting() const;
     int cleanUpsStartedForTesting() const { return cleanUpsStarted_; }
     bool isRefreshingForTesting() const { return refreshing_; }
     int pendingTakesForTesting() const { return int(takes_.size()); }
@@ -132,9 +151,16 @@ private:
         QSet<QUuid> arriving;
         QStringList refused;
         bool full = false;
+        std::optional<QString> itemsFolder;
+        QStringList folders;
     };
 
     void takeListing(Listing listing, quint64 generation, int started);
+    // Follows the changes of the items folder and of each item folder in it.
+    void follow(const QString& itemsFolder, const QStringList& folders);
+    void unfollow();
+    // The timer's interval for what the share holds now.
+    void pace();
     void finishAdd(const QStringList& names, const QStringList& failed);
 
     KavoShareStore store_;
@@ -149,7 +175,13 @@ private:
     QString syncFolder_;
 
     std::unique_ptr<QTimer> timer_;
+    QString followedItemsFolder_;
+    std::unique_ptr<Platform::FolderWatch> itemsWatch_;
+    std::map<QString, std::unique_ptr<Platform::FolderWatch>> folderWatches_;
+    bool followsEveryFolder_ = false;
     bool refreshing_ = false;
+    // A change was told while a listing ran, which may have read the folder before it.
+    bool refreshAgain_ = false;
     qint64 refreshStartedAt_ = 0;
     QHash<QUuid, std::shared_ptr<KavoSharePromise>> promises_;
     QHash<QUuid, Take> takes_;

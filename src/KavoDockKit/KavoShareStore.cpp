@@ -275,7 +275,7 @@ KavoShareStore::Added KavoShareStore::addText(const QString& text, const QString
     return write(record, {});
 }
 
-QList<KavoShareRecord> KavoShareStore::list(QStringList* refused) const
+QList<KavoShareRecord> KavoShareStore::list(QStringList* refused, QStringList* folders) const
 {
     QList<KavoShareRecord> records;
     const auto items = itemsFolder();
@@ -294,6 +294,8 @@ QList<KavoShareRecord> KavoShareStore::list(QStringList* refused) const
         }
         if (!entry.folder)
             continue;
+        if (folders)
+            folders->append(folder);
         const QString recordFile = folder + u'/' + recordFileName;
         const EntryKind recordEntry = entryAt(recordFile);
         if (recordEntry.link) {

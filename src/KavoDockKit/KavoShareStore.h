@@ -73,8 +73,10 @@ public:
     Added addText(const QString& text, const QString& origin) const;
 
     // Every readable record of every computer, oldest first (ties by id). Item folders skipped
-    // as untrusted are appended to `refused` when given, each with the reason.
-    QList<KavoShareRecord> list(QStringList* refused = nullptr) const;
+    // as untrusted are appended to `refused` when given, each with the reason; the paths of
+    // the item folders seen (no link among them, records or not) to `folders`.
+    QList<KavoShareRecord> list(QStringList* refused = nullptr,
+                                QStringList* folders = nullptr) const;
     // Marks this computer's records uploaded whose content is complete in the folder; answers
     // the ones still uploading.
     QList<Upload> confirmUploads(const QString& origin) const;
@@ -103,9 +105,11 @@ public:
     // file, not a placeholder and not the writer's marker.
     static bool isValidItemName(const QString& name);
 
+    // The folder of every item folder, made when missing; none without a root.
+    std::optional<QString> itemsFolder() const;
+
 private:
     static Clock defaultClock();
-    std::optional<QString> itemsFolder() const;
     Added write(const KavoShareRecord& record,
                 const std::function<bool(const QString&)>& content) const;
 

@@ -7,11 +7,14 @@
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockModel.h"
+#include "KavoDock/ProgressSpinner.h"
+#include "KavoDock/ShareCardFace.h"
 #include "KavoDock/StandIns.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Support/SimPlatform.h"
 
 #include <QAbstractAnimation>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -238,6 +241,63 @@ TEST_F(DockViewTest, ShareCardsBadgeTheirOriginAndUploads)
     EXPECT_DOUBLE_EQ(opacity(sending), 0.75);
     EXPECT_DOUBLE_EQ(opacity(theirs), 1);
     EXPECT_TRUE(sending->help().endsWith(QStringLiteral(" — uploading to your computers")));
+}
+
+// What a screen reader reads of each card: its name, its hint and, on share cards, its value,
+// through the card's own accessible interface (as the desktop's accessibility bus asks it).
+TEST_F(DockViewTest, CardsTellScreenReadersTheirNameHintValueAndSelection)
+{
+    const KavoDockItem note = addText(QStringLiteral("Call the printer"));
+    share->start();
+    KavoShareRecord text = record(QStringLiteral("Text"), QStringLiteral("studio.local"), true);
+    text.kind = KavoDockKind::text;
+    text.text = QStringLiteral("proofs");
+    share->setItems(
+        {text, record(QStringLiteral("sending.pdf"), QStringLiteral("here.local"), false)});
+    auto& root = shown();
+    auto* carousel = root.shareColumn()->carousel();
+    ASSERT_TRUE(root.card(0) && carousel);
+    struct Case {
+        QWidget* card;
+        QString name;
+        QString hint;
+        QString value;
+    };
+    const QString shareHint =
+        QStringLiteral("Drag it out to take it, or Alt-drag to keep it in Kavo Share");
+    const Case cases[] = {
+        {root.card(0), note.displayName(),
+         QStringLiteral("Click to select it, or drag it out to use it"), QString()},
+        {carousel->card(0), QStringLiteral("Text"), shareHint, QStringLiteral("Ready")},
+        {carousel->card(1), QStringLiteral("sending.pdf"), shareHint, QStringLiteral("Uploading")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QAccessibleInterface* ax = QAccessible::queryAccessibleInterface(c.card);
+        ASSERT_TRUE(ax);
+        EXPECT_EQ(ax->text(QAccessible::Name), c.name);
+        EXPECT_EQ(ax->text(QAccessible::Description), c.hint);
+        EXPECT_EQ(ax->text(QAccessible::Value), c.value);
+        // The bus carries no text value: a card with one offers it as its text.
+        QAccessibleTextInterface* value = ax->textInterface();
+        EXPECT_EQ(value != nullptr, !c.value.isEmpty());
+        if (value) {
+            EXPECT_EQ(value->text(0, -1), c.value);
+        }
+        EXPECT_TRUE(ax->state().selectable);
+        EXPECT_FALSE(ax->state().selected);
+    }
+    dock().selectAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(root.card(0))->state().selected);
+
+    // Once its copy is complete, the uploading card reads "Ready".
+    KavoShareRecord done = share->items().at(1);
+    done.uploaded = true;
+    share->setItems({text, done});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(carousel->card(1))->text(QAccessible::Value),
+              QStringLiteral("Ready"));
 }
 
 TEST_F(DockViewTest, APeersNamesShowAsTheyAreNeverAsMarkup)

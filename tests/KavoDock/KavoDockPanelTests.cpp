@@ -1,6 +1,9 @@
 #include "Floating/ListPanels/ListPanel.h"
+#include "KavoDock/KavoDockItemTile.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoDockSettings.h"
+#include "KavoDock/KavoDockView.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Pasteboard.h"
 #include "Support/SimPlatform.h"
@@ -9,6 +12,7 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoShareModel.h"
 #include "KavoDock/KavoSharePromise.h"
+#include "Platform/linux/InotifyFolderEvents.h"
+#include "Platform/sim/SimFolderEvents.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 #include "SyncFolderKit/SyncStorage.h"
@@ -66,6 +68,14 @@ protected:
         record.uploaded = true;
         return record;
     }
+    // Until no listing runs or waits to run.
+    void settled()
+    {
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(waitFor([&] { return !model->isRefreshingForTesting(); }));
+            QCoreApplication::processEvents();
+        }
+    }
     // One refresh, waited for.
     void refreshed()
     {
@@ -95,7 +105,7 @@ protected:
 
 } // namespace
 
-TEST_F(KavoShareModelTest, RefreshesEveryFiveSecondsOnlyWhileStarted)
+TEST_F(KavoShareModelTest, RefreshesOnlyWhileStarted)
 {
     EXPECT_FALSE(model->isActive());
     const KavoShareRecord theirs = peerShares(QStringLiteral("notes.txt"), "notes");
@@ -111,12 +121,14 @@ TEST_F(KavoShareModelTest, RefreshesEveryFiveSecondsOnlyWhileStarted)
     EXPECT_EQ(model->refreshesStartedForTesting(), 1);
     ASSERT_TRUE(waitFor([&] { return model->items().size() == 1; }));
     EXPECT_EQ(model->items().first(), theirs);
+    settled();
 
     // An unchanged share tells nobody.
     QSignalSpy changes(model.get(), &KavoShareModel::changed);
+    const int listed = model->refreshesStartedForTesting() + 1;
     refreshed();
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(model->refreshesStartedForTesting(), 2);
+    EXPECT_EQ(model->refreshesStartedForTesting(), listed);
 
     model->setMessage(QStringLiteral("kept"));
     model->stop();
@@ -125,11 +137,120 @@ TEST_F(KavoShareModelTest, RefreshesEveryFiveSecondsOnlyWhileStarted)
     EXPECT_TRUE(model->items().isEmpty());
     EXPECT_EQ(model->message(), QStringLiteral("kept"));
     model->stop();
-    EXPECT_EQ(model->refreshesStartedForTesting(), 2);
+    EXPECT_EQ(model->refreshesStartedForTesting(), listed);
 
     model->start();
     EXPECT_EQ(model->cleanUpsStartedForTesting(), 2);
     ASSERT_TRUE(waitFor([&] { return model->items().size() == 1; }));
+}
+
+// At rest the share waits for its folder's change notices, listing only once a minute besides;
+// a change told while a listing runs brings one more listing, which sees it.
+TEST_F(KavoShareModelTest, FollowsItsFoldersChangesAndListsSeldomAtRest)
+{
+    const KavoShareRecord first = peerShares(QStringLiteral("notes.txt"), "notes");
+    model->start();
+    ASSERT_TRUE(waitFor([&] { return model->items().size() == 1; }));
+    const QString items = root() + QStringLiteral("/Items");
+    EXPECT_EQ(model->followedFoldersForTesting(), (QStringList{items, itemFolder(first)}));
+    EXPECT_EQ(model->timerIntervalForTesting(), KavoShareModel::restingRefreshIntervalMilliseconds);
+
+    // A peer's item is listed when its folder tells, without a tick.
+    const KavoShareRecord second = peerShares(QStringLiteral("plan.pdf"), "plan");
+    EXPECT_EQ(sim.folderEvents->deliver(items, {{KavoShareRecord::idString(second.id)}}), 1);
+    EXPECT_TRUE(model->isRefreshingForTesting());
+    ASSERT_TRUE(waitFor([&] { return model->items().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return model->followedFoldersForTesting().size() == 3; }));
+    settled();
+
+    // Told twice while a listing runs: one more listing, not two.
+    const int before = model->refreshesStartedForTesting();
+    model->refresh();
+    sim.folderEvents->deliver(itemFolder(second), {{KavoShareStore::recordFileName}});
+    sim.folderEvents->deliver(items, {{}, true});
+    ASSERT_TRUE(waitFor([&] { return model->refreshesStartedForTesting() == before + 2; }));
+    settled();
+    EXPECT_EQ(model->refreshesStartedForTesting(), before + 2);
+
+    // A folder that went is followed no more; stopping follows nothing.
+    QDir(itemFolder(first)).removeRecursively();
+    sim.folderEvents->deliver(items, {{KavoShareRecord::idString(first.id)}});
+    ASSERT_TRUE(waitFor([&] { return model->items().size() == 1; }));
+    EXPECT_EQ(model->followedFoldersForTesting(), (QStringList{items, itemFolder(second)}));
+    model->stop();
+    EXPECT_TRUE(model->followedFoldersForTesting().isEmpty());
+    EXPECT_EQ(sim.folderEvents->liveWatches(), 0);
+    const int stopped = model->refreshesStartedForTesting();
+    sim.folderEvents->deliver(items, {{}, true});
+    EXPECT_EQ(model->refreshesStartedForTesting(), stopped);
+}
+
+// Where its changes cannot be followed, or while this computer's own upload waits for the
+// sync program (which tells nothing in the folder), the share lists every few seconds.
+TEST_F(KavoShareModelTest, ListsOftenWhileItCannotFollowOrItsOwnUploadWaits)
+{
+    sim.folderEvents->refuses = true;
+    model->start();
+    ASSERT_TRUE(waitFor([&] { return !model->isRefreshingForTesting(); }));
+    EXPECT_TRUE(model->followedFoldersForTesting().isEmpty());
+    EXPECT_EQ(model->timerIntervalForTesting(), KavoShareModel::refreshIntervalMilliseconds);
+    model->stop();
+
+    sim.folderEvents->refuses = false;
+    model->start();
+    ASSERT_TRUE(waitFor([&] { return !model->isRefreshingForTesting(); }));
+    EXPECT_EQ(model->timerIntervalForTesting(), KavoShareModel::restingRefreshIntervalMilliseconds);
+    KavoShareRecord mine;
+    mine.id = QUuid::createUuid();
+    mine.kind = KavoShareRecord::Kind::file;
+    mine.name = QStringLiteral("big.mov");
+    mine.byteCount = 1000;
+    mine.origin = here;
+    ASSERT_TRUE(QDir().mkpath(itemFolder(mine)));
+    QFile record(itemFolder(mine) + u'/' + KavoShareStore::recordFileName);
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(mine.encoded());
+    record.close();
+    refreshed();
+    ASSERT_EQ(model->items().size(), 1);
+    EXPECT_FALSE(model->items().first().uploaded);
+    EXPECT_EQ(model->timerIntervalForTesting(), KavoShareModel::refreshIntervalMilliseconds);
+}
+
+// On the real folder notices, a peer's share in the steps a sync program makes it (its folder,
+// then its content, then its record) is listed without any tick of the timer.
+TEST_F(KavoShareModelTest, APeersShareIsListedFromTheKernelsNoticesAlone)
+{
+    Platform::Services s;
+    s.folderEvents = std::make_shared<Platform::linux_backend::InotifyFolderEvents>();
+    Platform::install(std::move(s));
+    model->start();
+    ASSERT_TRUE(waitFor([&] { return !model->followedFoldersForTesting().isEmpty(); }));
+    const int listings = model->refreshesStartedForTesting();
+
+    KavoShareRecord theirs;
+    theirs.id = QUuid::createUuid();
+    theirs.kind = KavoShareRecord::Kind::file;
+    theirs.name = QStringLiteral("plan.pdf");
+    theirs.byteCount = 4;
+    theirs.origin = studio;
+    theirs.uploaded = true;
+    ASSERT_TRUE(QDir().mkpath(itemFolder(theirs)));
+    ASSERT_TRUE(waitFor([&] { return model->followedFoldersForTesting().size() == 2; }));
+    QFile content(itemFolder(theirs) + QStringLiteral("/plan.pdf"));
+    ASSERT_TRUE(content.open(QIODevice::WriteOnly));
+    content.write("plan");
+    content.close();
+    QFile record(itemFolder(theirs) + u'/' + KavoShareStore::recordFileName);
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(theirs.encoded());
+    record.close();
+    ASSERT_TRUE(waitFor([&] { return model->items().size() == 1; }));
+    EXPECT_EQ(model->items().first().id, theirs.id);
+    EXPECT_EQ(model->items().first().origin, studio);
+    EXPECT_FALSE(model->isArriving(model->items().first()));
+    EXPECT_GT(model->refreshesStartedForTesting(), listings);
+    EXPECT_EQ(model->timerIntervalForTesting(), KavoShareModel::restingRefreshIntervalMilliseconds);
 }
 
 TEST_F(KavoShareModelTest, StartingRemovesOnlyThisComputersOldUnfinishedShares)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Kavo Share against what another computer, or a killed run, leaves in the sync folder, under
 # Xvfb + openbox: a FIFO where one peer's record belongs costs that item only (the other peers'
-# items are listed at the first refresh, the FIFO is told once), the partial copies of a share
-# this computer was killed in are gone after the launch, and SIGTERM still ends the app at once.
+# items are listed at the first refresh, the FIFO is told once, a later peer's item is listed
+# as soon as the folder tells of it), the partial copies of a share this computer was killed in
+# are gone after the launch, and SIGTERM still ends the app at once.
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
@@ -50,8 +51,14 @@ check "the FIFO in a peer's place is told" \
 check "the killed share's partial copies are gone" \
   wait_until 10 bash -c "! ls -A '$killed' | grep -q -e '.tmp\$' -e '.sharing\$'"
 check "the other computer's copy in transit stays" test -e "$transit/.Movie.mov.77aa.tmp"
-# Two more refreshes: still listing, the FIFO told only once.
-sleep 11
+# At rest the share lists again only when its folder tells of a change (its timer waits a
+# minute): a third peer's item shows within seconds, and the listing it brings tells the FIFO
+# no second time.
+sleep 2
+text_item 5C0FFEE0-0000-4000-8000-000000000003 peer-three "from the third peer"
+check "a later peer's item is listed as soon as it is there" \
+  wait_for "$scratch/err" "listed text “Text” from peer-three" 5
+sleep 1
 check "the FIFO was told once" test "$(grep -c "skipped .*$fifo_id" "$scratch/err")" -eq 1
 check "the FIFO is still there, untouched" test -p "$items/$fifo_id/item.json"
 check "the app still runs" kill -0 "$pid"

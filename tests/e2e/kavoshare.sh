@@ -184,8 +184,8 @@ check "the text drop window receives the same text" \
   wait_for "$scratch/dropped.text" "Call the printer back about the proofs" 15
 check "the text's item folder is gone from the sync folder" wait_until 10 test ! -e "$taken_text"
 
-# Two refreshes later the planted folders still give no card, each was told once, and
-# nothing else in the share changed.
+# A while later the planted folders still give no card, each was told once, and nothing else
+# in the share changed.
 sleep 11
 check "no card for the planted folders" \
   bash -c "grep 'FLOATDIAG testframe share.card.0 ' '$scratch/B/err' | tail -n1 | grep -q gone"
