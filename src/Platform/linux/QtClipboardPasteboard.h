@@ -55,8 +55,9 @@ public:
                         std::function<void(bool taken)> done) override;
 
     // How long an owner may take to answer one request (a toolkit encodes a large picture
-    // before it answers; a newer copy ends the wait at once), and a whole read.
-    static constexpr int answerMilliseconds = 8000;
+    // before it answers, which on a busy machine takes seconds; a newer copy ends the wait
+    // after `SelectionReadQueue::overtakeMilliseconds`), and a whole read.
+    static constexpr int answerMilliseconds = 12000;
     static constexpr int readMilliseconds = 20000;
 
 private:
