@@ -8,8 +8,10 @@
 # default every floating tool, navigation, shelf, then none]
 # A tool is any "--show-floating=" name, "navigation" (the main item's panel) or "shelf" (the
 # Shelf item's panel), both opened by a click in the bar, "kavoDock" (the shipping app in a
-# scratch home, its floating dock watching for drags), or "none": the app with its bar alone,
-# what every other row includes.
+# scratch home, its floating dock watching for drags), "welcome" (the welcome setup of a first
+# launch, open and untouched), or "none": the app with its bar alone, what every other row
+# includes. Every run but the welcome's has the welcome marked as seen in its scratch home, so
+# no row measures it beside the tool.
 # IDLE_STILL_SECONDS (default 15) and IDLE_MOVING_SECONDS (default 5; 0 skips it) set the
 # windows.
 # Targets with the pointer still, per tool: app ≤ 1 ms CPU/s and ≤ 10 wake-ups/s, X server
@@ -17,7 +19,7 @@
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
-all_tools=calculator,currency,worldClock,timer,weatherCalendar,desktop,kavoLaunch,clipboard,keyboard,mouse,navigation,shelf,kavoDock,none
+all_tools=calculator,currency,worldClock,timer,weatherCalendar,desktop,kavoLaunch,clipboard,keyboard,mouse,navigation,shelf,kavoDock,welcome,none
 
 if [ -z "${IDLE_BENCH_INNER:-}" ]; then
   IDLE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
@@ -160,20 +162,33 @@ until_holds() {
 
 logged() { grep -qF -- "$1" "$scratch/out"; }
 
+# fresh_home: a scratch home for the next run, with the welcome setup marked as seen (the key
+# the welcome writes when it is finished) for every identity the benches start.
+fresh_home() {
+  local identity
+  rm -rf "$scratch/home"
+  mkdir -p "$scratch/home/.config/Tolvane"
+  for identity in com.varnoli.tolvane com.varnoli.check com.varnoli.tolvane.floatingproto; do
+    printf '{"onboarding.welcome.status": "completed"}\n' \
+      >"$scratch/home/.config/Tolvane/$identity.json"
+  done
+}
+
 # open TOOL: starts a fresh app showing TOOL alone; fails with a reason in $reason.
 open() {
   local tool=$1 x
   local args=(--floating-tools)
   case $tool in
-  none | navigation | shelf) ;;
+  none | navigation | shelf | welcome) ;;
   *) args+=(--show-floating="$tool") ;;
   esac
   rm -rf "$scratch/store"
   mkdir -p "$scratch/store"
+  fresh_home
+  # The welcome's row is a first launch: nothing marks it seen.
+  [ "$tool" = welcome ] && rm -f "$scratch/home/.config/Tolvane/"*.json
   if [ "$tool" = kavoDock ]; then
     # The dock acts only in the shipping app outside test isolation: a scratch home of its own.
-    rm -rf "$scratch/home"
-    mkdir -p "$scratch/home"
     HOME="$scratch/home" LC_ALL=C.UTF-8 TOLVANE_AUDIO=null \
       QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true' \
       "$build/bin/tolvane" >"$scratch/out" 2>&1 &
@@ -187,7 +202,7 @@ open() {
   fi
   # Only the navigation's own lines: a log line costs what is measured, and these come only
   # when the panel opens.
-  LC_ALL=C.UTF-8 APP_STORE="$scratch/store" TOLVANE_AUDIO=null \
+  HOME="$scratch/home" LC_ALL=C.UTF-8 APP_STORE="$scratch/store" TOLVANE_AUDIO=null \
     QT_LOGGING_RULES='com.tolvane.app.navigation.info=true' \
     "$build/bin/tolvane-check" "${args[@]}" >"$scratch/out" 2>&1 &
   app=$!
@@ -203,6 +218,9 @@ open() {
   shelf)
     x=$(bar_item 42) && xdotool mousemove "$x" 12 click 1
     until_holds 10 viewable Shelf || { reason="the Shelf item opened no panel"; return 1; }
+    ;;
+  welcome)
+    until_holds 20 viewable "Tolvane Onboarding" || { reason="the welcome did not show"; return 1; }
     ;;
   esac
   # Off the bar and the panels: a hint would come up under a resting pointer.

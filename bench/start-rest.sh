@@ -10,7 +10,9 @@
 # only figures taken side by side compare.
 # Usage: bench/start-rest.sh [build folder, default build/Release] [runs, default 3]
 #                            [build folder of an earlier release]
-# Targets: ready ≤ 40 ms, resident ≤ 30 MiB, at rest ≤ 0.1 ms CPU/s and ≤ 1 wake-up/s.
+# Every scratch home has the welcome setup marked as seen, so the rest measured is the app's,
+# not the welcome's demos.
+# Targets: ready ≤ 40 ms, resident ≤ 30 MiB, at rest ≤ 2 ms CPU and ≤ 3 wake-ups per 30 s.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
@@ -35,6 +37,10 @@ export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
 unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM QT_LOGGING_RULES
 mkdir -p "$scratch/home" "$scratch/home-before" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+for home in "$scratch/home" "$scratch/home-before"; do
+  mkdir -p "$home/.config/Tolvane"
+  printf '{"onboarding.welcome.status": "completed"}\n' >"$home/.config/Tolvane/com.varnoli.tolvane.json"
+done
 
 # start BUILD HOME: runs that build's app through the watch; sets app and ready (ms, or "never").
 start() {
@@ -73,8 +79,8 @@ measure() {
   read -r cpu wake < <(process_counts "$app" "$seconds" "$scratch")
   stop
   awk -v r="$run" -v l="$3" -v t="$ready" -v m="$rss" -v c="$cpu" -v w="$wake" -v s="$seconds" \
-    'BEGIN { printf "run %d%s: ready %6.1f ms   resident %5.1f MiB   at rest %7.3f ms CPU/s %6.2f wake-ups/s\n",
-      r, l, t, m / 1024, c / s / 1e6, w / s }'
+    'BEGIN { printf "run %d%s: ready %6.1f ms   resident %5.1f MiB   at rest %7.3f ms CPU %4d wake-ups per %d s\n",
+      r, l, t, m / 1024, c / 1e6, w, s }'
   head -n 4 "$scratch/threads"
 }
 lowest() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
@@ -98,16 +104,16 @@ done
 if [ -n "$before" ]; then
   awk -v t="$before_ready" -v m="$before_rss" -v c="$before_cpu" -v w="$before_wake" \
     -v s="$seconds" 'BEGIN {
-    printf "before: ready %.1f ms, resident %.1f MiB, at rest %.3f ms CPU/s and %.2f wake-ups/s\n",
-      t, m / 1024, c / s / 1e6, w / s }'
+    printf "before: ready %.1f ms, resident %.1f MiB, at rest %.3f ms CPU and %d wake-ups per %d s\n",
+      t, m / 1024, c / 1e6, w, s }'
 fi
 
 awk -v t="$best_ready" -v m="$best_rss" -v c="$best_cpu" -v w="$best_wake" -v s="$seconds" \
   -v l="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
   row("ready", t, "ms", 40, "%.1f")
   row("resident", m / 1024, "MiB", 30, "%.1f")
-  row("rest CPU", c / s / 1e6, "ms/s", 0.1, "%.3f")
-  row("wake-ups", w / s, "/s", 1, "%.2f")
+  row("rest CPU", c / 1e6 * 30 / s, "ms per 30 s", 2, "%.3f")
+  row("wake-ups", w * 30 / s, "per 30 s", 3, "%.0f")
   printf "load average %s\n", l
   print missed ? "start-rest: a target is missed" : "start-rest: the targets are met"
   exit missed ? 1 : 0 }

@@ -5,6 +5,7 @@
 #include "Platform/KeyEvents.h"
 #include "Platform/KeyboardFocus.h"
 #include "Platform/Log.h"
+#include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
 #include "Platform/System.h"
 
@@ -128,41 +129,101 @@ void pasteAtCursorAwaiting(std::function<void()> done)
         [finish] { wait(beforeKeysMilliseconds, [finish] { postPasteKeys(finish); }); });
 }
 
-void postPasteKeys(std::function<void()> then)
+bool shouldSendAgain(bool sent, std::optional<bool> targetHeldKeyboard, int tries)
 {
-    const auto finish = [then] {
-        if (then)
-            then();
-    };
-    const auto send = [] {
-        return Platform::keyEvents().post(QString::fromLatin1(pasteKeyName),
-                                          Platform::KeyEvents::control);
-    };
-    const auto sendTwice = [send, finish] {
-        if (send()) {
-            finish();
-            return;
-        }
-        wait(resendMilliseconds, [send, finish] {
-            if (!send())
-                Platform::log().warning(QStringLiteral("clipboard"),
-                                        QStringLiteral("The paste keys could not be sent"));
-            finish();
-        });
-    };
-    auto& apps = Platform::activeApps();
-    const auto target = apps.frontmost();
-    if (target && !target->isOwn && Platform::KeyboardFocus::isIn(target->window) == false) {
+    return tries < 2 && (!sent || targetHeldKeyboard == false);
+}
+
+namespace {
+
+struct PasteRun {
+    std::optional<Platform::ActiveApps::App> target;
+    std::function<void()> then;
+    int tries = 0;
+};
+
+std::optional<bool> targetHoldsKeyboard(const PasteRun& run)
+{
+    if (!run.target)
+        return std::nullopt;
+    return Platform::KeyboardFocus::isIn(run.target->window);
+}
+
+void sendPasteKeys(std::shared_ptr<PasteRun> run);
+
+// Waits until the target holds the keyboard, asking it to take it at the first check that
+// finds it elsewhere; after the last check the keys go anyway.
+void awaitTargetFocus(std::shared_ptr<PasteRun> run, int checksLeft, bool asked)
+{
+    if (targetHoldsKeyboard(*run) != false) {
+        sendPasteKeys(std::move(run));
+        return;
+    }
+    if (checksLeft == 0) {
+        Platform::log().info(QStringLiteral("clipboard"),
+                             QStringLiteral("The paste target did not take the keyboard in "
+                                            "time; the keys go to whatever holds it"));
+        sendPasteKeys(std::move(run));
+        return;
+    }
+    if (!asked) {
         // Another window took the keyboard between the hand-back and now: the keys would land
         // there.
         Platform::log().info(QStringLiteral("clipboard"),
                              QStringLiteral("The paste target does not hold the keyboard; it is "
                                             "asked to take it before the keys go"));
-        apps.activate(*target);
-        wait(handBackSettleMilliseconds, sendTwice);
+        Platform::activeApps().activate(*run->target);
+    }
+    wait(focusCheckMilliseconds, [run = std::move(run), checksLeft]() mutable {
+        awaitTargetFocus(std::move(run), checksLeft - 1, true);
+    });
+}
+
+void sendPasteKeys(std::shared_ptr<PasteRun> run)
+{
+    // The post returns once the display has handled the keys, so the focus read next is the
+    // one they met.
+    const bool sent =
+        Platform::keyEvents().post(QString::fromLatin1(pasteKeyName), Platform::KeyEvents::control);
+    ++run->tries;
+    const auto held = sent ? targetHoldsKeyboard(*run) : std::nullopt;
+    if (shouldSendAgain(sent, held, run->tries)) {
+        Platform::log().info(QStringLiteral("clipboard"),
+                             sent ? QStringLiteral("The paste target lost the keyboard while the "
+                                                   "keys went; they are sent once more")
+                                  : QStringLiteral("The paste keys could not be sent; they are "
+                                                   "sent once more"));
+        wait(resendMilliseconds, [run = std::move(run)]() mutable {
+            awaitTargetFocus(std::move(run), focusChecks, false);
+        });
         return;
     }
-    sendTwice();
+    if (!sent) {
+        Platform::log().warning(QStringLiteral("clipboard"),
+                                QStringLiteral("The paste keys could not be sent"));
+        if (run->then)
+            run->then();
+        return;
+    }
+    // A busy target reads the clipboard a while after the keys reach it; whatever the caller
+    // puts back must wait for that.
+    Platform::pasteboard().general().whenOfferTaken(takenDeadlineMilliseconds,
+                                                    QCoreApplication::instance(), [run](bool) {
+                                                        if (run->then)
+                                                            run->then();
+                                                    });
+}
+
+} // namespace
+
+void postPasteKeys(std::function<void()> then)
+{
+    auto run = std::make_shared<PasteRun>();
+    run->then = std::move(then);
+    const auto target = Platform::activeApps().frontmost();
+    if (target && !target->isOwn)
+        run->target = target;
+    awaitTargetFocus(std::move(run), focusChecks, false);
 }
 
 void requestAccess()

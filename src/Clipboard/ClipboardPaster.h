@@ -34,11 +34,23 @@ std::optional<Platform::ActiveApps::App> lastOtherApp();
 void pasteAtCursor();
 // Calls `done` once the keys are posted, or at once without the permission to post them.
 void pasteAtCursorAwaiting(std::function<void()> done);
-// Posts Ctrl+V to whatever holds the keyboard, then calls `then`. When the frontmost app's
-// window is known not to hold the keyboard it is asked to take it first; keys that could not
-// be sent are sent once more a moment later.
+// Posts Ctrl+V to whatever holds the keyboard, then calls `then` once the program pasted into
+// has taken the clipboard's content (or a deadline passed), so whatever the caller puts back
+// afterwards cannot overtake a slow target's paste. When the frontmost app's window is known
+// not to hold the keyboard it is asked to take it, and the keys wait until it has (at most
+// `focusChecks` checks). The keys' delivery is confirmed by a round trip to the display; keys
+// that could not be sent, or that the target no longer held the keyboard for once the display
+// had handled them, are sent once more a moment later.
 inline constexpr int resendMilliseconds = 50;
+inline constexpr int focusChecks = 50;
+inline constexpr int focusCheckMilliseconds = 10;
+inline constexpr int takenDeadlineMilliseconds = 2000;
 void postPasteKeys(std::function<void()> then = {});
+// Whether the paste keys are sent once more after a try: when they could not be sent, or when
+// the target window did not hold the keyboard once they had been handled (they may have gone
+// elsewhere). `tries` counts the tries made so far; only the first is repeated. An unknown
+// focus (no display to ask) counts as held.
+bool shouldSendAgain(bool sent, std::optional<bool> targetHeldKeyboard, int tries);
 
 // Steps the floating panels aside; outside isolated runs the system may then ask the user.
 void requestAccess();

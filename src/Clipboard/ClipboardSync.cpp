@@ -82,13 +82,18 @@ ClipboardSync::ClipboardSync(ClipboardModel* model, QString deviceName, QString 
         connect(model, &ClipboardModel::itemsDeleted, this, [this](const QList<QUuid>& ids) {
             deletions_.record(ids, Platform::clock().now());
             ++localGeneration_;
+            ticks_.request();
         });
-        const auto bump = [this] { ++localGeneration_; };
+        const auto bump = [this] {
+            ++localGeneration_;
+            ticks_.request();
+        };
         connect(&model->container(), &ClipboardStore::itemsChanged, this, bump);
         connect(model, &ClipboardModel::historyChanged, this, bump);
         connect(model, &ClipboardModel::storageChanged, this, bump);
         connect(model, &ClipboardModel::changed, this, bump);
     }
+    connect(&watch_, &SyncFolderWatch::noticed, &ticks_, &SyncTicks::request);
 }
 
 ClipboardSync::~ClipboardSync()
@@ -100,22 +105,28 @@ void ClipboardSync::startSync()
 {
     // Checked against the file itself again: it may have gone while sync was off.
     publishedGeneration_ = 0;
-    pollTimer_ = std::make_unique<QTimer>();
-    pollTimer_->setInterval(pollIntervalMilliseconds);
-    connect(pollTimer_.get(), &QTimer::timeout, this, &ClipboardSync::pollOnce);
-    pollTimer_->start();
-    ++timersStarted_;
+    ticks_.start();
     StandIn::record(QStringLiteral("ClipboardSync.startSync"));
 }
 
 void ClipboardSync::stopSync()
 {
-    pollTimer_.reset();
+    ticks_.stop();
     watch_.clear();
+}
+
+void ClipboardSync::askForTickIfNeeded()
+{
+    if (isPolling_)
+        return; // the pass asks when it is back
+    if (watch_.hasChange() || publishedGeneration_ != localGeneration_ ||
+        mergedGeneration_ != localGeneration_)
+        ticks_.request();
 }
 
 void ClipboardSync::pollOnce()
 {
+    ticks_.taken();
     auto& log = Platform::log();
     if (isPolling_) {
         log.info(logCategory, QStringLiteral("poll skipped: previous poll still running"));
@@ -127,8 +138,10 @@ void ClipboardSync::pollOnce()
     const bool publish = publishedGeneration_ != localGeneration_;
     const bool mergeWanted = mergedGeneration_ != localGeneration_;
     const bool folderChanged = watch_.takeChange();
-    if (!publish && !mergeWanted && !folderChanged)
+    if (!publish && !mergeWanted && !folderChanged) {
+        askForTickIfNeeded();
         return;
+    }
 
     ClipboardSyncedState state;
     QList<RichOut> riches;
@@ -262,7 +275,7 @@ void ClipboardSync::takePass(const Pass& pass)
     if (!line.isEmpty())
         log.warning(logCategory, line);
 
-    if (pass.folder.isEmpty() || !pollTimer_)
+    if (pass.folder.isEmpty() || !ticks_.isRunning())
         watch_.clear();
     else
         watch_.watch({pass.folder, pass.assets}, pass.peerFiles);
@@ -271,6 +284,7 @@ void ClipboardSync::takePass(const Pass& pass)
         importPulled(pass.states, pass.assetReads);
         mergedGeneration_ = localGeneration_;
     }
+    askForTickIfNeeded();
 }
 
 void ClipboardSync::waitForWorkForTesting()

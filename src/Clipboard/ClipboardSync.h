@@ -1,24 +1,27 @@
 #pragma once
 
-// Keeps the clipboard history in step across the user's machines while sync runs: every 5 s it
-// publishes this device's shareable records (within the sync size limit) and history length as
-// its file in "ClipboardSync", writes the bytes of images, GIFs and rich texts as assets, reads
-// the other devices' files, adopts the newest history length, and imports the records new here
-// that fit among the newest unpinned ones. Records this device deleted or cleared count as
-// held, so no peer brings them back. Isolated runs never publish or import.
+// Keeps the clipboard history in step across the user's machines while sync runs: in a tick at
+// most every 5 s, when something changed here or in the folder, it publishes this device's
+// shareable records (within the sync size limit) and history length as its file in "ClipboardSync",
+// writes the bytes of images, GIFs and rich texts as assets, reads the other devices' files, adopts
+// the newest history length, and imports the records new here that fit among the newest unpinned
+// ones. Records this device deleted or cleared count as held, so no peer brings them back. Isolated
+// runs never publish or import.
 //
-// At rest a tick does nothing: the file is written only when its content differs from what
-// this device last wrote, a peer's file is read only when its stamp moved, and while the system
-// reports changes of the folder a tick with no local change and no notice hands the worker
-// nothing. The file work of a tick (asset writes and reads included) runs on one worker
-// thread; its result comes back to the main thread, where the import happens. An asset that
-// failed its content check is not read again until it changes. Main thread only.
+// At rest nothing ticks: a tick comes only for a local change, a notice of the folder's changes,
+// a write still to be retried, or (where the system would not watch the folder) to compare the
+// folder with the last look every 5 s. The file is written only when its content differs from
+// what this device last wrote, and a peer's file is read only when its stamp moved. The file work
+// of a tick (asset writes and reads included) runs on one worker thread; its result comes back to
+// the main thread, where the import happens. An asset that failed its content check is not read
+// again until it changes. Main thread only.
 
 #include "Clipboard/ClipboardDeletions.h"
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipboardCloudSync.h"
 #include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFolderWatch.h"
+#include "SyncFolderKit/SyncTicks.h"
 
 #include <QHash>
 #include <QMap>
@@ -26,7 +29,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <memory>
 
@@ -47,12 +49,15 @@ public:
     ~ClipboardSync() override;
 
     const QString& deviceName() const { return deviceName_; }
-    // Replaces any running timer with a new one; the first tick comes 5 s later.
+    // Starts (or starts over) the ticks; the first comes 5 s later.
     void startSync();
-    // Stops the timer; a tick under way still imports.
+    // No tick after this; a tick under way still imports.
     void stopSync();
-    bool hasPollTimer() const { return pollTimer_ != nullptr; }
-    int timersStarted() const { return timersStarted_; }
+    // Sync runs (ticks come when something changes).
+    bool hasPollTimer() const { return ticks_.isRunning(); }
+    int timersStarted() const { return ticks_.starts(); }
+    // A tick is asked for and not yet run.
+    bool hasTickPending() const { return ticks_.isPending(); }
     bool isPolling() const { return isPolling_; }
 
     // One tick, as the timer runs it.
@@ -75,6 +80,8 @@ signals:
 private:
     struct Pass;
     void takePass(const Pass& pass);
+    // Asks for a tick when something is left to do after a tick or a pass.
+    void askForTickIfNeeded();
     void importPulled(const QMap<QString, ClipboardSyncedState>& states,
                       const QHash<QString, ClipboardCloudSync::AssetRead>& assets);
 
@@ -82,8 +89,6 @@ private:
     QString deviceName_;
     const SyncStorage& storage_;
     ClipboardDeletions deletions_;
-    std::unique_ptr<QTimer> pollTimer_;
-    int timersStarted_ = 0;
     bool isPolling_ = false;
     QHash<QUuid, QString> assetNames_;
     // Assets the worker wrote or found in the folder.
@@ -97,6 +102,7 @@ private:
     int passesStarted_ = 0;
     SyncPassReport report_;
     SyncFolderWatch watch_;
+    SyncTicks ticks_{pollIntervalMilliseconds, [this] { pollOnce(); }};
 
     // Worker side: touched only by the worker's tasks, which never overlap.
     SyncFileTracker files_;

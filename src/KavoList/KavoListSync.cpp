@@ -53,8 +53,12 @@ KavoListSync::KavoListSync(KavoListStore* localContainer, const QString& tombsto
     if (!AppStoreOverride::isOverridden())
         marks_ = tombstones_.load();
     if (localContainer_) {
-        connect(localContainer_, &KavoListStore::changed, this, [this] { ++localGeneration_; });
+        connect(localContainer_, &KavoListStore::changed, this, [this] {
+            ++localGeneration_;
+            ticks_.request();
+        });
     }
+    connect(&watch_, &SyncFolderWatch::noticed, &ticks_, &SyncTicks::request);
     if (!hasUsableDeviceName())
         Platform::log().warning(logCategory,
                                 QStringLiteral("This device's name cannot name a sync file; "
@@ -78,6 +82,7 @@ void KavoListSync::setSyncSizeCapMB(int megabytes)
     Platform::defaultsStore().standard().setValue(sizeCapKey, megabytes);
     if (differs) {
         ++localGeneration_;
+        ticks_.request();
         emit syncSizeCapMBChanged();
     }
 }
@@ -87,21 +92,22 @@ void KavoListSync::startSync()
     StandIn::record(QStringLiteral("KavoListSync.startSync"));
     // Checked against the file itself again: it may have gone while sync was off.
     publishedGeneration_ = 0;
-    pollTimer_ = std::make_unique<QTimer>();
-    pollTimer_->setInterval(pollIntervalMilliseconds);
-    QPointer<KavoListSync> self(this);
-    connect(pollTimer_.get(), &QTimer::timeout, this, [self] {
-        if (self)
-            self->poll();
-    });
-    pollTimer_->start();
-    ++timersStarted_;
+    ticks_.start();
 }
 
 void KavoListSync::stopSync()
 {
-    pollTimer_.reset();
+    ticks_.stop();
     watch_.clear();
+}
+
+void KavoListSync::askForTickIfNeeded()
+{
+    if (isPolling_ || pollQueued_)
+        return; // the pass asks when it is back
+    if (watch_.hasChange() || publishedGeneration_ != localGeneration_ ||
+        mergedGeneration_ != localGeneration_)
+        ticks_.request();
 }
 
 void KavoListSync::saveMarks()
@@ -112,6 +118,7 @@ void KavoListSync::saveMarks()
 
 void KavoListSync::poll()
 {
+    ticks_.taken();
     if (AppStoreOverride::isOverridden() || !hasUsableDeviceName())
         return;
     if (isPolling_) {
@@ -144,8 +151,10 @@ void KavoListSync::poll()
     const bool mergeWanted = mergedGeneration_ != localGeneration_;
     // Used up even when a local change already asks for a pass: the pass reads the folder.
     const bool folderChanged = watch_.takeChange();
-    if (!publish && !mergeWanted && !folderChanged)
+    if (!publish && !mergeWanted && !folderChanged) {
+        askForTickIfNeeded();
         return;
+    }
 
     isPolling_ = true;
     ++passesStarted_;
@@ -191,7 +200,7 @@ void KavoListSync::takePass(const Pass& pass)
     if (!line.isEmpty())
         Platform::log().warning(logCategory, line);
 
-    if (pass.folder.isEmpty() || !pollTimer_)
+    if (pass.folder.isEmpty() || !ticks_.isRunning())
         watch_.clear();
     else
         watch_.watch({pass.folder}, pass.peerFiles);
@@ -203,7 +212,9 @@ void KavoListSync::takePass(const Pass& pass)
     if (pollQueued_) {
         pollQueued_ = false;
         queuePoll();
+        return;
     }
+    askForTickIfNeeded();
 }
 
 void KavoListSync::queuePoll()
@@ -213,7 +224,7 @@ void KavoListSync::queuePoll()
         this,
         [this] {
             pollQueued_ = false;
-            if (pollTimer_)
+            if (ticks_.isRunning())
                 poll();
         },
         Qt::QueuedConnection);
@@ -264,7 +275,7 @@ void KavoListSync::deleteSyncedCopy(const QUuid& id)
     ++localGeneration_;
     saveMarks();
     // Sync off shares nothing: the mark waits for the next poll.
-    if (!pollTimer_ || !hasUsableDeviceName())
+    if (!ticks_.isRunning() || !hasUsableDeviceName())
         return;
     // Queued, so the caller's removal of the item from the store comes first; a poll under way
     // takes the mark up in the pass that follows it.

@@ -1,30 +1,31 @@
 #pragma once
 
 // Keeps the snippets of all the user's machines in step while the app-wide sync switch is on:
-// every 5 s it looks whether anything changed, publishes this device's items (within the size
-// cap) and deletion marks as its file in "KavoListSync" when they did, reads the other devices'
-// files that changed and merges them into the store: per item the newest `updatedAt` wins, and
-// a newer deletion removes the item. Deletions made here are kept as marks for 30 days in
-// "KavoListTombstones.json" in the data directory. Isolated runs never poll and never record
-// deletions.
+// in a tick at most every 5 s, when something changed here or in the folder, it publishes this
+// device's items (within the size cap) and deletion marks as its file in "KavoListSync" when they
+// did, reads the other devices' files that changed and merges them into the store: per item the
+// newest `updatedAt` wins, and a newer deletion removes the item. Deletions made here are kept as
+// marks for 30 days in "KavoListTombstones.json" in the data directory. Isolated runs never poll
+// and never record deletions.
 //
-// At rest nothing is written, read or woken: the file is written only when its content
-// differs from what this device last wrote, a peer's file is read only when its stamp moved,
-// and while the system reports changes of the folder a tick with no local change and no
-// notice hands the worker nothing. The file work runs on one worker thread; the merge happens
-// on the main thread against the store and the deletion marks as they are then, so a deletion
-// or edit made while the worker ran is never undone by what it read before. Owned by the app
-// model as `kavoListSync`. Main thread.
+// At rest nothing is written, read or woken: a tick comes only for a local change, a notice of
+// the folder's changes, a write still to be retried, or (where the system would not watch the
+// folder) to compare it with the last look every 5 s; the file is written only when its content
+// differs from what this device last wrote, and a peer's file is read only when its stamp
+// moved. Expired deletion marks leave with the next tick. The file work runs on one worker thread;
+// the merge happens on the main thread against the store and the deletion marks as they are then,
+// so a deletion or edit made while the worker ran is never undone by what it read before. Owned by
+// the app model as `kavoListSync`. Main thread.
 
 #include "KavoList/KavoListStore.h"
 #include "KavoListKit/KavoListSyncRecords.h"
 #include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFolderWatch.h"
+#include "SyncFolderKit/SyncTicks.h"
 
 #include <QObject>
 #include <QSet>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -51,11 +52,14 @@ public:
     // A device name the sync folder refuses: nothing is published or read.
     bool hasUsableDeviceName() const;
 
-    // Replaces any running timer; the first poll comes 5 s later.
+    // Starts (or starts over) the ticks; the first comes 5 s later.
     void startSync();
     void stopSync();
-    bool hasPollTimer() const { return pollTimer_ != nullptr; }
-    int timersStarted() const { return timersStarted_; }
+    // Sync runs (ticks come when something changes).
+    bool hasPollTimer() const { return ticks_.isRunning(); }
+    int timersStarted() const { return ticks_.starts(); }
+    // A tick is asked for and not yet run.
+    bool hasTickPending() const { return ticks_.isPending(); }
 
     // One poll, as the timer runs it.
     void poll();
@@ -91,14 +95,14 @@ private:
     void merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices);
     void saveMarks();
     void queuePoll();
+    // Asks for a tick when something is left to do after a tick or a pass.
+    void askForTickIfNeeded();
 
     KavoListStore* localContainer_;
     KavoListTombstoneStore tombstones_;
     KavoListTombstones marks_;
     QString deviceName_;
     const SyncStorage& storage_;
-    std::unique_ptr<QTimer> pollTimer_;
-    int timersStarted_ = 0;
     int syncSizeCapMB_ = KavoListSyncPolicy::defaultSizeCapMB;
     bool isPolling_ = false;
     bool pollQueued_ = false;
@@ -112,6 +116,7 @@ private:
     SyncPassReport report_;
     QSet<QString> refusedTypesLogged_;
     SyncFolderWatch watch_;
+    SyncTicks ticks_{pollIntervalMilliseconds, [this] { poll(); }};
     std::function<void()> workerGate_;
 
     // Worker side: touched only by the worker's tasks, which never overlap.

@@ -20,7 +20,8 @@ public:
 
     virtual ~KeyEvents() = default;
     // Presses the modifiers, presses and releases the key named by its keysym (`"v"`), then
-    // releases the modifiers, with no delay between. False when nothing could be sent.
+    // releases the modifiers, with no delay between; returns once the display has handled
+    // them (delivered them to the window holding the focus). False when nothing could be sent.
     virtual bool post(const QString& keyName, int modifiers) = 0;
     // The modifiers held on the keyboard now.
     virtual int heldModifiers() const = 0;

@@ -125,6 +125,20 @@ public:
         done(true);
     }
 
+    // Calls `done(true)` once another program has asked for the content of this board's latest
+    // write, or `done(false)` when that has not happened within `deadlineMilliseconds` or the
+    // board offers nothing to other programs now. A paste waits for it before it puts the
+    // user's content back, so a busy target still finds what it was told to paste. `done` runs
+    // on the main thread, at once on boards that cannot tell, and not at all once `context` is
+    // gone.
+    virtual void whenOfferTaken(int deadlineMilliseconds, QObject* context,
+                                std::function<void(bool taken)> done)
+    {
+        (void)deadlineMilliseconds;
+        (void)context;
+        done(false);
+    }
+
     // True when the change handler hears of every move of the change counter, so a watcher
     // needs no timer.
     virtual bool announcesChanges() const { return false; }

@@ -6,8 +6,12 @@
 
 SyncFolderWatch::SyncFolderWatch(QObject* parent) : QObject(parent)
 {
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { changed_ = true; });
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { changed_ = true; });
+    const auto notice = [this] {
+        changed_ = true;
+        emit noticed();
+    };
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, notice);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, notice);
 }
 
 void SyncFolderWatch::watch(const QStringList& folders, const QStringList& files)

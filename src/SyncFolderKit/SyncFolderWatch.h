@@ -27,6 +27,14 @@ public:
     // nothing watched); the notice is used up.
     bool takeChange();
     bool isWatching() const { return usable_; }
+    // A notice came that no look has used up yet; always true while nothing usable is watched
+    // (the looks then compare the paths instead, so the poller must go on looking).
+    bool hasChange() const { return !usable_ || changed_; }
+
+signals:
+    // The system told of a change of a watched path: a poller that rests until something
+    // changes looks again.
+    void noticed();
 
 private:
     QByteArray fingerprint() const;

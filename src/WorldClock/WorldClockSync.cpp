@@ -26,10 +26,11 @@ WorldClockSync::WorldClockSync(WorldClockModel* model, QString deviceName, QObje
         QPointer<WorldClockSync> self(this);
         model->onLocalChange = [self] {
             // Only while the poll runs, so nothing reaches the folder with sync off.
-            if (self && self->pollTimer_)
+            if (self && self->ticks_.isRunning())
                 self->publishMine();
         };
     }
+    connect(&watch_, &SyncFolderWatch::noticed, &ticks_, &SyncTicks::request);
 }
 
 WorldClockSync::~WorldClockSync()
@@ -44,19 +45,24 @@ void WorldClockSync::startSync()
     stopSync();
     // Checked against the file itself again: it may have gone while sync was off.
     published_.reset();
-    pollTimer_ = std::make_unique<QTimer>();
-    pollTimer_->setInterval(pollIntervalMilliseconds);
-    connect(pollTimer_.get(), &QTimer::timeout, this, &WorldClockSync::pollOnce);
-    pollTimer_->start();
-    ++timersStarted_;
+    ticks_.start();
     StandIn::record(QStringLiteral("WorldClockSync.startSync"));
     pollOnce();
 }
 
 void WorldClockSync::stopSync()
 {
-    pollTimer_.reset();
+    ticks_.stop();
     watch_.clear();
+}
+
+void WorldClockSync::askForTickIfNeeded()
+{
+    if (reading_ || publishing_)
+        return; // asked again when the worker is back
+    // A name the folder refuses is refused at every poll.
+    if (watch_.hasChange() || (!published_ && !reportedInvalidName_))
+        ticks_.request();
 }
 
 void WorldClockSync::publishMine()
@@ -77,11 +83,16 @@ void WorldClockSync::publishMine()
 
 void WorldClockSync::pollOnce()
 {
+    ticks_.taken();
     if (AppStoreOverride::isOverridden() || !model_)
         return;
     publishMine();
-    if (reading_ || !watch_.takeChange())
+    if (reading_)
         return;
+    if (!watch_.takeChange()) {
+        askForTickIfNeeded();
+        return;
+    }
     reading_ = true;
     worker_.start([this, device = deviceName_, &storage = storage_, now = Platform::clock().now()] {
         auto read = CloudSync::readChangedOtherDevices(device, storage, files_, now, peers_);
@@ -89,12 +100,13 @@ void WorldClockSync::pollOnce()
             this,
             [this, read = std::move(read)] {
                 reading_ = false;
-                if (read.folder.isEmpty() || !pollTimer_)
+                if (read.folder.isEmpty() || !ticks_.isRunning())
                     watch_.clear();
                 else
                     watch_.watch({read.folder}, read.paths);
                 if (read.changed || !read.reading.tooLarge.isEmpty())
                     takeReading(read.reading);
+                askForTickIfNeeded();
             },
             Qt::QueuedConnection);
     });
@@ -109,11 +121,12 @@ void WorldClockSync::report(CloudSync::PublishResult result,
         published_ = list;
         failureLogged_ = false;
         // A change made while this write ran goes out now; a failed write waits for the poll.
-        if (pollTimer_)
+        if (ticks_.isRunning())
             publishMine();
     } else {
         published_.reset();
     }
+    askForTickIfNeeded();
     switch (result) {
     case CloudSync::PublishResult::invalidName:
         if (!reportedInvalidName_)

@@ -2,6 +2,7 @@
 
 #include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFolderWatch.h"
+#include "SyncFolderKit/SyncTicks.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClockKit/WorldClockCloudSync.h"
 
@@ -10,7 +11,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -19,16 +19,17 @@ class SyncStorage;
 
 // Keeps the list of clocks the same on every machine that shares the sync folder: while its
 // poll runs (sync on and the world clock on) it writes this device's list into its own file of
-// "WorldClockSync" on every local change and every 5 s, reads the other devices' files, and
+// "WorldClockSync" on every local change, reads the other devices' files, and
 // adopts the newest list when it is strictly newer than the model's. Nothing reaches the
 // folder while the poll is stopped, and isolated runs never touch it.
 //
 // The file work runs on one serial worker thread, so a publish never overtakes a newer one and
 // the main thread never waits on the disk; what was read comes back to the main thread, where
-// the adoption is decided against the model's stamp at that moment. At rest a poll does
-// nothing: the list is written only when it differs from what this device last wrote, a
-// peer's file is read only when its stamp moved, and while the system reports changes of the
-// folder a poll without a notice hands the worker nothing. Main thread only.
+// the adoption is decided against the model's stamp at that moment. At rest nothing polls: a
+// poll comes (at most every 5 s) for a notice of the folder's changes, a write still to be
+// retried, or, where the system would not watch the folder, to compare it with the last look;
+// the list is written only when it differs from what this device last wrote, and a peer's file
+// is read only when its stamp moved. Main thread only.
 class WorldClockSync final : public QObject {
     Q_OBJECT
 public:
@@ -39,12 +40,15 @@ public:
 
     const QString& deviceName() const { return deviceName_; }
 
-    // Replaces any running poll timer with a new one and polls once at once.
+    // Starts (or starts over) the polls and polls once at once.
     void startSync();
-    // Stops the poll timer; local changes are no longer published.
+    // No poll after this; local changes are no longer published.
     void stopSync();
-    bool hasPollTimer() const { return pollTimer_ != nullptr; }
-    int timersStarted() const { return timersStarted_; }
+    // Sync runs (polls come when something changes).
+    bool hasPollTimer() const { return ticks_.isRunning(); }
+    int timersStarted() const { return ticks_.starts(); }
+    // A poll is asked for and not yet run.
+    bool hasTickPending() const { return ticks_.isPending(); }
 
     // One poll, as each tick of the timer runs it: publish this device's list, then read the
     // others' and adopt the newest.
@@ -60,6 +64,8 @@ signals:
 
 private:
     void publishMine();
+    // Asks for a poll when something is left to do after one.
+    void askForTickIfNeeded();
     void takeReading(const WorldClockKit::WorldClockCloudSync::Reading& reading);
     void report(WorldClockKit::WorldClockCloudSync::PublishResult result,
                 const WorldClockKit::WorldClockSyncedList& list);
@@ -68,8 +74,6 @@ private:
     QPointer<WorldClockModel> model_;
     QString deviceName_;
     const SyncStorage& storage_;
-    std::unique_ptr<QTimer> pollTimer_;
-    int timersStarted_ = 0;
     QThreadPool worker_;
     bool reportedInvalidName_ = false;
     // What was last logged about each peer, so a damaged file is named once, not every poll.
@@ -80,6 +84,7 @@ private:
     bool reading_ = false;
     bool failureLogged_ = false;
     SyncFolderWatch watch_;
+    SyncTicks ticks_{pollIntervalMilliseconds, [this] { pollOnce(); }};
 
     // Worker side: touched only by the worker's tasks, which never overlap.
     SyncFileTracker files_;

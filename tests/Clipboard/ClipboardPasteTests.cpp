@@ -139,11 +139,15 @@ TEST_F(PasteTest, PasteAtCursorHandsTheKeyboardBackWhenOurPanelHoldsItOrNobodyDo
     }
 }
 
-TEST_F(PasteTest, TheKeysWaitForTheTargetToHoldTheKeyboardAndAreSentOnceMoreWhenTheyFail)
+TEST_F(PasteTest, TheKeysWaitForTheTargetToHoldTheKeyboardAndAreSentOnceMoreWhenNotDelivered)
 {
+    using Focus = std::optional<bool>;
+    constexpr int check = ClipboardPaster::focusCheckMilliseconds;
+    constexpr int resend = ClipboardPaster::resendMilliseconds;
     struct Case {
         const char* name;
-        std::optional<bool> targetHoldsKeyboard;
+        // What the focus checks answer, in turn; the last answer stands from then on.
+        QList<Focus> focus;
         int failedSends;
         QList<App> activations;
         QList<int> waits;
@@ -151,11 +155,15 @@ TEST_F(PasteTest, TheKeysWaitForTheTargetToHoldTheKeyboardAndAreSentOnceMoreWhen
     };
     // clang-format off
     const Case cases[] = {
-        {"focus unknown, keys sent: as before", std::nullopt, 0, {}, {50}, 1},
-        {"the target holds the keyboard", true, 0, {}, {50}, 1},
-        {"another window took it: the target is asked first", false, 0, {editor}, {50, 60}, 1},
-        {"keys not sent once: sent again", true, 1, {}, {50, ClipboardPaster::resendMilliseconds}, 1},
-        {"keys not sent twice: given up", true, 2, {}, {50, ClipboardPaster::resendMilliseconds}, 0},
+        {"focus unknown, keys sent: as before", {std::nullopt}, 0, {}, {50}, 1},
+        {"the target holds the keyboard before and after", {true}, 0, {}, {50}, 1},
+        {"another window took it: the keys wait until the target has it",
+         {false, false, true}, 0, {editor}, {50, check, check}, 1},
+        {"keys not sent once: sent again", {true}, 1, {}, {50, resend}, 1},
+        {"keys not sent twice: given up", {true}, 2, {}, {50, resend}, 0},
+        {"the target lost the keyboard as the keys went: sent once more",
+         {true, false, true}, 0, {}, {50, resend}, 2},
+        {"lost it twice: not a third time", {true, false, true, false}, 0, {}, {50, resend}, 2},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -169,27 +177,49 @@ TEST_F(PasteTest, TheKeysWaitForTheTargetToHoldTheKeyboardAndAreSentOnceMoreWhen
         sim.keyEvents->posts.clear();
         QList<quint64> asked;
         Platform::KeyboardFocus::setAnswerForTesting([&](quint64 window) {
+            const Focus answer = c.focus.value(asked.size(), c.focus.last());
             asked << window;
-            return c.targetHoldsKeyboard;
+            return answer;
         });
         sim.keyEvents->canPost = c.failedSends == 0;
         bool done = false;
         ClipboardPaster::pasteAtCursorAwaiting([&] { done = true; });
         while (!waits.pending.empty()) {
             // The wait before the second try: the keys go through unless both tries fail.
-            if (waits.asked.size() >= 2 &&
-                waits.asked.last() == ClipboardPaster::resendMilliseconds)
+            if (waits.asked.size() >= 2 && waits.asked.last() == resend)
                 sim.keyEvents->canPost = c.failedSends < 2;
             waits.runNext();
         }
         EXPECT_TRUE(done);
-        EXPECT_EQ(asked, QList<quint64>{editor.window});
+        EXPECT_FALSE(asked.isEmpty());
+        for (quint64 window : asked)
+            EXPECT_EQ(window, editor.window) << "only the target's focus is asked";
         EXPECT_EQ(sim.activeApps->activations, c.activations);
         EXPECT_EQ(waits.asked, c.waits);
         EXPECT_EQ(sim.keyEvents->posts.size(), c.posted);
     }
     Platform::KeyboardFocus::setAnswerForTesting(nullptr);
     sim.keyEvents->canPost = true;
+}
+
+TEST_F(PasteTest, TheKeysAreSentAgainOnlyAfterAFirstTryThatWasNotDelivered)
+{
+    struct Case {
+        bool sent;
+        std::optional<bool> held;
+        int tries;
+        bool again;
+    };
+    const Case cases[] = {
+        {true, true, 1, false},  {true, std::nullopt, 1, false},
+        {true, false, 1, true},  {false, std::nullopt, 1, true},
+        {true, false, 2, false}, {false, std::nullopt, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sent " << c.sent << " held "
+                                        << (c.held ? int(*c.held) : -1) << " tries " << c.tries);
+        EXPECT_EQ(ClipboardPaster::shouldSendAgain(c.sent, c.held, c.tries), c.again);
+    }
 }
 
 TEST_F(PasteTest, TheTargetIsTheLastOtherAppThatBecameActive)

@@ -216,6 +216,38 @@ TEST_F(ClipboardSyncTest, DeletedCopiesDoNotComeBackFromAnotherDeviceEvenAfterAR
     EXPECT_EQ(a.model->items().size(), 3);
 }
 
+TEST_F(ClipboardSyncTest, AtRestNothingTicksUntilTheFolderOrTheHistoryChanges)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    record(a, ClipPayload::text(QStringLiteral("from A")));
+    a.sync->startSync();
+    poll(a);
+    // Its own write is a notice of the folder too: one more look, then rest.
+    for (int i = 0; i < 3 && a.sync->hasTickPending(); ++i)
+        poll(a);
+    EXPECT_FALSE(a.sync->hasTickPending()) << "an unchanged folder and history ask for no tick";
+
+    const auto waitForTick = [&] {
+        for (int i = 0; i < 200 && !a.sync->hasTickPending(); ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 25);
+        return a.sync->hasTickPending();
+    };
+    record(b, ClipPayload::text(QStringLiteral("from B")));
+    poll(b);
+    EXPECT_TRUE(waitForTick()) << "a peer's new file asks for a tick";
+    poll(a);
+    ASSERT_EQ(a.model->items().size(), 2);
+    for (int i = 0; i < 3 && a.sync->hasTickPending(); ++i)
+        poll(a);
+    EXPECT_FALSE(a.sync->hasTickPending());
+
+    record(a, ClipPayload::text(QStringLiteral("again from A")));
+    EXPECT_TRUE(a.sync->hasTickPending()) << "a local copy asks for a tick";
+    a.sync->stopSync();
+    EXPECT_FALSE(a.sync->hasTickPending());
+}
+
 TEST_F(ClipboardSyncTest, AnIsolatedRunNeitherPublishesNorImports)
 {
     Device& a = device(QStringLiteral("A"));

@@ -154,3 +154,37 @@ TEST(QtClipboardBoard, CountsOwnWritesOnceAndOtherWritersOnTheirNotice)
     EXPECT_NE(&service.named("private"), &board);
     EXPECT_EQ(&service.named(Pasteboard::generalName), &board);
 }
+
+// The desktop clipboard's reads: a change noticed during a read waits for it instead of
+// abandoning it, one waiting read stands for many notices, and a read that outlasts the
+// overtake time, or our own write, gives way.
+TEST(SelectionReadQueue, ANoticeDuringAReadWaitsForItUnlessItOutlastsTheOvertakeTime)
+{
+    using Queue = linux_backend::SelectionReadQueue;
+    using Step = Queue::Step;
+    Queue queue;
+    EXPECT_EQ(queue.noticed(), Step::startRead) << "nothing under way: read at once";
+    EXPECT_EQ(queue.noticed(), Step::armTimer) << "the read under way is not abandoned";
+    EXPECT_EQ(queue.noticed(), Step::none) << "one waiting read stands for every later notice";
+    EXPECT_TRUE(queue.isWaiting());
+    EXPECT_EQ(queue.finished(), Step::startRead) << "the waiting change is read next";
+    EXPECT_TRUE(queue.isReading());
+    EXPECT_EQ(queue.overtakeDue(), Step::none) << "a timer left over starts nothing";
+    EXPECT_EQ(queue.finished(), Step::none);
+    EXPECT_FALSE(queue.isReading());
+
+    // An owner that never answers holds the next change back for the overtake time only.
+    EXPECT_EQ(queue.noticed(), Step::startRead);
+    EXPECT_EQ(queue.noticed(), Step::armTimer);
+    EXPECT_EQ(queue.overtakeDue(), Step::startRead);
+    EXPECT_FALSE(queue.isWaiting());
+    EXPECT_EQ(queue.finished(), Step::none);
+
+    // Our own write ends what was read and what waited.
+    queue.started();
+    EXPECT_EQ(queue.noticed(), Step::armTimer);
+    queue.ownWrite();
+    EXPECT_FALSE(queue.isReading());
+    EXPECT_EQ(queue.overtakeDue(), Step::none);
+    EXPECT_EQ(queue.noticed(), Step::startRead);
+}

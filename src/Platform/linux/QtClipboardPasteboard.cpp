@@ -49,7 +49,13 @@ QString typeOfTarget(const QByteArray& target)
 
 } // namespace
 
-QtClipboardBoard::QtClipboardBoard() = default;
+QtClipboardBoard::QtClipboardBoard()
+{
+    overtake_.setSingleShot(true);
+    overtake_.setInterval(SelectionReadQueue::overtakeMilliseconds);
+    connect(&overtake_, &QTimer::timeout, this,
+            [this] { readWaitingChange(queue_.overtakeDue()); });
+}
 QtClipboardBoard::~QtClipboardBoard() = default;
 
 bool QtClipboardBoard::attach() const
@@ -76,10 +82,19 @@ bool QtClipboardBoard::attach() const
     return true;
 }
 
+void QtClipboardBoard::readWaitingChange(SelectionReadQueue::Step step)
+{
+    if (step != SelectionReadQueue::Step::startRead || !reader_)
+        return;
+    overtake_.stop();
+    startRead(true);
+}
+
 void QtClipboardBoard::startRead(bool announce)
 {
     const quint64 serial = ++readSerial_;
     reading_ = true;
+    queue_.started();
     X11SelectionReader::Limits limits;
     limits.maximumBytes = readLimit_;
     limits.answerMilliseconds = answerMilliseconds;
@@ -137,8 +152,10 @@ void QtClipboardBoard::finishRead(quint64 serial, bool announce, SelectionConten
     // A newer read or our own write took its place.
     if (!latest)
         return;
-    if (contents.outcome == SelectionContents::Outcome::noOwner && takeOverFromLeftOwner())
+    if (contents.outcome == SelectionContents::Outcome::noOwner && takeOverFromLeftOwner()) {
+        readWaitingChange(queue_.finished());
         return;
+    }
     reading_ = false;
     content_ = itemOf(contents);
     refused_ = contents.refusedBytes;
@@ -151,6 +168,9 @@ void QtClipboardBoard::finishRead(quint64 serial, bool announce, SelectionConten
         announceChange();
     }
     settleWaiters(true);
+    // The watcher reads what was just announced on its next turn, before this read's answer
+    // can come back.
+    readWaitingChange(queue_.finished());
 }
 
 bool QtClipboardBoard::takeOverFromLeftOwner()
@@ -176,11 +196,36 @@ bool QtClipboardBoard::takeOverFromLeftOwner()
     return true;
 }
 
+void QtClipboardBoard::settle(QList<Waiter>& waiters, bool value)
+{
+    const QList<Waiter> waiting = std::exchange(waiters, {});
+    for (const auto& waiter : waiting)
+        waiter.done(value);
+}
+
 void QtClipboardBoard::settleWaiters(bool read)
 {
-    const QList<Waiter> waiting = std::exchange(waiters_, {});
-    for (const auto& waiter : waiting)
-        waiter.done(read);
+    settle(waiters_, read);
+}
+
+void QtClipboardBoard::addWaiter(QList<Waiter>& waiters, int deadlineMilliseconds, QObject* context,
+                                 std::function<void(bool)> done)
+{
+    const quint64 id = ++nextWaiter_;
+    QPointer<QObject> guard(context);
+    waiters.append({id, [guard, done](bool value) {
+                        if (guard)
+                            done(value);
+                    }});
+    QTimer::singleShot(deadlineMilliseconds, this, [&waiters, id] {
+        for (qsizetype i = 0; i < waiters.size(); ++i) {
+            if (waiters.at(i).id == id) {
+                const Waiter waiter = waiters.takeAt(i);
+                waiter.done(false);
+                return;
+            }
+        }
+    });
 }
 
 void QtClipboardBoard::whenContentRead(int deadlineMilliseconds, QObject* context,
@@ -190,21 +235,33 @@ void QtClipboardBoard::whenContentRead(int deadlineMilliseconds, QObject* contex
         done(true);
         return;
     }
-    const quint64 id = ++nextWaiter_;
-    QPointer<QObject> guard(context);
-    waiters_.append({id, [guard, done](bool read) {
-                         if (guard)
-                             done(read);
-                     }});
-    QTimer::singleShot(deadlineMilliseconds, this, [this, id] {
-        for (qsizetype i = 0; i < waiters_.size(); ++i) {
-            if (waiters_.at(i).id == id) {
-                const Waiter waiter = waiters_.takeAt(i);
-                waiter.done(false);
-                return;
-            }
-        }
-    });
+    addWaiter(waiters_, deadlineMilliseconds, context, std::move(done));
+}
+
+void QtClipboardBoard::whenOfferTaken(int deadlineMilliseconds, QObject* context,
+                                      std::function<void(bool taken)> done)
+{
+    // Only the display's other clients take an offer; without one, or with another client
+    // owning the selection, there is nothing to wait for.
+    auto* clipboard = toolkitClipboard();
+    if (!attach() || !reader_ || !clipboard || !clipboard->ownsClipboard() || offerSerial_ == 0) {
+        done(false);
+        return;
+    }
+    if (takenSerial_ == offerSerial_) {
+        done(true);
+        return;
+    }
+    addWaiter(takenWaiters_, deadlineMilliseconds, context, std::move(done));
+}
+
+void QtClipboardBoard::noteOfferTaken(quint64 serial)
+{
+    if (serial != offerSerial_ || takenSerial_ == serial)
+        return;
+    takenSerial_ = serial;
+    // Told while the toolkit answers the request: the waiters run after it has.
+    QTimer::singleShot(0, this, [this] { settle(takenWaiters_, true); });
 }
 
 void QtClipboardBoard::noticeChange()
@@ -217,7 +274,16 @@ void QtClipboardBoard::noticeChange()
     if (clipboard && clipboard->ownsClipboard())
         return;
     if (reader_) {
-        startRead(true);
+        switch (queue_.noticed()) {
+        case SelectionReadQueue::Step::startRead:
+            startRead(true);
+            break;
+        case SelectionReadQueue::Step::armTimer:
+            overtake_.start();
+            break;
+        case SelectionReadQueue::Step::none:
+            break;
+        }
         return;
     }
     ++changeCount_;
@@ -339,11 +405,40 @@ bool QtClipboardBoard::writeItems(const QList<PasteboardItem>& items)
     return attached_;
 }
 
+namespace {
+
+// Our offer on the selection: tells when another client asks for its content (the toolkit
+// reads the data of a format only to answer a conversion request).
+class OfferedMimeData final : public QMimeData {
+public:
+    explicit OfferedMimeData(std::function<void()> taken) : taken_(std::move(taken)) {}
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (taken_)
+            taken_();
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    std::function<void()> taken_;
+};
+
+} // namespace
+
 void QtClipboardBoard::publish()
 {
     if (!attach())
         return;
-    auto mime = std::make_unique<QMimeData>();
+    const quint64 serial = ++offerSerial_;
+    // The previous offer is gone: nobody takes it any more.
+    settle(takenWaiters_, false);
+    QPointer<QtClipboardBoard> self(this);
+    auto mime = std::make_unique<OfferedMimeData>([self, serial] {
+        if (self)
+            self->noteOfferTaken(serial);
+    });
     for (const QString& type : offered_.types()) {
         const QByteArray bytes = *offered_.data(type);
         if (type == PasteboardTypes::plainText)
@@ -356,6 +451,8 @@ void QtClipboardBoard::publish()
     content_ = offered_;
     refused_.reset();
     ++readSerial_;
+    queue_.ownWrite();
+    overtake_.stop();
     if (std::exchange(reading_, false))
         settleWaiters(true);
     writing_ = true;

@@ -16,8 +16,10 @@
 
 #include "Platform/InProcessPasteboard.h"
 #include "Platform/Pasteboard.h"
+#include "Platform/linux/SelectionReadQueue.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -49,10 +51,13 @@ public:
     std::optional<qint64> refusedBytes() const override { return refused_; }
     void whenContentRead(int deadlineMilliseconds, QObject* context,
                          std::function<void(bool read)> done) override;
+    void whenOfferTaken(int deadlineMilliseconds, QObject* context,
+                        std::function<void(bool taken)> done) override;
 
     // How long an owner may take to answer one request (a toolkit encodes a large picture
-    // before it answers; a newer copy ends the wait at once), and a whole read.
-    static constexpr int answerMilliseconds = 8000;
+    // before it answers, which on a busy machine takes seconds; a newer copy ends the wait
+    // after `SelectionReadQueue::overtakeMilliseconds`), and a whole read.
+    static constexpr int answerMilliseconds = 12000;
     static constexpr int readMilliseconds = 20000;
 
 private:
@@ -61,8 +66,15 @@ private:
         std::function<void(bool)> done;
     };
     void startRead(bool announce);
+    // Starts the read a change noticed during the last one waited for, when there is one.
+    void readWaitingChange(SelectionReadQueue::Step step);
     void finishRead(quint64 serial, bool announce, SelectionContents contents);
     void settleWaiters(bool read);
+    // Another program asked for the content of our offer with this serial.
+    void noteOfferTaken(quint64 serial);
+    static void settle(QList<Waiter>& waiters, bool value);
+    void addWaiter(QList<Waiter>& waiters, int deadlineMilliseconds, QObject* context,
+                   std::function<void(bool)> done);
     // The owner left the selection right after we read it (a one-shot owner, a program that
     // quit after copying): we offer what we read, so the user's paste still finds it. Another
     // client's copy takes the selection from us as usual. False when there is nothing to keep.
@@ -94,8 +106,15 @@ private:
     };
     std::optional<LastRead> lastRead_;
     bool reading_ = false;
+    // A change noticed while a read runs waits for it, for a while.
+    SelectionReadQueue queue_;
+    QTimer overtake_;
     QList<Waiter> waiters_;
     quint64 nextWaiter_ = 0;
+    // Our offers, counted; the latest one another program asked for; who waits for that.
+    quint64 offerSerial_ = 0;
+    quint64 takenSerial_ = 0;
+    QList<Waiter> takenWaiters_;
 };
 
 class QtClipboardPasteboard final : public Pasteboard {

@@ -98,7 +98,10 @@ bool XTestKeyEvents::post(const QString& keyName, int modifiers)
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     for (KeyCode code : pressed)
         XTestFakeKeyEvent(display, code, False, CurrentTime);
-    XFlush(display);
+    // A round trip, not a flush: when it returns the server has handled the keys and handed
+    // them to the window that held the focus then, which the caller may check next. A busy
+    // server would otherwise still hold them while the focus moves on.
+    XSync(display, False);
     return true;
 }
 

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# How long each tool takes to open from its global shortcut in the shipping app on a real X
+# server: from just before the shortcut's keys are pressed (through XTEST) until the panel's
+# window is mapped, and until its first frame is painted (the first damage of the window or
+# of one inside it). Starts its own Xvfb + openbox and a session bus, the app in a scratch home
+# with the welcome marked as seen; each tool is opened ROUNDS times, closed by its shortcut
+# between. Prints one row per tool (lowest and median of the painted figure) and the load
+# average seen, and exits non-zero when a tool's median is above the target.
+# Usage: bench/open-tools.sh [build folder, default build/Release] [rounds, default 5]
+# Target: first frame ≤ 50 ms after the shortcut on a quiet machine.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/Release}" && pwd)
+rounds=${2:-5}
+
+if [ -z "${OPEN_BENCH_INNER:-}" ]; then
+  OPEN_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
+    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$rounds"
+fi
+watch="$build/bench/OpenLatency/OpenWatch"
+[ -x "$watch" ] || { echo "open-tools: $watch is missing (build the benchmarks)"; exit 2; }
+
+scratch=$(mktemp -d)
+app=""
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$scratch"' EXIT
+export HOME="$scratch/home" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
+unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
+mkdir -p "$HOME/.config/Tolvane" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '{"onboarding.welcome.status": "completed"}\n' >"$HOME/.config/Tolvane/com.varnoli.tolvane.json"
+
+QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true' TOLVANE_AUDIO=null \
+  "$build/bin/tolvane" >/dev/null 2>"$scratch/out" &
+app=$!
+deadline=$((SECONDS + 60))
+until grep -q "shortcuts: kavoLaunch active" "$scratch/out"; do
+  [ $SECONDS -lt $deadline ] && kill -0 "$app" 2>/dev/null ||
+    { echo "open-tools: the shortcuts did not come into force"; tail -n 5 "$scratch/out"; exit 1; }
+  sleep 0.1
+done
+sleep 3 # start-up work settles
+
+
+tools="calculator:super+alt+1 worldClock:super+alt+2 currency:super+alt+3 timer:super+alt+4
+weatherCalendar:super+alt+5 clipboard:super+alt+6 desktop:super+alt+7 kavoLaunch:super+alt+8
+navigation:super+shift+space"
+printf '%-16s %-22s %-22s\n' tool "mapped ms (low/median)" "painted ms (low/median)"
+status=0
+for entry in $tools; do
+  tool=${entry%%:*} keys=${entry#*:}
+  : >"$scratch/figures"
+  for _ in $(seq 1 "$rounds"); do
+    read -r _ mapped painted < <("$watch" "$keys" 10)
+    echo "$mapped $painted" >>"$scratch/figures"
+    sleep 1
+    # The same shortcut closes it; give the close its time before the next round.
+    xdotool key "$keys"
+    sleep 1
+  done
+  awk -v t="$tool" '
+    function low(a, n,   i, m) { m = a[1]; for (i = 2; i <= n; i++) if (a[i] < m) m = a[i]; return m }
+    function median(a, n,   i, j, x) {
+      for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+    $1 != "never" { m[++nm] = $1 } $2 != "never" { p[++np] = $2 } { n++ }
+    END {
+      ms = nm ? sprintf("%.1f / %.1f", low(m, nm), median(m, nm)) : "never"
+      ps = np ? sprintf("%.1f / %.1f", low(p, np), median(p, np)) : "never"
+      if (np < n) ps = ps sprintf(" (%d of %d never)", n - np, n)
+      printf "%-16s %-22s %-22s %s\n", t, ms, ps, (np == n && median(p, np) <= 50) ? "ok" : "MISSED"
+      exit (np == n && median(p, np) <= 50) ? 0 : 1 }' "$scratch/figures" || status=1
+done
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+[ $status -eq 0 ] && echo "open-tools: every tool meets the target" ||
+  echo "open-tools: a tool misses the target"
+exit $status
