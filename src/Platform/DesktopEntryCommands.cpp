@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 // The command lines of Platform::DesktopEntries: the Exec value split by the Desktop Entry
 // format's quoting, its field codes expanded, and every value that would land in a shell's
