@@ -3,6 +3,8 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
+#include "PortalSettingsProxy.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -133,10 +135,9 @@ void PortalAppearance::start() const
     auto* self = const_cast<PortalAppearance*>(this);
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                 self, SLOT(settingChanged(QString, QString, QDBusVariant)));
-    auto message = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
-                                                  QStringLiteral("ReadAll"));
-    message << QStringList{appearanceNamespace, gnomeInterfaceNamespace};
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), self);
+    OrgFreedesktopPortalSettingsInterface settings(portalService, portalPath, bus);
+    auto* watcher = new QDBusPendingCallWatcher(
+        settings.ReadAll(QStringList{appearanceNamespace, gnomeInterfaceNamespace}), self);
     connect(watcher, &QDBusPendingCallWatcher::finished, self, [self](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         self->readAllAnswered(w->reply());
