@@ -95,7 +95,7 @@ QString fileSizeText(qint64 bytes)
 
 QString FileSource::userHome()
 {
-    return Platform::process().realHomeDirectory();
+    return Platform::process().userHomeDirectory();
 }
 
 QString FileSource::userConfigFolder()
