@@ -8,6 +8,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
@@ -135,6 +136,8 @@ void PortalAppearance::start() const
     auto* self = const_cast<PortalAppearance*>(this);
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                 self, SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // The reply's type, which its signature is checked against; the answer is read by hand.
+    qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
     OrgFreedesktopPortalSettingsInterface settings(portalService, portalPath, bus);
     auto* watcher = new QDBusPendingCallWatcher(
         settings.ReadAll(QStringList{appearanceNamespace, gnomeInterfaceNamespace}), self);
