@@ -290,7 +290,7 @@ ScreenshotPreferences ScreenshotPreferences::read()
     preferences.name = readName();
     if (const auto* screenshots = Platform::installed().screenshots.get())
         preferences.location =
-            screenshots->saveFolder(FileSource::realConfigFolder(), FileSource::realHome());
+            screenshots->saveFolder(FileSource::userConfigFolder(), FileSource::userHome());
     return preferences;
 }
 

@@ -93,15 +93,15 @@ QString fileSizeText(qint64 bytes)
     return text + u' ' + QString::fromLatin1(units[unit]);
 }
 
-QString FileSource::realHome()
+QString FileSource::userHome()
 {
-    return Platform::process().realHomeDirectory();
+    return Platform::process().userHomeDirectory();
 }
 
-QString FileSource::realConfigFolder()
+QString FileSource::userConfigFolder()
 {
     if (AppStoreOverride::isOverridden())
-        return realHome() + QStringLiteral("/.config");
+        return userHome() + QStringLiteral("/.config");
     return Platform::paths().configHome();
 }
 

@@ -57,13 +57,13 @@ struct FileSource {
 
     friend bool operator==(const FileSource&, const FileSource&) = default;
 
-    // The user's real home: the home folder of the user database for this process's user,
-    // never $HOME, which isolated runs redirect. Every path that must reach the user's own
-    // Desktop or settings starts here.
-    static QString realHome();
+    // The user's home: $HOME as this run started with it (an isolated run redirects $HOME
+    // later), the user database's only when $HOME was unset or empty. Every path that must
+    // reach the user's own Desktop, Downloads, recent documents or settings starts here.
+    static QString userHome();
     // The user's own configuration folder: the one this run started with, or
-    // <realHome>/.config in an isolated run, whose own one is a scratch folder.
-    static QString realConfigFolder();
+    // <userHome>/.config in an isolated run, whose own one is a scratch folder.
+    static QString userConfigFolder();
 
     static const QList<FileCategory>& everything();
     static const QList<FileCategory>& desktopCategories();

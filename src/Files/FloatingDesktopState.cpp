@@ -38,8 +38,8 @@ QString FloatingDesktopState::desktopFolder()
         if (const auto scratch = AppStoreOverride::directory())
             return *scratch + QStringLiteral("/SelftestDesktop");
     }
-    const auto home = FileSource::realHome();
-    return Platform::UserDirs::folder(FileSource::realConfigFolder(), home,
+    const auto home = FileSource::userHome();
+    return Platform::UserDirs::folder(FileSource::userConfigFolder(), home,
                                       QStringLiteral("XDG_DESKTOP_DIR"))
         .value_or(home + QStringLiteral("/Desktop"));
 }

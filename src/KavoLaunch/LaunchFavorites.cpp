@@ -168,8 +168,8 @@ double LaunchFavorites::now()
 
 QString LaunchFavorites::downloadsFolder()
 {
-    const QString home = FileSource::realHome();
-    if (auto folder = Platform::UserDirs::folder(FileSource::realConfigFolder(), home,
+    const QString home = FileSource::userHome();
+    if (auto folder = Platform::UserDirs::folder(FileSource::userConfigFolder(), home,
                                                  QStringLiteral("XDG_DOWNLOAD_DIR")))
         return *folder;
     return QDir(home).filePath(QStringLiteral("Downloads"));
@@ -439,7 +439,7 @@ std::optional<QString> LaunchFavorites::resolve(const FavoriteItem& item)
         return item.path;
     if (!item.bookmark)
         return std::nullopt;
-    const auto resolved = Platform::Bookmarks::resolve(*item.bookmark, FileSource::realHome());
+    const auto resolved = Platform::Bookmarks::resolve(*item.bookmark, FileSource::userHome());
     if (!resolved || !exists(resolved->path))
         return std::nullopt;
     if (const auto stored = CloudLocation::reference(item.path)) {
@@ -562,7 +562,7 @@ void raiseAboveThePanels(QDialog* chooser)
 QStringList LaunchFavorites::openPanel(bool apps)
 {
     if (!apps) {
-        FilesAndFoldersDialog dialog(FileSource::realHome());
+        FilesAndFoldersDialog dialog(FileSource::userHome());
         raiseAboveThePanels(&dialog);
         if (dialog.exec() != QDialog::Accepted)
             return {};

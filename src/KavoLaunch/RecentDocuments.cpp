@@ -233,7 +233,7 @@ void RecentDocuments::rebuild()
     case Platform::RecentFiles::Status::ready:
         break;
     }
-    setEntries(entries(recents.files(), FileSource::realHome(), sinceNow(range_)), Status::ready);
+    setEntries(entries(recents.files(), FileSource::userHome(), sinceNow(range_)), Status::ready);
 }
 
 QList<FileEntry> RecentDocuments::entries(const QList<Platform::RecentFile>& files,

@@ -26,6 +26,19 @@ std::optional<QString> ProcessInfo::environmentValue(const QString& name) const
     return value;
 }
 
+QString ProcessInfo::userHomeDirectory() const
+{
+    return homeFrom(startingHome(), realHomeDirectory());
+}
+
+QString ProcessInfo::homeFrom(const std::optional<QString>& environmentHome,
+                              const QString& userDatabaseHome)
+{
+    if (!environmentHome || environmentHome->isEmpty())
+        return userDatabaseHome;
+    return *environmentHome;
+}
+
 double ProcessInfo::cpuSeconds() const
 {
     rusage usage{};

@@ -29,8 +29,18 @@ public:
 
     // The host name as it was when the process first asked; later changes are not seen.
     virtual QString hostName() const = 0;
-    // The home folder of the user in the system's user database (not $HOME).
+    // The home folder of the user in the system's user database (not $HOME). The isolation's
+    // checks of production paths read it, so no $HOME can hide the real folders from them.
     virtual QString realHomeDirectory() const = 0;
+    // The user's home, where the user's own folders start (Desktop, Downloads, recent
+    // documents, the XDG user dirs): $HOME as the process started with it, as every other
+    // desktop program reads it; the user database's only when $HOME was unset or empty. An
+    // isolated run later points $HOME at its scratch home; this stays the user's.
+    QString userHomeDirectory() const;
+    // The rule of every home Tolvane reads: `environmentHome` ($HOME) unless it is unset or
+    // empty, else `userDatabaseHome`.
+    static QString homeFrom(const std::optional<QString>& environmentHome,
+                            const QString& userDatabaseHome);
 
     // User plus system CPU time the process has used so far, in seconds.
     virtual double cpuSeconds() const;
@@ -41,6 +51,10 @@ public:
     // Ends the process with `status`. The simulation records the status and returns, so code
     // that calls it must return right after.
     virtual void exit(int status) = 0;
+
+protected:
+    // The raw value of $HOME when the process started; none when it was not set.
+    virtual std::optional<QString> startingHome() const = 0;
 };
 
 } // namespace Platform

@@ -191,6 +191,49 @@ TEST_F(FloatingDesktopStateTest, FolderRule)
     }
 }
 
+// The Desktop of a user whose $HOME is not the user database's home is found under $HOME, as
+// every desktop program finds it, also in an isolated run that has moved $HOME since.
+TEST_F(FloatingDesktopStateTest, DesktopStartsFromTheHomeVariable)
+{
+    const auto databaseHome = sim.process->realHome;
+    const auto variableHome = folder(QStringLiteral("people/ann"));
+    struct Case {
+        const char* name;
+        std::optional<QString> startHome;
+        std::optional<QString> userDirs; // user-dirs.dirs in that home's settings
+        QString expected;
+    };
+    const Case cases[] = {
+        {"$HOME differs", variableHome, {}, variableHome + QStringLiteral("/Desktop")},
+        {"$HOME differs, user dirs", variableHome,
+         QStringLiteral("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"),
+         variableHome + QStringLiteral("/Schreibtisch")},
+        {"$HOME empty", QString(), {}, databaseHome + QStringLiteral("/Desktop")},
+        {"$HOME unset", std::nullopt, {}, databaseHome + QStringLiteral("/Desktop")},
+    };
+    const auto store = folder(QStringLiteral("store"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.process->environment.clear();
+        sim.process->startHome = c.startHome;
+        setEnv(QStringLiteral("APP_STORE"), store);
+        setEnv(QStringLiteral("HOME"), store + QStringLiteral("/Home"));
+        setArguments({});
+        const QString home = c.startHome && !c.startHome->isEmpty() ? *c.startHome : databaseHome;
+        const QString config = home + QStringLiteral("/.config");
+        QDir().mkpath(config);
+        QFile::remove(config + QStringLiteral("/user-dirs.dirs"));
+        if (c.userDirs) {
+            QFile f(config + QStringLiteral("/user-dirs.dirs"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.userDirs->toUtf8());
+        }
+        EXPECT_EQ(FileSource::userHome(), home);
+        EXPECT_EQ(FloatingDesktopState::desktopFolder(), c.expected);
+    }
+    sim.process->startHome.reset();
+}
+
 TEST_F(FloatingDesktopStateTest, AnotherFolderClosesTheCategoryAndStartsAtOnce)
 {
     const auto other = folder(QStringLiteral("Other"));

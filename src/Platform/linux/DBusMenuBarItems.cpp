@@ -1,6 +1,8 @@
 #include "Platform/linux/DBusMenuBarItems.h"
 
 #include "Platform/linux/LinuxStatusBar.h"
+#include "Platform/linux/StatusNotifierWatcherObject.h"
+#include "Platform/linux/TrayItemTypes.h"
 
 #include "Platform/Geometry.h"
 #include "Platform/Log.h"
@@ -13,7 +15,6 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -26,60 +27,18 @@
 #include <QPainter>
 #include <QTextDocument>
 
-namespace {
-
-struct SniPixmap {
-    int width = 0;
-    int height = 0;
-    QByteArray bytes;
-};
-struct SniToolTip {
-    QString iconName;
-    QList<SniPixmap> pixmaps;
-    QString title;
-    QString text;
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(SniPixmap)
-Q_DECLARE_METATYPE(SniToolTip)
+#include "DBusPropertiesProxy.h"
+#include "DbusMenuProxy.h"
+#include "StatusNotifierItemProxy.h"
 
 namespace {
-
-QDBusArgument& operator<<(QDBusArgument& argument, const SniPixmap& pixmap)
-{
-    argument.beginStructure();
-    argument << pixmap.width << pixmap.height << pixmap.bytes;
-    argument.endStructure();
-    return argument;
-}
-const QDBusArgument& operator>>(const QDBusArgument& argument, SniPixmap& pixmap)
-{
-    argument.beginStructure();
-    argument >> pixmap.width >> pixmap.height >> pixmap.bytes;
-    argument.endStructure();
-    return argument;
-}
-QDBusArgument& operator<<(QDBusArgument& argument, const SniToolTip& tip)
-{
-    argument.beginStructure();
-    argument << tip.iconName << tip.pixmaps << tip.title << tip.text;
-    argument.endStructure();
-    return argument;
-}
-const QDBusArgument& operator>>(const QDBusArgument& argument, SniToolTip& tip)
-{
-    argument.beginStructure();
-    argument >> tip.iconName >> tip.pixmaps >> tip.title >> tip.text;
-    argument.endStructure();
-    return argument;
-}
 
 const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
-const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
+// Generated from the XML in linux/dbus.
+using PropertiesProxy = OrgFreedesktopDBusPropertiesInterface;
+using ItemProxy = OrgKdeStatusNotifierItemInterface;
+using MenuProxy = ComCanonicalDbusmenuInterface;
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
-const QString defaultItemPath = QStringLiteral("/StatusNotifierItem");
 const QString logCategory = QStringLiteral("trayitems");
 
 void trayLog(const QString& message)
@@ -87,99 +46,9 @@ void trayLog(const QString& message)
     Platform::log().info(logCategory, message);
 }
 
-void registerTypes()
-{
-    static const bool registered = [] {
-        qDBusRegisterMetaType<SniPixmap>();
-        qDBusRegisterMetaType<QList<SniPixmap>>();
-        qDBusRegisterMetaType<SniToolTip>();
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
-
-// The pixmaps of one item as images; bad entries are left out and named in `problem`.
-QImage pickPixmap(const QList<SniPixmap>& pixmaps, QString* problem)
-{
-    QImage best;
-    for (const auto& pixmap : pixmaps) {
-        if (pixmap.width <= 0 || pixmap.height <= 0 ||
-            pixmap.width > Platform::linux_backend::DBusMenuBarItems::maxPixmapSide ||
-            pixmap.height > Platform::linux_backend::DBusMenuBarItems::maxPixmapSide ||
-            qint64(pixmap.bytes.size()) != 4 * qint64(pixmap.width) * pixmap.height) {
-            *problem = QStringLiteral("a pixmap of %1×%2 with %3 bytes")
-                           .arg(pixmap.width)
-                           .arg(pixmap.height)
-                           .arg(pixmap.bytes.size());
-            continue;
-        }
-        QImage image(pixmap.width, pixmap.height, QImage::Format_ARGB32);
-        const auto* data = reinterpret_cast<const uchar*>(pixmap.bytes.constData());
-        for (int y = 0; y < pixmap.height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < pixmap.width; ++x) {
-                const uchar* p = data + 4 * (y * pixmap.width + x);
-                line[x] = qRgba(p[1], p[2], p[3], p[0]); // network order ARGB
-            }
-        }
-        // The one nearest the bar's icon size, larger ones first.
-        const auto score = [](const QImage& i) {
-            return i.isNull() ? 1 << 20
-                              : (i.width() >= 22 ? i.width() - 22 : 1000 + 22 - i.width());
-        };
-        if (score(image) < score(best))
-            best = image;
-    }
-    return best;
-}
-
 } // namespace
 
 namespace Platform::linux_backend {
-
-// The watcher object Tolvane exports while it owns the watcher name.
-class StatusNotifierWatcherObject final : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-public:
-    explicit StatusNotifierWatcherObject(DBusMenuBarItems& owner) : owner_(owner) {}
-    QStringList registeredItems() const { return owner_.registeredServices(); }
-    bool isHostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-
-public slots:
-    void RegisterStatusNotifierItem(const QString& service)
-    {
-        const QString sender = calledFromDBus() ? message().service() : QString();
-        QString busName = service;
-        QString path = defaultItemPath;
-        if (service.startsWith(u'/')) {
-            busName = sender;
-            path = service;
-        } else if (const auto slash = service.indexOf(u'/'); slash > 0) {
-            busName = service.left(slash);
-            path = service.mid(slash);
-        }
-        if (busName.isEmpty() || !QDBusObjectPath(path).path().startsWith(u'/')) {
-            if (calledFromDBus())
-                sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("not a bus name or path"));
-            return;
-        }
-        owner_.addService(busName + path);
-    }
-    void RegisterStatusNotifierHost(const QString&) {}
-
-signals:
-    void StatusNotifierItemRegistered(const QString& service);
-    void StatusNotifierItemUnregistered(const QString& service);
-    void StatusNotifierHostRegistered();
-
-private:
-    DBusMenuBarItems& owner_;
-};
 
 // One item: where it lives on the bus, what it last said, and its button while hosting.
 class DBusTrayItem final : public QObject {
@@ -219,12 +88,9 @@ public slots:
             return;
         }
         reading = true;
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            busName, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("GetAll"));
-        call << itemInterface;
-        auto* watcher = new QDBusPendingCallWatcher(
-            owner_.bus_.asyncCall(call, DBusMenuBarItems::propertyTimeout), this);
+        PropertiesProxy properties(busName, path, owner_.bus_);
+        properties.setTimeout(DBusMenuBarItems::propertyTimeout);
+        auto* watcher = new QDBusPendingCallWatcher(properties.GetAll(itemInterface), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this](QDBusPendingCallWatcher* w) {
                     w->deleteLater();
@@ -315,7 +181,7 @@ private:
         next.toolTipTitle = tip.title;
         next.text = label;
         QString pixmapProblem;
-        next.pixmap = pickPixmap(pixmaps, &pixmapProblem);
+        next.pixmap = pickTrayPixmap(pixmaps, &pixmapProblem);
         if (!pixmapProblem.isEmpty())
             trayLog(QStringLiteral("tray item %1: %2 dropped").arg(record.handle, pixmapProblem));
         // A name is looked up in the icon theme only; a path is no icon name.
@@ -354,7 +220,7 @@ void DBusMenuBarItems::ensureStarted() const
 void DBusMenuBarItems::start()
 {
     started_ = true;
-    registerTypes();
+    registerTrayItemTypes();
     // Only a bus the session names: asking for one where none runs would start one of our own.
     if (resolveSessionBus_ && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         bus_ = QDBusConnection::sessionBus();
@@ -402,9 +268,7 @@ void DBusMenuBarItems::takeWatcherName()
 {
     if (!watcherObject_) {
         watcherObject_ = std::make_unique<StatusNotifierWatcherObject>(*this);
-        bus_.registerObject(watcherPath, watcherObject_.get(),
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
-                                QDBusConnection::ExportAllProperties);
+        bus_.registerObject(watcherPath, watcherObject_.get(), QDBusConnection::ExportAdaptors);
     }
     const auto reply =
         bus_.interface()->registerService(watcherName, QDBusConnectionInterface::DontQueueService,
@@ -436,11 +300,10 @@ void DBusMenuBarItems::followWatcher()
 
 void DBusMenuBarItems::readWatcherItems()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        watcherName, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    call << watcherName << QStringLiteral("RegisteredStatusNotifierItems");
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, propertyTimeout), this);
+    PropertiesProxy properties(watcherName, watcherPath, bus_);
+    properties.setTimeout(propertyTimeout);
+    auto* watcher = new QDBusPendingCallWatcher(
+        properties.Get(watcherName, QStringLiteral("RegisteredStatusNotifierItems")), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *w;
@@ -503,7 +366,7 @@ DBusTrayItem* DBusMenuBarItems::find(const QString& handle) const
 void DBusMenuBarItems::addService(const QString& service)
 {
     QString busName = service;
-    QString path = defaultItemPath;
+    QString path = defaultTrayItemPath;
     if (const auto slash = service.indexOf(u'/'); slash > 0) {
         busName = service.left(slash);
         path = service.mid(slash);
@@ -526,7 +389,7 @@ void DBusMenuBarItems::addService(const QString& service)
 
 void DBusMenuBarItems::removeService(const QString& service)
 {
-    QString handle = service.contains(u'/') ? service : service + defaultItemPath;
+    QString handle = service.contains(u'/') ? service : service + defaultTrayItemPath;
     DBusTrayItem* item = find(handle);
     if (!item)
         return;
@@ -667,10 +530,7 @@ bool DBusMenuBarItems::activate(const QString& handle, QPoint at)
         showMenu(item, at);
         return true;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(item->busName, item->path, itemInterface,
-                                                       QStringLiteral("Activate"));
-    call << at.x() << at.y();
-    return bus_.send(call);
+    return !ItemProxy(item->busName, item->path, bus_).Activate(at.x(), at.y()).isError();
 }
 
 bool DBusMenuBarItems::contextMenu(const QString& handle, QPoint at)
@@ -683,10 +543,7 @@ bool DBusMenuBarItems::contextMenu(const QString& handle, QPoint at)
         showMenu(item, at);
         return true;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(item->busName, item->path, itemInterface,
-                                                       QStringLiteral("ContextMenu"));
-    call << at.x() << at.y();
-    return bus_.send(call);
+    return !ItemProxy(item->busName, item->path, bus_).ContextMenu(at.x(), at.y()).isError();
 }
 
 namespace {
@@ -779,14 +636,10 @@ void fill(QMenu* menu, const QList<MenuEntry>& entries, const std::function<void
 
 void DBusMenuBarItems::showMenu(DBusTrayItem* item, QPoint at)
 {
-    QDBusMessage aboutToShow = QDBusMessage::createMethodCall(
-        item->busName, item->menuPath, menuInterface, QStringLiteral("AboutToShow"));
-    aboutToShow << 0;
-    bus_.send(aboutToShow);
-    QDBusMessage call = QDBusMessage::createMethodCall(item->busName, item->menuPath, menuInterface,
-                                                       QStringLiteral("GetLayout"));
-    call << 0 << -1 << QStringList();
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, propertyTimeout), item);
+    MenuProxy itemMenu(item->busName, item->menuPath, bus_);
+    itemMenu.AboutToShow(0);
+    itemMenu.setTimeout(propertyTimeout);
+    auto* watcher = new QDBusPendingCallWatcher(itemMenu.GetLayout(0, -1, QStringList()), item);
     QPointer<DBusTrayItem> weak(item);
     connect(
         watcher, &QDBusPendingCallWatcher::finished, this,
@@ -820,12 +673,9 @@ void DBusMenuBarItems::showMenu(DBusTrayItem* item, QPoint at)
             const QString busName = weak->busName;
             const QString menuPath = weak->menuPath;
             fill(menu, root.children, [this, busName, menuPath](int id) {
-                QDBusMessage event = QDBusMessage::createMethodCall(
-                    busName, menuPath, menuInterface, QStringLiteral("Event"));
-                event << id << QStringLiteral("clicked")
-                      << QVariant::fromValue(QDBusVariant(QVariant(QString())))
-                      << uint(QDateTime::currentSecsSinceEpoch());
-                bus_.send(event);
+                MenuProxy(busName, menuPath, bus_)
+                    .Event(id, QStringLiteral("clicked"), QDBusVariant(QVariant(QString())),
+                           uint(QDateTime::currentSecsSinceEpoch()));
             });
             openMenu_ = menu;
             openMenuPid_ = weak->record.pid;

@@ -3,8 +3,9 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
+#include "NotificationsProxy.h"
+
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QTimer>
@@ -54,11 +55,11 @@ void DBusNotifications::queryAuthorization(std::function<void(bool authorized)> 
         });
         return;
     }
-    const auto message = QDBusMessage::createMethodCall(service, path, service,
-                                                        QStringLiteral("GetServerInformation"));
+    NotificationsProxy server(service, path, bus);
+    server.setTimeout(queryTimeoutMilliseconds);
     // The watcher finishes on the thread it lives on, the main one; a bus without a server (or
     // a server that hangs) ends in an error reply, at the latest at the time-out.
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, queryTimeoutMilliseconds));
+    auto* watcher = new QDBusPendingCallWatcher(server.GetServerInformation());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [done = std::move(done)](QDBusPendingCallWatcher* call) {
                          call->deleteLater();
@@ -75,9 +76,8 @@ void DBusNotifications::post(const Request& request)
                    QStringLiteral("no session bus; notification dropped"));
         return;
     }
-    const auto capabilities =
-        QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(capabilities));
+    NotificationsProxy server(service, path, bus);
+    auto* watcher = new QDBusPendingCallWatcher(server.GetCapabilities());
     QObject::connect(
         watcher, &QDBusPendingCallWatcher::finished, watcher,
         [request, bus](QDBusPendingCallWatcher* call) mutable {
@@ -86,17 +86,14 @@ void DBusNotifications::post(const Request& request)
             // A server that does not answer is taken to read markup: escaping is the safe side.
             const bool markup =
                 reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
-            auto message =
-                QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
             QVariantMap hints;
             if (request.sound)
                 hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
             else
                 hints.insert(QStringLiteral("suppress-sound"), true);
-            message << QStringLiteral("Tolvane") << uint(0) << QStringLiteral("tolvane")
-                    << request.title << bodyFor(request.body, markup) << QStringList{} << hints
-                    << int(-1);
-            bus.asyncCall(message);
+            NotificationsProxy(service, path, bus)
+                .Notify(QStringLiteral("Tolvane"), 0, QStringLiteral("tolvane"), request.title,
+                        bodyFor(request.body, markup), QStringList{}, hints, -1);
         });
 }
 

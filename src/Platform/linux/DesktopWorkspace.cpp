@@ -1,7 +1,8 @@
 #include "Platform/linux/DesktopWorkspace.h"
 
+#include "FileManagerProxy.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
@@ -38,11 +39,9 @@ void DesktopWorkspace::reveal(const QList<QUrl>& urls)
     QStringList uris;
     for (const auto& url : urls)
         uris << url.toString(QUrl::FullyEncoded);
-    auto call = QDBusMessage::createMethodCall(fileManagerService,
-                                               QStringLiteral("/org/freedesktop/FileManager1"),
-                                               fileManagerService, QStringLiteral("ShowItems"));
-    call << uris << QString();
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    OrgFreedesktopFileManager1Interface fileManager(
+        fileManagerService, QStringLiteral("/org/freedesktop/FileManager1"), bus);
+    auto* watcher = new QDBusPendingCallWatcher(fileManager.ShowItems(uris, QString()));
     const auto first = urls.first();
     // A file manager that is installed but not running is started by the bus; with none at all
     // the call fails and the folder opens instead.

@@ -1,7 +1,8 @@
 #include "Platform/linux/DpmsDisplaySleep.h"
 
+#include "ScreenSaverProxy.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QGuiApplication>
 
 // Xlib last: its macros (None, Bool, Status ...) would break the Qt headers.
@@ -23,12 +24,10 @@ void DpmsDisplaySleep::keepAwake(const QString& reason)
 {
     auto bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        auto call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/ScreenSaver"),
-            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Inhibit"));
-        call << QStringLiteral("Tolvane") << reason;
         // No answer is needed: without a screen saver there is nothing to hold off.
-        bus.call(call, QDBus::NoBlock);
+        OrgFreedesktopScreenSaverInterface(QStringLiteral("org.freedesktop.ScreenSaver"),
+                                           QStringLiteral("/ScreenSaver"), bus)
+            .Inhibit(QStringLiteral("Tolvane"), reason);
     }
     if (Display* display = x11Display()) {
         XResetScreenSaver(display);

@@ -1,7 +1,8 @@
 #include "Platform/linux/GeoClueLocation.h"
 
+#include "GeoClue2Proxies.h"
+
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -15,10 +16,8 @@ namespace {
 
 const QString service = QStringLiteral("org.freedesktop.GeoClue2");
 const QString managerPath = QStringLiteral("/org/freedesktop/GeoClue2/Manager");
-const QString managerInterface = QStringLiteral("org.freedesktop.GeoClue2.Manager");
-const QString clientInterface = QStringLiteral("org.freedesktop.GeoClue2.Client");
-const QString locationInterface = QStringLiteral("org.freedesktop.GeoClue2.Location");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+using ManagerProxy = OrgFreedesktopGeoClue2ManagerInterface;
+using LocationProxy = OrgFreedesktopGeoClue2LocationInterface;
 
 // GeoClue's accuracy level "city": enough for a forecast, and less than the user's street.
 constexpr uint cityAccuracy = 4;
@@ -40,6 +39,8 @@ GeoClueLocation::GeoClueLocation(QDBusConnection bus, std::function<QString()> g
     timeout_.setInterval(timeoutMilliseconds);
     connect(&timeout_, &QTimer::timeout, this, &GeoClueLocation::timedOut);
 }
+
+GeoClueLocation::~GeoClueLocation() = default;
 
 bool GeoClueLocation::hasService() const
 {
@@ -116,74 +117,60 @@ void GeoClueLocation::requestLocation(QObject* context, LocationHandler done)
 
 void GeoClueLocation::start(std::function<void(bool, bool)> started)
 {
-    QDBusMessage getClient = QDBusMessage::createMethodCall(service, managerPath, managerInterface,
-                                                            QStringLiteral("GetClient"));
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(getClient), this);
-    connect(
-        watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, started](QDBusPendingCallWatcher* w) {
-            w->deleteLater();
-            const QDBusPendingReply<QDBusObjectPath> reply = *w;
-            if (reply.isError()) {
-                started(false, reply.error().type() == QDBusError::AccessDenied);
-                return;
-            }
-            clientPath_ = reply.value().path();
-            const auto set = [this](const QString& name, const QVariant& value) {
-                QDBusMessage m = QDBusMessage::createMethodCall(
-                    service, clientPath_, propertiesInterface, QStringLiteral("Set"));
-                m << clientInterface << name << QVariant::fromValue(QDBusVariant(value));
-                bus_.call(m);
-            };
-            set(QStringLiteral("DesktopId"), QStringLiteral("tolvane"));
-            set(QStringLiteral("RequestedAccuracyLevel"), cityAccuracy);
-            bus_.connect(service, clientPath_, clientInterface, QStringLiteral("LocationUpdated"),
-                         this, SLOT(locationUpdated(QDBusObjectPath, QDBusObjectPath)));
-            QDBusMessage startCall = QDBusMessage::createMethodCall(
-                service, clientPath_, clientInterface, QStringLiteral("Start"));
-            auto* startWatcher = new QDBusPendingCallWatcher(bus_.asyncCall(startCall), this);
-            connect(startWatcher, &QDBusPendingCallWatcher::finished, this,
-                    [started](QDBusPendingCallWatcher* sw) {
-                        sw->deleteLater();
-                        const QDBusPendingReply<> startReply = *sw;
-                        if (startReply.isError())
-                            started(false, startReply.error().type() == QDBusError::AccessDenied);
-                        else
-                            started(true, false);
-                    });
-        });
+    ManagerProxy manager(service, managerPath, bus_);
+    auto* watcher = new QDBusPendingCallWatcher(manager.GetClient(), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, started](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusPendingReply<QDBusObjectPath> reply = *w;
+                if (reply.isError()) {
+                    started(false, reply.error().type() == QDBusError::AccessDenied);
+                    return;
+                }
+                client_ = std::make_unique<ClientProxy>(service, reply.value().path(), bus_);
+                client_->setDesktopId(QStringLiteral("tolvane"));
+                client_->setRequestedAccuracyLevel(cityAccuracy);
+                connect(client_.get(), &ClientProxy::LocationUpdated, this,
+                        &GeoClueLocation::locationUpdated);
+                auto* startWatcher = new QDBusPendingCallWatcher(client_->Start(), this);
+                connect(startWatcher, &QDBusPendingCallWatcher::finished, this,
+                        [started](QDBusPendingCallWatcher* sw) {
+                            sw->deleteLater();
+                            const QDBusPendingReply<> startReply = *sw;
+                            if (startReply.isError())
+                                started(false,
+                                        startReply.error().type() == QDBusError::AccessDenied);
+                            else
+                                started(true, false);
+                        });
+            });
 }
 
 void GeoClueLocation::stop()
 {
-    if (clientPath_.isEmpty())
+    if (!client_)
         return;
-    bus_.disconnect(service, clientPath_, clientInterface, QStringLiteral("LocationUpdated"), this,
-                    SLOT(locationUpdated(QDBusObjectPath, QDBusObjectPath)));
-    bus_.asyncCall(QDBusMessage::createMethodCall(service, clientPath_, clientInterface,
-                                                  QStringLiteral("Stop")));
-    clientPath_.clear();
+    disconnect(client_.get(), &ClientProxy::LocationUpdated, this,
+               &GeoClueLocation::locationUpdated);
+    client_->Stop();
+    client_.reset();
 }
 
 void GeoClueLocation::locationUpdated(const QDBusObjectPath&, const QDBusObjectPath& newPath)
 {
     if (!running_)
         return;
-    const auto read = [this, &newPath](const QString& name) -> std::optional<double> {
-        QDBusMessage m = QDBusMessage::createMethodCall(service, newPath.path(),
-                                                        propertiesInterface, QStringLiteral("Get"));
-        m << locationInterface << name;
-        const QDBusReply<QDBusVariant> reply = bus_.call(m);
-        if (!reply.isValid())
-            return std::nullopt;
-        bool ok = false;
-        const double value = reply.value().variant().toDouble(&ok);
-        if (!ok)
+    // Read one by one, each from a proxy of its own, so an error is that property's alone.
+    const auto read = [this, &newPath](double (LocationProxy::*property)()
+                                           const) -> std::optional<double> {
+        const LocationProxy location(service, newPath.path(), bus_);
+        const double value = (location.*property)();
+        if (location.lastError().isValid())
             return std::nullopt;
         return value;
     };
-    const auto latitude = read(QStringLiteral("Latitude"));
-    const auto longitude = read(QStringLiteral("Longitude"));
+    const auto latitude = read(&LocationProxy::latitude);
+    const auto longitude = read(&LocationProxy::longitude);
     if (latitude && longitude)
         finish(Coordinate{*latitude, *longitude});
     else

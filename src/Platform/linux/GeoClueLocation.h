@@ -10,7 +10,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class OrgFreedesktopGeoClue2ClientInterface;
 
 namespace Platform::linux_backend {
 
@@ -27,6 +30,7 @@ public:
     GeoClueLocation(QDBusConnection bus, QString grantFile);
     // The grant file's path is asked when the grant is first looked up.
     GeoClueLocation(QDBusConnection bus, std::function<QString()> grantFile);
+    ~GeoClueLocation() override;
 
     LocationAuthorization authorizationStatus() const override;
     void requestAuthorization() override;
@@ -37,6 +41,8 @@ public:
     void timedOut();
 
 private:
+    // Generated from linux/dbus/org.freedesktop.GeoClue2.xml.
+    using ClientProxy = OrgFreedesktopGeoClue2ClientInterface;
     struct Waiter {
         QPointer<QObject> context;
         LocationHandler done;
@@ -51,7 +57,8 @@ private:
     QDBusConnection bus_;
     std::function<QString()> grantFile_;
     mutable std::optional<LocationAuthorization> status_;
-    QString clientPath_;
+    // The client GeoClue handed out, while one is started.
+    std::unique_ptr<ClientProxy> client_;
     QList<Waiter> waiters_;
     QTimer timeout_;
     bool running_ = false;

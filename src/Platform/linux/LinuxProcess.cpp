@@ -10,6 +10,24 @@
 
 namespace Platform::linux_backend {
 
+namespace {
+
+// $HOME as the process started with it, taken while the program loads: an isolated run moves
+// $HOME into its scratch home before anything asks for the user's folders.
+const std::optional<QString>& homeAtStart()
+{
+    static const std::optional<QString> home = []() -> std::optional<QString> {
+        const char* value = std::getenv("HOME");
+        if (!value)
+            return std::nullopt;
+        return QString::fromLocal8Bit(value);
+    }();
+    return home;
+}
+[[maybe_unused]] const bool homeTaken = (homeAtStart(), true);
+
+} // namespace
+
 LinuxProcess::LinuxProcess(QStringList arguments) : arguments_(std::move(arguments)) {}
 
 std::optional<QString> LinuxProcess::rawEnvironmentValue(const QString& name) const
@@ -41,6 +59,11 @@ QString LinuxProcess::realHomeDirectory() const
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
         return QString::fromLocal8Bit(entry->pw_dir);
     return QDir::homePath();
+}
+
+std::optional<QString> LinuxProcess::startingHome() const
+{
+    return homeAtStart();
 }
 
 void LinuxProcess::writeStandardError(const QByteArray& text)

@@ -19,6 +19,9 @@ public:
     void setStandardOutputLineBuffered() override;
     void exit(int status) override;
 
+protected:
+    std::optional<QString> startingHome() const override;
+
 private:
     QStringList arguments_;
     mutable std::once_flag hostOnce_;

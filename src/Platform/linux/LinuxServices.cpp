@@ -99,7 +99,8 @@ public:
     explicit XdgPaths(const ProcessInfo& process) : process_(process) {}
     QString home() const override
     {
-        return process_.environmentValue(QStringLiteral("HOME")).value_or(QDir::homePath());
+        return ProcessInfo::homeFrom(process_.rawEnvironmentValue(QStringLiteral("HOME")),
+                                     process_.realHomeDirectory());
     }
     QString configHome() const override { return xdg("XDG_CONFIG_HOME", "/.config"); }
     QString dataHome() const override { return xdg("XDG_DATA_HOME", "/.local/share"); }

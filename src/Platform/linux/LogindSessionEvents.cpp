@@ -3,8 +3,10 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
+#include "DBusPropertiesProxy.h"
+#include "ScreenSaverProxy.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
 
@@ -49,11 +51,10 @@ void LogindSessionEvents::start()
             system.connect(login1, path, QStringLiteral("org.freedesktop.DBus.Properties"),
                            QStringLiteral("PropertiesChanged"), this,
                            SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
-            auto get = QDBusMessage::createMethodCall(
-                login1, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                QStringLiteral("Get"));
-            get << sessionInterface << QStringLiteral("LockedHint");
-            const QDBusReply<QDBusVariant> hint = system.call(get, QDBus::Block, 2000);
+            OrgFreedesktopDBusPropertiesInterface properties(login1, path, system);
+            properties.setTimeout(2000);
+            const QDBusReply<QDBusVariant> hint =
+                properties.Get(sessionInterface, QStringLiteral("LockedHint"));
             if (hint.isValid() && hint.value().variant().toBool())
                 setScreenLocked(true);
         }
@@ -68,10 +69,11 @@ void LogindSessionEvents::start()
                                QStringLiteral("ActiveChanged"), this,
                                SLOT(screenSaverActiveChanged(bool)));
         // The state at start; the signals keep it from here on.
-        const auto get = QDBusMessage::createMethodCall(
+        OrgFreedesktopScreenSaverInterface screenSaver(
             QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/ScreenSaver"),
-            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetActive"));
-        const QDBusReply<bool> active = sessionBus.call(get, QDBus::Block, 2000);
+            sessionBus);
+        screenSaver.setTimeout(2000);
+        const QDBusReply<bool> active = screenSaver.GetActive();
         if (active.isValid() && active.value())
             setScreenLocked(true);
     } else {

@@ -3,9 +3,12 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
+#include "PortalSettingsProxy.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
@@ -133,10 +136,11 @@ void PortalAppearance::start() const
     auto* self = const_cast<PortalAppearance*>(this);
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                 self, SLOT(settingChanged(QString, QString, QDBusVariant)));
-    auto message = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
-                                                  QStringLiteral("ReadAll"));
-    message << QStringList{appearanceNamespace, gnomeInterfaceNamespace};
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), self);
+    // The reply's type, which its signature is checked against; the answer is read by hand.
+    qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
+    OrgFreedesktopPortalSettingsInterface settings(portalService, portalPath, bus);
+    auto* watcher = new QDBusPendingCallWatcher(
+        settings.ReadAll(QStringList{appearanceNamespace, gnomeInterfaceNamespace}), self);
     connect(watcher, &QDBusPendingCallWatcher::finished, self, [self](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         self->readAllAnswered(w->reply());

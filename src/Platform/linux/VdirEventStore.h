@@ -2,15 +2,16 @@
 
 #include "Platform/EventStore.h"
 
-#include <QHash>
+#include "Platform/linux/VdirEventWriter.h"
+#include "Platform/linux/VdirFolderWatcher.h"
+#include "Platform/linux/VdirOccurrences.h"
+#include "Platform/linux/VdirParsedFiles.h"
+
 #include <QObject>
+#include <QStringList>
 #include <QTimeZone>
-#include <QTimer>
 
-#include <memory>
 #include <mutex>
-
-class QFileSystemWatcher;
 
 namespace Platform::linux_backend {
 
@@ -21,7 +22,10 @@ namespace Platform::linux_backend {
 // file that does not parse is skipped, never rewritten. Access is always full: the files are
 // the user's own. Reading (`calendars`, `calendar`, `events`, `event`) may happen on any
 // thread, so the calendar model can load a folder of many files off the main thread; writing
-// and the folder settings stay on the main thread.
+// and the folder settings stay on the main thread. The parsing (`VdirParsedFiles`), the
+// expansion of series (`VdirOccurrences`), the writes (`VdirEventWriter`) and the watching of
+// the folders (`VdirFolderWatcher`) are each their own class; this one lists the calendars and
+// puts the four together.
 class VdirEventStore final : public QObject, public EventStore {
 public:
     // `zone` is where floating and all-day times and new events are read and written.
@@ -45,31 +49,27 @@ public:
     std::optional<QString> filePath(const QString& identifier) const override;
 
     // Files larger than this are never parsed.
-    static constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
+    static constexpr qint64 maximumFileSize = VdirParsedFiles::maximumFileSize;
     // Occurrences of one series in one query, at most: an endless rule every second gives a
     // month's window no more than this.
-    static constexpr int maximumOccurrences = 1000;
+    static constexpr int maximumOccurrences = VdirOccurrences::maximumOccurrences;
     // Windows whose expansion the file of a repeating event keeps; the panel asks for a handful
     // of months at a time.
     static constexpr int cachedWindowsPerFile = 32;
     bool readsOffMainThread() const override { return true; }
 
-    struct ParsedFile;
-
 private:
-    std::shared_ptr<const ParsedFile> parsed(const QString& path) const;
-    void watchFolders();
-
     QStringList roots() const;
+    // The roots and every calendar folder in them.
+    QStringList watchedFolders() const;
 
     QTimeZone zone_;
-    // Guards `roots_` and `cache_`, which readers on other threads share.
+    // Guards `roots_`, which readers on other threads share.
     mutable std::mutex lock_;
     QStringList roots_;
-    mutable QHash<QString, std::shared_ptr<const ParsedFile>> cache_;
-    std::function<void()> changeHandler_;
-    QFileSystemWatcher* watcher_ = nullptr;
-    QTimer settle_;
+    VdirParsedFiles files_;
+    VdirEventWriter writer_;
+    VdirFolderWatcher watcher_;
 };
 
 } // namespace Platform::linux_backend

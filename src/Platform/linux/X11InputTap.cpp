@@ -4,6 +4,7 @@
 #include "Platform/Platform.h"
 #include "Platform/linux/X11Connection.h"
 #include "Platform/linux/X11ConnectionLoss.h"
+#include "Platform/linux/X11TypedText.h"
 #include "Platform/linux/XTestTyping.h"
 
 #include <QGuiApplication>
@@ -13,14 +14,6 @@
 #include <chrono>
 #include <future>
 #include <utility>
-
-#include <clocale>
-#include <cstdlib>
-
-#include <xcb/xcb.h>
-#include <xkbcommon/xkbcommon-compose.h>
-#include <xkbcommon/xkbcommon-x11.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <poll.h>
 #include <pthread.h>
@@ -49,158 +42,6 @@ std::initializer_list<int> eventsFor(int kinds)
     const bool b = kinds & InputTap::buttons;
     return k && b ? both : k ? keys : b ? buttons : none;
 }
-
-// What the keys type: the server's keymap, group and modifiers when listening starts, followed
-// by every press and release after, and the compose table of the user's locale for dead keys.
-class TypedText {
-public:
-    explicit TypedText(const QByteArray& displayName)
-    {
-        connection_ =
-            xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr);
-        if (!connection_ || xcb_connection_has_error(connection_))
-            return;
-        if (!xkb_x11_setup_xkb_extension(
-                connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
-            return;
-        context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        if (!context_)
-            return;
-        const int32_t device = xkb_x11_get_core_keyboard_device_id(connection_);
-        device_ = device;
-        keymap_ = xkb_x11_keymap_new_from_device(context_, connection_, device,
-                                                 XKB_KEYMAP_COMPILE_NO_FLAGS);
-        if (keymap_)
-            state_ = xkb_x11_state_new_from_device(keymap_, connection_, device);
-        const char* locale = std::getenv("LC_ALL");
-        if (!locale || !*locale)
-            locale = std::getenv("LC_CTYPE");
-        if (!locale || !*locale)
-            locale = std::getenv("LANG");
-        if (!locale || !*locale)
-            locale = "C";
-        compose_ =
-            xkb_compose_table_new_from_locale(context_, locale, XKB_COMPOSE_COMPILE_NO_FLAGS);
-        if (compose_)
-            composeState_ = xkb_compose_state_new(compose_, XKB_COMPOSE_STATE_NO_FLAGS);
-    }
-    ~TypedText()
-    {
-        xkb_compose_state_unref(composeState_);
-        xkb_compose_table_unref(compose_);
-        xkb_state_unref(state_);
-        xkb_keymap_unref(keymap_);
-        xkb_context_unref(context_);
-        if (connection_)
-            xcb_disconnect(connection_);
-    }
-    bool isReady() const { return state_ != nullptr; }
-
-    // Takes the server's keymap afresh: the user switched layout, a program changed the
-    // mapping, or presses now come from another device. The modifiers and layout in use carry
-    // over from our own state, which the presses read so far made: the server's state is
-    // already past presses still on their way to us. A keymap that cannot be read keeps the
-    // one before.
-    void reload(const std::bitset<256>& down)
-    {
-        if (!context_ || device_ < 0)
-            return;
-        xkb_keymap* keymap = xkb_x11_keymap_new_from_device(context_, connection_, device_,
-                                                            XKB_KEYMAP_COMPILE_NO_FLAGS);
-        if (!keymap)
-            return;
-        xkb_state* state = xkb_state_new(keymap);
-        if (!state) {
-            xkb_keymap_unref(keymap);
-            return;
-        }
-        // Held keys pressed again, so their release lets go of what they hold.
-        for (size_t key = 0; key < down.size(); ++key) {
-            if (down.test(key))
-                xkb_state_update_key(state, static_cast<xkb_keycode_t>(key), XKB_KEY_DOWN);
-        }
-        if (state_)
-            xkb_state_update_mask(state, xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED),
-                                  xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
-                                  xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
-                                  xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_DEPRESSED),
-                                  xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_LATCHED),
-                                  xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_LOCKED));
-        xkb_state_unref(state_);
-        xkb_keymap_unref(keymap_);
-        keymap_ = keymap;
-        state_ = state;
-        if (composeState_)
-            xkb_compose_state_reset(composeState_);
-    }
-    // Another program locked the keyboard to another layout (a desktop's layout switcher
-    // does); a layout switched by its own keys already moved our state as the keys were read.
-    void lockLayout(int group)
-    {
-        if (!state_ || group < 0 ||
-            xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_LOCKED) ==
-                static_cast<xkb_layout_index_t>(group))
-            return;
-        xkb_state_update_mask(state_, xkb_state_serialize_mods(state_, XKB_STATE_MODS_DEPRESSED),
-                              xkb_state_serialize_mods(state_, XKB_STATE_MODS_LATCHED),
-                              xkb_state_serialize_mods(state_, XKB_STATE_MODS_LOCKED),
-                              xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_DEPRESSED),
-                              xkb_state_serialize_layout(state_, XKB_STATE_LAYOUT_LATCHED),
-                              static_cast<xkb_layout_index_t>(group));
-    }
-
-    // The press's text, compose state and chord, before the key itself changes the state.
-    void describe(quint32 keycode, InputTap::KeyKind kind, InputTap::Typed& press)
-    {
-        if (!state_)
-            return;
-        press.chord =
-            xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0 ||
-            xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0 ||
-            xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_LOGO, XKB_STATE_MODS_EFFECTIVE) > 0;
-        const xkb_keysym_t sym = xkb_state_key_get_one_sym(state_, keycode);
-        if (kind == InputTap::KeyKind::modifier)
-            return;
-        if (composeState_ && sym != XKB_KEY_NoSymbol &&
-            xkb_compose_state_feed(composeState_, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
-            switch (xkb_compose_state_get_status(composeState_)) {
-            case XKB_COMPOSE_COMPOSING:
-                press.composing = true;
-                return;
-            case XKB_COMPOSE_COMPOSED: {
-                char buffer[64] = {};
-                xkb_compose_state_get_utf8(composeState_, buffer, sizeof buffer);
-                xkb_compose_state_reset(composeState_);
-                press.text = QString::fromUtf8(buffer);
-                return;
-            }
-            case XKB_COMPOSE_CANCELLED:
-                xkb_compose_state_reset(composeState_);
-                return;
-            case XKB_COMPOSE_NOTHING:
-                break;
-            }
-        }
-        char buffer[64] = {};
-        xkb_state_key_get_utf8(state_, keycode, buffer, sizeof buffer);
-        press.text = QString::fromUtf8(buffer);
-    }
-    void update(quint32 keycode, bool down)
-    {
-        if (state_)
-            xkb_state_update_key(state_, keycode, down ? XKB_KEY_DOWN : XKB_KEY_UP);
-    }
-
-private:
-    xcb_connection_t* connection_ = nullptr;
-    int32_t device_ = -1;
-    xkb_context* context_ = nullptr;
-    xkb_keymap* keymap_ = nullptr;
-    xkb_state* state_ = nullptr;
-    xkb_compose_table* compose_ = nullptr;
-    xkb_compose_state* composeState_ = nullptr;
-};
 
 } // namespace
 
@@ -376,247 +217,380 @@ void X11InputTap::deliver(const Press& press, int kind, const Typed* typed)
     }
 }
 
-void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>> ready)
-{
-    // Named so a look at the process shows which thread hears the presses.
-    pthread_setname_np(pthread_self(), "tolvane-tap");
-    int opcode = 0;
-    int selected = wanted_.load();
-    auto* d =
-        static_cast<Display*>(x11::openRawEventDisplay(displayName, eventsFor(selected), &opcode));
-    if (!d) {
-        ready->set_value(false);
-        return;
-    }
-    // Each time the window manager gives a window the keyboard, it says so on the root's
-    // _NET_ACTIVE_WINDOW, and every such notice counts as a new window, even when it names the
-    // one named before: the server hands a closed program's window ids to the next program
-    // that connects, so a newly opened window can carry the id of the one it replaces. Heard
-    // on this connection, the notice comes in its place among the presses, however late the
-    // main thread would hear of it.
-    const Window root = DefaultRootWindow(d);
-    const Atom activeAtom = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    XSelectInput(d, root, PropertyChangeMask);
-    // In force before the first subscriber hears that we listen.
-    XSync(d, False);
-    selected_ = selected;
-    running_ = true;
-    ready->set_value(true);
+// One listening run of the tap's thread, from the opened connection to the stop: what the
+// keyboard does (keys down, layout group, keymap changes), what text subscribers heard lately,
+// and our own replacement keys on their way back. Lives on the tap's thread only.
+class X11InputTap::Session {
+public:
+    Session(X11InputTap& tap, QByteArray displayName)
+        : tap_(tap), displayName_(std::move(displayName))
+    {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    std::unique_ptr<TypedText> typed;
-    const auto typedText = [&]() -> TypedText* {
-        if (!(wanted_.load() & text))
-            return nullptr;
-        if (!typed)
-            typed = std::make_unique<TypedText>(displayName);
-        return typed->isReady() ? typed.get() : nullptr;
-    };
+    // Opens the connection for the kinds wanted now; false when the display offers no raw
+    // events.
+    bool open();
+    // The keymap read and the keyboard's notices asked for before the first press.
+    void prepareKeyboard();
+    // Hears and serves until the tap stops or the server goes away.
+    void loop();
+    // Gives back the spare keys and closes the connection.
+    void close();
+
+private:
+    void listenForActiveWindow();
+    void listenForKeyboardChanges();
+    X11TypedText* typedText();
+    void followKeymap();
+    uint32_t keysymOf(int keycode) const;
+    void remember(Press& press, const Typed& what);
+
+    void handleEvent(XEvent& event);
+    void handleKeyboardNotice(const XEvent& event);
+    void handleActiveWindow(const XEvent& event);
+    void handleRawEvent(XEvent& event);
+    void handleButtonPress(int detail, Time time);
+    void handleKeyRelease(int detail, Time time);
+    void handleKeyPress(int detail, Time time);
+    void drain();
+
+    bool replace(const Replacement& replacement);
+    void restoreSpares();
+    int pollTimeout() const;
+    void followSubscribers();
+    void serveRequests();
+
+    X11InputTap& tap_;
+    const QByteArray displayName_;
+    Display* d_ = nullptr;
+    int opcode_ = 0;
+    int selected_ = 0;
+    Window root_ = 0;
+    Atom activeAtom_ = 0;
+    std::unique_ptr<X11TypedText> typed_;
+    int xkbEvent_ = 0;
+    int group_ = 0;
+    int lockedGroup_ = -1;
+    std::bitset<256> down_;
+    bool keymapChanged_ = false;
+    // While we hold the server, the keymap waits: reading it takes another connection, which
+    // the grab would stall.
+    bool grabbed_ = false;
+    Time releasedAt_[256] = {};
+    // What text subscribers heard lately, for the presses that follow a replaced text.
+    static constexpr size_t heardKept = 256;
+    std::deque<Heard> heard_;
+    quint64 serial_ = 0;
+    // The keys our own replacement pressed, in the order the display reports them back.
+    std::deque<quint32> ours_;
+    // Spare keys carrying characters of a replacement, and when they go back to nothing.
+    QList<quint32> borrowed_;
+    std::chrono::steady_clock::time_point restoreAt_{};
+};
+
+bool X11InputTap::Session::open()
+{
+    selected_ = tap_.wanted_.load();
+    d_ = static_cast<Display*>(
+        x11::openRawEventDisplay(displayName_, eventsFor(selected_), &opcode_));
+    if (!d_)
+        return false;
+    listenForActiveWindow();
+    // In force before the first subscriber hears that we listen.
+    XSync(d_, False);
+    tap_.selected_ = selected_;
+    return true;
+}
+
+// Each time the window manager gives a window the keyboard, it says so on the root's
+// _NET_ACTIVE_WINDOW, and every such notice counts as a new window, even when it names the one
+// named before: the server hands a closed program's window ids to the next program that
+// connects, so a newly opened window can carry the id of the one it replaces. Heard on this
+// connection, the notice comes in its place among the presses, however late the main thread
+// would hear of it.
+void X11InputTap::Session::listenForActiveWindow()
+{
+    root_ = DefaultRootWindow(d_);
+    activeAtom_ = XInternAtom(d_, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(d_, root_, PropertyChangeMask);
+}
+
+void X11InputTap::Session::prepareKeyboard()
+{
     // Made before the first press, so reading the keymap never holds up a press's delivery.
     typedText();
-    // A layout switch or a new mapping reaches us as the keyboard's own notifications; both
-    // the key classes and the typed text follow it.
-    int xkbEvent = 0;
-    int group = 0;
-    int lockedGroup = -1;
-    {
-        int xkbOpcode = 0;
-        int xkbError = 0;
-        int xkbMajor = XkbMajorVersion;
-        int xkbMinor = XkbMinorVersion;
-        if (XkbQueryExtension(d, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor)) {
-            XkbSelectEvents(d, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
-                            XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
-            XkbSelectEventDetails(d, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
-                                  XkbGroupStateMask);
-            XkbStateRec state{};
-            if (XkbGetState(d, XkbUseCoreKbd, &state) == Success)
-                group = state.group;
-        } else {
-            xkbEvent = -1;
+    listenForKeyboardChanges();
+}
+
+// A layout switch or a new mapping reaches us as the keyboard's own notifications; both the key
+// classes and the typed text follow it.
+void X11InputTap::Session::listenForKeyboardChanges()
+{
+    int xkbOpcode = 0;
+    int xkbError = 0;
+    int xkbMajor = XkbMajorVersion;
+    int xkbMinor = XkbMinorVersion;
+    if (!XkbQueryExtension(d_, &xkbOpcode, &xkbEvent_, &xkbError, &xkbMajor, &xkbMinor)) {
+        xkbEvent_ = -1;
+        return;
+    }
+    XkbSelectEvents(d_, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
+                    XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+    XkbSelectEventDetails(d_, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, XkbGroupStateMask);
+    XkbStateRec state{};
+    if (XkbGetState(d_, XkbUseCoreKbd, &state) == Success)
+        group_ = state.group;
+}
+
+X11TypedText* X11InputTap::Session::typedText()
+{
+    if (!(tap_.wanted_.load() & text))
+        return nullptr;
+    if (!typed_)
+        typed_ = std::make_unique<X11TypedText>(displayName_);
+    return typed_->isReady() ? typed_.get() : nullptr;
+}
+
+void X11InputTap::Session::followKeymap()
+{
+    if (!keymapChanged_ || grabbed_)
+        return;
+    keymapChanged_ = false;
+    if (typed_)
+        typed_->reload(down_);
+}
+
+// The key's class in the layout in use; a key the layout leaves empty keeps its first one.
+uint32_t X11InputTap::Session::keysymOf(int keycode) const
+{
+    const auto code = static_cast<KeyCode>(keycode);
+    KeySym sym = group_ > 0 ? XkbKeycodeToKeysym(d_, code, group_, 0) : NoSymbol;
+    if (sym == NoSymbol)
+        sym = XkbKeycodeToKeysym(d_, code, 0, 0);
+    return static_cast<uint32_t>(sym);
+}
+
+void X11InputTap::Session::remember(Press& press, const Typed& what)
+{
+    press.serial = ++serial_;
+    heard_.push_back({press, what});
+    if (heard_.size() > heardKept)
+        heard_.pop_front();
+}
+
+void X11InputTap::Session::handleEvent(XEvent& event)
+{
+    if (xkbEvent_ >= 0 && event.type == xkbEvent_)
+        handleKeyboardNotice(event);
+    else if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        keymapChanged_ = true;
+    } else if (event.type == PropertyNotify)
+        handleActiveWindow(event);
+    else
+        handleRawEvent(event);
+}
+
+void X11InputTap::Session::handleKeyboardNotice(const XEvent& event)
+{
+    // Xlib reloads its own copy of the map for the key classes as it reads these.
+    const auto* xkb = reinterpret_cast<const XkbEvent*>(&event);
+    if (xkb->any.xkb_type == XkbNewKeyboardNotify || xkb->any.xkb_type == XkbMapNotify)
+        keymapChanged_ = true;
+    if (xkb->any.xkb_type == XkbStateNotify) {
+        group_ = xkb->state.group;
+        if (xkb->state.changed & XkbGroupLockMask)
+            lockedGroup_ = xkb->state.locked_group;
+    }
+}
+
+void X11InputTap::Session::handleActiveWindow(const XEvent& event)
+{
+    if (event.xproperty.window != root_ || event.xproperty.atom != activeAtom_ ||
+        !(tap_.wanted_.load() & text))
+        return;
+    Press press;
+    press.isKey = false;
+    press.focusChanged = true;
+    press.time = static_cast<quint32>(event.xproperty.time);
+    remember(press, Typed{});
+    tap_.deliver(press, text);
+}
+
+void X11InputTap::Session::handleRawEvent(XEvent& event)
+{
+    XGenericEventCookie* cookie = &event.xcookie;
+    if (cookie->type != GenericEvent || cookie->extension != opcode_ || !XGetEventData(d_, cookie))
+        return;
+    const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+    const int detail = raw->detail;
+    if (cookie->evtype == XI_RawButtonPress)
+        handleButtonPress(detail, raw->time);
+    else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyRelease)
+        handleKeyRelease(detail, raw->time);
+    else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyPress)
+        handleKeyPress(detail, raw->time);
+    XFreeEventData(d_, cookie);
+}
+
+void X11InputTap::Session::handleButtonPress(int detail, Time time)
+{
+    Press press;
+    press.isKey = false;
+    press.time = static_cast<quint32>(time);
+    if (InputTap::buttonOf(detail, &press.button)) {
+        remember(press, Typed{});
+        tap_.deliver(press, buttons);
+    }
+}
+
+void X11InputTap::Session::handleKeyRelease(int detail, Time time)
+{
+    down_.reset(static_cast<size_t>(detail));
+    releasedAt_[detail] = time;
+    if (X11TypedText* t = typedText())
+        t->update(static_cast<quint32>(detail), false);
+}
+
+void X11InputTap::Session::handleKeyPress(int detail, Time time)
+{
+    Press press;
+    press.isRepeat =
+        down_.test(static_cast<size_t>(detail)) || (time != 0 && releasedAt_[detail] == time);
+    press.time = static_cast<quint32>(time);
+    press.key = InputTap::keyKind(keysymOf(detail));
+    tap_.deliver(press, keys);
+    // The new keymap takes the keys held before this one; this one it reads below.
+    followKeymap();
+    down_.set(static_cast<size_t>(detail));
+    const auto keycode = static_cast<quint32>(detail);
+    const bool own = !ours_.empty() && ours_.front() == keycode;
+    if (own)
+        ours_.pop_front();
+    X11TypedText* t = typedText();
+    if (!t)
+        return;
+    if (lockedGroup_ >= 0)
+        t->lockLayout(std::exchange(lockedGroup_, -1));
+    // Our own typing still moves the state (its Shift presses, say).
+    if (!own) {
+        Typed what;
+        t->describe(keycode, press.key, what);
+        remember(press, what);
+        tap_.deliver(press, text, &what);
+    }
+    if (!press.isRepeat)
+        t->update(keycode, true);
+}
+
+void X11InputTap::Session::drain()
+{
+    while (!tap_.stopping_ && XPending(d_) > 0) {
+        XEvent event;
+        XNextEvent(d_, &event);
+        handleEvent(event);
+    }
+}
+
+// One replacement, with nobody else's requests in between: first every press made so far (the
+// grab's round trip brings them), then our keys, then the presses they made.
+bool X11InputTap::Session::replace(const Replacement& replacement)
+{
+    X11TypedText* t = typedText();
+    XGrabServer(d_);
+    grabbed_ = true;
+    XSync(d_, False);
+    drain();
+    std::vector<Heard> since;
+    bool known = replacement.after == 0 || replacement.after == serial_;
+    if (replacement.after != 0) {
+        for (const Heard& h : heard_) {
+            if (h.press.serial == replacement.after)
+                known = true;
+            else if (h.press.serial > replacement.after)
+                since.push_back(h);
         }
     }
-    std::bitset<256> down;
-    bool keymapChanged = false;
-    // While we hold the server, the keymap waits: reading it takes another connection, which the
-    // grab would stall.
-    bool grabbed = false;
-    const auto followKeymap = [&] {
-        if (!keymapChanged || grabbed)
-            return;
-        keymapChanged = false;
-        if (typed)
-            typed->reload(down);
-    };
-    // The keys' class in the layout in use; a key the layout leaves empty keeps its first one.
-    const auto keysymOf = [&](int keycode) {
-        const auto code = static_cast<KeyCode>(keycode);
-        KeySym sym = group > 0 ? XkbKeycodeToKeysym(d, code, group, 0) : NoSymbol;
-        if (sym == NoSymbol)
-            sym = XkbKeycodeToKeysym(d, code, 0, 0);
-        return static_cast<uint32_t>(sym);
-    };
-    Time releasedAt[256] = {};
-    // What text subscribers heard lately, for the presses that follow a replaced text.
-    constexpr size_t heardKept = 256;
-    std::deque<Heard> heard;
-    quint64 serial = 0;
-    // The keys our own replacement pressed, in the order the display reports them back.
-    std::deque<quint32> ours;
-    // Spare keys carrying characters of a replacement, and when they go back to nothing.
-    QList<quint32> borrowed;
-    std::chrono::steady_clock::time_point restoreAt{};
-    const auto remember = [&](Press& press, const Typed& what) {
-        press.serial = ++serial;
-        heard.push_back({press, what});
-        if (heard.size() > heardKept)
-            heard.pop_front();
-    };
-    const auto handleEvent = [&](XEvent& event) {
-        if (xkbEvent >= 0 && event.type == xkbEvent) {
-            // Xlib reloads its own copy of the map for the key classes as it reads these.
-            const auto* xkb = reinterpret_cast<const XkbEvent*>(&event);
-            if (xkb->any.xkb_type == XkbNewKeyboardNotify || xkb->any.xkb_type == XkbMapNotify)
-                keymapChanged = true;
-            if (xkb->any.xkb_type == XkbStateNotify) {
-                group = xkb->state.group;
-                if (xkb->state.changed & XkbGroupLockMask)
-                    lockedGroup = xkb->state.locked_group;
-            }
-            return;
+    const auto keys = known && t ? keysFor(replacement, since) : std::nullopt;
+    bool sent = false;
+    if (keys) {
+        const xtest::Typing typing = xtest::type(d_, keys->erase, keys->text);
+        sent = typing.sent;
+        ours_.insert(ours_.end(), typing.pressed.begin(), typing.pressed.end());
+        if (!typing.borrowed.isEmpty()) {
+            borrowed_ << typing.borrowed;
+            restoreAt_ = std::chrono::steady_clock::now() + xtest::spareKeyLifetime;
         }
-        if (event.type == MappingNotify) {
-            XRefreshKeyboardMapping(&event.xmapping);
-            keymapChanged = true;
-            return;
-        }
-        if (event.type == PropertyNotify) {
-            if (event.xproperty.window == root && event.xproperty.atom == activeAtom &&
-                (wanted_.load() & text)) {
-                Press press;
-                press.isKey = false;
-                press.focusChanged = true;
-                press.time = static_cast<quint32>(event.xproperty.time);
-                remember(press, Typed{});
-                deliver(press, text);
-            }
-            return;
-        }
-        XGenericEventCookie* cookie = &event.xcookie;
-        if (cookie->type != GenericEvent || cookie->extension != opcode ||
-            !XGetEventData(d, cookie))
-            return;
-        const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-        const int detail = raw->detail;
-        if (cookie->evtype == XI_RawButtonPress) {
-            Press press;
-            press.isKey = false;
-            press.time = static_cast<quint32>(raw->time);
-            if (InputTap::buttonOf(detail, &press.button)) {
-                remember(press, Typed{});
-                deliver(press, buttons);
-            }
-        } else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyRelease) {
-            down.reset(static_cast<size_t>(detail));
-            releasedAt[detail] = raw->time;
-            if (TypedText* t = typedText())
-                t->update(static_cast<quint32>(detail), false);
-        } else if (detail >= 0 && detail < 256 && cookie->evtype == XI_RawKeyPress) {
-            Press press;
-            press.isRepeat = down.test(static_cast<size_t>(detail)) ||
-                             (raw->time != 0 && releasedAt[detail] == raw->time);
-            press.time = static_cast<quint32>(raw->time);
-            press.key = InputTap::keyKind(keysymOf(detail));
-            deliver(press, keys);
-            // The new keymap takes the keys held before this one; this one it reads below.
-            followKeymap();
-            down.set(static_cast<size_t>(detail));
-            const auto keycode = static_cast<quint32>(detail);
-            const bool own = !ours.empty() && ours.front() == keycode;
-            if (own)
-                ours.pop_front();
-            if (TypedText* t = typedText()) {
-                if (lockedGroup >= 0)
-                    t->lockLayout(std::exchange(lockedGroup, -1));
-                // Our own typing still moves the state (its Shift presses, say).
-                if (!own) {
-                    Typed what;
-                    t->describe(keycode, press.key, what);
-                    remember(press, what);
-                    deliver(press, text, &what);
-                }
-                if (!press.isRepeat)
-                    t->update(keycode, true);
-            }
-        }
-        XFreeEventData(d, cookie);
-    };
-    const auto drain = [&] {
-        while (!stopping_ && XPending(d) > 0) {
-            XEvent event;
-            XNextEvent(d, &event);
-            handleEvent(event);
-        }
-    };
-    // One replacement, with nobody else's requests in between: first every press made so far
-    // (the grab's round trip brings them), then our keys, then the presses they made.
-    const auto replace = [&](const Replacement& replacement) {
-        TypedText* t = typedText();
-        XGrabServer(d);
-        grabbed = true;
-        XSync(d, False);
+        XSync(d_, False);
         drain();
-        std::vector<Heard> since;
-        bool known = replacement.after == 0 || replacement.after == serial;
-        if (replacement.after != 0) {
-            for (const Heard& h : heard) {
-                if (h.press.serial == replacement.after)
-                    known = true;
-                else if (h.press.serial > replacement.after)
-                    since.push_back(h);
-            }
+    }
+    // A press of ours that did not come back (a key already down) must not hide a user's.
+    ours_.clear();
+    XUngrabServer(d_);
+    XFlush(d_);
+    grabbed_ = false;
+    return sent;
+}
+
+void X11InputTap::Session::restoreSpares()
+{
+    if (borrowed_.isEmpty() || std::chrono::steady_clock::now() < restoreAt_)
+        return;
+    xtest::restoreSpareKeys(d_, borrowed_);
+    borrowed_.clear();
+}
+
+// Without end, or until the spare keys are due.
+int X11InputTap::Session::pollTimeout() const
+{
+    if (borrowed_.isEmpty())
+        return -1;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(restoreAt_ - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// The server is asked for what the subscribers want now.
+void X11InputTap::Session::followSubscribers()
+{
+    const int wanted = tap_.wanted_.load();
+    if (wanted == selected_)
+        return;
+    selected_ = wanted;
+    x11::selectRawEvents(d_, eventsFor(selected_));
+    tap_.selected_ = selected_;
+    typedText();
+}
+
+void X11InputTap::Session::serveRequests()
+{
+    for (;;) {
+        Request request;
+        {
+            std::lock_guard guard(tap_.lock_);
+            if (tap_.requests_.empty() || tap_.stopping_)
+                break;
+            request = std::move(tap_.requests_.front());
+            tap_.requests_.pop_front();
         }
-        const auto keys = known && t ? keysFor(replacement, since) : std::nullopt;
-        bool sent = false;
-        if (keys) {
-            const xtest::Typing typing = xtest::type(d, keys->erase, keys->text);
-            sent = typing.sent;
-            ours.insert(ours.end(), typing.pressed.begin(), typing.pressed.end());
-            if (!typing.borrowed.isEmpty()) {
-                borrowed << typing.borrowed;
-                restoreAt = std::chrono::steady_clock::now() + xtest::spareKeyLifetime;
-            }
-            XSync(d, False);
-            drain();
-        }
-        // A press of ours that did not come back (a key already down) must not hide a user's.
-        ours.clear();
-        XUngrabServer(d);
-        XFlush(d);
-        grabbed = false;
-        return sent;
-    };
-    const auto restoreSpares = [&] {
-        if (borrowed.isEmpty() || std::chrono::steady_clock::now() < restoreAt)
-            return;
-        xtest::restoreSpareKeys(d, borrowed);
-        borrowed.clear();
-    };
-    pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake_, POLLIN, 0}};
-    while (!stopping_) {
+        const bool sent = replace(request.replacement);
+        if (request.done)
+            request.done(sent);
+    }
+}
+
+void X11InputTap::Session::loop()
+{
+    pollfd fds[2] = {{ConnectionNumber(d_), POLLIN, 0}, {tap_.wake_, POLLIN, 0}};
+    while (!tap_.stopping_) {
         drain();
-        if (stopping_)
+        if (tap_.stopping_)
             break;
         // Between presses, so the next one does not wait for the new keymap.
         followKeymap();
         restoreSpares();
-        // Waits for the next event without end, or until the spare keys are due.
-        int timeout = -1;
-        if (!borrowed.isEmpty()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                restoreAt - std::chrono::steady_clock::now());
-            timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-        }
-        if (poll(fds, 2, timeout) < 0)
+        if (poll(fds, 2, pollTimeout()) < 0)
             continue;
         // The server went away: the thread ends here on its own, so whoever stops the tap
         // later only joins a finished thread.
@@ -626,32 +600,35 @@ void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>
         }
         if (fds[1].revents & POLLIN) {
             uint64_t count = 0;
-            [[maybe_unused]] const auto got = ::read(wake_, &count, sizeof count);
-            const int wanted = wanted_.load();
-            if (wanted != selected) {
-                selected = wanted;
-                x11::selectRawEvents(d, eventsFor(selected));
-                selected_ = selected;
-                typedText();
-            }
-            for (;;) {
-                Request request;
-                {
-                    std::lock_guard guard(lock_);
-                    if (requests_.empty() || stopping_)
-                        break;
-                    request = std::move(requests_.front());
-                    requests_.pop_front();
-                }
-                const bool sent = replace(request.replacement);
-                if (request.done)
-                    request.done(sent);
-            }
+            [[maybe_unused]] const auto got = ::read(tap_.wake_, &count, sizeof count);
+            followSubscribers();
+            serveRequests();
         }
     }
-    if (!borrowed.isEmpty())
-        xtest::restoreSpareKeys(d, borrowed);
-    XCloseDisplay(d);
+}
+
+void X11InputTap::Session::close()
+{
+    if (!borrowed_.isEmpty())
+        xtest::restoreSpareKeys(d_, borrowed_);
+    XCloseDisplay(d_);
+    d_ = nullptr;
+}
+
+void X11InputTap::run(QByteArray displayName, std::shared_ptr<std::promise<bool>> ready)
+{
+    // Named so a look at the process shows which thread hears the presses.
+    pthread_setname_np(pthread_self(), "tolvane-tap");
+    Session session(*this, std::move(displayName));
+    if (!session.open()) {
+        ready->set_value(false);
+        return;
+    }
+    running_ = true;
+    ready->set_value(true);
+    session.prepareKeyboard();
+    session.loop();
+    session.close();
     running_ = false;
 }
 

@@ -50,6 +50,8 @@ private:
         TextHandler textHandler;
     };
     using Subscribers = std::vector<Subscriber>;
+    // One listening run of the tap's thread (X11InputTap.cpp).
+    class Session;
 
     bool start();
     void stop();

@@ -7,9 +7,10 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/linux/X11Connection.h"
 
+#include "ApplicationProxy.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFileInfo>
@@ -176,23 +177,17 @@ Applications::LaunchResult XdgApplications::launch(const DesktopEntry& entry,
     if (!bus.isConnected())
         return start(entry, files);
     const QString name = busName(entry);
-    QDBusMessage call;
     const QVariantMap platformData;
-    if (files.isEmpty()) {
-        call = QDBusMessage::createMethodCall(name, objectPath(name),
-                                              QStringLiteral("org.freedesktop.Application"),
-                                              QStringLiteral("Activate"));
-        call << platformData;
-    } else {
+    OrgFreedesktopApplicationInterface application(name, objectPath(name), bus);
+    QDBusPendingCall call = [&] {
+        if (files.isEmpty())
+            return application.Activate(platformData);
         QStringList uris;
         for (const QString& file : files)
             uris << QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
-        call = QDBusMessage::createMethodCall(name, objectPath(name),
-                                              QStringLiteral("org.freedesktop.Application"),
-                                              QStringLiteral("Open"));
-        call << uris << platformData;
-    }
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        return application.Open(uris, platformData);
+    }();
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
     // A bus that cannot activate the name leaves the entry's own command line to start it.
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, entry, files](QDBusPendingCallWatcher* w) {

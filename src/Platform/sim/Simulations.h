@@ -60,6 +60,8 @@ public:
     QHash<QString, QString> environment;
     QString host = QStringLiteral("test-host");
     QString realHome = QStringLiteral("/home/tester");
+    // $HOME as the simulated process started with it; none: unset.
+    std::optional<QString> startHome;
     QByteArray standardError;
     QByteArray standardOutput;
     std::optional<int> exitStatus;
@@ -89,6 +91,9 @@ public:
         if (!exitStatus)
             exitStatus = status;
     }
+
+protected:
+    std::optional<QString> startingHome() const override { return startHome; }
 };
 
 class SimPaths final : public Paths {

@@ -161,7 +161,8 @@ void stopForIsolation()
 // An open that works, or fails in any other way, ends the whole run.
 bool realDataFolderIsShut()
 {
-    const QString path = FileSource::realHome() + QStringLiteral("/.local/share/Tolvane");
+    const QString path =
+        Platform::process().realHomeDirectory() + QStringLiteral("/.local/share/Tolvane");
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     const int error = errno;
@@ -429,8 +430,8 @@ void heldItems(DockRun& run)
     } else {
         // The shipping app's own cache folder: the prototype writes only into its own.
         const QString path = imageWriter->urls.first().toLocalFile();
-        const QString shipping =
-            FileSource::realHome() + QStringLiteral("/.cache/com.varnoli.tolvane/");
+        const QString shipping = Platform::process().realHomeDirectory() +
+                                 QStringLiteral("/.cache/com.varnoli.tolvane/");
         check(QFileInfo::exists(path) && !path.startsWith(shipping),
               QStringLiteral("an image drags out as a real image file (prototype's own cache)"),
               [&path] { return path; });

@@ -592,7 +592,7 @@ void recentRecord(const RecentDocuments& recents)
         for (const auto& file : files)
             results += !since || file.lastUsed >= *since;
         const QList<FileEntry> entries =
-            RecentDocuments::entries(files, FileSource::realHome(), since);
+            RecentDocuments::entries(files, FileSource::userHome(), since);
         counts.append(int(entries.size()));
         const QString title = RecentRanges::title(range);
         check(started && newestFirstSince(entries, seconds),

@@ -27,6 +27,7 @@
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/Pointer.h"
+#include "Platform/ProcessInfo.h"
 #include "Platform/Screens.h"
 #include "Platform/Spaces.h"
 #include "Platform/StatusBar.h"
@@ -182,7 +183,7 @@ int fullIconSize()
 // The real user's own organizer file, as the installed Tolvane keeps it.
 QString realOrganizerFile()
 {
-    return QDir(FileSource::realHome())
+    return QDir(Platform::process().realHomeDirectory())
         .filePath(QStringLiteral(".local/share/Tolvane/Organizer.json"));
 }
 
@@ -191,7 +192,8 @@ void isolation()
     check(AppStoreOverride::isOverridden() && !LiveShelf::isActive(),
           QStringLiteral("this run can't change macOS's menu bar allow-list (isolated store)"));
     const QString store = OrganizerStore::url();
-    check(!store.startsWith(QDir(FileSource::realHome()).filePath(QStringLiteral(".local"))),
+    check(!store.startsWith(
+              QDir(Platform::process().realHomeDirectory()).filePath(QStringLiteral(".local"))),
           QStringLiteral("Shelf assignments live in the isolated store"),
           [store] { return store; });
     errno = 0;

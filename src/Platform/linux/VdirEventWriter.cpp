@@ -1,0 +1,467 @@
+#include "Platform/linux/VdirEventWriter.h"
+
+#include "FileKit/AtomicFile.h"
+#include "Platform/linux/VdirIcal.h"
+#include "Platform/linux/VdirParsedFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform::linux_backend {
+
+namespace vdir {
+namespace {
+
+const QString sharedFileMessage =
+    QStringLiteral("This event shares its file with other events, so Tolvane leaves it as it is.");
+const QString goneMessage = QStringLiteral("The event no longer exists.");
+
+icalrecurrencetype_frequency icalFrequency(EventStoreFrequency frequency)
+{
+    switch (frequency) {
+    case EventStoreFrequency::secondly:
+        return ICAL_SECONDLY_RECURRENCE;
+    case EventStoreFrequency::minutely:
+        return ICAL_MINUTELY_RECURRENCE;
+    case EventStoreFrequency::hourly:
+        return ICAL_HOURLY_RECURRENCE;
+    case EventStoreFrequency::daily:
+        return ICAL_DAILY_RECURRENCE;
+    case EventStoreFrequency::weekly:
+        return ICAL_WEEKLY_RECURRENCE;
+    case EventStoreFrequency::monthly:
+        return ICAL_MONTHLY_RECURRENCE;
+    case EventStoreFrequency::yearly:
+        return ICAL_YEARLY_RECURRENCE;
+    }
+    return ICAL_WEEKLY_RECURRENCE;
+}
+
+QString saveError(int error)
+{
+    return QStringLiteral("Couldn't save the event: %1.")
+        .arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO)));
+}
+
+// True for a temporary file an earlier write of ours left in a calendar folder: one the safe
+// helper names, or the fixed ".NAME.tmp" that older versions used, of an event or a calendar's
+// name.
+bool isLeftoverTemporary(const QString& entry)
+{
+    QString destination = FileKit::destinationOfTemporary(entry);
+    if (destination.isEmpty() && entry.startsWith(QLatin1Char('.')) &&
+        entry.endsWith(QLatin1String(FileKit::temporarySuffix)))
+        destination = entry.mid(1, entry.size() - 1 - qsizetype(qstrlen(FileKit::temporarySuffix)));
+    return destination.endsWith(QLatin1String(".ics")) ||
+           destination == QLatin1String("displayname");
+}
+
+// A write killed before its rename leaves its temporary behind; the next save in the folder
+// clears them all away.
+void removeLeftoverTemporaries(const QString& folder)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString& entry : entries) {
+        if (isLeftoverTemporary(entry))
+            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + entry).constData());
+    }
+}
+
+QByteArray serialize(icalcomponent* root)
+{
+    char* text = icalcomponent_as_ical_string_r(root);
+    QByteArray bytes(text);
+    std::free(text);
+    return bytes;
+}
+
+// The file as it is on disk now, for a write.
+struct OpenFile {
+    Component root;
+    std::optional<QString> error;
+};
+
+OpenFile openForWriting(const QString& path, const QString& uid)
+{
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > VdirParsedFiles::maximumFileSize ||
+        !file.open(QIODevice::ReadOnly))
+        return {nullptr, goneMessage};
+    Component root(icalparser_parse_string(file.readAll().constData()));
+    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
+        return {nullptr, QStringLiteral("The event's file can no longer be read.")};
+    bool found = false;
+    for (icalcomponent* event : eventsOf(root.get())) {
+        if (text(icalcomponent_get_uid(event)) != uid)
+            return {nullptr, sharedFileMessage};
+        found = true;
+    }
+    if (!found)
+        return {nullptr, goneMessage};
+    return {std::move(root), std::nullopt};
+}
+
+void replaceProperty(icalcomponent* event, icalproperty_kind kind, icalproperty* property)
+{
+    while (icalproperty* old = first(event, kind)) {
+        icalcomponent_remove_property(event, old);
+        icalproperty_free(old);
+    }
+    if (property)
+        icalcomponent_add_property(event, property);
+}
+
+icalproperty* timeProperty(icalproperty_kind kind, icaltimetype time)
+{
+    icalproperty* property = icalproperty_new(kind);
+    icalproperty_set_value(property,
+                           time.is_date ? icalvalue_new_date(time) : icalvalue_new_datetime(time));
+    if (!time.is_date && time.zone && !icaltime_is_utc(time)) {
+        icalproperty_add_parameter(
+            property, icalparameter_new_tzid(icaltimezone_get_tzid(
+                          const_cast<icaltimezone*>(static_cast<const icaltimezone*>(time.zone)))));
+    }
+    if (time.is_date)
+        icalproperty_add_parameter(property, icalparameter_new_value(ICAL_VALUE_DATE));
+    return property;
+}
+
+void setText(icalcomponent* event, icalproperty_kind kind, const std::optional<QString>& value)
+{
+    icalproperty* property = nullptr;
+    if (value && !value->isEmpty()) {
+        property = icalproperty_new(kind);
+        icalproperty_set_value(property, icalvalue_new_text(value->toUtf8().constData()));
+    }
+    replaceProperty(event, kind, property);
+}
+
+void setAlarms(icalcomponent* event, const QList<EventStoreAlarm>& alarms, icaltimezone* zone,
+               const QTimeZone& userZone)
+{
+    while (icalcomponent* old = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT)) {
+        icalcomponent_remove_component(event, old);
+        icalcomponent_free(old);
+    }
+    for (const EventStoreAlarm& alarm : alarms) {
+        icaltriggertype trigger{};
+        trigger.time = icaltime_null_time();
+        trigger.duration = icaldurationtype_null_duration();
+        if (alarm.absoluteDate)
+            trigger.time = fromQt(*alarm.absoluteDate, false, userZone, nullptr);
+        else
+            trigger.duration = icaldurationtype_from_int(int(alarm.relativeOffset.value_or(0)));
+        icalcomponent* valarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+        icalcomponent_add_property(valarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icalcomponent_add_property(valarm, icalproperty_new_description("Reminder"));
+        icalcomponent_add_property(valarm, icalproperty_new_trigger(trigger));
+        icalcomponent_add_component(event, valarm);
+    }
+    (void)zone;
+}
+
+void setRules(icalcomponent* event, const QList<EventStoreRecurrenceRule>& rules)
+{
+    replaceProperty(event, ICAL_RRULE_PROPERTY, nullptr);
+    for (const EventStoreRecurrenceRule& rule : rules) {
+        icalrecurrencetype recurrence;
+        icalrecurrencetype_clear(&recurrence);
+        recurrence.freq = icalFrequency(rule.frequency);
+        recurrence.interval = short(std::max(1, rule.interval));
+        recurrence.count = rule.occurrenceCount.value_or(0);
+        icalcomponent_add_property(event, icalproperty_new_rrule(recurrence));
+    }
+}
+
+// Title, times, place, notes and alarms of `values` into `event`; everything else the file
+// holds stays as it was.
+void setFields(icalcomponent* event, const EventStoreEvent& values, icaltimezone* zone,
+               const QTimeZone& userZone)
+{
+    setText(event, ICAL_SUMMARY_PROPERTY, values.title);
+    replaceProperty(
+        event, ICAL_DTSTART_PROPERTY,
+        timeProperty(ICAL_DTSTART_PROPERTY, fromQt(values.start, values.isAllDay, userZone, zone)));
+    replaceProperty(event, ICAL_DURATION_PROPERTY, nullptr);
+    replaceProperty(
+        event, ICAL_DTEND_PROPERTY,
+        timeProperty(ICAL_DTEND_PROPERTY, fromQt(values.end, values.isAllDay, userZone, zone)));
+    setText(event, ICAL_LOCATION_PROPERTY, values.location);
+    setText(event, ICAL_DESCRIPTION_PROPERTY, values.notes);
+    setAlarms(event, values.alarms, zone, userZone);
+    replaceProperty(
+        event, ICAL_DTSTAMP_PROPERTY,
+        icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
+}
+
+// Ends a series just before `occurrence`, dropping the changed occurrences from there on.
+void endSeriesBefore(icalcomponent* root, icalcomponent* master, const QDateTime& occurrence,
+                     const QTimeZone& userZone)
+{
+    for (icalproperty* p : propertiesOf(master, ICAL_RRULE_PROPERTY)) {
+        icalrecurrencetype rule = icalproperty_get_rrule(p);
+        rule.count = 0;
+        rule.until =
+            icaltime_from_timet_with_zone(static_cast<time_t>(occurrence.toSecsSinceEpoch() - 1), 0,
+                                          icaltimezone_get_utc_timezone());
+        const icaltimetype start = propertyTime(master, ICAL_DTSTART_PROPERTY, root);
+        if (start.is_date) {
+            rule.until = fromQt(occurrence.addDays(-1), true, userZone, nullptr);
+        }
+        icalproperty_set_rrule(p, rule);
+    }
+    QList<icalproperty*> laterDates;
+    for (icalproperty* p : propertiesOf(master, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+        if (toQt(zonedTime(p, value.time, root), userZone) >= occurrence)
+            laterDates << p;
+    }
+    for (icalproperty* p : laterDates) {
+        icalcomponent_remove_property(master, p);
+        icalproperty_free(p);
+    }
+    for (icalcomponent* event : eventsOf(root)) {
+        icalproperty* id = first(event, ICAL_RECURRENCEID_PROPERTY);
+        if (id &&
+            toQt(zonedTime(id, icalproperty_get_recurrenceid(id), root), userZone) >= occurrence) {
+            icalcomponent_remove_component(root, event);
+            icalcomponent_free(event);
+        }
+    }
+}
+
+icalcomponent* overrideFor(icalcomponent* root, const QDateTime& occurrence,
+                           const QTimeZone& userZone)
+{
+    for (icalcomponent* event : eventsOf(root)) {
+        icalproperty* id = first(event, ICAL_RECURRENCEID_PROPERTY);
+        if (id &&
+            toQt(zonedTime(id, icalproperty_get_recurrenceid(id), root), userZone) == occurrence)
+            return event;
+    }
+    return nullptr;
+}
+
+// A new calendar file holding one event, its zone's definition included.
+Component newCalendar(const QTimeZone& userZone, icaltimezone** zone)
+{
+    Component root(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(root.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(root.get(), icalproperty_new_prodid("-//Tolvane//Calendar//EN"));
+    *zone = icaltimezone_get_builtin_timezone(userZone.id().constData());
+    if (*zone) {
+        if (icalcomponent* definition = icaltimezone_get_component(*zone))
+            icalcomponent_add_component(root.get(), icalcomponent_new_clone(definition));
+    }
+    return root;
+}
+
+} // namespace
+} // namespace vdir
+
+VdirEventWriter::VdirEventWriter(const EventStore& calendars, QTimeZone zone)
+    : calendars_(calendars), zone_(std::move(zone))
+{}
+
+QString VdirEventWriter::newUid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QString> VdirEventWriter::writeAtomically(const QString& path,
+                                                        const QByteArray& bytes)
+{
+    using namespace vdir;
+    QString target = path;
+    struct stat existing {};
+    if (::lstat(QFile::encodeName(path).constData(), &existing) == 0) {
+        if (S_ISLNK(existing.st_mode)) {
+            target = QFileInfo(path).canonicalFilePath();
+            if (target.isEmpty())
+                return QStringLiteral("The event's file is a link to nothing, so Tolvane leaves "
+                                      "it as it is.");
+        }
+        if (::stat(QFile::encodeName(target).constData(), &existing) != 0)
+            return saveError(errno);
+        if (!S_ISREG(existing.st_mode))
+            return QStringLiteral("The event's file is not a regular file, so Tolvane leaves it "
+                                  "as it is.");
+        // A file without any write permission is read-only even to the superuser.
+        if ((existing.st_mode & 0222) == 0 ||
+            ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+            return QStringLiteral("The event's file is read-only, so Tolvane leaves it as it is.");
+    }
+    removeLeftoverTemporaries(QFileInfo(target).absolutePath());
+    const FileKit::WriteResult written = FileKit::replace(target, bytes);
+    switch (written.status) {
+    case FileKit::WriteStatus::written:
+        return std::nullopt;
+    case FileKit::WriteStatus::ownerNotKept:
+        return QStringLiteral("Tolvane can't give the new event file the owner of the old one, so "
+                              "it leaves the event as it is.");
+    case FileKit::WriteStatus::link:
+    case FileKit::WriteStatus::notRegular:
+        // Swapped in since the look above.
+        return QStringLiteral("The event's file is not a regular file, so Tolvane leaves it as "
+                              "it is.");
+    case FileKit::WriteStatus::failed:
+        break;
+    }
+    return saveError(written.systemError);
+}
+
+std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, EventStoreSpan span,
+                                             const QStringList& roots) const
+{
+    using namespace vdir;
+    // A new event: its own file in the named calendar, or in the default one.
+    if (event.identifier.isEmpty()) {
+        std::optional<QString> folder;
+        if (event.calendarIdentifier) {
+            const auto named = calendars_.calendar(*event.calendarIdentifier);
+            if (named && named->allowsContentModifications)
+                folder = named->identifier;
+        }
+        if (!folder)
+            folder = calendars_.defaultCalendarForNewEvents();
+        if (!folder) {
+            if (roots.isEmpty())
+                return QStringLiteral("No calendar folder is set up.");
+            const QString personal =
+                QDir(roots.first()).absoluteFilePath(QStringLiteral("Personal"));
+            if (!QDir().mkpath(personal))
+                return QStringLiteral("Couldn't make the calendar folder.");
+            if (const auto error = writeAtomically(personal + QStringLiteral("/displayname"),
+                                                   QByteArrayLiteral("Personal")))
+                return error;
+            folder = personal;
+        }
+        icaltimezone* zone = nullptr;
+        Component root = newCalendar(zone_, &zone);
+        icalcomponent* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+        const QString uid = newUid();
+        icalcomponent_set_uid(vevent, uid.toUtf8().constData());
+        setFields(vevent, event, zone, zone_);
+        setRules(vevent, event.recurrenceRules);
+        icalcomponent_add_component(root.get(), vevent);
+        return writeAtomically(*folder + QLatin1Char('/') + uid + QStringLiteral(".ics"),
+                               serialize(root.get()));
+    }
+
+    const auto key = keyOf(event.identifier);
+    if (!key)
+        return goneMessage;
+    OpenFile file = openForWriting(key->path, key->uid);
+    if (file.error)
+        return file.error;
+    icalcomponent* root = file.root.get();
+    icalcomponent* master = masterOf(root);
+    if (!master)
+        return goneMessage;
+    icaltimezone* zone = masterZone(master, root);
+    const Span masterSpan = spanOf(master, root, zone_);
+    const bool series = repeats(master);
+    const bool fromFirst = event.occurrenceDate == masterSpan.start;
+
+    if (!series || (span == EventStoreSpan::futureEvents && fromFirst)) {
+        setFields(master, event, zone, zone_);
+        const QString currentFolder = folderOf(key->path);
+        if (event.calendarIdentifier && *event.calendarIdentifier != currentFolder) {
+            const auto target = calendars_.calendar(*event.calendarIdentifier);
+            if (target && target->allowsContentModifications) {
+                // The new file first: should anything fail, the event is still where it was.
+                const QString moved =
+                    target->identifier + QLatin1Char('/') + QFileInfo(key->path).fileName();
+                if (QFileInfo::exists(moved))
+                    return QStringLiteral("The other calendar already has an event of that name.");
+                if (const auto error = writeAtomically(moved, serialize(root)))
+                    return error;
+                if (!QFile::remove(key->path))
+                    return QStringLiteral("The event was copied but could not be removed here.");
+                return std::nullopt;
+            }
+        }
+        return writeAtomically(key->path, serialize(root));
+    }
+
+    if (span == EventStoreSpan::thisEvent) {
+        icalcomponent* changed = overrideFor(root, event.occurrenceDate, zone_);
+        if (!changed) {
+            changed = icalcomponent_new_clone(master);
+            for (icalproperty_kind kind :
+                 {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY})
+                replaceProperty(changed, kind, nullptr);
+            icalcomponent_add_property(
+                changed,
+                timeProperty(ICAL_RECURRENCEID_PROPERTY,
+                             fromQt(event.occurrenceDate, masterSpan.isAllDay, zone_, zone)));
+            icalcomponent_add_component(root, changed);
+        }
+        setFields(changed, event, zone, zone_);
+        return writeAtomically(key->path, serialize(root));
+    }
+
+    // This and later occurrences: the old series ends before this one, a new series begins.
+    icaltimezone* newZone = nullptr;
+    Component next = newCalendar(zone_, &newZone);
+    icalcomponent* successor = icalcomponent_new_clone(master);
+    replaceProperty(successor, ICAL_EXDATE_PROPERTY, nullptr);
+    replaceProperty(successor, ICAL_RDATE_PROPERTY, nullptr);
+    const QString uid = newUid();
+    icalcomponent_set_uid(successor, uid.toUtf8().constData());
+    setFields(successor, event, newZone, zone_);
+    icalcomponent_add_component(next.get(), successor);
+    endSeriesBefore(root, master, event.occurrenceDate, zone_);
+    if (const auto error =
+            writeAtomically(folderOf(key->path) + QLatin1Char('/') + uid + QStringLiteral(".ics"),
+                            serialize(next.get())))
+        return error;
+    return writeAtomically(key->path, serialize(root));
+}
+
+std::optional<QString> VdirEventWriter::remove(const EventStoreEvent& event,
+                                               EventStoreSpan span) const
+{
+    using namespace vdir;
+    const auto key = keyOf(event.identifier);
+    if (!key)
+        return goneMessage;
+    OpenFile file = openForWriting(key->path, key->uid);
+    if (file.error)
+        return file.error;
+    icalcomponent* root = file.root.get();
+    icalcomponent* master = masterOf(root);
+    const bool series = master && repeats(master);
+    const bool fromFirst = master && event.occurrenceDate == spanOf(master, root, zone_).start;
+    if (!series || (span == EventStoreSpan::futureEvents && fromFirst)) {
+        if (!QFile::remove(key->path))
+            return QStringLiteral("Couldn't remove the event's file.");
+        return std::nullopt;
+    }
+    if (span == EventStoreSpan::futureEvents) {
+        endSeriesBefore(root, master, event.occurrenceDate, zone_);
+        return writeAtomically(key->path, serialize(root));
+    }
+    if (icalcomponent* changed = overrideFor(root, event.occurrenceDate, zone_)) {
+        icalcomponent_remove_component(root, changed);
+        icalcomponent_free(changed);
+    }
+    const bool isDate = spanOf(master, root, zone_).isAllDay;
+    icalcomponent_add_property(
+        master, timeProperty(ICAL_EXDATE_PROPERTY, fromQt(event.occurrenceDate, isDate, zone_,
+                                                          masterZone(master, root))));
+    return writeAtomically(key->path, serialize(root));
+}
+
+} // namespace Platform::linux_backend

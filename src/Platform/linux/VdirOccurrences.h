@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Platform/EventStore.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTimeZone>
+
+#include <libical/ical.h>
+
+#include <optional>
+
+namespace Platform::linux_backend {
+
+// The occurrences a calendar file's events have in a window of time: single events as they
+// are, series stepped through their rules and dates, with their skipped dates left out and
+// their changed occurrences (those of one day and those that change every later one) put in.
+// The vdir store calls it on a parsed file it holds the lock of; nothing here keeps state.
+class VdirOccurrences final {
+public:
+    // Occurrences of one series in one query, at most: an endless rule every second gives a
+    // month's window no more than this.
+    static constexpr int maximumOccurrences = 1000;
+
+    // Appends to `out` every occurrence in `root` (the file at `path`, in the calendar
+    // `calendarID`) that overlaps `from`..`to`; floating and all-day times are read in `zone`.
+    static void expandFile(icalcomponent* root, const QString& path, const QString& calendarID,
+                           const QTimeZone& zone, const QDateTime& from, const QDateTime& to,
+                           QList<EventStoreEvent>& out);
+
+    // The event `uid` of `root` itself (a series as its first occurrence), if the file has it.
+    static std::optional<EventStoreEvent> masterEvent(icalcomponent* root, const QString& path,
+                                                      const QString& uid, const QTimeZone& zone);
+};
+
+} // namespace Platform::linux_backend

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Platform/EventStore.h"
+#include "Platform/linux/VdirIcal.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace Platform::linux_backend {
+
+// One calendar file as libical read it, with the occurrences already worked out of it.
+struct VdirParsedFile {
+    qint64 size = 0;
+    QDateTime modified;
+    vdir::Component root; // null when the file does not parse
+    // Held while `root` is read: libical moves a component's cursors even to read it.
+    mutable std::mutex use;
+    // Whether it holds a repeating event: only then is its expansion worth keeping.
+    bool hasSeries = false;
+    // The file's occurrences of each window asked for, by the window's bounds in ms.
+    mutable QHash<QPair<qint64, qint64>, QList<EventStoreEvent>> windows;
+};
+
+// The vdir store's parsed files, kept while a file's size and time stay as they were, so a
+// panel asking for month after month parses each file once. A file that does not parse is
+// kept as such (and said once in the log), never rewritten. Any thread may ask.
+class VdirParsedFiles final {
+public:
+    // Files larger than this are never parsed.
+    static constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
+
+    // The file at `path` as it is now; null when it is gone, not a file or too large.
+    std::shared_ptr<const VdirParsedFile> parsed(const QString& path) const;
+    // Read afresh next time, even if the size and time would not tell.
+    void forget(const QString& path);
+    void clear();
+
+private:
+    mutable std::mutex lock_;
+    mutable QHash<QString, std::shared_ptr<const VdirParsedFile>> cache_;
+};
+
+} // namespace Platform::linux_backend
