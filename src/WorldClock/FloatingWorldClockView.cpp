@@ -1,7 +1,6 @@
 #include "WorldClock/FloatingWorldClockView.h"
 
 #include "Floating/Look/FloatingControl.h"
-#include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
@@ -13,178 +12,16 @@
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "WorldClock/ClockItem.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClockKit/WorldClockDisplay.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimeZone>
 
 using WorldClockKit::WorldClockZone;
-
-// ClockFace
-
-ClockFace::ClockFace(WorldClockZone zone, QDateTime now, double size, QWidget* parent)
-    : QWidget(parent), zone_(std::move(zone)), now_(std::move(now)), size_(size)
-{
-    const int side = qRound(size);
-    setFixedSize(side, side);
-    const auto [hour, minute] = components(zone_, now_);
-    Q_UNUSED(minute);
-    dial_ = floatingTint(this, FloatingShape::circle(), dialLegibility(hour));
-    floatingHitRegion(this, size / 2);
-    applyFloatingShadow(this, 12, 5);
-}
-
-void ClockFace::setNow(const QDateTime& now)
-{
-    if (components(zone_, now) == components(zone_, now_))
-        return;
-    now_ = now;
-    dial_->setLegibility(dialLegibility(components(zone_, now_).first));
-    update();
-}
-
-std::pair<int, int> ClockFace::components(const WorldClockZone& zone, const QDateTime& now)
-{
-    QTimeZone tz(zone.timeZoneIdentifier.toUtf8());
-    if (!tz.isValid())
-        tz = QTimeZone::systemTimeZone();
-    const QTime time = now.toTimeZone(tz).time();
-    return {time.hour(), time.minute()};
-}
-
-void ClockFace::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF face(rect());
-    const bool dark = FloatingEnvironment::appearance(this).dark;
-    paintFloatingGlass(painter, face, FloatingShape::circle(), dark);
-    const QColor primary =
-        FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
-    const QColor accent = FloatingEnvironment::toolTheme(this).accent();
-    const double s = size_;
-    painter.translate(face.center());
-
-    for (int i = 0; i < 12; ++i) {
-        const bool major = i % 3 == 0;
-        const double width = major ? 2 : 1.2;
-        const double length = (major ? 7 : 4) * s / 84;
-        QColor tick = primary;
-        tick.setAlphaF(primary.alphaF() * (major ? 0.55 : 0.25));
-        painter.save();
-        painter.rotate(i * 30);
-        const double centre = -(s / 2 - 9 * s / 84);
-        QPainterPath capsule;
-        capsule.addRoundedRect(QRectF(-width / 2, centre - length / 2, width, length), width / 2,
-                               width / 2);
-        painter.fillPath(capsule, tick);
-        painter.restore();
-    }
-    const auto [hour, minute] = components(zone_, now_);
-    const auto hand = [&](double length, double width, const QColor& color, double angle) {
-        painter.save();
-        painter.rotate(angle);
-        QPainterPath capsule;
-        capsule.addRoundedRect(QRectF(-width / 2, -length, width, length), width / 2, width / 2);
-        painter.fillPath(capsule, color);
-        painter.restore();
-    };
-    QColor hourColor = primary;
-    hourColor.setAlphaF(primary.alphaF() * 0.85);
-    hand(0.24 * s, 3.2, hourColor, hourAngle(hour, minute));
-    hand(0.36 * s, 2, accent, minuteAngle(minute));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(accent);
-    painter.drawEllipse(QRectF(-3, -3, 6, 6));
-}
-
-// ClockItem
-
-ClockItem::ClockItem(const WorldClockZone& zone, const QDateTime& now, bool uses24HourTime,
-                     const ClockMetrics& metrics, QWidget* parent)
-    : QWidget(parent), zone_(zone)
-{
-    const double s = metrics.scale;
-    time_ = WorldClockKit::WorldClockDisplay::time(zone, now, uses24HourTime);
-    setFixedSize(qRound(s * (metrics.sideLabels ? ClockMetrics::sideCellWidth
-                                                : ClockMetrics::underCellWidth)),
-                 qRound(s * (metrics.sideLabels ? ClockMetrics::sideCellHeight
-                                                : ClockMetrics::underCellHeight)));
-    setAccessibleName(zone.label + QStringLiteral(", ") + time_);
-
-    auto* face = new ClockFace(zone, now, ClockMetrics::faceDiameter * s, this);
-    face_ = face;
-
-    auto* label = new QWidget(this);
-    const Qt::Alignment alignment = !metrics.sideLabels      ? Qt::AlignHCenter
-                                    : metrics.labelOnLeading ? Qt::AlignRight
-                                                             : Qt::AlignLeft;
-    auto* column = new QVBoxLayout(label);
-    column->setSpacing(1);
-    column->setContentsMargins(qRound(10 * s), qRound(5 * s), qRound(10 * s), qRound(5 * s));
-    auto* name = new QLabel(zone.label, label);
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(std::max(1, qRound(13 * s)));
-    nameFont.setWeight(QFont::DemiBold);
-    name->setFont(nameFont);
-    name->setAlignment(alignment);
-    column->addWidget(name);
-    auto* time = new QLabel(timeRow(zone, now, uses24HourTime), label);
-    timeLabel_ = time;
-    QFont timeFont = time->font();
-    timeFont.setPixelSize(std::max(1, qRound(11 * s)));
-    timeFont.setStyleHint(QFont::Monospace);
-    time->setFont(timeFont);
-    time->setAlignment(alignment);
-    column->addWidget(time);
-    label->setMaximumWidth(qRound(
-        s * (metrics.sideLabels ? ClockMetrics::sideLabelWidth : ClockMetrics::underCellWidth)));
-    floatingSurface(label, 12 * s, FloatingSurfaces::worldClockItemLegibility);
-
-    QBoxLayout* box = metrics.sideLabels ? static_cast<QBoxLayout*>(new QHBoxLayout(this))
-                                         : new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(qRound(ClockMetrics::labelGap * s));
-    if (metrics.sideLabels && metrics.labelOnLeading) {
-        box->addWidget(label, 0, Qt::AlignVCenter | Qt::AlignRight);
-        box->addWidget(face, 0, Qt::AlignCenter);
-    } else {
-        box->addWidget(face, 0, Qt::AlignCenter);
-        box->addWidget(label, 0,
-                       metrics.sideLabels ? (Qt::AlignVCenter | Qt::AlignLeft) : Qt::AlignHCenter);
-    }
-    if (!metrics.sideLabels)
-        box->addStretch();
-}
-
-QString ClockItem::timeRow(const WorldClockZone& zone, const QDateTime& now, bool uses24HourTime)
-{
-    QString row = WorldClockKit::WorldClockDisplay::time(zone, now, uses24HourTime);
-    const auto offset =
-        WorldClockKit::WorldClockDisplay::dayOffsetText(zone, now, QTimeZone::systemTimeZone());
-    if (offset)
-        row += QStringLiteral("  ") + *offset;
-    return row;
-}
-
-void ClockItem::setNow(const QDateTime& now, bool uses24HourTime)
-{
-    face_->setNow(now);
-    time_ = WorldClockKit::WorldClockDisplay::time(zone_, now, uses24HourTime);
-    const QString row = timeRow(zone_, now, uses24HourTime);
-    if (row == timeLabel_->text())
-        return;
-    timeLabel_->setText(row);
-    setAccessibleName(zone_.label + QStringLiteral(", ") + time_);
-}
-
-// FloatingWorldClockView
 
 FloatingWorldClockView::FloatingWorldClockView(WorldClockModel& model,
                                                FloatingCollectionLayout& layout, QWidget* parent)

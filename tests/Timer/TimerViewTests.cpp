@@ -1,13 +1,18 @@
 // The floating timer's pieces: the dial's values, the main button, the menus, the wheels, the
 // save card and the view's cards, each against a fixed clock and a scratch store.
+#include "Timer/AlertSoundMenu.h"
 #include "Timer/FloatingTimerState.h"
 #include "Timer/FloatingTimerView.h"
 #include "Timer/LabeledTimerButton.h"
 #include "Timer/SavePresetCard.h"
+#include "Timer/TimerCapsuleMenu.h"
 #include "Timer/TimerDial.h"
-#include "Timer/TimerMenus.h"
+#include "Timer/TimerMenuBar.h"
+#include "Timer/TimerMenuEntry.h"
 #include "Timer/TimerModel.h"
+#include "Timer/TimerPresetsMenu.h"
 #include "Timer/TimerSetupCard.h"
+#include "Timer/TimersMenu.h"
 #include "TimerFixture.h"
 
 #include <QAbstractButton>
