@@ -1,5 +1,6 @@
 #include "Timer/AlertSoundMenu.h"
 
+#include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Platform/Symbols.h"
 #include "Timer/TimerCapsuleMenu.h"
@@ -10,7 +11,12 @@
 #include "TimerKit/TimerPreset.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
+#include <QMenu>
+#include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 using TimerKit::TimerAlertSound;
 namespace Sounds = TimerKit::TimerAlertSounds;

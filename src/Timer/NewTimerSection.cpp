@@ -1,21 +1,28 @@
 #include "Timer/NewTimerSection.h"
 
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/PanelDecoration.h"
+#include "Floating/Pieces/PanelHeader.h"
+#include "Platform/Symbols.h"
 #include "Timer/TimerListIcons.h"
 #include "Timer/TimerModel.h"
 #include "TimerKit/TimerDisplay.h"
 #include "TimerKit/TimerPreset.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 

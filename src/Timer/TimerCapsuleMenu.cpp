@@ -3,10 +3,18 @@
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Platform/Symbols.h"
+#include "Timer/TimerModel.h"
+#include "Timer/TimerSounds.h"
 #include "TimerKit/TimerDisplay.h"
+#include "TimerKit/TimerPreset.h"
 
+#include <QHBoxLayout>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
 
 TimerCapsuleMenu::TimerCapsuleMenu(QString systemImage, const QString& help, Entries entries,
                                    QWidget* parent, bool surface)

@@ -12,11 +12,18 @@
 #include "TimerKit/TimerPreset.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <charconv>
+#include <cmath>
 
 using TimerKit::TimerSession;
 

@@ -1,14 +1,22 @@
 #include "Timer/TimerMenuBar.h"
 
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Platform/Symbols.h"
 #include "Timer/AlertSoundMenu.h"
 #include "Timer/TimerCapsuleMenu.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerPresetsMenu.h"
+#include "Timer/TimerSounds.h"
 #include "Timer/TimersMenu.h"
 #include "TimerKit/TimerDisplay.h"
 #include "TimerKit/TimerPreset.h"
 
+#include <QHBoxLayout>
 #include <QLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
 
 #include <algorithm>
 

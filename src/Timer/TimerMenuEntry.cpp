@@ -1,8 +1,20 @@
 #include "Timer/TimerMenuEntry.h"
 
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Platform/Symbols.h"
+#include "Timer/TimerModel.h"
+#include "Timer/TimerSounds.h"
+#include "TimerKit/TimerDisplay.h"
 #include "TimerKit/TimerPreset.h"
 
+#include <QHBoxLayout>
+#include <QLayout>
 #include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
 
 TimerMenuEntry TimerMenuEntry::item(QString title, std::function<void()> action, bool checked)
 {

@@ -1,9 +1,21 @@
 #include "Timer/TimerPresetsMenu.h"
 
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Platform/Symbols.h"
 #include "Timer/TimerMenuEntry.h"
 #include "Timer/TimerModel.h"
+#include "Timer/TimerSounds.h"
 #include "TimerKit/TimerDisplay.h"
 #include "TimerKit/TimerPreset.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
 
 using TimerKit::UserTimerPreset;
 namespace Sounds = TimerKit::TimerAlertSounds;

@@ -1,5 +1,7 @@
 #include "Weather/ForecastModeSection.h"
 
+#include "ChronoKit/DateSkeleton.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Platform/Symbols.h"
 #include "Weather/DailyForecastList.h"
 #include "Weather/HourlyForecastList.h"
@@ -7,6 +9,9 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>

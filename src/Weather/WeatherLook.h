@@ -1,8 +1,11 @@
 #pragma once
 
-#include "WeatherForecastKit/WeatherForecast.h"
+#include <QColor>
+#include <QFont>
+#include <QString>
 
 class QLabel;
+class QWidget;
 
 namespace WeatherLook {
 // The symbol of a condition at `pointSize`, in the theme's highlight text colour.

@@ -1,16 +1,29 @@
 #include "WeatherCalendar/AddEventButton.h"
 
+#include "Calendar/CalendarModel.h"
+#include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Pieces/AnchoredCarousel.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/Symbols.h"
+#include "Weather/WeatherModel.h"
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/PaintedButton.h"
+#include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelContext.h"
 #include "WeatherCalendar/PanelStyle.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <cmath>
 

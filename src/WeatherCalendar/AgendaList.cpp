@@ -2,9 +2,17 @@
 
 #include "Calendar/CalendarModel.h"
 #include "ChronoKit/DateSkeleton.h"
+#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Pieces/AnchoredCarousel.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/Symbols.h"
+#include "Weather/WeatherModel.h"
+#include "WeatherCalendar/AddEventButton.h"
+#include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/PaintedButton.h"
+#include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelContext.h"
 #include "WeatherCalendar/PanelLayout.h"
 #include "WeatherCalendar/PanelStyle.h"
@@ -12,9 +20,11 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>

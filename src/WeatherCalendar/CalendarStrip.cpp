@@ -1,7 +1,9 @@
 #include "WeatherCalendar/CalendarStrip.h"
 
 #include "Calendar/CalendarModel.h"
+#include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Pieces/AnchoredCarousel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "WeatherCalendar/CarouselChevron.h"
@@ -11,6 +13,13 @@
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelContext.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
 
 #include <cmath>
 

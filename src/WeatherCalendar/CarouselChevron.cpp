@@ -1,11 +1,28 @@
 #include "WeatherCalendar/CarouselChevron.h"
 
+#include "CalendarKit/CalendarColor.h"
+#include "Floating/Look/AlphaBlur.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/Symbols.h"
+#include "Weather/WeatherSceneBackground.h"
 #include "WeatherCalendar/PaintedButton.h"
 #include "WeatherCalendar/PanelStyle.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+
+#include <cmath>
 
 CarouselChevron::CarouselChevron(int direction, const QString& help, std::function<void()> action,
                                  QWidget* parent)

@@ -1,7 +1,10 @@
 #include "WeatherCalendar/DailyCard.h"
 
+#include "Calendar/CalendarModel.h"
 #include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Pieces/AnchoredCarousel.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherModel.h"
 #include "WeatherCalendar/PaintedButton.h"

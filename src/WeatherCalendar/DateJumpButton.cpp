@@ -1,15 +1,26 @@
 #include "WeatherCalendar/DateJumpButton.h"
 
+#include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingTools.h"
 #include "Platform/Symbols.h"
+#include "Weather/WeatherCityPicker.h"
+#include "Weather/WeatherFetcher.h"
+#include "Weather/WeatherLocationText.h"
+#include "Weather/WeatherModel.h"
 #include "WeatherCalendar/PaintedButton.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelContext.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
 
 #include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 DateJumpButton::DateJumpButton(const PanelContext& context, QWidget* parent)
     : PaintedButton(QSize(26, 26), FloatingShape::circle(), {}, parent), context_(context)

@@ -2,11 +2,17 @@
 
 #include "Calendar/CalendarModel.h"
 #include "ChronoKit/DateSkeleton.h"
+#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Pieces/AnchoredCarousel.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/Symbols.h"
 #include "Weather/WeatherModel.h"
 #include "WeatherCalendar/Coalesced.h"
+#include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/PageButton.h"
+#include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelContext.h"
 #include "WeatherCalendar/PanelLayout.h"
 #include "WeatherCalendar/PanelStyle.h"
@@ -14,7 +20,13 @@
 #include "WeatherCalendar/Timeline.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>

@@ -1,8 +1,11 @@
 #include "WeatherCalendar/MiniMonthCard.h"
 
 #include "Calendar/CalendarModel.h"
+#include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Pieces/AnchoredCarousel.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "WeatherCalendar/CalendarStrip.h"
 #include "WeatherCalendar/PaintedButton.h"
 #include "WeatherCalendar/PanelCalendar.h"
@@ -11,9 +14,13 @@
 #include "WeatherCalendar/WeatherCalendarState.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 int MiniMonthCard::leadingCells(const QDate& first, Qt::DayOfWeek firstWeekday)
 {

@@ -1,8 +1,11 @@
 #include "WeatherCalendar/MiniYearCard.h"
 
 #include "Calendar/CalendarModel.h"
+#include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Pieces/AnchoredCarousel.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "WeatherCalendar/CalendarStrip.h"
 #include "WeatherCalendar/PaintedButton.h"
 #include "WeatherCalendar/PanelCalendar.h"
@@ -11,7 +14,9 @@
 #include "WeatherCalendar/WeatherCalendarState.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 

@@ -1,9 +1,27 @@
 #include "WeatherCalendar/PaintedButton.h"
 
+#include "CalendarKit/CalendarColor.h"
+#include "Floating/Look/AlphaBlur.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/Symbols.h"
+#include "Weather/WeatherSceneBackground.h"
 #include "WeatherCalendar/SceneCard.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+
+#include <cmath>
 
 PaintedButton::PaintedButton(QSize size, FloatingShape shape, Painter paint, QWidget* parent)
     : QAbstractButton(parent), size_(size), shape_(shape), paint_(std::move(paint))

@@ -1,13 +1,25 @@
 #include "WeatherCalendar/PanelStyle.h"
 
 #include "CalendarKit/CalendarColor.h"
+#include "Floating/Look/AlphaBlur.h"
+#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Platform/Symbols.h"
+#include "Weather/WeatherSceneBackground.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 

@@ -1,10 +1,24 @@
 #include "WeatherCalendar/PickedMonthRow.h"
 
+#include "Calendar/CalendarModel.h"
+#include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Pieces/AnchoredCarousel.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "WeatherCalendar/MiniMonthCard.h"
+#include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelContext.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 PickedMonthRow::PickedMonthRow(const PanelContext& context, const QDateTime& month, QWidget* parent)
     : QWidget(parent)

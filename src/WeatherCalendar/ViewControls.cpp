@@ -1,15 +1,29 @@
 #include "WeatherCalendar/ViewControls.h"
 
+#include "ChronoKit/DateSkeleton.h"
+#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Platform/Symbols.h"
+#include "Weather/WeatherCityPicker.h"
+#include "Weather/WeatherFetcher.h"
+#include "Weather/WeatherLocationText.h"
+#include "Weather/WeatherModel.h"
 #include "WeatherCalendar/Coalesced.h"
 #include "WeatherCalendar/DateJumpButton.h"
 #include "WeatherCalendar/NextPill.h"
+#include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelContext.h"
 #include "WeatherCalendar/PanelStyle.h"
 #include "WeatherCalendar/Pill.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using View = WeatherCalendarState::View;

@@ -1,12 +1,26 @@
 #include "WeatherCalendar/ZoneChoice.h"
 
-#include "WeatherCalendar/WeatherCalendarState.h"
-
+#include "ChronoKit/DateSkeleton.h"
+#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Platform/Symbols.h"
+#include "Weather/WeatherCityPicker.h"
+#include "Weather/WeatherFetcher.h"
+#include "Weather/WeatherLocationText.h"
+#include "Weather/WeatherModel.h"
+#include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelContext.h"
 #include "WeatherCalendar/Pill.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
 
+#include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 ZoneChoice::ZoneChoice(const PanelContext& context, QWidget* parent)
     : QWidget(parent), context_(context)

@@ -1,12 +1,28 @@
 #include "WorldClock/ClockItem.h"
 
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/Clock.h"
+#include "Platform/Platform.h"
+#include "Platform/ProcessInfo.h"
 #include "WorldClock/ClockFace.h"
+#include "WorldClock/WorldClockModel.h"
 #include "WorldClockKit/WorldClockDisplay.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 
 using WorldClockKit::WorldClockZone;

@@ -1,6 +1,7 @@
 #include "WorldClock/FloatingWorldClockView.h"
 
 #include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
@@ -18,8 +19,11 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimeZone>
 
 using WorldClockKit::WorldClockZone;
 
