@@ -310,6 +310,34 @@ TEST_F(TimerViewTest, ShowsTheCardsAndButtonsOfEachState)
     EXPECT_EQ(v.card(), FloatingTimerView::Card::savePreset);
 }
 
+// A panel whose content changes size is placed again by its host; starting a timer swaps the
+// setup card for the one-line bar, so without a steady height the dial and the buttons moved
+// away from the pointer that had just clicked Start.
+TEST_F(TimerViewTest, StartingKeepsThePanelsSizeAndTheDialInPlace)
+{
+    FloatingTimerView& v = makeView();
+    const auto settled = [&v] {
+        QCoreApplication::processEvents();
+        v.adjustSize();
+        return std::pair{v.sizeHint().height(), v.dial().mapTo(&v, QPoint(0, 0))};
+    };
+    const auto setup = settled();
+    QTest::mouseClick(&v.mainButton(), Qt::LeftButton);
+    ASSERT_EQ(v.card(), FloatingTimerView::Card::collapsedBar);
+    const auto started = settled();
+    EXPECT_GE(started.first, setup.first);
+    EXPECT_EQ(started.second, setup.second);
+    // Back to the setup and a second timer started from it: the panel does not shrink either.
+    QTest::mouseClick(v.collapsedBar(), Qt::LeftButton);
+    ASSERT_EQ(v.card(), FloatingTimerView::Card::setup);
+    const auto expanded = settled();
+    QTest::mouseClick(&v.setupCard()->startAlongside(), Qt::LeftButton);
+    ASSERT_EQ(v.card(), FloatingTimerView::Card::collapsedBar);
+    const auto again = settled();
+    EXPECT_GE(again.first, expanded.first);
+    EXPECT_EQ(again.second, setup.second);
+}
+
 TEST_F(TimerViewTest, AStillPanelRunsNoTimerAndRepaintsNothing)
 {
     FloatingTimerView& v = makeView();
