@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CalendarKit/CalendarEvent.h"
+
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -24,7 +27,17 @@ public:
     std::function<QString()> chooseFolder;
 
 private:
+    // Builds the sections afresh from the model.
     void rebuild();
+    void clearSections();
+    QVBoxLayout* addSection(const QString& title);
+    void addModuleSection();
+    void addAccessSection();
+    void addFoldersSection();
+    void addNewEventCalendarRow(QVBoxLayout* rows,
+                                const QList<CalendarKit::CalendarSource>& writable);
+    void addNewEventAlertRow(QVBoxLayout* rows);
+    void addShownSection();
 
     CalendarModel& model_;
     bool combined_;

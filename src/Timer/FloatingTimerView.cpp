@@ -14,7 +14,7 @@
 #include "Timer/LabeledTimerButton.h"
 #include "Timer/SavePresetCard.h"
 #include "Timer/TimerDial.h"
-#include "Timer/TimerMenus.h"
+#include "Timer/TimerMenuBar.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerSetupCard.h"
 #include "TimerKit/TimerDisplay.h"
@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using TimerKit::TimerSession;
 
@@ -144,6 +146,7 @@ FloatingTimerView::FloatingTimerView(TimerModel& model, FloatingTimerState& stat
     cardArea_ = new QWidget(column);
     auto* cardLayout = new QVBoxLayout(cardArea_);
     cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setAlignment(Qt::AlignTop);
     stack->addWidget(cardArea_);
     outer->addWidget(column);
 
@@ -209,6 +212,9 @@ void FloatingTimerView::chooseCard()
              {static_cast<QWidget*>(setupCard_.data()), static_cast<QWidget*>(saveCard_.data()),
               static_cast<QWidget*>(collapsedBar_.data())}) {
             if (old) {
+                // Measured while it shows: before that it is not yet polished and asks for less.
+                cardArea_->setMinimumHeight(
+                    std::max(cardArea_->minimumHeight(), old->sizeHint().height()));
                 old->hide();
                 old->deleteLater();
             }
@@ -238,6 +244,11 @@ void FloatingTimerView::chooseCard()
         }
         cardArea_->layout()->addWidget(made);
         made->show();
+        // The card area keeps the height of the tallest card it has shown: starting a timer
+        // swaps the setup card for the one-line bar, and a panel that shrank with it would be
+        // placed again, the dial and buttons jumping under the pointer that just clicked Start.
+        cardArea_->setMinimumHeight(
+            std::max(cardArea_->minimumHeight(), made->sizeHint().height()));
     }
     if (setupCard_)
         setupCard_->refresh();

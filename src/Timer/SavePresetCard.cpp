@@ -1,8 +1,8 @@
 #include "Timer/SavePresetCard.h"
 
 #include "Floating/Look/FloatingSurface.h"
+#include "Timer/AlertSoundMenu.h"
 #include "Timer/FloatingTimerState.h"
-#include "Timer/TimerMenus.h"
 #include "TimerKit/TimerDisplay.h"
 #include "TimerKit/UserTimerPreset.h"
 

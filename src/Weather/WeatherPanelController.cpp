@@ -2,6 +2,7 @@
 
 #include "AppSupport/StandIn.h"
 #include "Floating/Panels/SharedUntilQuit.h"
+#include "Weather/WeatherFooter.h"
 #include "Weather/WeatherListView.h"
 
 #include <QKeyEvent>

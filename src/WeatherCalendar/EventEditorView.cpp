@@ -70,6 +70,13 @@ QDateTime wallClock(const QDateTime& instant, const QTimeZone& zone)
     const QDateTime local = instant.toTimeZone(zone);
     return QDateTime(local.date(), local.time(), Qt::UTC);
 }
+
+QLabel* rowLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
 } // namespace
 
 QList<EventEditorView::AlertChoice> EventEditorView::alertChoices(const EventDraft& draft)
@@ -114,6 +121,31 @@ EventEditorView::EventEditorView(EventDraft& draft, CalendarModel& model, QWidge
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
 
+    addHeader(column, surface);
+    form_ = makeForm(surface, model);
+    column->addWidget(form_);
+    error_ = caption(QString(), surface);
+    column->addWidget(error_);
+    endMessage_ = caption(QStringLiteral("The end must be after the start."), surface);
+    column->addWidget(endMessage_);
+    buttons_ = makeButtons(surface);
+    column->addWidget(buttons_);
+    confirmation_ = makeConfirmation(surface);
+    column->addWidget(confirmation_);
+
+    connectForm();
+    connectButtons();
+    connect(&draft, &EventDraft::changed, this, &EventEditorView::refresh);
+
+    // Fixed for the life of the form.
+    title_->setText(draft.title());
+    location_->setText(draft.location());
+    notes_->setPlainText(draft.notes());
+    refresh();
+}
+
+void EventEditorView::addHeader(QVBoxLayout* column, QWidget* surface)
+{
     auto* headerRow = new QHBoxLayout;
     header_ = new QLabel(surface);
     QFont headline = header_->font();
@@ -121,64 +153,33 @@ EventEditorView::EventEditorView(EventDraft& draft, CalendarModel& model, QWidge
     header_->setFont(headline);
     headerRow->addWidget(header_);
     headerRow->addStretch(1);
-    headerRow->addWidget(caption(zoneText(draft), surface));
+    headerRow->addWidget(caption(zoneText(*draft_), surface));
     column->addLayout(headerRow);
 
     readOnlyNotice_ = caption(
         QStringLiteral("This calendar is read-only \u2014 the event can't be changed here."),
         surface);
     column->addWidget(readOnlyNotice_);
+}
 
-    form_ = new QWidget(surface);
-    auto* formColumn = new QVBoxLayout(form_);
+QWidget* EventEditorView::makeForm(QWidget* surface, CalendarModel& model)
+{
+    auto* form = new QWidget(surface);
+    auto* formColumn = new QVBoxLayout(form);
     formColumn->setContentsMargins(0, 0, 0, 0);
     formColumn->setSpacing(10);
-    title_ = new QLineEdit(form_);
+    title_ = new QLineEdit(form);
     title_->setPlaceholderText(QStringLiteral("Title"));
     title_->setAccessibleName(QStringLiteral("Title"));
     floatingTestFrame(title_, QStringLiteral("wc.editor.title"));
     formColumn->addWidget(title_);
-    allDay_ = new QCheckBox(QStringLiteral("All-day"), form_);
+    allDay_ = new QCheckBox(QStringLiteral("All-day"), form);
     formColumn->addWidget(allDay_);
-
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    auto rowLabel = [&](const QString& text) {
-        auto* label = new QLabel(text, form_);
-        label->setForegroundRole(QPalette::PlaceholderText);
-        return label;
-    };
-    start_ = new QDateTimeEdit(form_);
-    end_ = new QDateTimeEdit(form_);
-    for (auto* edit : {start_, end_}) {
-        edit->setTimeSpec(Qt::UTC);
-        edit->setCalendarPopup(true);
-    }
-    floatingTestFrame(start_, QStringLiteral("wc.editor.start"));
-    floatingTestFrame(end_, QStringLiteral("wc.editor.end"));
-    grid->addWidget(rowLabel(QStringLiteral("Starts")), 0, 0);
-    grid->addWidget(start_, 0, 1);
-    grid->addWidget(rowLabel(QStringLiteral("Ends")), 1, 0);
-    grid->addWidget(end_, 1, 1);
-    calendarLabel_ = rowLabel(QStringLiteral("Calendar"));
-    calendar_ = new QComboBox(form_);
-    for (const auto& source : model.writableCalendarSources())
-        calendar_->addItem(dot(source.colorHex), source.name, source.id);
-    grid->addWidget(calendarLabel_, 2, 0);
-    grid->addWidget(calendar_, 2, 1);
-    alert_ = new QComboBox(form_);
-    for (const auto& choice : alertChoices(draft))
-        alert_->addItem(choice.label, choice.minutes ? QVariant(*choice.minutes) : QVariant());
-    grid->addWidget(rowLabel(QStringLiteral("Alert")), 3, 0);
-    grid->addWidget(alert_, 3, 1);
-    grid->setColumnStretch(1, 1);
-    formColumn->addLayout(grid);
-
-    location_ = new QLineEdit(form_);
+    formColumn->addLayout(makeRows(form, model));
+    location_ = new QLineEdit(form);
     location_->setPlaceholderText(QStringLiteral("Location"));
     formColumn->addWidget(location_);
-    notes_ = new QPlainTextEdit(form_);
+    notes_ = new QPlainTextEdit(form);
     notes_->setPlaceholderText(QStringLiteral("Notes"));
     notes_->setTabChangesFocus(true);
     const int line = notes_->fontMetrics().lineSpacing();
@@ -187,8 +188,8 @@ EventEditorView::EventEditorView(EventDraft& draft, CalendarModel& model, QWidge
     formColumn->addWidget(notes_);
 
     auto* applyRow = new QHBoxLayout;
-    applyLabel_ = new QLabel(QStringLiteral("Apply to"), form_);
-    applyTo_ = new QComboBox(form_);
+    applyLabel_ = new QLabel(QStringLiteral("Apply to"), form);
+    applyTo_ = new QComboBox(form);
     applyTo_->addItem(QStringLiteral("This event only"), false);
     applyTo_->addItem(QStringLiteral("This and future events"), true);
     applyTo_->setToolTip(QStringLiteral(
@@ -196,22 +197,52 @@ EventEditorView::EventEditorView(EventDraft& draft, CalendarModel& model, QWidge
     applyRow->addWidget(applyLabel_);
     applyRow->addWidget(applyTo_, 1);
     formColumn->addLayout(applyRow);
-    column->addWidget(form_);
+    return form;
+}
 
-    error_ = caption(QString(), surface);
-    column->addWidget(error_);
-    endMessage_ = caption(QStringLiteral("The end must be after the start."), surface);
-    column->addWidget(endMessage_);
+QGridLayout* EventEditorView::makeRows(QWidget* form, CalendarModel& model)
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    start_ = new QDateTimeEdit(form);
+    end_ = new QDateTimeEdit(form);
+    for (auto* edit : {start_, end_}) {
+        edit->setTimeSpec(Qt::UTC);
+        edit->setCalendarPopup(true);
+    }
+    floatingTestFrame(start_, QStringLiteral("wc.editor.start"));
+    floatingTestFrame(end_, QStringLiteral("wc.editor.end"));
+    grid->addWidget(rowLabel(QStringLiteral("Starts"), form), 0, 0);
+    grid->addWidget(start_, 0, 1);
+    grid->addWidget(rowLabel(QStringLiteral("Ends"), form), 1, 0);
+    grid->addWidget(end_, 1, 1);
+    calendarLabel_ = rowLabel(QStringLiteral("Calendar"), form);
+    calendar_ = new QComboBox(form);
+    for (const auto& source : model.writableCalendarSources())
+        calendar_->addItem(dot(source.colorHex), source.name, source.id);
+    grid->addWidget(calendarLabel_, 2, 0);
+    grid->addWidget(calendar_, 2, 1);
+    alert_ = new QComboBox(form);
+    for (const auto& choice : alertChoices(*draft_))
+        alert_->addItem(choice.label, choice.minutes ? QVariant(*choice.minutes) : QVariant());
+    grid->addWidget(rowLabel(QStringLiteral("Alert"), form), 3, 0);
+    grid->addWidget(alert_, 3, 1);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
 
-    buttons_ = new QWidget(surface);
-    auto* buttonColumn = new QVBoxLayout(buttons_);
+QWidget* EventEditorView::makeButtons(QWidget* surface)
+{
+    auto* buttons = new QWidget(surface);
+    auto* buttonColumn = new QVBoxLayout(buttons);
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->setSpacing(8);
     auto* buttonRow = new QHBoxLayout;
-    openInCalendar_ = new QPushButton(QStringLiteral("Open in Calendar"), buttons_);
+    openInCalendar_ = new QPushButton(QStringLiteral("Open in Calendar"), buttons);
     openInCalendar_->setFlat(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), buttons_);
-    save_ = new QPushButton(QStringLiteral("Save"), buttons_);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), buttons);
+    save_ = new QPushButton(QStringLiteral("Save"), buttons);
     save_->setDefault(true);
     floatingTestFrame(save_, QStringLiteral("wc.editor.save"));
     buttonRow->addWidget(openInCalendar_);
@@ -219,21 +250,24 @@ EventEditorView::EventEditorView(EventDraft& draft, CalendarModel& model, QWidge
     buttonRow->addWidget(cancel_);
     buttonRow->addWidget(save_);
     buttonColumn->addLayout(buttonRow);
-    deleteEvent_ = new QPushButton(QStringLiteral("Delete Event"), buttons_);
+    deleteEvent_ = new QPushButton(QStringLiteral("Delete Event"), buttons);
     deleteEvent_->setToolTip(QStringLiteral("Delete this event (asks first)"));
     deleteEvent_->setStyleSheet(QStringLiteral("color: #d70015;"));
     buttonColumn->addWidget(deleteEvent_, 0, Qt::AlignLeft);
-    column->addWidget(buttons_);
+    return buttons;
+}
 
-    confirmation_ = new QWidget(surface);
-    confirmation_->setObjectName(QStringLiteral("deleteConfirmation"));
-    confirmation_->setStyleSheet(QStringLiteral(
+QWidget* EventEditorView::makeConfirmation(QWidget* surface)
+{
+    auto* confirmation = new QWidget(surface);
+    confirmation->setObjectName(QStringLiteral("deleteConfirmation"));
+    confirmation->setStyleSheet(QStringLiteral(
         "#deleteConfirmation { background: rgba(255, 0, 0, 20); border-radius: 10px; }"));
-    confirmation_->setAttribute(Qt::WA_StyledBackground);
-    auto* confirmColumn = new QVBoxLayout(confirmation_);
+    confirmation->setAttribute(Qt::WA_StyledBackground);
+    auto* confirmColumn = new QVBoxLayout(confirmation);
     confirmColumn->setContentsMargins(10, 10, 10, 10);
     confirmColumn->setSpacing(8);
-    confirmText_ = new QLabel(confirmation_);
+    confirmText_ = new QLabel(confirmation);
     confirmText_->setTextFormat(Qt::PlainText);
     confirmText_->setWordWrap(true);
     QFont bold = confirmText_->font();
@@ -242,16 +276,18 @@ EventEditorView::EventEditorView(EventDraft& draft, CalendarModel& model, QWidge
     confirmColumn->addWidget(confirmText_);
     auto* confirmRow = new QHBoxLayout;
     confirmRow->addStretch(1);
-    confirmCancel_ = new QPushButton(QStringLiteral("Cancel"), confirmation_);
-    deleteOne_ = new QPushButton(QStringLiteral("Delete This Event Only"), confirmation_);
-    deleteAll_ = new QPushButton(QStringLiteral("Delete All Events"), confirmation_);
-    deleteSingle_ = new QPushButton(QStringLiteral("Delete"), confirmation_);
+    confirmCancel_ = new QPushButton(QStringLiteral("Cancel"), confirmation);
+    deleteOne_ = new QPushButton(QStringLiteral("Delete This Event Only"), confirmation);
+    deleteAll_ = new QPushButton(QStringLiteral("Delete All Events"), confirmation);
+    deleteSingle_ = new QPushButton(QStringLiteral("Delete"), confirmation);
     for (auto* button : {confirmCancel_, deleteOne_, deleteAll_, deleteSingle_})
         confirmRow->addWidget(button);
     confirmColumn->addLayout(confirmRow);
-    column->addWidget(confirmation_);
+    return confirmation;
+}
 
-    // Edits go into the draft; the draft's changes come back through refresh().
+void EventEditorView::connectForm()
+{
     connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (draft_)
             draft_->setTitle(text);
@@ -294,6 +330,10 @@ EventEditorView::EventEditorView(EventDraft& draft, CalendarModel& model, QWidge
         if (draft_)
             draft_->setFutureEvents(applyTo_->itemData(index).toBool());
     });
+}
+
+void EventEditorView::connectButtons()
+{
     connect(openInCalendar_, &QPushButton::clicked, this, [this] {
         if (draft_ && draft_->editing())
             WeatherCalendarState::open(draft_->editing()->event);
@@ -328,13 +368,6 @@ EventEditorView::EventEditorView(EventDraft& draft, CalendarModel& model, QWidge
         if (onDelete)
             onDelete(true);
     });
-    connect(&draft, &EventDraft::changed, this, &EventEditorView::refresh);
-
-    // Fixed for the life of the form.
-    title_->setText(draft.title());
-    location_->setText(draft.location());
-    notes_->setPlainText(draft.notes());
-    refresh();
 }
 
 void EventEditorView::readDates()

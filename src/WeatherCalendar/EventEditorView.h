@@ -12,10 +12,12 @@ class EventDraft;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 // The form of the floating event editor over one draft: header with the zone, title, all-day,
 // starts and ends, calendar, alert, location, notes, the repeating event's span, messages, and
@@ -49,6 +51,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The steps of building the form, in the order the widgets are made (and tabbed through).
+    void addHeader(QVBoxLayout* column, QWidget* surface);
+    QWidget* makeForm(QWidget* surface, CalendarModel& model);
+    QGridLayout* makeRows(QWidget* form, CalendarModel& model);
+    QWidget* makeButtons(QWidget* surface);
+    QWidget* makeConfirmation(QWidget* surface);
+    // Edits go into the draft; the draft's changes come back through refresh().
+    void connectForm();
+    void connectButtons();
+
     void refresh();
     void readDates();
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "WeatherCalendar/PanelPieces.h"
+#include "WeatherCalendar/Coalesced.h"
+#include "WeatherCalendar/PanelContext.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -26,6 +26,10 @@ qint64 fitting(qint64 count, double length, double gap, double available)
     return std::max<qint64>(1, std::min<qint64>(count, qint64(n)));
 }
 
+bool isTimedEvent(const CalendarKit::CalendarEvent& event)
+{
+    return !event.isAllDay && event.start.secsTo(event.end) < 86400;
+}
 } // namespace WCLayout
 
 namespace EventChipTest {

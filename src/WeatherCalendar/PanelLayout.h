@@ -25,6 +25,8 @@ Segment segment(const QDateTime& start, const QDateTime& end, const QDateTime& h
                 const QDateTime& windowStart, const QDateTime& windowEnd);
 // How many of `count` cards of `length` with `gap` between them fit in `available`; at least 1.
 qint64 fitting(qint64 count, double length, double gap, double available);
+// Not all day and shorter than a day: drawn in the hours rather than as a band.
+bool isTimedEvent(const CalendarKit::CalendarEvent& event);
 } // namespace WCLayout
 
 // The texts of an event chip: its time in the panel's zone and its length.

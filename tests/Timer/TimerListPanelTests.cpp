@@ -1,5 +1,6 @@
 // The timer list panel and the Timer settings pane, offscreen against a fixed clock.
 #include "Floating/Pieces/PanelHeader.h"
+#include "Timer/NewTimerSection.h"
 #include "Timer/TimerListView.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerSettings.h"

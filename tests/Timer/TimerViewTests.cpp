@@ -1,13 +1,18 @@
 // The floating timer's pieces: the dial's values, the main button, the menus, the wheels, the
 // save card and the view's cards, each against a fixed clock and a scratch store.
+#include "Timer/AlertSoundMenu.h"
 #include "Timer/FloatingTimerState.h"
 #include "Timer/FloatingTimerView.h"
 #include "Timer/LabeledTimerButton.h"
 #include "Timer/SavePresetCard.h"
+#include "Timer/TimerCapsuleMenu.h"
 #include "Timer/TimerDial.h"
-#include "Timer/TimerMenus.h"
+#include "Timer/TimerMenuBar.h"
+#include "Timer/TimerMenuEntry.h"
 #include "Timer/TimerModel.h"
+#include "Timer/TimerPresetsMenu.h"
 #include "Timer/TimerSetupCard.h"
+#include "Timer/TimersMenu.h"
 #include "TimerFixture.h"
 
 #include <QAbstractButton>
@@ -303,6 +308,34 @@ TEST_F(TimerViewTest, ShowsTheCardsAndButtonsOfEachState)
 
     state().setSavingPreset(true);
     EXPECT_EQ(v.card(), FloatingTimerView::Card::savePreset);
+}
+
+// A panel whose content changes size is placed again by its host; starting a timer swaps the
+// setup card for the one-line bar, so without a steady height the dial and the buttons moved
+// away from the pointer that had just clicked Start.
+TEST_F(TimerViewTest, StartingKeepsThePanelsSizeAndTheDialInPlace)
+{
+    FloatingTimerView& v = makeView();
+    const auto settled = [&v] {
+        QCoreApplication::processEvents();
+        v.adjustSize();
+        return std::pair{v.sizeHint().height(), v.dial().mapTo(&v, QPoint(0, 0))};
+    };
+    const auto setup = settled();
+    QTest::mouseClick(&v.mainButton(), Qt::LeftButton);
+    ASSERT_EQ(v.card(), FloatingTimerView::Card::collapsedBar);
+    const auto started = settled();
+    EXPECT_GE(started.first, setup.first);
+    EXPECT_EQ(started.second, setup.second);
+    // Back to the setup and a second timer started from it: the panel does not shrink either.
+    QTest::mouseClick(v.collapsedBar(), Qt::LeftButton);
+    ASSERT_EQ(v.card(), FloatingTimerView::Card::setup);
+    const auto expanded = settled();
+    QTest::mouseClick(&v.setupCard()->startAlongside(), Qt::LeftButton);
+    ASSERT_EQ(v.card(), FloatingTimerView::Card::collapsedBar);
+    const auto again = settled();
+    EXPECT_GE(again.first, expanded.first);
+    EXPECT_EQ(again.second, setup.second);
 }
 
 TEST_F(TimerViewTest, AStillPanelRunsNoTimerAndRepaintsNothing)

@@ -1,7 +1,7 @@
 #include "PanelFixture.h"
 
 #include "Weather/WeatherModel.h"
-#include "WeatherCalendar/DetailsSection.h"
+#include "WeatherCalendar/AgendaList.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelLayout.h"
 

@@ -12,11 +12,15 @@
 #include "Support/WaitFor.h"
 #include "Weather/WeatherModel.h"
 #include "Weather/WeatherSceneBackground.h"
+#include "WeatherCalendar/DailyCard.h"
 #include "WeatherCalendar/DailyStrip.h"
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/FloatingWeatherCalendarView.h"
+#include "WeatherCalendar/NextPill.h"
 #include "WeatherCalendar/PanelCalendar.h"
-#include "WeatherCalendar/PanelPieces.h"
+#include "WeatherCalendar/PanelStyle.h"
+#include "WeatherCalendar/SceneCard.h"
+#include "WeatherCalendar/SectionChevron.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,6 +3,8 @@
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "WorldClock/ClockFace.h"
+#include "WorldClock/ClockItem.h"
 #include "WorldClock/FloatingWorldClockView.h"
 
 #include <QApplication>

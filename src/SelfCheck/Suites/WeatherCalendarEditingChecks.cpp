@@ -20,11 +20,11 @@
 #include "SelfCheck/Suites/SuiteProbes.h"
 #include "SelfCheck/Suites/WeatherCalendarRun.h"
 #include "Weather/WeatherModel.h"
-#include "WeatherCalendar/DailyStrip.h"
+#include "WeatherCalendar/DailyCard.h"
 #include "WeatherCalendar/EventDraft.h"
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/PanelCalendar.h"
-#include "WeatherCalendar/PanelPieces.h"
+#include "WeatherCalendar/PanelContext.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 
 #include <algorithm>

@@ -1,0 +1,65 @@
+#include "WeatherCalendar/LocationPrompt.h"
+
+#include "ChronoKit/DateSkeleton.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Platform/Symbols.h"
+#include "Weather/WeatherCityPicker.h"
+#include "Weather/WeatherFetcher.h"
+#include "Weather/WeatherLocationText.h"
+#include "Weather/WeatherModel.h"
+#include "WeatherCalendar/PanelCalendar.h"
+#include "WeatherCalendar/PanelContext.h"
+#include "WeatherCalendar/PanelStyle.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LocationPrompt::LocationPrompt(const PanelContext& context, QWidget* parent) : QWidget(parent)
+{
+    setFixedWidth(340);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(8);
+    auto& weather = *context.weather;
+    // The same words and the same way out as every other weather view.
+    const auto prompt = WeatherLocationText::prompt(
+        weather.authorizationStatus(), WeatherFetcher::canOpenSystemLocationSettings());
+    auto* messageRow = new QHBoxLayout;
+    messageRow->setSpacing(6);
+    QLabel* symbol = PanelStyle::symbolLabel(QStringLiteral("location.slash"), 13,
+                                             PanelStyle::secondary(this), this);
+    messageRow->addWidget(symbol, 0, Qt::AlignTop);
+    auto* text = PanelStyle::label(prompt.message, PanelStyle::font(13), this, true);
+    text->setWordWrap(true);
+    // The panel lays itself out at its size hints, and a wrapped label's hint is not for the
+    // width it gets: the message keeps the height of its lines at the prompt's own width, so a
+    // rebuilt panel never cuts it off.
+    const int textWidth = width() - 2 * 14 - symbol->sizeHint().width() - messageRow->spacing();
+    text->setFixedSize(textWidth, text->heightForWidth(textWidth));
+    messageRow->addWidget(text, 1);
+    column->addLayout(messageRow);
+    WeatherModel* model = &weather;
+    if (prompt.action == WeatherLocationText::Action::allowAccess) {
+        auto* allow = new QPushButton(prompt.buttonTitle, this);
+        connect(allow, &QPushButton::clicked, allow, [model] { model->requestLocationAccess(); });
+        floatingTestFrame(allow, QStringLiteral("wc.location.allow"));
+        column->addWidget(allow, 0, Qt::AlignLeft);
+    } else if (prompt.action == WeatherLocationText::Action::openSettings) {
+        auto* settings = new QPushButton(prompt.buttonTitle, this);
+        connect(settings, &QPushButton::clicked, settings,
+                [] { WeatherFetcher::openSystemLocationSettings(); });
+        floatingTestFrame(settings, QStringLiteral("wc.location.settings"));
+        column->addWidget(settings, 0, Qt::AlignLeft);
+    }
+    column->addWidget(new WeatherCityPicker(weather, this));
+    floatingSurface(this, 20, 0.45);
+    floatingTestFrame(this, QStringLiteral("wc.location"));
+}

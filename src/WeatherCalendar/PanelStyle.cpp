@@ -1,0 +1,142 @@
+#include "WeatherCalendar/PanelStyle.h"
+
+#include "CalendarKit/CalendarColor.h"
+#include "Floating/Look/AlphaBlur.h"
+#include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/Symbols.h"
+#include "Weather/WeatherSceneBackground.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <cmath>
+
+namespace PanelStyle {
+
+QFont font(double points, QFont::Weight weight, bool monospacedDigits)
+{
+    QFont f;
+    f.setPixelSize(std::max(1, int(std::lround(points))));
+    f.setWeight(weight);
+    // Qt 6.4 sets no OpenType features: the digits keep the font's own widths.
+    Q_UNUSED(monospacedDigits);
+    return f;
+}
+
+QColor primary(const QWidget* widget)
+{
+    return FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(widget));
+}
+
+QColor secondary(const QWidget* widget)
+{
+    return FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(widget));
+}
+
+QColor tertiary(const QWidget* widget)
+{
+    QColor c = secondary(widget);
+    c.setAlphaF(c.alphaF() * 0.6);
+    return c;
+}
+
+QColor accent(const QWidget* widget)
+{
+    return FloatingEnvironment::toolTheme(widget).accent();
+}
+
+QColor accentText(const QWidget* widget)
+{
+    return FloatingEnvironment::toolTheme(widget).accentText().resolve(
+        FloatingEnvironment::colorAppearance(widget));
+}
+
+QColor onAccent(const QWidget* widget)
+{
+    return FloatingEnvironment::toolTheme(widget).darkText ? QColor(22, 22, 28) : QColor(Qt::white);
+}
+
+QColor calendarColor(const std::optional<QString>& hex, const QWidget* widget)
+{
+    if (const auto rgb = CalendarKit::CalendarColor::color(hex))
+        return QColor(rgb->red, rgb->green, rgb->blue);
+    return accent(widget);
+}
+
+QLabel* label(const QString& text, const QFont& font, QWidget* parent, bool secondaryStyle)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, secondaryStyle ? secondary(parent) : primary(parent));
+    l->setPalette(p);
+    return l;
+}
+
+void paintDayMarks(QPainter& painter, const QRectF& rect, double radius, bool selected, bool today,
+                   const QWidget* widget)
+{
+    const QPainterPath shape = continuousRoundedRect(rect, radius);
+    if (selected) {
+        QColor fill = accent(widget);
+        fill.setAlphaF(0.9);
+        painter.fillPath(shape, fill);
+    } else if (today) {
+        painter.setPen(QPen(accent(widget), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(continuousRoundedRect(rect.adjusted(1, 1, -1, -1), radius - 1));
+    }
+}
+
+QLabel* symbolLabel(const QString& symbol, int size, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(
+        Platform::symbolPixmap(symbol, QSize(size, size), color, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void drawSymbol(QPainter& painter, const QString& symbol, const QRectF& box, double size,
+                const QColor& color)
+{
+    const int side = int(std::ceil(size));
+    const QPixmap glyph = Platform::symbolPixmap(symbol, QSize(side, side), color,
+                                                 painter.device()->devicePixelRatioF());
+    painter.drawPixmap(QPointF(box.center().x() - side / 2.0, box.center().y() - side / 2.0),
+                       glyph);
+}
+
+void drawGlyph(QPainter& painter, const QString& symbol, const QPointF& centre, int size,
+               const QColor& color, qreal devicePixelRatio)
+{
+    const QPixmap glyph =
+        Platform::symbolPixmap(symbol, QSize(size, size), color, devicePixelRatio);
+    painter.drawPixmap(QPointF(centre.x() - size / 2.0, centre.y() - size / 2.0), glyph);
+}
+
+} // namespace PanelStyle

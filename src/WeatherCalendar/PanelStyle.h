@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QLayout;
+class QPainter;
+class QPointF;
+class QRectF;
+class QWidget;
+
+// Colours and type of the panel's views.
+namespace PanelStyle {
+QFont font(double points, QFont::Weight weight = QFont::Normal, bool monospacedDigits = false);
+QColor primary(const QWidget* widget);
+QColor secondary(const QWidget* widget);
+QColor tertiary(const QWidget* widget);
+// A calendar's colour from its stored text; the theme's accent when it has none or is not
+// readable.
+QColor calendarColor(const std::optional<QString>& hex, const QWidget* widget);
+QColor accent(const QWidget* widget);
+QColor accentText(const QWidget* widget);
+// Text on the accent fill: near-black where the theme asks for dark text, else white.
+QColor onAccent(const QWidget* widget);
+QLabel* label(const QString& text, const QFont& font, QWidget* parent, bool secondary = false);
+// A symbol `size` across as a label.
+QLabel* symbolLabel(const QString& symbol, int size, const QColor& color, QWidget* parent);
+// Takes every item out of `layout`, hiding and releasing its widgets.
+void clearLayout(QLayout* layout);
+// The selection and today marks of a calendar cell.
+void paintDayMarks(QPainter& painter, const QRectF& rect, double radius, bool selected, bool today,
+                   const QWidget* widget);
+// A symbol's glyph `size` across, centred in `box`.
+void drawSymbol(QPainter& painter, const QString& symbol, const QRectF& box, double size,
+                const QColor& color);
+// A symbol's glyph `size` across, centred on `centre`.
+void drawGlyph(QPainter& painter, const QString& symbol, const QPointF& centre, int size,
+               const QColor& color, qreal devicePixelRatio);
+} // namespace PanelStyle
