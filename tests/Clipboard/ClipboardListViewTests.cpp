@@ -2,7 +2,6 @@
 
 #include "Clipboard/ClipboardListView.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
-#include "Floating/Pieces/FloatingContentPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
