@@ -7,6 +7,7 @@
 #include "InputSounds/KeyboardSettings.h"
 #include "InputSounds/KeyboardSoundSection.h"
 #include "InputSounds/MouseSettings.h"
+#include "InputSounds/MouseSoundSection.h"
 #include "InputSounds/SoundUtilityButton.h"
 #include "InputSounds/SoundVolumeRow.h"
 
