@@ -10,7 +10,8 @@
 //   build/Release/bench/Previews/PreviewsBench [--benchmark_filter=...]
 
 #include "Floating/Pieces/ContentPreviewCache.h"
-#include "Floating/Pieces/FloatingContentPreview.h"
+#include "Floating/Pieces/ImageContentPreview.h"
+#include "Floating/Pieces/RichTextPreview.h"
 #include "Platform/RichText.h"
 
 #include <QApplication>

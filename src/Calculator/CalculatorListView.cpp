@@ -1,5 +1,6 @@
 #include "Calculator/CalculatorListView.h"
 
+#include "Calculator/CalculatorDisplayCard.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/CalculatorNotice.h"
 #include "Calculator/CalculatorTape.h"
@@ -8,9 +9,11 @@
 #include "Calculator/FloatingCalculatorView.h"
 #include "Calculator/FloatingKeypads.h"
 #include "Calculator/KeypadSwitch.h"
+#include "Calculator/ShrinkingLine.h"
 #include "CalculatorKit/TapeFormatter.h"
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Floating/StatusItems/GridProbes.h"
@@ -110,9 +113,7 @@ CalculatorListView::CalculatorListView(CalculatorModel& model, CurrencyKit::Rate
     column->addWidget(keypadArea);
     keypads_ = new KeypadSwitch(keypadArea, basic_, scientificBox_);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    auto* divider = LookHelpers::divider(this, QFrame::Plain);
     divider->setFixedHeight(1);
     column->addWidget(divider);
 

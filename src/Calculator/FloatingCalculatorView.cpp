@@ -1,5 +1,6 @@
 #include "Calculator/FloatingCalculatorView.h"
 
+#include "Calculator/CalculatorDisplayCard.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/CalculatorNotice.h"
 #include "Calculator/CalculatorTape.h"
@@ -7,6 +8,8 @@
 #include "Calculator/ConvertPanel.h"
 #include "Calculator/FloatingKeypads.h"
 #include "Calculator/KeypadSwitch.h"
+#include "Calculator/ShrinkingLine.h"
+#include "Calculator/SidePanelPicture.h"
 #include "CalculatorKit/TapeFormatter.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingEnvironment.h"
@@ -22,183 +25,11 @@
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QDrag>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using Kind = CalculatorButton::Kind;
-
-// ShrinkingLine
-
-ShrinkingLine::ShrinkingLine(int pixelSize, QFont::Weight weight, double minimumScale,
-                             Qt::TextElideMode cut, QWidget* parent)
-    : QWidget(parent), pixelSize_(pixelSize), weight_(weight), minimumScale_(minimumScale),
-      cut_(cut)
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-QFont ShrinkingLine::fontFor(double scale) const
-{
-    QFont font = this->font();
-    font.setPixelSize(std::max(1, qRound(pixelSize_ * scale)));
-    font.setWeight(weight_);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-void ShrinkingLine::setText(const QString& text)
-{
-    if (text == text_)
-        return;
-    text_ = text;
-    setAccessibleName(text);
-    update();
-}
-
-void ShrinkingLine::setColor(std::optional<QColor> color)
-{
-    color_ = color;
-    update();
-}
-
-QSize ShrinkingLine::sizeHint() const
-{
-    return {100, qCeil(QFontMetricsF(fontFor(1)).height())};
-}
-
-void ShrinkingLine::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const double available = width();
-    QFont font = fontFor(1);
-    for (double scale = 1; scale >= minimumScale_ - 1e-9; scale -= 0.05) {
-        font = fontFor(scale);
-        if (QFontMetricsF(font).horizontalAdvance(text_) <= available)
-            break;
-    }
-    painter.setFont(font);
-    painter.setPen(color_.value_or(
-        FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(this))));
-    const QString shown = QFontMetricsF(font).elidedText(text_, cut_, available);
-    painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, shown);
-}
-
-// CalculatorDisplayCard
-
-CalculatorDisplayCard::CalculatorDisplayCard(Skin skin, QWidget* parent)
-    : QWidget(parent), skin_(skin)
-{
-    setToolTip(QStringLiteral("Click to Copy, or Drag the Number Out"));
-    setAccessibleName(QStringLiteral("Display"));
-    const bool floating = skin == Skin::floating;
-    auto* stack = new QVBoxLayout(this);
-    if (floating)
-        stack->setContentsMargins(18, 12, 18, 12);
-    else
-        stack->setContentsMargins(8, 0, 8, 0);
-    stack->setSpacing(0);
-    expression_ = new ShrinkingLine(floating ? 14 : 15, QFont::Normal, 0.6, Qt::ElideLeft, this);
-    result_ = new ShrinkingLine(floating ? 42 : 40, QFont::Light, 0.4, Qt::ElideRight, this);
-    stack->addWidget(expression_);
-    stack->addWidget(result_);
-    if (floating) {
-        const auto style = FloatingSurfaces::calculatorDisplay;
-        floatingSurface(this, style.cornerRadius, style.legibility);
-    }
-}
-
-QMenu* CalculatorDisplayCard::makeContextMenu()
-{
-    auto* menu = new QMenu(this);
-    const QColor ink = palette().color(QPalette::Text);
-    QAction* copy = menu->addAction(
-        QIcon(Platform::symbolPixmap(QStringLiteral("doc.on.doc"), QSize(14, 14), ink)),
-        QStringLiteral("Copy"));
-    connect(copy, &QAction::triggered, this, &CalculatorDisplayCard::copyRequested);
-    if (skin_ == Skin::listPanel)
-        return menu;
-    QAction* paste = menu->addAction(
-        QIcon(Platform::symbolPixmap(QStringLiteral("doc.on.clipboard"), QSize(14, 14), ink)),
-        QStringLiteral("Paste"));
-    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    paste->setShortcutVisibleInContextMenu(true);
-    connect(paste, &QAction::triggered, this, &CalculatorDisplayCard::pasteRequested);
-    return menu;
-}
-
-void CalculatorDisplayCard::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    pressAt_ = event->position().toPoint();
-    pressed_ = true;
-    dragged_ = false;
-    event->accept();
-}
-
-void CalculatorDisplayCard::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!pressed_ || dragged_ || !(event->buttons() & Qt::LeftButton))
-        return;
-    if ((event->position().toPoint() - pressAt_).manhattanLength() <
-        QApplication::startDragDistance())
-        return;
-    dragged_ = true;
-    auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setText(result_->text());
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
-}
-
-void CalculatorDisplayCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && pressed_ && !dragged_ &&
-        rect().contains(event->position().toPoint()))
-        emit copyRequested();
-    pressed_ = false;
-}
-
-void CalculatorDisplayCard::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu* menu = makeContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
-}
-
-// SidePanelPicture
-
-SidePanelPicture::SidePanelPicture(QPixmap picture, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture))
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void SidePanelPicture::setOpacity(double opacity)
-{
-    if (opacity == opacity_)
-        return;
-    opacity_ = opacity;
-    update();
-}
-
-void SidePanelPicture::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setOpacity(opacity_);
-    painter.drawPixmap(rect(), picture_);
-}
-
-// FloatingCalculatorView
 
 QString FloatingCalculatorView::separated(QString text, DecimalSeparator separator)
 {

@@ -18,6 +18,7 @@
 
 #include <optional>
 
+class CalculatorDisplayCard;
 class CalculatorModel;
 class CalculatorTape;
 class CalculatorToolbar;
@@ -29,79 +30,6 @@ class CalculatorNotice;
 class KeypadSwitch;
 class QLabel;
 class QMenu;
-
-// One line of text that shrinks to a minimum scale before it is cut (at its head or its tail).
-class ShrinkingLine final : public QWidget {
-    Q_OBJECT
-public:
-    ShrinkingLine(int pixelSize, QFont::Weight weight, double minimumScale, Qt::TextElideMode cut,
-                  QWidget* parent = nullptr);
-    void setText(const QString& text);
-    QString text() const { return text_; }
-    void setColor(std::optional<QColor> color);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return {10, sizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QFont fontFor(double scale) const;
-    QString text_;
-    int pixelSize_;
-    QFont::Weight weight_;
-    double minimumScale_;
-    Qt::TextElideMode cut_;
-    std::optional<QColor> color_;
-};
-
-// The display card: the expression over the result. A click copies, a drag drags the number
-// out, the context menu copies or pastes. The list panel's display is the same block without
-// its own surface, with its own measures and no paste.
-class CalculatorDisplayCard final : public QWidget {
-    Q_OBJECT
-public:
-    enum class Skin { floating, listPanel };
-    explicit CalculatorDisplayCard(QWidget* parent = nullptr)
-        : CalculatorDisplayCard(Skin::floating, parent)
-    {}
-    CalculatorDisplayCard(Skin skin, QWidget* parent);
-    ShrinkingLine* expressionLine() const { return expression_; }
-    ShrinkingLine* resultLine() const { return result_; }
-    QMenu* makeContextMenu();
-
-signals:
-    void copyRequested();
-    void pasteRequested();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    Skin skin_;
-    ShrinkingLine* expression_ = nullptr;
-    ShrinkingLine* result_ = nullptr;
-    QPoint pressAt_;
-    bool pressed_ = false;
-    bool dragged_ = false;
-};
-
-// A still picture of the side panel, drawn at a share of its opacity while it glides in.
-class SidePanelPicture final : public QWidget {
-public:
-    SidePanelPicture(QPixmap picture, QWidget* parent);
-    void setOpacity(double opacity);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap picture_;
-    double opacity_ = 1;
-};
 
 class FloatingCalculatorView final : public QWidget {
     Q_OBJECT

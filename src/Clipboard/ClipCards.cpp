@@ -4,10 +4,12 @@
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
-#include "Floating/Pieces/FloatingContentPreview.h"
+#include "Floating/Pieces/ImageContentPreview.h"
+#include "Floating/Pieces/RichTextPreview.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
@@ -164,11 +166,7 @@ ClipCard::ClipCard(ClipItemPtr item, std::optional<QuickPasteLabel> quickPaste, 
     kind->setPixmap(Platform::symbolPixmap(ClipCardTexts::kindSymbol(item_->kind()), QSize(11, 11),
                                            secondary, devicePixelRatioF()));
     footerRow_->addWidget(kind);
-    age_ = new QLabel(footer_);
-    QFont small = age_->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    age_->setFont(small);
-    age_->setForegroundRole(QPalette::PlaceholderText);
+    age_ = LookHelpers::caption(footer_);
     refreshAge(Platform::clock().now());
     footerRow_->addWidget(age_);
     footerRow_->addStretch(1);

@@ -4,9 +4,10 @@
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/RichClipPreview.h"
 #include "Floating/Look/FloatingShape.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
-#include "Floating/Pieces/FloatingContentPreview.h"
+#include "Floating/Pieces/RichTextPreview.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
@@ -29,17 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-} // namespace
+using LookHelpers::divider;
 
 QString ClipRow::title(const ClipItem& item)
 {

@@ -100,19 +100,17 @@ ClipboardSettings::ClipboardSettings(ClipboardModel& model, Options options, QWi
         column->addWidget(options_.floatingToolSection);
     }
 
-    auto* module = section(QStringLiteral("Module"), this);
-    enable_ = new QCheckBox(QStringLiteral("Enable Clipboard"), module);
-    enable_->setToolTip(QStringLiteral("Off stops pasteboard watching and its shortcuts entirely, "
-                                       "not just its place in Tolvane's navigation."));
-    connect(enable_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == model_.isEnabled())
-            return;
-        model_.setEnabled(on);
-        if (options_.applyModuleVisibility)
-            options_.applyModuleVisibility();
-    });
-    form(module)->addRow(enable_);
-    column->addWidget(module);
+    enable_ = SettingsSections::addModule(
+        column, this, QStringLiteral("Enable Clipboard"),
+        QStringLiteral("Off stops pasteboard watching and its shortcuts entirely, not just its "
+                       "place in Tolvane's navigation."),
+        SettingsSections::Help::tooltip, [this] { return model_.isEnabled(); },
+        [this](bool on) {
+            model_.setEnabled(on);
+            if (options_.applyModuleVisibility)
+                options_.applyModuleVisibility();
+        },
+        nullptr);
 
     auto* pasting = section(QStringLiteral("Pasting"), this);
     autoPaste_ =

@@ -1,10 +1,8 @@
 #include "Clipboard/ClipboardStore.h"
 
-#include "AppSupport/AppStoreOverride.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -39,27 +37,6 @@ bool newerFirst(const ClipItemPtr& a, const ClipItemPtr& b)
 }
 
 } // namespace
-
-QString ClipboardStore::url()
-{
-    if (const auto store = AppStoreOverride::directory()) {
-        QDir().mkpath(*store);
-        return QDir(*store).filePath(fileName);
-    }
-    return QDir(DataDirectory::directory()).filePath(fileName);
-}
-
-std::unique_ptr<ClipboardStore> ClipboardStore::makeContainer()
-{
-    return open(url());
-}
-
-std::unique_ptr<ClipboardStore> ClipboardStore::inMemory()
-{
-    auto store = std::unique_ptr<ClipboardStore>(new ClipboardStore(std::nullopt));
-    store->outcome_ = OpenOutcome::inMemory;
-    return store;
-}
 
 std::optional<Error> ClipboardStore::prepare(Database& database, QList<ClipItemPtr>& rows)
 {

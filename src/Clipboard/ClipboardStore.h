@@ -18,6 +18,7 @@
 //
 // Made once at launch by the app model and owned by `ClipboardModel`. Main thread only.
 
+#include "AppSupport/DataDirectoryStore.h"
 #include "Clipboard/ClipItem.h"
 #include "Platform/Sqlite.h"
 
@@ -28,7 +29,7 @@
 #include <memory>
 #include <optional>
 
-class ClipboardStore : public QObject {
+class ClipboardStore : public QObject, public DataDirectoryStore<ClipboardStore> {
     Q_OBJECT
 public:
     static inline const QString fileName = QStringLiteral("Clipboard.store");
@@ -37,11 +38,7 @@ public:
     enum class Column { imageData, richTextData };
     enum class OpenOutcome { opened, replacedDamaged, inMemory };
 
-    // The store's path: in "APP_STORE" when set, else in the data directory (created).
-    static QString url();
-    static std::unique_ptr<ClipboardStore> makeContainer();
     static std::unique_ptr<ClipboardStore> open(const QString& path);
-    static std::unique_ptr<ClipboardStore> inMemory();
     ~ClipboardStore() override;
 
     OpenOutcome openOutcome() const { return outcome_; }
@@ -81,6 +78,7 @@ signals:
     void fileOpened();
 
 private:
+    friend class DataDirectoryStore<ClipboardStore>;
     friend class ClipItem;
     explicit ClipboardStore(std::optional<Platform::Sqlite::Database> database);
     static std::unique_ptr<ClipboardStore> openAt(const QString& path, bool mayReplaceDamaged,

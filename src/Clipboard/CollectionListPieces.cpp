@@ -2,9 +2,7 @@
 
 #include "Floating/Look/FloatingSurface.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -16,40 +14,6 @@ std::optional<int> move(std::optional<int> selected, int step, int count)
     if (count < 1)
         return selected;
     return std::clamp(selected.value_or(-1) + step, 0, count - 1);
-}
-
-namespace {
-
-class ArrowKeys final : public QObject {
-public:
-    ArrowKeys(QLineEdit& field, std::function<void(int)> step)
-        : QObject(&field), step_(std::move(step))
-    {
-        field.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                step_(key == Qt::Key_Down ? 1 : -1);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(int)> step_;
-};
-
-} // namespace
-
-void installArrowKeys(QLineEdit& field, std::function<void(int)> step)
-{
-    new ArrowKeys(field, std::move(step));
 }
 
 } // namespace CollectionSelection

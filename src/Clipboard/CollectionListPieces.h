@@ -7,19 +7,15 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 namespace CollectionSelection {
 // One step from `selected` among `count` cards, stopping at the ends; a first step from no
 // selection lands on the first card. No card leaves the selection as it was.
 std::optional<int> move(std::optional<int> selected, int step, int count);
-// Up and Down pressed in the field become steps of -1 and +1 and go no further.
-void installArrowKeys(QLineEdit& field, std::function<void(int)> step);
 } // namespace CollectionSelection
 
 // The message above the window's cards: shown at the top centre of its parent for

@@ -4,12 +4,14 @@
 #include "Clipboard/FloatingClipboardState.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingShowSignal.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/Pieces/FloatingSearchField.h"
+#include "Floating/Pieces/ListFilterBar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -147,19 +149,13 @@ QWidget* FloatingClipboardView::buildBody()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    search_ = new FloatingSearchField(searchPrompt(state_.category()), state_.search(), body);
-    connect(search_, &FloatingSearchField::textChanged, this,
-            [this](const QString& text) { state_.setSearch(text); });
-    CollectionSelection::installArrowKeys(*search_->lineEdit(),
-                                          [this](int step) { moveSelection(step); });
-    connect(search_->lineEdit(), &QLineEdit::returnPressed, this,
-            &FloatingClipboardView::useSelection);
-    column->addWidget(search_);
-    capsules_ = new ListCategoryCapsules(counts(model_.items()), state_.category(),
-                                         QStringLiteral("clipboard"), body);
-    connect(capsules_, &ListCategoryCapsules::categoryChosen, this,
-            [this](KavoListCategory chosen) { state_.setCategory(chosen); });
-    column->addWidget(capsules_, 0, Qt::AlignHCenter);
+    const auto bar = ListFilterBar::add(
+        *column, body, state_,
+        {searchPrompt(state_.category()), counts(model_.items()), QStringLiteral("clipboard"),
+         [this](int step) { moveSelection(step); }, [this] { useSelection(); }},
+        this);
+    search_ = bar.search;
+    capsules_ = bar.capsules;
     listHolder_ = new QWidget(body);
     auto* holder = new QVBoxLayout(listHolder_);
     holder->setContentsMargins(0, 0, 0, 0);
@@ -168,16 +164,12 @@ QWidget* FloatingClipboardView::buildBody()
     auto* footer = new QWidget(body);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(4, 0, 4, 0);
-    footerLabel_ = new QLabel(footer);
-    footerLabel_->setForegroundRole(QPalette::PlaceholderText);
-    QFont small = footerLabel_->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    footerLabel_->setFont(small);
+    footerLabel_ = LookHelpers::caption(footer);
     row->addWidget(footerLabel_);
     row->addStretch(1);
     auto* clear = new QPushButton(QStringLiteral("Clear History"), footer);
     clear->setFlat(true);
-    clear->setFont(small);
+    clear->setFont(footerLabel_->font());
     clear->setFocusPolicy(Qt::NoFocus);
     clear->setCursor(Qt::PointingHandCursor);
     clear->setToolTip(QStringLiteral("Remove every entry"));

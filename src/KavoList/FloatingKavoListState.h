@@ -1,27 +1,9 @@
 #pragma once
 
-#include "KavoListKit/KavoListCategory.h"
+#include "Floating/Pieces/ListFilterState.h"
 
-#include <QObject>
-#include <QString>
-
-// The Kavo List tab's filter and search text, kept for the whole run (never stored), so the tab
-// opens again as the user left it. Main thread only.
-class FloatingKavoListState final : public QObject {
-    Q_OBJECT
+// The Kavo List tab's filter and search text.
+class FloatingKavoListState final : public ListFilterState {
 public:
     static FloatingKavoListState& shared();
-
-    KavoListCategory category() const { return category_; }
-    void setCategory(KavoListCategory category);
-    const QString& search() const { return search_; }
-    void setSearch(const QString& search);
-
-signals:
-    // Only a different value tells observers.
-    void changed();
-
-private:
-    KavoListCategory category_ = KavoListCategory::all;
-    QString search_;
 };

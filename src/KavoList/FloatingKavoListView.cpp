@@ -2,6 +2,7 @@
 
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingShowSignal.h"
 #include "Floating/Panels/FloatingToolHost.h"
@@ -9,6 +10,7 @@
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/Pieces/FloatingSearchField.h"
+#include "Floating/Pieces/ListFilterBar.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListNewItemEditor.h"
 #include "KavoList/NewItemButton.h"
@@ -108,29 +110,19 @@ FloatingKavoListView::FloatingKavoListView(KavoListModel& model, FloatingKavoLis
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);
-    search_ = new FloatingSearchField(searchPrompt(state_.category()), state_.search(), card_);
-    connect(search_, &FloatingSearchField::textChanged, this,
-            [this](const QString& text) { state_.setSearch(text); });
-    CollectionSelection::installArrowKeys(*search_->lineEdit(),
-                                          [this](int step) { moveSelection(step); });
-    connect(search_->lineEdit(), &QLineEdit::returnPressed, this,
-            &FloatingKavoListView::pasteSelection);
-    column->addWidget(search_);
-    capsules_ = new ListCategoryCapsules(counts(model_.items()), state_.category(),
-                                         QStringLiteral("kavolist"), card_);
-    connect(capsules_, &ListCategoryCapsules::categoryChosen, this,
-            [this](KavoListCategory chosen) { state_.setCategory(chosen); });
-    column->addWidget(capsules_, 0, Qt::AlignHCenter);
+    const auto bar = ListFilterBar::add(
+        *column, card_, state_,
+        {searchPrompt(state_.category()), counts(model_.items()), QStringLiteral("kavolist"),
+         [this](int step) { moveSelection(step); }, [this] { pasteSelection(); }},
+        this);
+    search_ = bar.search;
+    capsules_ = bar.capsules;
     listHolder_ = new QWidget(card_);
     auto* holder = new QVBoxLayout(listHolder_);
     holder->setContentsMargins(0, 0, 0, 0);
     column->addWidget(listHolder_);
-    footer_ = new QLabel(card_);
-    footer_->setForegroundRole(QPalette::PlaceholderText);
+    footer_ = LookHelpers::caption(card_);
     footer_->setContentsMargins(4, 0, 4, 0);
-    QFont small = footer_->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    footer_->setFont(small);
     column->addWidget(footer_);
     floatingSurface(card_, 20, 0.42);
     stack->addWidget(card_);

@@ -1,6 +1,7 @@
 #include "KavoList/KavoListListView.h"
 
 #include "Floating/Look/FloatingShape.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "KavoList/KavoListModel.h"
@@ -23,15 +24,9 @@
 
 #include <algorithm>
 
-namespace {
+using LookHelpers::divider;
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
+namespace {
 
 QLabel* symbolLabel(const QString& symbol, int side, const QColor& color, QWidget* parent)
 {

@@ -2,7 +2,7 @@
 
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/PanelDecoration.h"
-#include "Floating/Pieces/FloatingContentPreview.h"
+#include "Floating/Pieces/ImageContentPreview.h"
 #include "KavoList/KavoListDraft.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListTextView.h"

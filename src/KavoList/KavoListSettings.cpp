@@ -1,5 +1,7 @@
 #include "KavoList/KavoListSettings.h"
 
+#include "Floating/Look/LookHelpers.h"
+#include "Floating/Pieces/SettingsSections.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListSync.h"
 #include "KavoList/TextExpansionMonitor.h"
@@ -116,20 +118,18 @@ KavoListSettings::KavoListSettings(KavoListModel& model, KavoListSync& sync, Opt
 {
     auto* column = new QVBoxLayout(this);
 
-    auto* module = section(QStringLiteral("Module"), this);
-    enable_ = new QCheckBox(QStringLiteral("Enable Kavo List"), module);
-    enable_->setToolTip(QStringLiteral(
-        "Off stops shortcut expansion entirely, not just its place in Tolvane's navigation."));
+    enable_ = SettingsSections::addModule(
+        column, this, QStringLiteral("Enable Kavo List"),
+        QStringLiteral(
+            "Off stops shortcut expansion entirely, not just its place in Tolvane's navigation."),
+        SettingsSections::Help::tooltip, [this] { return model_.isEnabled(); },
+        [this](bool on) {
+            model_.setEnabled(on);
+            if (options_.applyModuleVisibility)
+                options_.applyModuleVisibility();
+        },
+        nullptr);
     enable_->setChecked(model_.isEnabled());
-    connect(enable_, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == model_.isEnabled())
-            return;
-        model_.setEnabled(on);
-        if (options_.applyModuleVisibility)
-            options_.applyModuleVisibility();
-    });
-    module->layout()->addWidget(enable_);
-    column->addWidget(module);
 
     access_ = new QGroupBox(this);
     auto* accessColumn = new QVBoxLayout(access_);
@@ -222,10 +222,7 @@ QPushButton* KavoListSettings::deleteButton(int index) const
 void KavoListSettings::rebuildRows()
 {
     auto* layout = rowsHolder_->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LookHelpers::empty(layout, LookHelpers::Removal::now);
     rows_.clear();
     // Oldest first, so a new row appears at the end.
     QList<TextReplacement> items = model_.items();

@@ -1,10 +1,8 @@
 #include "KavoList/KavoListStore.h"
 
-#include "AppSupport/AppStoreOverride.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -127,27 +125,6 @@ void bindFields(Statement& statement, const TextReplacement& item)
 }
 
 } // namespace
-
-QString KavoListStore::url()
-{
-    if (const auto store = AppStoreOverride::directory()) {
-        QDir().mkpath(*store);
-        return QDir(*store).filePath(fileName);
-    }
-    return QDir(DataDirectory::directory()).filePath(fileName);
-}
-
-std::unique_ptr<KavoListStore> KavoListStore::makeContainer()
-{
-    return open(url());
-}
-
-std::unique_ptr<KavoListStore> KavoListStore::inMemory()
-{
-    auto store = std::unique_ptr<KavoListStore>(new KavoListStore(std::nullopt));
-    store->outcome_ = OpenOutcome::inMemory;
-    return store;
-}
 
 std::unique_ptr<KavoListStore> KavoListStore::open(const QString& path)
 {

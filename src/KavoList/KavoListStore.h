@@ -16,6 +16,7 @@
 //
 // Made once at launch by the app model and shared by the KavoList model and sync. Main thread.
 
+#include "AppSupport/DataDirectoryStore.h"
 #include "KavoListKit/TextReplacement.h"
 #include "Platform/Sqlite.h"
 
@@ -27,18 +28,14 @@
 #include <memory>
 #include <optional>
 
-class KavoListStore : public QObject {
+class KavoListStore : public QObject, public DataDirectoryStore<KavoListStore> {
     Q_OBJECT
 public:
     static inline const QString fileName = QStringLiteral("KavoList.store");
     static constexpr int schemaVersion = 1;
     enum class OpenOutcome { opened, replacedDamaged, inMemory };
 
-    // The store's path: in "APP_STORE" when set, else in the data directory (created).
-    static QString url();
-    static std::unique_ptr<KavoListStore> makeContainer();
     static std::unique_ptr<KavoListStore> open(const QString& path);
-    static std::unique_ptr<KavoListStore> inMemory();
     ~KavoListStore() override;
 
     OpenOutcome openOutcome() const { return outcome_; }
@@ -76,6 +73,7 @@ signals:
     void writeFailed(bool storageFull);
 
 private:
+    friend class DataDirectoryStore<KavoListStore>;
     explicit KavoListStore(std::optional<Platform::Sqlite::Database> database);
     static std::unique_ptr<KavoListStore> openAt(const QString& path, bool mayReplaceDamaged);
     bool writeInsert(TextReplacement& item);

@@ -69,6 +69,8 @@ public:
     void chooseVertical(NavCategory category, bool fromKeyboard);
     void chooseSound(SoundUtility sound, bool fromKeyboard);
     bool handleKey(const QKeyEvent& event);
+    // The keys the panel answers (CapsuleNavigationKeys.cpp); the rest pass on.
+    enum class Key;
     void verticalHover(std::optional<NavCategory> category, bool inside);
     void verticalItemHover(const VerticalEntry& entry, bool inside);
     void verticalSubmenuHovered();
@@ -113,7 +115,19 @@ private:
     void openSoundSettings(SoundUtility sound);
     void toggleSound(SoundUtility sound);
     static bool soundIsOn(SoundUtility sound);
-    bool activate(int key);
+
+    // The steps of `handleKey`, one per layout and key.
+    void handleHorizontalKey(Key key);
+    void activateHorizontal();
+    void stepHorizontal(int step);
+    void descendHorizontal();
+    void handleVerticalKey(Key key);
+    void activateVertical();
+    void stepVertical(int step);
+    void stepBackVertical();
+    void stepTowardVertical();
+    // The main capsule of the open category, none when it is no longer listed.
+    std::optional<NavigationState::Focus> focusOnExpandedCategory() const;
 
     NavigationState state_;
     std::unique_ptr<FloatingPanel> panel_;

@@ -211,14 +211,66 @@ void NavigationRoot::buildVertical(QWidget* content)
     outer->setAlignment(Qt::AlignTop);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Main column.
-    QWidget* main = ::column(content, rowSpacing(size));
-    main->setObjectName(QStringLiteral("nav.main"));
-    floatingTestFrame(main, QStringLiteral("nav.main"));
+    QWidget* main = buildMainColumn(content);
+    QWidget* sub = nullptr;
+    int subTop = 0;
+    if (const auto e = state_.expanded()) {
+        subTop = int(state_.capsuleMinY.value(*e, 0));
+        sub = buildSubColumn(content, *e, subTop);
+    }
+    QWidget* sound = nullptr;
+    int soundTop = 0;
+    if (const auto u = state_.expandedSound(); u && state_.expanded() == NavCategory::utilities) {
+        const NavItem item = *u == SoundUtility::keyboard ? NavItem::keyboard : NavItem::mouse;
+        soundTop = int(state_.itemMinY.value(item, 0));
+        sound = buildSoundColumn(content, *u);
+    }
+
+    QWidget* subBox = hangBelow(content, sub, subTop);
+    QWidget* soundBox = hangBelow(content, sound, soundTop);
+    QList<QWidget*> order;
+    if (state_.submenuOnLeft())
+        order << soundBox << subBox << main;
+    else
+        order << main << subBox << soundBox;
+    for (QWidget* w : order) {
+        if (w)
+            outer->addWidget(w, 0, Qt::AlignTop);
+    }
+}
+
+QBoxLayout* NavigationRoot::addVerticalColumn(QWidget* content, const QString& name)
+{
+    QWidget* column = ::column(content, rowSpacing(capsuleSize()));
+    column->setObjectName(name);
+    floatingTestFrame(column, name);
+    columns_.insert(name, column);
+    auto* layout = static_cast<QBoxLayout*>(column->layout());
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    return layout;
+}
+
+QWidget* NavigationRoot::hangBelow(QWidget* content, QWidget* column, int top)
+{
+    // Deeper menus open away from the main column, each level with the row that opened it; the
+    // room above a menu lies outside it, so its frame starts at its first row.
+    if (!column)
+        return nullptr;
+    auto* holder = new QWidget(content);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, top, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->addWidget(column, 0, Qt::AlignTop);
+    return holder;
+}
+
+QWidget* NavigationRoot::buildMainColumn(QWidget* content)
+{
+    const auto size = capsuleSize();
+    QBoxLayout* mainLayout = addVerticalColumn(content, QStringLiteral("nav.main"));
+    QWidget* main = mainLayout->parentWidget();
     floatingTestFrame(main, QStringLiteral("nav.vertical"));
-    columns_.insert(QStringLiteral("nav.main"), main);
-    auto* mainLayout = static_cast<QBoxLayout*>(main->layout());
-    mainLayout->setSizeConstraint(QLayout::SetMinimumSize);
     const auto categories = state_.categories();
     QList<QWidget*> rows;
     for (int offset = 0; offset < categories.size(); ++offset) {
@@ -257,154 +309,128 @@ void NavigationRoot::buildVertical(QWidget* content)
     state_.mainWidth = main->sizeHint().width();
     for (int i = 0; i < categories.size(); ++i)
         state_.capsuleMinY.insert(categories[i], rows[i]->geometry().y());
+    return main;
+}
 
-    // Submenu column.
-    QWidget* sub = nullptr;
-    int subTop = 0;
-    if (const auto e = state_.expanded()) {
-        sub = ::column(content, rowSpacing(size));
-        sub->setObjectName(QStringLiteral("nav.sub"));
-        floatingTestFrame(sub, QStringLiteral("nav.sub"));
-        columns_.insert(QStringLiteral("nav.sub"), sub);
-        auto* subLayout = static_cast<QBoxLayout*>(sub->layout());
-        subLayout->setSizeConstraint(QLayout::SetMinimumSize);
-        subTop = int(state_.capsuleMinY.value(*e, 0));
-        const auto entries = state_.verticalEntries(*e);
-        QList<std::pair<NavItem, QWidget*>> itemRows;
-        for (int offset = 0; offset < entries.size(); ++offset) {
-            const auto entry = entries[offset];
-            NavCapsule::Config config;
-            config.title = entry.title;
-            config.symbol = entry.symbol;
-            config.hint = entry.hint;
-            config.tint = NavCategories::tint(*e);
-            config.size = size;
-            config.opens = entry.item == NavItem::keyboard || entry.item == NavItem::mouse;
-            config.fillsWidth = true;
-            config.onHoverChange = [this, entry](bool inside) {
-                if (inside)
-                    navigation_.verticalSubmenuHovered();
-                navigation_.verticalItemHover(entry, inside);
-            };
-            config.action = [this, entry] {
-                if (entry.item == NavItem::keyboard)
-                    navigation_.chooseSound(SoundUtility::keyboard, false);
-                else if (entry.item == NavItem::mouse)
-                    navigation_.chooseSound(SoundUtility::mouse, false);
-                else
-                    navigation_.open(entry.destination);
-            };
-            auto* capsule =
-                addCapsule(subLayout, sub, QStringLiteral("nav.item.") + entry.id, config);
-            capsules_.back().refresh = [this, entry, offset](NavCapsule& cap) {
-                const auto sound = state_.expandedSound();
-                cap.setSelected(
-                    (entry.item == NavItem::keyboard && sound == SoundUtility::keyboard) ||
-                    (entry.item == NavItem::mouse && sound == SoundUtility::mouse));
-                cap.setFocused(state_.focus() == Focus::subAt(offset));
-                cap.setShortcut(activeCombo(itemAction(entry.item)));
-            };
-            if (entry.item)
-                itemRows.append({*entry.item, capsule});
-        }
-        sub->adjustSize();
-        state_.subWidth = sub->sizeHint().width();
-        for (const auto& [item, row] : itemRows)
-            state_.itemMinY.insert(item, subTop + row->geometry().y());
-    }
-
-    // Sound column.
-    QWidget* sound = nullptr;
-    int soundTop = 0;
-    if (const auto u = state_.expandedSound(); u && state_.expanded() == NavCategory::utilities) {
-        sound = ::column(content, rowSpacing(size));
-        sound->setObjectName(QStringLiteral("nav.sound"));
-        floatingTestFrame(sound, QStringLiteral("nav.sound"));
-        columns_.insert(QStringLiteral("nav.sound"), sound);
-        auto* soundLayout = static_cast<QBoxLayout*>(sound->layout());
-        soundLayout->setSizeConstraint(QLayout::SetMinimumSize);
-        const NavItem item = *u == SoundUtility::keyboard ? NavItem::keyboard : NavItem::mouse;
-        soundTop = int(state_.itemMinY.value(item, 0));
-        const QString name =
-            *u == SoundUtility::keyboard ? QStringLiteral("keyboard") : QStringLiteral("mouse");
-        const QString Name =
-            *u == SoundUtility::keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Mouse");
-        const bool on = soundIsOn(*u);
-        const QColor tint = NavCategories::tint(NavCategory::utilities);
-        const auto cancel = [this](bool inside) {
-            if (inside) {
-                navigation_.cancelHover();
-                navigation_.cancelSoundHover();
-            }
+QWidget* NavigationRoot::buildSubColumn(QWidget* content, NavCategory expanded, int top)
+{
+    const auto size = capsuleSize();
+    QBoxLayout* subLayout = addVerticalColumn(content, QStringLiteral("nav.sub"));
+    QWidget* sub = subLayout->parentWidget();
+    const auto entries = state_.verticalEntries(expanded);
+    QList<std::pair<NavItem, QWidget*>> itemRows;
+    for (int offset = 0; offset < entries.size(); ++offset) {
+        const auto entry = entries[offset];
+        NavCapsule::Config config;
+        config.title = entry.title;
+        config.symbol = entry.symbol;
+        config.hint = entry.hint;
+        config.tint = NavCategories::tint(expanded);
+        config.size = size;
+        config.opens = entry.item == NavItem::keyboard || entry.item == NavItem::mouse;
+        config.fillsWidth = true;
+        config.onHoverChange = [this, entry](bool inside) {
+            if (inside)
+                navigation_.verticalSubmenuHovered();
+            navigation_.verticalItemHover(entry, inside);
         };
-        NavCapsule::Config toggle;
-        toggle.title = on ? QStringLiteral("Sounds On") : QStringLiteral("Sounds Off");
-        toggle.symbol =
-            on ? QStringLiteral("speaker.wave.2.fill") : QStringLiteral("speaker.slash");
-        toggle.hint = QStringLiteral("Turn ") + name + QStringLiteral(" sounds ") +
-                      (on ? QStringLiteral("off") : QStringLiteral("on"));
-        toggle.tint = tint;
-        toggle.size = size;
-        toggle.selected = on;
-        toggle.fillsWidth = true;
-        toggle.onHoverChange = cancel;
-        toggle.action = [u = *u] {
-            if (const auto& set = NavigationLinks::shared().setSoundOn)
-                set(u, !soundIsOn(u));
-        };
-        addCapsule(soundLayout, sound, QStringLiteral("nav.sound.toggle"), toggle);
-        capsules_.back().refresh = [this](NavCapsule& cap) {
-            cap.setFocused(state_.focus() == Focus::soundAt(0));
-        };
-        NavCapsule::Config settings;
-        settings.title = QStringLiteral("Settings…");
-        settings.symbol = QStringLiteral("gearshape");
-        settings.hint = Name + QStringLiteral(" sound settings");
-        settings.tint = tint;
-        settings.size = size;
-        settings.fillsWidth = true;
-        settings.onHoverChange = cancel;
-        settings.action = [this, u = *u] {
-            navigation_.dismiss();
-            const auto tool =
-                u == SoundUtility::keyboard ? FloatingToolID::keyboard : FloatingToolID::mouse;
-            if (CapsuleNavigation::soundSettingsOverride)
-                CapsuleNavigation::soundSettingsOverride(tool);
+        config.action = [this, entry] {
+            if (entry.item == NavItem::keyboard)
+                navigation_.chooseSound(SoundUtility::keyboard, false);
+            else if (entry.item == NavItem::mouse)
+                navigation_.chooseSound(SoundUtility::mouse, false);
             else
-                FloatingTools::openSettings(tool);
+                navigation_.open(entry.destination);
         };
-        addCapsule(soundLayout, sound, QStringLiteral("nav.sound.settings"), settings);
-        capsules_.back().refresh = [this](NavCapsule& cap) {
-            cap.setFocused(state_.focus() == Focus::soundAt(1));
+        auto* capsule = addCapsule(subLayout, sub, QStringLiteral("nav.item.") + entry.id, config);
+        capsules_.back().refresh = [this, entry, offset](NavCapsule& cap) {
+            const auto sound = state_.expandedSound();
+            cap.setSelected((entry.item == NavItem::keyboard && sound == SoundUtility::keyboard) ||
+                            (entry.item == NavItem::mouse && sound == SoundUtility::mouse));
+            cap.setFocused(state_.focus() == Focus::subAt(offset));
+            cap.setShortcut(activeCombo(itemAction(entry.item)));
         };
-        sound->setAccessibleName(Name + QStringLiteral(" sounds ") +
-                                 (on ? QStringLiteral("on") : QStringLiteral("off")));
+        if (entry.item)
+            itemRows.append({*entry.item, capsule});
     }
+    sub->adjustSize();
+    state_.subWidth = sub->sizeHint().width();
+    for (const auto& [item, row] : itemRows)
+        state_.itemMinY.insert(item, top + row->geometry().y());
+    return sub;
+}
 
-    // Deeper menus open away from the main column, each level with the row that opened it; the
-    // room above a menu lies outside it, so its frame starts at its first row.
-    const auto below = [content](QWidget* column, int top) -> QWidget* {
-        if (!column)
-            return nullptr;
-        auto* holder = new QWidget(content);
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, top, 0, 0);
-        layout->setSpacing(0);
-        layout->setSizeConstraint(QLayout::SetMinimumSize);
-        layout->addWidget(column, 0, Qt::AlignTop);
-        return holder;
+QWidget* NavigationRoot::buildSoundColumn(QWidget* content, SoundUtility utility)
+{
+    QBoxLayout* soundLayout = addVerticalColumn(content, QStringLiteral("nav.sound"));
+    QWidget* sound = soundLayout->parentWidget();
+    const bool on = soundIsOn(utility);
+    addSoundToggle(soundLayout, utility, on);
+    addSoundSettings(soundLayout, utility);
+    const QString Name =
+        utility == SoundUtility::keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Mouse");
+    sound->setAccessibleName(Name + QStringLiteral(" sounds ") +
+                             (on ? QStringLiteral("on") : QStringLiteral("off")));
+    return sound;
+}
+
+NavCapsule::Config NavigationRoot::soundCapsuleConfig()
+{
+    NavCapsule::Config config;
+    config.tint = NavCategories::tint(NavCategory::utilities);
+    config.size = capsuleSize();
+    config.fillsWidth = true;
+    // Over the sound menu nothing else opens or closes.
+    config.onHoverChange = [this](bool inside) {
+        if (inside) {
+            navigation_.cancelHover();
+            navigation_.cancelSoundHover();
+        }
     };
-    QWidget* subBox = below(sub, subTop);
-    QWidget* soundBox = below(sound, soundTop);
-    QList<QWidget*> order;
-    if (state_.submenuOnLeft())
-        order << soundBox << subBox << main;
-    else
-        order << main << subBox << soundBox;
-    for (QWidget* w : order) {
-        if (w)
-            outer->addWidget(w, 0, Qt::AlignTop);
-    }
+    return config;
+}
+
+void NavigationRoot::addSoundToggle(QBoxLayout* layout, SoundUtility utility, bool on)
+{
+    const QString name =
+        utility == SoundUtility::keyboard ? QStringLiteral("keyboard") : QStringLiteral("mouse");
+    NavCapsule::Config toggle = soundCapsuleConfig();
+    toggle.title = on ? QStringLiteral("Sounds On") : QStringLiteral("Sounds Off");
+    toggle.symbol = on ? QStringLiteral("speaker.wave.2.fill") : QStringLiteral("speaker.slash");
+    toggle.hint = QStringLiteral("Turn ") + name + QStringLiteral(" sounds ") +
+                  (on ? QStringLiteral("off") : QStringLiteral("on"));
+    toggle.selected = on;
+    toggle.action = [utility] {
+        if (const auto& set = NavigationLinks::shared().setSoundOn)
+            set(utility, !soundIsOn(utility));
+    };
+    addCapsule(layout, layout->parentWidget(), QStringLiteral("nav.sound.toggle"), toggle);
+    capsules_.back().refresh = [this](NavCapsule& cap) {
+        cap.setFocused(state_.focus() == Focus::soundAt(0));
+    };
+}
+
+void NavigationRoot::addSoundSettings(QBoxLayout* layout, SoundUtility utility)
+{
+    const QString Name =
+        utility == SoundUtility::keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Mouse");
+    NavCapsule::Config settings = soundCapsuleConfig();
+    settings.title = QStringLiteral("Settings…");
+    settings.symbol = QStringLiteral("gearshape");
+    settings.hint = Name + QStringLiteral(" sound settings");
+    settings.action = [this, utility] {
+        navigation_.dismiss();
+        const auto tool =
+            utility == SoundUtility::keyboard ? FloatingToolID::keyboard : FloatingToolID::mouse;
+        if (CapsuleNavigation::soundSettingsOverride)
+            CapsuleNavigation::soundSettingsOverride(tool);
+        else
+            FloatingTools::openSettings(tool);
+    };
+    addCapsule(layout, layout->parentWidget(), QStringLiteral("nav.sound.settings"), settings);
+    capsules_.back().refresh = [this](NavCapsule& cap) {
+        cap.setFocused(state_.focus() == Focus::soundAt(1));
+    };
 }
 
 void NavigationRoot::buildHorizontal(QWidget* content)

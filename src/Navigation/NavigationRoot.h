@@ -10,6 +10,7 @@
 #include <vector>
 
 class CapsuleNavigation;
+class QBoxLayout;
 class NavCapsule;
 class NavGearFace;
 
@@ -46,6 +47,16 @@ private:
     void rebuild();
     void refresh();
     void buildVertical(QWidget* content);
+    // The steps of `buildVertical`: the main column, the open category's list and the open
+    // sound's menu, each a column of its own.
+    QWidget* buildMainColumn(QWidget* content);
+    QWidget* buildSubColumn(QWidget* content, NavCategory expanded, int top);
+    QWidget* buildSoundColumn(QWidget* content, SoundUtility utility);
+    QBoxLayout* addVerticalColumn(QWidget* content, const QString& name);
+    static QWidget* hangBelow(QWidget* content, QWidget* column, int top);
+    NavCapsule::Config soundCapsuleConfig();
+    void addSoundToggle(QBoxLayout* layout, SoundUtility utility, bool on);
+    void addSoundSettings(QBoxLayout* layout, SoundUtility utility);
     void buildHorizontal(QWidget* content);
     NavCapsule* addCapsule(QLayout* layout, QWidget* parent, const QString& name,
                            NavCapsule::Config config);

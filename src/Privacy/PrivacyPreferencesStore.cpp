@@ -103,19 +103,11 @@ std::optional<PrivacyPreferences> decode(const QByteArray& bytes)
 Loaded load()
 {
     const QString path = url();
-    const auto read = StoreKit::FeatureFile::read(path);
-    Loaded loaded;
-    if (read.status == StoreKit::FeatureFile::ReadStatus::missing)
-        return loaded;
-    if (read.status == StoreKit::FeatureFile::ReadStatus::loaded) {
-        if (const auto preferences = decode(read.bytes)) {
-            loaded.preferences = *preferences;
-            loaded.status = LoadStatus::loaded;
-            return loaded;
-        }
-    }
-    loaded.status = LoadStatus::unreadable;
-    loaded.movedAsidePath = FileKit::moveAside(path);
+    auto file =
+        StoreKit::FeatureFile::load(path, [](const QByteArray& bytes) { return decode(bytes); });
+    Loaded loaded{std::move(file.value), file.status, {}};
+    if (loaded.status == LoadStatus::unreadable)
+        loaded.movedAsidePath = FileKit::moveAside(path);
     return loaded;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Privacy/UnlockPolicy.h"
+#include "StoreKit/FeatureFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +17,7 @@ namespace PrivacyPreferencesStore {
 
 QString url();
 
-enum class LoadStatus { loaded, missing, unreadable };
+using LoadStatus = StoreKit::FeatureFile::LoadStatus;
 struct Loaded {
     PrivacyPreferences preferences;
     LoadStatus status = LoadStatus::missing;

@@ -1,42 +1,24 @@
 #include "Shelf/ItemsSettings.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Platform/MenuBarItems.h"
-#include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 #include "Platform/System.h"
-#include "Shelf/ItemDrag.h"
-#include "Shelf/LocateOverlay.h"
 #include "Shelf/OrganizerModel.h"
 #include "Shelf/ShelfPermissions.h"
+#include "Shelf/TierGrid.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
-#include <QDrag>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+using LookHelpers::plainLabel;
+
 namespace {
-
-constexpr int tileSize = 40;
-constexpr int columnsPerRow = 10;
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 QWidget* unavailable(const QString& title, const QString& symbol, const QString& description,
                      QWidget* parent)
@@ -94,148 +76,6 @@ QWidget* banner(const QString& text,
 }
 
 } // namespace
-
-IconTile::IconTile(OrganizerModel& model, TrackedItem item, DiscoveredItem info, QWidget* parent)
-    : QFrame(parent), model_(model), item_(std::move(item)), info_(std::move(info))
-{
-    setFixedSize(tileSize, tileSize);
-    setToolTip(Platform::plainToolTip(info_.appName));
-    setAccessibleName(info_.appName);
-}
-
-QList<std::pair<QString, bool>> IconTile::menuEntries() const
-{
-    QList<std::pair<QString, bool>> entries;
-    for (const Tier tier : Tiers::allCases())
-        entries.append({Tiers::title(tier), tier != item_.tier});
-    entries.append({QString(), false});
-    entries.append({QStringLiteral("Locate"), info_.frame != QRectF(0, 0, 0, 0)});
-    return entries;
-}
-
-void IconTile::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRect target((width() - 24) / 2, (height() - 24) / 2, 24, 24);
-    if (!info_.icon.isNull())
-        painter.drawImage(target, info_.icon);
-    else
-        painter.drawPixmap(
-            target, Platform::symbolPixmap(
-                        info_.symbol.isEmpty() ? QStringLiteral("app.dashed") : info_.symbol,
-                        target.size(), palette().color(QPalette::WindowText), devicePixelRatioF()));
-}
-
-void IconTile::mousePressEvent(QMouseEvent* event)
-{
-    pressedAt_ = event->position().toPoint();
-    QFrame::mousePressEvent(event);
-}
-
-void IconTile::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!(event->buttons() & Qt::LeftButton) ||
-        (event->position().toPoint() - pressedAt_).manhattanLength() <
-            QApplication::startDragDistance())
-        return;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(ItemDrag::mimeData(item_.itemID));
-    drag->setPixmap(grab());
-    drag->exec(Qt::MoveAction);
-}
-
-void IconTile::contextMenuEvent(QContextMenuEvent* event)
-{
-    // The page redraws its tiles on every change of the arrangement: the menu belongs to the
-    // window, so it outlives the tile it was opened on.
-    auto* menu = new QMenu(window());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    OrganizerModel* model = &model_;
-    const MenuBarItemID id = item_.itemID;
-    for (const Tier tier : Tiers::allCases()) {
-        QAction* action = menu->addAction(Tiers::title(tier), menu,
-                                          [model, tier, id] { model->setTier(tier, id); });
-        action->setEnabled(tier != item_.tier);
-    }
-    menu->addSeparator();
-    const QRectF frame = info_.frame;
-    QAction* locate = menu->addAction(
-        QIcon(Platform::symbolPixmap(QStringLiteral("scope"), QSize(16, 16),
-                                     palette().color(QPalette::WindowText), devicePixelRatioF())),
-        QStringLiteral("Locate"), menu, [frame] { LocateOverlay::flash(frame); });
-    locate->setEnabled(frame != QRectF(0, 0, 0, 0));
-    menu->popup(event->globalPos());
-}
-
-TierGrid::TierGrid(OrganizerModel& model, Tier tier,
-                   const QList<std::pair<TrackedItem, DiscoveredItem>>& items, OnDrop onDrop,
-                   QWidget* parent)
-    : QWidget(parent), tier_(tier), onDrop_(std::move(onDrop))
-{
-    setAcceptDrops(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    auto* title = plainLabel(Tiers::title(tier), this);
-    QFont font = title->font();
-    font.setBold(true);
-    title->setFont(font);
-    layout->addWidget(title);
-    if (items.isEmpty()) {
-        auto* empty = plainLabel(QStringLiteral("Drag an icon here."), this);
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setMinimumHeight(tileSize);
-        empty->setForegroundRole(QPalette::PlaceholderText);
-        layout->addWidget(empty);
-        return;
-    }
-    auto* grid = new QGridLayout();
-    grid->setSpacing(8);
-    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* tile = new IconTile(model, items[i].first, items[i].second, this);
-        floatingTestFrame(tile,
-                          QStringLiteral("shelf.tier.%1.%2").arg(Tiers::rawValue(tier)).arg(i));
-        grid->addWidget(tile, i / columnsPerRow, i % columnsPerRow);
-        tiles_.append(tile);
-    }
-    layout->addLayout(grid);
-}
-
-std::optional<int> TierGrid::positionAt(QPoint point) const
-{
-    for (int i = 0; i < tiles_.size(); ++i) {
-        if (tiles_[i]->geometry().contains(point))
-            return i;
-    }
-    return std::nullopt;
-}
-
-void TierGrid::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (ItemDrag::receive(event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void TierGrid::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (ItemDrag::receive(event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void TierGrid::dropEvent(QDropEvent* event)
-{
-    const auto id = ItemDrag::receive(event->mimeData());
-    if (!id)
-        return;
-    event->acceptProposedAction();
-    const auto position = positionAt(event->position().toPoint());
-    // The model changes after the drop has finished, so the dragged tile outlives it.
-    const OnDrop onDrop = onDrop_;
-    const Tier tier = tier_;
-    QTimer::singleShot(0, [onDrop, id, tier, position] { onDrop(*id, tier, position); });
-}
 
 ItemsSettings::ItemsSettings(OrganizerModel& model, QWidget* parent)
     : QWidget(parent), model_(model)
@@ -297,13 +137,7 @@ void ItemsSettings::rebuild()
     switch_->blockSignals(true);
     switch_->setChecked(model_.isEnabled());
     switch_->blockSignals(false);
-    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    LookHelpers::empty(bodyLayout_, LookHelpers::Removal::later);
     grids_.clear();
     switch (notice()) {
     case Notice::shelfOff:

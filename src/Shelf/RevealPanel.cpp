@@ -1,5 +1,6 @@
 #include "Shelf/RevealPanel.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/PlainToolTip.h"
 #include "Platform/Platform.h"
@@ -55,13 +56,7 @@ HiddenShelfView::HiddenShelfView(OrganizerModel& model, QWidget* parent)
 void HiddenShelfView::rebuild()
 {
     auto* row = layout();
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    LookHelpers::empty(row, LookHelpers::Removal::later);
     ids_.clear();
     buttons_.clear();
     for (const auto& item : model_.items(Tier::hidden)) {

@@ -6,7 +6,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 // The JSON file each feature keeps in the data directory ("Timer.json", "Calculator.json",
 // "WorldClock.json" …), read and written the same way by every store:
@@ -45,6 +48,35 @@ struct ReadResult {
 // Reads the file at `path` under the rules above. A link is followed; what it names must be a
 // regular file too.
 ReadResult read(const QString& path, qint64 maximumSize = defaultMaximumSize);
+
+enum class LoadStatus {
+    loaded,     // the file was read and decoded; `value` holds what it says
+    missing,    // there is no file; `value` is empty
+    unreadable, // the file exists but could not be read or decoded; `value` is empty
+};
+
+template <typename Value> struct Loaded {
+    Value value{};
+    LoadStatus status = LoadStatus::missing;
+};
+
+// Reads the file at `path` as `read` does and hands its bytes to `decode`, which returns an
+// optional value: none makes the file unreadable.
+template <typename Decode>
+auto load(const QString& path, Decode&& decode, qint64 maximumSize = defaultMaximumSize)
+    -> Loaded<typename std::invoke_result_t<Decode, const QByteArray&>::value_type>
+{
+    using Value = typename std::invoke_result_t<Decode, const QByteArray&>::value_type;
+    const ReadResult file = read(path, maximumSize);
+    if (file.status == ReadStatus::missing)
+        return {Value{}, LoadStatus::missing};
+    if (file.status != ReadStatus::loaded)
+        return {Value{}, LoadStatus::unreadable};
+    auto value = std::forward<Decode>(decode)(file.bytes);
+    if (!value)
+        return {Value{}, LoadStatus::unreadable};
+    return {std::move(*value), LoadStatus::loaded};
+}
 
 struct WriteResult {
     bool written = false;

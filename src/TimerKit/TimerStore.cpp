@@ -238,15 +238,9 @@ std::optional<QList<TimerSession>> decode(const QByteArray& bytes)
 
 LoadResult load(const QString& path)
 {
-    const StoreKit::FeatureFile::ReadResult file = StoreKit::FeatureFile::read(path);
-    if (file.status == StoreKit::FeatureFile::ReadStatus::missing)
-        return {{}, LoadStatus::missing};
-    if (file.status != StoreKit::FeatureFile::ReadStatus::loaded)
-        return {{}, LoadStatus::unreadable};
-    auto sessions = decode(file.bytes);
-    if (!sessions)
-        return {{}, LoadStatus::unreadable};
-    return {std::move(*sessions), LoadStatus::loaded};
+    auto loaded =
+        StoreKit::FeatureFile::load(path, [](const QByteArray& bytes) { return decode(bytes); });
+    return {std::move(loaded.value), loaded.status};
 }
 
 SaveResult save(const QList<TimerSession>& sessions, const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoreKit/FeatureFile.h"
 #include "TimerKit/TimerSession.h"
 
 #include <QByteArray>
@@ -42,11 +43,7 @@ QByteArray encode(const QList<TimerSession>& sessions);
 // Numbers beyond ±TimerSession::safeLimit are clamped into it.
 std::optional<QList<TimerSession>> decode(const QByteArray& bytes);
 
-enum class LoadStatus {
-    loaded,     // the file was read; `sessions` holds its list
-    missing,    // there is no file; the list is empty
-    unreadable, // the file exists but could not be read or decoded; the list is empty
-};
+using LoadStatus = StoreKit::FeatureFile::LoadStatus;
 
 struct LoadResult {
     QList<TimerSession> sessions;

@@ -143,15 +143,9 @@ std::optional<QList<UserTimerPreset>> decode(const QByteArray& bytes)
 
 LoadResult load(const QString& path)
 {
-    const auto file = StoreKit::FeatureFile::read(path);
-    if (file.status == StoreKit::FeatureFile::ReadStatus::missing)
-        return {{}, LoadStatus::missing};
-    if (file.status != StoreKit::FeatureFile::ReadStatus::loaded)
-        return {{}, LoadStatus::unreadable};
-    auto presets = decode(file.bytes);
-    if (!presets)
-        return {{}, LoadStatus::unreadable};
-    return {std::move(*presets), LoadStatus::loaded};
+    auto loaded =
+        StoreKit::FeatureFile::load(path, [](const QByteArray& bytes) { return decode(bytes); });
+    return {std::move(loaded.value), loaded.status};
 }
 
 SaveResult save(const QList<UserTimerPreset>& presets, const QString& path)

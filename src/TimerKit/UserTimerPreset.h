@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoreKit/FeatureFile.h"
 #include "TimerKit/TimerAlertSound.h"
 
 #include <QByteArray>
@@ -51,7 +52,7 @@ QByteArray encode(const QList<UserTimerPreset>& presets);
 // ignored.
 std::optional<QList<UserTimerPreset>> decode(const QByteArray& bytes);
 
-enum class LoadStatus { loaded, missing, unreadable };
+using LoadStatus = StoreKit::FeatureFile::LoadStatus;
 struct LoadResult {
     QList<UserTimerPreset> presets;
     LoadStatus status = LoadStatus::missing;

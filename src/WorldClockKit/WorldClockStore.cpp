@@ -57,15 +57,9 @@ std::optional<WorldClockCache> decode(const QByteArray& bytes)
 
 LoadResult load(const QString& path)
 {
-    const auto file = StoreKit::FeatureFile::read(path);
-    if (file.status == StoreKit::FeatureFile::ReadStatus::missing)
-        return {{}, LoadStatus::missing};
-    if (file.status != StoreKit::FeatureFile::ReadStatus::loaded)
-        return {{}, LoadStatus::unreadable};
-    auto cache = decode(file.bytes);
-    if (!cache)
-        return {{}, LoadStatus::unreadable};
-    return {std::move(*cache), LoadStatus::loaded};
+    auto loaded =
+        StoreKit::FeatureFile::load(path, [](const QByteArray& bytes) { return decode(bytes); });
+    return {std::move(loaded.value), loaded.status};
 }
 
 SaveResult save(const WorldClockCache& cache, const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoreKit/FeatureFile.h"
 #include "WorldClockKit/WorldClockZone.h"
 
 #include <QByteArray>
@@ -41,7 +42,7 @@ QByteArray encode(const WorldClockCache& cache);
 // hold. A null counts as absent; other keys are ignored.
 std::optional<WorldClockCache> decode(const QByteArray& bytes);
 
-enum class LoadStatus { loaded, missing, unreadable };
+using LoadStatus = StoreKit::FeatureFile::LoadStatus;
 struct LoadResult {
     WorldClockCache cache;
     LoadStatus status = LoadStatus::missing;

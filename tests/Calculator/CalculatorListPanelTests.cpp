@@ -2,6 +2,7 @@
 // what the view shows and copies for the shared model, its notices on a driven clock, the
 // keypad switch that moves nothing else, and the panel that drops from its icon.
 
+#include "Calculator/CalculatorDisplayCard.h"
 #include "Calculator/CalculatorListView.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/CalculatorNotice.h"
@@ -13,6 +14,7 @@
 #include "Calculator/FloatingKey.h"
 #include "Calculator/FloatingKeypads.h"
 #include "Calculator/KeypadSwitch.h"
+#include "Calculator/ShrinkingLine.h"
 #include "Floating/ListPanels/ListPanel.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"

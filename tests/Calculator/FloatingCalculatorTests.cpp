@@ -2,6 +2,7 @@
 // and copies with either separator, the side panel it picks, its notices on a driven clock,
 // and the key colour rules.
 
+#include "Calculator/CalculatorDisplayCard.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/CalculatorNotice.h"
 #include "Calculator/CalculatorTape.h"
@@ -12,6 +13,7 @@
 #include "Calculator/FloatingKey.h"
 #include "Calculator/FloatingKeypads.h"
 #include "Calculator/KeypadSwitch.h"
+#include "Calculator/ShrinkingLine.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
 #include "Platform/UserDefaults.h"

@@ -2,7 +2,7 @@
 
 #include "Clipboard/ClipboardListView.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
-#include "Floating/Pieces/FloatingContentPreview.h"
+#include "Floating/Pieces/RichTextPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>

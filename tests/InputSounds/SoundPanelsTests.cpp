@@ -4,8 +4,12 @@
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundPlayer.h"
 #include "InputSounds/InputSoundSettings.h"
-#include "InputSounds/SoundSettingsSections.h"
+#include "InputSounds/KeyboardSettings.h"
+#include "InputSounds/KeyboardSoundSection.h"
+#include "InputSounds/MouseSettings.h"
+#include "InputSounds/MouseSoundSection.h"
 #include "InputSounds/SoundUtilityButton.h"
+#include "InputSounds/SoundVolumeRow.h"
 
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/sim/SimSettingsServices.h"

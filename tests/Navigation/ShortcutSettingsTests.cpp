@@ -1,4 +1,6 @@
 #include "Navigation/NavigationTestSupport.h"
+#include "Navigation/ShortcutRecorder.h"
+#include "Navigation/ShortcutRow.h"
 #include "Navigation/ShortcutSettings.h"
 #include "Platform/KeyPositions.h"
 

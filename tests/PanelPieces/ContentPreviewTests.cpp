@@ -1,5 +1,7 @@
+#include "Floating/Pieces/AnimatedImageView.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
-#include "Floating/Pieces/FloatingContentPreview.h"
+#include "Floating/Pieces/ImageContentPreview.h"
+#include "Floating/Pieces/RichTextPreview.h"
 #include "Support/QtPrinters.h"
 
 #include <QBuffer>

@@ -2,7 +2,9 @@
 
 #include "Floating/Look/PanelDecoration.h"
 #include "Privacy/LockGateView.h"
+#include "Privacy/PrivacyLockSection.h"
 #include "Privacy/PrivacySettings.h"
+#include "Privacy/UnlockPolicyPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

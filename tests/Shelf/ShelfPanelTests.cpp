@@ -2,8 +2,10 @@
 
 #include "Floating/Panels/FloatingPanel.h"
 #include "Shelf/FloatingShelf.h"
+#include "Shelf/IconTile.h"
 #include "Shelf/ItemsSettings.h"
 #include "Shelf/ShelfViews.h"
+#include "Shelf/TierGrid.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

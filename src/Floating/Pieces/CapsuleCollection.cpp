@@ -1,5 +1,6 @@
 #include "Floating/Pieces/CapsuleCollection.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 
 #include <QBoxLayout>
@@ -108,10 +109,7 @@ void CapsuleCollection::setControlCount(int count)
 void CapsuleCollection::rebuild()
 {
     // The arrangement switches at once; any animation of the change is the caller's.
-    while (QLayoutItem* item = stack_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LookHelpers::empty(stack_, LookHelpers::Removal::now);
     const Arrangement arranged = arrangement(edge_, expanded_);
     for (Block block : arranged.blocks) {
         QWidget* widget = nullptr;

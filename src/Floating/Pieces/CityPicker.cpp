@@ -1,5 +1,6 @@
 #include "Floating/Pieces/CityPicker.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 
 #include <QEnterEvent>
@@ -20,16 +21,7 @@ using CitySearchKit::CitySearch;
 using CitySearchKit::CitySuggestion;
 using Kind = CitySearch::Phase::Kind;
 
-namespace {
-
-void colour(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-} // namespace
+using LookHelpers::colour;
 
 // Row
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class InputSoundSettings;
+class QSlider;
+
+// The volume shared by keyboard and mouse sounds: a slider from 0 to 1, off while both modes
+// are off (the master switches play no part).
+class SoundVolumeRow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SoundVolumeRow(InputSoundSettings& settings, QWidget* parent = nullptr);
+    static bool isEnabledFor(bool keyboardOff, bool mouseOff) { return !(keyboardOff && mouseOff); }
+    QSlider& slider() const { return *slider_; }
+
+private:
+    void refresh();
+    InputSoundSettings& settings_;
+    QSlider* slider_;
+};
