@@ -8,7 +8,8 @@
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockModel.h"
-#include "KavoDock/StandIns.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoShareModel.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QApplication>

@@ -6,19 +6,22 @@
 #include "App/SettingsBridge.h"
 #include "App/SettingsWindow.h"
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/StandIn.h"
 #include "Calculator/CalculatorPanelController.h"
 #include "Calendar/CalendarModel.h"
 #include "Calendar/CalendarPanelController.h"
+#include "Clipboard/ClipboardPanelController.h"
 #include "Clipboard/ClipboardPaster.h"
-#include "Clipboard/StandIns.h"
 #include "Currency/CurrencyPanelController.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/StatusItems/HoverHints.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "Floating/StatusItems/Updates.h"
-#include "KavoDock/StandIns.h"
+#include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoShareModel.h"
 #include "KavoList/KavoListPanelController.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
@@ -45,7 +48,7 @@
 #include "Shelf/OrganizerModel.h"
 #include "Timer/TimerPanelController.h"
 #include "Weather/WeatherPanelController.h"
-#include "WorldClock/StandIns.h"
+#include "WorldClock/WorldClockPanelController.h"
 
 #include <QTimer>
 
@@ -192,7 +195,7 @@ void AppDelegate::applicationDidFinishLaunching()
     } else if (shippingOrPrototype()) {
         if (RunKinds::isPrototypeLaunch())
             FloatingTools::showRequestedAtLaunch();
-        StandIn::record(QStringLiteral("AppDelegate.scheduleWelcomeCheck"));
+        LaunchLog::record(QStringLiteral("AppDelegate.scheduleWelcomeCheck"));
         QTimer::singleShot(welcomeDelayMilliseconds, &model, &AppDelegate::welcomeCheck);
     }
 
@@ -226,7 +229,7 @@ void AppDelegate::welcomeCheck()
 
 bool AppDelegate::applicationShouldHandleReopen(const QStringList& arguments)
 {
-    StandIn::record(QStringLiteral("AppDelegate.reopen"));
+    LaunchLog::record(QStringLiteral("AppDelegate.reopen"));
     if (shippingOrPrototype() && !AppStoreOverride::isOverridden() &&
         !FloatingTools::showNamed(arguments))
         CapsuleNavigation::shared().show(false);

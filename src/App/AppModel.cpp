@@ -2,7 +2,7 @@
 
 #include "App/SyncFolderChoice.h"
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
@@ -10,7 +10,10 @@
 #include "Currency/CurrencyModel.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundSettings.h"
-#include "KavoDock/StandIns.h"
+#include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoShareModel.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListStore.h"
 #include "KavoList/KavoListSync.h"
@@ -66,7 +69,7 @@ void AppModel::resetSharedForTesting()
 
 AppModel::AppModel()
 {
-    StandIn::record(QStringLiteral("AppModel.init"));
+    LaunchLog::record(QStringLiteral("AppModel.init"));
     // One device name for the whole run, so a renamed host never reads its own old file as a
     // peer's.
     const QString deviceName = Platform::process().hostName();
@@ -91,12 +94,12 @@ AppModel::AppModel()
     kavoListContainer_ = KavoListStore::makeContainer();
     kavoList_ = std::make_unique<KavoListModel>(kavoListContainer_.get(), clipboard_.get());
     calendar_ = std::make_unique<CalendarModel>();
-    StandIn::record(QStringLiteral("CalendarModel.init"));
+    LaunchLog::record(QStringLiteral("CalendarModel.init"));
     timer_ = std::make_unique<TimerModel>();
     currency_ = std::make_unique<CurrencyModel>();
-    StandIn::record(QStringLiteral("CurrencyModel.init"));
+    LaunchLog::record(QStringLiteral("CurrencyModel.init"));
     calculator_ = std::make_unique<CalculatorModel>();
-    StandIn::record(QStringLiteral("CalculatorModel.init"));
+    LaunchLog::record(QStringLiteral("CalculatorModel.init"));
     privacy_ = std::make_unique<PrivacyLockModel>();
     kavoDock_ = std::make_unique<KavoDockModel>();
     const QString dataDirectory = DataDirectory::location();
@@ -325,7 +328,7 @@ void AppModel::notifyICloudFull()
 
 void AppModel::applyFeatureSwitches(bool initial)
 {
-    StandIn::record(QStringLiteral("AppModel.applyFeatureSwitches"));
+    LaunchLog::record(QStringLiteral("AppModel.applyFeatureSwitches"));
     if (organizer().isEnabled())
         organizer().startScanning();
     else
@@ -336,7 +339,7 @@ void AppModel::applyFeatureSwitches(bool initial)
     if (initial)
         Platform::statusBar().showPendingNow();
     if (currency_->isEnabled()) {
-        StandIn::record(QStringLiteral("CurrencyModel.startPolling"));
+        LaunchLog::record(QStringLiteral("CurrencyModel.startPolling"));
         currency_->startPolling();
     }
     clipboard_->applyAccess(true);

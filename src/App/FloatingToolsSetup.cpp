@@ -1,7 +1,7 @@
 #include "App/FloatingToolsSetup.h"
 
 #include "App/SettingsBridge.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolID.h"
 #include "Floating/Panels/FloatingTools.h"
@@ -96,7 +96,7 @@ void installSettingsOpener()
 
 void configure(AppModel& model)
 {
-    StandIn::record(QStringLiteral("FloatingTools.configure"));
+    LaunchLog::record(QStringLiteral("FloatingTools.configure"));
     installSettingsOpener();
     // In the order the tools are wired: calculator, currency, world clock, timer, weather and
     // calendar, Desktop, KavoLaunch, clipboard, then keyboard and mouse.

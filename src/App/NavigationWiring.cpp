@@ -2,8 +2,9 @@
 
 #include "App/AppModel.h"
 #include "App/SettingsBridge.h"
+#include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/ToolSwitch.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/CalculatorPanelController.h"
 #include "Calendar/CalendarModel.h"
@@ -12,13 +13,15 @@
 #include "Clipboard/ClipboardPanelController.h"
 #include "Clipboard/HotkeyChoice.h"
 #include "Clipboard/QuickPaste.h"
-#include "Clipboard/StandIns.h"
 #include "Currency/CurrencyModel.h"
 #include "Currency/CurrencyPanelController.h"
 #include "CurrencyKit/RateTable.h"
 #include "Files/FloatingDesktopState.h"
 #include "InputSounds/InputSoundSettings.h"
-#include "KavoDock/StandIns.h"
+#include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoShareModel.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListPanelController.h"
@@ -119,9 +122,9 @@ void configureModuleBar(AppModel& model)
     bar.toggleListPanel = [](OwnModule module, const Platform::StatusBarButton* button) {
         ListPanelController* controller = listPanelController(module);
         if (!controller) {
-            StandIn::record(OwnModules::rawValue(module) +
-                            (button ? QStringLiteral(" panel toggle(near:)")
-                                    : QStringLiteral(" panel toggleCentered()")));
+            LaunchLog::record(OwnModules::rawValue(module) +
+                              (button ? QStringLiteral(" panel toggle(near:)")
+                                      : QStringLiteral(" panel toggleCentered()")));
             return;
         }
         if (button)
@@ -132,11 +135,11 @@ void configureModuleBar(AppModel& model)
     // KavoDock: the floating dock comes back from its icon, and the module's icon counts what
     // the dock holds; a Shelf tile on the move pops no dock up.
     bar.restoreFloatingKavoDock = [] {
-        StandIn::record(QStringLiteral("FloatingKavoDock.restore"));
+        LaunchLog::record(QStringLiteral("FloatingKavoDock.restore"));
         FloatingKavoDock::shared().restore();
     };
     bar.showKavoDockForDrag = [] {
-        StandIn::record(QStringLiteral("KavoDockPanelController.showForDrag"));
+        LaunchLog::record(QStringLiteral("KavoDockPanelController.showForDrag"));
         KavoDockPanelController::shared().showForDrag();
     };
     KavoDockPanelController::shared().setModel(model.kavoDock());

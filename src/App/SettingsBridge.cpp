@@ -3,8 +3,8 @@
 #include "App/AppModel.h"
 #include "App/SettingsPlacement.h"
 #include "App/SettingsWindow.h"
+#include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/StandIn.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
@@ -36,7 +36,7 @@ BridgeState& state()
 void SettingsBridge::configure(AppModel* appModel)
 {
     state().appModel = appModel;
-    StandIn::record(QStringLiteral("SettingsBridge.configure"));
+    LaunchLog::record(QStringLiteral("SettingsBridge.configure"));
 }
 
 AppModel* SettingsBridge::appModel()

@@ -4,7 +4,7 @@
 #include "App/SettingsInputSoundSection.h"
 #include "App/SyncFolderChoice.h"
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"

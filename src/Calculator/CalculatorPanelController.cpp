@@ -1,6 +1,6 @@
 #include "Calculator/CalculatorPanelController.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/FloatingCalculatorKeys.h"
 #include "Floating/Panels/SharedUntilQuit.h"
@@ -20,7 +20,7 @@ CalculatorPanelController::CalculatorPanelController()
 void CalculatorPanelController::configure(QObject* appModel)
 {
     ListPanelController::configure(appModel);
-    StandIn::record(name() + QStringLiteral(".configure"));
+    LaunchLog::record(name() + QStringLiteral(".configure"));
 }
 
 std::optional<CalculatorButton> CalculatorPanelController::button(const QKeyEvent& event,

@@ -1,6 +1,6 @@
 #include "Calendar/CalendarPanelController.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Calendar/CalendarListView.h"
 #include "Calendar/CalendarModel.h"
 #include "Floating/Panels/SharedUntilQuit.h"
@@ -36,5 +36,5 @@ void CalendarPanelController::configure(QObject* appModel, CalendarModel* calend
     calendar_ = calendar;
     ListPanelController::configure(appModel);
     // The launch log keeps the order in which the launch configures every controller.
-    StandIn::record(QStringLiteral("CalendarPanelController.configure"));
+    LaunchLog::record(QStringLiteral("CalendarPanelController.configure"));
 }

@@ -1,6 +1,6 @@
 #include "Clipboard/ClipboardPanelController.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 
 ClipboardPanelController& ClipboardPanelController::shared()
@@ -16,5 +16,5 @@ ClipboardPanelController::ClipboardPanelController()
 void ClipboardPanelController::configure(QObject* appModel)
 {
     ListPanelController::configure(appModel);
-    StandIn::record(QStringLiteral("ClipboardPanelController.configure"));
+    LaunchLog::record(QStringLiteral("ClipboardPanelController.configure"));
 }

@@ -1,6 +1,6 @@
 #include "Clipboard/ClipboardPaster.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/KeyEvents.h"
 #include "Platform/KeyboardFocus.h"
@@ -89,7 +89,7 @@ void setWaitForTesting(Wait wait)
 
 void startTrackingOtherApps()
 {
-    StandIn::record(QStringLiteral("ClipboardPaster.startTrackingOtherApps"));
+    LaunchLog::record(QStringLiteral("ClipboardPaster.startTrackingOtherApps"));
     auto& s = state();
     if (s.tracking)
         return;

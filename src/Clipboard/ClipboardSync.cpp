@@ -1,7 +1,7 @@
 #include "Clipboard/ClipboardSync.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "ClipboardHistoryKit/ClipboardAsset.h"
 #include "ClipboardHistoryKit/ClipboardSyncMerge.h"
 #include "Platform/Clock.h"
@@ -73,7 +73,7 @@ ClipboardSync::ClipboardSync(ClipboardModel* model, QString deviceName, QString 
     : QObject(parent), model_(model), deviceName_(std::move(deviceName)), storage_(storage),
       deletions_(std::move(deletionsPath))
 {
-    StandIn::record(QStringLiteral("ClipboardSync.init"));
+    LaunchLog::record(QStringLiteral("ClipboardSync.init"));
     // One worker: a tick's file work never overlaps another's. Its thread stays parked
     // between passes instead of being made anew each time.
     worker_.setMaxThreadCount(1);
@@ -106,7 +106,7 @@ void ClipboardSync::startSync()
     // Checked against the file itself again: it may have gone while sync was off.
     publishedGeneration_ = 0;
     ticks_.start();
-    StandIn::record(QStringLiteral("ClipboardSync.startSync"));
+    LaunchLog::record(QStringLiteral("ClipboardSync.startSync"));
 }
 
 void ClipboardSync::stopSync()

@@ -1,7 +1,7 @@
 #include "Clipboard/HotkeyCenter.h"
 
 #include "AppSupport/RunKinds.h"
-#include "Clipboard/StandIns.h"
+#include "Clipboard/ClipboardPanelController.h"
 #include "Platform/Platform.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "Currency/CurrencyPanelController.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 
 CurrencyPanelController& CurrencyPanelController::shared()
@@ -16,7 +16,7 @@ CurrencyPanelController::CurrencyPanelController()
 void CurrencyPanelController::configure(QObject* appModel)
 {
     ListPanelController::configure(appModel);
-    StandIn::record(name() + QStringLiteral(".configure"));
+    LaunchLog::record(name() + QStringLiteral(".configure"));
 }
 
 void CurrencyPanelController::openSettingsEverywhere()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/ToolSwitch.h"
 #include "Files/FileClassifier.h"
 #include "Files/FolderIndex.h"
 

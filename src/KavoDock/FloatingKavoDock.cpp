@@ -1,7 +1,7 @@
 #include "KavoDock/FloatingKavoDock.h"
 
+#include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/StandIn.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolSettings.h"
@@ -10,7 +10,8 @@
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockModel.h"
-#include "KavoDock/StandIns.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoShareModel.h"
 #include "KavoDockKit/DockSelection.h"
 #include "KavoDockKit/KavoDockDropReading.h"
 #include "Platform/Clock.h"
@@ -116,7 +117,7 @@ void FloatingKavoDock::resetForTesting()
 
 void FloatingKavoDock::start(KavoDockModel* model, KavoShareModel* share)
 {
-    StandIn::record(QStringLiteral("FloatingKavoDock.start"));
+    LaunchLog::record(QStringLiteral("FloatingKavoDock.start"));
     if (started_ || !model || !(RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch()))
         return;
     started_ = true;

@@ -1,6 +1,6 @@
 #include "KavoDock/KavoDockModel.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "KavoDockKit/KavoDockSyncPolicy.h"
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
@@ -17,7 +17,7 @@ const QString enabledKey = QStringLiteral("kavoDock.enabled");
 
 KavoDockModel::KavoDockModel()
 {
-    StandIn::record(QStringLiteral("KavoDockModel.init"));
+    LaunchLog::record(QStringLiteral("KavoDockModel.init"));
     const auto stored = Platform::userDefaults().value(enabledKey);
     enabled_ = stored && stored->isBool() ? stored->toBool() : true;
 }
@@ -67,7 +67,7 @@ void KavoDockModel::setEnabled(bool enabled)
 
 void KavoDockModel::removeRetiredSyncStore(const std::optional<QString>& folder)
 {
-    StandIn::record(QStringLiteral("KavoDockModel.removeRetiredSyncStore"));
+    LaunchLog::record(QStringLiteral("KavoDockModel.removeRetiredSyncStore"));
     const QString dir = folder.value_or(Platform::paths().dataHome() + QStringLiteral("/Tolvane"));
     for (const QString& name : KavoDockSyncedStore::fileNames())
         QFile::remove(dir + u'/' + name);

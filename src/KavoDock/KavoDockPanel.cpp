@@ -1,6 +1,6 @@
 #include "KavoDock/KavoDockPanel.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/ListPanels/ListPanel.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Look/Theme.h"
@@ -59,7 +59,7 @@ KavoDockPanelController::KavoDockPanelController()
 void KavoDockPanelController::configure(QObject* appModel)
 {
     ListPanelController::configure(appModel);
-    StandIn::record(name() + QStringLiteral(".configure"));
+    LaunchLog::record(name() + QStringLiteral(".configure"));
 }
 
 void KavoDockPanelController::setModel(KavoDockModel* model)

@@ -1,6 +1,6 @@
 #include "KavoDock/KavoShareModel.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "KavoDock/KavoSharePromise.h"
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -50,7 +50,7 @@ KavoShareModel::KavoShareModel(QString deviceName) : KavoShareModel(defaultStore
 KavoShareModel::KavoShareModel(KavoShareStore store, QString deviceName, QObject* parent)
     : QObject(parent), store_(std::move(store)), deviceName_(std::move(deviceName))
 {
-    StandIn::record(QStringLiteral("KavoShareModel.init"));
+    LaunchLog::record(QStringLiteral("KavoShareModel.init"));
 }
 
 KavoShareModel::~KavoShareModel()
@@ -104,7 +104,7 @@ QString KavoShareModel::copyOutFolder()
 
 void KavoShareModel::start()
 {
-    StandIn::record(QStringLiteral("KavoShareModel.start"));
+    LaunchLog::record(QStringLiteral("KavoShareModel.start"));
     if (timer_)
         return;
     if (!active_) {
@@ -129,7 +129,7 @@ void KavoShareModel::start()
 
 void KavoShareModel::stop()
 {
-    StandIn::record(QStringLiteral("KavoShareModel.stop"));
+    LaunchLog::record(QStringLiteral("KavoShareModel.stop"));
     timer_.reset();
     unfollow();
     refreshAgain_ = false;

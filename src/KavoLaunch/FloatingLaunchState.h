@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/ToolSwitch.h"
 #include "Files/FileCategory.h"
 #include "Files/FolderIndex.h"
 

@@ -1,7 +1,7 @@
 #include "KavoList/KavoListModel.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardMonitor.h"
 #include "Clipboard/ClipboardPaster.h"
@@ -34,7 +34,7 @@ QString detectedImageType(const QByteArray& bytes)
 KavoListModel::KavoListModel(KavoListStore* container, ClipboardModel* clipboard, QObject* parent)
     : QObject(parent), container_(container), clipboard_(clipboard)
 {
-    StandIn::record(QStringLiteral("KavoListModel.init"));
+    LaunchLog::record(QStringLiteral("KavoListModel.init"));
     auto& defaults = Platform::defaultsStore().standard();
     const auto stored = defaults.value(enabledKey);
     enabled_ = stored && stored->isBool() ? stored->toBool() : true;

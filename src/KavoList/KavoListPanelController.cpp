@@ -1,6 +1,6 @@
 #include "KavoList/KavoListPanelController.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 
 KavoListPanelController& KavoListPanelController::shared()
@@ -16,5 +16,5 @@ KavoListPanelController::KavoListPanelController()
 void KavoListPanelController::configure(QObject* appModel)
 {
     ListPanelController::configure(appModel);
-    StandIn::record(QStringLiteral("KavoListPanelController.configure"));
+    LaunchLog::record(QStringLiteral("KavoListPanelController.configure"));
 }

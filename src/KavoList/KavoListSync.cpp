@@ -1,7 +1,7 @@
 #include "KavoList/KavoListSync.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "KavoListKit/KavoListSyncMerge.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
@@ -43,7 +43,7 @@ KavoListSync::KavoListSync(KavoListStore* localContainer, const QString& tombsto
     : QObject(parent), localContainer_(localContainer), tombstones_(tombstoneDirectory),
       deviceName_(std::move(deviceName)), storage_(storage)
 {
-    StandIn::record(QStringLiteral("KavoListSync.init"));
+    LaunchLog::record(QStringLiteral("KavoListSync.init"));
     worker_.setMaxThreadCount(1);
     // The one worker thread stays parked between passes instead of being made anew each time.
     worker_.setExpiryTimeout(-1);
@@ -89,7 +89,7 @@ void KavoListSync::setSyncSizeCapMB(int megabytes)
 
 void KavoListSync::startSync()
 {
-    StandIn::record(QStringLiteral("KavoListSync.startSync"));
+    LaunchLog::record(QStringLiteral("KavoListSync.startSync"));
     // Checked against the file itself again: it may have gone while sync was off.
     publishedGeneration_ = 0;
     ticks_.start();

@@ -1,6 +1,6 @@
 #include "Privacy/PrivacyLockModel.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Platform/Authentication.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
@@ -23,7 +23,7 @@ QDateTime now()
 
 PrivacyLockModel::PrivacyLockModel(QObject* parent) : QObject(parent)
 {
-    StandIn::record(QStringLiteral("PrivacyLockModel.init"));
+    LaunchLog::record(QStringLiteral("PrivacyLockModel.init"));
     expiry_.setSingleShot(true);
     expiry_.setTimerType(Qt::PreciseTimer);
     connect(&expiry_, &QTimer::timeout, this, &PrivacyLockModel::tick);
@@ -271,7 +271,7 @@ void PrivacyLockModel::save()
 
 void PrivacyLockModel::observeSleepAndScreenLock()
 {
-    StandIn::record(QStringLiteral("PrivacyLockModel.observeSleepAndScreenLock"));
+    LaunchLog::record(QStringLiteral("PrivacyLockModel.observeSleepAndScreenLock"));
     auto& events = Platform::sessionEvents();
     connect(&events, &Platform::SessionEvents::willSleep, this,
             &PrivacyLockModel::relockOnSessionEvent);

@@ -1,7 +1,7 @@
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -197,7 +197,7 @@ void runAll(const SelfCheckContext& context)
 
 void run(const SelfCheckContext& context)
 {
-    StandIn::record(QStringLiteral("FloatingCalculatorSelfTest.run"));
+    LaunchLog::record(QStringLiteral("FloatingCalculatorSelfTest.run"));
     Platform::process().setStandardOutputLineBuffered();
     QTimer::singleShot(0, context.owner, [context] {
         if (screenIsLocked()) {

@@ -2,7 +2,7 @@
 // ("TIMERSPACES" lines) and the calculator's tape and position steps ("REPRO" lines). They
 // check nothing; their lines carry measurements for the reader.
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Calculator/CalculatorModel.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
@@ -66,7 +66,7 @@ int popupWindows(qint64 pid)
 
 void runTimerSpaces(const SelfCheckContext& context)
 {
-    StandIn::record(QStringLiteral("FloatingCalculatorSelfTest.runTimerSpaces"));
+    LaunchLog::record(QStringLiteral("FloatingCalculatorSelfTest.runTimerSpaces"));
     Platform::process().setStandardOutputLineBuffered();
     QTimer::singleShot(0, context.owner, [context] {
         TimerModel& model = *context.timer;
@@ -96,7 +96,7 @@ void runTimerSpaces(const SelfCheckContext& context)
 
 void runRepro(const SelfCheckContext& context)
 {
-    StandIn::record(QStringLiteral("FloatingCalculatorSelfTest.runRepro"));
+    LaunchLog::record(QStringLiteral("FloatingCalculatorSelfTest.runRepro"));
     Platform::process().setStandardOutputLineBuffered();
     QTimer::singleShot(0, context.owner, [context] {
         CalculatorModel& calculator = *context.calculator;

@@ -1,7 +1,7 @@
 #include "SelfCheck/SeedData.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
@@ -224,7 +224,7 @@ void seedKavoDock(KavoDockModel& model)
 
 void insertIfRequested(const SelfCheckContext& context)
 {
-    StandIn::record(QStringLiteral("SeedData.insertIfRequested"));
+    LaunchLog::record(QStringLiteral("SeedData.insertIfRequested"));
     context.organizer->reconcileOwnModulesForTesting();
     auto& process = Platform::process();
     if (process.rawEnvironmentValue(QStringLiteral("APP_SEED")) != QStringLiteral("1"))

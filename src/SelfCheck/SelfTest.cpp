@@ -1,7 +1,7 @@
 #include "SelfCheck/SelfTest.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Platform/Application.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
@@ -123,7 +123,7 @@ void runGroup(Report& report, const QString& name, const std::function<void()>& 
 
 void runIfRequested(const SelfCheckContext& context)
 {
-    StandIn::record(QStringLiteral("SelfTest.runIfRequested"));
+    LaunchLog::record(QStringLiteral("SelfTest.runIfRequested"));
     auto& process = Platform::process();
     if (!process.hasArgument(QStringLiteral("--selftest")))
         return;

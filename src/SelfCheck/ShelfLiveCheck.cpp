@@ -1,7 +1,7 @@
 #include "SelfCheck/ShelfLiveCheck.h"
 
+#include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/StandIn.h"
 #include "Clipboard/ClipboardStore.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Platform/KeyEvents.h"
@@ -194,7 +194,7 @@ QString iconKind(const OrganizerModel&, const QString& bundleID, const QString& 
 
 void runIfRequested(OrganizerModel& organizer)
 {
-    StandIn::record(QStringLiteral("ShelfLiveCheck.runIfRequested"));
+    LaunchLog::record(QStringLiteral("ShelfLiveCheck.runIfRequested"));
     auto& process = Platform::process();
     if (!RunKinds::isPrototypeLaunch() || RunKinds::isShippingApp() ||
         process.hasArgument(QStringLiteral("--floating-selftest")) ||

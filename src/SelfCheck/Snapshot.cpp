@@ -2,7 +2,7 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/StandIn.h"
+
 #include "Floating/Look/AppearancePalette.h"
 #include "Floating/StatusItems/GridProbes.h"
 #include "Platform/Appearance.h"

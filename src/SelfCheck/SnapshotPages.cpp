@@ -3,8 +3,8 @@
 // changed; the settings sweep pictures every settings page.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/StandIn.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calculator/CalculatorPanelController.h"
 #include "Calendar/CalendarModel.h"
@@ -239,7 +239,7 @@ void run(const SelfCheckContext& context, const QString& dir,
 
 void runIfRequested(const SelfCheckContext& context)
 {
-    StandIn::record(QStringLiteral("Snapshot.runIfRequested"));
+    LaunchLog::record(QStringLiteral("Snapshot.runIfRequested"));
     auto& process = Platform::process();
     const auto dir = process.environmentValue(QStringLiteral("APP_SNAPSHOT"));
     if (!dir)

@@ -1,7 +1,7 @@
 #include "Timer/TimerModel.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
@@ -18,7 +18,7 @@ using TimerKit::TimerSession;
 
 TimerModel::TimerModel()
 {
-    StandIn::record(QStringLiteral("TimerModel.init"));
+    LaunchLog::record(QStringLiteral("TimerModel.init"));
     auto& defaults = Platform::userDefaults();
     enabled_ = defaults.optionalBool(enabledKey).value_or(true);
     soundEnabled_ = defaults.optionalBool(soundEnabledKey).value_or(true);

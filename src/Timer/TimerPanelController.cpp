@@ -1,6 +1,6 @@
 #include "Timer/TimerPanelController.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 
 TimerPanelController& TimerPanelController::shared()
@@ -16,5 +16,5 @@ TimerPanelController::TimerPanelController()
 void TimerPanelController::configure(QObject* appModel)
 {
     ListPanelController::configure(appModel);
-    StandIn::record(QStringLiteral("TimerPanelController.configure"));
+    LaunchLog::record(QStringLiteral("TimerPanelController.configure"));
 }

@@ -1,8 +1,8 @@
 #include "Weather/WeatherModel.h"
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/StandIn.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -38,7 +38,7 @@ bool showsSamples()
 WeatherModel::WeatherModel(QObject* parent)
     : QObject(parent), forecastTimeZone_(QTimeZone::systemTimeZone())
 {
-    StandIn::record(QStringLiteral("WeatherModel.init"));
+    LaunchLog::record(QStringLiteral("WeatherModel.init"));
     enabled_ = Platform::userDefaults().optionalBool(enabledKey).value_or(true);
     const WeatherCache cache = WeatherStore::load();
     snapshot_ = cache.snapshot;

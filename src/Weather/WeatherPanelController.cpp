@@ -1,6 +1,6 @@
 #include "Weather/WeatherPanelController.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 #include "Weather/WeatherFooter.h"
 #include "Weather/WeatherListView.h"
@@ -31,5 +31,5 @@ WeatherPanelController& WeatherPanelController::shared()
 void WeatherPanelController::configure(QObject* appModel)
 {
     ListPanelController::configure(appModel);
-    StandIn::record(name() + QStringLiteral(".configure"));
+    LaunchLog::record(name() + QStringLiteral(".configure"));
 }

@@ -1,7 +1,7 @@
 #include "WorldClock/WorldClockModel.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
@@ -20,7 +20,7 @@ using WorldClockKit::WorldClockZone;
 
 WorldClockModel::WorldClockModel(QObject* parent) : QObject(parent)
 {
-    StandIn::record(QStringLiteral("WorldClockModel.init"));
+    LaunchLog::record(QStringLiteral("WorldClockModel.init"));
     saveRetry_.setSingleShot(true);
     saveRetry_.setInterval(saveRetryMilliseconds);
     connect(&saveRetry_, &QTimer::timeout, this, &WorldClockModel::retrySave);

@@ -1,6 +1,6 @@
 #include "WorldClock/WorldClockPanelController.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 
 WorldClockPanelController::WorldClockPanelController()
@@ -16,5 +16,5 @@ WorldClockPanelController& WorldClockPanelController::shared()
 void WorldClockPanelController::configure(QObject* appModel)
 {
     ListPanelController::configure(appModel);
-    StandIn::record(name() + QStringLiteral(".configure"));
+    LaunchLog::record(name() + QStringLiteral(".configure"));
 }

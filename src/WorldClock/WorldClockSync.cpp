@@ -1,7 +1,7 @@
 #include "WorldClock/WorldClockSync.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
@@ -19,7 +19,7 @@ WorldClockSync::WorldClockSync(WorldClockModel* model, QString deviceName, QObje
     : QObject(parent), model_(model), deviceName_(std::move(deviceName)),
       storage_(SyncStorage::shared())
 {
-    StandIn::record(QStringLiteral("WorldClockSync.init"));
+    LaunchLog::record(QStringLiteral("WorldClockSync.init"));
     worker_.setMaxThreadCount(1);
     worker_.setExpiryTimeout(-1);
     if (model) {
@@ -46,7 +46,7 @@ void WorldClockSync::startSync()
     // Checked against the file itself again: it may have gone while sync was off.
     published_.reset();
     ticks_.start();
-    StandIn::record(QStringLiteral("WorldClockSync.startSync"));
+    LaunchLog::record(QStringLiteral("WorldClockSync.startSync"));
     pollOnce();
 }
 

@@ -1,6 +1,6 @@
 #include "ClipboardFixture.h"
 
-#include "Clipboard/StandIns.h"
+#include "Clipboard/ClipboardPanelController.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -7,9 +7,10 @@
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockModel.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoShareModel.h"
 #include "KavoDock/ProgressSpinner.h"
 #include "KavoDock/ShareCardFace.h"
-#include "KavoDock/StandIns.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Support/SimPlatform.h"
 

@@ -5,7 +5,8 @@
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockModel.h"
-#include "KavoDock/StandIns.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoShareModel.h"
 #include "Platform/UserDefaults.h"
 #include "Support/SimPlatform.h"
 

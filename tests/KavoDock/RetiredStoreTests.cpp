@@ -1,4 +1,7 @@
-#include "KavoDock/StandIns.h"
+#include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoDock/KavoDockPanel.h"
+#include "KavoDock/KavoShareModel.h"
 #include "Support/SimPlatform.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Floating/Panels/FloatingTools.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
@@ -147,8 +147,8 @@ void FloatingTools::openSettings(FloatingToolID tool)
 {
     // The settings window is not built yet: the call is noted, and handed on when the app
     // installed an opener.
-    StandIn::record(QStringLiteral("FloatingTools.openSettings(for: ") +
-                    FloatingToolIDs::rawValue(tool) + u')');
+    LaunchLog::record(QStringLiteral("FloatingTools.openSettings(for: ") +
+                      FloatingToolIDs::rawValue(tool) + u')');
     if (settingsOpener)
         settingsOpener(FloatingToolIDs::settingsTab(tool), host(tool).compositionFrame());
 }

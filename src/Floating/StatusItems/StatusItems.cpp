@@ -1,6 +1,6 @@
 #include "Floating/StatusItems/StatusItems.h"
 
-#include "AppSupport/StandIn.h"
+#include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
@@ -171,7 +171,7 @@ void StatusItems::setShown(const Role& role, bool shown)
 
 void StatusItems::installCore()
 {
-    StandIn::record(QStringLiteral("StatusItems.installCore"));
+    LaunchLog::record(QStringLiteral("StatusItems.installCore"));
     const bool withNavigation =
         FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch();
     if (withNavigation)
@@ -340,5 +340,5 @@ void StatusItems::clicked(const Platform::StatusItem* item, const Role& role,
     const QString which = button == Platform::MouseButton::left    ? QStringLiteral("left")
                           : button == Platform::MouseButton::right ? QStringLiteral("right")
                                                                    : QStringLiteral("other");
-    StandIn::record(QStringLiteral("StatusItems.click(%1, %2)").arg(role.autosaveName(), which));
+    LaunchLog::record(QStringLiteral("StatusItems.click(%1, %2)").arg(role.autosaveName(), which));
 }

@@ -1,8 +1,8 @@
 #include "Floating/StatusItems/Updates.h"
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/StandIn.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/Application.h"
@@ -285,7 +285,7 @@ std::optional<UpdateRelease> Updates::parseFeed(const QByteArray& document)
 
 void Updates::start()
 {
-    StandIn::record(QStringLiteral("Updates.start"));
+    LaunchLog::record(QStringLiteral("Updates.start"));
     if (!mayRun() || controller_)
         return;
     controller_ = std::make_unique<UpdateController>();

@@ -412,7 +412,7 @@ void manifest()
           });
 }
 
-void noStandIns()
+void noSynthesisForRecordedStyles()
 {
     const auto saved = InputSoundLibrary::soundsDirectory();
     InputSoundLibrary::setSoundsDirectory(
@@ -868,7 +868,7 @@ void inputSoundChecks(const SelfCheckContext& context)
     originalFingerprints(buffers);
     setCounts(buffers.library);
     manifest();
-    noStandIns();
+    noSynthesisForRecordedStyles();
     loudness(buffers);
     character(buffers);
     previews();

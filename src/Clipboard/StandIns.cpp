@@ -1,1 +1,0 @@
-#include "Clipboard/StandIns.h"

@@ -1,5 +1,0 @@
-#pragma once
-
-// What the launch sequence needs of this area.
-
-#include "WorldClock/WorldClockPanelController.h"
