@@ -164,7 +164,7 @@ void TourView::buildPage(bool animated)
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         auto* caption = OnboardingLook::label(QStringLiteral("Chapter"), OnboardingLook::callout(),
-                                              OnboardingLook::secondary(this), column);
+                                              OnboardingLook::Role::secondary, column);
         caption->setWordWrap(false);
         caption->setBuddy(picker_);
         line->addWidget(caption);

@@ -1,6 +1,9 @@
 #include "Onboarding/DemoPlayer.h"
 #include "Onboarding/FrameScene.h"
-#include "Onboarding/OnboardingDemos.h"
+#include "Onboarding/DesktopDemo.h"
+#include "Onboarding/DevicesDemo.h"
+#include "Onboarding/ExpansionDemo.h"
+#include "Onboarding/SettingsPaneDemo.h"
 #include "Onboarding/OnboardingFrames.h"
 #include "Onboarding/OnboardingMotion.h"
 

@@ -25,7 +25,7 @@
 #include "Onboarding/OnboardingCapturePass.h"
 #include "Onboarding/OnboardingContent.h"
 #include "Onboarding/OnboardingController.h"
-#include "Onboarding/OnboardingDemos.h"
+#include "Onboarding/DesktopDemo.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/OnboardingFrames.h"
 #include "Onboarding/OnboardingMotion.h"
