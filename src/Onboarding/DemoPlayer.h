@@ -20,7 +20,7 @@ public:
     // `phases` is taken as at least 1.
     DemoPlayer(int phases, int intervalMilliseconds, QWidget* host);
 
-    static constexpr int frameMilliseconds = 33;
+    static constexpr int frameMilliseconds = 80;
 
     int phases() const { return phases_; }
     // A smaller count while the loop runs: the loop keeps the count it started with, and

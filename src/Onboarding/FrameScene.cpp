@@ -24,7 +24,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -39,7 +42,8 @@ QRectF glide(const QRectF& a, const QRectF& b, double t)
             a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t};
 }
 
-// The caption text on its capsule.
+// The caption text on its capsule, drawn once per text, look and size and then only copied:
+// the scene repaints under it on every frame of a cross-fade.
 class CaptionLabel final : public QLabel {
 public:
     explicit CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
@@ -54,11 +58,22 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
+        // Shared by every label of the same text: a scene makes a new one at each cue, and the
+        // captions come round again and again.
+        static std::map<std::tuple<QString, bool, int, int, int>, QPixmap> drawnCaptions;
         const bool dark = sceneDark();
-        {
-            QPainter p(this);
+        const qreal ratio = devicePixelRatioF();
+        const auto key = std::tuple{text(), dark, width(), height(), int(std::lround(ratio * 100))};
+        auto found = drawnCaptions.find(key);
+        if (found == drawnCaptions.end()) {
+            if (drawnCaptions.size() > 64)
+                drawnCaptions.clear();
+            QPixmap drawn(size() * ratio);
+            drawn.setDevicePixelRatio(ratio);
+            drawn.fill(Qt::transparent);
+            QPainter p(&drawn);
             p.setRenderHint(QPainter::Antialiasing);
             QPainterPath capsule;
             const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -67,11 +82,13 @@ protected:
                        dark ? QColor(0x2C, 0x2C, 0x30, 235) : QColor(0xFA, 0xFA, 0xFC, 235));
             p.setPen(QPen(OnboardingDemoLook::primary(dark, 0.1), 1));
             p.drawPath(capsule);
+            p.setFont(font());
+            p.setPen(OnboardingDemoLook::primary(dark, 0.9));
+            p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+            p.end();
+            found = drawnCaptions.emplace(key, drawn).first;
         }
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, OnboardingDemoLook::primary(dark, 0.9));
-        setPalette(palette);
-        QLabel::paintEvent(event);
+        QPainter(this).drawPixmap(0, 0, found->second);
     }
 };
 

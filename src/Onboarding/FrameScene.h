@@ -36,7 +36,7 @@ public:
     static constexpr int rippleDelayMilliseconds = 300;
     static constexpr int rippleMilliseconds = 700;
     // Frames of the ripple and of a glide: enough for the eye, few for the processor.
-    static constexpr int frameMilliseconds = 33;
+    static constexpr int frameMilliseconds = 80;
 
     FrameScene(QList<FrameCue> cues, int intervalMilliseconds, QWidget* parent = nullptr);
 
