@@ -171,9 +171,9 @@ void TourView::buildPage(bool animated)
         line->addWidget(picker_, 1);
         layout->addLayout(line);
     }
-    auto* stage =
-        OnboardingPictures::scene(TourChapters::cues(chapter), OnboardingPictures::sceneInterval,
-                                  stageHeight(compact_), column);
+    auto* stage = OnboardingPictures::scene(
+        TourChapters::cues(chapter), OnboardingPictures::sceneInterval,
+        stageHeight(compact_, TourChapters::points(chapter).size()), column);
     stage->setObjectName(QStringLiteral("onboarding.stage"));
     floatingTestFrame(stage, QStringLiteral("onboarding.stage"));
     layout->addWidget(stage);

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,22 @@ TEST_F(OnboardingWindowTest, TourFootersFollowTheChapter)
     EXPECT_EQ(tried[0], TourChapters::tryIt(TourChapter::personalize));
     EXPECT_TRUE(controller().panel()->isVisible());
     OnboardingShortcuts::shared().activeText = nullptr;
+}
+
+TEST_F(OnboardingWindowTest, EveryTourPageFitsTheFullWindowWithoutScrolling)
+{
+    for (const TourChapter chapter : TourChapters::allCases()) {
+        SCOPED_TRACE(TourChapters::title(chapter).toStdString());
+        controller().showTour(chapter);
+        auto* page = qobject_cast<QScrollArea*>(
+            shown(QStringLiteral("onboarding.chapter.%1").arg(int(chapter))));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->widget(), nullptr);
+        page->widget()->adjustSize();
+        const int needed = page->widget()->heightForWidth(page->viewport()->width());
+        EXPECT_LE(std::max(needed, page->widget()->minimumSizeHint().height()),
+                  page->viewport()->height());
+    }
 }
 
 TEST_F(OnboardingWindowTest, TheLayoutIsWideFrom760AndCompactBelow600)
