@@ -139,7 +139,7 @@ QPushButton* OnboardingRoot::button(const QString& title, const QString& id, boo
     if (prominent) {
         b->setDefault(true);
         prominent_ = b;
-        const QColor accent = OnboardingLook::accent(this);
+        const QColor accent = OnboardingLook::onAccent(OnboardingLook::accent(this));
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                         "border-radius: 7px; padding: 6px 16px; font-weight: 600; }"
                                         "QPushButton:pressed { background: %2; }")

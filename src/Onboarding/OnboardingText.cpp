@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 bool OnboardingLook::isDark(const QWidget* widget)
 {
     const auto look = FloatingEnvironment::colorAppearance(widget);
@@ -24,7 +26,27 @@ QColor OnboardingLook::primary(const QWidget* widget)
 
 QColor OnboardingLook::secondary(const QWidget* widget)
 {
-    return FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(widget));
+    // The panels' secondary grey is too faint on the window's tinted glass: the welcome's
+    // secondary texts are its primary ink, a little lighter, and still read at 4.5:1.
+    QColor ink = primary(widget);
+    ink.setAlphaF(0.76f);
+    return ink;
+}
+
+QColor OnboardingLook::onAccent(const QColor& accent)
+{
+    // Darkened until white reads on it.
+    QColor fill = accent;
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    for (int i = 0; i < 12 && 1.05 / (luminance(fill) + 0.05) < 4.6; ++i)
+        fill = fill.darker(112);
+    return fill;
 }
 
 QColor OnboardingLook::accent(const QWidget* widget)

@@ -17,6 +17,8 @@ QColor primary(const QWidget* widget);
 QColor secondary(const QWidget* widget);
 // The theme's highlight, the desktop's accent for the System theme.
 QColor accent(const QWidget* widget);
+// The fill of a prominent button in `accent`: dark enough for its white title.
+QColor onAccent(const QColor& accent);
 // The green of "Already enabled", dark enough on the light surface and light enough on the dark.
 QColor green(const QWidget* widget);
 QFont font(double scale, QFont::Weight weight = QFont::Normal);
