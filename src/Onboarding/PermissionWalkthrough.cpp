@@ -179,6 +179,7 @@ QLayout* PermissionWalkthrough::details(QWidget* body, OnboardingPermission perm
             label(Facts::withoutSettingsPage(permission), callout(), Role::primary, body);
         instead->setObjectName(QStringLiteral("onboarding.permission.") +
                                Facts::rawValue(permission) + QStringLiteral(".instead"));
+        floatingTestFrame(instead, instead->objectName());
         column->addWidget(instead);
     }
     if (QWidget* widget = control(body, permission))
