@@ -485,6 +485,8 @@ void welcomeChecks(QStringList& actions)
         }
     }
     Platform::appearance().setOverride(Look::none);
+    // The header and footer are made again in the new look; their buttons show a moment later.
+    settle(400);
 
     click(QStringLiteral("onboarding.next"));
     check(flow().step() == WelcomeStep::menuBar && has(QStringLiteral("onboarding.stage")),
@@ -582,6 +584,7 @@ void tourChecks()
         dumpAndShoot(QStringLiteral("onboarding-tour-clipboard-") + dayName(dark));
     }
     Platform::appearance().setOverride(Look::none);
+    settle(400);
 
     click(QStringLiteral("onboarding.list.6"));
     check(flow().chapter() == TourChapter::calculator && has(QStringLiteral("onboarding.stage")),
