@@ -3,9 +3,12 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Platform/Appearance.h"
 #include "Platform/Clock.h"
+#include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 
 #include <QEvent>
+#include <QMetaMethod>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -15,24 +18,64 @@ DemoPlayer::DemoPlayer(int phases, int intervalMilliseconds, QWidget* host)
 {
     stepTimer_.setInterval(interval_);
     connect(&stepTimer_, &QTimer::timeout, this, &DemoPlayer::tick);
-    frameTimer_.setInterval(16);
+    frameTimer_.setInterval(frameMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, &DemoPlayer::animate);
     const auto motionMayHaveChanged = [this] {
         if (OnboardingMotion::reduceMotion() == stillWhenStarted_)
             return;
-        if (host_ && host_->isVisible())
+        if (isSeen())
             restart();
         else
             emit phaseChanged();
     };
+    // Covered, uncovered, minimized or moved to another desktop: the window system says so.
+    connect(&Platform::panelWindows(), &Platform::PanelWindows::occlusionChanged, this,
+            [this](QWidget* window) {
+                if (host_ && window == host_->window())
+                    followSight();
+            });
     connect(&OnboardingMotion::Notifier::shared(), &OnboardingMotion::Notifier::changed, this,
             motionMayHaveChanged);
     connect(&Platform::appearance(), &Platform::Appearance::changed, this, motionMayHaveChanged);
     if (host) {
         host->installEventFilter(this);
-        if (host->isVisible())
+        watchWindow();
+        if (isSeen())
             restart();
     }
+}
+
+bool DemoPlayer::isSeen() const
+{
+    if (!host_ || !host_->isVisible())
+        return false;
+    const QWidget* window = host_->window();
+    if (const QWindow* handle = window->windowHandle();
+        handle && handle->visibility() == QWindow::Minimized)
+        return false;
+    return !Platform::installed().panelWindows || Platform::panelWindows().isPartlyVisible(window);
+}
+
+void DemoPlayer::followSight()
+{
+    const bool seen = isSeen();
+    if (seen && !stepTimer_.isActive() && !stillWhenStarted_)
+        restart();
+    else if (!seen && stepTimer_.isActive())
+        stop();
+}
+
+void DemoPlayer::watchWindow()
+{
+    // A window that is minimized or brought back only changes its exposure.
+    QObject* handle = host_ ? host_->window()->windowHandle() : nullptr;
+    if (handle == watchedWindow_)
+        return;
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = handle;
+    if (handle)
+        handle->installEventFilter(this);
 }
 
 void DemoPlayer::setPhases(int phases)
@@ -72,7 +115,11 @@ void DemoPlayer::tick()
     OnboardingMotion::noteAdvance();
     stepStarted_ = Platform::clock().monotonicMilliseconds();
     transition_ = 0;
-    frameTimer_.start();
+    // Nobody follows the easing: no frames to make.
+    if (isSignalConnected(QMetaMethod::fromSignal(&DemoPlayer::transitionChanged)))
+        frameTimer_.start();
+    else
+        transition_ = 1;
     emit phaseChanged();
 }
 
@@ -109,10 +156,17 @@ void DemoPlayer::stop()
 bool DemoPlayer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == host_) {
-        if (event->type() == QEvent::Show)
-            restart();
-        else if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Show) {
+            watchWindow();
+            if (isSeen())
+                restart();
+        } else if (event->type() == QEvent::Hide) {
             stop();
+        } else if (event->type() == QEvent::ParentChange) {
+            watchWindow();
+        }
+    } else if (watched == watchedWindow_ && event->type() == QEvent::Expose) {
+        followSight();
     }
     return QObject::eventFilter(watched, event);
 }

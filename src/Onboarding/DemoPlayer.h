@@ -2,10 +2,12 @@
 
 // Steps an onboarding picture through numbered phases, looping, one step every `interval`;
 // holds its last phase while motion is reduced. The frame scene plays its cue list with it and
-// the settings-pane demo its three-step click. The player runs only while its host widget is
-// shown and starts again from phase 0 whenever motion is allowed again. After each step it
-// eases from the phase before to the new one for half a second (`transition`, redrawing the
-// host meanwhile); at rest nothing ticks. `tick()` is the step itself, public for tests.
+// the settings-pane demo its three-step click. The player runs only while someone can see its
+// host: shown, in a window that is mapped, on the current desktop and not wholly covered (as
+// the window system tells); it starts again from phase 0 when it comes back on screen and
+// whenever motion is allowed again. After each step it eases from the phase before to the new
+// one for half a second (`transition`, at the frame rate that motion needs) when a holder
+// follows the easing; at rest nothing ticks. `tick()` is the step itself, public for tests.
 
 #include <QObject>
 #include <QPointer>
@@ -17,6 +19,8 @@ class DemoPlayer final : public QObject {
 public:
     // `phases` is taken as at least 1.
     DemoPlayer(int phases, int intervalMilliseconds, QWidget* host);
+
+    static constexpr int frameMilliseconds = 80;
 
     int phases() const { return phases_; }
     // A smaller count while the loop runs: the loop keeps the count it started with, and
@@ -45,12 +49,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether anyone can see the host now.
+    bool isSeen() const;
+    // Starts or stops the loop as the host comes on or leaves the screen.
+    void followSight();
+    void watchWindow();
     void restart();
     void stop();
     void animate();
     int clamp(int phase) const;
 
     QPointer<QWidget> host_;
+    QPointer<QObject> watchedWindow_;
     int phases_ = 1;
     int loopPhases_ = 1;
     int interval_ = 0;

@@ -3,7 +3,12 @@
 #include "Floating/StatusItems/HintCapsule.h"
 #include "Onboarding/DemoPlayer.h"
 #include "Onboarding/DemoPointer.h"
-#include "Onboarding/OnboardingDemos.h"
+#include "Onboarding/DemoStage.h"
+#include "Onboarding/DesktopDemo.h"
+#include "Onboarding/DevicesDemo.h"
+#include "Onboarding/ExpansionDemo.h"
+#include "Onboarding/MenuBarIconsDemo.h"
+#include "Onboarding/OnboardingDemoLook.h"
 #include "Onboarding/OnboardingFrames.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Platform/Appearance.h"
@@ -13,11 +18,16 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -32,7 +42,8 @@ QRectF glide(const QRectF& a, const QRectF& b, double t)
             a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t};
 }
 
-// The caption text on its capsule.
+// The caption text on its capsule, drawn once per text, look and size and then only copied:
+// the scene repaints under it on every frame of a cross-fade.
 class CaptionLabel final : public QLabel {
 public:
     explicit CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
@@ -47,11 +58,22 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
+        // Shared by every label of the same text: a scene makes a new one at each cue, and the
+        // captions come round again and again.
+        static std::map<std::tuple<QString, bool, int, int, int>, QPixmap> drawnCaptions;
         const bool dark = sceneDark();
-        {
-            QPainter p(this);
+        const qreal ratio = devicePixelRatioF();
+        const auto key = std::tuple{text(), dark, width(), height(), int(std::lround(ratio * 100))};
+        auto found = drawnCaptions.find(key);
+        if (found == drawnCaptions.end()) {
+            if (drawnCaptions.size() > 64)
+                drawnCaptions.clear();
+            QPixmap drawn(size() * ratio);
+            drawn.setDevicePixelRatio(ratio);
+            drawn.fill(Qt::transparent);
+            QPainter p(&drawn);
             p.setRenderHint(QPainter::Antialiasing);
             QPainterPath capsule;
             const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -60,11 +82,13 @@ protected:
                        dark ? QColor(0x2C, 0x2C, 0x30, 235) : QColor(0xFA, 0xFA, 0xFC, 235));
             p.setPen(QPen(OnboardingDemoLook::primary(dark, 0.1), 1));
             p.drawPath(capsule);
+            p.setFont(font());
+            p.setPen(OnboardingDemoLook::primary(dark, 0.9));
+            p.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text());
+            p.end();
+            found = drawnCaptions.emplace(key, drawn).first;
         }
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, OnboardingDemoLook::primary(dark, 0.9));
-        setPalette(palette);
-        QLabel::paintEvent(event);
+        QPainter(this).drawPixmap(0, 0, found->second);
     }
 };
 
@@ -83,15 +107,20 @@ FrameScene::FrameScene(QList<FrameCue> cues, int intervalMilliseconds, QWidget* 
         frames_ << name;
     player_ = new DemoPlayer(int(std::max<qsizetype>(1, cues_.size())), intervalMilliseconds, this);
     connect(player_, &DemoPlayer::phaseChanged, this, &FrameScene::cueChanged);
-    connect(player_, &DemoPlayer::transitionChanged, this, qOverload<>(&QWidget::update));
-    connect(&Platform::appearance(), &Platform::Appearance::changed, this,
-            qOverload<>(&QWidget::update));
-    rippleTimer_.setInterval(16);
+    connect(player_, &DemoPlayer::transitionChanged, this, &FrameScene::transitionStepped);
+    connect(&Platform::appearance(), &Platform::Appearance::changed, this, [this] {
+        dropLayers();
+        update();
+    });
+    // Drawn wholly by itself (the stage's grey included): what lies behind is never repainted.
+    if (!cues_.isEmpty())
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    rippleTimer_.setInterval(frameMilliseconds);
     connect(&rippleTimer_, &QTimer::timeout, this, [this] {
         const qint64 since = Platform::clock().monotonicMilliseconds() - cueStarted_;
         if (since > rippleDelayMilliseconds + rippleMilliseconds || !isVisible())
             rippleTimer_.stop();
-        update();
+        update(overlayArea());
     });
 
     auto* column = new QVBoxLayout(this);
@@ -246,60 +275,162 @@ void FrameScene::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     scaled_.clear();
+    dropLayers();
 }
 
-void FrameScene::paintEvent(QPaintEvent*)
+void FrameScene::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ScreenChangeInternal)
+        dropLayers();
+}
+
+void FrameScene::dropLayers()
+{
+    layers_.clear();
+    differences_.clear();
+}
+
+const QImage& FrameScene::layer(int index, bool dark)
+{
+    const FrameCue& cue = cues_.at(index);
+    for (const Layer& l : layers_) {
+        if (l.frame == cue.frame && l.moment == cue.moment && l.dark == dark)
+            return l.image;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    const double grey = dark ? DemoStage::darkGrey : DemoStage::lightGrey;
+    image.fill(QColor::fromRgbF(grey, grey, grey));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (cue.frame) {
+        const QRectF F = OnboardingFrames::fitted(*cue.frame, size(), maxScale);
+        if (const QPixmap* picture = scaled(*cue.frame, dark))
+            p.drawPixmap(F.topLeft(), *picture);
+        else
+            OnboardingDemoLook::paintUnavailable(p, rect(), dark);
+    }
+    if (const auto& m = cue.moment) {
+        const QRectF area = rect();
+        switch (m->kind) {
+        case CueMoment::Kind::expansion:
+            ExpansionDemo::paint(p, area, QStringLiteral("omw"), QStringLiteral("On my way!"),
+                                 m->step, dark);
+            break;
+        case CueMoment::Kind::menuBarIcons:
+            MenuBarIconsDemo::paint(p, area, m->focus, dark);
+            break;
+        case CueMoment::Kind::desktop:
+            DesktopDemo::paint(p, area, m->frame, m->click, dark);
+            break;
+        case CueMoment::Kind::devices:
+            DevicesDemo::paint(p, area, m->mac, m->otherMac, dark);
+            break;
+        }
+    }
+    p.end();
+    layers_.push_back({cue.frame, cue.moment, dark, image});
+    return layers_.back().image;
+}
+
+QRect FrameScene::difference(int from, int to, bool dark)
+{
+    const auto key = std::tuple{from, to, dark};
+    if (const auto found = differences_.find(key); found != differences_.end())
+        return found->second;
+    const QImage& a = layer(from, dark);
+    const QImage& b = layer(to, dark);
+    int top = a.height(), bottom = -1, left = a.width(), right = -1;
+    if (&a != &b && a.size() == b.size()) {
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            if (std::equal(ra, ra + a.width(), rb))
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            for (int x = 0; x < a.width(); ++x) {
+                if (ra[x] != rb[x]) {
+                    left = std::min(left, x);
+                    break;
+                }
+            }
+            for (int x = a.width() - 1; x >= 0; --x) {
+                if (ra[x] != rb[x]) {
+                    right = std::max(right, x);
+                    break;
+                }
+            }
+        }
+    }
+    QRect changed;
+    if (bottom >= 0) {
+        const qreal ratio = a.devicePixelRatio();
+        changed = QRectF(left / ratio, top / ratio, (right - left + 1) / ratio,
+                         (bottom - top + 1) / ratio)
+                      .toAlignedRect()
+                      .adjusted(-1, -1, 1, 1);
+    }
+    differences_.emplace(key, changed);
+    return changed;
+}
+
+QRect FrameScene::overlayArea() const
+{
+    QRectF area;
+    const auto add = [&area](const QRectF& r) { area = area.isNull() ? r : area.united(r); };
+    const auto cue = currentCue();
+    if (!cue)
+        return {};
+    const FrameCue& before = cues_.at(player_->previousPhase());
+    for (const FrameCue* c : {&before, &*cue}) {
+        if (const auto ring = ringFor(*c))
+            add(ring->adjusted(-2, -2, 2, 2));
+        if (const auto point = pointFor(*c)) {
+            // The ripple grows to 40 pt about the point; the pointer hangs below and right.
+            add(QRectF(*point - QPointF(22, 22), QSizeF(44, 44)));
+            add(QRectF(*point - QPointF(2, 2), QSizeF(20, 26)));
+        }
+    }
+    return area.toAlignedRect();
+}
+
+void FrameScene::transitionStepped()
+{
+    if (cues_.isEmpty())
+        return;
+    const bool dark = sceneDark();
+    QRect changed = difference(player_->previousPhase(), player_->shownPhase(), dark);
+    const QRect overlay = overlayArea();
+    changed = changed.united(overlay).united(lastOverlay_);
+    lastOverlay_ = overlay;
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void FrameScene::paintEvent(QPaintEvent* event)
 {
     const auto cue = currentCue();
     if (!cue)
         return;
     const bool dark = sceneDark();
     const double t = player_->transition();
-    const FrameCue& before = cues_.at(player_->previousPhase());
+    const int now = std::clamp(player_->shownPhase(), 0, int(cues_.size()) - 1);
+    const int was = std::clamp(player_->previousPhase(), 0, int(cues_.size()) - 1);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    // Pictures: the current cue's at full opacity, the one before fading out.
-    for (const QString& name : frames_) {
-        const double opacity =
-            (cue->frame == name ? t : 0.0) + (before.frame == name ? 1 - t : 0.0);
-        if (opacity <= 0)
-            continue;
-        p.setOpacity(std::min(1.0, opacity));
-        const QRectF F = OnboardingFrames::fitted(name, size(), maxScale);
-        if (const QPixmap* picture = scaled(name, dark))
-            p.drawPixmap(F.topLeft(), *picture);
-        else
-            OnboardingDemoLook::paintUnavailable(p, rect(), dark);
+    p.setClipRegion(event->region());
+    // The layer before, then the current one fading in over it.
+    const QImage& current = layer(now, dark);
+    const QImage& before = layer(was, dark);
+    if (t < 1 && &before != &current) {
+        p.drawImage(QPointF(0, 0), before);
+        p.setOpacity(t);
     }
-
-    // The moment demo, fading in and out.
-    const auto paintMoment = [&](const CueMoment& m, double opacity) {
-        if (opacity <= 0)
-            return;
-        p.setOpacity(opacity);
-        const QRectF area = rect();
-        switch (m.kind) {
-        case CueMoment::Kind::expansion:
-            ExpansionDemo::paint(p, area, QStringLiteral("omw"), QStringLiteral("On my way!"),
-                                 m.step, dark);
-            break;
-        case CueMoment::Kind::menuBarIcons:
-            MenuBarIconsDemo::paint(p, area, m.focus, dark);
-            break;
-        case CueMoment::Kind::desktop:
-            DesktopDemo::paint(p, area, m.frame, m.click, dark);
-            break;
-        case CueMoment::Kind::devices:
-            DevicesDemo::paint(p, area, m.mac, m.otherMac, dark);
-            break;
-        }
-    };
-    if (before.moment && before.moment != cue->moment && t < 1)
-        paintMoment(*before.moment, 1 - t);
-    if (cue->moment)
-        paintMoment(*cue->moment, before.moment == cue->moment ? 1.0 : t);
+    p.drawImage(QPointF(0, 0), current);
     p.setOpacity(1);
+    p.setRenderHint(QPainter::Antialiasing);
 
     // Ring, ripple and pointer.
     const QColor accent = OnboardingDemoLook::accent();
@@ -321,6 +452,7 @@ void FrameScene::paintEvent(QPaintEvent*)
             QColor ripple = accent;
             ripple.setAlphaF(0.8 * (1 - eased));
             p.setPen(QPen(ripple, 2.5));
+            p.setBrush(Qt::NoBrush);
             p.drawEllipse(*point, diameter / 2 - 1.25, diameter / 2 - 1.25);
         }
         DemoPointer::paint(p, *point + QPointF(6, 9), cue->click);

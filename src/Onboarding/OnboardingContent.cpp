@@ -108,9 +108,9 @@ QString WelcomeSteps::text(WelcomeStep step)
     case WelcomeStep::welcome:
         return s("Open windows bury your desktop and everything on it. Tolvane brings your "
                  "most-used utilities, apps, folders and files back on top, one click away in the "
-                 "menu bar.");
+                 "bar.");
     case WelcomeStep::menuBar:
-        return s("Tolvane opens your tools. Shelf tidies your menu bar.");
+        return s("Tolvane opens your tools. Shelf tidies the bar.");
     case WelcomeStep::permissions:
         return s("Each permission turns on the features listed beside it. Go one at a time; each "
                  "step shows you exactly where to find it.");
@@ -132,8 +132,8 @@ QList<OnboardingPoint> WelcomeSteps::points(WelcomeStep step)
                            s("**Tolvane** — click to open your tools") + press +
                                s(". Right-click for Settings… and Quit Tolvane.")),
                 imagePoint(AppMenu::shelfImage(),
-                           s("**Shelf** — tidies your menu bar and keeps every menu bar app a "
-                             "click away. Right-click for Settings… and Quit."))};
+                           s("**Shelf** — tidies the bar and keeps every app's icon in it a click "
+                             "away. Right-click for Settings… and Quit."))};
     }
     case WelcomeStep::sync:
         return {point("doc.on.clipboard",
@@ -163,7 +163,7 @@ QList<FrameCue> WelcomeSteps::cues(WelcomeStep step)
         return {
             live(CueMoment::desktop(std::nullopt, false),
                  s("Your desktop's files, folders and widgets, buried under windows.")),
-            live(CueMoment::desktop(std::nullopt, true), s("Click Tolvane in the menu bar…")),
+            live(CueMoment::desktop(std::nullopt, true), s("Click Tolvane in the bar…")),
             live(CueMoment::desktop(s("nav-main"), false),
                  s("…and everything you use most is right on top.")),
             live(CueMoment::desktop(s("clipboard-all"), false),
@@ -178,10 +178,9 @@ QList<FrameCue> WelcomeSteps::cues(WelcomeStep step)
             live(CueMoment::menuBarIcons(0), s("Click Tolvane to open your tools.")),
             shot("nav-main", s("Choose a tool to open it.")),
             shot("nav-main", s("Choose a tool to open it."), "clipboard", true),
-            live(CueMoment::menuBarIcons(1), s("Shelf tidies your menu bar.")),
-            shot("shelf-open", s("Every menu bar app, a click away.")),
-            live(CueMoment::menuBarIcons(-1),
-                 s("Tolvane opens your tools. Shelf tidies your menu bar.")),
+            live(CueMoment::menuBarIcons(1), s("Shelf tidies the bar.")),
+            shot("shelf-open", s("Every app in the bar, a click away.")),
+            live(CueMoment::menuBarIcons(-1), s("Tolvane opens your tools. Shelf tidies the bar.")),
         };
     case WelcomeStep::permissions:
         return {};
@@ -254,8 +253,8 @@ const ChapterFacts& facts(TourChapter chapter)
         {"Kavo List", "Text, images and GIFs you use again and again, saved for good.",
          "character.cursor.ibeam", rgb(0.62, 0.45, 0.92), T::forTool(F::kavoList), "Try It",
          "clipboard"},
-        {"Shelf", "A tidy menu bar, with every menu bar app still a click away.",
-         "menubar.rectangle", std::nullopt, T::forShelf(), "Show the Shelf", nullptr},
+        {"Shelf", "A tidy bar, with every app's icon still a click away.", "menubar.rectangle",
+         std::nullopt, T::forShelf(), "Show the Shelf", nullptr},
         {"Kavo Dock",
          "Kavo Dock keeps things close at hand on this computer. Kavo Share has them waiting on "
          "your other computers.",
@@ -355,10 +354,10 @@ QList<OnboardingPoint> TourChapters::points(TourChapter chapter)
             point("laptopcomputer", s("Your Kavo List goes with you to your other computers."))};
     case TourChapter::shelf:
         return {point("eye", s("**Shelved** icons wait on the Shelf. Click the Shelf icon, then "
-                               "click one: it pops back into the menu bar with its menu open, and "
+                               "click one: it pops back into the bar with its menu open, and "
                                "steps out of the way again when you're done.")),
                 point("hand.draw",
-                      s("**Shown** icons stay in your menu bar, and **Hidden** icons are put "
+                      s("**Shown** icons stay in the bar, and **Hidden** icons are put "
                         "away. Sort them in Settings > Shelf by dragging each icon where you "
                         "want it, or right-click an icon on the Shelf."))};
     case TourChapter::kavoDock:
@@ -370,7 +369,7 @@ QList<OnboardingPoint> TourChapters::points(TourChapter chapter)
                         "dragging it out takes it.")),
                 point("arrow.up.doc", s("Drag it to where it's going; hold Alt to keep it there "
                                         "too. Right-click an item to copy it.")),
-                point("minus.circle", s("Minimize Kavo Dock to a menu bar icon; click it to "
+                point("minus.circle", s("Minimize Kavo Dock to an icon in the bar; click it to "
                                         "bring your items back."))};
     case TourChapter::kavoLaunch:
         return {point("square.grid.2x2",
@@ -458,7 +457,7 @@ QList<FrameCue> TourChapters::cues(TourChapter chapter)
             live(CueMoment::expansion(3), s("Type a shortcut anywhere: it expands")),
             shot("settings-kavolist", s("Add and edit items, and their shortcuts, in Settings"))};
     case TourChapter::shelf:
-        return {live(CueMoment::menuBarIcons(1), s("A tidy menu bar: click the Shelf icon…")),
+        return {live(CueMoment::menuBarIcons(1), s("A tidy bar: click the Shelf icon…")),
                 shot("shelf-open", s("…and every shelved app is right there; click one to use it")),
                 shot("settings-shelf",
                      s("Shown, Shelved or Hidden: drag each icon where you want it"))};
@@ -467,7 +466,7 @@ QList<FrameCue> TourChapters::cues(TourChapter chapter)
                 shot("dock-drop-near", s("Drop it on Kavo Dock to keep it on this computer")),
                 shot("dock-items", s("Switch apps or desktops — your files wait")),
                 shot("dock-items", s("Drag one on to where it's going")),
-                shot("dock-menubar", s("Minimized: a menu bar icon holds them"))};
+                shot("dock-menubar", s("Minimized: an icon in the bar holds them"))};
     case TourChapter::kavoLaunch:
         return {shot("launch-apps", s("Fave Apps")), shot("launch-files", s("My Files & Folders")),
                 shot("launch-recents", s("Recent Documents"))};

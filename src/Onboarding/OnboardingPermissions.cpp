@@ -2,7 +2,6 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/RunKinds.h"
-#include "Floating/Panels/FloatingTools.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/Bundle.h"
 #include "Platform/EventStore.h"
@@ -142,23 +141,59 @@ QString OnboardingPermissionFacts::linuxNote(OnboardingPermission permission)
     case P::accessibility:
     case P::screenRecording:
     case P::inputMonitoring:
-        return words("On X11 every app may do this: there is nothing to turn on.");
     case P::fullDiskAccess:
-        return words("On this computer it means Tolvane can read its list of menu bar apps.");
     case P::calendars:
-        return words("Your calendars are the folders Tolvane reads in Settings > Calendar.");
+        return {};
+    case P::location:
+        return words("Your desktop's location service asks you the first time.");
     case P::notifications:
         return words("Enabled while your desktop runs a notification server.");
-    case P::location:
-        return {};
     }
     return {};
+}
+
+bool OnboardingPermissionFacts::grantedByTheDesktop(OnboardingPermission permission)
+{
+    return permission != P::location && permission != P::notifications;
+}
+
+QList<OnboardingPermission> OnboardingPermissionFacts::walked()
+{
+    QList<P> list = applicable();
+    list.removeIf([](P permission) { return grantedByTheDesktop(permission); });
+    return list;
+}
+
+QString OnboardingPermissionFacts::grantedByTheDesktopNote()
+{
+    return words("Pasting where you're typing, expanding your Kavo List shortcuts, keyboard sounds "
+                 "in every app, your calendar folders and the Shelf's icons need nothing turned "
+                 "on here: they work from the start.");
+}
+
+QString OnboardingPermissionFacts::withoutSettingsPage(OnboardingPermission permission)
+{
+    switch (permission) {
+    case P::location:
+        return words("Turn location on in your desktop's privacy settings, or choose a city in "
+                     "Settings > Weather.");
+    case P::notifications:
+        return words("Timer's alerts appear once your desktop runs a notification server.");
+    default:
+        return {};
+    }
+}
+
+bool OnboardingPermissionFacts::hasSettingsPage(OnboardingPermission permission)
+{
+    const auto url = settingsURL(permission);
+    return url && Platform::settingsPanes().canOpen(*url);
 }
 
 OnboardingPermissionFacts::SettingsPath
 OnboardingPermissionFacts::settingsPath(OnboardingPermission permission)
 {
-    const QString privacy = words("Privacy & Security");
+    const QString privacy = words("Privacy");
     switch (permission) {
     case P::accessibility:
         return {privacy, words("Accessibility")};
@@ -216,26 +251,6 @@ bool OnboardingPermissionFacts::asksInPlace(OnboardingPermission permission)
 {
     return permission == P::calendars || permission == P::location ||
            permission == P::notifications;
-}
-
-SettingsTab OnboardingPermissionFacts::ownSettingsPage(OnboardingPermission permission)
-{
-    switch (permission) {
-    case P::fullDiskAccess:
-    case P::screenRecording:
-        return SettingsTab::items;
-    case P::calendars:
-        return SettingsTab::calendar;
-    case P::location:
-        return SettingsTab::weather;
-    case P::notifications:
-        return SettingsTab::timer;
-    case P::inputMonitoring:
-        return SettingsTab::keyboard;
-    case P::accessibility:
-        break;
-    }
-    return SettingsTab::general;
 }
 
 // MARK: model
@@ -387,16 +402,8 @@ void OnboardingPermissions::act(OnboardingPermission permission)
 
 void OnboardingPermissions::openPane(OnboardingPermission permission)
 {
-    const auto url = OnboardingPermissionFacts::settingsURL(permission);
-    if (!url)
+    // Only a page this desktop really has: anything else would open nothing.
+    if (!OnboardingPermissionFacts::hasSettingsPage(permission))
         return;
-    if (Platform::settingsPanes().canOpen(*url)) {
-        SystemPrompt::openSettings(url);
-        return;
-    }
-    // Without a desktop pane for it, Tolvane's own page says how it stands on this computer.
-    SystemPrompt::stepAside();
-    if (FloatingTools::settingsOpener)
-        FloatingTools::settingsOpener(OnboardingPermissionFacts::ownSettingsPage(permission),
-                                      std::nullopt);
+    SystemPrompt::openSettings(OnboardingPermissionFacts::settingsURL(permission));
 }

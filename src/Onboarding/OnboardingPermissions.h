@@ -1,7 +1,5 @@
 #pragma once
 
-#include "AppSupport/SettingsTab.h"
-
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -41,14 +39,23 @@ QString symbol(OnboardingPermission permission);
 // "Needed" rather than "Optional".
 bool isNeeded(OnboardingPermission permission);
 QString explanation(OnboardingPermission permission);
-// A few words on how X11 answers it; empty when the desktop asks like any other system.
+// A few words on how this desktop answers it; empty when there is nothing to add.
 QString linuxNote(OnboardingPermission permission);
+// Granted by the desktop itself: X11 lets every program paste, watch the keyboard and read the
+// bar's icons, and the calendars are plain folders. Nothing for the user to turn on.
+bool grantedByTheDesktop(OnboardingPermission permission);
+// What the walkthrough walks through: `applicable()` less what the desktop grants itself.
+QList<OnboardingPermission> walked();
+// Said once above the walk: what works here without anything turned on.
+QString grantedByTheDesktopNote();
+// What to do instead when the permission is off and this desktop has no page to open for it.
+QString withoutSettingsPage(OnboardingPermission permission);
+// Whether this desktop has a settings page for the permission that Tolvane can open.
+bool hasSettingsPage(OnboardingPermission permission);
 SettingsPath settingsPath(OnboardingPermission permission);
 std::optional<QUrl> settingsURL(OnboardingPermission permission);
 // The system asks the user itself the first time.
 bool asksInPlace(OnboardingPermission permission);
-// Tolvane's own settings page on the subject, for a desktop without a pane of its own.
-SettingsTab ownSettingsPage(OnboardingPermission permission);
 } // namespace OnboardingPermissionFacts
 
 // The one shared model of the permissions' current states and the action that asks for one.

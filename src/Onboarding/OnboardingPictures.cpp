@@ -4,7 +4,7 @@
 #include "Floating/Look/PanelDecoration.h"
 #include "Onboarding/DemoStage.h"
 #include "Onboarding/FrameScene.h"
-#include "Onboarding/OnboardingDemos.h"
+#include "Onboarding/SettingsPaneDemo.h"
 #include "Platform/Symbols.h"
 
 #include <QPainter>

@@ -13,6 +13,8 @@
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/TourView.h"
 #include "Onboarding/WelcomeView.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
 #include <QHBoxLayout>
@@ -102,6 +104,11 @@ OnboardingRoot::OnboardingRoot(OnboardingFlow& flow, OnboardingController& contr
         rebuildFooter();
     });
     connect(&ThemeStore::shared(), &ThemeStore::changed, this, &OnboardingRoot::applyTheme);
+    // The header's and footer's glyphs and plain buttons take their colours when made.
+    connect(&Platform::appearance(), &Platform::Appearance::changed, this, [this] {
+        rebuildHeader();
+        rebuildFooter();
+    });
     connect(&ThemeStore::shared(), &ThemeStore::macIsMulticolorChanged, this, [this] { update(); });
     connect(&OnboardingShortcuts::shared(), &OnboardingShortcuts::changed, this,
             &OnboardingRoot::rebuildFooter);
@@ -132,7 +139,7 @@ QPushButton* OnboardingRoot::button(const QString& title, const QString& id, boo
     if (prominent) {
         b->setDefault(true);
         prominent_ = b;
-        const QColor accent = OnboardingLook::accent(this);
+        const QColor accent = OnboardingLook::onAccent(OnboardingLook::accent(this));
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                         "border-radius: 7px; padding: 6px 16px; font-weight: 600; }"
                                         "QPushButton:pressed { background: %2; }")
@@ -169,7 +176,7 @@ void OnboardingRoot::rebuildHeader()
     inside->addWidget(glyph);
     auto* title = OnboardingLook::label(
         tour ? QStringLiteral("Guided Tour") : QStringLiteral("Welcome Setup"),
-        OnboardingLook::font(1.0, QFont::DemiBold), secondary, capsule);
+        OnboardingLook::font(1.0, QFont::DemiBold), OnboardingLook::Role::secondary, capsule);
     title->setWordWrap(false);
     title->setObjectName(QStringLiteral("onboarding.title"));
     inside->addWidget(title);
@@ -179,9 +186,9 @@ void OnboardingRoot::rebuildHeader()
     row->addStretch(1);
 
     if (tour) {
-        auto* counter =
-            OnboardingLook::label(QStringLiteral("%1 of 13").arg(int(flow_.chapter()) + 1),
-                                  OnboardingLook::caption(), secondary, header_);
+        auto* counter = OnboardingLook::label(
+            QStringLiteral("%1 of 13").arg(int(flow_.chapter()) + 1), OnboardingLook::caption(),
+            OnboardingLook::Role::secondary, header_);
         counter->setWordWrap(false);
         counter->setObjectName(QStringLiteral("onboarding.counter"));
         row->addWidget(counter);

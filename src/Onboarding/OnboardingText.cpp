@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 bool OnboardingLook::isDark(const QWidget* widget)
 {
     const auto look = FloatingEnvironment::colorAppearance(widget);
@@ -24,12 +26,89 @@ QColor OnboardingLook::primary(const QWidget* widget)
 
 QColor OnboardingLook::secondary(const QWidget* widget)
 {
-    return FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(widget));
+    // The panels' secondary grey is too faint on the window's tinted glass: the welcome's
+    // secondary texts are its primary ink, a little lighter, and still read at 4.5:1.
+    QColor ink = primary(widget);
+    ink.setAlphaF(0.76f);
+    return ink;
+}
+
+QColor OnboardingLook::onAccent(const QColor& accent)
+{
+    // Darkened until white reads on it.
+    QColor fill = accent;
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    for (int i = 0; i < 12 && 1.05 / (luminance(fill) + 0.05) < 4.6; ++i)
+        fill = fill.darker(112);
+    return fill;
 }
 
 QColor OnboardingLook::accent(const QWidget* widget)
 {
     return FloatingEnvironment::toolTheme(widget).accent();
+}
+
+QColor OnboardingLook::green(const QWidget* widget)
+{
+    return isDark(widget) ? QColor(64, 214, 104) : QColor(22, 112, 46);
+}
+
+QColor OnboardingLook::color(Role role, const QWidget* widget)
+{
+    switch (role) {
+    case Role::primary:
+        return primary(widget);
+    case Role::secondary:
+        return secondary(widget);
+    case Role::green:
+        return green(widget);
+    }
+    return primary(widget);
+}
+
+namespace {
+// A label whose colour is that of its role in the appearance it is drawn in: built before it
+// knows its window, or kept while the desktop switches between light and dark, it still reads.
+class AppearanceLabel final : public QLabel {
+public:
+    AppearanceLabel(const QString& text, OnboardingLook::Role role, QWidget* parent)
+        : QLabel(text, parent), role_(role)
+    {
+        connect(&Platform::appearance(), &Platform::Appearance::changed, this,
+                qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QColor wanted = OnboardingLook::color(role_, this);
+        if (palette().color(QPalette::WindowText) != wanted) {
+            QPalette p = palette();
+            p.setColor(QPalette::WindowText, wanted);
+            p.setColor(QPalette::Text, wanted);
+            setPalette(p);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    OnboardingLook::Role role_;
+};
+} // namespace
+
+QLabel* OnboardingLook::label(const QString& text, const QFont& font, Role role, QWidget* parent)
+{
+    auto* l = new AppearanceLabel(text, role, parent);
+    l->setFont(font);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    return l;
 }
 
 QFont OnboardingLook::font(double scale, QFont::Weight weight)
@@ -83,10 +162,10 @@ OnboardingText::OnboardingText(const QString& title, const QString& text,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* heading = label(title, title2(), primary(parent ? parent : this), this);
+    auto* heading = label(title, title2(), Role::primary, this);
     heading->setObjectName(QStringLiteral("onboarding.text.title"));
     column->addWidget(heading);
-    auto* body = label(text, title3(), secondary(parent ? parent : this), this);
+    auto* body = label(text, title3(), Role::secondary, this);
     body->setObjectName(QStringLiteral("onboarding.text.body"));
     column->addWidget(body);
     for (const auto& point : points) {
@@ -103,14 +182,8 @@ OnboardingText::OnboardingText(const QString& title, const QString& text,
         }
         slot->setContentsMargins(0, 3, 0, 0);
         row->addWidget(slot, 0, Qt::AlignTop);
-        auto* words = new QLabel(this);
+        auto* words = label(point.raw, callout(), Role::primary, this);
         words->setTextFormat(Qt::MarkdownText);
-        words->setText(point.raw);
-        words->setWordWrap(true);
-        words->setFont(callout());
-        QPalette palette = words->palette();
-        palette.setColor(QPalette::WindowText, primary(parent ? parent : this));
-        words->setPalette(palette);
         row->addWidget(words, 1);
         column->addLayout(row);
         pointLabels_ << words;

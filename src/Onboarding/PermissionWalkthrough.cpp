@@ -3,6 +3,8 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Onboarding/OnboardingPictures.h"
 #include "Onboarding/OnboardingText.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
 #include <QHBoxLayout>
@@ -50,16 +52,26 @@ QColor withAlpha(QColor color, double alpha)
 
 PermissionWalkthrough::PermissionWalkthrough(bool compact, OnboardingPermissions& permissions,
                                              QWidget* parent)
-    : QWidget(parent), compact_(compact), permissions_(permissions), list_(Facts::applicable())
+    : QWidget(parent), compact_(compact), permissions_(permissions), list_(Facts::walked())
 {
     setObjectName(QStringLiteral("onboarding.permissions"));
     floatingTestFrame(this, QStringLiteral("onboarding.permissions"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* note = OnboardingLook::label(Facts::grantedByTheDesktopNote(), OnboardingLook::callout(),
+                                       OnboardingLook::Role::secondary, this);
+    note->setObjectName(QStringLiteral("onboarding.permissions.note"));
+    layout->addWidget(note);
     timer_.setInterval(refreshMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &PermissionWalkthrough::tick);
     connect(&permissions_, &OnboardingPermissions::statusesChanged, this,
             &PermissionWalkthrough::rebuild);
+    // Its glyphs and dots take their colours when made.
+    connect(&Platform::appearance(), &Platform::Appearance::changed, this, [this] {
+        shownIndex_ = -1;
+        rebuild();
+    });
     rebuild();
 }
 
@@ -104,7 +116,6 @@ void PermissionWalkthrough::hideEvent(QHideEvent* event)
 
 void PermissionWalkthrough::rebuild()
 {
-    using namespace OnboardingLook;
     if (body_ && shownIndex_ == index_ && shownStatuses_ == permissions_.statuses())
         return;
     shownIndex_ = index_;
@@ -119,40 +130,81 @@ void PermissionWalkthrough::rebuild()
     static_cast<QVBoxLayout*>(layout())->addWidget(body_);
 
     const OnboardingPermission permission = current();
-    const Status status = permissions_.status(permission);
-    const bool granted = status == Status::granted;
-    const QString name = Facts::name(permission);
-    const bool needed = Facts::isNeeded(permission);
+    const bool granted = permissions_.status(permission) == Status::granted;
     setAccessibleName(
-        name + QStringLiteral(", ") +
-        (needed ? QStringLiteral("needed") : QStringLiteral("optional")) + QStringLiteral(", ") +
+        Facts::name(permission) + QStringLiteral(", ") +
+        (Facts::isNeeded(permission) ? QStringLiteral("needed") : QStringLiteral("optional")) +
+        QStringLiteral(", ") +
         (granted ? QStringLiteral("already enabled") : QStringLiteral("not enabled yet")));
-
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    column->addWidget(permissionRow(body_, permission, granted));
+    column->addLayout(navigation(body_));
+}
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(16);
+// The settings-pane picture beside the permission's details.
+QWidget* PermissionWalkthrough::permissionRow(QWidget* body, OnboardingPermission permission,
+                                              bool granted)
+{
+    auto* row = new QWidget(body);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(16);
     const QSize paneSize = compact_ ? QSize(250, 170) : QSize(300, 200);
-    row->addWidget(OnboardingPictures::settingsPane(permission, granted, paneSize, body_), 0,
-                   Qt::AlignTop);
+    line->addWidget(OnboardingPictures::settingsPane(permission, granted, paneSize, row), 0,
+                    Qt::AlignTop);
+    line->addLayout(details(row, permission, granted), 1);
+    return row;
+}
 
-    auto* details = new QVBoxLayout;
-    details->setSpacing(8);
-    details->addWidget(label(QStringLiteral("%1 of %2").arg(index_ + 1).arg(list_.size()),
-                             caption(), secondary(this), body_));
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(6);
-    auto* glyph = new QLabel(body_);
+// The counter, the title line, what the permission turns on and the control.
+QLayout* PermissionWalkthrough::details(QWidget* body, OnboardingPermission permission,
+                                        bool granted)
+{
+    using namespace OnboardingLook;
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+    column->addWidget(label(QStringLiteral("%1 of %2").arg(index_ + 1).arg(list_.size()), caption(),
+                            Role::secondary, body));
+    column->addLayout(titleLine(body, permission));
+    column->addWidget(label(Facts::explanation(permission), callout(), Role::secondary, body));
+    const bool asks =
+        permissions_.status(permission) == Status::notDetermined && Facts::asksInPlace(permission);
+    const bool stuck = !granted && !asks && !Facts::hasSettingsPage(permission);
+    if (const QString note = Facts::linuxNote(permission); !note.isEmpty() && !stuck)
+        column->addWidget(label(note, caption(), Role::secondary, body));
+    if (stuck) {
+        auto* instead =
+            label(Facts::withoutSettingsPage(permission), callout(), Role::primary, body);
+        instead->setObjectName(QStringLiteral("onboarding.permission.") +
+                               Facts::rawValue(permission) + QStringLiteral(".instead"));
+        floatingTestFrame(instead, instead->objectName());
+        column->addWidget(instead);
+    }
+    if (QWidget* widget = control(body, permission))
+        column->addWidget(widget, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    return column;
+}
+
+// The symbol, the name and the "Needed" or "Optional" badge.
+QLayout* PermissionWalkthrough::titleLine(QWidget* body, OnboardingPermission permission)
+{
+    using namespace OnboardingLook;
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    auto* glyph = new QLabel(body);
     glyph->setPixmap(Platform::symbolPixmap(Facts::symbol(permission), QSize(18, 18), accent(this),
                                             devicePixelRatioF()));
-    titleLine->addWidget(glyph);
-    auto* title = label(name, OnboardingLook::font(1.3, QFont::DemiBold), primary(this), body_);
+    line->addWidget(glyph);
+    auto* title = label(Facts::name(permission), OnboardingLook::font(1.3, QFont::DemiBold),
+                        Role::primary, body);
     title->setWordWrap(false);
-    titleLine->addWidget(title);
-    auto* badge = label(needed ? QStringLiteral("Needed") : QStringLiteral("Optional"),
-                        OnboardingLook::font(0.75, QFont::Medium), secondary(this), body_);
+    line->addWidget(title);
+    auto* badge =
+        label(Facts::isNeeded(permission) ? QStringLiteral("Needed") : QStringLiteral("Optional"),
+              OnboardingLook::font(0.75, QFont::Medium), Role::secondary, body);
     badge->setWordWrap(false);
     badge->setObjectName(QStringLiteral("onboarding.permission.badge"));
     badge->setStyleSheet(QStringLiteral("QLabel { border: 1px solid rgba(%1, %2, %3, 38); "
@@ -160,49 +212,55 @@ void PermissionWalkthrough::rebuild()
                              .arg(primary(this).red())
                              .arg(primary(this).green())
                              .arg(primary(this).blue()));
-    titleLine->addWidget(badge);
-    titleLine->addStretch(1);
-    details->addLayout(titleLine);
-    details->addWidget(label(Facts::explanation(permission), callout(), secondary(this), body_));
-    if (const QString note = Facts::linuxNote(permission); !note.isEmpty())
-        details->addWidget(label(note, caption(), secondary(this), body_));
+    line->addWidget(badge);
+    line->addStretch(1);
+    return line;
+}
 
+// "Already enabled"; "Allow…" where the desktop asks in place; "Open Settings" only where this
+// desktop has a page to open; otherwise nothing (the details say what to do instead).
+QWidget* PermissionWalkthrough::control(QWidget* body, OnboardingPermission permission)
+{
+    using namespace OnboardingLook;
+    const Status status = permissions_.status(permission);
     const QString id = QStringLiteral("onboarding.permission.") + Facts::rawValue(permission);
-    if (granted) {
-        auto* done = new QWidget(body_);
+    if (status == Status::granted) {
+        auto* done = new QWidget(body);
         auto* line = new QHBoxLayout(done);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
-        const QColor green(52, 168, 83);
         auto* check = new QLabel(done);
         check->setPixmap(Platform::symbolPixmap(QStringLiteral("checkmark.circle.fill"),
-                                                QSize(16, 16), green, devicePixelRatioF()));
+                                                QSize(16, 16), green(this), devicePixelRatioF()));
         line->addWidget(check);
         line->addWidget(label(QStringLiteral("Already enabled"),
-                              OnboardingLook::font(1.0, QFont::Medium), green, done));
+                              OnboardingLook::font(1.0, QFont::Medium), Role::green, done));
         line->addStretch(1);
         done->setObjectName(id + QStringLiteral(".granted"));
         floatingTestFrame(done, done->objectName());
-        details->addWidget(done);
-    } else {
-        const bool asks = status == Status::notDetermined && Facts::asksInPlace(permission);
-        auto* button = new QPushButton(
-            asks ? QStringLiteral("Allow…") : QStringLiteral("Open Settings"), body_);
-        button->setObjectName(id + QStringLiteral(".button"));
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setMinimumHeight(30);
-        floatingTestFrame(button, button->objectName());
-        connect(button, &QPushButton::clicked, this,
-                [this, permission] { permissions_.act(permission); });
-        details->addWidget(button, 0, Qt::AlignLeft);
+        return done;
     }
-    details->addStretch(1);
-    row->addLayout(details, 1);
-    column->addLayout(row);
+    const bool asks = status == Status::notDetermined && Facts::asksInPlace(permission);
+    if (!asks && !Facts::hasSettingsPage(permission))
+        return nullptr;
+    auto* button =
+        new QPushButton(asks ? QStringLiteral("Allow…") : QStringLiteral("Open Settings"), body);
+    button->setObjectName(id + QStringLiteral(".button"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumHeight(30);
+    floatingTestFrame(button, button->objectName());
+    connect(button, &QPushButton::clicked, this,
+            [this, permission] { permissions_.act(permission); });
+    return button;
+}
 
-    auto* navigation = new QHBoxLayout;
-    navigation->setSpacing(10);
-    auto* back = new QPushButton(QStringLiteral("Previous"), body_);
+// Previous, the dots, Next Permission and the reassurance.
+QLayout* PermissionWalkthrough::navigation(QWidget* body)
+{
+    using namespace OnboardingLook;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    auto* back = new QPushButton(QStringLiteral("Previous"), body);
     back->setIcon(QIcon(Platform::symbolPixmap(QStringLiteral("chevron.left"), QSize(12, 12),
                                                primary(this), devicePixelRatioF())));
     back->setObjectName(QStringLiteral("onboarding.permission.previous"));
@@ -210,21 +268,21 @@ void PermissionWalkthrough::rebuild()
     back->setEnabled(index_ > 0);
     floatingTestFrame(back, back->objectName());
     connect(back, &QPushButton::clicked, this, &PermissionWalkthrough::previous);
-    navigation->addWidget(back);
+    row->addWidget(back);
 
     QList<QColor> colors;
     for (int i = 0; i < list_.size(); ++i) {
         if (i == index_)
             colors << accent(this);
         else if (permissions_.status(list_[i]) == Status::granted)
-            colors << withAlpha(QColor(52, 168, 83), 0.7);
+            colors << withAlpha(green(this), 0.7);
         else
             colors << withAlpha(primary(this), 0.18);
     }
-    navigation->addWidget(new PermissionDots(
-        colors, QStringLiteral("Permission %1 of %2").arg(index_ + 1).arg(list_.size()), body_));
+    row->addWidget(new PermissionDots(
+        colors, QStringLiteral("Permission %1 of %2").arg(index_ + 1).arg(list_.size()), body));
 
-    auto* forward = new QPushButton(QStringLiteral("Next Permission"), body_);
+    auto* forward = new QPushButton(QStringLiteral("Next Permission"), body);
     forward->setIcon(QIcon(Platform::symbolPixmap(QStringLiteral("chevron.right"), QSize(12, 12),
                                                   primary(this), devicePixelRatioF())));
     forward->setLayoutDirection(Qt::RightToLeft); // the chevron after the words
@@ -233,12 +291,12 @@ void PermissionWalkthrough::rebuild()
     forward->setEnabled(index_ + 1 < list_.size());
     floatingTestFrame(forward, forward->objectName());
     connect(forward, &QPushButton::clicked, this, &PermissionWalkthrough::nextPermission);
-    navigation->addWidget(forward);
-    navigation->addStretch(1);
+    row->addWidget(forward);
+    row->addStretch(1);
     auto* reassurance = label(QStringLiteral("You're in control. You can change any of these "
                                              "anytime in your desktop's settings."),
-                              caption(), secondary(this), body_);
+                              caption(), Role::secondary, body);
     reassurance->setWordWrap(false);
-    navigation->addWidget(reassurance);
-    column->addLayout(navigation);
+    row->addWidget(reassurance);
+    return row;
 }

@@ -5,10 +5,12 @@
 #include <QTimer>
 #include <QWidget>
 
+class QLayout;
 class QPushButton;
 
-// The permissions step's walk through the permissions, one at a time: the permission's place in
-// the settings, whether it is needed and already on, and the one control that fits its state.
+// The permissions step's walk through what this desktop asks for, one permission at a time: its
+// place in the settings, whether it is needed and already on, and the one control that fits its
+// state. What the desktop grants by itself is said once above the walk instead.
 // While on screen it reads every state again each 1.5 s (`tick`), so a permission turned on
 // elsewhere shows as enabled; hidden, nothing runs. It never asks anything by itself and
 // leaving the step is the footer's business. Main thread only.
@@ -34,6 +36,11 @@ protected:
 
 private:
     void rebuild();
+    QWidget* permissionRow(QWidget* body, OnboardingPermission permission, bool granted);
+    QLayout* details(QWidget* body, OnboardingPermission permission, bool granted);
+    QLayout* titleLine(QWidget* body, OnboardingPermission permission);
+    QWidget* control(QWidget* body, OnboardingPermission permission);
+    QLayout* navigation(QWidget* body);
     bool compact_;
     OnboardingPermissions& permissions_;
     QList<OnboardingPermission> list_;

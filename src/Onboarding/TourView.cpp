@@ -164,16 +164,16 @@ void TourView::buildPage(bool animated)
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         auto* caption = OnboardingLook::label(QStringLiteral("Chapter"), OnboardingLook::callout(),
-                                              OnboardingLook::secondary(this), column);
+                                              OnboardingLook::Role::secondary, column);
         caption->setWordWrap(false);
         caption->setBuddy(picker_);
         line->addWidget(caption);
         line->addWidget(picker_, 1);
         layout->addLayout(line);
     }
-    auto* stage =
-        OnboardingPictures::scene(TourChapters::cues(chapter), OnboardingPictures::sceneInterval,
-                                  stageHeight(compact_), column);
+    auto* stage = OnboardingPictures::scene(
+        TourChapters::cues(chapter), OnboardingPictures::sceneInterval,
+        stageHeight(compact_, TourChapters::points(chapter).size()), column);
     stage->setObjectName(QStringLiteral("onboarding.stage"));
     floatingTestFrame(stage, QStringLiteral("onboarding.stage"));
     layout->addWidget(stage);

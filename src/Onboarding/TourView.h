@@ -20,6 +20,12 @@ public:
              QWidget* parent = nullptr);
 
     static int stageHeight(bool compact) { return compact ? 230 : 330; }
+    // A chapter of five points or more gives up part of its picture, so its page fits the
+    // window without scrolling.
+    static int stageHeight(bool compact, qsizetype points)
+    {
+        return !compact && points >= 5 ? 250 : stageHeight(compact);
+    }
     QComboBox* picker() const { return picker_; }
 
 private:

@@ -103,10 +103,10 @@ TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndAlwaysStepsAsideFirst)
         P permission;
         PStatus status;
         bool withHook;
-        QString hookAnswer;      // with the hook
-        int stepAsides;          // without the hook
-        QList<QUrl> panesOpened; // the desktop knows the notification pane only
-        std::vector<SettingsTab> ownPages;
+        QString hookAnswer;                // with the hook
+        int stepAsides;                    // without the hook
+        QList<QUrl> panesOpened;           // the desktop knows the notification pane only
+        std::vector<SettingsTab> ownPages; // Tolvane's own pages: never, it opens no stand-in
         int calendarRequests, locationRequests, notificationRequests;
     };
     const Case cases[] = {
@@ -167,36 +167,36 @@ TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndAlwaysStepsAsideFirst)
          0,
          0,
          0},
-        {"refused calendars open Tolvane's page",
+        {"refused calendars: no desktop page here, so nothing opens",
          P::calendars,
          PStatus::notGranted,
          false,
          {},
-         2,
+         1,
          {},
-         {SettingsTab::calendar},
+         {},
          0,
          0,
          0},
-        {"input monitoring always opens",
+        {"input monitoring: no desktop page here, so nothing opens",
          P::inputMonitoring,
          PStatus::notDetermined,
          false,
          {},
-         2,
+         1,
          {},
-         {SettingsTab::keyboard},
+         {},
          0,
          0,
          0},
-        {"full disk access always opens",
+        {"full disk access: no desktop page here, so nothing opens",
          P::fullDiskAccess,
          PStatus::notDetermined,
          false,
          {},
-         2,
+         1,
          {},
-         {SettingsTab::items},
+         {},
          0,
          0,
          0},
@@ -274,4 +274,15 @@ TEST_F(OnboardingPermissionsTest, TheListAndBadgesFollowTheSystemGeneration)
     model().refresh();
     EXPECT_FALSE(model().statuses().contains(P::fullDiskAccess));
     EXPECT_EQ(model().status(P::fullDiskAccess), PStatus::notDetermined);
+}
+
+TEST_F(OnboardingPermissionsTest, TheWalkListsOnlyWhatThisDesktopAsksFor)
+{
+    EXPECT_EQ(Facts::walked(), (QList<P>{P::location, P::notifications}));
+    for (const P p : Facts::allCases()) {
+        SCOPED_TRACE(Facts::rawValue(p).toStdString());
+        EXPECT_NE(Facts::grantedByTheDesktop(p), Facts::walked().contains(p));
+        // The desktop's words: no other system's section names.
+        EXPECT_FALSE(Facts::settingsPath(p).section.contains(QStringLiteral("Security")));
+    }
 }

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,22 @@ TEST_F(OnboardingWindowTest, TourFootersFollowTheChapter)
     OnboardingShortcuts::shared().activeText = nullptr;
 }
 
+TEST_F(OnboardingWindowTest, EveryTourPageFitsTheFullWindowWithoutScrolling)
+{
+    for (const TourChapter chapter : TourChapters::allCases()) {
+        SCOPED_TRACE(TourChapters::title(chapter).toStdString());
+        controller().showTour(chapter);
+        auto* page = qobject_cast<QScrollArea*>(
+            shown(QStringLiteral("onboarding.chapter.%1").arg(int(chapter))));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->widget(), nullptr);
+        page->widget()->adjustSize();
+        const int needed = page->widget()->heightForWidth(page->viewport()->width());
+        EXPECT_LE(std::max(needed, page->widget()->minimumSizeHint().height()),
+                  page->viewport()->height());
+    }
+}
+
 TEST_F(OnboardingWindowTest, TheLayoutIsWideFrom760AndCompactBelow600)
 {
     struct Case {
@@ -341,6 +358,8 @@ TEST_F(OnboardingWindowTest, TheTourResumesWhereTheUserLeftAndStartsOverAfterFin
 
 TEST_F(OnboardingWindowTest, TheWalkthroughOffersTheControlThatFitsEachStatus)
 {
+    // This desktop has the location page and no notification page.
+    sim.settingsPanes->openable = {*OnboardingPermissionFacts::settingsURL(P::location)};
     OnboardingPermissions::statusOverride = OnboardingPermissions::Statuses{
         {P::accessibility, PStatus::granted},         {P::fullDiskAccess, PStatus::notGranted},
         {P::screenRecording, PStatus::granted},       {P::calendars, PStatus::notDetermined},
@@ -352,19 +371,16 @@ TEST_F(OnboardingWindowTest, TheWalkthroughOffersTheControlThatFitsEachStatus)
         acted.append({p, what});
     };
     controller().showWelcome(WelcomeStep::permissions);
+    // What the desktop grants by itself is said once, not walked through.
+    EXPECT_NE(shown(QStringLiteral("onboarding.permissions.note")), nullptr);
     struct Case {
         P permission;
         const char* control; // the suffix of the only control
         const char* title;
     };
     const Case cases[] = {
-        {P::accessibility, "granted", ""},
-        {P::fullDiskAccess, "button", "Open Settings"},
-        {P::screenRecording, "granted", ""},
-        {P::calendars, "button", "Allow…"},
         {P::location, "button", "Open Settings"},
         {P::notifications, "button", "Allow…"},
-        {P::inputMonitoring, "button", "Open Settings"},
     };
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const auto& c = cases[i];
@@ -389,26 +405,57 @@ TEST_F(OnboardingWindowTest, TheWalkthroughOffersTheControlThatFitsEachStatus)
         if (next->isEnabled())
             click(QStringLiteral("onboarding.permission.next"));
     }
-    EXPECT_EQ(acted.size(), 5);
+    EXPECT_EQ(acted.size(), 2);
+    for (const P silent : {P::accessibility, P::fullDiskAccess, P::screenRecording, P::calendars,
+                           P::inputMonitoring}) {
+        const QString base =
+            QStringLiteral("onboarding.permission.") + OnboardingPermissionFacts::rawValue(silent);
+        EXPECT_FALSE(shown(base + ".button") || shown(base + ".granted")) << base.toStdString();
+    }
 
     // Leaving the step and coming back starts at the first permission again.
     click(QStringLiteral("onboarding.next"));
     click(QStringLiteral("onboarding.back"));
-    EXPECT_NE(shown(QStringLiteral("onboarding.permission.accessibility.granted")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("onboarding.permission.location.button")), nullptr);
 
     // A permission granted meanwhile shows so at the next tick, without moving on.
     click(QStringLiteral("onboarding.permission.next"));
-    ASSERT_NE(shown(QStringLiteral("onboarding.permission.fullDiskAccess.button")), nullptr);
-    (*OnboardingPermissions::statusOverride)[P::fullDiskAccess] = PStatus::granted;
+    ASSERT_NE(shown(QStringLiteral("onboarding.permission.notifications.button")), nullptr);
+    (*OnboardingPermissions::statusOverride)[P::notifications] = PStatus::granted;
     auto* walk =
         qobject_cast<PermissionWalkthrough*>(shown(QStringLiteral("onboarding.permissions")));
     ASSERT_NE(walk, nullptr);
     EXPECT_TRUE(walk->isRefreshing());
     walk->tick();
-    EXPECT_NE(shown(QStringLiteral("onboarding.permission.fullDiskAccess.granted")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("onboarding.permission.notifications.granted")), nullptr);
     EXPECT_EQ(walk->index(), 1);
     controller().orderOut();
     EXPECT_FALSE(walk->isRefreshing()) << "nothing runs while hidden";
+}
+
+TEST_F(OnboardingWindowTest, OpenSettingsOnlyWhereTheDesktopHasThePageAndTheWindowStaysPut)
+{
+    const QUrl page = *OnboardingPermissionFacts::settingsURL(P::location);
+    OnboardingPermissions::statusOverride =
+        OnboardingPermissions::Statuses{{P::location, PStatus::notGranted}};
+    for (const bool hasPage : {false, true}) {
+        SCOPED_TRACE(hasPage ? "with the desktop's page" : "without");
+        sim.settingsPanes->openable = hasPage ? QList<QUrl>{page} : QList<QUrl>{};
+        sim.settingsPanes->opened.clear();
+        controller().showWelcome(WelcomeStep::permissions);
+        const QPoint before = controller().panel()->pos();
+        auto* button = qobject_cast<QPushButton*>(
+            shown(QStringLiteral("onboarding.permission.location.button")));
+        EXPECT_EQ(button != nullptr, hasPage);
+        EXPECT_EQ(shown(QStringLiteral("onboarding.permission.location.instead")) != nullptr,
+                  !hasPage);
+        if (button)
+            button->click();
+        settle();
+        EXPECT_EQ(sim.settingsPanes->opened, hasPage ? QList<QUrl>{page} : QList<QUrl>{});
+        EXPECT_EQ(controller().panel()->pos(), before);
+        EXPECT_TRUE(controller().panel()->isVisible());
+    }
 }
 
 TEST_F(OnboardingWindowTest, AReopenedWindowShowsAndRecordsOnlyItsNewPage)

@@ -97,6 +97,8 @@ TEST_F(DemoPlayerTest, AShrunkCountNeverDrawsPastTheLastPhaseUntilTheLoopWraps)
 TEST_F(DemoPlayerTest, AStepEasesFromThePhaseBeforeAndSettles)
 {
     DemoPlayer player(3, 2200, &host);
+    int frames = 0;
+    QObject::connect(&player, &DemoPlayer::transitionChanged, &host, [&] { ++frames; });
     host.show();
     player.tick();
     EXPECT_EQ(player.previousPhase(), 0);
@@ -107,6 +109,34 @@ TEST_F(DemoPlayerTest, AStepEasesFromThePhaseBeforeAndSettles)
     sim.clock->nowValue = sim.clock->nowValue.addMSecs(1000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.transition() == 1.0; }, 1000));
     EXPECT_EQ(player.previousPhase(), 1);
+    EXPECT_GT(frames, 0);
+}
+
+TEST_F(DemoPlayerTest, WithoutAHolderFollowingTheEasingAStepMakesNoFrames)
+{
+    DemoPlayer player(3, 2200, &host);
+    host.show();
+    player.tick();
+    EXPECT_EQ(player.transition(), 1.0);
+    EXPECT_EQ(player.shownPhase(), 1);
+}
+
+TEST_F(DemoPlayerTest, APlayerNobodyCanSeeHoldsStillAndStartsOverWhenSeenAgain)
+{
+    host.show();
+    DemoPlayer player(3, 1300, &host);
+    ASSERT_TRUE(player.isRunning());
+    player.tick();
+    ASSERT_EQ(player.shownPhase(), 1);
+    sim.panelWindows->setCovered(&host, true);
+    EXPECT_FALSE(player.isRunning()) << "covered: nothing plays";
+    EXPECT_EQ(player.shownPhase(), 1) << "it holds where it was";
+    sim.panelWindows->setCovered(&host, false);
+    EXPECT_TRUE(player.isRunning());
+    EXPECT_EQ(player.shownPhase(), 0);
+    host.showMinimized();
+    QTest::qWait(50);
+    EXPECT_FALSE(player.isRunning()) << "minimized: nothing plays";
 }
 
 TEST(OnboardingMotionEasing, RunsFromZeroToOneWithoutOvershoot)

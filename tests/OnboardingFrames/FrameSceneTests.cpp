@@ -1,8 +1,11 @@
 #include "Onboarding/DemoPlayer.h"
+#include "Onboarding/DesktopDemo.h"
+#include "Onboarding/DevicesDemo.h"
+#include "Onboarding/ExpansionDemo.h"
 #include "Onboarding/FrameScene.h"
-#include "Onboarding/OnboardingDemos.h"
 #include "Onboarding/OnboardingFrames.h"
 #include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/SettingsPaneDemo.h"
 
 #include "Floating/StatusItems/HintCapsule.h"
 #include "Support/SimPlatform.h"

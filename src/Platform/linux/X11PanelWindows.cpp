@@ -116,6 +116,8 @@ void X11PanelWindows::prepareKeyNative(QWidget* window)
     window->winId();
     // On every desktop from its first map; the window manager reads this before it maps.
     x11::setCardinal(nativeWindow(window), x11::atom("_NET_WM_DESKTOP"), 0xFFFFFFFFu);
+    // Whether it is covered matters to what it shows (the welcome's pictures play only when seen).
+    watchVisibility(window);
     window->installEventFilter(this);
     if (window->windowHandle())
         window->windowHandle()->installEventFilter(this);
@@ -146,6 +148,8 @@ bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
             applyIgnoresMouseEvents(widget, ignoresMouseEvents(widget));
             if (pendingFocus_ == widget)
                 takeFocus(widget);
+            // Minimized or brought back: the window is unmapped or mapped again.
+            emit occlusionChanged(widget);
             break;
         }
         return PanelWindows::eventFilter(watched, event);

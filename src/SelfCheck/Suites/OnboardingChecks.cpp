@@ -22,10 +22,10 @@
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/KeyCombo.h"
 #include "Navigation/ShortcutAction.h"
+#include "Onboarding/DesktopDemo.h"
 #include "Onboarding/OnboardingCapturePass.h"
 #include "Onboarding/OnboardingContent.h"
 #include "Onboarding/OnboardingController.h"
-#include "Onboarding/OnboardingDemos.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/OnboardingFrames.h"
 #include "Onboarding/OnboardingMotion.h"
@@ -297,7 +297,7 @@ OnboardingPermissions::Statuses givenStatuses()
 {
     return {{P::accessibility, S::granted},      {P::fullDiskAccess, S::granted},
             {P::screenRecording, S::notGranted}, {P::calendars, S::notDetermined},
-            {P::location, S::notGranted},        {P::notifications, S::granted},
+            {P::location, S::notDetermined},     {P::notifications, S::granted},
             {P::inputMonitoring, S::notGranted}};
 }
 
@@ -309,11 +309,11 @@ QString permissionId(P permission, const char* suffix)
 
 void showPermission(P permission)
 {
-    const QList<P> applicable = OnboardingPermissionFacts::applicable();
-    for (qsizetype pass = 0; pass < applicable.size(); ++pass) {
+    const QList<P> walked = OnboardingPermissionFacts::walked();
+    for (qsizetype pass = 0; pass < walked.size(); ++pass) {
         if (has(permissionId(permission, ".button")) || has(permissionId(permission, ".granted")))
             continue;
-        for (const P q : applicable)
+        for (const P q : walked)
             FloatingTestFrames::removeAll(permissionId(q, "."));
         click(QStringLiteral("onboarding.permission.next"));
         settle(400);
@@ -485,6 +485,8 @@ void welcomeChecks(QStringList& actions)
         }
     }
     Platform::appearance().setOverride(Look::none);
+    // The header and footer are made again in the new look; their buttons show a moment later.
+    settle(400);
 
     click(QStringLiteral("onboarding.next"));
     check(flow().step() == WelcomeStep::menuBar && has(QStringLiteral("onboarding.stage")),
@@ -495,29 +497,27 @@ void welcomeChecks(QStringList& actions)
     check(flow().step() == WelcomeStep::permissions,
           QStringLiteral("→ arrow: scene 3, permissions"));
     settle(600);
-    const QList<P> applicable = OnboardingPermissionFacts::applicable();
+    const QList<P> walked = OnboardingPermissionFacts::walked();
     QStringList names;
-    for (const P p : applicable)
+    for (const P p : walked)
         names.append(OnboardingPermissionFacts::name(p));
-    check(applicable.contains(P::accessibility) && applicable.contains(P::calendars),
-          QStringLiteral("the permissions Tolvane uses on this Mac: ") +
+    check(walked == QList<P>{P::location, P::notifications},
+          QStringLiteral("the permissions this desktop asks for: ") +
               names.join(QStringLiteral(", ")));
-    check(has(permissionId(P::accessibility, ".granted")) &&
-              !has(permissionId(P::accessibility, ".button")) &&
-              !has(permissionId(P::calendars, ".button")),
-          QStringLiteral("one permission at a time: Accessibility first, already enabled, with "
-                         "no button (nothing requested twice)"));
-    showPermission(P::calendars);
-    check(has(permissionId(P::calendars, ".button")) &&
+    check(has(permissionId(P::location, ".button")) &&
+              !has(permissionId(P::notifications, ".granted")) &&
               !has(permissionId(P::accessibility, ".granted")),
-          QStringLiteral("Next Permission: Calendars, with its real control"));
-    click(permissionId(P::calendars, ".button"));
-    showPermission(P::location);
+          QStringLiteral("one permission at a time: Location first, with its real control"));
     click(permissionId(P::location, ".button"));
-    OnboardingPermissions::shared().act(P::accessibility);
-    check(actions == QStringList{QStringLiteral("calendars:ask"), QStringLiteral("location:open")},
-          QStringLiteral("never asked: macOS's own prompt; refused: its System Settings pane; "
-                         "allowed: nothing"),
+    showPermission(P::notifications);
+    check(has(permissionId(P::notifications, ".granted")) &&
+              !has(permissionId(P::notifications, ".button")) &&
+              !has(permissionId(P::location, ".button")),
+          QStringLiteral("Next Permission: Notifications, already enabled, with no button "
+                         "(nothing requested twice)"));
+    OnboardingPermissions::shared().act(P::notifications);
+    check(actions == QStringList{QStringLiteral("location:ask")},
+          QStringLiteral("never asked: the desktop's own prompt; allowed: nothing"),
           [&] { return CheckUtilities::listForm(actions); });
     dumpAndShoot(QStringLiteral("onboarding-permissions"));
     key(OnboardingPanel::leftArrowKeyCode);
@@ -584,6 +584,7 @@ void tourChecks()
         dumpAndShoot(QStringLiteral("onboarding-tour-clipboard-") + dayName(dark));
     }
     Platform::appearance().setOverride(Look::none);
+    settle(400);
 
     click(QStringLiteral("onboarding.list.6"));
     check(flow().chapter() == TourChapter::calculator && has(QStringLiteral("onboarding.stage")),

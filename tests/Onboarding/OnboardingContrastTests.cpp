@@ -1,0 +1,144 @@
+// Every welcome step rendered headless in the light and the dark appearance: each text of the
+// window reads against what lies behind it (the WCAG contrast ratio of its ink on its
+// background, at least 4.5:1), measured on the rendered pixels over a dark and a light desktop.
+
+#include "Onboarding/OnboardingController.h"
+#include "Onboarding/OnboardingPermissions.h"
+#include "Platform/Appearance.h"
+#include "Support/SimPlatform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+double channel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(QRgb rgb)
+{
+    return 0.2126 * channel(qRed(rgb) / 255.0) + 0.7152 * channel(qGreen(rgb) / 255.0) +
+           0.0722 * channel(qBlue(rgb) / 255.0);
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// In `area`: the most common colour is the background, the pixel that stands out most from it
+// the ink. Their contrast ratio.
+double inkContrast(const QImage& picture, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(it.key(), background));
+    return best;
+}
+
+class OnboardingContrastTest : public SimPlatformTest {
+protected:
+    void SetUp() override
+    {
+        SimPlatformTest::SetUp();
+        ASSERT_TRUE(store.isValid());
+        setEnv(QStringLiteral("APP_STORE"), store.path());
+        OnboardingController::resetForTesting();
+        OnboardingPermissions::resetForTesting();
+        OnboardingController::screenOverride = Platform::ScreenRect{0, 0, 1440, 875};
+    }
+    void TearDown() override
+    {
+        OnboardingController::resetForTesting();
+        OnboardingPermissions::resetForTesting();
+        Platform::appearance().setOverride(Platform::Appearance::Override::none);
+        SimPlatformTest::TearDown();
+    }
+    QTemporaryDir store;
+};
+
+} // namespace
+
+TEST_F(OnboardingContrastTest, EveryWelcomeStepsTextReadsInBothAppearances)
+{
+    using Override = Platform::Appearance::Override;
+    for (const bool dark : {false, true}) {
+        // The window is built in the light look and the desktop then turns dark (or back), as
+        // when the desktop's answer comes after the welcome opened.
+        Platform::appearance().setOverride(dark ? Override::light : Override::dark);
+        OnboardingController::shared().showWelcome(WelcomeStep::welcome);
+        Platform::appearance().setOverride(dark ? Override::dark : Override::light);
+        for (const WelcomeStep step : WelcomeSteps::allCases()) {
+            OnboardingController::shared().showWelcome(step);
+            if (step == WelcomeStep::welcome)
+                Platform::appearance().setOverride(dark ? Override::dark : Override::light);
+            for (int i = 0; i < 4; ++i)
+                QApplication::processEvents();
+            auto* panel = OnboardingController::shared().panel();
+            ASSERT_NE(panel, nullptr);
+            const QImage content = panel->grab().toImage();
+            for (const QColor desktop : {QColor(0x10, 0x10, 0x14), QColor(0xF0, 0xF0, 0xF0)}) {
+                QImage shown(content.size(), QImage::Format_ARGB32);
+                shown.setDevicePixelRatio(content.devicePixelRatio());
+                shown.fill(desktop);
+                QPainter(&shown).drawImage(0, 0, content);
+                for (auto* label : panel->findChildren<QLabel*>()) {
+                    if (!label->isVisibleTo(panel) || label->text().trimmed().isEmpty())
+                        continue;
+                    if (label->parentWidget() &&
+                        label->parentWidget()->objectName() == QStringLiteral("onboarding.stage"))
+                        continue;
+                    const QRect area(label->mapTo(panel, QPoint(0, 0)), label->size());
+                    const QRect pixels(area.topLeft() * content.devicePixelRatio(),
+                                       area.size() * content.devicePixelRatio());
+                    SCOPED_TRACE(QStringLiteral("%1, step %2, \"%3\"")
+                                     .arg(dark ? "dark" : "light")
+                                     .arg(int(step))
+                                     .arg(label->text().left(40))
+                                     .toStdString());
+                    EXPECT_GE(inkContrast(shown, pixels), 4.5);
+                }
+                for (auto* button : panel->findChildren<QAbstractButton*>()) {
+                    if (!button->isVisibleTo(panel) || button->text().isEmpty() ||
+                        !button->isEnabled())
+                        continue;
+                    const QRect area(button->mapTo(panel, QPoint(0, 0)), button->size());
+                    SCOPED_TRACE(QStringLiteral("%1, step %2, button \"%3\"")
+                                     .arg(dark ? "dark" : "light")
+                                     .arg(int(step))
+                                     .arg(button->text())
+                                     .toStdString());
+                    const QRect pixels(area.topLeft() * content.devicePixelRatio(),
+                                       area.size() * content.devicePixelRatio());
+                    EXPECT_GE(inkContrast(shown, pixels.adjusted(4, 4, -4, -4)), 4.5);
+                }
+            }
+        }
+    }
+}
