@@ -1,6 +1,7 @@
 #include "App/SettingsAppearancePane.h"
 
 #include "App/SettingsAppearanceRules.h"
+#include "App/SettingsColorWell.h"
 #include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsSwatches.h"
 #include "Floating/Look/Theme.h"

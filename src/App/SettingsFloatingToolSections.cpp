@@ -1,5 +1,6 @@
 #include "App/SettingsFloatingToolSections.h"
 
+#include "App/SettingsColorWell.h"
 #include "App/SettingsFloatingToolRules.h"
 #include "App/SettingsSwatches.h"
 #include "Floating/Look/Theme.h"
