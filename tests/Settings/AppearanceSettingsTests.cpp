@@ -1,5 +1,6 @@
 #include "App/SettingsAppearancePane.h"
 #include "App/SettingsAppearanceRules.h"
+#include "App/SettingsColorWell.h"
 #include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsSwatches.h"
 #include "Floating/Look/Color.h"

@@ -1,3 +1,4 @@
+#include "App/SettingsColorWell.h"
 #include "App/SettingsFloatingToolRules.h"
 #include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsSwatches.h"
