@@ -165,6 +165,9 @@ QWidget* FloatingClipboardView::buildBody()
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(4, 0, 4, 0);
     footerLabel_ = LookHelpers::caption(footer);
+    // The footer sits on a thin part of the surface: the caption's faint colour does not read
+    // there over a busy desktop, the text colour of the panel's palette does.
+    footerLabel_->setForegroundRole(QPalette::WindowText);
     row->addWidget(footerLabel_);
     row->addStretch(1);
     auto* clear = new QPushButton(QStringLiteral("Clear History"), footer);

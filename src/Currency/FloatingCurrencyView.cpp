@@ -13,6 +13,7 @@
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Platform/Appearance.h"
 #include "Platform/Clock.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
@@ -87,8 +88,6 @@ CurrencyCard::CurrencyCard(const QString& code, bool active, QWidget* parent)
     name_->setFont(sized(this, 13, QFont::DemiBold));
     rate_ = new QLabel(code, this);
     rate_->setFont(sized(this, 11));
-    rate_->setStyleSheet(colorCss(
-        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this))));
     names->addWidget(name_);
     names->addWidget(rate_);
     row->addLayout(names);
@@ -101,21 +100,38 @@ CurrencyCard::CurrencyCard(const QString& code, bool active, QWidget* parent)
         field_->setFont(sized(this, 22, QFont::Medium));
         field_->setMaximumWidth(140);
         field_->setAccessibleName(code + QStringLiteral(" amount"));
-        field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
         row->addWidget(field_);
         setToolTip(QStringLiteral("Type an amount"));
     } else {
         amount_ = new QLabel(this);
         amount_->setFont(sized(this, 22));
-        QColor ink =
-            FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
-        ink.setAlphaF(ink.alphaF() * 0.75f);
-        amount_->setStyleSheet(colorCss(ink));
         amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(amount_);
         setToolTip(QStringLiteral("Click to convert from ") + code);
     }
     floatingSurface(this, 18, active ? 0.55 : 0.4);
+    recolour();
+    if (const auto& appearance = Platform::installed().appearance)
+        connect(appearance.get(), &Platform::Appearance::changed, this, &CurrencyCard::recolour);
+}
+
+void CurrencyCard::recolour()
+{
+    // The cards sit in a scroll area with a style sheet of its own, so the panel's palette of
+    // the appearance never reaches them: each text gets its colour here, and again when the
+    // desktop's appearance changes.
+    const auto appearance = FloatingEnvironment::colorAppearance(this);
+    const QColor primary = FloatingStyle::primaryLabel().resolve(appearance);
+    name_->setStyleSheet(colorCss(primary));
+    rate_->setStyleSheet(colorCss(FloatingStyle::secondaryLabel().resolve(appearance)));
+    if (field_)
+        field_->setStyleSheet(
+            QStringLiteral("QLineEdit { background: transparent; %1 }").arg(colorCss(primary)));
+    if (amount_) {
+        QColor ink = primary;
+        ink.setAlphaF(ink.alphaF() * 0.75f);
+        amount_->setStyleSheet(colorCss(ink));
+    }
 }
 
 void CurrencyCard::setTexts(const QString& amount, const std::optional<QString>& rate)
@@ -247,7 +263,6 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
         symbolLabel(QStringLiteral("dollarsign.arrow.circlepath"), 14, secondary, capsule));
     auto* title = new QLabel(QStringLiteral("Currency"), capsule);
     title->setFont(sized(this, 13, QFont::DemiBold));
-    title->setStyleSheet(colorCss(secondary));
     capsuleRow->addWidget(title);
     floatingTitleCapsuleDrag(capsule);
     floatingTitleTint(capsule, FloatingShape::capsule());
@@ -281,9 +296,19 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
     stripRow->addWidget(stripIcon_);
     stripText_ = new QLabel(strip);
     stripText_->setFont(sized(this, 11));
-    stripText_->setStyleSheet(colorCss(secondary));
     stripText_->setWordWrap(true);
     stripRow->addWidget(stripText_, 1);
+    // The title capsule and the strip let much of the desktop through, so their words take the
+    // full text colour of the appearance, now and whenever the desktop's appearance changes.
+    const auto recolour = [this, title] {
+        const QString ink = colorCss(
+            FloatingStyle::primaryLabel().resolve(FloatingEnvironment::colorAppearance(this)));
+        title->setStyleSheet(ink);
+        stripText_->setStyleSheet(ink);
+    };
+    recolour();
+    if (const auto& appearance = Platform::installed().appearance)
+        connect(appearance.get(), &Platform::Appearance::changed, this, recolour);
     stripRow->addSpacing(4);
     refresh_ = new QToolButton(strip);
     refresh_->setFixedSize(24, 24);

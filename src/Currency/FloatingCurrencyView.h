@@ -53,6 +53,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The texts' colours for the current appearance.
+    void recolour();
     QString code_;
     bool active_;
     QLabel* flag_ = nullptr;

@@ -10,6 +10,8 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "InputSounds/SoundUtilityButton.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
 #include <QHBoxLayout>
@@ -59,8 +61,6 @@ FloatingSoundUtilityView::FloatingSoundUtilityView(SoundUtility kind, InputSound
 QWidget* FloatingSoundUtilityView::header()
 {
     const FloatingToolID tool = SoundUtilities::tool(kind_);
-    const QColor secondary =
-        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
     auto* header = new QWidget(this);
     header->setFixedWidth(titleRowWidth);
     new FloatingWindowDrag(header);
@@ -76,8 +76,6 @@ QWidget* FloatingSoundUtilityView::header()
     capsuleRow->setContentsMargins(14, 0, 14, 0);
     capsuleRow->setSpacing(6);
     auto* symbol = new QLabel(capsule);
-    symbol->setPixmap(Platform::symbolPixmap(SoundUtilities::systemImage(kind_), QSize(14, 14),
-                                             secondary, devicePixelRatioF()));
     symbol->setFixedSize(14, 14);
     capsuleRow->addWidget(symbol);
     auto* title = new QLabel(SoundUtilities::title(kind_), capsule);
@@ -85,8 +83,19 @@ QWidget* FloatingSoundUtilityView::header()
     font.setPixelSize(13);
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(secondary.name(QColor::HexArgb)));
+    // The title takes its colour from the panel's palette, which follows the appearance; a
+    // colour copied here would be the one of the appearance before the panel took this view.
+    title->setForegroundRole(QPalette::WindowText);
     capsuleRow->addWidget(title);
+    const SoundUtility kind = kind_;
+    const auto drawSymbol = [symbol, title, kind] {
+        symbol->setPixmap(Platform::symbolPixmap(SoundUtilities::systemImage(kind), QSize(14, 14),
+                                                 title->palette().color(QPalette::WindowText),
+                                                 symbol->devicePixelRatioF()));
+    };
+    drawSymbol();
+    if (const auto& appearance = Platform::installed().appearance)
+        connect(appearance.get(), &Platform::Appearance::changed, symbol, drawSymbol);
     floatingTitleCapsuleDrag(capsule);
     floatingTitleTint(capsule, FloatingShape::capsule());
     floatingHitRegion(capsule, 15);

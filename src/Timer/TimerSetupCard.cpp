@@ -4,6 +4,8 @@
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 #include "Timer/FloatingTimerState.h"
 
@@ -293,10 +295,16 @@ TimerSetupCard::TimerSetupCard(TimerModel& model, FloatingTimerState& state, QWi
         f.setPixelSize(22);
         label->setFont(f);
         label->setContentsMargins(0, 16, 0, 0);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, FloatingStyle::secondaryLabel().resolve(
-                                                   FloatingEnvironment::colorAppearance(this)));
-        label->setPalette(palette);
+        // Coloured again when the desktop's appearance changes: the card outlives it.
+        const auto recolour = [this, label] {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, FloatingStyle::secondaryLabel().resolve(
+                                                       FloatingEnvironment::colorAppearance(this)));
+            label->setPalette(palette);
+        };
+        recolour();
+        if (const auto& appearance = Platform::installed().appearance)
+            connect(appearance.get(), &Platform::Appearance::changed, label, recolour);
         return label;
     };
     hours_ = new TimeWheel(QStringLiteral("Hours"), 23, wheels_);

@@ -5,6 +5,8 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"
@@ -44,6 +46,11 @@ ContextLine::ContextLine(const PanelContext& context, QWidget* parent)
     };
     connect(context_.state, &WeatherCalendarState::changed, this, request);
     connect(context_.weather, &WeatherModel::changed, this, request);
+    // Its texts copy the colours of the appearance they were built in: a new appearance
+    // builds them again.
+    if (const auto& appearance = Platform::installed().appearance)
+        connect(appearance.get(), &Platform::Appearance::changed, this,
+                [this] { refresh_->request(); });
     refresh();
 }
 

@@ -5,6 +5,8 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"
@@ -19,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,6 +48,18 @@ LocationPrompt::LocationPrompt(const PanelContext& context, QWidget* parent) : Q
     const int textWidth = width() - 2 * 14 - symbol->sizeHint().width() - messageRow->spacing();
     text->setFixedSize(textWidth, text->heightForWidth(textWidth));
     messageRow->addWidget(text, 1);
+    // The prompt outlives a change of the desktop's appearance: its words and symbol take the
+    // secondary colour of the appearance again, or dark mode would show them in the light one.
+    const auto recolour = [this, symbol, text] {
+        const QColor secondary = PanelStyle::secondary(this);
+        symbol->setPixmap(Platform::symbolPixmap(QStringLiteral("location.slash"), QSize(13, 13),
+                                                 secondary, devicePixelRatioF()));
+        QPalette p = text->palette();
+        p.setColor(QPalette::WindowText, secondary);
+        text->setPalette(p);
+    };
+    if (const auto& appearance = Platform::installed().appearance)
+        connect(appearance.get(), &Platform::Appearance::changed, this, recolour);
     column->addLayout(messageRow);
     WeatherModel* model = &weather;
     if (prompt.action == WeatherLocationText::Action::allowAccess) {

@@ -32,9 +32,8 @@ constexpr double readable = 4.5;
 // measure (their colours are taken from the light palette before they join the panel, or
 // painted on thin cards): their shortfalls are printed, not failed, until their own work
 // mends them.
-const QList<FloatingToolID> heldElsewhere{
-    FloatingToolID::currency,  FloatingToolID::timer,    FloatingToolID::weatherCalendar,
-    FloatingToolID::clipboard, FloatingToolID::keyboard, FloatingToolID::mouse};
+const QList<FloatingToolID> heldElsewhere{FloatingToolID::currency, FloatingToolID::timer,
+                                          FloatingToolID::clipboard};
 // Texts of shared pieces inside the held panels, with the same standing.
 const QStringList allowed{QStringLiteral("Use Capture to take one.")};
 
