@@ -27,9 +27,9 @@ QLabel* secondaryLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(parent));
-    label->setPalette(palette);
+    // A role, not a colour taken now: the label is made before it joins the window, whose
+    // palette follows the desktop's appearance and would never reach a colour set here.
+    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 

@@ -135,19 +135,19 @@ void WorldClockSettings::rebuildZones()
         names->setSpacing(1);
         auto* label = new QLabel(zone.label, row);
         names->addWidget(label);
-        QPalette secondary = row->palette();
-        secondary.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(row));
         QLabel* detail = nullptr;
         if (zone.detail) {
             detail = new QLabel(*zone.detail, row);
             detail->setFont(PanelDecoration::captionFont());
-            detail->setPalette(secondary);
+            // A role, not a colour taken now: the row is made before it joins the window, whose
+            // palette follows the desktop's appearance and would never reach a colour set here.
+            detail->setForegroundRole(QPalette::PlaceholderText);
             names->addWidget(detail);
         }
         line->addLayout(names);
         line->addStretch(1);
         auto* identifier = new QLabel(zone.timeZoneIdentifier, row);
-        identifier->setPalette(secondary);
+        identifier->setForegroundRole(QPalette::PlaceholderText);
         line->addWidget(identifier);
         auto* up = plainButton(row, QStringLiteral("Move Up"));
         up->setArrowType(Qt::UpArrow);

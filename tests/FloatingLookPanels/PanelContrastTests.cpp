@@ -177,10 +177,17 @@ TEST_F(PanelContrastTest, TheSettingsWindowFollowsTheDesktopsAppearance)
             const auto readings =
                 TextContrast::readings(window, QImage(page.size(), QImage::Format_RGB32));
             EXPECT_FALSE(readings.isEmpty());
-            // The pages' texts come from every tool's own settings view; what falls short is
-            // printed for those views' owners, the window's own look is held above.
+            // The pages' texts come from every tool's own settings view. Those still short of
+            // the mark (small secondary texts, the disabled volume row, a flag) are printed
+            // for their views' owners until they are mended; every other page is held to it.
             const QStringList faults = TextContrast::below(readings, readable);
-            if (!faults.isEmpty())
+            static const QStringList stillShort{
+                QStringLiteral("Timer"),      QStringLiteral("Keyboard"),
+                QStringLiteral("Mouse"),      QStringLiteral("Keyboard Shortcuts"),
+                QStringLiteral("Appearance"), QStringLiteral("Currency")};
+            if (!stillShort.contains(SettingsTabs::title(tab)))
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+            else if (!faults.isEmpty())
                 std::cerr << "contrast below 4.5:1 on the "
                           << SettingsTabs::title(tab).toStdString() << " page ("
                           << (dark ? "dark" : "light")

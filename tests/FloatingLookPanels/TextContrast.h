@@ -131,13 +131,28 @@ inline QList<Reading> readings(QWidget* window, const QImage& backdrop)
             continue;
         const QRect area =
             QRect(w->mapTo(window, shownPart.topLeft()), shownPart.size()).intersected(with.rect());
+        // The columns lie over the words, not over the widget: a column laid from the widget's
+        // edge can hold no more than the soft right edge of the last glyph, which reads far
+        // fainter than the ink (a plainly readable "Using" measured 2:1 that way).
+        int first = area.right() + 1;
+        int last = area.left() - 1;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
         double worst = 0;
         bool measured = false;
-        for (int left = area.left(); left <= area.right(); left += 16) {
+        for (int start = first; start <= last; start += 16) {
+            // The last column ends at the last ink, as wide as the others where the words are.
+            const int left = std::max(first, std::min(start, last - 15));
             double ink = 1;
             int inked = 0;
             for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = left; x <= std::min(left + 15, area.right()); ++x) {
+                for (int x = left; x <= std::min(left + 15, last); ++x) {
                     const QRgb a = with.pixel(x, y);
                     const QRgb b = without.pixel(x, y);
                     if (a == b)
