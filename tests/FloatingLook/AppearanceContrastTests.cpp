@@ -19,21 +19,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "FloatingLookPanels/TextContrast.h"
+
 #include <cmath>
 
 namespace {
-
-double luminance(QRgb rgb)
-{
-    return FloatingTintMath::luminance(qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0);
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // In `area` of the picture: the most common colour is the background, and the pixel that
 // stands out most from it is the text's ink. Their contrast ratio.
@@ -54,7 +44,7 @@ double inkContrast(const QImage& picture, const QRect& area)
     }
     double best = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(it.key(), background));
+        best = std::max(best, TextContrast::ratio(it.key(), background));
     return best;
 }
 

@@ -17,27 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FloatingLookPanels/TextContrast.h"
+
 #include <cmath>
 
 namespace {
-
-double channel(double c)
-{
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(QRgb rgb)
-{
-    return 0.2126 * channel(qRed(rgb) / 255.0) + 0.7152 * channel(qGreen(rgb) / 255.0) +
-           0.0722 * channel(qBlue(rgb) / 255.0);
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // In `area`: the most common colour is the background, the pixel that stands out most from it
 // the ink. Their contrast ratio.
@@ -58,7 +42,7 @@ double inkContrast(const QImage& picture, const QRect& area)
     }
     double best = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(it.key(), background));
+        best = std::max(best, TextContrast::ratio(it.key(), background));
     return best;
 }
 
