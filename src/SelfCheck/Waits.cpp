@@ -78,7 +78,9 @@ double processCPU(int milliseconds)
     auto& process = Platform::process();
     const qint64 t0 = clockNow();
     const double cpu0 = process.cpuSeconds();
-    CheckWaits::sleep(milliseconds);
+    // One timer for the whole time: polling the clock would count the runner's own wake-ups as
+    // the app's.
+    CheckWaits::rest(milliseconds);
     const double cpu1 = process.cpuSeconds();
     const qint64 elapsed = clockNow() - t0;
     return elapsed > 0 ? (cpu1 - cpu0) / (double(elapsed) / 1000.0) * 100.0 : 0.0;

@@ -159,11 +159,15 @@ std::optional<Position> fixturePosition(const QString& suite, const QString& nam
 }
 
 // Settles, and then waits for a move the host animates (after a new position choice) to end: on a
-// busy machine it may outlast the settling time.
+// busy machine it may outlast the settling time. The window server's reports of the move's steps
+// can still arrive after the last one was set, each putting the window back for a moment, so the
+// wait ends only once the frame holds still.
 void settleMoved(const FloatingToolHost& host, int milliseconds)
 {
     settle(milliseconds);
     waitUntil(2000, [&host] { return !host.isAnimatingMove(); });
+    if (const FloatingPanel* panel = host.panel())
+        waitForStableFrame(*panel, 2000);
 }
 
 // Shows a hidden edge collection, or moves an open one to its new edge.
