@@ -5,11 +5,13 @@
 #pragma once
 
 #include "Calendar/CalendarModel.h"
+#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/Screens.h"
 #include "SelfCheck/CheckText.h"
+#include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/CheckUtilities.h"
 #include "SelfCheck/Suites/SuiteProbes.h"
 #include "Weather/WeatherModel.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace FloatingCalculatorSelfTest::weatherCalendar {
@@ -111,8 +114,32 @@ struct Run {
     {
         return frame(QStringLiteral("wc.seg.") + key + QLatin1Char('.') + slotOf(hour));
     }
+    // The timeline scrolls and the panel's views lay out in their own time, later on a busy
+    // machine: waits until every frame the panel records holds still over three asks, at most
+    // 3 s, so a click or a reading does not take a frame from the middle of a move.
+    void framesSettled() const
+    {
+        const auto snapshot = [] {
+            std::map<QString, FloatingTestFrames::Frames> frames;
+            for (const auto& [name, views] : FloatingTestFrames::instances())
+                if (name.startsWith(QStringLiteral("wc.")))
+                    frames.emplace(name, views);
+            return frames;
+        };
+        auto last = snapshot();
+        int same = 0;
+        waitUntil(3000, [&] {
+            auto now = snapshot();
+            if (now == last)
+                return ++same >= 3;
+            last = std::move(now);
+            same = 0;
+            return false;
+        });
+    }
     void click(const QString& id) const
     {
+        framesSettled();
         const auto target = frame(id);
         if (!target || !host.panel())
             return;
@@ -143,6 +170,7 @@ struct Run {
     {
         state.scrollTimeline(at(tomorrow, hour, 0));
         settle(1000);
+        framesSettled();
     }
     // Frames per second of every animated weather scene together.
     double frameRate(int milliseconds) const
