@@ -28,14 +28,7 @@ check "the shortcuts register" wait_for "$scratch/err" "desktop active" 30
 
 lines() { wc -l <"$scratch/err"; }
 # since N TEXT [SECONDS]: true once the log holds TEXT after its first N lines.
-since() {
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+since() { since_in "$scratch/err" "$@"; }
 click_frame() {
   local x y w h
   read -r x y w h <<<"$(settled_frame "$1" "$scratch/err" 10)"

@@ -10,14 +10,7 @@ source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.navigation.info=true'
 
 # viewable NAME: our window titled NAME is mapped and viewable.
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 hidden() { ! viewable "$1"; }
-# wait_until SECONDS COMMAND...: polls until the command holds.
-wait_until() {
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 
 # The calculator on Ctrl+Alt+K (key position 40, control 0x1000 + option 0x800).
 seed() {

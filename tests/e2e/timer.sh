@@ -40,11 +40,6 @@ sleep 0.3
 xdotool key space
 
 saved_notified() { grep -q '"notifiedCompletion":true' "$scratch/store/Timer.json" 2>/dev/null; }
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 check "the countdown of three seconds was started" \
   wait_until 3 grep -qs '"duration":3[,}]' "$scratch/store/Timer.json"
 # Four seconds from the start, in milliseconds: $SECONDS counts whole seconds and could leave
@@ -60,7 +55,7 @@ notices() { grep -c '^Timer Finished' "$scratch/notices" 2>/dev/null || true; }
 one_notice() { test "$(notices)" = 1; }
 check "the server got one \"Timer Finished\"" wait_until 3 one_notice
 check "the alert sound played" wait_for "$scratch/err" "played Ping" 3
-sleep 1.5
+sleep 1.5 # the time is what is tested: a second notice would have come by now
 check "no second notice follows" one_notice
 
 # The timer's settings control opens the settings window above the floating panel.

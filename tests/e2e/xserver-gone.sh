@@ -16,11 +16,6 @@ mkdir -p "$HOME/.config/Tolvane"
 echo '{"kavoList.seededExample": true, "onboarding.welcome.status": "completed"}' \
   >"$HOME/.config/Tolvane/com.varnoli.tolvane.json"
 
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 clip_count() { # clip_count TEXT: how many history rows hold exactly TEXT
   sqlite3 "file:$clips?mode=ro" "SELECT count(*) FROM clip_items WHERE text = '$1'" 2>/dev/null || echo 0
 }
