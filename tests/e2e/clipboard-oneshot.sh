@@ -51,7 +51,7 @@ printf 'hunter2' | xclip -quiet -selection clipboard -loops 1 \
   -t application/x-nspasteboard-concealed-type >/dev/null 2>&1 &
 concealed=$!
 pids+=($concealed)
-sleep 2
+sleep 2 # the time is what is tested: a record of it would have been made by now
 check "the concealed copy is not recorded" test "$(rows)" -eq 3
 check "its owner still waits for the user's one paste" kill -0 "$concealed"
 check "the user's paste gets it" \

@@ -53,7 +53,7 @@ check "the X server's bell rings" wait_for "$scratch/bells" BELL 10
 check "the log says why" since "$mark" "Capture: $message" 10
 check "the message shows in the Desktop tool" \
   since "$mark" "FLOATDIAG testframe desktop.capture.problem {{" 10
-sleep 1
+sleep 1 # the time is what is tested: a tool that went away would be gone by now
 check "the Desktop tool stays" bash -c "! tail -n +$((mark + 1)) '$scratch/err' | grep -qF 'FLOATDIAG testframe desktop.capture gone'"
 check "the calculator stays" calculator_shown
 check "the app still runs" kill -0 "${pids[-1]}"

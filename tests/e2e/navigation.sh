@@ -58,7 +58,7 @@ check "it spans the item" test "${px:-0}" -le "$item_x" -a "$((${px:-0} + ${pw:-
 if [ -n "$pixels" ] && [ -n "${panel:-}" ]; then
   # Off the main item, so that its hint does not cover the picture.
   xdotool mousemove $((${px:-0} + 10)) $((top + ${ph:-0} - 10))
-  sleep 0.3
+  wait_until 10 not_viewable "Tolvane hint"
   saved=""
   [ -n "${TOLVANE_RENDER_DOCS:-}" ] && saved="$(cd "$(dirname "$0")/../.." && pwd)/docs/navigation.png"
   inked=$("$pixels" "$panel" $saved | awk '/^INKED/ {print $2}')

@@ -28,15 +28,15 @@ check "the wheels have frames" test -n "${mx:-}" -a -n "${sx:-}"
 # gives the wheel the keyboard, and Up 25 times brings it to 0.
 xdotool mousemove "${mx:-0}" "${my:-0}" click 1
 wait_for "$scratch/err" "FLOATDIAG Timer up at" 5
-sleep 0.5
+# The keys go where the focus is: to the panel once the window manager gave it the keyboard.
+timer_has_focus() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = Timer ]; }
+wait_until 10 timer_has_focus
+sleep 0.5 # apart from the first click by more than a double click's time
 xdotool click 1
-sleep 0.3
 for _ in $(seq 1 25); do xdotool key Up; done
 # The seconds wheel from 0 to 3.
 xdotool mousemove "${sx:-0}" "${sy:-0}" click 1
-sleep 0.3
 for _ in 1 2 3; do xdotool key Down; done
-sleep 0.3
 xdotool key space
 
 saved_notified() { grep -q '"notifiedCompletion":true' "$scratch/store/Timer.json" 2>/dev/null; }

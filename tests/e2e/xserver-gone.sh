@@ -28,6 +28,7 @@ click_frame() { # click_frame NAME: moves onto the middle of the frame, lets the
   local x y
   read -r x y <<<"$(test_frame_centre "$1" "$log")"
   [ -n "$x" ] || return 1
+  # A hand's pause over the frame: the panel learns of the pointer only from its motion.
   xdotool mousemove "$x" "$y" && sleep 0.3 && xdotool click 1
 }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
