@@ -183,6 +183,7 @@ TEST_F(MyFilesSyncDriverTest, AtRestNoPassComesUntilThePeersOrTheirFilesHereChan
         return b.sync->hasPassPending();
     };
     asA();
+    a.sync->start();
     a.favorites->addItems({write(a.nextcloud + QStringLiteral("/Work/Plan.pdf"))});
     write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
     asB();

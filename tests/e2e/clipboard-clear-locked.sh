@@ -6,7 +6,7 @@
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/paste-target.sh" # wait_until
+source "$(dirname "$0")/paste-target.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.privacy.info=true'
 data="$HOME/.local/share/Tolvane"
 store="$data/Clipboard.store"
