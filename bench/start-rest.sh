@@ -75,7 +75,9 @@ measure() {
   if [ -z "$app" ] || [ "$ready" = never ]; then
     echo "start-rest: run $run ($3): the status bar did not show"; cat "$scratch/err"; exit 1
   fi
-  sleep 5 # start-up work settles
+  # Start-up work settles: the syncs' first passes come 5 s after the launch, and each newly
+  # watched folder gets one more look 5 s later; the rest measured begins after them.
+  sleep 20
   rss=$(awk '/^VmRSS/ { print $2 }' /proc/"$app"/status)
   read -r cpu wake < <(process_counts "$app" "$seconds" "$scratch")
   stop
