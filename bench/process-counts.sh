@@ -16,8 +16,9 @@ process_sample() {
 }
 
 # process_counts PID SECONDS FOLDER: samples PID every second; prints "cpu-ns wake-ups" over
-# the time and writes the busiest threads to FOLDER/threads. A thread that began between two
-# samples counts from zero; one that ended loses at most its last second.
+# the time and writes every thread that ran or woke to FOLDER/threads, one line each (name and
+# thread id), the most wake-ups first. A thread that began between two samples counts from
+# zero; one that ended loses at most its last second.
 process_counts() {
   local pid=$1 seconds=$2 folder=$3 i
   process_sample "$pid" >"$folder/s0"
@@ -27,11 +28,12 @@ process_counts() {
   done
   for i in $(seq 1 "$seconds"); do
     awk 'NR == FNR { cpu[$1] = $2; wake[$1] = $3; next }
-         { print $4, $2 - cpu[$1], $3 - wake[$1] }' "$folder/s$((i - 1))" "$folder/s$i"
+         { split($1, id, ":"); print $4 "/" id[1], $2 - cpu[$1], $3 - wake[$1] }' \
+      "$folder/s$((i - 1))" "$folder/s$i"
   done | awk '{ c[$1] += $2; w[$1] += $3; tc += $2; tw += $3 }
               END { printf "%.0f %.0f\n", tc, tw
                     for (n in w) if (w[n] > 0 || c[n] > 0)
-                      printf "  %-16s %8.3f ms CPU %5d wake-ups\n", n, c[n] / 1e6, w[n] > "/dev/stderr" }' \
+                      printf "  %-24s %8.3f ms CPU %5d wake-ups\n", n, c[n] / 1e6, w[n] > "/dev/stderr" }' \
     2>"$folder/threads"
   sort -k5 -nr "$folder/threads" -o "$folder/threads"
 }

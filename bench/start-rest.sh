@@ -8,6 +8,7 @@
 # release as well, each run starts that one right after this one, in a scratch home of its own,
 # and its figures are printed beside (the targets hold for this build only): on a shared machine
 # only figures taken side by side compare.
+# Each run prints, beside its totals, every thread that ran or woke at rest, by name and id.
 # Usage: bench/start-rest.sh [build folder, default build/Release] [runs, default 3]
 #                            [build folder of an earlier release]
 # Every scratch home has the welcome setup marked as seen, so the rest measured is the app's,
@@ -74,14 +75,18 @@ measure() {
   if [ -z "$app" ] || [ "$ready" = never ]; then
     echo "start-rest: run $run ($3): the status bar did not show"; cat "$scratch/err"; exit 1
   fi
-  sleep 5 # start-up work settles
+  # Start-up work settles: the syncs' first passes come 5 s after the launch, and each newly
+  # watched folder gets one more look 5 s later; the rest measured begins after them.
+  sleep 20
   rss=$(awk '/^VmRSS/ { print $2 }' /proc/"$app"/status)
   read -r cpu wake < <(process_counts "$app" "$seconds" "$scratch")
   stop
   awk -v r="$run" -v l="$3" -v t="$ready" -v m="$rss" -v c="$cpu" -v w="$wake" -v s="$seconds" \
     'BEGIN { printf "run %d%s: ready %6.1f ms   resident %5.1f MiB   at rest %7.3f ms CPU %4d wake-ups per %d s\n",
       r, l, t, m / 1024, c / 1e6, w, s }'
-  head -n 4 "$scratch/threads"
+  # Every thread that ran or woke at rest (name/thread id), then their sum.
+  if [ -s "$scratch/threads" ]; then cat "$scratch/threads"; else echo "  (no thread ran or woke)"; fi
+  awk -v c="$cpu" -v w="$wake" 'BEGIN { printf "  %-24s %8.3f ms CPU %5d wake-ups\n", "all threads", c / 1e6, w }'
 }
 lowest() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 

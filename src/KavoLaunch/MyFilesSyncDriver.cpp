@@ -5,16 +5,59 @@
 #include "MyFilesSyncKit/MyFilesSyncPolicy.h"
 #include "Platform/Clock.h"
 #include "Platform/CloudFolders.h"
+#include "Platform/Log.h"
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/UserDefaults.h"
+#include "SyncFolderKit/SyncFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+
+namespace {
+
+// The nearest folder of `path` (itself included) that exists.
+QString nearestFolder(QString path)
+{
+    while (!path.isEmpty()) {
+        if (QFileInfo(path).isDir())
+            return path;
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return {};
+}
+
+// Where a change can change which entries a pass shows: each root (a root that goes away hides
+// its entries), each shown entry's folder (its file may go) and, for each place an entry was
+// looked for in vain, its nearest folder (the file may still arrive).
+QStringList placesToWatch(const QList<MyFilesAccessRoot>& roots,
+                          const QList<LaunchFavorites::RemoteEntry>& entries,
+                          const QStringList& missing)
+{
+    QStringList places;
+    const auto add = [&places](const QString& folder) {
+        if (!folder.isEmpty() && !places.contains(folder))
+            places.append(folder);
+    };
+    for (const MyFilesAccessRoot& root : roots) {
+        if (QFileInfo(root.url).isDir())
+            add(root.url);
+    }
+    for (const auto& entry : entries)
+        add(QFileInfo(entry.url).path());
+    for (const QString& path : missing)
+        add(nearestFolder(QFileInfo(path).path()));
+    return places;
+}
+
+} // namespace
 
 std::optional<QString> MyFilesSyncDriver::directoryOverride;
 std::optional<QString> MyFilesSyncDriver::deviceNameOverride;
@@ -28,8 +71,7 @@ MyFilesSyncDriver& MyFilesSyncDriver::shared()
 MyFilesSyncDriver::MyFilesSyncDriver(LaunchFavorites& favorites, QObject* parent)
     : QObject(parent), favorites_(favorites)
 {
-    timer_.setInterval(10'000);
-    connect(&timer_, &QTimer::timeout, this, &MyFilesSyncDriver::syncNow);
+    connect(&watch_, &SyncFolderWatch::noticed, &ticks_, &SyncTicks::request);
 }
 
 QString MyFilesSyncDriver::deviceName() const
@@ -70,8 +112,8 @@ void MyFilesSyncDriver::start()
         if (weak)
             weak->publish();
     };
+    ticks_.start();
     syncNow();
-    timer_.start();
 }
 
 void MyFilesSyncDriver::publish()
@@ -82,15 +124,30 @@ void MyFilesSyncDriver::publish()
 
 void MyFilesSyncDriver::syncNow()
 {
+    ticks_.taken();
     ++passes_;
     const auto folder = syncFolder();
     if (!folder) {
+        // A folder chosen later starts a pass of its own.
+        watch_.clear();
+        places_.clear();
         favorites_.setRemoteEntries({});
         return;
     }
     const QString device = deviceName();
     const auto own = favorites_.syncRecords(LaunchFavorites::now());
     MyFilesCloudSync::publish(own, device, folder, memo_);
+    // Watched before the peers are read, so a change made while they are read is told of. A
+    // write of this pass's own is told of too, once the folder is watched: one more pass finds
+    // nothing to do.
+    const auto watchAll = [&] {
+        QStringList folders = places_;
+        folders.removeAll(*folder);
+        watch_.watch(QStringList{*folder} + folders,
+                     SyncFiles::otherDeviceFiles(*folder, device, QStringLiteral("json")).values());
+    };
+    watchAll();
+    watch_.takeChange();
     QList<QList<MyFilesSyncedRecord>> lists{own};
     for (const auto& records :
          MyFilesCloudSync::readOtherDevices(device, folder, memo_, Platform::clock().now()))
@@ -112,7 +169,13 @@ void MyFilesSyncDriver::syncNow()
             roots.append({*url, *reference});
     }
     roots += this->roots();
-    auto isAvailable = [](const QString& path) { return QFileInfo::exists(path); };
+    QStringList missing;
+    auto isAvailable = [&missing](const QString& path) {
+        if (QFileInfo::exists(path))
+            return true;
+        missing.append(path);
+        return false;
+    };
     QList<LaunchFavorites::RemoteEntry> entries;
     for (const auto& entry :
          MyFilesVisibility::remoteEntries(merged, localIDs, localReferences, roots, isAvailable)) {
@@ -126,6 +189,20 @@ void MyFilesSyncDriver::syncNow()
         same = current[i].record.id == entries[i].record.id && current[i].url == entries[i].url;
     if (!same)
         favorites_.setRemoteEntries(entries);
+
+    if (const QStringList places = placesToWatch(roots, entries, missing); places != places_) {
+        places_ = places;
+        // Newly watched places count as changed: the next pass looks at them once more.
+        watchAll();
+    }
+    const bool again = watch_.hasChange();
+    if (again)
+        ticks_.request();
+    Platform::log().debug(QStringLiteral("myFilesSync"),
+                          QStringLiteral("My Files sync pass: %1 peers, %2 shown%3")
+                              .arg(lists.size() - 1)
+                              .arg(entries.size())
+                              .arg(again ? QStringLiteral(", another asked for") : QString()));
 }
 
 QList<MyFilesAccessRoot> MyFilesSyncDriver::cloudRoots()

@@ -130,21 +130,28 @@ Platform::StatusItem* MenuBarController::revealItem() const
 void MenuBarController::start()
 {
     StatusItems::shared().setShown(StatusItems::Role::shelf(), true);
-    reconcileTimer_ = std::make_unique<QTimer>();
-    reconcileTimer_->setInterval(reconcileInterval);
+    started_ = true;
+    heldRetry_ = std::make_unique<QTimer>();
+    heldRetry_->setSingleShot(true);
+    heldRetry_->setInterval(heldRetryMilliseconds);
     QPointer<MenuBarController> self(this);
-    connect(reconcileTimer_.get(), &QTimer::timeout, this, [self] {
+    connect(heldRetry_.get(), &QTimer::timeout, this, [self] {
         if (self)
             self->reconcileNow();
     });
-    reconcileTimer_->start();
+    // The dividers follow the tiers: nothing needs a look while they stay as they are.
+    disconnect(tiersChanged_);
+    tiersChanged_ = connect(&OrganizerModel::shared(), &OrganizerModel::assignmentsChanged, this,
+                            &MenuBarController::reconcileNow);
     reconcileNow();
 }
 
 void MenuBarController::stop()
 {
     trace(QStringLiteral("MenuBarController.stop"));
-    reconcileTimer_.reset();
+    started_ = false;
+    disconnect(tiersChanged_);
+    heldRetry_.reset();
     revealed_ = false;
     updateAppearance();
     StatusItems::shared().setShown(StatusItems::Role::hiddenDivider(), false);
@@ -160,8 +167,14 @@ void MenuBarController::reconcile()
 
 void MenuBarController::reconcileNow()
 {
-    if (!reconcileTimer_ || (mouseButtonHeld && mouseButtonHeld()))
+    if (!started_)
         return;
+    if (mouseButtonHeld && mouseButtonHeld()) {
+        // Nothing is changed under a held button; the change is tried again soon.
+        if (heldRetry_)
+            heldRetry_->start();
+        return;
+    }
     auto& items = StatusItems::shared();
     if (Platform::System::isGeneration27OrLater()) {
         items.setShown(StatusItems::Role::hiddenDivider(), false);

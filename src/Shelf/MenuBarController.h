@@ -24,11 +24,13 @@ class StatusItem;
 // The Shelf's three status items: the Shelf item the user clicks (the reveal button) and the
 // two dividers that mark the hidden sections of the bar where the allow list does not hide.
 // A left click opens or closes the Shelf's panel, a right click the app menu at the Shelf
-// page. Every 5 s while started it shows the dividers a hiding tier needs. Main thread only.
+// page. While started it shows the dividers a hiding tier needs, at the start and whenever the
+// Shelf's tiers change (once the mouse is let go when a button is held then). Main thread only.
 class MenuBarController final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int reconcileInterval = 5000;
+    // How soon a change met while a mouse button is held is tried again.
+    static constexpr int heldRetryMilliseconds = 500;
 
     static MenuBarController& shared();
     static void resetSharedForTesting();
@@ -46,8 +48,8 @@ public:
 
     void start();
     void stop();
-    bool isStarted() const { return reconcileTimer_ != nullptr; }
-    // Shows the dividers the tiers need (the 5 s timer does the same, untraced).
+    bool isStarted() const { return started_; }
+    // Shows the dividers the tiers need (every change of the tiers does the same, untraced).
     void reconcile();
     void toggle();
     bool isRevealed() const { return revealed_; }
@@ -76,7 +78,10 @@ private:
     void installItems();
     void showRevealPanel();
 
-    std::unique_ptr<QTimer> reconcileTimer_;
+    bool started_ = false;
+    // Only while a change waits for a held mouse button.
+    std::unique_ptr<QTimer> heldRetry_;
+    QMetaObject::Connection tiersChanged_;
     bool revealed_ = false;
     QPointer<StatusItemHint> shelfHint_;
     std::unique_ptr<RevealPanel> revealPanel_;

@@ -4,6 +4,7 @@
 #include "MyFilesSyncKit/MyFilesCloudSync.h"
 #include "Platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 namespace {
@@ -160,6 +161,54 @@ TEST_F(MyFilesSyncDriverTest, AProviderFolderThatGoesAwayHidesItsEntriesUntilItR
     asA();
     a.sync->syncNow();
     EXPECT_EQ(a.favorites->items().size(), 1) << "nothing is removed while a folder is away";
+}
+
+TEST_F(MyFilesSyncDriverTest, AtRestNoPassComesUntilThePeersOrTheirFilesHereChange)
+{
+    const auto asA = [&] {
+        CloudLocation::setCloudFolders({{QStringLiteral("Nextcloud"), a.nextcloud}});
+    };
+    const auto asB = [&] {
+        CloudLocation::setCloudFolders({{QStringLiteral("Nextcloud-b"), b.nextcloud}});
+    };
+    // The passes a notice asks for, run at once instead of ten seconds later.
+    const auto settle = [&] {
+        for (int i = 0; i < 4 && b.sync->hasPassPending(); ++i)
+            b.sync->syncNow();
+        return !b.sync->hasPassPending();
+    };
+    const auto noticed = [&] {
+        for (int i = 0; i < 200 && !b.sync->hasPassPending(); ++i)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 25);
+        return b.sync->hasPassPending();
+    };
+    asA();
+    a.sync->start();
+    a.favorites->addItems({write(a.nextcloud + QStringLiteral("/Work/Plan.pdf"))});
+    write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
+    asB();
+    b.sync->start();
+    ASSERT_EQ(b.favorites->remoteEntries().size(), 1);
+    EXPECT_TRUE(settle()) << "an unchanged folder asks for no pass";
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_FALSE(b.sync->hasPassPending());
+
+    asA();
+    a.favorites->addItems({write(a.nextcloud + QStringLiteral("/Work/New.pdf"))});
+    asB();
+    ASSERT_TRUE(noticed()) << "the peer's rewritten file asks for a pass";
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(b.favorites->remoteEntries().size(), 1) << "New.pdf is not on B yet";
+
+    const QString arrived = write(b.nextcloud + QStringLiteral("/Work/New.pdf"));
+    ASSERT_TRUE(noticed()) << "the file arriving on B asks for a pass";
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(b.favorites->remoteEntries().size(), 2);
+
+    ASSERT_TRUE(QFile::remove(arrived));
+    ASSERT_TRUE(noticed()) << "the file going away on B asks for a pass";
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(b.favorites->remoteEntries().size(), 1);
 }
 
 TEST_F(MyFilesSyncDriverTest, TheCloudFolderListIsSeededFromTheSyncEngines)

@@ -80,3 +80,21 @@ TEST_F(PhysicalMoveTest, SkippedMovesSayWhy)
     EXPECT_EQ(lines("physical move skipped: not currently discovered"), 1);
     EXPECT_EQ(world->drags, 0);
 }
+
+// Nothing looks at the dividers on a timer: a tier change met under a held button is taken up
+// once the button is let go.
+TEST_F(PhysicalMoveTest, ADividerAskedForUnderAHeldButtonComesOnceItIsLetGo)
+{
+    bool held = true;
+    MenuBarController::shared().mouseButtonHeld = [&held] { return held; };
+    addApp(1, {"Mail"});
+    model().rescan();
+    model().setTier(Tier::hidden, itemID("app.1"));
+    QCoreApplication::processEvents();
+    const auto dividerShown = [] {
+        return StatusItems::shared().isShown(StatusItems::Role::hiddenDivider());
+    };
+    EXPECT_FALSE(dividerShown()) << "nothing changes under the held button";
+    held = false;
+    EXPECT_TRUE(waitFor(dividerShown));
+}

@@ -8,19 +8,6 @@ bin=$1
 source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true'
 
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-clipboard_is() {
-  for _ in $(seq 1 50); do
-    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # Every tool with an icon switched off but the calculator.
 store="$scratch/store"

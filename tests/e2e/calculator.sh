@@ -71,13 +71,6 @@ xdotool click 1
 check "the click reaches the panel" wait_for "$scratch/err" "FLOATDIAG Calculator up at"
 xdotool type --delay 40 "12+30="
 xdotool key ctrl+c
-clipboard_is() {
-  for _ in $(seq 1 50); do
-    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 check "Ctrl+C copies the result of the typed sum" clipboard_is 42
 
 # Typed parentheses group a part of the calculation: 12*(3+4)= is 84, not 12*3+4 = 40.

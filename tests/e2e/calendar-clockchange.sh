@@ -12,7 +12,6 @@ source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true'
 export TZ=Europe/Berlin LANG=en_GB.UTF-8 LC_ALL=en_GB.UTF-8
 
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 store="$scratch/store"
 work="$store/Calendars/work"

@@ -9,12 +9,6 @@ source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true'
 export TZ=Europe/London LANG=en_GB.UTF-8 LC_ALL=en_GB.UTF-8
 
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 
 store="$scratch/store"
 work="$store/Calendars/work"

@@ -6,7 +6,7 @@
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/paste-target.sh" # wait_until
+source "$(dirname "$0")/paste-target.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.privacy.info=true'
 data="$HOME/.local/share/Tolvane"
 store="$data/Clipboard.store"
@@ -43,18 +43,19 @@ check "the bar window is mapped" test -n "$bar"
 geometry() { xwininfo -id "$bar" | awk -F: "/$1/ {gsub(/ /, \"\", \$2); print \$2}"; }
 bx=$(geometry 'Absolute upper-left X'); by=$(geometry 'Absolute upper-left Y'); bw=$(geometry 'Width')
 xdotool mousemove $((bx + bw - 14)) $((by + 12)) click 3
-sleep 0.5
+wait_until 10 viewable_window "Tolvane menu" >/dev/null
 xdotool key Down Return
 settings_window() { xdotool search --onlyvisible --name '^Tolvane$' 2>/dev/null | head -n1; }
-check "the settings window opens" wait_until 20 test -n "$(settings_window)"
-sleep 1
+settings_shown() { [ -n "$(settings_window)" ]; }
+check "the settings window opens" wait_until 20 settings_shown
+wait_until 10 holds_still Tolvane
 # The tiles stand in a grid of four; the Clipboard tile is the second of the first row.
 read -r wx wy <<<"$(xwininfo -id "$(settings_window)" |
   awk -F: '/Absolute upper-left X/ {x = $2} /Absolute upper-left Y/ {y = $2} END {print x + 0, y + 0}')"
 xdotool mousemove $((wx + 212)) $((wy + 107)) click 1
 check "the Clipboard page shows Clear History" \
   wait_for "$scratch/out" "FLOATDIAG testframe clipboard.settings.clear {{" 20
-sleep 1
+settled_frame clipboard.settings.clear "$scratch/out" >/dev/null
 
 prompt() { xdotool search --name '^Clear the Clipboard History$' 2>/dev/null | head -n1; }
 prompt_open() { [ -n "$(prompt)" ]; }
@@ -84,7 +85,7 @@ xdotool windowactivate --sync "$(prompt)" >/dev/null 2>&1
 xdotool key Escape
 check "the cancelled prompt closes" wait_until 10 prompt_gone
 check "a cancel is refused" wait_for "$scratch/out" "authenticate failed" 20
-sleep 1
+sleep 1 # the time is what is tested: a clear the cancel let through would have come by now
 check "a cancel clears nothing" test "$(rows)" -eq 2
 
 clear_history

@@ -17,7 +17,6 @@ rows() {
 }
 has_rows() { [ "$(rows)" -ge "$1" ]; }
 reported() { [ -n "$(test_frame "$1" "$scratch/out")" ]; }
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 hidden() { ! viewable "$1"; }
 
 # Only the clipboard's icon beside the Shelf's item, so the icon is quick to find.

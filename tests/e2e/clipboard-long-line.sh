@@ -8,7 +8,7 @@
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/paste-target.sh" # wait_until
+source "$(dirname "$0")/paste-target.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true'
 store="$HOME/.local/share/Tolvane/Clipboard.store"
 longest() { sqlite3 "file:$store?mode=ro" "SELECT max(length(text)) FROM clip_items" 2>/dev/null; }

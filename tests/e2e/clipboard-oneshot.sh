@@ -8,7 +8,7 @@
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/paste-target.sh" # wait_until
+source "$(dirname "$0")/paste-target.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.clipboard.info=true'
 store="$HOME/.local/share/Tolvane/Clipboard.store"
 rows() { sqlite3 "file:$store?mode=ro" "SELECT count(*) FROM clip_items" 2>/dev/null || echo 0; }
@@ -51,7 +51,7 @@ printf 'hunter2' | xclip -quiet -selection clipboard -loops 1 \
   -t application/x-nspasteboard-concealed-type >/dev/null 2>&1 &
 concealed=$!
 pids+=($concealed)
-sleep 2
+sleep 2 # the time is what is tested: a record of it would have been made by now
 check "the concealed copy is not recorded" test "$(rows)" -eq 3
 check "its owner still waits for the user's one paste" kill -0 "$concealed"
 check "the user's paste gets it" \

@@ -7,7 +7,7 @@ set -u
 bin=$1
 owner=$2
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/paste-target.sh" # wait_until
+source "$(dirname "$0")/paste-target.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.clipboard.info=true'
 store="$HOME/.local/share/Tolvane/Clipboard.store"
 rows() { sqlite3 "file:$store?mode=ro" "SELECT count(*) FROM clip_items" 2>/dev/null || echo 0; }

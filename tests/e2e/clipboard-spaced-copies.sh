@@ -19,7 +19,7 @@ printf '%s' "copy 0" | xclip -selection clipboard
 check "the first copy is recorded" wait_until 30 has_rows 1
 for i in $(seq 1 20); do
   printf '%s' "copy $i" | xclip -selection clipboard
-  sleep 0.25
+  sleep 0.25 # the cadence under test: a copy every quarter second
 done
 check "all twenty later copies are recorded" wait_until 60 has_rows 21
 recorded=$(query "SELECT count(DISTINCT text) FROM clip_items WHERE text LIKE 'copy %'")

@@ -94,9 +94,10 @@ check "the locked window shows no card" no_cards
 
 # The lock asks as soon as it shows; the prompt takes the keys typed into it.
 prompt() { xdotool search --name '^Unlock Clipboard$' 2>/dev/null | head -n1; }
+prompt_open() { [ -n "$(prompt)" ]; }
 answer() { # answer PASSWORD: types it into the open prompt and presses Return
   local id
-  wait_until 20 test -n "$(prompt)" || return 1
+  wait_until 20 prompt_open || return 1
   id=$(prompt)
   xdotool windowactivate --sync "$id" >/dev/null 2>&1 || return 1
   xdotool type --delay 20 "$1" && xdotool key Return

@@ -11,13 +11,6 @@ source "$(dirname "$0")/lib.sh"
 rect_of() {
   sed -n "s/.*$2={{\([-0-9.]*\), \([-0-9.]*\)}, {\([-0-9.]*\), \([-0-9.]*\)}}.*/\1 \2 \3 \4/p" <<<"$1"
 }
-clipboard_is() {
-  for _ in $(seq 1 50); do
-    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 "$server" '{"amount":1.0,"base":"USD","date":"2026-01-15","rates":{"EUR":0.92,"GBP":0.79}}' \
   >"$scratch/requests" &

@@ -28,14 +28,7 @@ check "the shortcuts register" wait_for "$scratch/err" "desktop active" 30
 
 lines() { wc -l <"$scratch/err"; }
 # since N TEXT [SECONDS]: true once the log holds TEXT after its first N lines.
-since() {
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+since() { since_in "$scratch/err" "$@"; }
 click_frame() {
   local x y w h
   read -r x y w h <<<"$(settled_frame "$1" "$scratch/err" 10)"
@@ -60,7 +53,7 @@ check "the X server's bell rings" wait_for "$scratch/bells" BELL 10
 check "the log says why" since "$mark" "Capture: $message" 10
 check "the message shows in the Desktop tool" \
   since "$mark" "FLOATDIAG testframe desktop.capture.problem {{" 10
-sleep 1
+sleep 1 # the time is what is tested: a tool that went away would be gone by now
 check "the Desktop tool stays" bash -c "! tail -n +$((mark + 1)) '$scratch/err' | grep -qF 'FLOATDIAG testframe desktop.capture gone'"
 check "the calculator stays" calculator_shown
 check "the app still runs" kill -0 "${pids[-1]}"

@@ -24,14 +24,7 @@ check "the tool counts twelve pictures" wait_for "$scratch/err" \
 
 lines() { wc -l <"$scratch/err"; }
 # since N TEXT [SECONDS]: true once the log holds TEXT after its first N lines.
-since() {
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+since() { since_in "$scratch/err" "$@"; }
 # click_frame NAME: a real click in the middle of a test frame once it stands still on screen.
 click_frame() {
   local x y w h

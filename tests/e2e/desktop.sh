@@ -46,14 +46,7 @@ check "a picture written there makes images 2" wait_for "$scratch/err" \
   "FLOATDIAG desktop.counts pdfs=1 images=2 movies=0 screenshots=1 documents=1" 5
 
 # since N TEXT [SECONDS]: true once the log holds TEXT after its first N lines.
-since() {
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+since() { since_in "$scratch/err" "$@"; }
 lines() { wc -l <"$scratch/err"; }
 # press_capsule CATEGORY: a real click on the capsule of a category.
 press_capsule() {

@@ -18,16 +18,6 @@ window_point() {
     awk -F= -v dx="$2" -v dy="$3" '/^X=/{x=$2} /^Y=/{y=$2} END{print x + dx, y + dy}'
 }
 
-# holds_still NAME: true once the named window stands where it stood at the last call (the
-# first call only takes its place).
-holds_still() {
-  local now
-  now=$(xdotool search --name "^$1\$" getwindowgeometry 2>/dev/null | tr -d '\n')
-  [ -n "$now" ] && [ "$now" = "${still_last:-}" ] && return 0
-  still_last=$now
-  return 1
-}
-
 # dock_zone: "x y", a point on the dock's capsule, from the dock window's own geometry (its
 # composition's top-right corner lies 28 px inside the window; the capsule is 200 x 50 there).
 dock_zone() {

@@ -80,7 +80,7 @@ settled() {
 check "the tap and player threads settle" wait_until 20 settled
 tap_before=$(switches tolvane-tap)
 player_before=$(switches com.tolvane.inp)
-sleep 3
+sleep 3 # the time is what is tested: neither thread wakes at rest
 check "the tap thread slept for 3 s" test "$(switches tolvane-tap)" = "$tap_before"
 check "the player thread slept for 3 s" test "$(switches com.tolvane.inp)" = "$player_before"
 kill "$app"
@@ -95,7 +95,7 @@ for mode in off tolvaneOnly; do
   before=$(grep -c '^keys ' "$scratch/target")
   type_all
   check "$mode: the test window got the keys" wait_until 10 got_keys $((before + 11))
-  sleep 1
+  sleep 1 # the time is what is tested: a sound for those keys would have played by now
   check "$mode: no sound for another app's keys" test "$(played "$scratch/$mode.err")" = 0
   kill "$app"
   wait "$app" 2>/dev/null

@@ -7,14 +7,8 @@ bin=$1
 source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true'
 
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 alive() { kill -0 "$1" 2>/dev/null; }
 bars() { xwininfo -root -tree 2>/dev/null | grep -cF '"Tolvane status bar"'; }
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # quits PID LOG: a termination request ends the app with status 0 and no abort on the way.
 quits_cleanly() {
   kill -TERM "$1"

@@ -22,15 +22,6 @@ check "the drag source is mapped" wait_for "$scratch/source" "READY" 20
 check "and shown by the window manager" wait_until 10 viewable_window "Drag Source"
 
 lines() { wc -l <"$scratch/err"; }
-# since_in FILE N TEXT [SECONDS]: true once FILE holds TEXT after its first N lines.
-since_in() {
-  local deadline=$((SECONDS + ${4:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($2 + 1))" "$1" | grep -qF -- "$3" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # since N TEXT [SECONDS]: the same in the app's log.
 since() { since_in "$scratch/err" "$@"; }
 

@@ -26,15 +26,6 @@ check "the drag source is mapped" wait_for "$scratch/source" "READY" 20
 check "and shown by the window manager" wait_until 10 viewable_window "Drag Source"
 
 lines() { wc -l <"$scratch/err"; }
-# since_in FILE N TEXT [SECONDS]: true once FILE holds TEXT after its first N lines.
-since_in() {
-  local deadline=$((SECONDS + ${4:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($2 + 1))" "$1" | grep -qF -- "$3" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # since N TEXT [SECONDS]: the same in the app's log.
 since() { since_in "$scratch/err" "$@"; }
 
@@ -151,7 +142,6 @@ check "the check build finishes its launch" wait_for "$scratch/check.err" "Snaps
 bar=$(status_bar)
 bar_width() { xwininfo -id "$bar" | awk '/Width:/ {print $2}'; }
 width_before=$(bar_width)
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 xdotool mousemove "$sx" "$sy" mousedown 1
 glide $((sx + 40)) $((sy + 10))
 check "the drag opens the menu-bar dock panel" wait_until 10 viewable KavoDockPanelController

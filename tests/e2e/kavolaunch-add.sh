@@ -51,14 +51,7 @@ pids+=($!)
 check "the KavoLaunch shortcut registers" wait_for "$err" "kavoLaunch active" 30
 
 lines() { wc -l <"$err"; }
-since() { # since N TEXT [SECONDS]: the log holds TEXT after its first N lines
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($1 + 1))" "$err" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+since() { since_in "$err" "$@"; }
 press() { # press FRAME: a real click on the middle of a test frame once it has settled
   local x y w h
   read -r x y w h <<<"$(settled_frame "$1" "$err")"
@@ -78,7 +71,7 @@ dialog_shown() { viewable_window "$title" >/dev/null; }
 check "the Add card opens the files-and-folders dialog" wait_until 15 dialog_shown
 dialog=$(viewable_window "$title")
 panel=$(viewable_window "Kavo Launch")
-sleep 1
+wait_until 10 holds_still "$title"
 shot kavolaunch-add-dialog
 check "the dialog is stacked above the launcher panel" stacked_above "${dialog:-0}" "${panel:-0}"
 # Where the two windows overlap, the pointer meets the dialog.
@@ -105,10 +98,12 @@ pointer_meets_dialog() {
     x=$((dx + dw / 2)); y=$((dy + dh / 2))
   fi
   xdotool mousemove "$x" "$y"
-  sleep 0.3
+  under_is_dialog() {
+    under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+    [ "$under" = "$dialog" ] || [ "$under" = "$(framed "$dialog")" ]
+  }
   local under
-  under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
-  [ "$under" = "$dialog" ] || [ "$under" = "$(framed "$dialog")" ] || {
+  wait_until 5 under_is_dialog || {
     echo "the pointer at $x $y is over $under, not the dialog $dialog ($dx $dy $dw $dh); the panel is $panel ($px $py $pw $ph)"
     return 1
   }
@@ -119,6 +114,7 @@ check "the pointer meets the dialog, not the panel" pointer_meets_dialog
 xdotool windowactivate --sync "$dialog" 2>/dev/null
 xdotool key --window "$dialog" ctrl+a
 xdotool type --delay 20 "$HOME/Projects"
+# A pause after the typing, as a hand makes, before Return: the field's completion answers it.
 sleep 0.3
 mark=$(lines)
 xdotool key Return

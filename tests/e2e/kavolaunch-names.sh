@@ -59,17 +59,11 @@ export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true'
 pids+=($!)
 check "the KavoLaunch shortcut registers" wait_for "$scratch/err" "kavoLaunch active" 30
 
-since() { # since N TEXT [SECONDS]: the log holds TEXT after its first N lines
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+since() { since_in "$scratch/err" "$@"; }
 lines() { wc -l <"$scratch/err"; }
-press() { # press FRAME [DY]: a real click on the middle of a test frame, DY lower
+press() { # press FRAME [DY]: a real click on the middle of a test frame, DY lower, once it holds still
   local x y
+  settled_frame "$1" "$scratch/err" >/dev/null || return 1
   read -r x y <<<"$(test_frame_centre "$1" "$scratch/err")"
   [ -n "${x:-}" ] && xdotool mousemove "$x" $((y + ${2:-0})) click 1
 }
@@ -77,19 +71,18 @@ press() { # press FRAME [DY]: a real click on the middle of a test frame, DY low
 mark=$(lines)
 xdotool key super+alt+8
 check "Super+Alt+8 shows the launcher's capsules" since "$mark" "FLOATDIAG testframe launch.capsule.recents {{" 20
-sleep 0.5
 mark=$(lines)
 press launch.capsule.recents
 check "Recent Documents opens with its bar" since "$mark" "FLOATDIAG testframe launch.recentsbar {{" 10
 check "its card shows" since "$mark" "FLOATDIAG testframe launch.card.0 {{" 10
-sleep 1 # the strip's spring settles before the card's frame is read
+settled_frame launch.card.0 "$scratch/err" >/dev/null
 check "the FIFO and the link are not listed" \
   bash -c "! tail -n +$((mark + 1)) '$scratch/err' | grep -qF 'FLOATDIAG testframe launch.card.1 {{'"
 press launch.card.0 30
 check "a click starts the wrapped viewer" wait_for "$scratch/viewer.marker" "PWNED" 10
 check "the viewer got the whole name as one argument" \
   test "$(cat "$scratch/viewer.marker")" = "$docs/$name"
-sleep 1 # a command split from the name would have run by now
+sleep 1 # the time is what is tested: a command split from the name would have run by now
 check "no PWNED was made anywhere" test -z "$(find "$scratch" "$PWD" -maxdepth 6 -name PWNED 2>/dev/null | head -1)"
 
 finish

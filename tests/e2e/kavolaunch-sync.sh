@@ -52,7 +52,7 @@ run() {
   unshare --user --map-root-user --uts sh -c 'hostname "$0" && exec "$@"' "$1" \
     env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state" TOLVANE_CLOUD_ROOT="$cloud" \
-    XAUTHORITY="$scratch/xauth" TOLVANE_AUDIO=null FLOATING_DIAG=1 QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true' \
+    XAUTHORITY="$scratch/xauth" TOLVANE_AUDIO=null FLOATING_DIAG=1 QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.myFilesSync.debug=true' \
     LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$home.passwd" NSS_WRAPPER_GROUP="$home.group" \
     "$bin/tolvane" >/dev/null 2>"$log" &
   app=$!
@@ -61,14 +61,7 @@ run() {
 }
 stop() { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; }
 lines() { wc -l <"$log"; }
-since() { # since N TEXT [SECONDS]
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($1 + 1))" "$log" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+since() { since_in "$log" "$@"; }
 centre() { test_frame_centre "$1" "$log"; }
 open_files() { # Super+Alt+8 and My Files & Folders
   local mark x y
@@ -94,8 +87,10 @@ read -r ax ay <<<"$(centre launch.add)"
 xdotool mousemove 320 380 mousedown 1
 for step in 1 2 3 4 5 6 7 8 9 10; do
   xdotool mousemove $((320 + (ax - 320) * step / 10)) $((380 + (ay - 380) * step / 10))
-  sleep 0.05
+  sleep 0.05 # a hand's pace: the drag's moves arrive one by one
 done
+# The Add card tells no other program that the pointer is over it: the pointer rests there as
+# a hand does before letting go, so the position and its answer can cross.
 sleep 0.3
 xdotool mouseup 1
 check "the drag reached the Add card" wait_for "$scratch/drag.out" "DROPPED" 10
@@ -116,30 +111,31 @@ check "the fast computer's file holds the favourite" grep -qF '"updatedAt":1e12'
 check "B starts" run B
 check "B shows My Files & Folders" open_files
 check "B shows A's favourite as its first card" grep -qF "FLOATDIAG testframe launch.card.0 {{" "$log"
-sleep 1
+settled_frame launch.card.0 "$log" >/dev/null
 check "and no card for the planted files" bash -c "! grep -qF 'FLOATDIAG testframe launch.card.2 {{' '$log'"
 read -r cx cy <<<"$(centre launch.card.0)"
 mark=$(lines)
 xdotool mousemove "$cx" $((cy + 30)) click 1
 check "a click opens B's own copy" wait_for "$scratch/viewer.marker" "$scratch/B/Nextcloud/Work/Plan.pdf" 10
 check "and closes the launcher" since "$mark" "FLOATDIAG testframe launch.capsule.files gone" 10
-sleep 0.5
 check "B opens my files again" open_files
-sleep 0.5
-read -r rx ry rw rh <<<"$(test_frame launch.actions.0 "$log")"
+read -r rx ry rw rh <<<"$(settled_frame launch.actions.0 "$log")"
 xdotool mousemove $((rx + 15)) $((ry + rh / 2)) click 1
 check "B's remove button publishes the removal" wait_for "$sync/B.json" '"deletedAt"' 10
 stop
 
 # A again: the removal arrives; its own local favourite stays.
 check "A starts again" run A
-check "A drops the favourite B removed" bash -c "for i in \$(seq 1 100); do grep -qF Plan.pdf '$sync/A.json' || exit 0; sleep 0.1; done; exit 1"
+check "A drops the favourite B removed" wait_until 10 bash -c "! grep -qF Plan.pdf '$sync/A.json'"
 check "A shows My Files & Folders again" open_files
 check "with its local favourite" grep -qF "FLOATDIAG testframe launch.card.1 {{" "$log"
-sleep 1
+settled_frame launch.card.1 "$log" >/dev/null
 check "and nothing else" bash -c "! grep -qF 'FLOATDIAG testframe launch.card.2 {{' '$log'"
-# A sync pass later the fast computer's record has still not brought the favourite back.
-sleep 11
+# The fast computer writes its file again; the pass that brings has still not brought the
+# favourite back.
+mark=$(lines)
+cp "$sync/Fast.json" "$scratch/fast" && mv "$scratch/fast" "$sync/Fast.json"
+check "the fast computer's new file brings a pass" since "$mark" "My Files sync pass" 20
 check "the removed favourite stays removed beside the future-stamped record" \
   bash -c "! grep -qF Plan.pdf '$sync/A.json' && ! grep -qF 'FLOATDIAG testframe launch.card.2 {{' '$log'"
 stop

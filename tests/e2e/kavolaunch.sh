@@ -67,17 +67,11 @@ FLOATING_DIAG=1 "${nss[@]}" "$bin/tolvane" >/dev/null 2>"$scratch/err" &
 pids+=($!)
 check "the KavoLaunch shortcut registers" wait_for "$scratch/err" "kavoLaunch active" 30
 
-since() { # since N TEXT [SECONDS]: the log holds TEXT after its first N lines
-  local deadline=$((SECONDS + ${3:-10}))
-  while [ $SECONDS -lt $deadline ]; do
-    tail -n +"$(($1 + 1))" "$scratch/err" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+since() { since_in "$scratch/err" "$@"; }
 lines() { wc -l <"$scratch/err"; }
-press() { # press FRAME [DY]: a real click on the middle of a test frame, DY lower
+press() { # press FRAME [DY]: a real click on the middle of a test frame, DY lower, once it holds still
   local x y
+  settled_frame "$1" "$scratch/err" >/dev/null || return 1
   read -r x y <<<"$(test_frame_centre "$1" "$scratch/err")"
   [ -n "${x:-}" ] && xdotool mousemove "$x" $((y + ${2:-0})) click 1
 }
@@ -86,12 +80,10 @@ mark=$(lines)
 xdotool key super+alt+8
 check "Super+Alt+8 shows the launcher's capsules" since "$mark" "FLOATDIAG testframe launch.capsule.apps {{" 20
 # A click on a capsule gives the panel the keyboard: Recent Documents, then Right wraps to Fave Apps.
-sleep 0.5
 press launch.capsule.recents
 mark=$(lines)
 xdotool key Right
 check "Right opens Fave Apps with its card" since "$mark" "FLOATDIAG testframe launch.card.0 {{" 10
-sleep 0.5 # the strip's spring settles before the card's frame is read
 mark=$(lines)
 press launch.card.0 20
 check "a real click on the Fave App starts its program" wait_for "$scratch/favetool.marker" "--launched" 10
@@ -102,14 +94,14 @@ check "and the panel closes" since "$mark" "FLOATDIAG testframe launch.card.0 go
 mark=$(lines)
 xdotool key super+alt+8
 check "Super+Alt+8 shows it again" since "$mark" "FLOATDIAG testframe launch.capsule.apps {{" 20
-sleep 0.5
+mark=$(lines)
 press launch.capsule.apps # closes Fave Apps and takes the keyboard
-sleep 0.5
+since "$mark" "FLOATDIAG testframe launch.card.0 gone" 10
 mark=$(lines)
 xdotool key Left
 check "Left opens Recent Documents" since "$mark" "FLOATDIAG testframe launch.recentsbar {{" 10
 check "its second card shows" since "$mark" "FLOATDIAG testframe launch.card.1 {{" 10
-sleep 1
+settled_frame launch.card.1 "$scratch/err" >/dev/null
 check "exactly two recent cards" bash -c "! tail -n +$((mark + 1)) '$scratch/err' | grep -qF 'FLOATDIAG testframe launch.card.2 {{'"
 press launch.card.0 30
 check "a click hands the PDF to the mimeapps.list program" \

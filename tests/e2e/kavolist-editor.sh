@@ -18,6 +18,7 @@ click_frame() {
   local x y
   read -r x y <<<"$(test_frame_centre "$1" "$scratch/out")"
   [ -n "$x" ] || return 1
+  # A hand's pause over the frame: the panel learns of the pointer only from its motion.
   xdotool mousemove "$x" "$y" && sleep 0.3 && xdotool click 1
 }
 items() { sqlite3 "file:$store?mode=ro" "SELECT count(*) FROM kavo_items" 2>/dev/null || echo 0; }

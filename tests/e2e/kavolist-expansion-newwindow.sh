@@ -34,7 +34,7 @@ for caps in off on; do
     pids+=($window)
     # The window manager gives the new window the keyboard as it maps; nothing else does.
     if wait_for "$log" READY 20 && wait_until 20 active_is_target; then
-      sleep 1.2
+      sleep 1.2 # the time is what is tested: the typing begins 1.2 s after the focus
       before=$(typed_count)
       xdotool type --delay 30 "omw omw done"
       settled() {

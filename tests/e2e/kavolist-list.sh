@@ -15,7 +15,6 @@ store="$HOME/.local/share/Tolvane"
 mkdir -p "$store"
 
 reported() { [ -n "$(test_frame "$1" "$scratch/out")" ]; }
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 hidden() { ! viewable "$1"; }
 
 sqlite3 "$store/KavoList.store" >/dev/null <<'SQL'

@@ -34,6 +34,7 @@ holds() { [ "$(grep '^TEXT ' "$scratch/target" | tail -n1)" = "TEXT $1" ]; }
 settles_at() { # settles_at TEXT: holds TEXT within 10 s and still holds it a little later
   local deadline=$((SECONDS + 10))
   while [ $SECONDS -lt $deadline ]; do
+    # The time is what is tested: what it holds must hold a second later too.
     if holds "$1"; then sleep 1; holds "$1"; return; fi
     sleep 0.1
   done

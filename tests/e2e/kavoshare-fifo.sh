@@ -53,12 +53,12 @@ check "the killed share's partial copies are gone" \
 check "the other computer's copy in transit stays" test -e "$transit/.Movie.mov.77aa.tmp"
 # At rest the share lists again only when its folder tells of a change (its timer waits a
 # minute): a third peer's item shows within seconds, and the listing it brings tells the FIFO
-# no second time.
+# no second time. The time is what is tested: two seconds of rest come first.
 sleep 2
 text_item 5C0FFEE0-0000-4000-8000-000000000003 peer-three "from the third peer"
 check "a later peer's item is listed as soon as it is there" \
   wait_for "$scratch/err" "listed text “Text” from peer-three" 5
-sleep 1
+sleep 1 # the time is what is tested: a second telling would have come by now
 check "the FIFO was told once" test "$(grep -c "skipped .*$fifo_id" "$scratch/err")" -eq 1
 check "the FIFO is still there, untouched" test -p "$items/$fifo_id/item.json"
 check "the app still runs" kill -0 "$pid"

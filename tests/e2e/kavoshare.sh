@@ -58,7 +58,7 @@ share_on_a() {
   "$source_app" "$@" "$title" >"$out" 2>/dev/null &
   pids+=($!)
   wait_for "$out" "READY" 20 || return 1
-  sleep 0.5 # openbox places and maps the window
+  wait_until 10 holds_still "$title" || return 1 # openbox places and maps the window
   read -r x y <<<"$(window_point "$title" 120 80)"
   xdotool mousemove "$x" "$y" mousedown 1
   glide $((x + 40)) $((y + 10))
@@ -76,6 +76,8 @@ share_on_a() {
     read -r x y <<<"$at"
     glide "$x" "$y"
   done
+  # The dock tells no other program that the pointer is over its zone: the pointer rests there
+  # as a hand does before letting go, so the position and its answer can cross.
   sleep 0.3
   xdotool mouseup 1
   wait_for "$out" "DROPPED copy" 10
@@ -149,10 +151,11 @@ done
 check "B's share column shows A's file as its first card" \
   wait_for "$scratch/B/err" "FLOATDIAG testframe share.card.0 {{" 10
 check "and A's text as its second" wait_for "$scratch/B/err" "FLOATDIAG testframe share.card.1 {{" 10
-sleep 0.5
+settled_frame share.card.1 "$scratch/B/err" >/dev/null
 import -window root "$scratch/b.png" 2>/dev/null
 
-# take CARD DROP-TITLE: drags B's card onto the drop window titled DROP-TITLE.
+# take CARD DROP-TITLE OUT: drags B's card onto the drop window titled DROP-TITLE, whose
+# output is OUT, letting go once that window took the drag in.
 take() {
   local kx ky wx wy
   read -r kx ky <<<"$(test_frame_centre "$1" "$scratch/B/err")"
@@ -160,14 +163,14 @@ take() {
   xdotool mousemove "$kx" "$ky" mousedown 1
   glide $((kx - 20)) $((ky + 20))
   glide "$wx" "$wy"
-  sleep 0.3
+  wait_for "$3" "ENTERED" 10
   xdotool mouseup 1
 }
 "$drop_app" "$scratch/dropped" "File Drop" >"$scratch/drop.file" 2>/dev/null &
 pids+=($!)
 check "the file drop window is mapped" wait_for "$scratch/drop.file" "READY" 20
-sleep 0.5
-take share.card.0 "File Drop"
+wait_until 10 holds_still "File Drop"
+take share.card.0 "File Drop" "$scratch/drop.file"
 check "the file drop window receives a file" wait_until 15 test -s "$scratch/dropped"
 got=$(head -n1 "$scratch/dropped" 2>/dev/null | sed 's|^file://||; s|%20| |g')
 check "it has the shared file's name" test "$(basename "$got")" = "Photo roll.bin"
@@ -177,15 +180,15 @@ check "the file's item folder is gone from the sync folder" wait_until 10 test !
 "$drop_app" --text "$scratch/dropped.text" "Text Drop" >"$scratch/drop.text" 2>/dev/null &
 pids+=($!)
 check "the text drop window is mapped" wait_for "$scratch/drop.text" "READY" 20
-sleep 0.5
-wait_for "$scratch/B/err" "FLOATDIAG testframe share.card.0 {{" 10
-take share.card.0 "Text Drop"
+wait_until 10 holds_still "Text Drop"
+settled_frame share.card.0 "$scratch/B/err" >/dev/null
+take share.card.0 "Text Drop" "$scratch/drop.text"
 check "the text drop window receives the same text" \
   wait_for "$scratch/dropped.text" "Call the printer back about the proofs" 15
 check "the text's item folder is gone from the sync folder" wait_until 10 test ! -e "$taken_text"
 
 # A while later the planted folders still give no card, each was told once, and nothing else
-# in the share changed.
+# in the share changed: the time is what is tested (B's later looks must stay quiet).
 sleep 11
 check "no card for the planted folders" \
   bash -c "grep 'FLOATDIAG testframe share.card.0 ' '$scratch/B/err' | tail -n1 | grep -q gone"

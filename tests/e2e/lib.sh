@@ -118,12 +118,54 @@ settled_frame() {
   return 1
 }
 
-# wait_until SECONDS COMMAND...: true once COMMAND succeeds within the time.
+# wait_until SECONDS COMMAND...: true once COMMAND succeeds within the time. Every wait for
+# an event in these scripts goes through it (or the helpers below built on it), with a bound
+# generous enough for a busy machine; a fixed sleep is left only where the time itself is what
+# is tested, and says so.
 wait_until() {
   local deadline=$((SECONDS + $1)); shift
   while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
   return 1
 }
+
+# viewable NAME: a window named NAME is mapped and viewable.
+viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# wait_for_window NAME [SECONDS]: true once a window named NAME is viewable (default 10 s).
+wait_for_window() { wait_until "${2:-10}" viewable "$1"; }
+# wait_gone NAME [SECONDS]: true once no window named NAME is viewable (default 10 s).
+not_viewable() { ! viewable "$1"; }
+wait_gone() { wait_until "${2:-10}" not_viewable "$1"; }
+
+# popup_menu_shown: some popup menu is mapped (a menu the app opened on a click, titled or not).
+popup_menu_shown() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU || continue
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+  done
+  return 1
+}
+
+# holds_still NAME: true once the named window stands where it stood at the last call (the
+# first call only takes its place); `wait_until 10 holds_still NAME` waits for it to be placed.
+holds_still() {
+  local now
+  now=$(xdotool search --name "^$1\$" getwindowgeometry 2>/dev/null | tr -d '\n')
+  [ -n "$now" ] && [ "$now" = "${still_last:-}" ] && return 0
+  still_last=$now
+  return 1
+}
+
+# lines_of FILE: the number of lines FILE holds now, the N of since_in.
+lines_of() { wc -l <"$1" 2>/dev/null || echo 0; }
+# logged_since FILE N TEXT: FILE holds TEXT after its first N lines.
+logged_since() { tail -n +$(($2 + 1)) "$1" 2>/dev/null | grep -qF -- "$3"; }
+# since_in FILE N TEXT [SECONDS]: true once FILE holds TEXT after its first N lines (10 s).
+since_in() { wait_until "${4:-10}" logged_since "$1" "$2" "$3"; }
+
+# clipboard_is TEXT: the clipboard comes to hold exactly TEXT within 5 s.
+clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+clipboard_is() { wait_until 5 clipboard_holds "$1"; }
 
 # stacking_position WINDOW: the window's place in the window manager's stacking list, bottom
 # first; nothing while the manager has not listed it (or publishes no list yet).

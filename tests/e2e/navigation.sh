@@ -10,14 +10,7 @@ source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.navigation.info=true'
 
 # viewable NAME: our window titled NAME is mapped and viewable.
-viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 hidden() { ! viewable "$1"; }
-# wait_until SECONDS COMMAND...: polls until the command holds.
-wait_until() {
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 
 # The calculator on Ctrl+Alt+K (key position 40, control 0x1000 + option 0x800).
 seed() {
@@ -65,7 +58,7 @@ check "it spans the item" test "${px:-0}" -le "$item_x" -a "$((${px:-0} + ${pw:-
 if [ -n "$pixels" ] && [ -n "${panel:-}" ]; then
   # Off the main item, so that its hint does not cover the picture.
   xdotool mousemove $((${px:-0} + 10)) $((top + ${ph:-0} - 10))
-  sleep 0.3
+  wait_until 10 not_viewable "Tolvane hint"
   saved=""
   [ -n "${TOLVANE_RENDER_DOCS:-}" ] && saved="$(cd "$(dirname "$0")/../.." && pwd)/docs/navigation.png"
   inked=$("$pixels" "$panel" $saved | awk '/^INKED/ {print $2}')

@@ -2,11 +2,6 @@
 # scripts that source it after lib.sh. It prints "READY" once up and "TEXT <content>" on every
 # change of its text.
 
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 # --sync waits for the window manager without end when it is slow to answer: each try is capped.
 activate_target() { timeout 3 xdotool search --name '^paste target$' windowactivate --sync >/dev/null 2>&1; }

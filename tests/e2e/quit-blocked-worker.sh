@@ -17,14 +17,14 @@ rows() { sqlite3 "file:$store?mode=ro" "SELECT count(*) FROM clip_items" 2>/dev/
 has_rows() { [ "$(rows)" -ge "$1" ]; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-TOLVANE_CLOUD_ROOT="$cloud" FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$scratch/err" &
+TOLVANE_CLOUD_ROOT="$cloud" FLOATING_DIAG=1 QT_LOGGING_RULES='com.tolvane.app.kavoshare.info=true' "$bin/tolvane" >/dev/null 2>"$scratch/err" &
 app=$!
 pids+=($app)
 check "the app is up" wait_for "$scratch/err" "shortcuts: clipboard active" 30
 printf 'kept at quit' | xclip -selection clipboard
 check "a copy is recorded" wait_until 20 has_rows 1
-# The share's listing has met the pipe by now: it is read at start and every 5 s.
-sleep 6
+check "the share's listing has met the pipe" \
+  wait_for "$scratch/err" "skipped ${item%/}: the record cannot be read: it is a FIFO" 20
 
 started=$(now_ms)
 kill -TERM "$app"

@@ -60,7 +60,7 @@ echo lock >&3
 check "a lock during the run pauses it" \
   wait_for "$scratch/mid.out" "FLOATTEST PAUSED the screen is locked — waiting for it to be unlocked" 30
 lines=$(wc -l <"$scratch/mid.out")
-sleep 2
+sleep 2 # the time is what is tested: nothing is written for two seconds
 check "nothing runs while it is locked" test "$(wc -l <"$scratch/mid.out")" -eq "$lines"
 echo unlock >&3
 check "the unlock resumes it" wait_for "$scratch/mid.out" "FLOATTEST RESUMED" 30

@@ -84,7 +84,7 @@ check "a click in the bar reaches Activate" wait_for "$scratch/chat.log" "Activa
 # The menu opens once the item's layout is read; a try that finds it closed is tried again.
 for _ in 1 2 3; do
   xdotool mousemove $mail_x 12 click 1
-  sleep 0.5
+  wait_until 5 popup_menu_shown
   xdotool key Down Return
   wait_for "$scratch/mail.log" "Event 1 clicked" 3 && break
   xdotool key Escape
@@ -107,15 +107,17 @@ check "--dump-items counts both" grep -qF 'DUMPITEMS found 2 items' "$scratch/du
 # menu, whose "Settings…" opens the page.
 shelf_x=$((bx + $(bar_width) - 42))
 xdotool mousemove $shelf_x 12 click 3
-sleep 0.5
+wait_until 10 popup_menu_shown
 xdotool key Down Return
 check "the Shelf page shows the shown tier" wait_for "$scratch/app.err" "FLOATDIAG testframe shelf.tier.visible.1 {{"
-sleep 2
+settled_frame shelf.tier.visible.0 "$scratch/app.err" >/dev/null
+settled_frame shelf.tier.visible.1 "$scratch/app.err" >/dev/null
 
 # A drag in "Shown" reverses the two.
 if chat_first; then before=chat; else before=mail; fi
 read -r fx fy < <(test_frame_centre shelf.tier.visible.0 "$scratch/app.err")
 read -r sx sy < <(test_frame_centre shelf.tier.visible.1 "$scratch/app.err")
+# A hand's pace between the drag's steps: the time between them is part of the gesture.
 xdotool mousemove "$sx" "$sy" mousedown 1
 sleep 0.3
 xdotool mousemove $((sx - 6)) "$sy"
@@ -139,10 +141,10 @@ cat "$probes"
 # The Shelf page redraws its tiles in the new order; Chat's tile is the first of the two when
 # it now stands first.
 if chat_first; then chat_tile=shelf.tier.visible.0; else chat_tile=shelf.tier.visible.1; fi
-sleep 1
+settled_frame "$chat_tile" "$scratch/app.err" >/dev/null
 read -r tx ty < <(test_frame_centre "$chat_tile" "$scratch/app.err")
 xdotool mousemove "$tx" "$ty" click 3
-sleep 0.5
+wait_until 10 popup_menu_shown
 xdotool key Down Return
 check "Shelved takes the app out of the bar" wait_width 84
 check "the allow list disallows it" wait_for "$scratch/app.err" "apply: disallowed chat.app"
@@ -153,7 +155,8 @@ xdotool mousemove $((bx + $(bar_width) - 42)) 12 click 1
 check "the Shelf panel shows the shelved item" wait_for "$scratch/app.err" "FLOATDIAG testframe shelf.icon.0 {{"
 # Away from the Shelf's item for the picture, whose hint would come up over the panel.
 xdotool mousemove 200 400
-sleep 1
+wait_until 10 not_viewable "Tolvane hint"
+settled_frame shelf.icon.0 "$scratch/app.err" >/dev/null
 if [ -n "$pixels" ]; then
   panel=$(xwininfo -root -tree | grep -F '"Shelf"' | awk '{print $1}' | head -n1)
   saved=""

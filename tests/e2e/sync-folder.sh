@@ -93,7 +93,7 @@ share() {
   "$source_app" "$@" "$title" >"$out" 2>/dev/null &
   pids+=($!)
   wait_for "$out" "READY" 20 || return 1
-  sleep 0.5
+  wait_until 10 holds_still "$title" || return 1 # openbox places and maps the window
   read -r x y <<<"$(window_point "$title" 120 80)"
   xdotool mousemove "$x" "$y" mousedown 1
   glide $((x + 40)) $((y + 10))
@@ -107,6 +107,8 @@ share() {
     read -r x y <<<"$at"
     glide "$x" "$y"
   done
+  # The dock tells no other program that the pointer is over its zone: the pointer rests there
+  # as a hand does before letting go, so the position and its answer can cross.
   sleep 0.3
   shot share-zone-uncarried
   xdotool mouseup 1
@@ -124,7 +126,8 @@ item_in() { grep -lF '"name":"Print proofs.bin"' "$1"/Documents/KavoShare/Items/
 check "the shared item is in the sync folder" wait_until 20 item_in "$standard"
 check "the first share said so, once" \
   wait_until 10 grep -qF '"kavoShare.uncarriedNoticeShown": true' "$HOME/.config/Tolvane/com.varnoli.tolvane.json"
-sleep 1
+# The note is only pictured, never read: a still dock is enough.
+wait_until 10 holds_still "Kavo Dock"
 shot share-note-uncarried
 xdotool key Escape
 
@@ -133,7 +136,7 @@ bar=$(status_bar)
 bx=$(xwininfo -id "$bar" | awk '/Absolute upper-left X/ {print $4}')
 bw=$(xwininfo -id "$bar" | awk '/Width:/ {print $2}')
 xdotool mousemove $((bx + bw - 14)) 12 click 3
-sleep 0.5
+wait_until 10 viewable_window "Tolvane menu" >/dev/null
 xdotool key Down Return
 check "the General page lays out the sync folder row" \
   wait_for "$err" "FLOATDIAG testframe general.sync.choose {{" 15
@@ -142,8 +145,9 @@ shot settings-general-uncarried
 
 # "Choose…" opens the folder dialog; a typed folder is taken, and everything moves there.
 check "Choose… is pressed" press "Choose…"
-check "the folder dialog opens" wait_until 10 bash -c "xdotool search --name '^Choose the Sync Folder\$' >/dev/null"
-sleep 1
+check "the folder dialog opens" wait_until 10 viewable_window "Choose the Sync Folder"
+dialog_focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "Choose the Sync Folder" ]; }
+wait_until 10 dialog_focused
 xdotool key ctrl+a
 xdotool type --delay 20 "$chosen"
 xdotool key Return
@@ -169,7 +173,7 @@ check "the clipboard sync keeps writing there" \
   bash -c "printf '%s' 'Second proof round' | xclip -selection clipboard"
 check "a new record lands in the new folder" \
   wait_until 20 grep -qF 'Second proof round' "$(clip_file "$offered")"
-sleep 0.5
+wait_until 10 shows "$offered"
 shot settings-general-carried
 check "the app still runs" kill -0 "$app"
 

@@ -28,23 +28,18 @@ check "the wheels have frames" test -n "${mx:-}" -a -n "${sx:-}"
 # gives the wheel the keyboard, and Up 25 times brings it to 0.
 xdotool mousemove "${mx:-0}" "${my:-0}" click 1
 wait_for "$scratch/err" "FLOATDIAG Timer up at" 5
-sleep 0.5
+# The keys go where the focus is: to the panel once the window manager gave it the keyboard.
+timer_has_focus() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = Timer ]; }
+wait_until 10 timer_has_focus
+sleep 0.5 # apart from the first click by more than a double click's time
 xdotool click 1
-sleep 0.3
 for _ in $(seq 1 25); do xdotool key Up; done
 # The seconds wheel from 0 to 3.
 xdotool mousemove "${sx:-0}" "${sy:-0}" click 1
-sleep 0.3
 for _ in 1 2 3; do xdotool key Down; done
-sleep 0.3
 xdotool key space
 
 saved_notified() { grep -q '"notifiedCompletion":true' "$scratch/store/Timer.json" 2>/dev/null; }
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 check "the countdown of three seconds was started" \
   wait_until 3 grep -qs '"duration":3[,}]' "$scratch/store/Timer.json"
 # Four seconds from the start, in milliseconds: $SECONDS counts whole seconds and could leave
@@ -60,7 +55,7 @@ notices() { grep -c '^Timer Finished' "$scratch/notices" 2>/dev/null || true; }
 one_notice() { test "$(notices)" = 1; }
 check "the server got one \"Timer Finished\"" wait_until 3 one_notice
 check "the alert sound played" wait_for "$scratch/err" "played Ping" 3
-sleep 1.5
+sleep 1.5 # the time is what is tested: a second notice would have come by now
 check "no second notice follows" one_notice
 
 # The timer's settings control opens the settings window above the floating panel.

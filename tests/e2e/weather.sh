@@ -61,11 +61,6 @@ check "nor the coordinates" bash -c "! grep -qE '38\.71|-9\.13' '$scratch/err' '
 xdotool key ctrl+comma
 window_of() { xwininfo -root -tree | grep -F "\"$1\": (\"tolvane-check\"" | awk '{print $1}' | head -n1; }
 shows() { local id; id=$(window_of "$1"); [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable; }
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 check "Ctrl+Comma opens the settings window" wait_until 10 shows Tolvane
 check "at the weather's page" wait_for "$scratch/err" "FLOATDIAG testframe weather.settings {{" 10
 check "and puts the panel away" wait_for "$scratch/err" "FLOATDIAG testframe weather.conditions gone" 10

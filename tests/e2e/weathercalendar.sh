@@ -89,11 +89,7 @@ read -r cx cy <<<"$(test_frame_centre wc.day.0 "$scratch/err")"
 xdotool mousemove "$cx" "$cy" click 1
 check "a click on today opens its hours and agenda" wait_for "$scratch/err" "FLOATDIAG testframe wc.add {{" 10
 # The click made the panel key: Up closes the hours and agenda, Down opens them again.
-since() { tail -n +$(($1 + 1)) "$scratch/err" | grep -qF "$2"; }
-wait_since() {
-  for _ in $(seq 100); do since "$1" "$2" && return 0; sleep 0.1; done
-  return 1
-}
+wait_since() { since_in "$scratch/err" "$@"; }
 mark=$(wc -l <"$scratch/err")
 xdotool key Up
 check "Up closes the hours and agenda" wait_since "$mark" "FLOATDIAG testframe wc.add gone"
@@ -102,11 +98,11 @@ xdotool key Down
 check "Down opens them again" wait_since "$mark" "FLOATDIAG testframe wc.add {{"
 # Tomorrow: the editor proposes 09:00 to 10:00 there.
 xdotool key Right
-sleep 1
+settled_frame wc.add "$scratch/err" >/dev/null
 read -r ax ay <<<"$(test_frame_centre wc.add "$scratch/err")"
 xdotool mousemove "$ax" "$ay" click 1
 check "New Event opens the editor" wait_for "$scratch/err" "FLOATDIAG testframe wc.editor.title {{" 10
-sleep 0.5
+settled_frame wc.editor.title "$scratch/err" >/dev/null
 
 # From 01:00 to 02:30 tomorrow, by the keys of the date fields: Tab moves from section to
 # section (month, day, year, hour, minute, AM/PM), Up and Down step the one in focus.
@@ -119,8 +115,10 @@ xdotool key Tab Tab Tab Tab Tab Tab Tab
 for _ in $(seq 1 30); do xdotool key Up; done
 xdotool key Return
 check "Return saves and closes the editor" wait_for "$scratch/err" "FLOATDIAG testframe wc.editor.title gone" 10
-sleep 0.5
-new=$(cd "$work" && ls ./*.ics | grep -v -e review.ics -e holiday.ics)
+new_files() { (cd "$work" && ls ./*.ics | grep -v -e review.ics -e holiday.ics); }
+new_file_written() { [ -n "$(new_files)" ]; }
+wait_until 10 new_file_written
+new=$(new_files)
 check "exactly one new event file" test "$(echo "$new" | grep -c .)" = 1
 check "the other files are byte-identical" bash -c "cd '$work' && sha256sum -c --quiet '$scratch/before.sums'"
 read_back=$("$ics_read" "$work/${new#./}")
@@ -134,10 +132,8 @@ if [ -n "${TOLVANE_RENDER_DOCS:-}" ] && command -v import >/dev/null; then
 fi
 check "the app still runs" kill -0 "$app"
 # The editor gave the keyboard back to the panel: Escape closes it.
-for _ in $(seq 50); do
-  [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "Weather & Calendar" ] && break
-  sleep 0.1
-done
+panel_has_focus() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "Weather & Calendar" ]; }
+wait_until 5 panel_has_focus
 echo "focus before Escape: $(xdotool getwindowfocus getwindowname 2>&1)" >&2
 mark=$(wc -l <"$scratch/err")
 xdotool key Escape

@@ -16,11 +16,6 @@ mkdir -p "$HOME/.config/Tolvane"
 echo '{"kavoList.seededExample": true, "onboarding.welcome.status": "completed"}' \
   >"$HOME/.config/Tolvane/com.varnoli.tolvane.json"
 
-wait_until() { # wait_until SECONDS COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $deadline ]; do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 clip_count() { # clip_count TEXT: how many history rows hold exactly TEXT
   sqlite3 "file:$clips?mode=ro" "SELECT count(*) FROM clip_items WHERE text = '$1'" 2>/dev/null || echo 0
 }
@@ -33,6 +28,7 @@ click_frame() { # click_frame NAME: moves onto the middle of the frame, lets the
   local x y
   read -r x y <<<"$(test_frame_centre "$1" "$log")"
   [ -n "$x" ] || return 1
+  # A hand's pause over the frame: the panel learns of the pointer only from its motion.
   xdotool mousemove "$x" "$y" && sleep 0.3 && xdotool click 1
 }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
