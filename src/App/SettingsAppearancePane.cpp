@@ -6,6 +6,7 @@
 #include "App/SettingsSwatches.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Pieces/SettingsSections.h"
 
 #include <QFontDatabase>
 #include <QFormLayout>
@@ -33,9 +34,7 @@ QLabel* caption()
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
-    // A role, not a colour taken now: the label is made before it joins the window, whose
-    // palette follows the desktop's appearance and would never reach a colour set here.
-    label->setForegroundRole(QPalette::PlaceholderText);
+    SettingsSections::keepSmallPrintReadable(label);
     return label;
 }
 

@@ -172,12 +172,20 @@ QWidget* FloatingKavoLaunchView::capsuleArea(bool row)
     auto* stack = new QVBoxLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    stack->setAlignment(Qt::AlignHCenter);
+    // On a side edge the column holds its width whatever it shows, and every capsule and bar
+    // fills it: sized by its words, it grew and shrank with the open section's bold title and
+    // with each sub-bar.
+    const Qt::Alignment across = row ? Qt::AlignHCenter : Qt::Alignment();
+    if (row)
+        stack->setAlignment(Qt::AlignHCenter);
+    else
+        area->setFixedWidth(int(columnWidth));
     auto* group = new QWidget(area);
     auto* box = new QBoxLayout(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, group);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(8);
-    box->setAlignment(row ? Qt::AlignVCenter : Qt::AlignHCenter);
+    if (row)
+        box->setAlignment(Qt::AlignVCenter);
     for (LaunchSection section : LaunchSections::all()) {
         auto* capsule = new CollectionCapsule(
             LaunchSections::title(section), LaunchSections::symbol(section), count(section),
@@ -196,12 +204,12 @@ QWidget* FloatingKavoLaunchView::capsuleArea(bool row)
     QWidget* bar = subBar(row);
     const bool barAbove = row && layout_.edge() == FloatingCollectionEdge::bottom;
     if (bar && barAbove)
-        stack->addWidget(bar, 0, Qt::AlignHCenter);
-    stack->addWidget(group, 0, Qt::AlignHCenter);
+        stack->addWidget(bar, 0, across);
+    stack->addWidget(group, 0, across);
     if (bar && !barAbove) {
         if (!row)
             stack->addSpacing(6);
-        stack->addWidget(bar, 0, Qt::AlignHCenter);
+        stack->addWidget(bar, 0, across);
     }
     refreshCapsules();
     return area;

@@ -10,7 +10,9 @@ QBoxLayout* LaunchBars::makeLayout(QWidget* bar, bool horizontal)
     auto* box = new QBoxLayout(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, bar);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(8);
-    box->setAlignment(horizontal ? Qt::AlignVCenter : Qt::AlignHCenter);
+    // In a column the capsules and the folder's title fill the column's width.
+    if (horizontal)
+        box->setAlignment(Qt::AlignVCenter);
     return box;
 }
 

@@ -20,7 +20,7 @@ QLabel* footer(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(PanelDecoration::captionFont());
-    label->setForegroundRole(QPalette::PlaceholderText);
+    SettingsSections::keepSmallPrintReadable(label);
     return label;
 }
 

@@ -10,6 +10,7 @@
 #include "Shelf/TierGrid.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +21,40 @@ using LookHelpers::plainLabel;
 
 namespace {
 
+// A notice's symbol in a colour of its palette, drawn again whenever the palette changes: the
+// page is built before it joins the settings window, whose palette follows the desktop's
+// appearance, so a symbol drawn once would keep the light look's colour in the dark.
+class NoticeSymbol final : public QLabel {
+public:
+    NoticeSymbol(QString symbol, QSize size, QPalette::ColorRole role, QWidget* parent)
+        : QLabel(parent), symbol_(std::move(symbol)), size_(size), role_(role)
+    {
+        redraw();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            redraw();
+    }
+
+private:
+    void redraw()
+    {
+        const QColor colour = palette().color(role_);
+        if (colour == drawn_)
+            return;
+        drawn_ = colour;
+        setPixmap(Platform::symbolPixmap(symbol_, size_, colour));
+    }
+    QString symbol_;
+    QSize size_;
+    QPalette::ColorRole role_;
+    QColor drawn_;
+};
+
 QWidget* unavailable(const QString& title, const QString& symbol, const QString& description,
                      QWidget* parent)
 {
@@ -27,9 +62,7 @@ QWidget* unavailable(const QString& title, const QString& symbol, const QString&
     // The labels take the whole width and centre their text; a layout that centred the labels
     // themselves would give them their narrow hint and cut a wrapped line off.
     auto* layout = new QVBoxLayout(box);
-    auto* image = new QLabel(box);
-    image->setPixmap(
-        Platform::symbolPixmap(symbol, QSize(32, 32), box->palette().color(QPalette::WindowText)));
+    auto* image = new NoticeSymbol(symbol, QSize(32, 32), QPalette::WindowText, box);
     image->setAlignment(Qt::AlignHCenter);
     auto* heading = plainLabel(title, box);
     QFont font = heading->font();
@@ -54,10 +87,8 @@ QWidget* banner(const QString& text,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* row = new QHBoxLayout();
-    auto* icon = new QLabel(box);
-    icon->setPixmap(Platform::symbolPixmap(QStringLiteral("exclamationmark.triangle"),
-                                           QSize(16, 16),
-                                           box->palette().color(QPalette::PlaceholderText)));
+    auto* icon = new NoticeSymbol(QStringLiteral("exclamationmark.triangle"), QSize(16, 16),
+                                  QPalette::PlaceholderText, box);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(plainLabel(text, box), 1);
     layout->addLayout(row);

@@ -178,13 +178,10 @@ TEST_F(PanelContrastTest, TheSettingsWindowFollowsTheDesktopsAppearance)
                 TextContrast::readings(window, QImage(page.size(), QImage::Format_RGB32));
             EXPECT_FALSE(readings.isEmpty());
             // The pages' texts come from every tool's own settings view. Those still short of
-            // the mark (small secondary texts, the disabled volume row, a flag) are printed
+            // the mark (the Timer page's small secondary texts in the light look) are printed
             // for their views' owners until they are mended; every other page is held to it.
             const QStringList faults = TextContrast::below(readings, readable);
-            static const QStringList stillShort{
-                QStringLiteral("Timer"),      QStringLiteral("Keyboard"),
-                QStringLiteral("Mouse"),      QStringLiteral("Keyboard Shortcuts"),
-                QStringLiteral("Appearance"), QStringLiteral("Currency")};
+            static const QStringList stillShort{QStringLiteral("Timer")};
             if (!stillShort.contains(SettingsTabs::title(tab)))
                 EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
             else if (!faults.isEmpty())

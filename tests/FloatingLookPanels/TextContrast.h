@@ -84,6 +84,48 @@ inline QList<QWidget*> texts(QWidget* window)
     return found;
 }
 
+// Whether a code point draws as a colour emoji: the flags' regional indicators, the
+// pictograph blocks that the colour emoji font answers, and any symbol asked to draw as an
+// emoji by the variation selector after it. A colour emoji's pixels are its picture's, not a
+// text colour, so no contrast of them says whether the words read. A symbol of the older
+// blocks without the selector counts as text, which errs on the strict side.
+inline bool isColourEmoji(char32_t c, char32_t next)
+{
+    constexpr char32_t emojiPresentation = 0xFE0F;
+    const struct {
+        char32_t first, last;
+    } pictographs[] = {{0x1F1E6, 0x1F1FF}, {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF},
+                       {0x1F7E0, 0x1F7FF}, {0x1F900, 0x1F9FF}, {0x1FA70, 0x1FAFF}};
+    for (const auto& block : pictographs) {
+        if (c >= block.first && c <= block.last)
+            return true;
+    }
+    return next == emojiPresentation;
+}
+
+// `words` without its colour emoji, and without what only joins or styles them (the zero
+// width joiner, variation selectors, the keycap mark and the base it caps, tag characters).
+inline QString withoutColourEmoji(const QString& words)
+{
+    const QList<uint> points = words.toUcs4();
+    QList<uint> kept;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const char32_t c = points[i];
+        const char32_t next = i + 1 < points.size() ? points[i + 1] : 0;
+        const bool joins =
+            c == 0x200D || c == 0xFE0E || c == 0xFE0F || (c >= 0xE0020 && c <= 0xE007F);
+        if (c == 0x20E3) {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            continue;
+        }
+        if (joins || isColourEmoji(c, next))
+            continue;
+        kept << c;
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size());
+}
+
 struct Reading {
     QString text;
     double contrast = 0;
@@ -112,12 +154,18 @@ inline void setWords(QWidget* w, const QString& words)
 inline QList<Reading> readings(QWidget* window, const QImage& backdrop)
 {
     const QList<QWidget*> shown = texts(window);
-    const QImage with = over(window->grab().toImage(), backdrop);
     QStringList words;
     for (QWidget* w : shown) {
         words << wordsOf(w);
-        setWords(w, QString());
+        // The words are measured without their colour emoji (a flag beside a currency's name),
+        // in the widget's own box: its layout cannot move before the grab.
+        const QString measured = withoutColourEmoji(words.last());
+        if (measured != words.last())
+            setWords(w, measured);
     }
+    const QImage with = over(window->grab().toImage(), backdrop);
+    for (QWidget* w : shown)
+        setWords(w, QString());
     const QImage without = over(window->grab().toImage(), backdrop);
     for (qsizetype i = 0; i < shown.size(); ++i)
         setWords(shown[i], words[i]);

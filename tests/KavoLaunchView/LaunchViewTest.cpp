@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 CollectionCapsule* capsule(FloatingKavoLaunchView* view, LaunchSection section)
@@ -241,3 +243,45 @@ TEST_F(LaunchViewTest, ADocumentItsProgramRefusesIsNotHandedToTheDesktopOpener)
 }
 
 } // namespace
+
+// On a side edge the capsule column is one width whatever it shows: its section capsules and
+// the capsules of a sub-bar fill it, so none grows or shrinks with a bold title or a section.
+TEST_F(LaunchViewTest, OnASideEdgeEveryCapsuleFillsTheColumnInEverySection)
+{
+    const QString work = folder(home + QStringLiteral("/Work"));
+    write(work + QStringLiteral("/Plan.pdf"));
+    write(work + QStringLiteral("/photo.png"), QByteArray::fromHex("89504e470d0a1a0a"));
+    favorites->addItems({work});
+    FloatingToolSettings::shared().setEdgeChoice(
+        FloatingToolSettings::EdgeChoice::custom(FloatingCollectionEdge::left),
+        FloatingToolID::kavoLaunch);
+    showLauncher();
+    ASSERT_TRUE(waitFrame(QStringLiteral("launch.capsules")));
+    const auto widths = [this] {
+        QApplication::processEvents();
+        QList<int> found;
+        for (const CollectionCapsule* c : view()->findChildren<CollectionCapsule*>())
+            if (c->isVisibleTo(view()))
+                found << c->width();
+        return found;
+    };
+    const int column = int(FloatingKavoLaunchView::columnWidth);
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+        qsizetype capsules;
+    };
+    const Step steps[] = {
+        {"no section open", [] {}, 3},
+        {"Fave Apps", [this] { state->select(LaunchSection::apps); }, 3},
+        {"My Files & Folders", [this] { state->select(LaunchSection::files); }, 3},
+        // Back, then one capsule per kind.
+        {"a folder by kind", [this, work] { state->browse(work, true); }, 6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return widths().size() == step.capsules; }, 5000));
+        EXPECT_EQ(widths(), QList<int>(step.capsules, column));
+    }
+}

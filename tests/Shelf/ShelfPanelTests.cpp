@@ -10,12 +10,15 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+#include <cstdlib>
 
 class ShelfPanelTest : public ShelfTest {
 protected:
@@ -364,6 +367,57 @@ TEST_F(ShelfPanelTest, TheSettingsPageShowsTheFirstNoticeThatApplies)
         EXPECT_EQ(page.enableSwitch()->isChecked(), c.enabled);
         EXPECT_TRUE(page.showsNothingFound());
         EXPECT_TRUE(page.grids().isEmpty());
+    }
+}
+
+namespace {
+
+// The colour a symbol is drawn in: its most opaque pixel's.
+QColor symbolColour(const QLabel& symbol)
+{
+    const QImage image = symbol.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor strongest(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > strongest.alpha())
+                strongest = QColor::fromRgba(image.pixel(x, y));
+    strongest.setAlpha(255);
+    return strongest;
+}
+
+} // namespace
+
+// The page is built before it joins the settings window, and the window changes palette with
+// the desktop's appearance: the notices' symbols are drawn in the palette they are shown in.
+TEST_F(ShelfPanelTest, TheSettingsPagesSymbolsFollowTheWindowsPalette)
+{
+    setEnv(QStringLiteral("APP_STORE"), dir.path());
+    setEnv(QStringLiteral("APP_SNAPSHOT_PERMISSION"), QStringLiteral("no"));
+    OrganizerModel::resetSharedForTesting();
+    QWidget window;
+    auto* page = new ItemsSettings(model());
+    page->setParent(&window);
+    ASSERT_EQ(page->notice(), ItemsSettings::Notice::accessibility);
+    const auto symbols = [page] {
+        QList<const QLabel*> found;
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            if (!label->pixmap().isNull())
+                found << label;
+        return found;
+    };
+    ASSERT_EQ(symbols().size(), 2) << "the banner's warning and the empty tiers' picture";
+    const QColor light(0x10, 0x10, 0x10), dark(0xEE, 0xEE, 0xF0);
+    for (const QColor& ink : {dark, light}) {
+        SCOPED_TRACE(ink.name().toStdString());
+        QPalette palette = window.palette();
+        for (const auto role : {QPalette::WindowText, QPalette::PlaceholderText})
+            palette.setColor(role, ink);
+        window.setPalette(palette);
+        for (const QLabel* symbol : symbols()) {
+            const QColor drawn = symbolColour(*symbol);
+            EXPECT_LE(std::abs(drawn.lightness() - ink.lightness()), 24)
+                << drawn.name().toStdString();
+        }
     }
 }
 

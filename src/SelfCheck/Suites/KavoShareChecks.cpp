@@ -57,8 +57,8 @@ using DockDropFixtures::dropView;
 
 const QString suiteName = QStringLiteral("kavoShareChecks");
 const QString budgetName = QStringLiteral("Budget 2027.numbers");
-const QString heldText = QStringLiteral("Held on this Mac");
-const QString keptText = QStringLiteral("Kept on this Mac");
+const QString heldText = QStringLiteral("Held on this computer");
+const QString keptText = QStringLiteral("Kept on this computer");
 constexpr double compositionInset = FloatingKavoDock::margin;
 const QString stalledName =
     QStringLiteral("no drop's promise stalled (each finished within 5 seconds, as on a real drop)");
