@@ -45,6 +45,12 @@ wait_for() {
 
 finish() {
   echo "$passed passed, $failed failed"
+  # The scratch folder goes with the script: a failure keeps the end of the app's log in the
+  # test's output, where a run on another machine can still be read.
+  if [ "$failed" -gt 0 ] && [ -s "$scratch/err" ]; then
+    echo "--- the last 40 lines of the app's log ($scratch/err)"
+    tail -n 40 "$scratch/err"
+  fi
   [ "$failed" -eq 0 ]
 }
 
