@@ -11,8 +11,11 @@
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/FloatingWeatherCalendarView.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
+#include "WeatherCalendar/WeatherCalendarStateHost.h"
 
 #include <QPointer>
+
+#include <memory>
 
 namespace FloatingToolsSetup {
 
@@ -41,6 +44,19 @@ void observeOcclusion()
                          WeatherCalendarState::shared().setPanelOnScreen(onScreen);
                      });
 }
+
+// Events open in their own files, which the calendar model knows.
+class CalendarFilesHost final : public WeatherCalendarStateHost {
+public:
+    explicit CalendarFilesHost(CalendarModel* calendar) : calendar_(calendar) {}
+    std::optional<QString> eventFilePath(const CalendarKit::CalendarEvent& event) const override
+    {
+        return calendar_ ? calendar_->eventFilePath(event) : std::nullopt;
+    }
+
+private:
+    QPointer<CalendarModel> calendar_;
+};
 } // namespace
 
 // The weather-and-calendar panel over the app's weather and calendar models and the one panel
@@ -56,10 +72,7 @@ FloatingTools::Wiring configureWeatherCalendar(AppModel& model)
     };
     WeatherModel* weather = &model.weather();
     CalendarModel* calendar = &model.calendar();
-    QPointer<CalendarModel> files(calendar);
-    WeatherCalendarState::eventFilePath = [files](const CalendarKit::CalendarEvent& event) {
-        return files ? files->eventFilePath(event) : std::nullopt;
-    };
+    WeatherCalendarStateHost::install(std::make_shared<CalendarFilesHost>(calendar));
     observeOcclusion();
     return {FloatingToolID::weatherCalendar,
             [weather, calendar] {

@@ -19,6 +19,7 @@
 #include "Files/FloatingDesktopState.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockHost.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
 #include "KavoDock/KavoShareModel.h"
@@ -35,6 +36,7 @@
 #include "Platform/StatusBar.h"
 #include "Privacy/PrivacyLockModel.h"
 #include "Shelf/FloatingShelf.h"
+#include "Shelf/FloatingShelfHost.h"
 #include "Shelf/ItemDrag.h"
 #include "Shelf/MenuBarController.h"
 #include "Shelf/OrganizerModel.h"
@@ -45,6 +47,10 @@
 #include "WeatherForecastKit/WeatherDayFormatting.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClock/WorldClockPanelController.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace NavigationWiring {
 
@@ -76,6 +82,40 @@ ListPanelController* listPanelController(OwnModule module)
         return nullptr;
     }
 }
+
+// What the dock needs of the app: the Shelf's drags and button, the settings window and the
+// usage hints switch.
+class AppKavoDockHost final : public KavoDockHost {
+public:
+    explicit AppKavoDockHost(AppModel& app) : app_(&app) {}
+    bool isInternalShelfDrag(const QString& text) const override
+    {
+        return ItemDrag::isInternalShelfDrag(text);
+    }
+    std::optional<Platform::ScreenRect> shelfButtonFrame() const override
+    {
+        return MenuBarController::shared().revealButtonScreenFrame();
+    }
+    void openSettings() override
+    {
+        SettingsBridge::selectTab(SettingsTab::kavoDock);
+        SettingsBridge::open();
+    }
+    bool showUsageHints() const override { return !app_ || app_->showUsageHints(); }
+
+private:
+    QPointer<AppModel> app_;
+};
+
+// The capsule navigation and the Shelf's panel never show together.
+class AppShelfHost final : public FloatingShelfHost {
+public:
+    void dismissNavigation() override
+    {
+        if (CapsuleNavigation::shared().isPanelVisible())
+            CapsuleNavigation::shared().dismiss();
+    }
+};
 
 // The per-tool icons of other builds: their live texts follow the models' own change signals.
 void configureModuleBar(AppModel& model)
@@ -114,10 +154,7 @@ void configureModuleBar(AppModel& model)
         if (FloatingShelf::shared().isVisible())
             FloatingShelf::shared().dismiss();
     };
-    FloatingShelf::dismissNavigation = [] {
-        if (CapsuleNavigation::shared().isPanelVisible())
-            CapsuleNavigation::shared().dismiss();
-    };
+    FloatingShelfHost::install(std::make_shared<AppShelfHost>());
     // The list panels, the KavoDock panel and the floating dock come with their tools.
     bar.toggleListPanel = [](OwnModule module, const Platform::StatusBarButton* button) {
         ListPanelController* controller = listPanelController(module);
@@ -133,7 +170,7 @@ void configureModuleBar(AppModel& model)
             controller->toggleCentered();
     };
     // KavoDock: the floating dock comes back from its icon, and the module's icon counts what
-    // the dock holds; a Shelf tile on the move pops no dock up.
+    // the dock holds; a Shelf tile on the move pops no dock up (the host above says which).
     bar.restoreFloatingKavoDock = [] {
         LaunchLog::record(QStringLiteral("FloatingKavoDock.restore"));
         FloatingKavoDock::shared().restore();
@@ -143,17 +180,7 @@ void configureModuleBar(AppModel& model)
         KavoDockPanelController::shared().showForDrag();
     };
     KavoDockPanelController::shared().setModel(model.kavoDock());
-    KavoDockPanelController::shelfButtonFrame = [] {
-        return MenuBarController::shared().revealButtonScreenFrame();
-    };
-    KavoDockPanelController::openSettings = [] {
-        SettingsBridge::selectTab(SettingsTab::kavoDock);
-        SettingsBridge::open();
-    };
-    QPointer<AppModel> weakApp(&model);
-    KavoDockPanelController::showUsageHints = [weakApp] {
-        return !weakApp || weakApp->showUsageHints();
-    };
+    KavoDockHost::install(std::make_shared<AppKavoDockHost>(model));
     if (KavoDockModel* dock = model.kavoDock()) {
         QPointer<KavoDockModel> weakDock(dock);
         bar.kavoDockItemCount = [weakDock] { return weakDock ? weakDock->count() : 0; };
@@ -161,9 +188,6 @@ void configureModuleBar(AppModel& model)
         QObject::connect(dock, &KavoDockModel::itemsChanged, &bar,
                          [] { ModuleBar::shared().updateKavoDockIcon(); });
     }
-    FloatingKavoDock::isInternalShelfDrag = [](const QString& text) {
-        return ItemDrag::isInternalShelfDrag(text);
-    };
     // A tool switched on or off shows or hides its icon at once.
     QObject::connect(&NavigationLinks::shared(), &NavigationLinks::toolSwitchesChanged, &bar, [] {
         ModuleBar::shared().applyVisibility();

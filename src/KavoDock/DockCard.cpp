@@ -44,7 +44,7 @@ DockCard::DockCard(FloatingKavoDock& dock, const KavoShareRecord& record, QWidge
 
 DockCard::~DockCard()
 {
-    dock_.cardFrames.remove(id());
+    dock_.frames().forgetCard(id());
 }
 
 QUuid DockCard::id() const
@@ -359,7 +359,7 @@ void DockCard::reportFrame()
     const QWidget* root = dock_.root();
     if (!root || !root->isAncestorOf(this))
         return;
-    dock_.cardFrames[id()] = QRectF(mapTo(root, QPoint(0, 0)), QSizeF(size()));
+    dock_.frames().setCard(id(), QRectF(mapTo(root, QPoint(0, 0)), QSizeF(size())));
 }
 
 void DockCard::moveEvent(QMoveEvent*)
@@ -374,5 +374,5 @@ void DockCard::showEvent(QShowEvent*)
 
 void DockCard::hideEvent(QHideEvent*)
 {
-    dock_.cardFrames.remove(id());
+    dock_.frames().forgetCard(id());
 }

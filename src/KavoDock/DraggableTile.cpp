@@ -1,6 +1,7 @@
 #include "KavoDock/DraggableTile.h"
 
 #include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockInput.h"
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -194,18 +195,14 @@ void DragSourceContainerView::begin(const QList<DraggingItem>& items)
     // Read before the drag: the tile may be gone when it ends.
     const std::function<void(bool)> ended = onDragEnded;
     diagnoseDrag("started");
-    // Qt cannot offer Move to our own windows alone: every drag offers Copy, and our own drop
-    // targets treat a tile's drag as a move between zones.
-    const Qt::DropAction action = execOverride ? execOverride(*drag) : drag->exec(Qt::CopyAction);
+    const Qt::DropAction action = KavoDockInput::current().exec(*drag);
     diagnoseDrag(action == Qt::IgnoreAction ? "ended action=none" : "ended action=copy");
     DragTileRegistry::dragInProgress = false;
     DragTileRegistry::dragSourceZone.reset();
     // Where and how the drag ended is read now that it is over.
     const QPoint end = QCursor::pos();
     const bool onDock = panel && panel->isVisible() && panel->frameGeometry().contains(end);
-    const bool alt = altHeldOverride
-                         ? altHeldOverride()
-                         : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    const bool alt = KavoDockInput::current().altHeld();
     if (ended)
         ended(KavoDockDragExport::removesItemAfterDrag(action != Qt::IgnoreAction, alt, onDock));
 }

@@ -48,10 +48,6 @@ class DragSourceContainerView final : public QWidget, public DragTileSnapshottin
     Q_OBJECT
 public:
     static constexpr double dragThreshold = 6;
-    // Replaces `QDrag::exec` (tests); while unset the real drag runs.
-    static inline std::function<Qt::DropAction(QDrag&)> execOverride;
-    // Whether Alt is held at the end of a drag (tests); while unset the keyboard is asked.
-    static inline std::function<bool()> altHeldOverride;
 
     explicit DragSourceContainerView(QWidget* rootView, QWidget* parent = nullptr);
     ~DragSourceContainerView() override;

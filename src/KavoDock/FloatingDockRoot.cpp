@@ -232,7 +232,8 @@ bool FloatingDockRoot::showsDockColumn() const
 
 DropZone FloatingDockRoot::zoneAt(double x) const
 {
-    if (showsShareColumn() && dock_.shareColumnFrame && x <= dock_.shareColumnFrame->right() + 7)
+    if (showsShareColumn() && dock_.shareColumnFrame() &&
+        x <= dock_.shareColumnFrame()->right() + 7)
         return DropZone::share;
     return DropZone::dock;
 }
@@ -319,20 +320,20 @@ void FloatingDockRoot::reportFrames()
     };
     for (DockCard* card : findChildren<DockCard*>())
         if (card->isVisible())
-            dock_.cardFrames[card->id()] = frameOf(card);
+            dock_.frames().setCard(card->id(), frameOf(card));
         else
-            dock_.cardFrames.remove(card->id());
+            dock_.frames().forgetCard(card->id());
     if (carousel_ && carousel_->isVisible()) {
         // The strip's visible part: its scroll area's viewport.
         const QWidget* viewport = carousel_->strip()->viewport();
-        dock_.stripFrame = frameOf(viewport);
+        dock_.frames().setStrip(frameOf(viewport));
     }
     if (surface_->isVisible())
-        dock_.surfaceFrame = frameOf(surface_);
+        dock_.frames().setSurface(frameOf(surface_));
     if (shareColumn_->isVisible())
-        dock_.shareColumnFrame = frameOf(shareColumn_);
+        dock_.frames().setShareColumn(frameOf(shareColumn_));
     else
-        dock_.shareColumnFrame.reset();
+        dock_.frames().setShareColumn(std::nullopt);
 }
 
 void FloatingDockRoot::resizeEvent(QResizeEvent*)
@@ -346,7 +347,8 @@ void FloatingDockRoot::resizeEvent(QResizeEvent*)
     // A column that came or went changes the size: the dock keeps its corner.
     dock_.refit();
     if (surface_->isVisible())
-        dock_.surfaceFrame = QRectF(surface_->mapTo(this, QPoint(0, 0)), QSizeF(surface_->size()));
+        dock_.frames().setSurface(
+            QRectF(surface_->mapTo(this, QPoint(0, 0)), QSizeF(surface_->size())));
 }
 
 void FloatingDockRoot::paintEvent(QPaintEvent*)

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "KavoDock/FloatingDockDragSession.h"
+#include "KavoDock/FloatingDockFrames.h"
+#include "KavoDock/FloatingDockPlacer.h"
+#include "KavoDock/FloatingDockSelection.h"
 #include "KavoDock/FloatingDockState.h"
+#include "KavoDock/FloatingDockStatusItem.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoShareModel.h"
 #include "KavoDockKit/DockPlacement.h"
@@ -15,9 +20,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,7 +39,9 @@ class DragMonitor;
 // share zone (KavoShare), shows what it holds as cards that select like files, leave with undo
 // and drag out, and goes away when it holds nothing, or shrinks to a status item with a count.
 // One instance, `shared()`, on the main thread; it runs only in the shipping app and in
-// prototype launches.
+// prototype launches. It is the face the views and the app see; its placement, the drag session,
+// the selection with its undo and the status item are each a part of their own. The pointer and
+// the button come from `KavoDockInput`, what it needs of the app from `KavoDockHost`.
 class FloatingKavoDock final : public QObject {
     Q_OBJECT
 public:
@@ -49,16 +56,10 @@ public:
 
     static FloatingKavoDock& shared();
     ~FloatingKavoDock() override;
-    // Replace the real left button and pointer (the self-check runner and tests).
-    static inline std::function<bool()> mouseDownOverride;
-    static inline std::function<Platform::ScreenPoint()> pointerOverride;
-    // Whether a drag's text is a Shelf tile on the move (set by the app's wiring).
-    static inline std::function<bool(const QString&)> isInternalShelfDrag;
-
     // Only in the shipping app or a prototype launch, and only the first call.
     void start(KavoDockModel* model, KavoShareModel* share);
     bool isStarted() const { return started_; }
-    // Drops the panel and every state, for the next test.
+    // Drops the panel and every state, and puts the real input back, for the next test.
     void resetForTesting();
 
     FloatingDockState& state() { return state_; }
@@ -81,6 +82,7 @@ public:
     bool isIdle() const;
     QString sizingDiagnostics() const;
     void logDiagnostics();
+    void log(const QString& message) const;
     void resetPositionForTesting();
     DockPlacement::Offset offset() const;
 
@@ -88,10 +90,10 @@ public:
     // button release while a drag that popped the dock up runs) and the settle after it.
     void dragStarted();
     void trackDrag(std::optional<bool> buttonDown = std::nullopt);
-    bool isTrackingDrag() const { return tracking_; }
+    bool isTrackingDrag() const { return dragSession_.isTracking(); }
     // One step of the settle: the first after 0.3 s, then every 0.1 s while a drop delivers.
     void settleTick();
-    const QTimer& settleTimer() const { return settle_; }
+    const QTimer& settleTimer() const { return dragSession_.settleTimer(); }
 
     // What a drop zone delivers.
     void deliverDrop(DropZone zone, const QList<KavoDockItem>& items);
@@ -110,9 +112,9 @@ public:
     void removeUndoably(const QList<KavoDockItem>& items);
     bool undoRemoval();
     bool redoRemoval();
-    const DockUndoHistory& history() const { return history_; }
+    const DockUndoHistory& history() const { return selection_.history(); }
     // Forgets every removal that could be undone or redone (the self-check's fresh start).
-    void clearUndoHistoryForTesting() { history_.clear(); }
+    void clearUndoHistoryForTesting() { selection_.clearHistory(); }
 
     // Group drag-out.
     QList<KavoDockItem> dragGroup(const KavoDockItem& item) const;
@@ -124,11 +126,14 @@ public:
     QList<KavoShareRecord> shareDragGroup(const KavoShareRecord& record) const;
     void shareDragEnded(const KavoShareRecord& record, bool shouldRemove);
 
-    // Frames the views report, in root-view coordinates.
-    QHash<QUuid, QRectF> cardFrames;
-    QRectF stripFrame;
-    QRectF surfaceFrame;
-    std::optional<QRectF> shareColumnFrame;
+    // Where the views last laid out their parts, in root-view coordinates: the views report
+    // through `frames()`.
+    FloatingDockFrames& frames() { return frames_; }
+    const FloatingDockFrames& frames() const { return frames_; }
+    const QHash<QUuid, QRectF>& cardFrames() const { return frames_.cards(); }
+    QRectF stripFrame() const { return frames_.strip(); }
+    QRectF surfaceFrame() const { return frames_.surface(); }
+    const std::optional<QRectF>& shareColumnFrame() const { return frames_.shareColumn(); }
 
     // The status item while minimized.
     bool isStatusItemShown() const;
@@ -141,19 +146,8 @@ public:
 private:
     FloatingKavoDock();
     void makePanel();
-    std::optional<Platform::Screens::Screen> currentScreen() const;
-    void place(QSize size);
-    void refitSoon();
-    Platform::ScreenRect visibleFrame() const;
-    void panelMoved();
-    void dragEnded();
-    void stopDragWatch();
     void itemsChanged();
     void shareChanged();
-    void hideStatusItem();
-    bool leftButtonDown() const;
-    Platform::ScreenPoint pointer() const;
-    void log(const QString& message) const;
 
     FloatingDockState state_;
     bool started_ = false;
@@ -163,23 +157,12 @@ private:
     QPointer<FloatingDockRoot> root_;
     std::shared_ptr<FloatingHitRegions> regions_;
     std::unique_ptr<Platform::DragMonitor> dragMonitor_;
-    std::optional<Platform::Screens::Screen> screen_;
-    std::optional<QSize> lastMeasured_;
-    bool placing_ = false;
     bool panelWasKey_ = false;
     QSet<QUuid> knownShareIDs_;
     bool knownShareSeen_ = false;
-    QList<KavoDockItem> draggingGroup_;
-    QList<KavoShareRecord> draggingShareGroup_;
-    std::optional<std::pair<QPointF, QSet<QUuid>>> bandStart_;
-    DockUndoHistory history_;
-    int itemsAtDragStart_ = 0;
-    bool minimizedAtDragStart_ = false;
-    bool statusButtonReady_ = false;
-    bool statusShown_ = false;
-    bool tracking_ = false;
-    int mouseUpToken_ = 0;
-    int moveToken_ = 0;
-    QTimer settle_;
-    int settleSteps_ = 0;
+    FloatingDockFrames frames_;
+    FloatingDockPlacer placer_;
+    FloatingDockDragSession dragSession_;
+    FloatingDockSelection selection_;
+    FloatingDockStatusItem statusItem_;
 };

@@ -8,6 +8,7 @@
 #include "Floating/Pieces/PanelHeader.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockHost.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockView.h"
 #include "KavoDockKit/KavoDockDragExport.h"
@@ -82,7 +83,7 @@ void KavoDockPanelController::showForDrag()
     if (panel() && panel()->isVisible())
         return;
     ListPanel* p = ensurePanel();
-    if (const auto button = shelfButtonFrame ? shelfButtonFrame() : std::nullopt)
+    if (const auto button = KavoDockHost::current().shelfButtonFrame())
         p->setFrameOrigin(originBelow(*button, size()));
     auto& panels = Platform::panelWindows();
     panels.setLevel(p, draggingLevel);

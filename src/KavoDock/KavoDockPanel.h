@@ -20,12 +20,6 @@ public:
     static constexpr int draggingLevel = 102;
     static constexpr int restingLevel = 3;
     static constexpr int closeAfterDragMilliseconds = 250;
-    // The Shelf's menu-bar button, y-up; none while it has none (set by the app's wiring).
-    static inline std::function<std::optional<Platform::ScreenRect>()> shelfButtonFrame;
-    // Opens the settings window at the KavoDock page (set by the app's wiring).
-    static inline std::function<void()> openSettings;
-    // Whether usage hints are on (set by the app's wiring); on while unset.
-    static inline std::function<bool()> showUsageHints;
 
     KavoDockPanelController();
     static KavoDockPanelController& shared();

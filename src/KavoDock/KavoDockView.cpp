@@ -4,6 +4,7 @@
 #include "Floating/Look/Theme.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockHost.h"
 #include "KavoDock/KavoDockItemTile.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
@@ -48,8 +49,7 @@ KavoDockView::Footer::Footer(QWidget* parent) : QWidget(parent)
 void KavoDockView::Footer::openSettingsEverywhere()
 {
     KavoDockPanelController::shared().hide();
-    if (KavoDockPanelController::openSettings)
-        KavoDockPanelController::openSettings();
+    KavoDockHost::current().openSettings();
 }
 
 // KavoDockView --------------------------------------------------------------------------------
@@ -160,9 +160,7 @@ void KavoDockView::refresh()
     // 60-point cells 8 points apart: three to a row inside the padding.
     for (int i = 0; i < items.size(); ++i)
         gridLayout_->addWidget(new KavoDockItemTile(model_, items.at(i), grid_), i / 3, i % 3);
-    const bool hints =
-        !KavoDockPanelController::showUsageHints || KavoDockPanelController::showUsageHints();
-    emptyDescription_->setVisible(hints);
+    emptyDescription_->setVisible(KavoDockHost::current().showUsageHints());
     stack_->setCurrentIndex(items.isEmpty() ? 0 : 1);
 }
 

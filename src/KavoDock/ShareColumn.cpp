@@ -61,7 +61,7 @@ void ShareColumn::report()
 {
     if (!isVisible() || !dock_.root())
         return;
-    dock_.shareColumnFrame = QRectF(mapTo(dock_.root(), QPoint(0, 0)), QSizeF(size()));
+    dock_.frames().setShareColumn(QRectF(mapTo(dock_.root(), QPoint(0, 0)), QSizeF(size())));
 }
 
 void ShareColumn::moveEvent(QMoveEvent*)
@@ -76,5 +76,5 @@ void ShareColumn::resizeEvent(QResizeEvent*)
 
 void ShareColumn::hideEvent(QHideEvent*)
 {
-    dock_.shareColumnFrame.reset();
+    dock_.frames().setShareColumn(std::nullopt);
 }

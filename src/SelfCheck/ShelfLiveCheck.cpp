@@ -14,6 +14,7 @@
 #include "SelfCheck/CollectionPasses.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "Shelf/FloatingShelf.h"
+#include "Shelf/FloatingShelfOpener.h"
 #include "Shelf/MenuBarAllowList.h"
 #include "Shelf/MenuBarController.h"
 #include "Shelf/OrganizerModel.h"
@@ -126,10 +127,7 @@ void run(QPointer<OrganizerModel> organizer)
         QStringLiteral("missing")) {
         const int before = popups(first.pid);
         FloatingShelf::shared().dismiss();
-        if (FloatingShelf::activateOverride)
-            FloatingShelf::activateOverride(first.itemID);
-        else
-            organizer->activate(first.itemID);
+        FloatingShelfOpener::current().open(first.itemID);
         int last = before;
         for (int attempt = 0; attempt < 40 && last <= before; ++attempt) {
             CheckWaits::sleep(200);

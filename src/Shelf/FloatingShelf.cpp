@@ -11,6 +11,8 @@
 #include "Platform/Screens.h"
 #include "Platform/Spaces.h"
 #include "Platform/StatusBar.h"
+#include "Shelf/FloatingShelfHost.h"
+#include "Shelf/FloatingShelfOpener.h"
 #include "Shelf/MenuBarController.h"
 #include "Shelf/OrganizerModel.h"
 #include "Shelf/ShelfIconCache.h"
@@ -48,7 +50,7 @@ void FloatingShelf::resetSharedForTesting()
 {
     sharedShelf().reset();
     availableWidthOverride.reset();
-    activateOverride = nullptr;
+    FloatingShelfOpener::install(nullptr);
 }
 
 FloatingShelf::~FloatingShelf()
@@ -65,8 +67,7 @@ void FloatingShelf::show(std::optional<Platform::ScreenRect> anchor)
 {
     QElapsedTimer timer;
     timer.start();
-    if (dismissNavigation)
-        dismissNavigation();
+    FloatingShelfHost::current().dismissNavigation();
     // The item's hint would lie over the panel that now hangs under the item.
     HoverHints::shared().cancel();
 
@@ -306,10 +307,7 @@ void FloatingShelf::openSettings()
 void FloatingShelf::open(const MenuBarItemID& id)
 {
     dismiss();
-    if (activateOverride)
-        activateOverride(id);
-    else
-        OrganizerModel::shared().activate(id);
+    FloatingShelfOpener::current().open(id);
 }
 
 void FloatingShelf::assign(const MenuBarItemID& id, Tier tier)

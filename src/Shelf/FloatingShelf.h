@@ -39,11 +39,9 @@ public:
     static void resetSharedForTesting();
     ~FloatingShelf() override;
 
-    // Replace the computed available width, and what opening an item does (self-checks).
+    // Replaces the computed available width (self-checks). What opening an item does is
+    // `FloatingShelfOpener`'s, what the Shelf asks of the app `FloatingShelfHost`'s.
     static inline std::optional<double> availableWidthOverride;
-    static inline std::function<void(const MenuBarItemID&)> activateOverride;
-    // Closes the capsule navigation before the Shelf shows (the app wires it).
-    static inline std::function<void()> dismissNavigation;
 
     ShelfState& state() { return state_; }
     // Refreshes, places and shows the panel under `anchor` (y-up); without one, a spot at

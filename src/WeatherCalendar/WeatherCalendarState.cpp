@@ -11,6 +11,7 @@
 #include "WeatherCalendar/EventDraft.h"
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/PanelCalendar.h"
+#include "WeatherCalendar/WeatherCalendarStateHost.h"
 
 #include <QKeyEvent>
 
@@ -672,11 +673,9 @@ std::optional<QUrl> WeatherCalendarState::eventURL(const CalendarEvent& event)
 
 void WeatherCalendarState::open(const CalendarEvent& event)
 {
-    if (eventFilePath) {
-        if (const auto path = eventFilePath(event)) {
-            Platform::workspace().open(QUrl::fromLocalFile(*path));
-            return;
-        }
+    if (const auto path = WeatherCalendarStateHost::current().eventFilePath(event)) {
+        Platform::workspace().open(QUrl::fromLocalFile(*path));
+        return;
     }
     if (const auto url = eventURL(event))
         Platform::workspace().open(*url);

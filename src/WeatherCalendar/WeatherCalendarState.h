@@ -10,6 +10,7 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class CalendarModel;
@@ -144,11 +145,8 @@ public:
     // is written %XX.
     static std::optional<QUrl> eventURL(const CalendarKit::CalendarEvent& event);
     // Shows the event in the desktop's calendar: its own file when the store has one, else
-    // the event link; nothing when there is neither.
+    // the event link; nothing when there is neither. `WeatherCalendarStateHost` finds the file.
     static void open(const CalendarKit::CalendarEvent& event);
-    // How `open` finds an event's file; the app installs the calendar model's answer.
-    static inline std::function<std::optional<QString>(const CalendarKit::CalendarEvent&)>
-        eventFilePath;
     // Selects the event and opens the event editor on it.
     static void edit(const CalendarKit::CalendarEvent& event, CalendarModel& model);
     // The place name of a zone identifier: its last "/" piece with "_" as spaces.

@@ -6,6 +6,7 @@
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockInput.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
 #include "KavoDock/KavoShareModel.h"
@@ -41,14 +42,13 @@ protected:
         StatusItems::resetSharedForTesting();
         FloatingTestFrames::resetForTesting();
         dock().resetForTesting();
+        KavoDockInput::install(input);
         model = std::make_unique<KavoDockModel>();
         share = std::make_unique<KavoShareModel>(QStringLiteral("here.local"));
         dock().start(model.get(), share.get());
     }
     void TearDown() override
     {
-        DragSourceContainerView::execOverride = {};
-        DragSourceContainerView::altHeldOverride = {};
         dock().resetForTesting();
         model.reset();
         share.reset();
@@ -56,6 +56,8 @@ protected:
         SimPlatformTest::TearDown();
     }
     static FloatingKavoDock& dock() { return FloatingKavoDock::shared(); }
+    // The drag loop and Alt the tests script; unscripted, they are the real ones.
+    std::shared_ptr<ScriptedKavoDockInput> input = std::make_shared<ScriptedKavoDockInput>();
     KavoDockItem addText(const QString& text)
     {
         const auto item = KavoDockItem::fromText(text, QDateTime::currentDateTime());
@@ -148,8 +150,8 @@ TEST_F(DockViewTest, TheZoneSplitFollowsTheShareColumnAndHoverLightsItsCapsule)
     QCoreApplication::processEvents();
     root.reportFrames();
     ASSERT_TRUE(root.showsShareColumn());
-    ASSERT_TRUE(dock().shareColumnFrame);
-    const double edge = dock().shareColumnFrame->right();
+    ASSERT_TRUE(dock().shareColumnFrame());
+    const double edge = dock().shareColumnFrame()->right();
     EXPECT_EQ(root.zoneAt(edge + 7), DropZone::share);
     EXPECT_EQ(root.zoneAt(edge + 7.5), DropZone::dock);
     EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("share.capsule")));
@@ -333,13 +335,13 @@ TEST_F(DockViewTest, ADragStartsAtSixPointsAndAnAcceptedDropElsewhereRemovesUndo
     DockCard* card = root.card(0);
     ASSERT_TRUE(card);
     int execs = 0;
-    DragSourceContainerView::execOverride = [&](QDrag& drag) {
+    input->runDrag = [&](QDrag& drag) {
         ++execs;
         EXPECT_TRUE(DragTileRegistry::dragInProgress);
         EXPECT_EQ(drag.mimeData()->text(), QStringLiteral("drag me"));
         return Qt::CopyAction;
     };
-    DragSourceContainerView::altHeldOverride = [] { return false; };
+    input->altDown = [] { return false; };
     const QPointF at(50, 50);
     mouse(card->tile(), QEvent::MouseButtonPress, at, Qt::LeftButton);
     mouse(card->tile(), QEvent::MouseMove, at + QPointF(5, 0), Qt::LeftButton);
@@ -358,7 +360,7 @@ TEST_F(DockViewTest, ADragStartsAtSixPointsAndAnAcceptedDropElsewhereRemovesUndo
     EXPECT_EQ(model->count(), 1);
 
     // With Alt held, nothing leaves.
-    DragSourceContainerView::altHeldOverride = [] { return true; };
+    input->altDown = [] { return true; };
     QCoreApplication::processEvents();
     card = root.card(0);
     ASSERT_TRUE(card);
@@ -375,10 +377,10 @@ TEST_F(DockViewTest, ARubberBandOnTheBackgroundSelectsTheCardsItTouches)
         items.append(addText(QString::number(i)));
     auto& root = shown();
     root.reportFrames();
-    ASSERT_EQ(dock().cardFrames.size(), 3);
-    const QRectF surface = dock().surfaceFrame;
-    const QRectF first = dock().cardFrames.value(items[0].id);
-    const QRectF second = dock().cardFrames.value(items[1].id);
+    ASSERT_EQ(dock().cardFrames().size(), 3);
+    const QRectF surface = dock().surfaceFrame();
+    const QRectF first = dock().cardFrames().value(items[0].id);
+    const QRectF second = dock().cardFrames().value(items[1].id);
     // From the surface's corner (background) across the first two cards.
     const QPointF start = surface.topLeft() + QPointF(3, 3);
     ASSERT_TRUE(dock().isBackground(start));
@@ -431,11 +433,11 @@ TEST_F(DockViewTest, DraggingASelectedCardTakesTheWholeSelectionAsOneUndoableRem
     dock().pressed(items[0].id, {});
     dock().pressed(items[2].id, Qt::ControlModifier);
     QList<QUrl> dragged;
-    DragSourceContainerView::execOverride = [&](QDrag& drag) {
+    input->runDrag = [&](QDrag& drag) {
         dragged = drag.mimeData()->urls();
         return Qt::CopyAction;
     };
-    DragSourceContainerView::altHeldOverride = [] { return false; };
+    input->altDown = [] { return false; };
     DockCard* card = root.card(2);
     ASSERT_TRUE(card);
     mouse(card->tile(), QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton,

@@ -1,5 +1,6 @@
 #include "KavoDock/DraggableTile.h"
 #include "KavoDock/KavoDockDropTarget.h"
+#include "KavoDock/KavoDockInput.h"
 #include "Platform/Pasteboard.h"
 #include "Support/SimPlatform.h"
 
@@ -240,13 +241,20 @@ namespace {
 
 class DraggableTileTest : public SimPlatformTest {
 protected:
+    void SetUp() override
+    {
+        SimPlatformTest::SetUp();
+        KavoDockInput::install(input);
+    }
     void TearDown() override
     {
-        DragSourceContainerView::execOverride = {};
+        KavoDockInput::install(nullptr);
         DragTileRegistry::dragInProgress = false;
         DragTileRegistry::dragSourceZone.reset();
         SimPlatformTest::TearDown();
     }
+    // The drag loop the tests script; unscripted, it is the real one.
+    std::shared_ptr<ScriptedKavoDockInput> input = std::make_shared<ScriptedKavoDockInput>();
     void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
     {
         QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, {});
@@ -283,7 +291,7 @@ TEST_F(DraggableTileTest, APressIsAClickUntilSixPointsAndAClickCopiesOnlyWithout
         int drags = 0;
         int clicks = 0;
         std::optional<DropZone> zoneDuringDrag;
-        DragSourceContainerView::execOverride = [&](QDrag& drag) {
+        input->runDrag = [&](QDrag& drag) {
             ++drags;
             zoneDuringDrag = DragTileRegistry::dragSourceZone;
             EXPECT_EQ(drag.mimeData()->text(), QStringLiteral("held"));
@@ -312,7 +320,7 @@ TEST_F(DraggableTileTest, APressIsAClickUntilSixPointsAndAClickCopiesOnlyWithout
 TEST_F(DraggableTileTest, ATileWithNothingToDragResetsTheDragStateAndNeverStartsOne)
 {
     int drags = 0;
-    DragSourceContainerView::execOverride = [&](QDrag&) {
+    input->runDrag = [&](QDrag&) {
         ++drags;
         return Qt::CopyAction;
     };

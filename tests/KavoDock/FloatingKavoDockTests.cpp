@@ -4,6 +4,7 @@
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockHost.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
 #include "KavoDock/KavoShareModel.h"
@@ -19,6 +20,15 @@
 
 namespace {
 
+// An app whose Shelf tiles carry the text "shelf tile".
+class ShelfTileHost final : public KavoDockHost {
+public:
+    bool isInternalShelfDrag(const QString& text) const override
+    {
+        return text == QLatin1String("shelf tile");
+    }
+};
+
 class FloatingKavoDockTest : public SimPlatformTest {
 protected:
     void SetUp() override
@@ -30,15 +40,13 @@ protected:
         dock().resetForTesting();
         model = std::make_unique<KavoDockModel>();
         share = std::make_unique<KavoShareModel>(QStringLiteral("here.local"));
-        FloatingKavoDock::isInternalShelfDrag = [](const QString& t) {
-            return t == QLatin1String("shelf tile");
-        };
+        KavoDockHost::install(std::make_shared<ShelfTileHost>());
         dock().start(model.get(), share.get());
     }
     void TearDown() override
     {
         dock().resetForTesting();
-        FloatingKavoDock::isInternalShelfDrag = {};
+        KavoDockHost::install(nullptr);
         DragTileRegistry::dragInProgress = false;
         DragTileRegistry::dragSourceZone.reset();
         model.reset();

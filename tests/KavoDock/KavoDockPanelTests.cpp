@@ -1,4 +1,6 @@
 #include "Floating/ListPanels/ListPanel.h"
+#include "KavoDock/KavoDockHost.h"
+#include "KavoDock/KavoDockInput.h"
 #include "KavoDock/KavoDockItemTile.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
@@ -14,9 +16,29 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// The app around the panel: the Shelf's button at a fixed place, the settings window whatever
+// the test makes of it.
+class PanelTestHost final : public KavoDockHost {
+public:
+    std::function<void()> opensSettings;
+    std::optional<Platform::ScreenRect> shelfButtonFrame() const override
+    {
+        return Platform::ScreenRect{1300, 876, 28, 24};
+    }
+    void openSettings() override
+    {
+        if (opensSettings)
+            opensSettings();
+    }
+};
 
 class KavoDockPanelTest : public SimPlatformTest {
 protected:
@@ -28,14 +50,14 @@ protected:
         appModel = std::make_unique<QObject>();
         controller().configure(appModel.get());
         controller().setModel(model.get());
-        KavoDockPanelController::shelfButtonFrame = [] {
-            return std::optional<Platform::ScreenRect>(Platform::ScreenRect{1300, 876, 28, 24});
-        };
+        KavoDockHost::install(host);
+        KavoDockInput::install(input);
     }
     void TearDown() override
     {
         controller().resetForTesting();
-        KavoDockPanelController::shelfButtonFrame = {};
+        KavoDockInput::install(nullptr);
+        KavoDockHost::install(nullptr);
         model.reset();
         appModel.reset();
         SimPlatformTest::TearDown();
@@ -45,6 +67,9 @@ protected:
 
     std::unique_ptr<KavoDockModel> model;
     std::unique_ptr<QObject> appModel;
+    std::shared_ptr<PanelTestHost> host = std::make_shared<PanelTestHost>();
+    // The drag loop and Alt the tests script; unscripted, they are the real ones.
+    std::shared_ptr<ScriptedKavoDockInput> input = std::make_shared<ScriptedKavoDockInput>();
 };
 
 } // namespace
@@ -119,7 +144,7 @@ TEST_F(KavoDockPanelTest, TheSettingsSwitchEmptiesTheDockAndTellsTheModuleBar)
 TEST_F(KavoDockPanelTest, TheFooterOpensSettingsInPlaceOfThePanelAndClosesIt)
 {
     int opened = 0;
-    KavoDockPanelController::openSettings = [&] {
+    host->opensSettings = [&] {
         ++opened;
         EXPECT_FALSE(controller().panel()->isVisible());
     };
@@ -133,7 +158,7 @@ TEST_F(KavoDockPanelTest, TheFooterOpensSettingsInPlaceOfThePanelAndClosesIt)
         EXPECT_FALSE(controller().panel()->isVisible());
     }
     EXPECT_EQ(opened, 1);
-    KavoDockPanelController::openSettings = {};
+    host->opensSettings = {};
 }
 
 TEST_F(KavoDockPanelTest, ATileClickCopiesItsItemAndADragOutThatIsTakenRemovesIt)
@@ -156,18 +181,18 @@ TEST_F(KavoDockPanelTest, ATileClickCopiesItsItemAndADragOutThatIsTakenRemovesIt
     EXPECT_EQ(sim.pasteboard->general().string(), QStringLiteral("first"));
 
     // Offscreen the pointer is never over the panel: a taken drag leaves it.
-    DragSourceContainerView::execOverride = [](QDrag& drag) {
+    input->runDrag = [](QDrag& drag) {
         EXPECT_EQ(drag.mimeData()->text(), QStringLiteral("first"));
         // A panel tile belongs to no zone.
         EXPECT_TRUE(DragTileRegistry::dragInProgress);
         EXPECT_FALSE(DragTileRegistry::dragSourceZone);
         return Qt::CopyAction;
     };
-    DragSourceContainerView::altHeldOverride = [] { return false; };
+    input->altDown = [] { return false; };
     mouse(tile, QEvent::MouseButtonPress, QPointF(20, 20), Qt::LeftButton);
     mouse(tile, QEvent::MouseMove, QPointF(20, 27), Qt::LeftButton);
-    DragSourceContainerView::execOverride = {};
-    DragSourceContainerView::altHeldOverride = {};
+    input->runDrag = {};
+    input->altDown = {};
     ASSERT_EQ(model->count(), 1);
     EXPECT_EQ(model->items().first().text, QStringLiteral("second"));
     EXPECT_TRUE(controller().panel()->isVisible());

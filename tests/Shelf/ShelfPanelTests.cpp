@@ -2,6 +2,7 @@
 
 #include "Floating/Panels/FloatingPanel.h"
 #include "Shelf/FloatingShelf.h"
+#include "Shelf/FloatingShelfOpener.h"
 #include "Shelf/IconTile.h"
 #include "Shelf/ItemsSettings.h"
 #include "Shelf/ShelfViews.h"
@@ -26,7 +27,8 @@ protected:
     {
         ShelfTest::SetUp();
         FloatingShelf::resetSharedForTesting();
-        FloatingShelf::activateOverride = [this](const MenuBarItemID& id) { opened << id; };
+        FloatingShelfOpener::install(std::make_shared<ScriptedFloatingShelfOpener>(
+            [this](const MenuBarItemID& id) { opened << id; }));
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #include "WeatherCalendar/AgendaList.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelLayout.h"
+#include "WeatherCalendar/WeatherCalendarStateHost.h"
 
 using CalendarKit::CalendarEvent;
 
@@ -178,14 +179,23 @@ TEST_F(LookupTest, EventLinksKeepOnlyLettersAndDigits)
     }
 }
 
+namespace {
+// An app whose every event has the same file.
+class OneFileHost final : public WeatherCalendarStateHost {
+public:
+    std::optional<QString> eventFilePath(const CalendarEvent&) const override
+    {
+        return QStringLiteral("/tmp/cal/x.ics");
+    }
+};
+} // namespace
+
 TEST_F(LookupTest, OpenShowsTheEventFileWhenThereIsOne)
 {
     const CalendarEvent event{.id = "x:1"};
-    WeatherCalendarState::eventFilePath = [](const CalendarEvent&) {
-        return std::optional<QString>(QStringLiteral("/tmp/cal/x.ics"));
-    };
+    WeatherCalendarStateHost::install(std::make_shared<OneFileHost>());
     WeatherCalendarState::open(event);
-    WeatherCalendarState::eventFilePath = {};
+    WeatherCalendarStateHost::install(nullptr);
     WeatherCalendarState::open(event);
     ASSERT_EQ(sim.workspace->opened.size(), 2);
     EXPECT_EQ(sim.workspace->opened.at(0), QUrl::fromLocalFile("/tmp/cal/x.ics"));

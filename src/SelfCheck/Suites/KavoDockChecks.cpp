@@ -20,6 +20,7 @@
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockInput.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoShareModel.h"
 #include "KavoDockKit/KavoDockDragExport.h"
@@ -236,8 +237,8 @@ bool gateAndDropTarget(DockRun& run)
     run.far = farPoint(run.screenFrame);
     run.mouse->pointer = run.far;
     const std::shared_ptr<TestMouse> mouse = run.mouse;
-    FloatingKavoDock::pointerOverride = [mouse] { return mouse->pointer; };
-    FloatingKavoDock::mouseDownOverride = [mouse] { return mouse->buttonDown; };
+    KavoDockInput::install(std::make_shared<ScriptedKavoDockInput>(
+        [mouse] { return mouse->pointer; }, [mouse] { return mouse->buttonDown; }));
     run.press();
     settle(400);
     check(panelShown(dock),
@@ -668,8 +669,7 @@ void kavoDockChecks(const SelfCheckContext& context)
     iconAndEmptying(run);
 
     // Nothing of the run's hooks outlives it.
-    FloatingKavoDock::pointerOverride = nullptr;
-    FloatingKavoDock::mouseDownOverride = nullptr;
+    KavoDockInput::install(nullptr);
     run.release();
     settle(300);
     run.model.clear();

@@ -11,6 +11,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDropTarget.h"
+#include "KavoDock/KavoDockInput.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoShareModel.h"
 #include "KavoDock/KavoSharePromise.h"
@@ -151,8 +152,7 @@ public:
         // A simulated drag still held ends here, before the real button takes over again.
         if (dock_.isTrackingDrag())
             dock_.trackDrag(false);
-        FloatingKavoDock::pointerOverride = nullptr;
-        FloatingKavoDock::mouseDownOverride = nullptr;
+        KavoDockInput::install(nullptr);
         if (changedLook)
             Snapshot::setLook(Platform::Appearance::Override::none);
         if (dock_.model())
@@ -167,8 +167,8 @@ public:
     std::shared_ptr<MouseHeld> press()
     {
         auto box = std::make_shared<MouseHeld>();
-        FloatingKavoDock::pointerOverride = DockDropFixtures::farPointer;
-        FloatingKavoDock::mouseDownOverride = [box] { return box->down; };
+        KavoDockInput::install(std::make_shared<ScriptedKavoDockInput>(
+            DockDropFixtures::farPointer, [box] { return box->down; }));
         return box;
     }
 
@@ -214,24 +214,24 @@ void kavoShareChecks(const SelfCheckContext&)
     dock.show();
     settle(600);
     DropView* const atRest = dropView();
-    check(dock.panel() && atRest && !dock.shareColumnFrame,
+    check(dock.panel() && atRest && !dock.shareColumnFrame(),
           QStringLiteral("Kavo Share empty: at rest only Kavo Dock, with the panel's drop area"));
 
     // 3. A drag begins.
     auto box = run.press();
     dock.dragStarted();
-    waitUntil(3000, [&] { return dock.shareColumnFrame.has_value(); });
+    waitUntil(3000, [&] { return dock.shareColumnFrame().has_value(); });
     DropView* const dragging = dropView();
     check(dragging && atRest && dragging == atRest,
           QStringLiteral("a drag brings Kavo Share in; the same drop area was there before the "
                          "drag began"));
     const std::optional<QRectF> dockCapsule = recorded(QStringLiteral("dock.capsule"));
-    const bool canDrop = dragging && dock.shareColumnFrame && dockCapsule;
+    const bool canDrop = dragging && dock.shareColumnFrame() && dockCapsule;
     if (!canDrop) {
         check(false, QStringLiteral("the drop area, Kavo Share's half and Kavo Dock's capsule "
                                     "while dragging"));
     } else {
-        const QRectF share = *dock.shareColumnFrame;
+        const QRectF share = *dock.shareColumnFrame();
         check(dragging->zoneAt && dragging->zoneAt(share.center().x()) == DropZone::share,
               QStringLiteral("a drop over Kavo Share goes to Kavo Share"));
         const double dockX = dockCapsule->center().x();
@@ -251,13 +251,13 @@ void kavoShareChecks(const SelfCheckContext&)
         writeAtomically(fixture, QByteArrayLiteral("Dropped on Kavo Share"));
         auto data = std::make_unique<QMimeData>();
         data->setUrls({QUrl::fromLocalFile(fixture)});
-        FakeDraggingInfo info(std::move(data), QPointF(dock.shareColumnFrame->center().x(), 20));
+        FakeDraggingInfo info(std::move(data), QPointF(dock.shareColumnFrame()->center().x(), 20));
         QWidget* host = dragging->host();
         if (host && info.draggingEntered(*host))
             info.draggingUpdated(*host);
         box->down = false;
         dock.trackDrag();
-        waitUntil(3000, [&] { return !dock.shareColumnFrame.has_value(); });
+        waitUntil(3000, [&] { return !dock.shareColumnFrame().has_value(); });
         const bool performed = host && info.performDragOperation(*host);
         if (host)
             info.draggingExited(*host);
@@ -291,8 +291,7 @@ void kavoShareChecks(const SelfCheckContext&)
 
     // 5.
     settle(500);
-    FloatingKavoDock::pointerOverride = nullptr;
-    FloatingKavoDock::mouseDownOverride = nullptr;
+    KavoDockInput::install(nullptr);
     dockModel->clear();
     dock.dismiss();
     settle(300);
@@ -378,8 +377,7 @@ void kavoShareChecks(const SelfCheckContext&)
     box->down = false;
     dock.trackDrag();
     settle(600);
-    FloatingKavoDock::pointerOverride = nullptr;
-    FloatingKavoDock::mouseDownOverride = nullptr;
+    KavoDockInput::install(nullptr);
     dock.show();
     settle(500);
 

@@ -21,6 +21,7 @@
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockInput.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
 #include "KavoDock/KavoShareModel.h"
@@ -493,8 +494,8 @@ void Run::dock()
     const ScreenPoint centre{visible.midX(), visible.midY()};
     auto pointer = std::make_shared<ScreenPoint>(centre);
     auto buttonDown = std::make_shared<bool>(true);
-    FloatingKavoDock::pointerOverride = [pointer] { return *pointer; };
-    FloatingKavoDock::mouseDownOverride = [buttonDown] { return *buttonDown; };
+    KavoDockInput::install(std::make_shared<ScriptedKavoDockInput>(
+        [pointer] { return *pointer; }, [buttonDown] { return *buttonDown; }));
     dock.dragStarted();
     settle(800);
 
@@ -543,8 +544,7 @@ void Run::dock()
     if (context.kavoDock)
         context.kavoDock->clear();
     dock.dismiss();
-    FloatingKavoDock::pointerOverride = nullptr;
-    FloatingKavoDock::mouseDownOverride = nullptr;
+    KavoDockInput::install(nullptr);
     settle(500);
 }
 

@@ -41,6 +41,7 @@
 #include "SelfCheck/Suites/SuiteProbes.h"
 #include "SelfCheck/Suites/Suites.h"
 #include "Shelf/FloatingShelf.h"
+#include "Shelf/FloatingShelfOpener.h"
 #include "Shelf/LiveShelf.h"
 #include "Shelf/MenuBarController.h"
 #include "Shelf/OrganizerModel.h"
@@ -261,7 +262,7 @@ Kept fixture(OrganizerModel& organizer)
 
 void restore(OrganizerModel& organizer, const Kept& kept)
 {
-    FloatingShelf::activateOverride = nullptr;
+    FloatingShelfOpener::install(nullptr);
     if (kept.organizerFile) {
         FileKit::replace(OrganizerStore::url(), *kept.organizerFile);
     } else {
@@ -475,7 +476,8 @@ void keyboard(const Opened& opened, QList<MenuBarItemID>& activated)
     settle(500);
     shot(QStringLiteral("shelf-light"));
     Platform::appearance().setOverride(Look::none);
-    FloatingShelf::activateOverride = SuiteProbes::recorder(activated);
+    FloatingShelfOpener::install(
+        std::make_shared<ScriptedFloatingShelfOpener>(SuiteProbes::recorder(activated)));
     // The Shelf takes the keyboard on the click that opened it; the suite's toggle is none.
     if (FloatingPanel* panel = floatingShelf().panel())
         ensureKey(*panel);

@@ -14,6 +14,7 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockInput.h"
 #include "KavoDock/KavoDockModel.h"
 #include "KavoDock/KavoDockPanel.h"
 #include "KavoDock/KavoShareModel.h"
@@ -389,8 +390,8 @@ void dockWhileDragging(const std::shared_ptr<bool>& pressed)
         screens.isEmpty() ? Platform::ScreenPoint{900, 760}
                           : Platform::ScreenPoint{screens.first().visibleFrame.maxX() - 100,
                                                   screens.first().visibleFrame.maxY() - 40};
-    FloatingKavoDock::pointerOverride = [pointer] { return pointer; };
-    FloatingKavoDock::mouseDownOverride = [pressed] { return *pressed; };
+    KavoDockInput::install(std::make_shared<ScriptedKavoDockInput>([pointer] { return pointer; },
+                                                                   [pressed] { return *pressed; }));
     auto& controller = MenuBarController::shared();
     controller.setRevealed(!controller.isRevealed());
     settle(400);
@@ -413,8 +414,7 @@ void dockWhileDragging(const std::shared_ptr<bool>& pressed)
           });
     *pressed = false;
     settle(600);
-    FloatingKavoDock::pointerOverride = nullptr;
-    FloatingKavoDock::mouseDownOverride = nullptr;
+    KavoDockInput::install(nullptr);
     controller.setRevealed(false);
 }
 
@@ -478,8 +478,7 @@ void stackingChecks(const SelfCheckContext&)
     settle(500);
     const auto pressed = std::make_shared<bool>(false);
     const auto putBack = qScopeGuard([&settings] {
-        FloatingKavoDock::pointerOverride = nullptr;
-        FloatingKavoDock::mouseDownOverride = nullptr;
+        KavoDockInput::install(nullptr);
         FloatingToolHost::spaceOverride = nullptr;
         if (MenuBarController::shared().isRevealed())
             MenuBarController::shared().setRevealed(false);
