@@ -133,6 +133,11 @@ void clickDockCard(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool waitUntil(int timeoutMilliseconds, const std::function<bool()>& condition);
 // Returns once the window's frame held still for three polls 0.06 s apart, or at the timeout.
 void waitForStableFrame(const QWidget& window, int timeoutMilliseconds);
+// The same for a view that appears in its own time (a button made again, a row laid out):
+// true once `frame` gives one and the same rectangle on three asks 0.06 s apart; false when it
+// gives none, or keeps changing, until the timeout.
+bool waitForSteadyFrame(int timeoutMilliseconds,
+                        const std::function<std::optional<Platform::ScreenRect>()>& frame);
 // Makes the panel the key window (the app activated, the panel asked to take the keyboard) and
 // waits up to 2 s for it to be; never fails on its own.
 void ensureKey(FloatingPanel& panel);

@@ -60,6 +60,28 @@ void waitForStableFrame(const QWidget& window, int timeoutMilliseconds)
     }
 }
 
+bool waitForSteadyFrame(int timeoutMilliseconds,
+                        const std::function<std::optional<Platform::ScreenRect>()>& frame)
+{
+    std::optional<Platform::ScreenRect> remembered = frame();
+    const qint64 deadline = clockNow() + timeoutMilliseconds;
+    int unchanged = 0;
+    while (clockNow() < deadline) {
+        CheckWaits::sleep(framePollMilliseconds);
+        waitForDesktopSpace();
+        const auto now = frame();
+        if (now && now == remembered) {
+            if (unchanged == 1)
+                return true;
+            ++unchanged;
+        } else {
+            remembered = now;
+            unchanged = 0;
+        }
+    }
+    return false;
+}
+
 void ensureKey(FloatingPanel& panel)
 {
     if (panel.isKey())

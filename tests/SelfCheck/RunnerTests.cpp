@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +282,43 @@ TEST_F(RunnerTest, AWindowThatHoldsStillIsStableAfterThreePolls)
     const QDateTime again = sim.clock->nowValue;
     waitForStableFrame(moving, 10'000);
     EXPECT_GE(again.msecsTo(sim.clock->nowValue), 10'000) << "a moving window runs to the timeout";
+}
+
+TEST_F(RunnerTest, AViewIsSteadyOnlyOnceItIsThereAndHoldsStill)
+{
+    // Each case's frame as the clock goes on; the wait gives up after 10 s.
+    const Platform::ScreenRect placed{10, 10, 50, 50};
+    struct Case {
+        const char* name;
+        std::function<std::optional<Platform::ScreenRect>(qint64 elapsed)> frame;
+        bool steady;
+        qint64 atLeast;
+    };
+    const Case cases[] = {
+        {"there and still from the start", [&](qint64) { return std::optional(placed); }, true, 0},
+        {"appears after 2 s, then holds",
+         [&](qint64 elapsed) { return elapsed < 2000 ? std::nullopt : std::optional(placed); },
+         true, 2000},
+        {"never appears", [](qint64) { return std::optional<Platform::ScreenRect>(); }, false,
+         10'000},
+        {"keeps moving",
+         [&](qint64 elapsed) {
+             return std::optional(Platform::ScreenRect{double(elapsed), 10, 50, 50});
+         },
+         false, 10'000},
+    };
+    tick({}, 20);
+    for (const Case& c : cases) {
+        const QDateTime start = sim.clock->nowValue;
+        const bool steady =
+            waitForSteadyFrame(10'000, [&] { return c.frame(start.msecsTo(sim.clock->nowValue)); });
+        const qint64 took = start.msecsTo(sim.clock->nowValue);
+        EXPECT_EQ(steady, c.steady) << c.name;
+        EXPECT_GE(took, c.atLeast) << c.name;
+        if (c.steady) {
+            EXPECT_LT(took, 10'000) << c.name << ": no need to wait for the timeout";
+        }
+    }
 }
 
 TEST_F(RunnerTest, CpuIsTheProcessTimeOverThePeriodAsAShareOfOneCore)

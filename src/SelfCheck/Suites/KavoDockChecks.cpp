@@ -671,7 +671,7 @@ void kavoDockChecks(const SelfCheckContext& context)
     // Nothing of the run's hooks outlives it.
     KavoDockInput::install(nullptr);
     run.release();
-    settle(300);
+    waitUntil(2000, [&dock] { return dock.isIdle(); });
     run.model.clear();
     dock.dismiss();
 }

@@ -392,7 +392,7 @@ void appMenuChecks(const SelfCheckContext& context)
         item->button().sendClick(Platform::MouseButton::left);
         const bool leftReaches = capsulesShown();
         navigation.dismiss();
-        settle(300);
+        waitUntil(2000, [&capsulesShown] { return !capsulesShown(); });
         check(rightReaches && leftReaches,
               QStringLiteral("the Tolvane icon acts on left and right clicks"));
         menus = 0;

@@ -486,7 +486,7 @@ void welcomeChecks(QStringList& actions)
     }
     Platform::appearance().setOverride(Look::none);
     // The header and footer are made again in the new look; their buttons show a moment later.
-    settle(400);
+    waitForSteadyFrame(2000, [] { return frame(QStringLiteral("onboarding.next")); });
 
     click(QStringLiteral("onboarding.next"));
     check(flow().step() == WelcomeStep::menuBar && has(QStringLiteral("onboarding.stage")),
@@ -584,7 +584,7 @@ void tourChecks()
         dumpAndShoot(QStringLiteral("onboarding-tour-clipboard-") + dayName(dark));
     }
     Platform::appearance().setOverride(Look::none);
-    settle(400);
+    waitForSteadyFrame(2000, [] { return frame(QStringLiteral("onboarding.list.6")); });
 
     click(QStringLiteral("onboarding.list.6"));
     check(flow().chapter() == TourChapter::calculator && has(QStringLiteral("onboarding.stage")),

@@ -80,7 +80,11 @@ void placementChecks(Run& run)
     // of the panel being placed, and would pass "+ opens the new-event editor" without the +.
     if (EventEditor::shared().isOpen()) {
         EventEditor::shared().close();
-        settle(300);
+        // Closing hands the keyboard back to the panel.
+        waitUntil(2000, [&run] {
+            const FloatingPanel* panel = run.host.panel();
+            return !EventEditor::shared().isOpen() && (!panel || panel->isKey());
+        });
     }
     if (const auto comp = run.host.compositionFrame())
         check(encloses(usable, *comp),
