@@ -11,6 +11,7 @@
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"
 
+#include <QJsonArray>
 #include <QScopeGuard>
 #include <QStringList>
 
