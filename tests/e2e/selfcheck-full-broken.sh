@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The full run with the broken fixtures of selfcheck/broken.json: the Last Position, currency,
-# World Clock, placement rule, collision and tape suites, which no key runs alone, each print
-# their named FAIL line. Every suite after them has a key of its own whose case proves its
+# The full run with the broken fixtures of selfcheck/broken.json: the calculator block and the
+# Last Position, currency, World Clock, placement rule, collision and tape suites, which no key
+# runs alone, each print their named FAIL lines. Every suite after them has a key of its own whose case proves its
 # broken fixture (and the failing run's status 1), so the run is stopped once the Timer suite,
 # the first of those, begins: the rest of it would prove nothing new.
 set -u
@@ -34,6 +34,9 @@ starts_a_line() {
 while IFS= read -r line; do
   check "caught: ${line#FLOATTEST FAIL }" starts_a_line "$line " "$scratch/broken.out"
 done <<'LINES'
+FLOATTEST FAIL override resolves to Bottom Right
+FLOATTEST FAIL override opens Bottom Right while global is Top Left
+FLOATTEST FAIL explicit position wins over the moved location
 FLOATTEST FAIL Last Position reopens where it was dragged
 FLOATTEST FAIL Currency Position → Bottom Right moves it
 FLOATTEST FAIL World Clock anchored Top

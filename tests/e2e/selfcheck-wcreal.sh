@@ -5,7 +5,8 @@
 # weekly series with one occurrence today and an all-day event: the diagnosis walks seven days,
 # finds every timed appointment of today drawn, prints one line a day, and leaves the calendar
 # folder byte for byte as it was; with the broken fixtures (a walk that never scrolls back to
-# midnight) today's check fails the run.
+# midnight, a round-trip event that starts a quarter of an hour later than its drawing check
+# expects) today's check and the drawing check fail the run.
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
@@ -73,5 +74,8 @@ suite_broken real-broken wcreal \
   "FLOATTEST FAIL real calendar: every timed appointment today is drawn, earlier hours included 1 missing"
 check "real-broken: the line names the early appointment" \
   grep -q '^FLOATTEST INFO day +0: .*missing 1 \[45min start 0:30 idLen [0-9]* idHasDot true\]$' "$scratch/real-broken.out"
+check "real-broken: the round trip's event drawn off its hours is caught" \
+  grep -qxF 'FLOATTEST FAIL real EventKit: 10:30–12:15 drawn from halfway along 10 to a quarter into 12 ' \
+  "$scratch/real-broken.out"
 
 finish

@@ -4,7 +4,8 @@
 # surface contrast, then the World Clock filled with seven and then more cities at the left,
 # right and top edges; every check passes, its PASS names are those of
 # selfcheck/weathercalendar.names in order, and the user's four cities are back afterwards. With
-# the broken fixtures the design review an hour late and the clock count check fail the run.
+# the broken fixtures the design review an hour late, captures taken without the Timer and the
+# clock count check fail the run.
 set -u
 bin=$1
 server=$2
@@ -75,5 +76,10 @@ check "no scratch defaults file is left" no_scratch_defaults
 suite_broken wc-broken weathercalendar "FLOATTEST FAIL World Clock 8 cities at Left shows 7 clocks 17 regions" 450
 check "wc-broken: the design review an hour late is caught" \
   grep -q '^FLOATTEST FAIL 1–3 PM appointment across the 1 and 2 PM cards slot13 ' "$scratch/wc-broken.out"
+check "wc-broken: captures without the Timer are caught, each of them" \
+  grep -qxF "FLOATTEST FAIL contrast captures taken (dark/light × subtle/balanced/high) $(
+    for look in dark light; do for contrast in subtle balanced high; do
+      printf 'contrast-%s-%s lacks timer; ' $look $contrast
+    done; done | sed 's/; $//')" "$scratch/wc-broken.out"
 
 finish

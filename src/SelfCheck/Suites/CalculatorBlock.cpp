@@ -14,6 +14,7 @@
 #include "Platform/ProcessInfo.h"
 #include "SelfCheck/CheckText.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
+#include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"
 
 #include <QApplication>
@@ -77,6 +78,17 @@ void press(CalculatorModel& model, std::initializer_list<CalculatorButton> keys)
         model.press(key);
 }
 
+// The calculator's own opening position, which the override checks expect at Bottom Right; a
+// run's fixture file may choose another, as settings that kept the wrong choice would.
+Position ownPosition()
+{
+    if (const auto value =
+            SuiteFixtures::value(QStringLiteral("calculatorBlock"), QStringLiteral("own position")))
+        if (const auto position = FloatingOpeningPositions::fromRawValue(value->toString()))
+            return *position;
+    return Position::bottomRight;
+}
+
 } // namespace
 
 void open()
@@ -135,7 +147,7 @@ void calculatorBlock(const SelfCheckContext& context)
         closeAndWait();
     }
     settings.setGlobalPosition(Position::topLeft);
-    settings.setPositionChoice(PositionChoice::custom(Position::bottomRight), tool);
+    settings.setPositionChoice(PositionChoice::custom(ownPosition()), tool);
     const auto choice = settings.positionChoice(tool);
     check(choice.customValue.value_or(settings.globalPosition()) == Position::bottomRight,
           QStringLiteral("override resolves to Bottom Right"));

@@ -8,8 +8,10 @@
 #include "Platform/Appearance.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Snapshot.h"
+#include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"
 
+#include <QJsonArray>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -33,6 +35,21 @@ const QList<Step>& steps()
                                    {FloatingSurfaceContrast::balanced, QStringLiteral("balanced")},
                                    {FloatingSurfaceContrast::high, QStringLiteral("high")}};
     return table;
+}
+
+// The tools the suite opens: all of them; a run's fixture file may name fewer, as a run where
+// one failed to open would have.
+QList<FloatingToolID> toolsShown()
+{
+    const auto value =
+        SuiteFixtures::value(QStringLiteral("contrastChecks"), QStringLiteral("tools shown"));
+    if (!value)
+        return FloatingToolIDs::allCases();
+    QList<FloatingToolID> tools;
+    for (const auto& raw : value->toArray())
+        if (const auto tool = FloatingToolIDs::fromRawValue(raw.toString()))
+            tools.append(*tool);
+    return tools;
 }
 
 // The tools whose panel a capture should hold but does not, by raw value.
@@ -79,7 +96,7 @@ void contrastChecks(const SelfCheckContext&)
                            FloatingToolID::worldClock);
     settings.setEdgeChoice(EdgeChoice::custom(FloatingCollectionEdge::bottom),
                            FloatingToolID::weatherCalendar);
-    for (const FloatingToolID tool : FloatingToolIDs::allCases()) {
+    for (const FloatingToolID tool : toolsShown()) {
         FloatingTools::host(tool).show();
         settle(400);
     }

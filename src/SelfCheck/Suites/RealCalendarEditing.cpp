@@ -6,6 +6,7 @@
 #include "Calendar/CalendarModel.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
+#include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
@@ -42,6 +43,17 @@ void refreshed(CalendarModel& model, int milliseconds)
     model.refresh();
     settle(milliseconds);
     waitUntil(2000, [&model] { return !model.isLoading(); });
+}
+
+// The minute past 10 the single event starts at, which its drawing check expects halfway along
+// the 10 o'clock column; a run's fixture file may move it, so that the check meets a piece
+// that does not start where it should.
+int singleStartMinute()
+{
+    if (const auto value = SuiteFixtures::value(QStringLiteral("weatherCalendarRealDiagnosis"),
+                                                QStringLiteral("single start minute")))
+        return value->toInt();
+    return 30;
 }
 
 } // namespace
@@ -101,7 +113,7 @@ void realEventKitEditing(CalendarModel& model, WeatherCalendarState& state)
     };
 
     const NewCalendarEvent created{.title = QStringLiteral("Tolvane test single"),
-                                   .start = at(testDay, 10, 30),
+                                   .start = at(testDay, 10, singleStartMinute()),
                                    .end = at(testDay, 12, 15),
                                    .isAllDay = false,
                                    .calendarID = calendarID,

@@ -30,6 +30,8 @@ Loaded& loaded()
 const QList<Name>& known()
 {
     static const QList<Name> names{
+        // The full run's calculator block: the calculator's own opening position.
+        {QStringLiteral("calculatorBlock"), QStringLiteral("own position")},
         // Clipboard, paste, input sounds and My Files suites.
         {QStringLiteral("calculatorPasteChecks"), QStringLiteral("a large value")},
         {QStringLiteral("clipboardAndKavoListChecks"), QStringLiteral("history kinds")},
@@ -74,12 +76,16 @@ const QList<Name>& known()
         {QStringLiteral("onboardingChecks"), QStringLiteral("scene titles")},
         // Weather-and-calendar suite: the hour the design review starts tomorrow.
         {QStringLiteral("weatherCalendarChecks"), QStringLiteral("span start hour")},
+        // Surface contrast captures: the tools they open.
+        {QStringLiteral("contrastChecks"), QStringLiteral("tools shown")},
         // Stacking suite: where the Clipboard is asked to open over World Clock.
         {QStringLiteral("stackingChecks"), QStringLiteral("clipboard position")},
         // Shelf suite: the height every icon tile is expected to have.
         {QStringLiteral("shelfChecks"), QStringLiteral("full icon size")},
-        // Real calendar diagnosis, processor-use phases and usage hints.
+        // Real calendar diagnosis (its walk, then its round trip), processor-use phases and
+        // usage hints.
         {QStringLiteral("weatherCalendarRealDiagnosis"), QStringLiteral("first scrolled slot")},
+        {QStringLiteral("weatherCalendarRealDiagnosis"), QStringLiteral("single start minute")},
         {QStringLiteral("weatherCalendarCPUPhases"), QStringLiteral("daily count")},
         {QStringLiteral("hoverHintChecks"), QStringLiteral("timer hint")},
     };
