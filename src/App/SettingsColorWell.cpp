@@ -1,5 +1,6 @@
 #include "App/SettingsColorWell.h"
 
+#include "Floating/Look/Theme.h"
 #include "Platform/ColorPicker.h"
 #include "Platform/Platform.h"
 

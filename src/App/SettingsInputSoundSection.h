@@ -1,6 +1,8 @@
 #pragma once
 
-#include "InputSounds/SoundSettingsSections.h"
+#include "InputSounds/KeyboardSoundSection.h"
+#include "InputSounds/MouseSoundSection.h"
+#include "InputSounds/SoundVolumeRow.h"
 
 #include <QWidget>
 

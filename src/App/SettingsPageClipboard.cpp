@@ -12,7 +12,7 @@
 #include "Navigation/ModuleBar.h"
 #include "Navigation/ShortcutAction.h"
 #include "Platform/System.h"
-#include "Privacy/PrivacySettings.h"
+#include "Privacy/PrivacyLockSection.h"
 
 namespace SettingsPage {
 

@@ -5,7 +5,7 @@
 #include "KavoList/KavoListSync.h"
 #include "Navigation/ModuleBar.h"
 #include "Privacy/LockGateView.h"
-#include "Privacy/PrivacySettings.h"
+#include "Privacy/PrivacyLockSection.h"
 
 namespace SettingsPage {
 

@@ -4,7 +4,8 @@
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "InputSounds/InputSoundSettings.h"
-#include "InputSounds/SoundSettingsSections.h"
+#include "InputSounds/KeyboardSettings.h"
+#include "InputSounds/MouseSettings.h"
 
 namespace SettingsPage {
 

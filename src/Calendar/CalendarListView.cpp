@@ -6,6 +6,7 @@
 #include "Calendar/EventViews.h"
 #include "Calendar/QuickAddField.h"
 #include "CalendarKit/UpcomingGrouping.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
@@ -30,9 +31,7 @@ namespace {
 
 QFrame* divider()
 {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    QFrame* line = LookHelpers::divider(nullptr, QFrame::Plain);
     line->setForegroundRole(QPalette::Mid);
     return line;
 }
@@ -147,7 +146,8 @@ CalendarListView::CalendarListView(CalendarModel& model, const QTimeZone& zone, 
       main_(new QStackedWidget), prompt_(new PermissionPrompt), list_(new QWidget),
       detailHolder_(new QWidget), detailLayout_(new QVBoxLayout(detailHolder_)),
       month_(new QCalendarWidget), ticker_(new DayTicker(zone)),
-      quickAdd_(new QuickAddField(model)), error_(new QLabel), agenda_(new DayAgenda(model, zone))
+      quickAdd_(new QuickAddField(model)), error_(LookHelpers::plainLabel(QString(), nullptr)),
+      agenda_(new DayAgenda(model, zone))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -199,8 +199,6 @@ CalendarListView::CalendarListView(CalendarModel& model, const QTimeZone& zone, 
     rows->addWidget(divider());
     rows->addWidget(quickAdd_);
     error_->setObjectName(QStringLiteral("calendar.quickAdd.error"));
-    error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
     error_->setForegroundRole(QPalette::PlaceholderText);
     error_->setContentsMargins(12, 0, 12, 8);
     rows->addWidget(error_);

@@ -3,6 +3,7 @@
 #include "Calendar/CalendarModel.h"
 #include "CalendarKit/CalendarColor.h"
 #include "CalendarKit/EventAlertChoice.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "Platform/Symbols.h"
@@ -32,15 +33,6 @@ QIcon colorDot(const std::optional<QString>& hex)
     p.setBrush(color);
     p.drawEllipse(QRectF(4, 4, 8, 8));
     return QIcon(pixmap);
-}
-
-QLabel* plain(const QString& text)
-{
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace
@@ -113,13 +105,12 @@ QVBoxLayout* CalendarSettings::addSection(const QString& title)
 
 void CalendarSettings::addModuleSection()
 {
-    auto* rows = addSection(QStringLiteral("Module"));
-    auto* toggle = new QCheckBox(QStringLiteral("Enable Calendar"));
+    QCheckBox* toggle = SettingsSections::addModule(
+        sections_, this, QStringLiteral("Enable Calendar"),
+        QStringLiteral("Off stops reading your calendars."), SettingsSections::Help::tooltip,
+        [this] { return model_.isEnabled(); }, [this](bool on) { model_.setEnabled(on); }, nullptr);
     toggle->setObjectName(QStringLiteral("calendar.settings.enable"));
     toggle->setChecked(model_.isEnabled());
-    toggle->setToolTip(QStringLiteral("Off stops reading your calendars."));
-    connect(toggle, &QCheckBox::clicked, this, [this](bool on) { model_.setEnabled(on); });
-    rows->addWidget(toggle);
 }
 
 void CalendarSettings::addAccessSection()
@@ -132,9 +123,11 @@ void CalendarSettings::addAccessSection()
                                                    : QStringLiteral("exclamationmark.triangle"),
                                            QSize(14, 14), palette().placeholderText().color()));
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto* label = plain(granted ? QStringLiteral("Tolvane can see and add events.")
-                                : QStringLiteral("Not yet granted — open Weather & Calendar "
-                                                 "and click Allow."));
+    auto* label = LookHelpers::plainLabel(
+        granted ? QStringLiteral("Tolvane can see and add events.")
+                : QStringLiteral("Not yet granted — open Weather & Calendar "
+                                 "and click Allow."),
+        nullptr);
     label->setObjectName(QStringLiteral("calendar.settings.access"));
     label->setForegroundRole(QPalette::PlaceholderText);
     row->addWidget(label, 1);
@@ -144,13 +137,13 @@ void CalendarSettings::addAccessSection()
 void CalendarSettings::addFoldersSection()
 {
     auto* rows = addSection(QStringLiteral("Calendar Folders"));
-    auto* root = plain(model_.defaultRoot());
+    auto* root = LookHelpers::plainLabel(model_.defaultRoot(), nullptr);
     root->setObjectName(QStringLiteral("calendar.settings.defaultRoot"));
     root->setToolTip(QStringLiteral("New events go to the first calendar here."));
     rows->addWidget(root);
     for (const QString& folder : model_.userFolders()) {
         auto* row = new QHBoxLayout;
-        row->addWidget(plain(folder), 1);
+        row->addWidget(LookHelpers::plainLabel(folder, nullptr), 1);
         auto* remove = new QPushButton(QStringLiteral("Remove"));
         remove->setObjectName(QStringLiteral("calendar.settings.removeFolder"));
         connect(remove, &QPushButton::clicked, this, [this, folder] {

@@ -2,6 +2,7 @@
 
 #include "CalendarKit/CalendarColor.h"
 #include "CalendarKit/CalendarEventDetails.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/Theme.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
@@ -50,13 +51,10 @@ private:
     QColor color_;
 };
 
-// Event text is the user's data: never read as markup.
-QLabel* plainLabel(const QString& text, QWidget* parent = nullptr)
+// Event text is the user's data: never read as markup, and there to be copied.
+QLabel* selectableText(const QString& text)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
+    QLabel* label = LookHelpers::plainLabel(text, nullptr);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -76,7 +74,7 @@ QWidget* detailLine(const QString& text, const QString& systemImage, QWidget* re
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(symbol(systemImage, reference), 0, Qt::AlignTop);
-    layout->addWidget(plainLabel(text), 1);
+    layout->addWidget(selectableText(text), 1);
     return row;
 }
 
@@ -89,13 +87,10 @@ EventRow::EventRow(const CalendarEvent& event, const QTimeZone& zone, QWidget* p
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(8);
     row->addWidget(new Dot(calendarColor(event.calendarColorHex), 4));
-    auto* time = new QLabel(timeText(event, zone));
+    QLabel* time = LookHelpers::caption(nullptr);
     time->setTextFormat(Qt::PlainText);
+    time->setText(timeText(event, zone));
     time->setFixedWidth(64);
-    QFont small = time->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    time->setFont(small);
-    time->setForegroundRole(QPalette::PlaceholderText);
     row->addWidget(time);
     auto* title = new QLabel;
     title->setTextFormat(Qt::PlainText);
@@ -154,9 +149,7 @@ MacEventDetail::MacEventDetail(const CalendarEvent& event, const QTimeZone& zone
     connect(copyAllButton, &QToolButton::clicked, this, copyAll);
     header->addWidget(copyAllButton);
     outer->addLayout(header);
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    outer->addWidget(line);
+    outer->addWidget(LookHelpers::divider(nullptr, QFrame::Plain));
 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -169,7 +162,7 @@ MacEventDetail::MacEventDetail(const CalendarEvent& event, const QTimeZone& zone
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addWidget(new Dot(calendarColor(event.calendarColorHex), 8), 0, Qt::AlignVCenter);
-    auto* title = plainLabel(event.title);
+    auto* title = selectableText(event.title);
     title->setObjectName(QStringLiteral("calendar.detail.title"));
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.25);
@@ -220,7 +213,7 @@ MacEventDetail::MacEventDetail(const CalendarEvent& event, const QTimeZone& zone
         heading->addStretch();
         heading->addWidget(copyButton(*notes, QStringLiteral("Copy Notes")));
         rows->addLayout(heading);
-        rows->addWidget(plainLabel(*notes));
+        rows->addWidget(selectableText(*notes));
     }
     auto* copyAllBordered = new QPushButton(QStringLiteral("Copy Event Details"));
     copyAllBordered->setObjectName(QStringLiteral("calendar.detail.copyAllBordered"));

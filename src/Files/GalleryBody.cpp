@@ -3,6 +3,7 @@
 #include "Files/FileCard.h"
 #include "Files/FloatingDesktopState.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
+#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Floating/Pieces/MessageCard.h"
 #include "Floating/Pieces/PermissionCard.h"
 

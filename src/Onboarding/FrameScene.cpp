@@ -1,5 +1,6 @@
 #include "Onboarding/FrameScene.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/StatusItems/HintCapsule.h"
 #include "Onboarding/DemoPlayer.h"
 #include "Onboarding/DemoPointer.h"
@@ -173,10 +174,7 @@ void FrameScene::cueChanged()
 
 void FrameScene::rebuildCaption()
 {
-    while (QLayoutItem* item = captionLayout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LookHelpers::empty(captionLayout_, LookHelpers::Removal::now);
     const auto cue = currentCue();
     if (!cue)
         return;

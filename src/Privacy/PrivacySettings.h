@@ -1,8 +1,5 @@
 #pragma once
 
-// The settings pages that show the Privacy section take it from here too.
-#include "Privacy/PrivacyLockSection.h"
-
 #include <QWidget>
 
 class PrivacyLockModel;

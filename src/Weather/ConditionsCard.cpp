@@ -1,19 +1,13 @@
 #include "Weather/ConditionsCard.h"
 
-#include "Floating/Look/Color.h"
-#include "Platform/Symbols.h"
-
 #include "ChronoKit/DateSkeleton.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
-#include "Weather/WeatherCard.h"
 #include "Weather/WeatherLook.h"
 #include "WeatherForecastKit/WeatherDayFormatting.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace WeatherForecastKit;
@@ -79,10 +73,7 @@ ConditionsCard::ConditionsCard(const WeatherSnapshot& snapshot, TemperatureUnit 
     top->addLayout(trailing);
     column->addLayout(top);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    column->addWidget(divider);
+    column->addWidget(LookHelpers::divider(this, QFrame::Plain));
 
     auto* details = new QVBoxLayout;
     details->setSpacing(4);

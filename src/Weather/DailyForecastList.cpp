@@ -1,20 +1,13 @@
 #include "Weather/DailyForecastList.h"
 
-#include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/PanelDecoration.h"
-#include "Platform/Symbols.h"
-#include "Weather/WeatherCard.h"
 #include "Weather/WeatherLook.h"
-#include "Weather/WeatherModel.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace WeatherForecastKit;

@@ -1,18 +1,11 @@
 #include "Weather/DayForecastSummaryCard.h"
 
-#include "ChronoKit/DateSkeleton.h"
-#include "Floating/Look/Color.h"
 #include "Floating/Look/PanelDecoration.h"
-#include "Platform/Symbols.h"
-#include "Weather/WeatherCard.h"
 #include "Weather/WeatherLook.h"
 #include "WeatherForecastKit/WeatherDayFormatting.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace WeatherForecastKit;

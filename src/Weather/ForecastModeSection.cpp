@@ -1,7 +1,5 @@
 #include "Weather/ForecastModeSection.h"
 
-#include "ChronoKit/DateSkeleton.h"
-#include "Floating/Look/PanelDecoration.h"
 #include "Platform/Symbols.h"
 #include "Weather/DailyForecastList.h"
 #include "Weather/HourlyForecastList.h"
@@ -9,9 +7,6 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>

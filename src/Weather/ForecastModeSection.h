@@ -1,11 +1,6 @@
 #pragma once
 
-#include "WeatherForecastKit/WeatherDayFormatting.h"
-
 #include <QWidget>
-
-#include <functional>
-#include <optional>
 
 class DailyForecastList;
 class HourlyForecastList;

@@ -1,34 +1,16 @@
 #include "Weather/HourlyForecastList.h"
 
 #include "ChronoKit/DateSkeleton.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
-#include "Platform/Symbols.h"
-#include "Weather/WeatherCard.h"
 #include "Weather/WeatherLook.h"
-#include "Weather/WeatherModel.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace WeatherForecastKit;
 using WeatherDayFormatting::HourlyRow;
-
-namespace {
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
-
-} // namespace
 
 std::optional<QString> HourlyForecastRow::chanceText(double chance)
 {
@@ -133,7 +115,7 @@ HourlyForecastList::HourlyForecastList(const QList<HourlyRow>& rows, Temperature
         rows_.append(widget);
         column->addWidget(widget);
         if (row.id() != rows.last().id()) {
-            column->addWidget(divider(this));
+            column->addWidget(LookHelpers::divider(this, QFrame::Plain));
             ++dividers_;
         }
     }

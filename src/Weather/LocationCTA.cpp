@@ -1,27 +1,14 @@
 #include "Weather/LocationCTA.h"
 
-#include "AppSupport/SettingsTab.h"
-#include "ChronoKit/DateSkeleton.h"
-#include "Floating/ListPanels/ListPanel.h"
 #include "Floating/Look/PanelDecoration.h"
-#include "Floating/Panels/FloatingTools.h"
-#include "Platform/Clock.h"
-#include "Platform/Platform.h"
-#include "Platform/Symbols.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"
 #include "Weather/WeatherLocationText.h"
 #include "Weather/WeatherLook.h"
 #include "Weather/WeatherModel.h"
-#include "Weather/WeatherPanelController.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 LocationCTA::LocationCTA(WeatherModel& model, QWidget* parent) : QWidget(parent), model_(model)

@@ -1,28 +1,11 @@
 #include "Weather/UpperPanel.h"
 
-#include "AppSupport/SettingsTab.h"
-#include "ChronoKit/DateSkeleton.h"
-#include "Floating/ListPanels/ListPanel.h"
-#include "Floating/Look/PanelDecoration.h"
-#include "Floating/Panels/FloatingTools.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
-#include "Platform/Symbols.h"
 #include "Weather/ConditionsCard.h"
 #include "Weather/DayForecastSummaryCard.h"
-#include "Weather/WeatherCityPicker.h"
-#include "Weather/WeatherFetcher.h"
-#include "Weather/WeatherLocationText.h"
 #include "Weather/WeatherModel.h"
-#include "Weather/WeatherPanelController.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 UpperPanel::UpperPanel(WeatherModel& model, QWidget* parent) : QWidget(parent)

@@ -1,17 +1,7 @@
 #include "Weather/WeatherCard.h"
 
-#include "ChronoKit/DateSkeleton.h"
-#include "Floating/Look/Color.h"
-#include "Floating/Look/PanelDecoration.h"
-#include "Platform/Symbols.h"
-#include "WeatherForecastKit/WeatherDayFormatting.h"
-
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 WeatherCard::WeatherCard(QWidget* parent) : QFrame(parent)
 {

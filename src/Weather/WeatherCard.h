@@ -1,7 +1,5 @@
 #pragma once
 
-#include "WeatherForecastKit/WeatherForecast.h"
-
 #include <QFrame>
 
 // The look the weather cards share: content padded by 12 on a rounded 12-point rectangle

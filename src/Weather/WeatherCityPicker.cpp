@@ -1,5 +1,6 @@
 #include "Weather/WeatherCityPicker.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Weather/WeatherModel.h"
 
@@ -12,15 +13,9 @@
 using CitySearchKit::CitySearch;
 using CitySearchKit::CitySuggestion;
 using Kind = CitySearch::Phase::Kind;
+using LookHelpers::colour;
 
 namespace {
-
-void colour(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 // One suggestion: its name and, when there is one, its region and country.
 class SuggestionRow final : public CityPicker::Row {

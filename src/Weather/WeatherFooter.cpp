@@ -5,25 +5,13 @@
 #include "Floating/ListPanels/ListPanel.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Panels/FloatingTools.h"
-#include "Platform/Clock.h"
-#include "Platform/Platform.h"
-#include "Platform/Symbols.h"
-#include "Weather/WeatherCityPicker.h"
-#include "Weather/WeatherFetcher.h"
-#include "Weather/WeatherLocationText.h"
 #include "Weather/WeatherLook.h"
 #include "Weather/WeatherModel.h"
 #include "Weather/WeatherPanelController.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace WeatherForecastKit;
 namespace {

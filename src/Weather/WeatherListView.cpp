@@ -3,6 +3,7 @@
 #include "AppSupport/SettingsTab.h"
 #include "ChronoKit/DateSkeleton.h"
 #include "Floating/ListPanels/ListPanel.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Clock.h"
@@ -48,10 +49,7 @@ WeatherListView::WeatherListView(WeatherModel& model, QWidget* parent)
     bodyLayout_->addStretch(1);
     scroll_->setWidget(body_);
     column->addWidget(scroll_, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    column->addWidget(line);
+    column->addWidget(LookHelpers::divider(this, QFrame::Plain));
     footer_ = new WeatherFooter(model, this);
     column->addWidget(footer_);
     PanelDecoration::testFrame(this, QStringLiteral("weather.list"));

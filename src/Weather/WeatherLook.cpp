@@ -1,19 +1,12 @@
 #include "Weather/WeatherLook.h"
 
-#include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/Color.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Platform/Symbols.h"
-#include "WeatherForecastKit/WeatherDayFormatting.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QVBoxLayout>
-
-using namespace WeatherForecastKit;
 
 namespace WeatherLook {
 
@@ -38,11 +31,8 @@ QLabel* text(const QString& content, const QFont& font, bool secondary, QWidget*
 {
     auto* label = new QLabel(content, parent);
     label->setFont(font);
-    if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(parent));
-        label->setPalette(palette);
-    }
+    if (secondary)
+        LookHelpers::colour(label, PanelDecoration::secondaryLabel(parent));
     return label;
 }
 

@@ -1,6 +1,7 @@
 #include "Weather/WeatherSettings.h"
 
 #include "Floating/Look/PanelDecoration.h"
+#include "Floating/Pieces/SettingsSections.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"
@@ -51,20 +52,16 @@ WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
     PanelDecoration::testFrame(this, QStringLiteral("weather.settings"));
 
     if (!combined) {
-        auto* module = new QGroupBox(QStringLiteral("Module"), this);
-        auto* rows = new QVBoxLayout(module);
-        enable_ = new QCheckBox(QStringLiteral("Enable Weather"), module);
-        enable_->setToolTip(QStringLiteral("Off stops the hourly forecast updates entirely."));
-        rows->addWidget(enable_);
-        column->addWidget(module);
-        sections_ << module;
-        connect(enable_, &QCheckBox::toggled, this, [this](bool on) {
-            if (on == model_.isEnabled())
-                return;
-            model_.setEnabled(on);
-            if (applyVisibility_)
-                applyVisibility_();
-        });
+        enable_ = SettingsSections::addModule(
+            column, this, QStringLiteral("Enable Weather"),
+            QStringLiteral("Off stops the hourly forecast updates entirely."),
+            SettingsSections::Help::tooltip, [this] { return model_.isEnabled(); },
+            [this](bool on) {
+                model_.setEnabled(on);
+                if (applyVisibility_)
+                    applyVisibility_();
+            },
+            &sections_);
     }
 
     auto* units =

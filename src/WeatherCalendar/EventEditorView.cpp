@@ -4,6 +4,7 @@
 #include "CalendarKit/CalendarColor.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/Theme.h"
 #include "WeatherCalendar/EventDraft.h"
 #include "WeatherCalendar/PanelCalendar.h"
@@ -53,13 +54,10 @@ QIcon dot(const std::optional<QString>& hex)
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = LookHelpers::caption(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setText(text);
     return label;
 }
 
@@ -267,9 +265,7 @@ QWidget* EventEditorView::makeConfirmation(QWidget* surface)
     auto* confirmColumn = new QVBoxLayout(confirmation);
     confirmColumn->setContentsMargins(10, 10, 10, 10);
     confirmColumn->setSpacing(8);
-    confirmText_ = new QLabel(confirmation);
-    confirmText_->setTextFormat(Qt::PlainText);
-    confirmText_->setWordWrap(true);
+    confirmText_ = LookHelpers::plainLabel(QString(), confirmation);
     QFont bold = confirmText_->font();
     bold.setBold(true);
     confirmText_->setFont(bold);

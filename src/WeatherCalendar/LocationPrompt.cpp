@@ -4,6 +4,7 @@
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
@@ -54,9 +55,7 @@ LocationPrompt::LocationPrompt(const PanelContext& context, QWidget* parent) : Q
         const QColor secondary = PanelStyle::secondary(this);
         symbol->setPixmap(Platform::symbolPixmap(QStringLiteral("location.slash"), QSize(13, 13),
                                                  secondary, devicePixelRatioF()));
-        QPalette p = text->palette();
-        p.setColor(QPalette::WindowText, secondary);
-        text->setPalette(p);
+        LookHelpers::colour(text, secondary);
     };
     if (const auto& appearance = Platform::installed().appearance)
         connect(appearance.get(), &Platform::Appearance::changed, this, recolour);

@@ -4,6 +4,7 @@
 #include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Pieces/AnchoredCarousel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "WeatherCalendar/CalendarStrip.h"
@@ -119,11 +120,8 @@ MiniMonthCard::MiniMonthCard(const PanelContext& context, const QDateTime& month
     const bool selectedMonth = selected.year() == first.year() && selected.month() == first.month();
     auto* title =
         PanelStyle::label(wcText(month, "yMMMM"), PanelStyle::font(13, QFont::DemiBold), this);
-    if (selectedMonth) {
-        QPalette p = title->palette();
-        p.setColor(QPalette::WindowText, PanelStyle::accentText(this));
-        title->setPalette(p);
-    }
+    if (selectedMonth)
+        LookHelpers::colour(title, PanelStyle::accentText(this));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);

@@ -4,6 +4,7 @@
 #include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Pieces/AnchoredCarousel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "WeatherCalendar/CalendarStrip.h"
@@ -89,11 +90,8 @@ MiniYearCard::MiniYearCard(const PanelContext& context, int offset, QWidget* par
     column->setSpacing(8);
     auto* title =
         PanelStyle::label(QString::number(year), PanelStyle::font(15, QFont::DemiBold, true), this);
-    if (year == selectedYear) {
-        QPalette p = title->palette();
-        p.setColor(QPalette::WindowText, PanelStyle::accentText(this));
-        title->setPalette(p);
-    }
+    if (year == selectedYear)
+        LookHelpers::colour(title, PanelStyle::accentText(this));
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);

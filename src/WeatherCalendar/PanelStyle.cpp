@@ -6,6 +6,7 @@
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Platform/Symbols.h"
@@ -80,9 +81,7 @@ QLabel* label(const QString& text, const QFont& font, QWidget* parent, bool seco
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, secondaryStyle ? secondary(parent) : primary(parent));
-    l->setPalette(p);
+    LookHelpers::colour(l, secondaryStyle ? secondary(parent) : primary(parent));
     return l;
 }
 
@@ -108,17 +107,6 @@ QLabel* symbolLabel(const QString& symbol, int size, const QColor& color, QWidge
         Platform::symbolPixmap(symbol, QSize(size, size), color, parent->devicePixelRatioF()));
     label->setFixedSize(size, size);
     return label;
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 void drawSymbol(QPainter& painter, const QString& symbol, const QRectF& box, double size,

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QLabel;
-class QLayout;
 class QPainter;
 class QPointF;
 class QRectF;
@@ -29,8 +28,6 @@ QColor onAccent(const QWidget* widget);
 QLabel* label(const QString& text, const QFont& font, QWidget* parent, bool secondary = false);
 // A symbol `size` across as a label.
 QLabel* symbolLabel(const QString& symbol, int size, const QColor& color, QWidget* parent);
-// Takes every item out of `layout`, hiding and releasing its widgets.
-void clearLayout(QLayout* layout);
 // The selection and today marks of a calendar cell.
 void paintDayMarks(QPainter& painter, const QRectF& rect, double radius, bool selected, bool today,
                    const QWidget* widget);

@@ -4,6 +4,7 @@
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherCityPicker.h"
@@ -76,7 +77,7 @@ ViewControls::ViewControls(const PanelContext& context, QWidget* parent)
 
 void ViewControls::refresh()
 {
-    PanelStyle::clearLayout(column_);
+    LookHelpers::empty(column_, LookHelpers::Removal::later);
     auto& state = *context_.state;
     const View view = state.view();
     struct Capsule {

@@ -1,5 +1,6 @@
 #include "WorldClock/WorldClockCityPicker.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
@@ -17,6 +18,7 @@
 using CitySearchKit::CitySearch;
 using CitySearchKit::CitySuggestion;
 using Kind = CitySearch::Phase::Kind;
+using LookHelpers::colour;
 
 namespace {
 
@@ -34,13 +36,6 @@ QWidget* warningRow(QLabel*& text, QWidget* parent)
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addWidget(text, 1);
     return row;
-}
-
-void colour(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "WorldClock/WorldClockListView.h"
 
 #include "AppSupport/SettingsTab.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/PanelHeader.h"
@@ -71,9 +72,7 @@ WorldClockListView::WorldClockListView(WorldClockModel& model, QWidget* parent)
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    QFrame* divider = LookHelpers::divider(this, QFrame::Plain);
     footer_ = new Footer(this);
     column_->addWidget(divider);
     column_->addWidget(footer_);
@@ -116,9 +115,7 @@ void WorldClockListView::rebuild()
                 QStringLiteral("Add a city in Settings to see its time next to yours."), empty);
             emptyDescription_->setWordWrap(true);
             emptyDescription_->setAlignment(Qt::AlignHCenter);
-            QPalette secondary = palette();
-            secondary.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
-            emptyDescription_->setPalette(secondary);
+            LookHelpers::colour(emptyDescription_, PanelDecoration::secondaryLabel(this));
             column->addWidget(emptyDescription_);
         }
         column->addStretch(1);

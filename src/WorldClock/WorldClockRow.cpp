@@ -1,5 +1,6 @@
 #include "WorldClock/WorldClockRow.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "WorldClockKit/WorldClockDisplay.h"
 
@@ -29,12 +30,11 @@ WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, b
     names->addWidget(label_);
     const auto offset =
         WorldClockKit::WorldClockDisplay::dayOffsetText(zone, now, QTimeZone::systemTimeZone());
-    QPalette secondary = palette();
-    secondary.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
+    const QColor secondary = PanelDecoration::secondaryLabel(this);
     if (offset) {
         dayOffset_ = new QLabel(*offset, this);
         dayOffset_->setFont(PanelDecoration::captionFont());
-        dayOffset_->setPalette(secondary);
+        LookHelpers::colour(dayOffset_, secondary);
         names->addWidget(dayOffset_);
     }
     row->addLayout(names);
@@ -43,7 +43,7 @@ WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, b
     QFont timeFont = PanelDecoration::title2Font();
     timeFont.setStyleHint(QFont::Monospace);
     time_->setFont(timeFont);
-    time_->setPalette(secondary);
+    LookHelpers::colour(time_, secondary);
     row->addWidget(time_, 0, Qt::AlignVCenter);
 }
 

@@ -1,6 +1,7 @@
 #include "WorldClock/WorldClockSettings.h"
 
 #include "Floating/Look/PanelDecoration.h"
+#include "Floating/Pieces/SettingsSections.h"
 #include "WorldClock/WorldClockCityPicker.h"
 #include "WorldClock/WorldClockModel.h"
 
@@ -60,15 +61,16 @@ WorldClockSettings::WorldClockSettings(WorldClockModel& model, QWidget* floating
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    module_ = new QGroupBox(QStringLiteral("Module"), this);
-    auto* moduleRows = new QVBoxLayout(module_);
-    enable_ = new QCheckBox(QStringLiteral("Enable World Clock"), module_);
+    QList<QGroupBox*> added;
+    enable_ = SettingsSections::addModule(
+        column, this, QStringLiteral("Enable World Clock"), QString(),
+        SettingsSections::Help::tooltip, [this] { return model_.isEnabled(); },
+        [this](bool on) { model_.setEnabled(on); }, &added);
+    module_ = added.constLast();
     hours_ = new QCheckBox(QStringLiteral("24-Hour Time"), module_);
     hours_->setToolTip(QStringLiteral("On shows every clock with 24 hours (15:07), off with AM "
                                       "and PM (3:07 PM)."));
-    moduleRows->addWidget(enable_);
-    moduleRows->addWidget(hours_);
-    column->addWidget(module_);
+    module_->layout()->addWidget(hours_);
 
     if (floatingSection_) {
         floatingSection_->setParent(this);
@@ -88,7 +90,6 @@ WorldClockSettings::WorldClockSettings(WorldClockModel& model, QWidget* floating
     column->addWidget(clocks_);
     column->addStretch(1);
 
-    connect(enable_, &QCheckBox::toggled, this, [this](bool on) { model_.setEnabled(on); });
     connect(hours_, &QCheckBox::toggled, this, [this](bool on) { model_.setUses24HourTime(on); });
     connect(add_, &QPushButton::clicked, this, [this] { setShowingAdd(true); });
     connect(&model, &WorldClockModel::changed, this, &WorldClockSettings::refresh);

@@ -17,7 +17,7 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
-#include "Floating/Pieces/FloatingContentPreview.h"
+#include "Floating/Pieces/RichTextPreview.h"
 #include "KavoList/FloatingKavoListState.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListStore.h"
