@@ -265,7 +265,7 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
     title->setFont(sized(this, 13, QFont::DemiBold));
     capsuleRow->addWidget(title);
     floatingTitleCapsuleDrag(capsule);
-    floatingTitleTint(capsule, FloatingShape::capsule());
+    floatingTitleCapsule(capsule, FloatingShape::capsule());
     floatingHitRegion(capsule, 15);
     applyFloatingShadow(capsule, 8, 3);
     headerRow->addWidget(capsule);

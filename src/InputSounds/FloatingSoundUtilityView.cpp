@@ -97,7 +97,7 @@ QWidget* FloatingSoundUtilityView::header()
     if (const auto& appearance = Platform::installed().appearance)
         connect(appearance.get(), &Platform::Appearance::changed, symbol, drawSymbol);
     floatingTitleCapsuleDrag(capsule);
-    floatingTitleTint(capsule, FloatingShape::capsule());
+    floatingTitleCapsule(capsule, FloatingShape::capsule());
     floatingHitRegion(capsule, 15);
     applyFloatingShadow(capsule, 8, 3);
     row->addWidget(capsule);

@@ -12,7 +12,6 @@
 #include "Floating/Pieces/PanelHeader.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -21,32 +20,7 @@
 
 #include "FloatingLookPanels/TextContrast.h"
 
-#include <cmath>
-
 namespace {
-
-// In `area` of the picture: the most common colour is the background, and the pixel that
-// stands out most from it is the text's ink. Their contrast ratio.
-double inkContrast(const QImage& picture, const QRect& area)
-{
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[picture.pixel(x, y) | 0xFF000000u];
-    }
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, TextContrast::ratio(it.key(), background));
-    return best;
-}
 
 QRect areaOf(const QWidget* widget, const QWidget* root, int inset = 0)
 {
@@ -126,7 +100,7 @@ TEST_F(LookTest, HeadersCardsFootersAndPlaceholdersReadInBothAppearances)
             SCOPED_TRACE(c.what);
             if (c.area.isEmpty())
                 continue;
-            EXPECT_GE(inkContrast(picture, c.area), 4.5);
+            EXPECT_GE(TextContrast::inkContrast(picture, c.area), 4.5);
         }
 
         QTemporaryDir scratch;

@@ -1,7 +1,8 @@
 // Every floating tool's panel of the shipping app and every page of the settings window, on a
 // light and on a dark desktop: each text reads at 4.5:1 or better against what lies right
 // behind it. The panels are drawn as a compositor shows them, over a busy picture of other
-// windows, so a surface too thin to hold its text off what is behind it shows here.
+// windows and over a plain white and a plain black one, so a surface too thin to hold its
+// text off what is behind it shows here.
 #include "TextContrast.h"
 
 #include "App/FloatingToolsSetup.h"
@@ -20,7 +21,7 @@
 #include <QDir>
 #include <QTest>
 
-#include <iostream>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,15 @@ namespace {
 
 constexpr double readable = 4.5;
 
-// Panels whose views belong to other folders and still have texts under 4.5:1 on this
-// measure (their colours are taken from the light palette before they join the panel, or
-// painted on thin cards): their shortfalls are printed, not failed, until their own work
-// mends them.
-const QList<FloatingToolID> heldElsewhere{FloatingToolID::currency, FloatingToolID::timer,
-                                          FloatingToolID::clipboard};
-// Texts of shared pieces inside the held panels, with the same standing.
-const QStringList allowed{QStringLiteral("Use Capture to take one.")};
+// A currency's flag is a picture drawn from the colour emoji font, not words: its blue and
+// yellow are the flag's own, and what it needs is to be told apart from the card, not 4.5:1.
+bool isFlag(const QString& text)
+{
+    const QList<uint> points = text.trimmed().toUcs4();
+    return !points.isEmpty() && std::all_of(points.begin(), points.end(), [](uint c) {
+        return c >= 0x1F1E6 && c <= 0x1F1FF; // the regional indicators a flag is spelled with
+    });
+}
 
 class PanelContrastTest : public SettingsFixture {
 protected:
@@ -84,7 +86,11 @@ TEST_F(PanelContrastTest, EveryPanelsTextReadsOverABusyDesktopInBothAppearances)
           CalculatorButton::digit(4), CalculatorButton(CalculatorButton::Kind::equals)})
         model.calculator().press(button);
     model.calculator().setShowsFloatingTape(true);
-    const QImage backdrop = TextContrast::busyBackdrop(QSize(1600, 1000));
+    const QSize desktopSize(1600, 1000);
+    const QImage backdrop = TextContrast::busyBackdrop(desktopSize);
+    // Behind a panel may lie anything from a black terminal to a white page.
+    const QList<QImage> backdrops{backdrop, TextContrast::plainBackdrop(desktopSize, Qt::white),
+                                  TextContrast::plainBackdrop(desktopSize, Qt::black)};
 
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -102,22 +108,15 @@ TEST_F(PanelContrastTest, EveryPanelsTextReadsOverABusyDesktopInBothAppearances)
             settle();
             QWidget* panel = host.panel();
             ASSERT_NE(panel, nullptr);
-            auto readings = TextContrast::readings(panel, backdrop);
+            const auto readings = TextContrast::lowestReadings(panel, backdrops);
             keep(TextContrast::over(panel->grab().toImage(), backdrop),
                  name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
-            const QStringList faults = TextContrast::below(readings, readable);
-            if (!heldElsewhere.contains(tool)) {
-                QStringList unexpected;
-                for (const QString& fault : faults) {
-                    if (!allowed.contains(fault.section(QStringLiteral(" ("), 0, 0)))
-                        unexpected << fault;
-                }
-                EXPECT_EQ(unexpected, QStringList());
-            } else if (!faults.isEmpty()) {
-                std::cerr << "contrast below 4.5:1 in " << name.toStdString() << " ("
-                          << (dark ? "dark" : "light")
-                          << "): " << faults.join(QStringLiteral("; ")).toStdString() << '\n';
+            QStringList faults;
+            for (const auto& r : readings) {
+                if (!isFlag(r.text))
+                    faults << TextContrast::below({r}, readable);
             }
+            EXPECT_EQ(faults, QStringList());
             if (tool == FloatingToolID::calculator) {
                 const auto* sum = panel->findChild<QLabel*>(QStringLiteral("tape.result"));
                 ASSERT_NE(sum, nullptr);
@@ -177,18 +176,8 @@ TEST_F(PanelContrastTest, TheSettingsWindowFollowsTheDesktopsAppearance)
             const auto readings =
                 TextContrast::readings(window, QImage(page.size(), QImage::Format_RGB32));
             EXPECT_FALSE(readings.isEmpty());
-            // The pages' texts come from every tool's own settings view. Those still short of
-            // the mark (the Timer page's small secondary texts in the light look) are printed
-            // for their views' owners until they are mended; every other page is held to it.
             const QStringList faults = TextContrast::below(readings, readable);
-            static const QStringList stillShort{QStringLiteral("Timer")};
-            if (!stillShort.contains(SettingsTabs::title(tab)))
-                EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
-            else if (!faults.isEmpty())
-                std::cerr << "contrast below 4.5:1 on the "
-                          << SettingsTabs::title(tab).toStdString() << " page ("
-                          << (dark ? "dark" : "light")
-                          << "): " << faults.join(QStringLiteral("; ")).toStdString() << '\n';
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -30,6 +31,29 @@ inline double ratio(QRgb a, QRgb b)
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a text standing alone in `area` of a picture on a plain background: the
+// most common colour there is the background, the pixel that stands out most from it the ink.
+inline double inkContrast(const QImage& picture, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, ratio(it.key(), background));
+    return best;
 }
 
 // What a busy desktop puts behind a panel: black and white blocks, mid greys and colour, and
@@ -129,6 +153,7 @@ inline QString withoutColourEmoji(const QString& words)
 struct Reading {
     QString text;
     double contrast = 0;
+    const QWidget* widget = nullptr;
 };
 
 // The words a text widget shows, and putting them back.
@@ -217,9 +242,38 @@ inline QList<Reading> readings(QWidget* window, const QImage& backdrop)
         }
         if (!measured)
             continue;
-        result << Reading{wordsOf(w), worst};
+        result << Reading{wordsOf(w), worst, w};
     }
     return result;
+}
+
+// Every text's lowest reading over any of `backdrops`. A busy picture alone flatters a text
+// that is too thin to hold off what is behind it: a column whose words cross one dark block
+// reads well although the same words vanish over a white window, so the plain extremes are
+// measured as well.
+inline QList<Reading> lowestReadings(QWidget* window, const QList<QImage>& backdrops)
+{
+    QList<Reading> lowest;
+    for (const QImage& backdrop : backdrops) {
+        for (const Reading& r : readings(window, backdrop)) {
+            const auto known = std::find_if(lowest.begin(), lowest.end(), [&r](const Reading& l) {
+                return l.widget == r.widget;
+            });
+            if (known == lowest.end())
+                lowest << r;
+            else
+                known->contrast = std::min(known->contrast, r.contrast);
+        }
+    }
+    return lowest;
+}
+
+// A backdrop of one colour.
+inline QImage plainBackdrop(QSize size, const QColor& colour)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(colour);
+    return picture;
 }
 
 // The readings below `minimum`, as "text (contrast)" lines.

@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -19,32 +18,7 @@
 
 #include "FloatingLookPanels/TextContrast.h"
 
-#include <cmath>
-
 namespace {
-
-// In `area`: the most common colour is the background, the pixel that stands out most from it
-// the ink. Their contrast ratio.
-double inkContrast(const QImage& picture, const QRect& area)
-{
-    QHash<QRgb, int> counts;
-    const QRect inside = area.intersected(picture.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[picture.pixel(x, y) | 0xFF000000u];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, TextContrast::ratio(it.key(), background));
-    return best;
-}
 
 class OnboardingContrastTest : public SimPlatformTest {
 protected:
@@ -106,7 +80,7 @@ TEST_F(OnboardingContrastTest, EveryWelcomeStepsTextReadsInBothAppearances)
                                      .arg(int(step))
                                      .arg(label->text().left(40))
                                      .toStdString());
-                    EXPECT_GE(inkContrast(shown, pixels), 4.5);
+                    EXPECT_GE(TextContrast::inkContrast(shown, pixels), 4.5);
                 }
                 for (auto* button : panel->findChildren<QAbstractButton*>()) {
                     if (!button->isVisibleTo(panel) || button->text().isEmpty() ||
@@ -120,7 +94,7 @@ TEST_F(OnboardingContrastTest, EveryWelcomeStepsTextReadsInBothAppearances)
                                      .toStdString());
                     const QRect pixels(area.topLeft() * content.devicePixelRatio(),
                                        area.size() * content.devicePixelRatio());
-                    EXPECT_GE(inkContrast(shown, pixels.adjusted(4, 4, -4, -4)), 4.5);
+                    EXPECT_GE(TextContrast::inkContrast(shown, pixels.adjusted(4, 4, -4, -4)), 4.5);
                 }
             }
         }

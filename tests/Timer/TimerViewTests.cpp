@@ -15,6 +15,12 @@
 #include "Timer/TimersMenu.h"
 #include "TimerFixture.h"
 
+#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingToolThemed.h"
+#include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+#include "FloatingLookPanels/TextContrast.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -607,4 +613,49 @@ TEST_F(TimerViewTest, RendersIntoTheDocs)
     ASSERT_FALSE(picture.isNull());
     ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("floating-timer.png"))));
     EXPECT_EQ(v.dial().shown().time, "3:45");
+}
+
+TEST_F(TimerViewTest, TheMainRowsWordsReadInEveryStateOverAnyWindowBehind)
+{
+    // The timer's own accent (a mid pink that white reads on at 3.4:1), in both appearances,
+    // enabled and disabled, over a white and a black window: under a compositor the panel is
+    // clear around its pieces.
+    const QSize size(320, 80);
+    const QList<QImage> behind{TextContrast::plainBackdrop(size, Qt::white),
+                               TextContrast::plainBackdrop(size, Qt::black)};
+    struct Case {
+        bool prominent;
+        bool enabled;
+        const char* title;
+    };
+    const Case cases[] = {
+        {true, true, "Start"},
+        {true, false, "Start"},
+        {false, true, "Reset"},
+        {false, false, "Reset"},
+    };
+    for (const bool dark : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2, %3")
+                    .arg(dark ? "dark" : "light", c.title, c.enabled ? "enabled" : "disabled")
+                    .toStdString());
+            QWidget row;
+            row.setAttribute(Qt::WA_TranslucentBackground);
+            row.resize(size);
+            floatingToolThemed(&row, FloatingToolID::timer, FloatingToolSettings::shared(),
+                               ThemeStore::shared());
+            FloatingEnvironment::of(&row).setDark(dark);
+            auto* button = new LabeledTimerButton(c.prominent, {}, &row);
+            button->setContent(QStringLiteral("play.fill"), QString::fromLatin1(c.title), QString(),
+                               c.enabled);
+            button->resize(button->sizeHint());
+            button->move(20, 16);
+            row.show();
+            QApplication::processEvents();
+            const auto readings = TextContrast::lowestReadings(&row, behind);
+            ASSERT_EQ(readings.size(), 1);
+            EXPECT_GE(readings.first().contrast, 4.5);
+        }
+    }
 }

@@ -12,9 +12,13 @@ namespace FloatingStyle {
 
 Color::Dynamic placeholderLabel()
 {
-    // Opaque, so the contrast does not hang on what shows through the surface.
-    return {QColor(0x5E, 0x5E, 0x64), QColor(0xB4, 0xB4, 0xBA), QColor(0x3C, 0x3C, 0x42),
-            QColor(0xD2, 0xD2, 0xD8)};
+    // Opaque, so the contrast does not hang on what shows through the surface. Hints are set
+    // small (the settings pages' help texts at nine tenths of the body size), where a stroke
+    // is thinner than a pixel and its ink never reaches the colour itself: these are the
+    // faintest whose drawn ink still reads at 4.5:1 on a surface over a black or a white
+    // window, and on the settings window.
+    return {QColor(0x40, 0x40, 0x46), QColor(0xC4, 0xC4, 0xCA), QColor(0x2C, 0x2C, 0x32),
+            QColor(0xDC, 0xDC, 0xE2)};
 }
 
 QPalette palette(bool dark)

@@ -12,6 +12,12 @@ QColor hex(quint32 value);
 // The ink of content drawn on a theme's base colour when white would not read on it.
 inline constexpr quint32 darkInk = 0x16161C;
 
+// The WCAG contrast ratio of two colours, their alpha ignored (1 to 21).
+double contrast(const QColor& a, const QColor& b);
+// White or the dark ink, whichever reads better on `fill`: a theme's own choice holds for its
+// accent alone, and a mid accent (the timer's pink) carries white at little more than 3:1.
+QColor inkOn(const QColor& fill);
+
 // The four appearances a colour may be given for.
 enum class Appearance { light, dark, highContrastLight, highContrastDark };
 Appearance appearance(bool dark, bool increasedContrast);

@@ -600,6 +600,23 @@ bool FloatingTitleTint::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+FloatingGlass::FloatingGlass(QWidget* widget, FloatingShape shape)
+    : FloatingDecoration(widget), shape_(shape)
+{
+    widget->installEventFilter(this);
+    followLookChanges(this, [this] { this->widget()->update(); });
+}
+
+bool FloatingGlass::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == widget() && event->type() == QEvent::Paint) {
+        QPainter painter(widget());
+        paintFloatingGlass(painter, bounds(widget()), shape_,
+                           FloatingEnvironment::appearance(widget()).dark);
+    }
+    return false;
+}
+
 FloatingSurface::FloatingSurface(QWidget* widget, double cornerRadius, double legibility)
     : FloatingDecoration(widget), cornerRadius_(cornerRadius)
 {
@@ -635,6 +652,14 @@ FloatingTint* floatingTint(QWidget* widget, FloatingShape shape, double legibili
 FloatingTitleTint* floatingTitleTint(QWidget* widget, FloatingShape shape)
 {
     return new FloatingTitleTint(widget, shape);
+}
+
+FloatingTitleTint* floatingTitleCapsule(QWidget* widget, FloatingShape shape)
+{
+    auto* tint = new FloatingTitleTint(widget, shape);
+    // Installed after the tint's filter, so the glass is painted first, behind the tint.
+    new FloatingGlass(widget, shape);
+    return tint;
 }
 
 void setClearScrollContent(QScrollArea* area, QWidget* content)

@@ -119,6 +119,21 @@ private:
     FloatingShape shape_;
 };
 
+// The frosted layer alone, in a shape, for a piece that floats on the clear panel without a
+// surface of its own (a title capsule). It paints behind what the widget and the decorations
+// installed before it paint.
+class FloatingGlass final : public FloatingDecoration {
+    Q_OBJECT
+public:
+    FloatingGlass(QWidget* widget, FloatingShape shape);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    FloatingShape shape_;
+};
+
 // One floating surface (`floatingSurface`): a continuous rounded rectangle with the frosted
 // glass, the tint and rim, a registered hit region and a soft shadow. It adds no padding and
 // no size of its own: the widget keeps its layout.
@@ -194,6 +209,11 @@ private:
 FloatingSurface* floatingSurface(QWidget* widget, double cornerRadius, double legibility);
 FloatingTint* floatingTint(QWidget* widget, FloatingShape shape, double legibility);
 FloatingTitleTint* floatingTitleTint(QWidget* widget, FloatingShape shape);
+// A title capsule straight on the clear panel: the title tint over the frosted layer in the
+// same shape. The tint alone is a wash (nothing at all at tint 0), and under a compositor the
+// window behind read through the title; the frosted layer holds it off as it does under every
+// surface. A capsule that lies on a surface already (the tape's header) takes the tint alone.
+FloatingTitleTint* floatingTitleCapsule(QWidget* widget, FloatingShape shape);
 
 // Puts `content` in `area` so that the panel's surface shows through it. `QScrollArea::setWidget`
 // turns the content's background filling on, which a compositor shows as a pale slab behind

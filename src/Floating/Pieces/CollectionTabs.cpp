@@ -2,6 +2,7 @@
 
 #include "Floating/Look/DragPlate.h"
 #include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
@@ -181,7 +182,9 @@ protected:
             capsule.addRoundedRect(rect(), height / 2.0, height / 2.0);
             painter.fillPath(capsule, fill);
         } else {
-            text.setAlphaF(0.6);
+            // As faint as secondary text may be and still read over the capsule.
+            text.setAlphaF(float(
+                FloatingStyle::secondaryLabelAlpha(FloatingEnvironment::appearance(this).dark)));
         }
         painter.setPen(text);
         painter.drawText(rect(), Qt::AlignCenter, this->text());
@@ -241,7 +244,7 @@ void CollectionTabsTitle::rebuild()
         body_->setToolTip(QStringLiteral("Drag to move"));
         floatingTitleCapsuleDrag(body_);
     }
-    floatingTitleTint(body_, FloatingShape::capsule());
+    floatingTitleCapsule(body_, FloatingShape::capsule());
     floatingHitRegion(body_, hitCornerRadius);
     applyFloatingShadow(body_, FloatingStyle::controlShadowBlur,
                         FloatingStyle::controlShadowOffsetY);
