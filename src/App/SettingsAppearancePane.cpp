@@ -34,7 +34,7 @@ QLabel* caption()
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
-    SettingsSections::keepSmallPrintReadable(label);
+    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 

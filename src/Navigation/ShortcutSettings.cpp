@@ -20,7 +20,7 @@ QLabel* footer(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(PanelDecoration::captionFont());
-    SettingsSections::keepSmallPrintReadable(label);
+    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 

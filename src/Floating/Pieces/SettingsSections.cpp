@@ -1,59 +1,9 @@
 #include "Floating/Pieces/SettingsSections.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-// Keeps a label's secondary colour a step nearer its primary one as its palette changes: the
-// pane is built before it joins the settings window, whose palette follows the desktop.
-class SmallPrint final : public QObject {
-public:
-    explicit SmallPrint(QLabel* label) : QObject(label), label_(label)
-    {
-        label->setForegroundRole(QPalette::PlaceholderText);
-        label->installEventFilter(this);
-        apply();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            apply();
-        return false;
-    }
-
-private:
-    void apply()
-    {
-        // The colours come from what the label would show without this, its parent's palette.
-        const QWidget* from = label_->parentWidget();
-        const QPalette shown = from ? from->palette() : label_->palette();
-        QPalette palette = label_->palette();
-        bool changed = false;
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-            const QColor secondary = shown.color(group, QPalette::PlaceholderText);
-            const QColor primary = shown.color(group, QPalette::WindowText);
-            const auto mix = [](int a, int b) { return a + (b - a) / 4; };
-            const QColor readable(mix(secondary.red(), primary.red()),
-                                  mix(secondary.green(), primary.green()),
-                                  mix(secondary.blue(), primary.blue()));
-            if (palette.color(group, QPalette::PlaceholderText) != readable) {
-                palette.setColor(group, QPalette::PlaceholderText, readable);
-                changed = true;
-            }
-        }
-        if (changed)
-            label_->setPalette(palette);
-    }
-    QLabel* label_;
-};
-
-} // namespace
 
 namespace SettingsSections {
 
@@ -113,11 +63,6 @@ QLabel* helpText(const QString& text, QWidget* parent)
     label->setFont(small);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
-}
-
-void keepSmallPrintReadable(QLabel* label)
-{
-    new SmallPrint(label);
 }
 
 } // namespace SettingsSections

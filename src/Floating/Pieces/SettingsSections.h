@@ -38,10 +38,4 @@ bool addFloating(QVBoxLayout* column, QWidget* pane, const std::function<QWidget
 // A small secondary text, the explanation under a setting.
 QLabel* helpText(const QString& text, QWidget* parent);
 
-// Lets `label`, secondary text in the caption font on a section's box, read at 4.5:1: its
-// secondary colour moves a quarter of the way to the primary one, from whichever palette the
-// label is shown in. Thin strokes of a small font never reach their full colour, so the plain
-// secondary colour reads fainter there than it does at body size.
-void keepSmallPrintReadable(QLabel* label);
-
 } // namespace SettingsSections
