@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "Platform/Geometry.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 // What the dock asks of the app around it: the Shelf's drags and button, the settings window and
 // the usage hints switch. By itself the dock knows no Shelf, opens nothing and shows its hints;
 // the app's wiring installs its own answers, and a test its fakes. Main thread only.
-class KavoDockHost {
+class KavoDockHost : public Installed<KavoDockHost> {
 public:
     virtual ~KavoDockHost() = default;
 
@@ -21,9 +22,4 @@ public:
     // Opens the settings window at the KavoDock page.
     virtual void openSettings();
     virtual bool showUsageHints() const;
-
-    // The installed host, else the one that knows nothing of the app.
-    static KavoDockHost& current();
-    // Null puts the default back.
-    static void install(std::shared_ptr<KavoDockHost> host);
 };

@@ -8,17 +8,9 @@
 
 #include <QGuiApplication>
 
-#include <utility>
-
 namespace {
 // A drag text longer than this is no Shelf tile and is not parsed.
 constexpr qsizetype maxShelfTextBytes = 4096;
-
-std::shared_ptr<KavoDockInput>& installedInput()
-{
-    static std::shared_ptr<KavoDockInput> input;
-    return input;
-}
 } // namespace
 
 bool KavoDockInput::leftButtonDown() const
@@ -61,18 +53,6 @@ std::optional<QString> KavoDockInput::dragText() const
     if (!text || text->truncated)
         return std::nullopt;
     return text->string;
-}
-
-KavoDockInput& KavoDockInput::current()
-{
-    static KavoDockInput real;
-    const auto& input = installedInput();
-    return input ? *input : real;
-}
-
-void KavoDockInput::install(std::shared_ptr<KavoDockInput> input)
-{
-    installedInput() = std::move(input);
 }
 
 bool ScriptedKavoDockInput::leftButtonDown() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "Platform/Geometry.h"
 
 #include <QDrag>
@@ -23,7 +24,7 @@ struct KavoDockDragOffer {
 // drag loop of a tile and what a system drag carries. The real answers come from Platform and
 // Qt; the self-check runner and tests install a `ScriptedKavoDockInput` instead. Main thread
 // only.
-class KavoDockInput {
+class KavoDockInput : public Installed<KavoDockInput> {
 public:
     virtual ~KavoDockInput() = default;
 
@@ -35,11 +36,6 @@ public:
     virtual KavoDockDragOffer dragOffer() const;
     // The drag's text when it is short enough to be a Shelf tile on the move.
     virtual std::optional<QString> dragText() const;
-
-    // The installed input, else the real one.
-    static KavoDockInput& current();
-    // Null puts the real one back.
-    static void install(std::shared_ptr<KavoDockInput> input);
 };
 
 // Input whose answers are given: each one set replaces the real answer, the others stay real. A

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "ShelfKit/MenuBarItemID.h"
 
 #include <functional>
@@ -9,16 +10,11 @@
 // What opening one of the Shelf's items does: the real one asks the organizer to open it; the
 // self-checks and tests install a `ScriptedFloatingShelfOpener` that only notes it. Main thread
 // only.
-class FloatingShelfOpener {
+class FloatingShelfOpener : public Installed<FloatingShelfOpener> {
 public:
     virtual ~FloatingShelfOpener() = default;
 
     virtual void open(const MenuBarItemID& id);
-
-    // The installed opener, else the real one.
-    static FloatingShelfOpener& current();
-    // Null puts the real one back.
-    static void install(std::shared_ptr<FloatingShelfOpener> opener);
 };
 
 // An opener that hands each item to `opens` instead of opening it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "CalendarKit/CalendarEvent.h"
 
 #include <QString>
@@ -10,14 +11,9 @@
 // What the weather-and-calendar state asks of the app around it: where an event's own file is.
 // By itself it knows no files, and an event opens by its link; the app's wiring installs the
 // calendar model's answer, and a test its fakes. Main thread only.
-class WeatherCalendarStateHost {
+class WeatherCalendarStateHost : public Installed<WeatherCalendarStateHost> {
 public:
     virtual ~WeatherCalendarStateHost() = default;
 
     virtual std::optional<QString> eventFilePath(const CalendarKit::CalendarEvent& event) const;
-
-    // The installed host, else the one that knows no files.
-    static WeatherCalendarStateHost& current();
-    // Null puts the default back.
-    static void install(std::shared_ptr<WeatherCalendarStateHost> host);
 };
