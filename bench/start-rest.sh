@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the shipping app costs to start and to keep running with no panel shown: time from exec
 # until the status bar is viewable, resident memory once started, and CPU time and wake-ups
-# (voluntary switches: the times a thread slept and was woken) over 30 s at rest, for the whole
+# (voluntary switches: the times a thread slept and was woken) over two minutes at rest, for the whole
 # process. Starts its own Xvfb + openbox and a session bus; one scratch home is made by a first
 # unmeasured launch, then RUNS launches are measured and the lowest figure of each is held
 # against the targets. Exits non-zero when one is missed. Given the build folder of an earlier
@@ -68,7 +68,9 @@ for pair in "$build:$scratch/home" ${before:+"$before:$scratch/home-before"}; do
   stop
 done
 
-seconds=30
+# Two minutes, so that the work done once a minute (the calendar's read, the storage check, the
+# share's resting listing) falls inside; the targets are per 30 s.
+seconds=${REST_SECONDS:-120}
 # measure BUILD HOME LABEL: one run; sets ready, rss, cpu and wake and prints them.
 measure() {
   start "$1" "$2"

@@ -117,6 +117,12 @@ AppModel::AppModel()
     connect(kavoListSync_.get(), &KavoListSync::storageFull, this, &AppModel::storageFullReported);
     connect(worldClockSync_.get(), &WorldClockSync::storageFull, this,
             &AppModel::storageFullReported);
+    connect(kavoShare_.get(), &KavoShareModel::changed, this, [this] {
+        const bool waits = kavoShare_->waitingForSpace();
+        if (waits && !shareWaitedForSpace_)
+            storageFullReported();
+        shareWaitedForSpace_ = waits;
+    });
 
     // Switching the clipboard on while sync is on starts its poller; switching it off leaves a
     // running poller alone.
@@ -256,7 +262,19 @@ void AppModel::startICloudCheck()
     iCloudCheckTimer_ = std::make_unique<QTimer>();
     iCloudCheckTimer_->setInterval(iCloudCheckIntervalMilliseconds);
     connect(iCloudCheckTimer_.get(), &QTimer::timeout, this, &AppModel::checkICloudSpace);
-    iCloudCheckTimer_->start();
+    paceICloudCheck();
+}
+
+void AppModel::paceICloudCheck()
+{
+    if (!iCloudCheckTimer_)
+        return;
+    const auto container = SyncStorage::shared().container();
+    const bool polls = iCloudFull_ || (container && !container->errorsComeFromWrites());
+    if (!polls)
+        iCloudCheckTimer_->stop();
+    else if (!iCloudCheckTimer_->isActive())
+        iCloudCheckTimer_->start();
 }
 
 void AppModel::stopICloudCheck()
@@ -295,6 +313,8 @@ void AppModel::checkICloudSpace()
     // A storage probe can hang on a stuck folder; on its own pool it never holds up painting,
     // which keeps the global pool to one thread.
     static QThreadPool probes;
+    // Its thread stays: one made again for each minute's check would wake the app twice more.
+    probes.setExpiryTimeout(-1);
     watcher->setFuture(
         QtConcurrent::run(&probes, [probe = std::move(probe), device] { return probe(device); }));
 }
@@ -310,6 +330,7 @@ void AppModel::takeICloudResult(quint64 generation, bool full)
     // A result from before sync was switched off, or overtaken by a newer check, is dropped.
     if (generation == iCloudGeneration_ && iCloudCheckTimer_ && full != iCloudFull_) {
         iCloudFull_ = full;
+        paceICloudCheck();
         emit iCloudFullChanged();
         emit changed();
         if (full)

@@ -36,6 +36,11 @@ public:
     static inline const QString selfTestPasteboard =
         QStringLiteral("com.tolvane.selftest.clipboard");
     static inline const QString generalPasteboard = QStringLiteral("general");
+    // While sync is on the storage is checked at once, then every minute; over a container
+    // whose errors come only from the app's own writes, the minute's check runs only while the
+    // storage is full: until then only a write can make it full, and every sync that writes
+    // reports that at once (the share through its wait for space). Without a container nothing
+    // can be full, and nothing is looked at either.
     static constexpr int iCloudCheckIntervalMilliseconds = 60'000;
     // The storage-full notice, as the notification and the settings window both show it.
     static inline const QString storageFullTitle =
@@ -93,6 +98,10 @@ public:
     using SpaceProbe = std::function<bool(const QString& deviceName)>;
     void setSpaceProbeForTesting(SpaceProbe probe) { spaceProbe_ = std::move(probe); }
     bool hasICloudCheckTimerForTesting() const { return iCloudCheckTimer_ != nullptr; }
+    bool iCloudCheckTimerRunsForTesting() const
+    {
+        return iCloudCheckTimer_ && iCloudCheckTimer_->isActive();
+    }
     int iCloudChecksInFlightForTesting() const { return iCloudChecksInFlight_; }
     // One space check now, as the 60 s timer runs it.
     void checkICloudSpace();
@@ -113,6 +122,7 @@ private:
     void stopICloudCheck();
     void takeICloudResult(quint64 generation, bool full);
     void notifyICloudFull();
+    void paceICloudCheck();
 
     std::unique_ptr<KavoShareModel> kavoShare_;
     SettingsTab settingsTab_ = SettingsTab::general;
@@ -124,6 +134,7 @@ private:
     quint64 iCloudGeneration_ = 0;
     SpaceProbe spaceProbe_;
     int iCloudChecksInFlight_ = 0;
+    bool shareWaitedForSpace_ = false;
 
     std::unique_ptr<ClipboardModel> clipboard_;
     std::unique_ptr<KavoListStore> kavoListContainer_;

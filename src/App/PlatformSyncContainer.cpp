@@ -36,6 +36,11 @@ void PlatformSyncContainer::noteWriteResult(const QString& path, int error)
         cloud_->noteWriteResult(path, error);
 }
 
+bool PlatformSyncContainer::errorsComeFromWrites() const
+{
+    return cloud_ && cloud_->errorsComeFromWrites();
+}
+
 SyncError PlatformSyncContainer::converted(const Platform::CloudError& error)
 {
     SyncError result{error.domain, error.code, nullptr};

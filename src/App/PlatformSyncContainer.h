@@ -19,6 +19,7 @@ public:
     void requestDownload(const QString& path) override;
     std::optional<SyncError> uploadingError(const QString& path) const override;
     void noteWriteResult(const QString& path, int error) override;
+    bool errorsComeFromWrites() const override;
 
     // The platform's error as the kit sees it, wrapped errors included.
     static SyncError converted(const Platform::CloudError& error);

@@ -52,7 +52,9 @@ CalendarModel::CalendarModel(Platform::EventStore& store) : bridge_(store)
 {
     // One thread: reads land in the order they were asked for.
     readers_.setMaxThreadCount(1);
-    refreshTimer_.setInterval(refreshIntervalMilliseconds);
+    // The thread stays: one made again for each minute's read would wake the app twice more.
+    readers_.setExpiryTimeout(-1);
+    refreshTimer_.setSingleShot(true);
     connect(&refreshTimer_, &QTimer::timeout, this, &CalendarModel::refresh);
 
     auto& defaults = Platform::userDefaults();
@@ -140,6 +142,7 @@ void CalendarModel::setEnabled(bool enabled)
             startPolling();
         }
     } else {
+        polling_ = false;
         refreshTimer_.stop();
     }
     emit enabledChanged();
@@ -236,6 +239,8 @@ void CalendarModel::refresh()
 {
     // Reading the store now would put its events over the test events and lose what was
     // edited or deleted among them.
+    if (polling_)
+        armPoll();
     if (usesTestEvents_) {
         invalidate();
         return;
@@ -272,6 +277,8 @@ void CalendarModel::landRefresh(const QDateTime& start, const QList<CalendarEven
     windowStart_ = start;
     setAllEvents(events);
     setSources(sources);
+    if (polling_)
+        armPoll();
     invalidate();
     // A refresh that found no calendar at all (a folder briefly away) keeps the choice.
     if (quickAddCalendarID_ && !sources_.isEmpty()) {
@@ -285,7 +292,29 @@ void CalendarModel::landRefresh(const QDateTime& start, const QList<CalendarEven
 
 void CalendarModel::startPolling()
 {
-    refreshTimer_.start();
+    polling_ = true;
+    armPoll();
+}
+
+void CalendarModel::armPoll()
+{
+    const QDateTime now = Platform::clock().now();
+    qint64 wait = longestPollMilliseconds;
+    for (const CalendarEvent& event : allEvents_) {
+        for (const QDateTime& boundary : {event.start, event.end}) {
+            const qint64 until = now.msecsTo(boundary);
+            if (until >= 0 && until + boundaryMarginMilliseconds < wait)
+                wait = until + boundaryMarginMilliseconds;
+        }
+    }
+    refreshTimer_.start(int(wait));
+}
+
+std::optional<int> CalendarModel::nextPollMillisecondsForTesting() const
+{
+    if (!polling_)
+        return std::nullopt;
+    return refreshTimer_.remainingTime();
 }
 
 void CalendarModel::requestAccessIfNeeded(std::function<void()> done)

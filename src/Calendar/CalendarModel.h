@@ -26,8 +26,11 @@
 // "Calendars" in the scratch store of an isolated run) and, outside isolated runs, the folders
 // of the user default "calendar.folders".
 //
-// Outside isolated runs it refreshes every 60 s from launch while it is on and may read the
-// calendars; while that poll runs, a change in the folders refreshes it too. Edits return
+// Outside isolated runs it polls from launch while it is on and may read the calendars: a
+// change in the folders refreshes it at once, and without one the next read comes when the
+// upcoming window changes by itself (an event in it starts or ends) or after an hour at most,
+// for an event entering the window's far end. A poll on a fixed minute would wake the app at
+// rest for nothing: the folders tell of every change. Edits return
 // none on success, else the message to show. Main thread only.
 //
 // Over a store that can be read off the main thread (the calendar folders), every read of the
@@ -41,7 +44,10 @@ public:
     static inline const QString enabledKey = QStringLiteral("calendar.enabled");
     static inline const QString foldersKey = QStringLiteral("calendar.folders");
     static constexpr int lookaheadDays = 14;
-    static constexpr int refreshIntervalMilliseconds = 60 * 1000;
+    static constexpr int longestPollMilliseconds = 3600 * 1000;
+    // A read at an event's start or end comes this long after it, so that a timer firing a
+    // little early still reads the window the event already entered or left.
+    static constexpr int boundaryMarginMilliseconds = 1000;
 
     // Over the installed platform store.
     CalendarModel();
@@ -78,7 +84,9 @@ public:
     bool isLoading() const { return readsInFlight_ > 0; }
     // Asks for access unless it is held; `done` runs after the answer.
     void requestAccessIfNeeded(std::function<void()> done = {});
-    bool isPolling() const { return refreshTimer_.isActive(); }
+    bool isPolling() const { return polling_; }
+    // How long until the poll reads again; none while it does not run.
+    std::optional<int> nextPollMillisecondsForTesting() const;
 
     QList<CalendarKit::CalendarEvent> events(const QDateTime& day, const QTimeZone& zone);
     QList<CalendarKit::CalendarEvent> eventsInMonth(const QDateTime& date, const QTimeZone& zone);
@@ -145,6 +153,7 @@ private:
     const MonthEvents* month(const QDateTime& date, const QTimeZone& zone);
 
     void startPolling();
+    void armPoll();
     void invalidate();
     bool readsInBackground() const;
     // Runs `read` on the model's reading thread and hands its result to `land` on the main
@@ -163,6 +172,7 @@ private:
     QList<CalendarKit::CalendarEvent> allEvents_;
     QList<CalendarKit::CalendarSource> sources_;
     bool accessGranted_ = false;
+    bool polling_ = false;
     QTimer refreshTimer_;
     std::optional<QString> quickAddError_;
     std::optional<QSet<QString>> enabledIDs_;

@@ -70,6 +70,9 @@ QThreadPool& KavoShareModel::workPool()
         made->setObjectName(QStringLiteral("Kavo Share"));
         // An add or a removal never waits behind a slow listing; refreshes never overlap.
         made->setMaxThreadCount(2);
+        // Its threads stay: one made again for each resting listing would wake the app twice
+        // more.
+        made->setExpiryTimeout(-1);
         return made;
     }();
     return *pool;
@@ -303,9 +306,14 @@ void KavoShareModel::pace()
                            std::any_of(items_.begin(), items_.end(), [&](const KavoShareRecord& r) {
                                return !r.uploaded && r.origin == deviceName_;
                            });
-    const int interval = followsEveryFolder_ && !uploading ? restingRefreshIntervalMilliseconds
-                                                           : refreshIntervalMilliseconds;
-    if (timer_->interval() != interval)
+    const bool followed = followsEveryFolder_ && !uploading;
+    if (followed && itemsWatch_->seesEveryChange()) {
+        timer_->stop();
+        return;
+    }
+    const int interval =
+        followed ? restingRefreshIntervalMilliseconds : refreshIntervalMilliseconds;
+    if (timer_->interval() != interval || !timer_->isActive())
         timer_->start(interval);
 }
 

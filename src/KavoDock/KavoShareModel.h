@@ -36,8 +36,8 @@ public:
     // a change. It also lists on a timer: every few seconds while its changes cannot be
     // followed (no folder events, too many item folders) or while this computer's uploads
     // wait for the sync program, which tells nothing in the folder; otherwise only now and
-    // then, for what the folder events cannot see (a network file system's changes made
-    // elsewhere).
+    // then where the folder events cannot see everything (a network file system's changes
+    // made elsewhere), and not at all where they can.
     static constexpr int refreshIntervalMilliseconds = 5000;
     static constexpr int restingRefreshIntervalMilliseconds = 60000;
     // More item folders than this are not followed one by one: the share lists on the short
@@ -117,7 +117,11 @@ public:
     void setWaitingForSpace(bool waiting);
 
     bool hasTimerForTesting() const { return timer_ != nullptr; }
-    int timerIntervalForTesting() const { return timer_ ? timer_->interval() : 0; }
+    // 0 while no listing comes on the timer.
+    int timerIntervalForTesting() const
+    {
+        return timer_ && timer_->isActive() ? timer_->interval() : 0;
+    }
     int refreshesStartedForTesting() const { return refreshesStarted_; }
     // The folders whose changes the share follows now: the items folder first, then the item
     // folders, sorted.

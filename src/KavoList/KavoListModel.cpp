@@ -121,6 +121,12 @@ void KavoListModel::checkAccessibility()
                         self->paste(write, std::move(done));
                 });
         }
+        // A grant that cannot be taken back needs no more looks once expansion listens; a tap
+        // the display refused is tried again on the timer.
+        if (expansion_.isRunning() && !Platform::permissions().grantsCanChange()) {
+            accessibilityTimer_.reset();
+            return;
+        }
     }
     accessibilityTimer_ = std::make_unique<QTimer>();
     accessibilityTimer_->setSingleShot(true);

@@ -2,7 +2,8 @@
 
 // The one model of snippets, owned by the app model as `kavoList`: the on/off switch
 // ("kavoList.enabled"), the permission check that starts and stops text expansion (every 2 s
-// while not trusted, every 20 s while expanding), the examples of a first run, saving a
+// while not trusted, every 20 s while expanding, never again where grants cannot change once
+// expansion listens), the examples of a first run, saving a
 // clipboard copy as a snippet, the shortcut collision test, the lookup of a typed shortcut, the
 // user's own edits of items, and pasting an item where the user was typing. Main thread.
 

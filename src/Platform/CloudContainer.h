@@ -39,6 +39,9 @@ public:
         (void)path;
         (void)error;
     }
+    // Whether every error `uploadingError` reports comes from a write told through
+    // `noteWriteResult` (a container whose uploads are plain writes).
+    virtual bool errorsComeFromWrites() const { return false; }
 };
 
 } // namespace Platform

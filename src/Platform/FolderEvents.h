@@ -23,6 +23,10 @@ struct FolderEventBatch {
 class FolderWatch {
 public:
     virtual ~FolderWatch() = default;
+    // Whether the events tell of every change of the folder, also one made on another machine:
+    // not on a network or cluster file system, nor in user space (FUSE), where what arrives from
+    // elsewhere can pass the kernel by. A follower who must see those looks on a timer as well.
+    virtual bool seesEveryChange() const = 0;
 };
 
 // Change events of a folder's direct children, coalesced: the first change after a quiet

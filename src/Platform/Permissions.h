@@ -11,6 +11,9 @@ public:
     virtual bool isAccessibilityTrusted() const = 0;
     virtual bool isInputMonitoringGranted() const = 0;
     virtual void requestInputMonitoring() = 0;
+    // Whether a grant can be given or taken back while the app runs: where it cannot (X11),
+    // nothing needs to look at it again once it was read.
+    virtual bool grantsCanChange() const = 0;
 };
 
 } // namespace Platform

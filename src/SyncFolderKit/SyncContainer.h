@@ -46,4 +46,8 @@ public:
         (void)path;
         (void)error;
     }
+    // Whether every error `uploadingError` reports is the result of a write told through
+    // `noteWriteResult`: then an error only appears with such a write, and nothing needs
+    // looking at on a timer while there is none.
+    virtual bool errorsComeFromWrites() const { return false; }
 };

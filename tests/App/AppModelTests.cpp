@@ -295,6 +295,44 @@ TEST_F(AppModelTest, QuickPasteHintsReadTheCombinationTheLinuxWay)
     }
 }
 
+// Over a container whose errors come only from the app's own writes, nothing wakes the app
+// every minute while the storage has room: a sync's full write or the share's wait for space
+// checks at once, and only a full storage is looked at again on the timer until it has room.
+TEST_F(AppModelTest, TheMinuteCheckRunsOnlyWhileFullWhereErrorsComeFromWrites)
+{
+    auto container = std::make_shared<TestContainer>(scratch.filePath(QStringLiteral("cloud")));
+    container->fromWrites = true;
+    SyncStorage::shared().setContainer(container);
+    auto& model = AppModel::shared();
+    ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
+    EXPECT_TRUE(model.hasICloudCheckTimerForTesting());
+    EXPECT_FALSE(model.iCloudCheckTimerRunsForTesting());
+
+    check(model, true);
+    EXPECT_TRUE(model.iCloudFull());
+    EXPECT_TRUE(model.iCloudCheckTimerRunsForTesting()) << "looks for the room coming back";
+    check(model, false);
+    EXPECT_FALSE(model.iCloudCheckTimerRunsForTesting());
+
+    bool asked = false;
+    model.setSpaceProbeForTesting([&asked](const QString&) {
+        asked = true;
+        return false;
+    });
+    model.kavoShare()->setWaitingForSpace(true);
+    ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
+    EXPECT_TRUE(asked) << "the share's wait for space checks at once";
+
+    container->fromWrites = false;
+    model.setSyncEnabled(false);
+    model.setSyncEnabled(true);
+    ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
+    EXPECT_TRUE(model.iCloudCheckTimerRunsForTesting()) << "other containers are polled";
+    KavoShareModel::waitForWorkForTesting();
+    AppModel::resetSharedForTesting();
+    SyncStorage::shared().setContainer(nullptr);
+}
+
 // The storage check also looks at this computer's shared items still uploading: a share's
 // content file that the storage refuses for lack of space counts as a full storage.
 TEST_F(AppModelTest, AShareHeldForSpaceCountsAsAFullStorage)
@@ -304,6 +342,8 @@ TEST_F(AppModelTest, AShareHeldForSpaceCountsAsAFullStorage)
     auto& model = AppModel::shared();
     ASSERT_TRUE(waitFor([&] { return model.iCloudChecksInFlightForTesting() == 0; }));
     KavoShareModel& share = *model.kavoShare();
+    // The launch's clean-up of partial copies would take the one made below.
+    KavoShareModel::waitForWorkForTesting();
     const QString path = scratch.filePath(QStringLiteral("movie.mov"));
     QFile movie(path);
     ASSERT_TRUE(movie.open(QIODevice::WriteOnly));

@@ -258,6 +258,40 @@ TEST_F(CalendarModelTest, AChangeInTheFoldersRefreshesOnlyWhileThePollRuns)
     EXPECT_EQ(model.events().size(), 2);
 }
 
+TEST_F(CalendarModelTest, ThePollReadsAgainWhenTheWindowChangesByItselfOrAfterAnHour)
+{
+    CalendarModel model;
+    EXPECT_EQ(model.nextPollMillisecondsForTesting(), std::nullopt);
+    // Under way since 11:30 and ending 12:30; the next one starts 14:00. Now is 12:00.
+    store().eventList = {storeEvent("a", "Standup", at(1, 15, 11, 30)),
+                         storeEvent("b", "Review", at(1, 15, 14))};
+    model.setEnabled(false);
+    model.setEnabled(true);
+    ASSERT_EQ(model.events().size(), 2);
+    // A coarse timer may fire up to 5 % away from its interval.
+    const auto near = [](std::optional<int> wait, int expected) {
+        return wait && std::abs(*wait - expected) <= std::max(1000, expected / 20);
+    };
+    EXPECT_TRUE(near(model.nextPollMillisecondsForTesting(),
+                     30 * 60 * 1000 + CalendarModel::boundaryMarginMilliseconds))
+        << "at the end of the event under way";
+
+    sim.clock->nowValue = at(1, 15, 14);
+    model.refresh();
+    EXPECT_TRUE(
+        near(model.nextPollMillisecondsForTesting(), CalendarModel::boundaryMarginMilliseconds))
+        << "an event starting now is read just after its start";
+
+    store().eventList.clear();
+    store().changeUnderneath();
+    EXPECT_TRUE(model.events().isEmpty()) << "a change in the folders reads at once";
+    EXPECT_TRUE(
+        near(model.nextPollMillisecondsForTesting(), CalendarModel::longestPollMilliseconds));
+
+    model.setEnabled(false);
+    EXPECT_EQ(model.nextPollMillisecondsForTesting(), std::nullopt);
+}
+
 TEST_F(CalendarModelTest, AnAccessRequestIsAnsweredFromTheStatusInAnIsolatedRun)
 {
     store().access = EventStoreAccess::notDetermined;

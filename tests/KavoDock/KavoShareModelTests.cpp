@@ -186,7 +186,8 @@ TEST_F(KavoShareModelTest, FollowsItsFoldersChangesAndListsSeldomAtRest)
 }
 
 // Where its changes cannot be followed, or while this computer's own upload waits for the
-// sync program (which tells nothing in the folder), the share lists every few seconds.
+// sync program (which tells nothing in the folder), the share lists every few seconds; where
+// the notices see every change, nothing else at rest.
 TEST_F(KavoShareModelTest, ListsOftenWhileItCannotFollowOrItsOwnUploadWaits)
 {
     sim.folderEvents->refuses = true;
@@ -197,9 +198,10 @@ TEST_F(KavoShareModelTest, ListsOftenWhileItCannotFollowOrItsOwnUploadWaits)
     model->stop();
 
     sim.folderEvents->refuses = false;
+    sim.folderEvents->everyChange = true;
     model->start();
     ASSERT_TRUE(waitFor([&] { return !model->isRefreshingForTesting(); }));
-    EXPECT_EQ(model->timerIntervalForTesting(), KavoShareModel::restingRefreshIntervalMilliseconds);
+    EXPECT_EQ(model->timerIntervalForTesting(), 0);
     KavoShareRecord mine;
     mine.id = QUuid::createUuid();
     mine.kind = KavoShareRecord::Kind::file;
@@ -250,7 +252,7 @@ TEST_F(KavoShareModelTest, APeersShareIsListedFromTheKernelsNoticesAlone)
     EXPECT_EQ(model->items().first().origin, studio);
     EXPECT_FALSE(model->isArriving(model->items().first()));
     EXPECT_GT(model->refreshesStartedForTesting(), listings);
-    EXPECT_EQ(model->timerIntervalForTesting(), KavoShareModel::restingRefreshIntervalMilliseconds);
+    EXPECT_EQ(model->timerIntervalForTesting(), 0) << "a local folder's notices see everything";
 }
 
 TEST_F(KavoShareModelTest, StartingRemovesOnlyThisComputersOldUnfinishedShares)

@@ -77,6 +77,26 @@ TEST_F(KavoListModelTest, ThePermissionIsCheckedEveryTwoSecondsUntilGrantedThenE
     EXPECT_TRUE(kavoList->expansion().isRunning());
 }
 
+TEST_F(KavoListModelTest, AGrantThatCannotChangeIsNotLookedAtAgainOnceExpansionListens)
+{
+    sim.permissions->grantsChange = false;
+    sim.inputTap->available = false;
+    isolate();
+    makeModel();
+    EXPECT_FALSE(kavoList->expansion().isRunning());
+    EXPECT_EQ(kavoList->accessibilityCheckInterval(), 20000) << "a refused tap is tried again";
+
+    sim.inputTap->available = true;
+    kavoList->checkAccessibility();
+    EXPECT_TRUE(kavoList->expansion().isRunning());
+    EXPECT_FALSE(kavoList->hasAccessibilityTimer()) << "nothing wakes the app at rest";
+
+    kavoList->setEnabled(false);
+    kavoList->setEnabled(true);
+    EXPECT_TRUE(kavoList->expansion().isRunning());
+    EXPECT_FALSE(kavoList->hasAccessibilityTimer());
+}
+
 TEST_F(KavoListModelTest, SavingAClipKeepsItsBytesAndRefusesRepeats)
 {
     isolate();

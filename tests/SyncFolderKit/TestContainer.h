@@ -52,6 +52,7 @@ public:
         const std::lock_guard guard(mutex_);
         writeResults.append({path, error});
     }
+    bool errorsComeFromWrites() const override { return fromWrites; }
     QList<std::pair<QString, int>> writeResultsSeen() const
     {
         const std::lock_guard guard(mutex_);
@@ -60,6 +61,7 @@ public:
 
     bool available = true;
     bool acceptsFiles = true;
+    bool fromWrites = false;
     QList<std::pair<QString, int>> writeResults;
     QHash<QString, SyncError> errors;
     QStringList madeUbiquitous;

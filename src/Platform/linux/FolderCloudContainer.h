@@ -51,6 +51,7 @@ public:
     // system's error, until a write of it succeeds.
     std::optional<CloudError> uploadingError(const QString& path) const override;
     void noteWriteResult(const QString& path, int error) override;
+    bool errorsComeFromWrites() const override { return true; }
 
     // The error domain and code of a refused upload for lack of space.
     static inline const QString storageFullDomain = QStringLiteral("NSCocoaErrorDomain");

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sys/inotify.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -89,6 +90,33 @@ private:
     std::set<InotifyWatch*> live_;
 };
 
+// Whether only this machine's kernel changes the folder's file system, so inotify hears every
+// change: not a network or cluster file system, nor one served from user space (FUSE), whose
+// daemon may bring in another machine's changes past the kernel. Unknown types count as local.
+bool onThisMachineOnly(const QString& folder)
+{
+    struct statfs about {};
+    if (::statfs(QFile::encodeName(folder).constData(), &about) != 0)
+        return false;
+    static constexpr unsigned long shared[] = {
+        0x6969,     // NFS
+        0x517B,     // SMB
+        0xFF534D42, // CIFS
+        0xFE534D42, // SMB2
+        0x65735546, // FUSE
+        0x5346414F, // AFS
+        0x73757245, // Coda
+        0x01021997, // 9p
+        0x00C36400, // Ceph
+        0x01161970, // GFS2
+        0x7461636F, // OCFS2
+        0x564C,     // NCP
+        0x0BD00BD0, // Lustre
+    };
+    const auto type = static_cast<unsigned long>(about.f_type);
+    return std::find(std::begin(shared), std::end(shared), type) == std::end(shared);
+}
+
 class InotifyWatch final : public FolderWatch {
 public:
     InotifyWatch(std::shared_ptr<InotifyInstance> instance, QString folder,
@@ -109,8 +137,10 @@ public:
     bool addWatch()
     {
         wd_ = instance_->add(folder_, this);
+        seesEveryChange_ = wd_ >= 0 && onThisMachineOnly(folder_);
         return wd_ >= 0;
     }
+    bool seesEveryChange() const override { return seesEveryChange_; }
 
     // The kernel dropped events of every folder.
     void lose() { pending_.eventsLost = true; }
@@ -162,6 +192,7 @@ private:
 
     std::shared_ptr<InotifyInstance> instance_;
     int wd_ = -1;
+    bool seesEveryChange_ = false;
     QString folder_;
     std::function<void(const FolderEventBatch&)> deliver_;
     QTimer latency_;

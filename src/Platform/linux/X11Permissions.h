@@ -10,6 +10,7 @@ public:
     bool isAccessibilityTrusted() const override { return true; }
     bool isInputMonitoringGranted() const override { return true; }
     void requestInputMonitoring() override {}
+    bool grantsCanChange() const override { return false; }
 };
 
 } // namespace Platform::linux_backend

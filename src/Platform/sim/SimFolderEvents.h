@@ -21,7 +21,7 @@ public:
             return nullptr;
         auto state = std::make_shared<Receiver>(Receiver{folder, std::move(deliver)});
         receivers_.push_back(state);
-        return std::make_unique<Handle>(state);
+        return std::make_unique<Handle>(state, everyChange);
     }
     // Returns how many watches received the batch.
     int deliver(const QString& folder, const FolderEventBatch& batch)
@@ -47,6 +47,9 @@ public:
     }
 
     bool refuses = false;
+    // What the watches made from now on say of `seesEveryChange`: a folder on a network file
+    // system unless a test says otherwise.
+    bool everyChange = false;
     int watchesMade = 0;
 
 private:
@@ -55,8 +58,10 @@ private:
         std::function<void(const FolderEventBatch&)> deliver;
     };
     struct Handle final : FolderWatch {
-        explicit Handle(std::shared_ptr<Receiver> r) : receiver(std::move(r)) {}
+        Handle(std::shared_ptr<Receiver> r, bool every) : receiver(std::move(r)), sees(every) {}
+        bool seesEveryChange() const override { return sees; }
         std::shared_ptr<Receiver> receiver;
+        bool sees;
     };
     std::vector<std::weak_ptr<Receiver>> receivers_;
 };

@@ -56,10 +56,13 @@ public:
     bool inputMonitoring = true;
     // What a request grants; a test flips it to stand for the user's answer.
     bool grantOnRequest = false;
+    // A test of a platform whose grants never change clears it.
+    bool grantsChange = true;
     int inputMonitoringRequests = 0;
 
     bool isAccessibilityTrusted() const override { return accessibility; }
     bool isInputMonitoringGranted() const override { return inputMonitoring; }
+    bool grantsCanChange() const override { return grantsChange; }
     void requestInputMonitoring() override
     {
         ++inputMonitoringRequests;
