@@ -11,6 +11,9 @@
 # Each run prints, beside its totals, every thread that ran or woke at rest, by name and id.
 # Usage: bench/start-rest.sh [build folder, default build/Release] [runs, default 3]
 #                            [build folder of an earlier release]
+# With REST_PEER set to the command line of another resident program (a clipboard manager,
+# say), each run also measures that program's rest the same way, in a scratch home of its own,
+# and its lowest figures are printed beside this build's.
 # Every scratch home has the welcome setup marked as seen, so the rest measured is the app's,
 # not the welcome's demos.
 # Targets: ready ≤ 40 ms, resident ≤ 30 MiB, at rest ≤ 2 ms CPU and ≤ 3 wake-ups per 30 s.
@@ -90,16 +93,39 @@ measure() {
   if [ -s "$scratch/threads" ]; then cat "$scratch/threads"; else echo "  (no thread ran or woke)"; fi
   awk -v c="$cpu" -v w="$wake" 'BEGIN { printf "  %-24s %8.3f ms CPU %5d wake-ups\n", "all threads", c / 1e6, w }'
 }
+# measure_peer: one run of REST_PEER; sets rss, cpu and wake and prints them.
+measure_peer() {
+  mkdir -p "$scratch/home-peer"
+  # shellcheck disable=SC2086 # the command line is split into its words on purpose
+  HOME="$scratch/home-peer" $REST_PEER >/dev/null 2>>"$scratch/err" &
+  app=$!
+  sleep 20
+  kill -0 "$app" 2>/dev/null || { echo "start-rest: $REST_PEER ended at once"; exit 1; }
+  rss=$(awk '/^VmRSS/ { print $2 }' /proc/"$app"/status)
+  read -r cpu wake < <(process_counts "$app" "$seconds" "$scratch")
+  stop
+  awk -v r="$run" -v m="$rss" -v c="$cpu" -v w="$wake" -v s="$seconds" \
+    'BEGIN { printf "run %d (peer):               resident %5.1f MiB   at rest %7.3f ms CPU %4d wake-ups per %d s\n",
+      r, m / 1024, c / 1e6, w, s }'
+  if [ -s "$scratch/threads" ]; then cat "$scratch/threads"; else echo "  (no thread ran or woke)"; fi
+}
 lowest() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 
 best_ready="" best_rss="" best_cpu="" best_wake=""
 before_ready="" before_rss="" before_cpu="" before_wake=""
+peer_rss="" peer_cpu="" peer_wake=""
 for run in $(seq 1 "$runs"); do
   measure "$build" "$scratch/home" ""
   best_ready=$(lowest "$best_ready" "$ready")
   best_rss=$(lowest "$best_rss" "$rss")
   best_cpu=$(lowest "$best_cpu" "$cpu")
   best_wake=$(lowest "$best_wake" "$wake")
+  if [ -n "${REST_PEER:-}" ]; then
+    measure_peer
+    peer_rss=$(lowest "$peer_rss" "$rss")
+    peer_cpu=$(lowest "$peer_cpu" "$cpu")
+    peer_wake=$(lowest "$peer_wake" "$wake")
+  fi
   [ -n "$before" ] || continue
   measure "$before" "$scratch/home-before" " (before)"
   before_ready=$(lowest "$before_ready" "$ready")
@@ -113,6 +139,13 @@ if [ -n "$before" ]; then
     -v s="$seconds" 'BEGIN {
     printf "before: ready %.1f ms, resident %.1f MiB, at rest %.3f ms CPU and %d wake-ups per %d s\n",
       t, m / 1024, c / 1e6, w, s }'
+fi
+
+if [ -n "${REST_PEER:-}" ]; then
+  awk -v m="$peer_rss" -v c="$peer_cpu" -v w="$peer_wake" -v s="$seconds" -v n="$REST_PEER" \
+    -v mc="$best_cpu" -v mw="$best_wake" 'BEGIN {
+    printf "per 30 s at rest, lowest of the runs: this build %.3f ms CPU and %.1f wake-ups; %s %.3f ms CPU and %.1f wake-ups (resident %.1f MiB)\n",
+      mc / 1e6 * 30 / s, mw * 30 / s, n, c / 1e6 * 30 / s, w * 30 / s, m / 1024 }'
 fi
 
 awk -v t="$best_ready" -v m="$best_rss" -v c="$best_cpu" -v w="$best_wake" -v s="$seconds" \
