@@ -153,7 +153,7 @@ awk -v t="$best_ready" -v m="$best_rss" -v c="$best_cpu" -v w="$best_wake" -v s=
   row("ready", t, "ms", 40, "%.1f")
   row("resident", m / 1024, "MiB", 30, "%.1f")
   row("rest CPU", c / 1e6 * 30 / s, "ms per 30 s", 2, "%.3f")
-  row("wake-ups", w * 30 / s, "per 30 s", 3, "%.0f")
+  row("wake-ups", w * 30 / s, "per 30 s", 3, "%.1f")
   printf "load average %s\n", l
   print missed ? "start-rest: a target is missed" : "start-rest: the targets are met"
   exit missed ? 1 : 0 }
