@@ -237,10 +237,11 @@ void CalendarModel::readInBackground(const int& current, std::function<Result()>
 
 void CalendarModel::refresh()
 {
-    // Reading the store now would put its events over the test events and lose what was
-    // edited or deleted among them.
+    // Armed before the read too: a read that never lands must not end the poll.
     if (polling_)
         armPoll();
+    // Reading the store now would put its events over the test events and lose what was
+    // edited or deleted among them.
     if (usesTestEvents_) {
         invalidate();
         return;
