@@ -312,9 +312,12 @@ void AppModel::checkICloudSpace()
     }
     // A storage probe can hang on a stuck folder; on its own pool it never holds up painting,
     // which keeps the global pool to one thread.
-    static QThreadPool probes;
     // Its thread stays: one made again for each minute's check would wake the app twice more.
-    probes.setExpiryTimeout(-1);
+    static QThreadPool& probes = []() -> QThreadPool& {
+        static QThreadPool pool;
+        pool.setExpiryTimeout(-1);
+        return pool;
+    }();
     watcher->setFuture(
         QtConcurrent::run(&probes, [probe = std::move(probe), device] { return probe(device); }));
 }
