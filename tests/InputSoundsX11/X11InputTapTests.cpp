@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Support/X11Client.h"
@@ -141,6 +143,29 @@ TEST_F(X11InputTapTest, KeysArriveAsTheirClassAndAHeldKeyOnce)
 
     tap.unsubscribe(token);
     EXPECT_FALSE(tap.isRunning()) << "nobody listens: the thread and connection are gone";
+}
+
+// "listening" in the log is what a user (and the end-to-end check) goes by: a key pressed the
+// moment it is written is heard, even when the main thread is held up right after the line.
+TEST_F(X11InputTapTest, APressMadeAsTheTapSaysItListensIsHeard)
+{
+    X11Client presser;
+    ASSERT_X11_CLIENT(presser);
+    X11InputTap tap;
+    Heard heard;
+    sim.log->onWrite = [&](const Platform::sim::CapturedLog::Entry& entry) {
+        if (!entry.message.startsWith(QLatin1String("listening")))
+            return;
+        presser.tap(XK_a);
+        // The main thread held up, as on a busy machine: the tap's thread meanwhile reads
+        // the press and hands it on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    const int token = tap.subscribe(InputTap::keys, heard.handler());
+    sim.log->onWrite = nullptr;
+    ASSERT_NE(token, 0);
+    EXPECT_TRUE(waitFor([&] { return heard.count() >= 1; })) << "the first press went unheard";
+    tap.unsubscribe(token);
 }
 
 TEST_F(X11InputTapTest, ButtonsClickButTheWheelIsSilent)

@@ -89,23 +89,23 @@ int X11InputTap::subscribeText(TextHandler handler)
 int X11InputTap::add(int kinds, Handler handler, TextHandler textHandler)
 {
     Subscribers copy;
-    {
-        std::lock_guard guard(lock_);
-        copy = *subscribers_;
-    }
-    if (!running_) {
-        // The first subscriber's kinds are asked for as the connection opens.
-        wanted_ = kinds;
-        if (!start())
-            return 0;
-    }
     int token = 0;
     {
         std::lock_guard guard(lock_);
+        copy = *subscribers_;
         token = next_++;
     }
     copy.push_back({token, kinds, std::move(handler), std::move(textHandler)});
-    publish(std::move(copy));
+    const bool first = !running_;
+    // Published before the thread starts: the first press after "listening" is logged has
+    // somebody to reach, however long the main thread takes after the log line. The first
+    // subscriber's kinds are asked for as the connection opens.
+    publish(copy);
+    if (first && !start()) {
+        std::erase_if(copy, [token](const Subscriber& s) { return s.token == token; });
+        publish(std::move(copy));
+        return 0;
+    }
     return token;
 }
 

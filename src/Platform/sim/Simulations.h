@@ -41,6 +41,7 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -160,9 +161,14 @@ public:
         QString message;
     };
     QList<Entry> entries;
+    // Runs as each line is written, before its writer goes on: a test acts at that moment.
+    std::function<void(const Entry&)> onWrite;
     void write(Level level, const QString& category, const QString& message) override
     {
-        entries.append({level, category, message});
+        const Entry entry{level, category, message};
+        entries.append(entry);
+        if (onWrite)
+            onWrite(entry);
     }
     QStringList messages(const QString& category) const
     {
