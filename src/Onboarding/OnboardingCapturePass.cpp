@@ -1,6 +1,7 @@
 #include "Onboarding/OnboardingCapturePass.h"
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "FileKit/AtomicFile.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Onboarding/DemoStage.h"
@@ -15,11 +16,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QPalette>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -53,9 +52,7 @@ void sleep(int milliseconds)
     guard.start();
     while (Platform::clock().monotonicMilliseconds() < until &&
            guard.elapsed() < milliseconds + 1000) {
-        QEventLoop loop;
-        QTimer::singleShot(std::min<qint64>(20, milliseconds), &loop, &QEventLoop::quit);
-        loop.exec();
+        CheckWaits::rest(static_cast<int>(std::min<qint64>(20, milliseconds)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Bundle.h"
@@ -12,7 +13,6 @@
 #include "Platform/Spaces.h"
 #include "Platform/UserDefaults.h"
 #include "SelfCheck/CheckText.h"
-#include "SelfCheck/CheckWaits.h"
 
 #include <QTimer>
 
@@ -207,7 +207,20 @@ void run(const SelfCheckContext& context)
             return;
         }
         startWatchdog();
+        // A termination request mid-run ends the run at its next wait, failed and saying so,
+        // instead of racing through every wait that is left.
+        CheckWaits::setEndOnQuit([] {
+            std::string step;
+            {
+                std::lock_guard lock(watch().mutex);
+                step = watch().step;
+            }
+            check(false, QString::fromStdString(step) + QStringLiteral(" finished"),
+                  [] { return QStringLiteral("(the app was asked to quit)"); });
+            done();
+        });
         runAll(context);
+        CheckWaits::setEndOnQuit({});
         done();
     });
 }

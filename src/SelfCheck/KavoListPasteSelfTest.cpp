@@ -1,6 +1,7 @@
 #include "SelfCheck/KavoListPasteSelfTest.h"
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardStore.h"
 #include "KavoList/KavoListContentReader.h"
@@ -38,9 +39,7 @@ constexpr int awaitLimitMilliseconds = 30'000;
 // Lets the event loop run for a while: timers fire and the pasteboard's watchers run.
 void wait(int milliseconds)
 {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    CheckWaits::rest(milliseconds);
 }
 
 // Starts something that reports its end through the function it is handed, and lets the event

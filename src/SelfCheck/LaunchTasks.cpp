@@ -2,6 +2,7 @@
 // ("TIMERSPACES" lines) and the calculator's tape and position steps ("REPRO" lines). They
 // check nothing; their lines carry measurements for the reader.
 
+#include "AppSupport/CheckWaits.h"
 #include "AppSupport/LaunchLog.h"
 #include "Calculator/CalculatorModel.h"
 #include "Floating/Panels/FloatingPanel.h"
@@ -13,7 +14,6 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/WindowList.h"
 #include "SelfCheck/CheckText.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "Timer/FloatingTimerState.h"
 #include "Timer/TimerModel.h"

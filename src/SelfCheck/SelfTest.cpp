@@ -1,12 +1,12 @@
 #include "SelfCheck/SelfTest.h"
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "AppSupport/LaunchLog.h"
 #include "Platform/Application.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
-#include "SelfCheck/CheckWaits.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClockKit/WorldClockInstant.h"
 

@@ -3,9 +3,9 @@
 // app bring their update back to the main thread.
 
 #include "AppSupport/BackgroundCallbacks.h"
+#include "AppSupport/CheckWaits.h"
 #include "Floating/StatusItems/OwnModule.h"
 #include "Privacy/PrivacyLockModel.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/SelfTest.h"
 
 #include <QBuffer>

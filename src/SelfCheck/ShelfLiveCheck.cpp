@@ -1,5 +1,6 @@
 #include "SelfCheck/ShelfLiveCheck.h"
 
+#include "AppSupport/CheckWaits.h"
 #include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
 #include "Clipboard/ClipboardStore.h"
@@ -10,7 +11,6 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/Spaces.h"
 #include "Platform/System.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/CollectionPasses.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "Shelf/FloatingShelf.h"

@@ -3,13 +3,13 @@
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/RunKinds.h"
 
+#include "AppSupport/CheckWaits.h"
 #include "Floating/Look/AppearancePalette.h"
 #include "Floating/StatusItems/GridProbes.h"
 #include "Platform/Appearance.h"
 #include "Platform/DisplaySleep.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
-#include "SelfCheck/CheckWaits.h"
 
 #include <QApplication>
 #include <QDir>

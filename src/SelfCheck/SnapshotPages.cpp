@@ -3,6 +3,7 @@
 // changed; the settings sweep pictures every settings page.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
 #include "Calculator/CalculatorModel.h"
@@ -23,7 +24,6 @@
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Privacy/PrivacyLockModel.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/Snapshot.h"
 #include "Shelf/FloatingShelf.h"
 #include "Shelf/MenuBarController.h"

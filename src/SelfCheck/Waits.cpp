@@ -1,12 +1,12 @@
 // The runner's waits for panels that appear, move and take the keyboard in their own time, and
 // its CPU measurement.
 
+#include "AppSupport/CheckWaits.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Platform/Application.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+#include "AppSupport/CheckWaits.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
@@ -8,7 +9,6 @@
 #include "KavoList/KavoListStore.h"
 #include "Privacy/PrivacyLockModel.h"
 #include "SelfCheck/CheckText.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/SelfTest.h"
 #include "Support/SimPlatform.h"
 #include "Timer/TimerModel.h"

@@ -35,7 +35,16 @@ APP_STORE="$scratch/unknown/store" CFFIXED_USER_HOME="$scratch/unknown/home" tim
 unknown=$!; pids+=($unknown)
 check "an unknown key gives the full run" wait_for "$scratch/unknown.out" 'FLOATTEST INFO screens=' 60
 check "with its calculator block" wait_for "$scratch/unknown.out" 'FLOATTEST PASS global Center' 60
-kill $unknown 2>/dev/null; wait $unknown 2>/dev/null
+# A termination request mid-run ends it at its next wait, failed and saying why; before, every
+# wait left returned at once and the run raced through them, a timer piling up at each.
+kill $unknown 2>/dev/null
+ended() { ! kill -0 "$unknown" 2>/dev/null; }
+check "a termination request ends the run" wait_until 20 ended
+wait $unknown 2>/dev/null; code=$?
+check "with status 1" test $code -eq 1
+check "and says the run was asked to quit" \
+  grep -q '^FLOATTEST FAIL .* finished (the app was asked to quit)$' "$scratch/unknown.out"
+check "before its DONE line" bash -c "tail -n1 '$scratch/unknown.out' | grep -q '^FLOATTEST DONE failures='"
 
 # A screen locked at the start.
 mkfifo "$scratch/saver.in"

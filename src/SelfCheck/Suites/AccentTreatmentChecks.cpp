@@ -4,6 +4,7 @@
 // content in both looks, at three tints and in four highlight themes.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "Clipboard/ClipItem.h"
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipValues.h"
@@ -21,7 +22,6 @@
 #include "Platform/Platform.h"
 #include "Platform/RichText.h"
 #include "Platform/UserDefaults.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/RunnerFixtures.h"
 #include "SelfCheck/Snapshot.h"

@@ -2,6 +2,7 @@
 // choices, that the choices survive a fresh settings object, how the tint shows on a surface
 // and a title in light and dark, and five pictures of four tools over a plain backdrop.
 
+#include "AppSupport/CheckWaits.h"
 #include "Clipboard/ClipItem.h"
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipValues.h"
@@ -16,7 +17,6 @@
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 #include "Platform/UserDefaults.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Snapshot.h"
 #include "SelfCheck/Suites/ColourBackdrop.h"

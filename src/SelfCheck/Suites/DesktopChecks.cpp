@@ -3,6 +3,7 @@
 // file, open on its capsules alone and draw its previews through the thumbnail service.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "FileKit/AtomicFile.h"
 #include "Files/DesktopFixtures.h"
 #include "Files/FileActions.h"
@@ -21,7 +22,6 @@
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
 #include "SelfCheck/CheckText.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"

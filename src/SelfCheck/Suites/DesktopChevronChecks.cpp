@@ -3,6 +3,7 @@
 // scroll by hand does not confuse the next click.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "Files/DesktopFixtures.h"
 #include "Files/FileCategory.h"
 #include "Files/FloatingDesktopState.h"
@@ -14,7 +15,6 @@
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/FloatingCarousel.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"

@@ -6,6 +6,7 @@
 // Whatever it changes (the switch, the pointer, the hint service's overrides, the look, the
 // navigation layout) is put back however it ends.
 
+#include "AppSupport/CheckWaits.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
@@ -20,7 +21,6 @@
 #include "Platform/StatusBar.h"
 #include "Platform/UserDefaults.h"
 #include "SelfCheck/CheckText.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Snapshot.h"
 #include "SelfCheck/SuiteConditions.h"

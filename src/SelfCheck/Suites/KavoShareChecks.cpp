@@ -6,6 +6,7 @@
 // taken, taken twice) and Remove. Whatever the suite changes is put back on every way out.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "FileKit/AtomicFile.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
@@ -24,7 +25,6 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/Screens.h"
 #include "SelfCheck/CheckText.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FakeDraggingInfo.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/PromiseDrop.h"

@@ -2,6 +2,7 @@
 // which tools defer their first click; every tool notices a resize made from outside and is
 // put back on screen; open panels step aside for a system prompt and come back on a click.
 
+#include "AppSupport/CheckWaits.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
@@ -11,7 +12,6 @@
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
 #include "SelfCheck/CheckText.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/SuiteConditions.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"

@@ -5,6 +5,7 @@
 // paste key. The scratch history is saved at the start and put back on every way out.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "Clipboard/ClipCards.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardMonitor.h"
@@ -32,7 +33,6 @@
 #include "Platform/RichText.h"
 #include "Platform/System.h"
 #include "SelfCheck/CheckText.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/RunnerFixtures.h"
 #include "SelfCheck/SuiteConditions.h"

@@ -3,6 +3,7 @@
 // work inside that isolation.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "AppSupport/PrototypeIsolation.h"
 #include "Calendar/CalendarStore.h"
 #include "Clipboard/ClipboardStore.h"
@@ -20,7 +21,6 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/StatusBar.h"
 #include "Privacy/PrivacyPreferencesStore.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/Suites.h"
 #include "Shelf/FloatingShelf.h"

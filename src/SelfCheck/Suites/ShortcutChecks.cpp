@@ -3,6 +3,7 @@
 // Defaults, persistence and held keys. Keys another program holds are stood in for by grabs
 // under the test signature, on a connection of their own.
 
+#include "AppSupport/CheckWaits.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardPanelController.h"
 #include "Floating/Look/FloatingHitRegion.h"
@@ -23,7 +24,6 @@
 #include "Platform/Screens.h"
 #include "Platform/UserDefaults.h"
 #include "SelfCheck/CheckText.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"

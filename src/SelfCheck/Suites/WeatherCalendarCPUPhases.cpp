@@ -4,13 +4,13 @@
 // The app measures nothing; it only makes sure each phase has the panels it names, and its
 // closing line fails when one did not.
 
+#include "AppSupport/CheckWaits.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"

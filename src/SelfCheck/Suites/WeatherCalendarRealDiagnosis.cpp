@@ -6,12 +6,12 @@
 
 #include "SelfCheck/Suites/WeatherCalendarRealDiagnosis.h"
 
+#include "AppSupport/CheckWaits.h"
 #include "Calendar/CalendarModel.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/EventStore.h"
-#include "SelfCheck/CheckWaits.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"

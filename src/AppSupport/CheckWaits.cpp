@@ -1,4 +1,4 @@
-#include "SelfCheck/CheckWaits.h"
+#include "AppSupport/CheckWaits.h"
 
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
@@ -7,10 +7,18 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace CheckWaits {
 
 namespace {
+
+std::function<void()>& endOnQuit()
+{
+    static std::function<void()> ends;
+    return ends;
+}
 
 qint64 now()
 {
@@ -20,8 +28,18 @@ qint64 now()
 void turn(int milliseconds)
 {
     QEventLoop loop;
-    QTimer::singleShot(std::max(milliseconds, 0), &loop, &QEventLoop::quit);
-    loop.exec();
+    // A timer of the wait's own, gone with it: a loop that returns at once leaves nothing
+    // behind to pile up.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(std::max(milliseconds, 0));
+    if (loop.exec() >= 0)
+        return;
+    // The app is quitting: the loop refused to run.
+    if (const auto ends = std::exchange(endOnQuit(), {}))
+        ends();
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(milliseconds, 1)));
 }
 
 } // namespace
@@ -48,6 +66,11 @@ bool until(const std::function<bool()>& condition, int timeoutMilliseconds, int 
         turn(static_cast<int>(std::min<qint64>(left, pollMilliseconds)));
     }
     return true;
+}
+
+void setEndOnQuit(std::function<void()> ends)
+{
+    endOnQuit() = std::move(ends);
 }
 
 } // namespace CheckWaits
