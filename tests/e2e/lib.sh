@@ -67,9 +67,11 @@ status_bar() {
 
 # click_module_icon TOOL LOG [SECONDS]: clicks along the bar, left of the Shelf's item, until
 # the tool's own icon answers in LOG (the app runs with com.tolvane.app.navigation.info on);
-# prints the x that hit it. A spot gets SECONDS (default 3) to answer, and the next spot is
+# prints the x that hit it. A spot gets SECONDS (default 15) to answer, and the next spot is
 # clicked only once this one answered or the time ran out: under load an icon's answer can come
-# late, and a click on the next spot, still on the same icon, would toggle its panel back.
+# late, and a click on the next spot, still on the same icon, would toggle its panel back. The
+# bar's items touch, and each module's icon answers every click, so the time is spent only on
+# a spot that never answers.
 click_module_icon() {
   local bar bx bw x opened seen deadline
   bar=$(status_bar) || return 1
@@ -79,7 +81,7 @@ click_module_icon() {
   for x in $(seq $((bx + 6)) 10 $((bx + bw - 34))); do
     seen=$(opened "$1" "$2")
     xdotool mousemove "$x" 12 click 1
-    deadline=$((SECONDS + ${3:-3}))
+    deadline=$((SECONDS + ${3:-15}))
     while [ "$(opened "$1" "$2")" -eq "$seen" ] && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
     if grep "module bar: open .* fromIcon=true" "$2" | tail -n +$((seen + 1)) |
       grep -qF "module bar: open $1 fromIcon=true"; then
