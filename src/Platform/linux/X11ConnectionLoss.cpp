@@ -45,10 +45,13 @@ bool onMainThread()
     return installed && pthread_equal(pthread_self(), mainThread);
 }
 
+// Main thread only: the quit steps are under way.
+bool leaving = false;
+QtMessageHandler earlierHandler = nullptr;
+
 // Runs the app's quit steps once and ends the process before anything else is destroyed.
 [[noreturn]] void leaveNow()
 {
-    static bool leaving = false;
     say();
     if (!leaving && quitSteps) {
         leaving = true;
@@ -59,14 +62,36 @@ bool onMainThread()
     ::_exit(0);
 }
 
+bool connectionBroken()
+{
+    auto* c = connection();
+    return c && xcb_connection_has_error(c);
+}
+
+// Qt warns on the main thread that its connection broke and calls exit() right after. The exit
+// handlers run newest first, so every static object made after our exit hook was last
+// registered (a launch slowed past the hook's second registration, a tool first opened later)
+// would be destroyed before the quit steps that may still use it: the quit steps run here,
+// before exit() is reached.
+void noticeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (earlierHandler)
+        earlierHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (type == QtWarningMsg && !leaving && onMainThread() && connectionBroken()) {
+        lost = true;
+        leaveNow();
+    }
+}
+
 // Whoever ends the process once the server is gone (Qt from its event loop, Xlib's default on a
 // display that is not ours) comes through here: on the main thread the app's quit steps run and
 // the process ends with them; another thread waits for the main thread to do so.
 void onExit()
 {
     if (!lost.load()) {
-        auto* c = connection();
-        if (!c || !xcb_connection_has_error(c))
+        if (!connectionBroken())
             return; // an ordinary end
         lost = true;
     }
@@ -154,6 +179,7 @@ void handleConnectionLoss(std::function<void()> steps)
         ::sigaction(SIGPIPE, &pipe, nullptr);
     }
     XSetIOErrorHandler(ioError);
+    earlierHandler = qInstallMessageHandler(noticeWarning);
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         surviveLoss(x11->display());
     std::atexit(onExit);
