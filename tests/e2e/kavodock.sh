@@ -53,6 +53,15 @@ import -window root "$scratch/dock.png" 2>/dev/null
 read -r kx ky <<<"$(test_frame_centre dock.card.0 "$scratch/err")"
 # The click gives the dock the keyboard.
 active_is_dock() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(viewable_window "Kavo Dock")" ]; }
+# The drag source takes the keyboard back as its drag ends, some time after the drop: the click
+# comes once the keyboard has stayed with one window for half a second.
+focus_settled() {
+  local before
+  before=$(xdotool getactivewindow 2>/dev/null)
+  sleep 0.5
+  [ "$before" = "$(xdotool getactivewindow 2>/dev/null)" ]
+}
+check "the keyboard settles after the drop" wait_until 10 focus_settled
 xdotool mousemove "$kx" "$ky" click 1
 check "the click gives the dock the keyboard" wait_until 10 active_is_dock
 mark=$(lines)
@@ -161,6 +170,22 @@ import -window root "$scratch/dock-panel.png" 2>/dev/null
 # The Kavo Dock icon toggles the panel: a click hides the open panel, the next opens it again.
 icon_x=$(click_module_icon ledge "$scratch/check.err")
 check "a click reaches the Kavo Dock icon" test -n "$icon_x"
+panel_shown() { xwininfo -name KavoDockPanelController 2>/dev/null | grep -q IsViewable; }
+# The scan's clicks open the tools of the icons it passes, and one of them taking the keyboard
+# may put the panel away, or not, in its own time: once the panel has held one state for half a
+# second, a hidden one is opened first.
+panel_settled() {
+  local before
+  panel_shown && before=1 || before=0
+  sleep 0.5
+  panel_shown && [ "$before" = 1 ] || { ! panel_shown && [ "$before" = 0 ]; }
+}
+check "the panel settles after the scan" wait_until 10 panel_settled
+if ! panel_shown; then
+  xdotool mousemove "${icon_x:-0}" 12 click 1
+  check "a click on the icon opens the hidden panel" wait_until 10 panel_shown
+fi
+xdotool mousemove "${icon_x:-0}" 12 click 1
 check "and hides the open panel" wait_until 10 bash -c "! xwininfo -name KavoDockPanelController 2>/dev/null | grep -q IsViewable"
 xdotool mousemove "${icon_x:-0}" 12 click 1
 check "a second click opens it under the icon" wait_until 10 viewable KavoDockPanelController
