@@ -18,11 +18,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace FloatingCalculatorSelfTest {
 
@@ -32,13 +33,27 @@ qint64 failureCount = 0;
 // Time spent paused, which no limit counts.
 qint64 pausedMilliseconds = 0;
 
-// What the watchdog needs to say about a blocked main thread.
-struct Watch {
-    std::mutex mutex;
-    std::string step = "the run";
+// What the watchdog's thread needs to say about a blocked main thread.
+class Watch {
+public:
+    void setStep(std::string name)
+    {
+        std::lock_guard lock(mutex_);
+        step_ = std::move(name);
+    }
+    std::string currentStep()
+    {
+        std::lock_guard lock(mutex_);
+        return step_;
+    }
+
     std::atomic<qint64> failures{0};
     std::atomic<std::chrono::steady_clock::rep> lastBeat{0};
     bool started = false;
+
+private:
+    std::mutex mutex_;
+    std::string step_ = "the run";
 };
 Watch& watch()
 {
@@ -154,10 +169,7 @@ void runStep(const QString& name, const SelfCheckContext& context, int limitSeco
 
 void runSuite(const Suite& suite, const SelfCheckContext& context, int limitSeconds)
 {
-    {
-        std::lock_guard lock(watch().mutex);
-        watch().step = suite.name.toStdString();
-    }
+    watch().setStep(suite.name.toStdString());
     const qint64 started = now();
     const qint64 pausedBefore = pausedMilliseconds;
     suite.body(context);
@@ -210,12 +222,8 @@ void run(const SelfCheckContext& context)
         // A termination request mid-run ends the run at its next wait, failed and saying so,
         // instead of racing through every wait that is left.
         CheckWaits::setEndOnQuit([] {
-            std::string step;
-            {
-                std::lock_guard lock(watch().mutex);
-                step = watch().step;
-            }
-            check(false, QString::fromStdString(step) + QStringLiteral(" finished"),
+            check(false,
+                  QString::fromStdString(watch().currentStep()) + QStringLiteral(" finished"),
                   [] { return QStringLiteral("(the app was asked to quit)"); });
             done();
         });
@@ -245,13 +253,9 @@ void startWatchdog(int limitSeconds)
                 std::chrono::steady_clock::duration(state.lastBeat.load()));
             if (std::chrono::steady_clock::now() - last <= limit)
                 continue;
-            std::string step;
-            {
-                std::lock_guard lock(state.mutex);
-                step = state.step;
-            }
             const std::string text =
-                "FLOATTEST FAIL " + step + " finished within " + std::to_string(limitSeconds) +
+                "FLOATTEST FAIL " + state.currentStep() + " finished within " +
+                std::to_string(limitSeconds) +
                 " s \nFLOATTEST DONE failures=" + std::to_string(state.failures.load() + 1) + "\n";
             // The main thread is stuck: write past its buffers and end here.
             std::fflush(stdout);

@@ -36,12 +36,6 @@ namespace Types = Platform::PasteboardTypes;
 // Longest wait for a paste or a download that should end well within it.
 constexpr int awaitLimitMilliseconds = 30'000;
 
-// Lets the event loop run for a while: timers fire and the pasteboard's watchers run.
-void wait(int milliseconds)
-{
-    CheckWaits::rest(milliseconds);
-}
-
 // Starts something that reports its end through the function it is handed, and lets the event
 // loop run until it did (or the limit passed).
 void await(const std::function<void(std::function<void()>)>& start)
@@ -544,7 +538,7 @@ void checkClipboardIntegrity(Report& report)
     const QString meanwhile = QStringLiteral("copied meanwhile");
     board->clearContents();
     board->setString(previous);
-    wait(1200);
+    CheckWaits::rest(1200);
     const qsizetype recorded = scratch.items().size();
     report.check(QStringLiteral("fixture: the monitor recorded the existing clipboard"),
                  recorded == 1, [recorded] { return QStringLiteral("history: %1").arg(recorded); });
@@ -562,7 +556,7 @@ void checkClipboardIntegrity(Report& report)
             },
             done);
     });
-    wait(1500);
+    CheckWaits::rest(1500);
     report.check(QStringLiteral("during the paste, the app sees the original HTML first"),
                  seen.value(0) == Types::html, [&seen] { return listed(seen); });
     const QStringList after = writtenTypes(*board);
@@ -583,7 +577,7 @@ void checkClipboardIntegrity(Report& report)
             },
             done);
     });
-    wait(1500);
+    CheckWaits::rest(1500);
     report.check(QStringLiteral("a copy made during the paste is left on the clipboard"),
                  board->string() == meanwhile);
     qsizetype copies = 0;

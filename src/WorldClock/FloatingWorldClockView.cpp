@@ -160,9 +160,8 @@ void FloatingWorldClockView::tick()
 
 void FloatingWorldClockView::armMinuteTimer()
 {
-    const qint64 msecs = Platform::clock().now().toMSecsSinceEpoch();
-    const qint64 intoMinute = ((msecs % 60000) + 60000) % 60000;
-    minuteTimer_.start(int(60000 - intoMinute));
+    minuteTimer_.start(
+        WorldClockKit::WorldClockDisplay::millisecondsToNextMinute(Platform::clock().now()));
 }
 
 void FloatingWorldClockView::showEvent(QShowEvent* event)

@@ -213,4 +213,11 @@ QString offsetText(const WorldClockZone& zone, const QDateTime& instant,
            QLatin1Char('m');
 }
 
+int millisecondsToNextMinute(const QDateTime& now)
+{
+    constexpr qint64 minute = 60'000;
+    const qint64 intoMinute = ((now.toMSecsSinceEpoch() % minute) + minute) % minute;
+    return int(minute - intoMinute);
+}
+
 } // namespace WorldClockKit::WorldClockDisplay

@@ -41,6 +41,10 @@ std::optional<QString> dayOffsetText(const WorldClockZone& zone, const QDateTime
 QString offsetText(const WorldClockZone& zone, const QDateTime& instant,
                    const QTimeZone& localTimeZone);
 
+// How long from `now` to the next turn of the minute (1–60,000 ms), when the views redraw:
+// nothing they show changes in between. Right for instants before 1970 as well.
+int millisecondsToNextMinute(const QDateTime& now);
+
 // The Qt date-time formats behind `time` and `date` for a locale.
 QString timeFormat(const QLocale& locale, bool uses24HourTime);
 QString dateFormat(const QLocale& locale);

@@ -336,3 +336,23 @@ TEST(WorldClockCityRules, TimeZoneDescriptionNamesTheTimeInForce)
                   QString::fromUtf8(c.text));
     }
 }
+
+TEST(WorldClockDisplay, WaitsUntilTheMinuteTurns)
+{
+    struct Case {
+        qint64 msecsSinceEpoch;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 60'000}, // on the turn: a whole minute, never zero
+        {1, 59'999},       {59'999, 1},       {1'718'450'130'250, 29'750}, // 11:15:30.250 UTC
+        {-1, 1}, // before 1970 the remainder is negative
+        {-59'999, 59'999}, {-60'000, 60'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msecsSinceEpoch);
+        EXPECT_EQ(WorldClockDisplay::millisecondsToNextMinute(
+                      QDateTime::fromMSecsSinceEpoch(c.msecsSinceEpoch, QTimeZone::utc())),
+                  c.expected);
+    }
+}
