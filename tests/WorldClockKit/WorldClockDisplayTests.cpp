@@ -342,15 +342,19 @@ TEST(WorldClockDisplay, WaitsUntilTheMinuteTurns)
     struct Case {
         qint64 msecsSinceEpoch;
         int expected;
+        const char* what;
     };
     const Case cases[] = {
-        {0, 60'000}, // on the turn: a whole minute, never zero
-        {1, 59'999},       {59'999, 1},       {1'718'450'130'250, 29'750}, // 11:15:30.250 UTC
-        {-1, 1}, // before 1970 the remainder is negative
-        {-59'999, 59'999}, {-60'000, 60'000},
+        {0, 60'000, "on the turn: a whole minute, never zero"},
+        {1, 59'999, "just past the turn"},
+        {59'999, 1, "just before the turn"},
+        {1'718'450'130'250, 29'750, "11:15:30.250 UTC"},
+        {-1, 1, "before 1970, where the remainder is negative"},
+        {-59'999, 59'999, "before 1970, just past a turn"},
+        {-60'000, 60'000, "before 1970, on a turn"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.msecsSinceEpoch);
+        SCOPED_TRACE(c.what);
         EXPECT_EQ(WorldClockDisplay::millisecondsToNextMinute(
                       QDateTime::fromMSecsSinceEpoch(c.msecsSinceEpoch, QTimeZone::utc())),
                   c.expected);

@@ -75,11 +75,9 @@ bool connectionBroken()
 // before exit() is reached.
 void noticeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (earlierHandler)
-        earlierHandler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-    if (type == QtWarningMsg && !leaving && onMainThread() && connectionBroken()) {
+    // Qt hands back its default handler when none was installed before, so there always is one.
+    earlierHandler(type, context, message);
+    if (type == QtWarningMsg && onMainThread() && !leaving && connectionBroken()) {
         lost = true;
         leaveNow();
     }
