@@ -21,6 +21,15 @@ bool isValidDecimalPlaces(std::optional<int> places)
            *places <= CalculatorEngine::maximumDecimalPlaces;
 }
 
+// A product of decimals has a decimal result; it keeps the 15 significant digits a double
+// holds for certain, so that 0.1 × 3 is carried on as 0.3 and not as 0.30000000000000004.
+// Quotients, roots and the other functions have no finite decimal result and keep every
+// binary digit: rounding 1 ÷ 3 or √2 early would only move the noise.
+double resultDigits(double value)
+{
+    return CalculatorKitPrivate::roundedToSignificant(value, 15);
+}
+
 QString wrapped(const QString& prefix, const QString& argument, const QString& suffix)
 {
     return prefix + argument + suffix;
@@ -275,10 +284,12 @@ bool CalculatorEngine::press(CalculatorButton button)
         m_memory = 0.0;
         break;
     case Kind::memoryAdd:
-        m_memory += entryValue();
+        m_memory =
+            CalculatorKitPrivate::roundedSum(m_memory + entryValue(), m_memory, entryValue());
         break;
     case Kind::memorySubtract:
-        m_memory -= entryValue();
+        m_memory =
+            CalculatorKitPrivate::roundedSum(m_memory - entryValue(), m_memory, entryValue());
         break;
     case Kind::add:
     case Kind::subtract:
@@ -451,19 +462,22 @@ bool CalculatorEngine::commitPendingStep(QString* stepTextOut)
     double result = 0.0;
     switch (op) {
     case BinaryOperator::add:
-        result = left + right;
+        result = CalculatorKitPrivate::roundedSum(left + right, left, right);
         break;
     case BinaryOperator::subtract:
-        result = left - right;
+        result = CalculatorKitPrivate::roundedSum(left - right, left, right);
         break;
     case BinaryOperator::multiply:
-        result = left * right;
+        result = resultDigits(left * right);
         break;
     case BinaryOperator::divide:
         result = right == 0.0 ? std::nan("") : left / right;
         break;
     case BinaryOperator::power:
         result = std::pow(left, right);
+        if (right == std::floor(right)) {
+            result = resultDigits(result);
+        }
         break;
     }
     if (!std::isfinite(result)) {
@@ -684,6 +698,9 @@ void CalculatorEngine::applyFunction(Kind kind)
     if (failed || !std::isfinite(result)) {
         enterError(label + QStringLiteral(" ="));
         return;
+    }
+    if (kind == Kind::percent || kind == Kind::square || kind == Kind::cube) {
+        result = resultDigits(result);
     }
     const QString shown = formatted(result);
     if (s.pendingOperator || !s.groups.isEmpty()) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 
@@ -116,6 +117,53 @@ QString generalText(double value, int significantDigits)
         return {};
     }
     return toQString(buffer.data(), result.ptr);
+}
+
+namespace {
+
+// The decimal exponent of a finite non-zero value: 1234.5 gives 3, 0.00012 gives -4.
+int decimalExponent(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::scientific, 16);
+    const char* e = std::find(buffer.data(), result.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), result.ptr, exponent);
+    return exponent;
+}
+
+} // namespace
+
+double roundedToSignificant(double value, int significantDigits)
+{
+    if (!std::isfinite(value) || value == 0.0 || significantDigits >= 17) {
+        return value;
+    }
+    std::array<char, 64> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                      std::chars_format::scientific, std::clamp(significantDigits, 1, 17) - 1);
+    double rounded = value;
+    std::from_chars(buffer.data(), result.ptr, rounded);
+    return rounded;
+}
+
+double roundedSum(double sum, double left, double right)
+{
+    constexpr int kept = 15;
+    const double largest = std::max(std::fabs(left), std::fabs(right));
+    if (!std::isfinite(sum) || sum == 0.0 || largest == 0.0 || !std::isfinite(largest)) {
+        return sum;
+    }
+    // Digits of the sum that lie at or above the larger operand's 15th digit.
+    const int digits = kept - (decimalExponent(largest) - decimalExponent(sum));
+    if (digits <= 0) {
+        // The whole sum lies below the last real digit: it is zero, or one unit of that digit.
+        const double unit = std::pow(10.0, decimalExponent(largest) - (kept - 1));
+        return std::fabs(sum) >= unit / 2 ? std::copysign(unit, sum) : 0.0;
+    }
+    return roundedToSignificant(sum, digits);
 }
 
 } // namespace CalculatorKitPrivate

@@ -306,6 +306,64 @@ TEST(CalculatorEngine, ResultsCarriedOnReadAsTheirUnroundedValue)
     }
 }
 
+// What a person expects to read is the decimal result of the decimals keyed, not the binary
+// noise left by cancelling operands. Expected values are exact decimal arithmetic (computed
+// with an independent arbitrary-precision calculator), shown in the display's "%.10g" form;
+// a percent key is the entry divided by 100. The tape carries the same text as the display.
+TEST(CalculatorEngine, ResultsAreTheDecimalResultsOfTheKeyedNumbers)
+{
+    struct Case {
+        const char* keys;
+        const char* display;
+    };
+    const Case cases[] = {
+        // Cancellation: the operands' 15th digit says where the real digits end.
+        {"0.3 − 0.2 − 0.1 =", "0"},
+        {"0.1 + 0.2 − 0.3 =", "0"},
+        {"1 − 0.9 − 0.1 =", "0"},
+        {"5.000000001 − 5 =", "1e-09"},
+        {"1.0000001 − 1 =", "1e-07"},
+        {"0.000001 − 0.0000009 =", "1e-07"},
+        {"100.1 − 100 − 0.1 =", "0"},
+        {"33.33 + 33.33 + 33.34 − 100 =", "0"},
+        // Long decimals, all fifteen digits real.
+        {"paste:12345.6789012345 − paste:12345.6789012344 =", "1e-10"},
+        {"paste:123456.789012345 − paste:123456.789012344 =", "1e-09"},
+        // Products carried on.
+        {"0.1 × 3 − 0.3 =", "0"},
+        {"1.1 × 1.1 − 1.21 =", "0"},
+        {"1.1 xʸ 2 − 1.21 =", "0"},
+        {"4.35 × 100 − 435 =", "0"},
+        {"19.99 × 3 − 59.97 =", "0"},
+        {"2.675 × 3 =", "8.025"},
+        {"1 ÷ 3 × 3 − 1 =", "0"},
+        {"1 ÷ 7 × 7 − 1 =", "0"},
+        // Percent.
+        {"200 + 10 % =", "200.1"},
+        {"50 + 0.1 % =", "50.001"},
+        {"1.15 % − 0.0115 =", "0"},
+        // Very large and very small.
+        {"0.000000001 × 0.000000001 =", "1e-18"},
+        {"paste:0.00000000000001 ÷ 3 =", "3.333333333e-15"},
+        {"123456789012345 × 1000 =", "1.23456789e+17"},
+        {"paste:1e300 × paste:1e8 =", "1e+308"},
+        {"paste:1e-300 − paste:1e-301 =", "9e-301"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        CalculatorEngine engine;
+        KeySequence::run(engine, QString::fromUtf8(c.keys));
+        EXPECT_EQ(engine.display().toStdString(), c.display);
+        ASSERT_FALSE(engine.tape().isEmpty());
+        EXPECT_EQ(engine.tape().last().result().toStdString(), c.display);
+    }
+
+    // The memory register adds up the same way.
+    CalculatorEngine engine;
+    KeySequence::run(engine, QStringLiteral("0.3 m+ AC 0.2 m− AC 0.1 m− AC mr"));
+    EXPECT_EQ(engine.display(), QStringLiteral("0"));
+}
+
 TEST(CalculatorEngine, FormatFollowsTheCFormatsAndTreatsBadPlacesAsAutomatic)
 {
     struct Case {
