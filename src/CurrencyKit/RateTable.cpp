@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace CurrencyKit {
 
@@ -45,16 +46,49 @@ QString amount(double value)
 {
     if (!std::isfinite(value))
         return {};
-    // snprintf with a literal format: the "C" numeric locale is never changed by Tolvane,
-    // and the decimal mark is checked below all the same.
-    char buffer[400];
-    const int written = std::fabs(value) >= 1.0
-                            ? std::snprintf(buffer, sizeof buffer, "%.2f", value)
-                            : std::snprintf(buffer, sizeof buffer, "%.4f", value);
-    if (written <= 0 || written >= static_cast<int>(sizeof buffer))
+    // The converted amount is a decimal (a typed amount times decimal rates) that binary
+    // arithmetic leaves a hair off: 0.5 × 0.9215 is 0.46075 but 0.4607499999... in a double.
+    // Its 15 significant digits are the decimal value; that is rounded half-up, so a half
+    // cent never falls the wrong way.
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    if (written.ec != std::errc())
         return {};
-    QString text = QString::fromLatin1(buffer, written);
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    QByteArray digits;
+    for (const char* p = buffer; p < written.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits.append(*p);
+    }
+    const char* exponentText = std::find(buffer, written.ptr, 'e') + 1;
+    int exponent = 0;
+    std::from_chars(exponentText + (*exponentText == '+' ? 1 : 0), written.ptr, exponent);
+    const bool zero = value == 0.0;
+    const int places = !zero && exponent >= 0 ? 2 : 4;
+
+    // digits[k] is worth 10^(exponent - k); the last one kept is worth 10^-places.
+    const int kept = zero ? 0 : exponent + places + 1;
+    QByteArray units; // the amount in units of 10^-places, as decimal digits
+    if (kept >= digits.size()) {
+        units = digits + QByteArray(kept - digits.size(), '0');
+    } else {
+        units = kept > 0 ? digits.left(kept) : QByteArray();
+        if (kept >= 0 && digits[kept] >= '5') {
+            int i = int(units.size()) - 1;
+            for (; i >= 0 && units[i] == '9'; --i)
+                units[i] = '0';
+            if (i >= 0)
+                units[i] = char(units[i] + 1);
+            else
+                units.prepend('1');
+        }
+    }
+    if (units.size() <= places)
+        units.prepend(QByteArray(places + 1 - units.size(), '0'));
+    QString text = QString::fromLatin1(units);
+    text.insert(text.size() - places, QLatin1Char('.'));
+    if (std::signbit(value))
+        text.prepend(QLatin1Char('-'));
     return text;
 }
 

@@ -41,8 +41,9 @@ std::optional<double> convert(double amount, const QString& from, const QString&
 } // namespace CurrencyConversion
 
 namespace CurrencyDisplay {
-// "%.2f" from a magnitude of 1 up, else "%.4f"; a point, no grouping, whatever the locale.
-// Empty for a value that is not finite.
+// Two decimals from a magnitude of 1 up, else four; a point, no grouping, whatever the locale.
+// The value's 15 significant digits are rounded half-up (away from zero), so 0.46075 gives
+// 0.4608 though its double lies just below. Empty for a value that is not finite.
 QString amount(double value);
 // "1 EUR = 1.09 USD"; none without a pair, a table or either rate.
 std::optional<QString> iconText(const std::optional<PinnedPair>& pair,

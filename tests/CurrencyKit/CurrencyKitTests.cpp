@@ -99,7 +99,7 @@ TEST(CurrencyDisplay, AmountsAndIconTexts)
     const std::pair<PinnedPair, std::optional<std::string>> icons[] = {
         {{"EUR", "USD"}, "1 EUR = 1.09 USD"},  {{"USD", "EUR"}, "1 USD = 0.9200 EUR"},
         {{"USD", "MXN"}, "1 USD = 17.12 MXN"}, {{"MXN", "USD"}, "1 MXN = 0.0584 USD"},
-        {{"USD", "USD"}, "1 USD = 1.00 USD"},  {{"GBP", "GBP"}, "1 GBP = 1.0000 GBP"},
+        {{"USD", "USD"}, "1 USD = 1.00 USD"},  {{"GBP", "GBP"}, "1 GBP = 1.00 GBP"},
         {{"EUR", "CHF"}, std::nullopt},
     };
     for (const auto& [pair, text] : icons) {
@@ -109,6 +109,49 @@ TEST(CurrencyDisplay, AmountsAndIconTexts)
     }
     EXPECT_FALSE(CurrencyDisplay::iconText(std::nullopt, table).has_value());
     EXPECT_FALSE(CurrencyDisplay::iconText(PinnedPair{"USD", "EUR"}, std::nullopt).has_value());
+}
+
+// Half-cent amounts round up on their decimal value, not on the double just below it.
+// Expected texts are exact decimal arithmetic of amount ÷ source rate × target rate, rounded
+// half away from zero; the double of each lands on the other side for most rows.
+TEST(CurrencyDisplay, HalfCentsRoundUpOnTheDecimalValue)
+{
+    RateTable table;
+    table.base = QStringLiteral("USD");
+    table.rates = {{"EUR", 0.9215}, {"GBP", 0.8}, {"CHF", 0.5}, {"JPY", 123.45}, {"SEK", 1.23}};
+    table.fetchedAt = fetched;
+    struct Case {
+        double amount;
+        const char* from;
+        const char* to;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, "USD", "EUR", "0.4608"}, // 0.46075
+        {2.675, "USD", "USD", "2.68"},
+        {1.005, "USD", "USD", "1.01"},
+        {-2.675, "USD", "USD", "-2.68"},
+        {10.235, "USD", "USD", "10.24"},
+        {1.5, "USD", "SEK", "1.85"},    // 1.845
+        {1.23, "GBP", "CHF", "0.7688"}, // 0.76875 through the base
+        {0.00015, "USD", "USD", "0.0002"},
+        {-0.00015, "USD", "USD", "-0.0002"},
+        {0.1, "USD", "JPY", "12.35"}, // 12.345
+        {8.345, "USD", "USD", "8.35"},
+        {99.995, "USD", "USD", "100.00"},
+        {0.99995, "USD", "USD", "1.0000"}, // four places: the unrounded value is below 1
+        {2.01, "CHF", "GBP", "3.22"},
+        {0.021, "GBP", "CHF", "0.0131"},
+        {0.5, "EUR", "USD", "0.5426"},
+        {1.45, "USD", "CHF", "0.7250"},
+        {1e12, "USD", "USD", "1000000000000.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.amount) + c.from + c.to);
+        const auto converted = CurrencyConversion::convert(c.amount, c.from, c.to, table);
+        ASSERT_TRUE(converted.has_value());
+        EXPECT_EQ(s(CurrencyDisplay::amount(*converted)), c.text);
+    }
 }
 
 TEST(CacheFreshness, CaptionAndStaleness)
