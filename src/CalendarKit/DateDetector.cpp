@@ -14,12 +14,20 @@ QRegularExpression pattern(const QString& source)
     return QRegularExpression(source, QRegularExpression::CaseInsensitiveOption);
 }
 
-// Month and weekday names in full; the short month forms only ever stand beside a day number.
-// Short weekday forms are left out on purpose: "sat", "wed" and "sun" are ordinary words too.
+// Month and weekday names; the short month forms only ever stand beside a day number.
 const QString months = QStringLiteral(
     "january|february|march|april|may|june|july|august|september|october|november|december|"
     "jan|feb|mar|apr|jun|jul|aug|sept|sep|oct|nov|dec");
-const QString weekdays = QStringLiteral("monday|tuesday|wednesday|thursday|friday|saturday|sunday");
+const QString weekdays = QStringLiteral("monday|tuesday|wednesday|thursday|friday|saturday|sunday|"
+                                        "mon|tues|tue|wed|thurs|thur|thu|fri|sat|sun");
+// Short weekday forms that are ordinary words too ("Sat with the team", "in the sun"): they
+// name a day only beside a time, with a dot, or after "on", "next", "this", "every" or "by".
+bool isOrdinaryWord(const QString& name)
+{
+    const QString lower = name.toLower();
+    return lower == QLatin1String("sat") || lower == QLatin1String("sun") ||
+           lower == QLatin1String("wed");
+}
 
 // A number never starts or ends inside a longer number, a word or a clock time.
 const QString numberStart = QStringLiteral(R"((?<![\w:.]))");
@@ -41,6 +49,7 @@ struct Span {
     QDate date;
     bool tonight = false;
     bool weekdayFromToday = false; // a plain weekday: today counts while its time is ahead
+    bool onlyBesideATime = false;  // a short weekday that is also a word ("sat")
     // Times.
     ClockTime start;
     std::optional<ClockTime> end;
@@ -69,13 +78,13 @@ int monthNumber(const QString& name)
     return 0;
 }
 
+// Full or short ("fri", "tues", "thurs"): every form begins with the day's three letters.
 int weekdayNumber(const QString& name)
 {
-    static const char* const names[] = {"monday", "tuesday",  "wednesday", "thursday",
-                                        "friday", "saturday", "sunday"};
+    static const char* const prefixes[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
     const QString lower = name.toLower();
     for (int i = 0; i < 7; ++i) {
-        if (lower == QLatin1String(names[i]))
+        if (lower.startsWith(QLatin1String(prefixes[i])))
             return i + 1;
     }
     return 0;
@@ -208,8 +217,12 @@ void addDays(const QString& text, const QDate& today, QList<Span>& spans)
         spans << span;
     }
 
+    // A short form may end in a dot ("fri."), which is part of the phrase.
     static const QRegularExpression weekday =
-        pattern(QStringLiteral(R"(\b(?:(next|this)\s+)?()") + weekdays + QStringLiteral(R"()\b)"));
+        pattern(QStringLiteral(R"(\b(?:(next|this)\s+)?()") + weekdays +
+                QStringLiteral(R"()\b(\.(?!\w))?)"));
+    static const QRegularExpression dayWordBefore =
+        pattern(QStringLiteral(R"(\b(?:on|every|by)\s+$)"));
     for (auto it = weekday.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         const int target = weekdayNumber(m.captured(2));
@@ -220,6 +233,9 @@ void addDays(const QString& text, const QDate& today, QList<Span>& spans)
         Span span = spanOf(m, Kind::day);
         span.date = today.addDays(ahead);
         span.weekdayFromToday = ahead == 0;
+        span.onlyBesideATime = isOrdinaryWord(m.captured(2)) && m.capturedLength(1) == 0 &&
+                               m.capturedLength(3) == 0 &&
+                               !dayWordBefore.match(text.left(m.capturedStart(0))).hasMatch();
         spans << span;
     }
 
@@ -273,9 +289,21 @@ bool gapJoins(const QString& gap, const QRegularExpression& joiner)
     return joiner.match(gap).hasMatch();
 }
 
-QDateTime at(const QDate& date, const ClockTime& time, const QTimeZone& zone)
+// The instant a wall-clock time names in `zone`. A time the clocks skip (02:30 on a
+// spring-forward night) is read as the calendar store reads it, with the offset in force before
+// the gap, which is the time after the gap (03:30); `skipped` then tells so.
+QDateTime at(const QDate& date, const ClockTime& time, const QTimeZone& zone,
+             bool* skipped = nullptr)
 {
-    return QDateTime(date, QTime(time.hour, time.minute), zone);
+    const QTime wall(time.hour, time.minute);
+    const QDateTime named(date, wall, zone);
+    if (named.isValid() && named.date() == date && named.time() == wall)
+        return named;
+    const qint64 asUtc = QDateTime(date, wall, QTimeZone::utc()).toSecsSinceEpoch();
+    const int before = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(asUtc - 86400, Qt::UTC));
+    if (skipped)
+        *skipped = true;
+    return QDateTime::fromSecsSinceEpoch(asUtc - before, zone);
 }
 
 } // namespace
@@ -318,6 +346,10 @@ QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTim
             }
         }
 
+        // A word that only names a day beside a time ("sat", "sun") is a word here.
+        if (day && !time && day->onlyBesideATime)
+            continue;
+
         qsizetype position = first.position;
         if (first.kind == Kind::time) {
             const auto lead = atBefore.match(text.left(position));
@@ -327,18 +359,26 @@ QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTim
 
         QDateTime start;
         QDateTime end;
+        bool skipped = false;
         if (day && time) {
-            start = at(day->date, time->start, zone);
-            if (day->weekdayFromToday && start < now)
-                start = at(day->date.addDays(7), time->start, zone);
+            start = at(day->date, time->start, zone, &skipped);
+            if (day->weekdayFromToday && start < now) {
+                skipped = false;
+                start = at(day->date.addDays(7), time->start, zone, &skipped);
+            }
         } else if (day) {
-            start = at(day->date, day->tonight ? ClockTime{20, 0} : ClockTime{9, 0}, zone);
-            if (day->weekdayFromToday && start < now)
-                start = start.addDays(7);
+            start =
+                at(day->date, day->tonight ? ClockTime{20, 0} : ClockTime{9, 0}, zone, &skipped);
+            if (day->weekdayFromToday && start < now) {
+                skipped = false;
+                start = at(day->date.addDays(7), ClockTime{9, 0}, zone, &skipped);
+            }
         } else {
-            start = at(today, time->start, zone);
-            if (start < now)
-                start = at(today.addDays(1), time->start, zone);
+            start = at(today, time->start, zone, &skipped);
+            if (start < now) {
+                skipped = false;
+                start = at(today.addDays(1), time->start, zone, &skipped);
+            }
         }
         double duration = 0;
         if (time && time->end) {
@@ -347,8 +387,12 @@ QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTim
                 end = at(start.toTimeZone(zone).date().addDays(1), *time->end, zone);
             duration = static_cast<double>(start.secsTo(end));
         }
-        if (start.isValid())
-            found << DetectedDate{position, limit - position, start, duration};
+        if (start.isValid()) {
+            found << DetectedDate{
+                position, limit - position, start, duration,
+                skipped ? QTime(time ? time->start.hour : 9, time ? time->start.minute : 0)
+                        : QTime()};
+        }
     }
     return found;
 }

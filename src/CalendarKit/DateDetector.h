@@ -13,14 +13,19 @@ struct DetectedDate {
     qsizetype length = 0;
     QDateTime date;
     double duration = 0; // seconds; 0 unless the phrase names a span ("3-4pm")
+    // The wall-clock time named when the clocks skip it that day (02:30 on a spring-forward
+    // night); `date` is then the time after the gap (03:30). Invalid for a time that exists.
+    QTime skippedTime{};
 
     friend bool operator==(const DetectedDate&, const DetectedDate&) = default;
 };
 
 // Finds the day and time phrases of a line of plain English, for the calendar's quick add.
 // What it understands:
-// - days: "today", "tonight", "tomorrow", weekdays ("friday", "fri", "next friday"), month
-//   names with a day ("March 5", "5th of March", "Mar 5, 2027") and ISO dates ("2027-03-05");
+// - days: "today", "tonight", "tomorrow", weekdays ("friday", "fri", "fri.", "next friday"),
+//   month names with a day ("March 5", "5th of March", "Mar 5, 2027") and ISO dates
+//   ("2027-03-05"); the short weekdays that are words too ("sat", "sun", "wed") only beside a
+//   time, with a dot, or after "on", "next", "this", "every" or "by";
 // - times: "3pm", "3:30 pm", "3 p.m.", "15:00", "noon", "midnight", each optionally after
 //   "at";
 // - ranges: "3-4pm", "3pm to 4pm", "from 2 to 3pm", "15:00-16:30";

@@ -2,6 +2,7 @@
 
 #include "CalendarKit/DateDetector.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -55,7 +56,8 @@ QRegularExpression pattern(const char* source)
 const QRegularExpression& weekdayRepeat()
 {
     static const auto re =
-        pattern(R"(\bevery\s+(monday|tuesday|wednesday|thursday|friday|saturday|sunday)s?\b)");
+        pattern(R"(\bevery\s+(monday|tuesday|wednesday|thursday|friday|saturday|sunday|)"
+                R"(mon|tues|tue|wed|thurs|thur|thu|fri|sat|sun)s?\b)");
     return re;
 }
 const QRegularExpression& unitRepeat()
@@ -185,6 +187,18 @@ QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone&
     }
     const DetectedDate& found = dates.first();
     const QDateTime start = found.date;
+    if (found.skippedTime.isValid()) {
+        // Said plainly rather than moved without a word; the offer is the time the calendar
+        // would keep for it.
+        const QLocale english = QLocale::c();
+        const QDateTime after = start.toTimeZone(zone);
+        return QuickAddResult::ambiguous(
+            english.toString(found.skippedTime, QStringLiteral("h:mm AP")) +
+            QStringLiteral(" doesn't exist on ") +
+            english.toString(after.date(), QStringLiteral("ddd d MMM")) +
+            QStringLiteral(": the clocks go forward. Try ") +
+            english.toString(after.time(), QStringLiteral("h:mm AP")) + QStringLiteral("."));
+    }
     double length = found.duration > 0 ? found.duration : defaultDuration;
     working.remove(found.position, found.length);
 

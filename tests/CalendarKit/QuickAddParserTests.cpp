@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace CalendarKit;
 using CalendarTest::at;
 
@@ -185,6 +187,80 @@ TEST(QuickAddParser, ADaylightSavingChangeKeepsTheWallClockTime)
     ASSERT_NE(result.parsedEvent(), nullptr);
     EXPECT_EQ(result.parsedEvent()->start, at(zone, 2028, 3, 12, 9));
     EXPECT_EQ(result.parsedEvent()->start.toTimeZone(zone).time(), QTime(9, 0));
+}
+
+// Short weekday names work wherever the full ones do, with or without a dot. The words among
+// them ("sat", "sun", "wed") name a day beside a time, with a dot or after "on"/"next"/"every".
+TEST(QuickAddParser, ShortWeekdaysWorkLikeFullNames)
+{
+    // Wednesday 10 March 2027, 10:00 in Berlin.
+    const QTimeZone berlin = CalendarTest::berlin();
+    const QDateTime wednesday = at(berlin, 2027, 3, 10, 10);
+    struct Case {
+        const char* text;
+        const char* title;
+        QDateTime start;
+        RecurrenceFrequency recurrence = RecurrenceFrequency::none;
+    };
+    const auto weekly = RecurrenceFrequency::weekly;
+    const Case cases[] = {
+        {"Dentist fri 3pm", "Dentist", at(berlin, 2027, 3, 12, 15)},
+        {"Dentist Fri. 3pm", "Dentist", at(berlin, 2027, 3, 12, 15)},
+        {"Dentist FRI at 3pm", "Dentist", at(berlin, 2027, 3, 12, 15)},
+        {"Dentist 3pm on fri", "Dentist", at(berlin, 2027, 3, 12, 15)},
+        {"Dentist fri", "Dentist", at(berlin, 2027, 3, 12, 9)},
+        {"Lunch mon at noon", "Lunch", at(berlin, 2027, 3, 15, 12)},
+        {"Call tue", "Call", at(berlin, 2027, 3, 16, 9)},
+        {"Call tues. 4pm", "Call", at(berlin, 2027, 3, 16, 16)},
+        {"Review thu 9am", "Review", at(berlin, 2027, 3, 11, 9)},
+        {"Review thur 9am", "Review", at(berlin, 2027, 3, 11, 9)},
+        {"Review thurs. 9am", "Review", at(berlin, 2027, 3, 11, 9)},
+        // Today counts while its time is ahead; "next" skips it.
+        {"Gym wed 6pm", "Gym", at(berlin, 2027, 3, 10, 18)},
+        {"Gym wed 9am", "Gym", at(berlin, 2027, 3, 17, 9)},
+        {"Gym next wed", "Gym", at(berlin, 2027, 3, 17, 9)},
+        {"Brunch sun 11am", "Brunch", at(berlin, 2027, 3, 14, 11)},
+        {"Brunch on sun", "Brunch", at(berlin, 2027, 3, 14, 9)},
+        {"Market sat.", "Market", at(berlin, 2027, 3, 13, 9)},
+        {"Run every fri 7am", "Run", at(berlin, 2027, 3, 12, 7), weekly},
+        {"Swim every sat. 8am", "Swim", at(berlin, 2027, 3, 13, 8), weekly},
+        {"Sat with the team fri 2pm", "Sat with the team", at(berlin, 2027, 3, 12, 14)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = QuickAddParser::parse(QString::fromUtf8(c.text), wednesday, berlin);
+        const ParsedQuickAdd* event = result.parsedEvent();
+        ASSERT_NE(event, nullptr) << result.ambiguousMessage().value_or(QString()).toStdString();
+        EXPECT_EQ(event->title, QString::fromUtf8(c.title));
+        EXPECT_EQ(event->start, c.start);
+        EXPECT_EQ(event->recurrence, c.recurrence);
+    }
+    for (const char* text : {"Sat with the team", "Picnic in the sun", "Wed in June"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(QuickAddParser::parse(QString::fromUtf8(text), wednesday, berlin).parsedEvent(),
+                  nullptr);
+    }
+}
+
+// A time the clocks skip is refused in plain words, offering the time the calendar would keep.
+TEST(QuickAddParser, ATimeInTheSpringForwardGapIsSaidPlainly)
+{
+    const QTimeZone berlin = CalendarTest::berlin();
+    const QDateTime saturday = at(berlin, 2027, 3, 27, 10); // the clocks go forward at 02:00
+    EXPECT_EQ(QuickAddParser::parse(QStringLiteral("Run tomorrow at 2:30am"), saturday, berlin),
+              QuickAddResult::ambiguous(QStringLiteral(
+                  "2:30 AM doesn't exist on Sun 28 Mar: the clocks go forward. Try 3:30 AM.")));
+    EXPECT_EQ(QuickAddParser::parse(QStringLiteral("Run sun 2:00"), saturday, berlin),
+              QuickAddResult::ambiguous(QStringLiteral(
+                  "2:00 AM doesn't exist on Sun 28 Mar: the clocks go forward. Try 3:00 AM.")));
+    // Either side of the gap is an ordinary time.
+    for (const auto& [text, hour, minute] : {std::tuple{"Run tomorrow at 1:59am", 1, 59},
+                                             std::tuple{"Run tomorrow at 3:30am", 3, 30}}) {
+        SCOPED_TRACE(text);
+        const auto result = QuickAddParser::parse(QString::fromUtf8(text), saturday, berlin);
+        ASSERT_NE(result.parsedEvent(), nullptr);
+        EXPECT_EQ(result.parsedEvent()->start, at(berlin, 2027, 3, 28, hour, minute));
+    }
 }
 
 TEST(EventAlertChoices, ListTheEditorsChoicesInOrder)
