@@ -14,6 +14,7 @@
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "WorldClock/ClockFace.h"
+#include "WorldClock/ClockLabelFit.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClockKit/WorldClockDisplay.h"
 
@@ -56,7 +57,7 @@ ClockItem::ClockItem(const WorldClockZone& zone, const QDateTime& now, bool uses
     name->setFont(nameFont);
     name->setAlignment(alignment);
     column->addWidget(name);
-    auto* time = new QLabel(timeRow(zone, now, uses24HourTime), label);
+    auto* time = new QLabel(label);
     timeLabel_ = time;
     QFont timeFont = time->font();
     timeFont.setPixelSize(std::max(1, qRound(11 * s)));
@@ -64,6 +65,11 @@ ClockItem::ClockItem(const WorldClockZone& zone, const QDateTime& now, bool uses
     time->setFont(timeFont);
     time->setAlignment(alignment);
     column->addWidget(time);
+    timeFont_ = timeFont;
+    timeWidth_ = qRound(s * (metrics.sideLabels ? ClockMetrics::sideLabelWidth
+                                                : ClockMetrics::underCellWidth)) -
+                 2 * qRound(10 * s);
+    showTimeRow(now, uses24HourTime);
     label->setMaximumWidth(qRound(
         s * (metrics.sideLabels ? ClockMetrics::sideLabelWidth : ClockMetrics::underCellWidth)));
     floatingSurface(label, 12 * s, FloatingSurfaces::worldClockItemLegibility);
@@ -94,13 +100,22 @@ QString ClockItem::timeRow(const WorldClockZone& zone, const QDateTime& now, boo
     return row;
 }
 
+bool ClockItem::showTimeRow(const QDateTime& now, bool uses24HourTime)
+{
+    const QString time = WorldClockKit::WorldClockDisplay::time(zone_, now, uses24HourTime);
+    const QString row = timeRow(zone_, now, uses24HourTime);
+    if (row == shownRow_)
+        return false;
+    shownRow_ = row;
+    ClockLabelFit::fitTimeRow(*timeLabel_, timeFont_, time, row.mid(time.size()), timeWidth_);
+    return true;
+}
+
 void ClockItem::setNow(const QDateTime& now, bool uses24HourTime)
 {
     face_->setNow(now);
     time_ = WorldClockKit::WorldClockDisplay::time(zone_, now, uses24HourTime);
-    const QString row = timeRow(zone_, now, uses24HourTime);
-    if (row == timeLabel_->text())
+    if (!showTimeRow(now, uses24HourTime))
         return;
-    timeLabel_->setText(row);
     setAccessibleName(zone_.label + QStringLiteral(", ") + time_);
 }

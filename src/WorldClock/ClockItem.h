@@ -4,6 +4,7 @@
 #include "WorldClockKit/WorldClockZone.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QWidget>
 
 class ClockFace;
@@ -23,6 +24,8 @@ public:
     void setNow(const QDateTime& now, bool uses24HourTime);
 
 private:
+    // Shows the row of `now` when it changed, fitted whole into the label; true when it did.
+    bool showTimeRow(const QDateTime& now, bool uses24HourTime);
     static QString timeRow(const WorldClockKit::WorldClockZone& zone, const QDateTime& now,
                            bool uses24HourTime);
 
@@ -30,4 +33,7 @@ private:
     QString time_;
     ClockFace* face_ = nullptr;
     QLabel* timeLabel_ = nullptr;
+    QFont timeFont_;
+    int timeWidth_ = 0;
+    QString shownRow_;
 };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 
 TEST(ClockMetrics, ChoosesScaleLabelsAndLength)
 {
@@ -176,4 +177,57 @@ TEST_F(FloatingWorldClockViewTest, FollowsTheModel)
     model.removeZone(model.zones().first());
     ASSERT_EQ(view.clocks().size(), 2);
     EXPECT_EQ(view.clocks().first()->zone().label, QStringLiteral("C1"));
+}
+
+// Every clock's time row shows its whole time: two-digit hours with every day text, in 12 and
+// 24 hours, at full and smallest scale, under and beside the face, with a large system font.
+// Measured as a user sees it: the row's text width against the width its label has.
+TEST_F(FloatingWorldClockViewTest, EveryTimeRowFitsItsLabelWhole)
+{
+    const QFont appFont = QApplication::font();
+    QFont large = appFont;
+    large.setPointSize(24);
+    const Zone zones[] = {zone("Pacific/Kiritimati", "Kiritimati"),
+                          zone("Pacific/Pago_Pago", "Pago Pago"), zone("UTC", "UTC")};
+    const ClockMetrics metricsList[] = {
+        {1.0, false, false}, {0.75, false, false}, {1.0, true, true}, {0.5, true, false}};
+    QSet<QString> dayTexts;
+    int checked = 0;
+    for (const QFont& font : {appFont, large}) {
+        QApplication::setFont(font);
+        for (int hour = 0; hour < 24; ++hour) {
+            const QDateTime at(QDate(2026, 1, 15), QTime(hour, 58), Qt::UTC);
+            for (const Zone& z : zones) {
+                for (const bool h24 : {false, true}) {
+                    for (const ClockMetrics& metrics : metricsList) {
+                        ClockItem item(z, at, h24, metrics);
+                        item.show();
+                        QApplication::processEvents();
+                        const QString time = item.timeText();
+                        const QLabel* row = nullptr;
+                        for (const QLabel* label : item.findChildren<QLabel*>()) {
+                            if (label->text().startsWith(time))
+                                row = label;
+                        }
+                        SCOPED_TRACE((z.label + QLatin1Char(' ') + time).toStdString());
+                        ASSERT_NE(row, nullptr) << "the time is not shown whole";
+                        EXPECT_LE(row->fontMetrics().horizontalAdvance(row->text()),
+                                  row->contentsRect().width())
+                            << row->text().toStdString() << " at scale " << metrics.scale;
+                        // From three quarters of full size up the day text stands whole too.
+                        if (metrics.scale >= 0.75) {
+                            EXPECT_FALSE(row->text().contains(QChar(0x2026)));
+                        }
+                        dayTexts.insert(row->text().mid(time.size()).trimmed());
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    QApplication::setFont(appFont);
+    EXPECT_GT(checked, 0);
+    EXPECT_TRUE(dayTexts.contains(QStringLiteral("Tomorrow")));
+    EXPECT_TRUE(dayTexts.contains(QStringLiteral("Yesterday")));
+    EXPECT_TRUE(dayTexts.contains(QString()));
 }
