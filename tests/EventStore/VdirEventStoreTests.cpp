@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -529,4 +532,116 @@ TEST_F(VdirFixture, RulesFinerThanADayReadAsWhatTheyAreAndEndlessOnesStayBounded
         EXPECT_EQ(often.first().recurrenceRules.first().frequency, c.frequency);
         EXPECT_EQ(often.first().recurrenceRules.first().interval, c.interval);
     }
+}
+
+namespace {
+
+// Every zone a file names is its plain IANA name, defined in the same file.
+void expectPlainZoneNames(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes).remove(QStringLiteral("\r\n "));
+    QSet<QString> defined;
+    static const QRegularExpression definition(QStringLiteral("(?m)^TZID:(.*)\r?$"));
+    for (auto it = definition.globalMatch(text); it.hasNext();)
+        defined.insert(it.next().captured(1).trimmed());
+    static const QRegularExpression named(QStringLiteral(";TZID=([^:;]*)[:;]"));
+    int uses = 0;
+    for (auto it = named.globalMatch(text); it.hasNext(); ++uses) {
+        const QString zone = it.next().captured(1);
+        EXPECT_FALSE(zone.startsWith(QLatin1Char('/'))) << zone.toStdString();
+        EXPECT_TRUE(QTimeZone::isTimeZoneIdAvailable(zone.toUtf8())) << zone.toStdString();
+        EXPECT_TRUE(defined.contains(zone)) << zone.toStdString() << " has no definition";
+    }
+    EXPECT_GT(uses, 0);
+    for (const QString& zone : defined)
+        EXPECT_FALSE(zone.startsWith(QLatin1Char('/'))) << zone.toStdString();
+}
+
+} // namespace
+
+// Other calendar programs find a zone by its IANA name: new, edited and moved events and a
+// series with a changed and a removed occurrence all name it so, with its definition beside
+// it; a file written with the library's prefixed name reads as before and is renamed on its
+// next write.
+TEST_F(VdirFixture, WritesZonesUnderTheirPlainNames)
+{
+    EventStoreEvent single;
+    single.title = QStringLiteral("Dentist");
+    single.start = at(berlin, 12, 20, 15);
+    single.end = at(berlin, 12, 20, 16);
+    ASSERT_EQ(store.save(single, EventStoreSpan::thisEvent), std::nullopt);
+    EventStoreEvent series;
+    series.title = QStringLiteral("Yoga");
+    series.start = at(berlin, 12, 2, 18);
+    series.end = at(berlin, 12, 2, 19);
+    series.recurrenceRules = {
+        Platform::EventStoreRecurrenceRule{Platform::EventStoreFrequency::weekly, 1, std::nullopt}};
+    ASSERT_EQ(store.save(series, EventStoreSpan::thisEvent), std::nullopt);
+
+    auto dentist = titled(QStringLiteral("Dentist")).at(0);
+    dentist.title = QStringLiteral("Dentist (edited)");
+    dentist.start = at(berlin, 12, 21, 9); // moved to the next morning
+    dentist.end = at(berlin, 12, 21, 10);
+    ASSERT_EQ(store.save(dentist, EventStoreSpan::thisEvent), std::nullopt);
+    const auto yogaOn = [this](int day) {
+        for (const EventStoreEvent& e : titled(QStringLiteral("Yoga"))) {
+            if (e.start.date() == QDate(2027, 12, day))
+                return e;
+        }
+        ADD_FAILURE() << "no Yoga on " << day << " December";
+        return EventStoreEvent{};
+    };
+    auto changed = yogaOn(9);
+    changed.start = changed.start.addSecs(3600);
+    changed.end = changed.end.addSecs(3600);
+    ASSERT_EQ(store.save(changed, EventStoreSpan::thisEvent), std::nullopt);
+    ASSERT_EQ(store.remove(yogaOn(16), EventStoreSpan::thisEvent), std::nullopt);
+
+    for (const QString& title : {QStringLiteral("Dentist (edited)"), QStringLiteral("Yoga")}) {
+        SCOPED_TRACE(title.toStdString());
+        const auto found = titled(title);
+        ASSERT_FALSE(found.isEmpty());
+        const auto path = store.filePath(found.first().identifier);
+        ASSERT_TRUE(path.has_value());
+        QFile file(*path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        expectPlainZoneNames(file.readAll());
+    }
+    QList<QDateTime> yoga;
+    for (const EventStoreEvent& e : titled(QStringLiteral("Yoga")))
+        yoga << e.start;
+    std::sort(yoga.begin(), yoga.end());
+    // The 9th an hour later, the 16th removed.
+    EXPECT_EQ(yoga, (QList<QDateTime>{at(berlin, 12, 2, 18), at(berlin, 12, 9, 19),
+                                      at(berlin, 12, 23, 18), at(berlin, 12, 30, 18)}));
+    EXPECT_EQ(titled(QStringLiteral("Dentist (edited)")).at(0).start, at(berlin, 12, 21, 9));
+
+    // A file of the earlier form, the zone named with the library's prefix.
+    icaltimezone* builtin = icaltimezone_get_builtin_timezone("Europe/Berlin");
+    ASSERT_NE(builtin, nullptr);
+    char* definition = icalcomponent_as_ical_string_r(icaltimezone_get_component(builtin));
+    const QByteArray prefixed = QByteArray(icaltimezone_get_tzid(builtin));
+    ASSERT_TRUE(prefixed.startsWith('/'));
+    folder.write(QStringLiteral("earlier.ics"),
+                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tolvane//Calendar//EN\r\n" +
+                     QByteArray(definition) +
+                     "BEGIN:VEVENT\r\nUID:earlier\r\nSUMMARY:Earlier\r\nDTSTART;TZID=" + prefixed +
+                     ":20271203T080000\r\nDTEND;TZID=" + prefixed +
+                     ":20271203T090000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nEND:VEVENT\r\n"
+                     "END:VCALENDAR\r\n");
+    std::free(definition);
+    auto earlier = titled(QStringLiteral("Earlier"));
+    ASSERT_EQ(earlier.size(), 3);
+    EXPECT_EQ(earlier.at(0).start, at(berlin, 12, 3, 8));
+    for (const EventStoreEvent& e : earlier) {
+        if (e.start == at(berlin, 12, 10, 8)) {
+            ASSERT_EQ(store.remove(e, EventStoreSpan::thisEvent), std::nullopt);
+        }
+    }
+    QList<QDateTime> left;
+    for (const EventStoreEvent& e : titled(QStringLiteral("Earlier")))
+        left << e.start;
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (QList<QDateTime>{at(berlin, 12, 3, 8), at(berlin, 12, 17, 8)}));
+    expectPlainZoneNames(folder.read(QStringLiteral("earlier.ics")));
 }

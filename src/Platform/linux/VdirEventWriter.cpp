@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,8 +81,77 @@ void removeLeftoverTemporaries(const QString& folder)
     }
 }
 
+// Every zone's definition comes from the library's built-in set, whose names carry the
+// library's own prefix ("/freeassociation.sourceforge.net/Europe/Berlin"). Other calendar
+// programs look the zone up by its name and skip the event when they do not know that form, so
+// the file names each zone plainly, as the IANA database does ("Europe/Berlin"), its definition
+// kept beside it. Files written with the prefix are renamed this way on their next write.
+void usePlainZoneNames(icalcomponent* root)
+{
+    // The prefix is what the library puts before a built-in zone's location in its name.
+    static const QByteArray prefix = [] {
+        icaltimezone* sample = icaltimezone_get_builtin_timezone("Europe/London");
+        const char* tzid = sample ? icaltimezone_get_tzid(sample) : nullptr;
+        const char* location = sample ? icaltimezone_get_location(sample) : nullptr;
+        const QByteArray name(tzid ? tzid : "");
+        const QByteArray place(location ? location : "");
+        return !place.isEmpty() && name.endsWith(place) ? name.left(name.size() - place.size())
+                                                        : QByteArray();
+    }();
+    QHash<QByteArray, QByteArray> renamed;
+    QSet<QByteArray> names;
+    QList<icalcomponent*> definitions;
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
+        definitions << c;
+        if (icalproperty* tzid = first(c, ICAL_TZID_PROPERTY))
+            names.insert(QByteArray(icalproperty_get_tzid(tzid)));
+    }
+    for (icalcomponent* definition : definitions) {
+        icalproperty* tzid = first(definition, ICAL_TZID_PROPERTY);
+        const QByteArray name = tzid ? QByteArray(icalproperty_get_tzid(tzid)) : QByteArray();
+        if (prefix.isEmpty() || !name.startsWith(prefix))
+            continue;
+        const QByteArray plain = name.mid(prefix.size());
+        if (!QTimeZone::isTimeZoneIdAvailable(plain))
+            continue;
+        renamed.insert(name, plain);
+        if (names.contains(plain)) {
+            // The plain name is defined already: one definition of the zone is enough.
+            icalcomponent_remove_component(root, definition);
+            icalcomponent_free(definition);
+        } else {
+            icalproperty_set_tzid(tzid, plain.constData());
+            names.insert(plain);
+        }
+    }
+    if (renamed.isEmpty())
+        return;
+    const std::function<void(icalcomponent*)> rename = [&](icalcomponent* component) {
+        for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p;
+             p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+            icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+            if (!tzid)
+                continue;
+            const auto it = renamed.constFind(QByteArray(icalparameter_get_tzid(tzid)));
+            if (it != renamed.constEnd())
+                icalparameter_set_tzid(tzid, it->constData());
+        }
+        QList<icalcomponent*> children;
+        for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+            children << c;
+        for (icalcomponent* child : children) {
+            if (icalcomponent_isa(child) != ICAL_VTIMEZONE_COMPONENT)
+                rename(child);
+        }
+    };
+    rename(root);
+}
+
 QByteArray serialize(icalcomponent* root)
 {
+    usePlainZoneNames(root);
     char* text = icalcomponent_as_ical_string_r(root);
     QByteArray bytes(text);
     std::free(text);
