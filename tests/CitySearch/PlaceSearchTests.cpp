@@ -111,12 +111,15 @@ TEST(TzdataPlaceSearch, WithoutTablesTheSearchFailsInOurWords)
     EXPECT_EQ(search.lookup(QStringLiteral("Tirane")).outcome, PlaceSearchOutcome::failed);
 }
 
-TEST(TzdataPlaceSearch, TheSystemTablesKnowTirane)
+// The README's examples ("Tir", and "Lisbon" for the weather's city) work without the network.
+TEST(TzdataPlaceSearch, TheSystemTablesKnowTheReadmesCities)
 {
     if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/zone.tab")))
         GTEST_SKIP() << "no tzdata tables on this machine";
     TzdataPlaceSearch search(QStringLiteral("/usr/share/zoneinfo"));
     EXPECT_TRUE(titles(search.completions(QStringLiteral("Tir"))).contains("Tirane | Albania"));
+    EXPECT_EQ(titles(search.completions(QStringLiteral("Lisbon"))).value(0),
+              QStringLiteral("Lisbon | Portugal"));
 }
 
 TEST(TzdataPlaceSearch, LooksUpFreeTextByNameThenByWordStart)
