@@ -40,6 +40,18 @@ QList<Platform::MenuBarItemRecord> shownItemsOf(const QList<Platform::MenuBarIte
     return result;
 }
 
+// The items of one process that are registered but stand in no bar, in registration order.
+QList<Platform::MenuBarItemRecord> unshownItemsOf(const QList<Platform::MenuBarItemRecord>& all,
+                                                  const QString& process)
+{
+    QList<Platform::MenuBarItemRecord> result;
+    for (const auto& record : all) {
+        if (!record.inBar && processKey(record) == process)
+            result.append(record);
+    }
+    return result;
+}
+
 std::optional<QString> attributeLabel(const Platform::MenuBarItemRecord& record)
 {
     const QString path = record.objectPath == defaultPath ? QString() : record.objectPath;
@@ -119,6 +131,38 @@ QList<DiscoveredItem> MenuBarItemScanner::scan() const
                                          {},
                                          item.pid,
                                          item.frame});
+        }
+    }
+    return result;
+}
+
+QList<DiscoveredItem> MenuBarItemScanner::unplacedItems() const
+{
+    if (Permission::currentState() != PermissionState::granted)
+        return {};
+    const auto all = records();
+    QList<DiscoveredItem> result;
+    QStringList seen;
+    for (const auto& record : all) {
+        const QString process = processKey(record);
+        if (record.inBar || seen.contains(process))
+            continue;
+        seen.append(process);
+        if (!shownItemsOf(all, process).isEmpty())
+            continue;
+        // Labelled among themselves, as they were when the whole app stood in the bar.
+        const auto siblings = unshownItemsOf(all, process);
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            const auto& item = siblings[i];
+            const QString bundle = bundleID(item);
+            if (skipped(bundle, item.pid))
+                continue;
+            result.append(DiscoveredItem{MenuBarItemID{bundle, label(siblings, i)},
+                                         item.title.isEmpty() ? bundle : item.title,
+                                         item.pixmap,
+                                         {},
+                                         item.pid,
+                                         {}});
         }
     }
     return result;

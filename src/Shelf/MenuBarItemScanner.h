@@ -23,6 +23,10 @@ public:
     // Empty without Accessibility; this process's own items and other Tolvane builds' (in a
     // development build) are left out.
     QList<DiscoveredItem> scan() const;
+    // The items of the apps none of whose items stands in a bar (those the Shelf hid through
+    // the allow list, or not placed yet), labelled as `scan()` labels them, with no frame.
+    // Empty without Accessibility.
+    QList<DiscoveredItem> unplacedItems() const;
     // Opens the item of `pid` that now carries `id`'s label; true when the request was sent.
     bool press(const MenuBarItemID& id, qint64 pid) const;
     // That item's frame now; none when it is not in a bar now.

@@ -386,7 +386,7 @@ void OrganizerModel::rescan()
     } else {
         const QList<DiscoveredItem> scanned = scanner_.scan();
         pruneStaleSingleItemDuplicates(scanned);
-        merge(scanned);
+        merge(scanned, scanner_.unplacedItems());
         workLeft = captureShelfIcon(scanned);
         QList<MenuBarItemID> ids;
         for (const auto& item : scanned)
@@ -460,13 +460,21 @@ void OrganizerModel::pruneStaleSingleItemDuplicates(const QList<DiscoveredItem>&
     save();
 }
 
-void OrganizerModel::merge(const QList<DiscoveredItem>& scanned)
+void OrganizerModel::merge(const QList<DiscoveredItem>& scanned,
+                           const QList<DiscoveredItem>& unplaced)
 {
     QHash<MenuBarItemID, DiscoveredItem> byID;
     for (const auto& item : discovered_)
         byID.insert(item.itemID, item);
     for (const auto& item : scanned)
         byID.insert(item.itemID, item);
+    // An item hidden in an earlier run has no sighting in this one: it is registered, but out
+    // of the bar. A tracked one counts as found, so every Shelf list shows it after a restart;
+    // a last sighting from this run, with its frame, stays as it is.
+    for (const auto& item : unplaced) {
+        if (!byID.contains(item.itemID) && assignments_.contains(item.itemID))
+            byID.insert(item.itemID, item);
+    }
     const RunningApps running = scanner_.runningApps();
     QList<DiscoveredItem> result;
     for (const auto& item : std::as_const(byID)) {

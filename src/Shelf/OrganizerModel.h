@@ -118,7 +118,7 @@ private:
     void save();
     void resetUnmanageable();
     void pruneStaleSingleItemDuplicates(const QList<DiscoveredItem>& scanned);
-    void merge(const QList<DiscoveredItem>& scanned);
+    void merge(const QList<DiscoveredItem>& scanned, const QList<DiscoveredItem>& unplaced);
     // True when it asked for a capture (the next pass may take another icon).
     bool captureShelfIcon(const QList<DiscoveredItem>& scanned);
     void scheduleRescan(int milliseconds);

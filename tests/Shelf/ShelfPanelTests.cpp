@@ -334,6 +334,50 @@ TEST_F(ShelfPanelTest, AssigningATierKeepsThePanelOpenAndTheLastTileLeavesTheNot
               QSize(214 + 56, int(34 + FloatingShelf::topMargin + FloatingShelf::margin)));
 }
 
+// What the Shelf hid stays out of the bar across a restart; the next run finds it all the same,
+// so the settings page lists it where the panel shows its tile (labels as they were saved).
+TEST_F(ShelfPanelTest, AfterARestartThePageAndThePanelListTheShelvedItems)
+{
+    addApp(100, {"Clips"});
+    addApp(200, {"Net", "Vol"});
+    model().rescan();
+    const QList<MenuBarItemID> shelved{itemID("app.100"), itemID("app.200", "/item/Net"),
+                                       itemID("app.200", "/item/Vol")};
+    for (const auto& id : shelved)
+        model().setTier(Tier::hidden, id);
+    ASSERT_EQ(store->isAllowed("app.100"), false);
+    ASSERT_EQ(store->isAllowed("app.200"), false);
+    const TierAssignments saved = model().assignments();
+
+    OrganizerModel::resetSharedForTesting();
+    model().rescan();
+    for (const auto& record : world->items())
+        EXPECT_FALSE(record.inBar) << "still hidden: " << record.title.toStdString();
+    EXPECT_EQ(model().assignments(), saved) << "nothing new tracked, nothing renamed";
+    for (const auto& id : shelved) {
+        SCOPED_TRACE(id.printed().toStdString());
+        const auto info = model().discoveredInfo(id);
+        ASSERT_TRUE(info);
+        EXPECT_TRUE(info->frame.isEmpty()) << "no place while out of the bar";
+    }
+
+    ItemsSettings page(model());
+    EXPECT_FALSE(page.showsNothingFound());
+    ASSERT_EQ(page.grids().size(), 3);
+    EXPECT_EQ(page.grids()[1]->tier(), Tier::hidden);
+    EXPECT_EQ(page.grids()[1]->tiles().size(), 3);
+    shelf().show(std::nullopt);
+    auto* root = qobject_cast<ShelfRoot*>(shelf().panel()->contentView());
+    ASSERT_TRUE(root);
+    root->rebuild();
+    EXPECT_EQ(root->tiles().size(), 3);
+    EXPECT_EQ(store->isAllowed("app.100"), false) << "finding them does not show them";
+
+    // From the page, "Shown" brings an app back into the bar.
+    page.handleDrop(itemID("app.100"), Tier::visible, std::nullopt);
+    EXPECT_EQ(store->isAllowed("app.100"), true);
+}
+
 TEST_F(ShelfPanelTest, TheSettingsPageShowsTheFirstNoticeThatApplies)
 {
     struct Case {

@@ -5,7 +5,8 @@
 # page's "Shown" tiles reorders the bar (read from its layout probes), "Shelved" takes one out
 # of the bar, the Shelf panel shows its tile, a click on that tile, even under the Shelf item's
 # hint, brings the item back, presses it and hides it again, and the tile's own menu moves the
-# item to another tier while the panel stays open.
+# item to another tier while the panel stays open. After a restart the page still lists the
+# hidden item.
 set -u
 bin=$1
 item=$2
@@ -224,5 +225,23 @@ check "a press on the menu item moves the item to Hidden" wait_until 10 hidden_f
 check "the panel shows its tier's change: no tile is left" wait_until 10 reported_since "$lines" shelf.empty
 check "and the panel stays open" shelf_panel_viewable
 check "the app still runs" kill -0 $app
+
+# A restart: Chat is still hidden, out of the bar, and the Shelf page lists it in "Hidden" as
+# the panel does, instead of saying that no tray icons were found.
+kill "$app"
+wait "$app" 2>/dev/null
+APP_STORE="$store" APP_GRID=1 "$bin/tolvane-check" --floating-tools >/dev/null 2>"$scratch/app2.err" &
+pids+=($!)
+app=$!
+check "the restarted app hosts the tray items again" wait_for "$scratch/app2.err" "hosting the tray items"
+bar=$(status_bar)
+check "after the restart Chat stays out of the bar" wait_width 84
+bx=$(bar_x)
+xdotool mousemove $((bx + $(bar_width) - 42)) 12 click 3
+wait_until 10 popup_menu_shown
+xdotool key Down Return
+check "after the restart the Shelf page lists the hidden item" \
+  wait_for "$scratch/app2.err" "FLOATDIAG testframe shelf.tier.alwaysHidden.0 {{"
+check "and the shown one" wait_for "$scratch/app2.err" "FLOATDIAG testframe shelf.tier.visible.0 {{"
 
 finish
