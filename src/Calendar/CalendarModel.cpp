@@ -149,6 +149,23 @@ void CalendarModel::setEnabled(bool enabled)
     emit changed();
 }
 
+std::optional<QString> CalendarModel::newEventCalendarID() const
+{
+    const QList<CalendarSource> writable = writableCalendarSources();
+    const auto isWritable = [&writable](const std::optional<QString>& id) {
+        return id && std::any_of(writable.begin(), writable.end(),
+                                 [&id](const CalendarSource& s) { return s.id == *id; });
+    };
+    // The choice stands as made; a refresh clears it once its calendar is gone.
+    if (quickAddCalendarID_)
+        return quickAddCalendarID_;
+    // Test events stand in for the store, so their first writable calendar is its default.
+    if (usesTestEvents_)
+        return writable.isEmpty() ? std::nullopt : std::optional<QString>(writable.first().id);
+    const std::optional<QString> fallback = bridge_.store().defaultCalendarForNewEvents();
+    return isWritable(fallback) ? fallback : std::nullopt;
+}
+
 QList<CalendarSource> CalendarModel::writableCalendarSources() const
 {
     QList<CalendarSource> list;

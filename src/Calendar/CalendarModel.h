@@ -102,6 +102,12 @@ public:
     void setCalendarEnabled(const QString& id, bool enabled);
     bool isCalendarShown(const QString& id) const;
 
+    // The calendar a new event goes to unless the user picks another for it: the one chosen for
+    // new events, else the store's default (the first writable calendar of Tolvane's own
+    // folder). Never a calendar of an added folder by itself; none when there is no such
+    // calendar yet (the store then makes one on the first save).
+    std::optional<QString> newEventCalendarID() const;
+
     // Quick add. Every assignment saves "Calendar.json", also of an unchanged value.
     const std::optional<QString>& quickAddCalendarID() const { return quickAddCalendarID_; }
     void setQuickAddCalendarID(const std::optional<QString>& id);

@@ -62,12 +62,7 @@ void EventEditor::open(const QDateTime& day, const std::optional<QDateTime>& hou
         if (!start.isValid())
             start = day;
     }
-    std::optional<QString> calendarID = model.quickAddCalendarID();
-    if (!calendarID) {
-        const auto writable = model.writableCalendarSources();
-        if (!writable.isEmpty())
-            calendarID = writable.first().id;
-    }
+    const std::optional<QString> calendarID = model.newEventCalendarID();
     std::optional<int> alert;
     if (model.quickAddAlertEnabled())
         alert = int(model.quickAddAlertMinutesBefore());

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <libical/ical.h>
 
@@ -204,4 +205,58 @@ TEST_F(EditorVdirTest, AFailedWriteKeepsTheEditorTheDraftAndTheFiles)
     EXPECT_TRUE(EventEditor::shared().isOpen());
     EXPECT_TRUE(EventEditor::shared().draft()->error());
     EXPECT_TRUE(folder.changedSince(before).isEmpty());
+}
+
+// A new event goes to Tolvane's own folder, never to an added folder's calendar by itself:
+// with no calendar of its own yet (a fresh install beside a synced "Team" calendar), the
+// editor proposes none and the save makes "Personal" there. A calendar chosen for new events,
+// or in the editor, wins.
+TEST_F(EditorVdirTest, ANewEventGoesToTheOwnFolderUnlessAnotherCalendarIsChosen)
+{
+    QTemporaryDir added;
+    const QString team = added.filePath(QStringLiteral("team"));
+    QDir().mkpath(team);
+    {
+        QFile name(team + QStringLiteral("/displayname"));
+        ASSERT_TRUE(name.open(QIODevice::WriteOnly));
+        name.write("Team");
+    }
+    ASSERT_TRUE(QDir(folder.work).removeRecursively());
+    model->setUserFolders({added.path()});
+    afterCalendarReads(*model, [&] { return model->eventsInMonth(at(15, 12), berlin); });
+    const auto writable = model->writableCalendarSources();
+    ASSERT_EQ(writable.size(), 1);
+    ASSERT_EQ(writable.first().id, team);
+    const auto teamFiles = [&team] {
+        return QDir(team).entryList({QStringLiteral("*.ics")}, QDir::Files).size();
+    };
+
+    auto& editor = EventEditor::shared();
+    editor.open(at(6, 0), std::nullopt, berlin, *model);
+    EXPECT_EQ(editor.draft()->calendarID(), std::nullopt);
+    editor.draft()->setTitle(QStringLiteral("Private"));
+    editor.save(*model);
+    EXPECT_FALSE(editor.isOpen());
+    EXPECT_EQ(teamFiles(), 0);
+    const QString personal = folder.root + QStringLiteral("/Personal");
+    EXPECT_EQ(QDir(personal).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 1);
+
+    // Now the own folder has a calendar: the editor proposes it, not the added one.
+    afterCalendarReads(*model, [&] { return model->eventsInMonth(at(15, 12), berlin); });
+    editor.open(at(6, 0), std::nullopt, berlin, *model);
+    EXPECT_EQ(editor.draft()->calendarID(), personal);
+    editor.close();
+
+    // Chosen for new events in the settings: the editor proposes it.
+    model->setQuickAddCalendarID(team);
+    editor.open(at(6, 0), std::nullopt, berlin, *model);
+    EXPECT_EQ(editor.draft()->calendarID(), team);
+    editor.close();
+    // Chosen in the editor: the event goes there.
+    model->setQuickAddCalendarID(std::nullopt);
+    editor.open(at(6, 0), std::nullopt, berlin, *model);
+    editor.draft()->setCalendarID(team);
+    editor.draft()->setTitle(QStringLiteral("Shared"));
+    editor.save(*model);
+    EXPECT_EQ(teamFiles(), 1);
 }
