@@ -3,6 +3,7 @@
 #include "App/SettingsColorWell.h"
 #include "App/SettingsFloatingToolRules.h"
 #include "App/SettingsSwatches.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
@@ -61,16 +62,6 @@ QComboBox* picker(const QString& tooltip)
     return box;
 }
 
-QLabel* secondaryLabel()
-{
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    // A role, not a colour taken now: the label is made before it joins the window, whose
-    // palette follows the desktop's appearance and would never reach a colour set here.
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
 } // namespace
 
 FloatingToolsGlobalSettings::FloatingToolsGlobalSettings(FloatingToolSettings& settings,
@@ -127,10 +118,12 @@ FloatingToolSettingsSection::FloatingToolSettingsSection(FloatingToolID tool,
     : QGroupBox(QStringLiteral("Floating Tool"), parent), tool_(tool), settings_(settings),
       themeStore_(themeStore), form_(new QFormLayout(this)),
       highlight_(picker(FloatingToolRules::highlightTooltip(tool))), swatchRow_(new QWidget),
-      swatchLayout_(new QHBoxLayout(swatchRow_)), highlightUsing_(secondaryLabel()),
+      swatchLayout_(new QHBoxLayout(swatchRow_)),
+      highlightUsing_(LookHelpers::secondaryLabel(QString(), nullptr, LookHelpers::Lines::one)),
       background_(picker(FloatingToolRules::backgroundTooltip(tool))),
       well_(new SettingsColorWell(QStringLiteral("Custom background"))),
-      backgroundUsing_(secondaryLabel()), position_(new QComboBox)
+      backgroundUsing_(LookHelpers::secondaryLabel(QString(), nullptr, LookHelpers::Lines::one)),
+      position_(new QComboBox)
 {
     swatchLayout_->setContentsMargins(0, 0, 0, 0);
     swatchLayout_->setSpacing(8);

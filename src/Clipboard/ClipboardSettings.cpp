@@ -3,6 +3,7 @@
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipboardStorage.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Pieces/SettingsSections.h"
 
 #include <QCheckBox>
@@ -27,14 +28,6 @@ QGroupBox* section(const QString& title, QWidget* parent)
 QFormLayout* form(QGroupBox* box)
 {
     return static_cast<QFormLayout*>(box->layout());
-}
-
-QLabel* warning(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
 }
 
 // A picker of whole numbers that writes one field of the storage limits; the model reacts
@@ -132,7 +125,7 @@ ClipboardSettings::ClipboardSettings(ClipboardModel& model, Options options, QWi
                 [this](bool on) { model_.setCloseAfterPaste(on); });
         form(pasting)->addRow(closeAfterPaste_);
     }
-    accessWarning_ = warning(pasting);
+    accessWarning_ = LookHelpers::secondaryLabel(QString(), pasting);
     accessWarning_->setText(
         QStringLiteral("Turn on Accessibility for Tolvane so clicking an item can paste it."));
     form(pasting)->addRow(accessWarning_);
@@ -168,7 +161,7 @@ ClipboardSettings::ClipboardSettings(ClipboardModel& model, Options options, QWi
             model_.setHotkeyChoice(HotkeyChoice(hotkey_->itemData(index).toInt()));
         });
         form(anywhere)->addRow(QStringLiteral("Keyboard shortcut"), hotkey_);
-        hotkeyWarning_ = warning(anywhere);
+        hotkeyWarning_ = LookHelpers::secondaryLabel(QString(), anywhere);
         hotkeyWarning_->setText(
             QStringLiteral("Another app already uses this shortcut. Pick another."));
         form(anywhere)->addRow(hotkeyWarning_);
@@ -209,14 +202,14 @@ ClipboardSettings::ClipboardSettings(ClipboardModel& model, Options options, QWi
     form(storage)->addRow(QStringLiteral("History storage"), total_);
     using_ = new QLabel(storage);
     form(storage)->addRow(QStringLiteral("Using"), using_);
-    pinned_ = warning(storage);
+    pinned_ = LookHelpers::secondaryLabel(QString(), storage);
     form(storage)->addRow(pinned_);
-    approval_ = warning(storage);
+    approval_ = LookHelpers::secondaryLabel(QString(), storage);
     form(storage)->addRow(approval_);
     approve_ = new QPushButton(QStringLiteral("Apply Storage Limit"), storage);
     connect(approve_, &QPushButton::clicked, this, [this] { model_.approveStorageLimit(); });
     form(storage)->addRow(approve_);
-    skipped_ = warning(storage);
+    skipped_ = LookHelpers::secondaryLabel(QString(), storage);
     form(storage)->addRow(skipped_);
     column->addWidget(storage);
 

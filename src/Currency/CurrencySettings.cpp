@@ -2,6 +2,7 @@
 
 #include "Currency/CurrencyModel.h"
 #include "CurrencyKit/RateTable.h"
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
@@ -17,16 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace CurrencyKit;
-
-namespace {
-QLabel* secondaryLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-} // namespace
 
 CurrencySettings::CurrencySettings(CurrencyModel& model, Hooks hooks, QWidget* parent)
     : QWidget(parent), model_(model), hooks_(std::move(hooks))
@@ -50,7 +41,7 @@ CurrencySettings::CurrencySettings(CurrencyModel& model, Hooks hooks, QWidget* p
 
     auto* rates = new QGroupBox(QStringLiteral("Rates"), this);
     auto* ratesColumn = new QVBoxLayout(rates);
-    freshness_ = secondaryLabel(QString(), rates);
+    freshness_ = LookHelpers::secondaryLabel(QString(), rates);
     ratesColumn->addWidget(freshness_);
     errorRow_ = new QWidget(rates);
     auto* errorLayout = new QHBoxLayout(errorRow_);
@@ -60,7 +51,7 @@ CurrencySettings::CurrencySettings(CurrencyModel& model, Hooks hooks, QWidget* p
         Platform::symbolPixmap(QStringLiteral("exclamationmark.triangle"), QSize(14, 14),
                                palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
     errorLayout->addWidget(warning, 0, Qt::AlignTop);
-    errorText_ = secondaryLabel(QString(), errorRow_);
+    errorText_ = LookHelpers::secondaryLabel(QString(), errorRow_);
     errorLayout->addWidget(errorText_, 1);
     ratesColumn->addWidget(errorRow_);
     refresh_ = new QPushButton(QStringLiteral("Refresh Now"), rates);
@@ -142,7 +133,7 @@ void CurrencySettings::rebuildWatchlist()
         layout->addWidget(new QLabel(flag, row));
         layout->addWidget(new QLabel(name, row));
         layout->addStretch(1);
-        layout->addWidget(secondaryLabel(code, row));
+        layout->addWidget(LookHelpers::secondaryLabel(code, row));
         auto* remove = new QToolButton(row);
         remove->setAutoRaise(true);
         remove->setAccessibleName(QStringLiteral("Remove ") + code);

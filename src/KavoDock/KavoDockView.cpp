@@ -1,5 +1,6 @@
 #include "KavoDock/KavoDockView.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Pieces/PanelHeader.h"
@@ -152,10 +153,7 @@ QList<KavoDockItemTile*> KavoDockView::tiles() const
 
 void KavoDockView::refresh()
 {
-    while (QLayoutItem* entry = gridLayout_->takeAt(0)) {
-        delete entry->widget();
-        delete entry;
-    }
+    LookHelpers::empty(gridLayout_, LookHelpers::Removal::now);
     const auto& items = model_.items();
     // 60-point cells 8 points apart: three to a row inside the padding.
     for (int i = 0; i < items.size(); ++i)

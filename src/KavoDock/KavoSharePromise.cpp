@@ -4,11 +4,15 @@
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUuid>
+
+#include <utility>
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "KavoLaunch/KavoLaunchSettings.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Panels/CloseAfterUse.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "KavoLaunch/FloatingLaunchState.h"
@@ -49,16 +50,6 @@ QLabel* iconLabel(const QString& path, const QIcon& preferred, QWidget* parent)
     label->setPixmap(icon.pixmap(20, 20));
     label->setFixedSize(20, 20);
     return label;
-}
-
-void clear(QWidget* list)
-{
-    QLayout* box = list->layout();
-    while (QLayoutItem* item = box->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
 }
 
 QWidget* listBox(QWidget* parent)
@@ -208,7 +199,7 @@ QStringList KavoLaunchSettings::choose(bool apps) const
 
 void KavoLaunchSettings::refreshApps()
 {
-    clear(apps_);
+    LookHelpers::empty(apps_->layout(), LookHelpers::Removal::later);
     const QList<FaveApp> apps = favorites_.apps();
     if (apps.isEmpty()) {
         auto* none = SettingsSections::helpText(QStringLiteral("No apps yet."), apps_);
@@ -265,7 +256,7 @@ void KavoLaunchSettings::refreshApps()
 
 void KavoLaunchSettings::refreshItems()
 {
-    clear(items_);
+    LookHelpers::empty(items_->layout(), LookHelpers::Removal::later);
     for (const FavoriteItem& item : favorites_.items()) {
         auto* row = new QWidget(items_);
         row->setObjectName(QStringLiteral("itemRow"));
@@ -312,7 +303,7 @@ void KavoLaunchSettings::refreshItems()
 
 void KavoLaunchSettings::refreshCloud()
 {
-    clear(cloud_);
+    LookHelpers::empty(cloud_->layout(), LookHelpers::Removal::later);
     const auto folders = CloudLocation::cloudFolders();
     for (qsizetype i = 0; i < folders.size(); ++i) {
         auto* row = new QWidget(cloud_);

@@ -1,5 +1,6 @@
 #include "Weather/WeatherSettings.h"
 
+#include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "Platform/Symbols.h"
@@ -23,16 +24,6 @@ using Authorization = Platform::LocationAuthorization;
 namespace {
 
 enum class StatusAction { none, useMyLocation, openSettings, allowAccess };
-
-QLabel* secondaryLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    // A role, not a colour taken now: the label is made before it joins the window, whose
-    // palette follows the desktop's appearance and would never reach a colour set here.
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
 
 void setSymbol(QLabel* label, const QString& symbol)
 {
@@ -91,7 +82,7 @@ WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
     auto* rows = new QVBoxLayout(location);
     auto* statusRow = new QHBoxLayout;
     statusIcon_ = new QLabel(location);
-    status_ = secondaryLabel(location);
+    status_ = LookHelpers::secondaryLabel(QString(), location);
     statusButton_ = new QPushButton(location);
     statusRow->addWidget(statusIcon_, 0, Qt::AlignTop);
     statusRow->addWidget(status_, 1);
@@ -104,7 +95,7 @@ WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
     errorLayout->setContentsMargins(0, 0, 0, 0);
     auto* errorIcon = new QLabel(errorRow_);
     setSymbol(errorIcon, QStringLiteral("exclamationmark.triangle"));
-    error_ = secondaryLabel(errorRow_);
+    error_ = LookHelpers::secondaryLabel(QString(), errorRow_);
     errorLayout->addWidget(errorIcon, 0, Qt::AlignTop);
     errorLayout->addWidget(error_, 1);
     rows->addWidget(errorRow_);

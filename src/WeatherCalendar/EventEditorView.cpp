@@ -69,12 +69,6 @@ QDateTime wallClock(const QDateTime& instant, const QTimeZone& zone)
     return QDateTime(local.date(), local.time(), Qt::UTC);
 }
 
-QLabel* rowLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
 } // namespace
 
 QList<EventEditorView::AlertChoice> EventEditorView::alertChoices(const EventDraft& draft)
@@ -211,11 +205,14 @@ QGridLayout* EventEditorView::makeRows(QWidget* form, CalendarModel& model)
     }
     floatingTestFrame(start_, QStringLiteral("wc.editor.start"));
     floatingTestFrame(end_, QStringLiteral("wc.editor.end"));
-    grid->addWidget(rowLabel(QStringLiteral("Starts"), form), 0, 0);
+    grid->addWidget(
+        LookHelpers::secondaryLabel(QStringLiteral("Starts"), form, LookHelpers::Lines::one), 0, 0);
     grid->addWidget(start_, 0, 1);
-    grid->addWidget(rowLabel(QStringLiteral("Ends"), form), 1, 0);
+    grid->addWidget(
+        LookHelpers::secondaryLabel(QStringLiteral("Ends"), form, LookHelpers::Lines::one), 1, 0);
     grid->addWidget(end_, 1, 1);
-    calendarLabel_ = rowLabel(QStringLiteral("Calendar"), form);
+    calendarLabel_ =
+        LookHelpers::secondaryLabel(QStringLiteral("Calendar"), form, LookHelpers::Lines::one);
     calendar_ = new QComboBox(form);
     for (const auto& source : model.writableCalendarSources())
         calendar_->addItem(dot(source.colorHex), source.name, source.id);
@@ -224,7 +221,8 @@ QGridLayout* EventEditorView::makeRows(QWidget* form, CalendarModel& model)
     alert_ = new QComboBox(form);
     for (const auto& choice : alertChoices(*draft_))
         alert_->addItem(choice.label, choice.minutes ? QVariant(*choice.minutes) : QVariant());
-    grid->addWidget(rowLabel(QStringLiteral("Alert"), form), 3, 0);
+    grid->addWidget(
+        LookHelpers::secondaryLabel(QStringLiteral("Alert"), form, LookHelpers::Lines::one), 3, 0);
     grid->addWidget(alert_, 3, 1);
     grid->setColumnStretch(1, 1);
     return grid;

@@ -141,16 +141,30 @@ TEST_F(LookTest, TheInnermostScrollClipWins)
 
 TEST_F(LookTest, ViewsOutsideAPanelRegisterNothing)
 {
+    PanelRoot panel; // another window's regions, which a loose view must not reach
+    panel.show();
     QWidget loose;
     loose.resize(100, 100);
     auto* card = new QWidget(&loose);
     card->setGeometry(0, 0, 50, 50);
     auto* region = floatingHitRegion(card, 8);
     floatingSurface(card, 18, 0.5);
+    QSignalSpy written(&FloatingEnvironment::of(&loose), &FloatingEnvironment::hitRegionsChanged);
     loose.show();
     QCoreApplication::processEvents();
-    region->update(); // nothing to register into, nothing breaks
-    SUCCEED();
+    region->update();
+    EXPECT_EQ(FloatingEnvironment::hitRegions(card).regions, nullptr);
+    EXPECT_EQ(written.count(), 0);
+    EXPECT_TRUE(panel.regions.shapes.isEmpty());
+
+    // The same views register once they stand in a panel: the silence above was theirs.
+    card->setParent(panel.widget.get());
+    card->move(10, 10);
+    card->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(panel.regions.shapes.isEmpty());
+    for (const auto& shape : panel.regions.shapes)
+        EXPECT_EQ(shape.rect, QRectF(10, 10, 50, 50));
 }
 
 TEST_F(LookTest, SurfaceRegistersItsRoundedRectangleUnlessEmpty)

@@ -20,14 +20,24 @@ for store in unset empty; do
   check "--selftest's refusal is all it prints ($store store)" \
     test "$(cat "$scratch/refused")" = "SELFTEST refused: set APP_STORE to a directory in /tmp"
 done
-# An argument that only begins with the mode's name starts nothing.
+# --help prints the options and starts nothing; an argument that only begins with a mode's name
+# is no option: refused with the options on standard error and status 2, before anything starts.
+find "$HOME" | sort >"$scratch/home-before-help"
+"$bin/tolvane" --help >"$scratch/help" 2>"$scratch/help.err"; code=$?
+check "--help ends with status 0" test $code -eq 0
+check "it prints the options" grep -qF -- "--show-floating=TOOLS" "$scratch/help"
+check "and nothing on standard error" test ! -s "$scratch/help.err"
 QT_LOGGING_RULES='com.tolvane.app.launch.debug=true' \
-  "$bin/tolvane-check" --selftestx >"$scratch/not-a-mode" 2>"$scratch/not-a-mode.err" &
-plainpid=$!; pids+=($plainpid)
-check "a longer argument launches the app normally" \
-  wait_for "$scratch/not-a-mode.err" "Snapshot.runIfRequested"
-kill $plainpid; wait $plainpid 2>/dev/null
-check "and it printed nothing" test ! -s "$scratch/not-a-mode"
+  timeout 60 "$bin/tolvane-check" --selftestx >"$scratch/not-a-mode" 2>"$scratch/not-a-mode.err"; code=$?
+check "a longer argument is refused, status 2" test $code -eq 2
+check "naming it, with the options, on standard error" \
+  bash -c "grep -qF 'unknown option --selftestx' '$scratch/not-a-mode.err' &&
+           grep -qF -- '--show-floating=TOOLS' '$scratch/not-a-mode.err'"
+check "before the launch begins" bash -c "! grep -qF 'AppModel.init' '$scratch/not-a-mode.err'"
+check "and it printed nothing on standard output" test ! -s "$scratch/not-a-mode"
+find "$HOME" | sort >"$scratch/home-after-help"
+check "neither wrote a file in the home folder" \
+  cmp -s "$scratch/home-before-help" "$scratch/home-after-help"
 
 # The screenshot mode refuses with status 1: a refusal is not a success.
 APP_SNAPSHOT="$scratch/pictures" "$bin/tolvane-check" >"$scratch/snap-refused" 2>/dev/null; code=$?

@@ -42,6 +42,15 @@ QLabel* caption(QWidget* parent)
     return label;
 }
 
+QLabel* secondaryLabel(const QString& text, QWidget* parent, Lines lines)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(lines == Lines::wrap);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
 void empty(QLayout* layout, Removal removal)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {

@@ -25,6 +25,14 @@ QLabel* plainLabel(const QString& text, QWidget* parent);
 // The small dimmed line under or beside a row (a count, an age, a hint).
 QLabel* caption(QWidget* parent);
 
+// Whether a label breaks its text into lines.
+enum class Lines { wrap, one };
+
+// Plain text in the secondary colour (a status, a warning, a row's name). A role, not a colour
+// taken now: the label is made before it joins its window, whose palette follows the desktop's
+// appearance and would never reach a colour set here.
+QLabel* secondaryLabel(const QString& text, QWidget* parent, Lines lines = Lines::wrap);
+
 // How the widgets of an emptied layout go.
 enum class Removal {
     // Deleted at once: nothing of theirs is on the stack.

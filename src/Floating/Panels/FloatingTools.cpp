@@ -145,8 +145,8 @@ bool FloatingTools::showNamed(const QStringList& arguments)
 
 void FloatingTools::openSettings(FloatingToolID tool)
 {
-    // The settings window is not built yet: the call is noted, and handed on when the app
-    // installed an opener.
+    // The settings window belongs to App, a floor above this one, which installs the opener;
+    // the call is noted either way, and the tool's tab opens beside the tool's panel.
     LaunchLog::record(QStringLiteral("FloatingTools.openSettings(for: ") +
                       FloatingToolIDs::rawValue(tool) + u')');
     if (settingsOpener)

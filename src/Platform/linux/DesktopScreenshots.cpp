@@ -2,10 +2,11 @@
 
 #include "Platform/UserDirs.h"
 
+#include "DBusPropertiesProxy.h"
+#include "PortalScreenshotProxy.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,7 @@ namespace {
 
 const auto schema = QStringLiteral("org.gnome.gnome-screenshot");
 const auto screenshotPortal = QStringLiteral("org.freedesktop.portal.Desktop");
+const auto portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
 // Argument lists only: nothing goes through a shell.
 struct ScreenshotTool {
@@ -46,14 +48,14 @@ bool screenshotPortalReachable()
         return false;
     const auto* names = bus.interface();
     if (names->isServiceRegistered(screenshotPortal).value()) {
-        auto ask = QDBusMessage::createMethodCall(
-            screenshotPortal, QStringLiteral("/org/freedesktop/portal/desktop"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        ask << QStringLiteral("org.freedesktop.portal.Screenshot") << QStringLiteral("version");
+        OrgFreedesktopDBusPropertiesInterface properties(screenshotPortal, portalPath, bus);
         // Asked only on a press of Capture with no program installed; a running portal
         // answers at once.
-        const QDBusMessage answer = bus.call(ask, QDBus::Block, 1000);
-        return answer.type() == QDBusMessage::ReplyMessage;
+        properties.setTimeout(1000);
+        auto answer = properties.Get(OrgFreedesktopPortalScreenshotInterface::staticInterfaceName(),
+                                     QStringLiteral("version"));
+        answer.waitForFinished();
+        return answer.isValid();
     }
     const QDBusReply<QStringList> activatable = names->activatableServiceNames();
     return activatable.isValid() && activatable.value().contains(screenshotPortal);
@@ -130,14 +132,11 @@ bool DesktopScreenshots::capture()
     }
     if (!screenshotPortalReachable())
         return false;
-    auto bus = QDBusConnection::sessionBus();
-    auto call = QDBusMessage::createMethodCall(
-        screenshotPortal, QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
-    call << QString() << QVariantMap{{QStringLiteral("interactive"), true}};
+    OrgFreedesktopPortalScreenshotInterface portal(screenshotPortal, portalPath,
+                                                   QDBusConnection::sessionBus());
     // The portal answers with a request handle and later a signal; the saved file is found by
     // the folder's own events, so neither is awaited.
-    bus.asyncCall(call);
+    portal.Screenshot(QString(), QVariantMap{{QStringLiteral("interactive"), true}});
     return true;
 }
 

@@ -220,7 +220,7 @@ void setText(icalcomponent* event, icalproperty_kind kind, const std::optional<Q
     replaceProperty(event, kind, property);
 }
 
-void setAlarms(icalcomponent* event, const QList<EventStoreAlarm>& alarms, icaltimezone* zone,
+void setAlarms(icalcomponent* event, const QList<EventStoreAlarm>& alarms,
                const QTimeZone& userZone)
 {
     while (icalcomponent* old = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT)) {
@@ -241,7 +241,6 @@ void setAlarms(icalcomponent* event, const QList<EventStoreAlarm>& alarms, icalt
         icalcomponent_add_property(valarm, icalproperty_new_trigger(trigger));
         icalcomponent_add_component(event, valarm);
     }
-    (void)zone;
 }
 
 void setRules(icalcomponent* event, const QList<EventStoreRecurrenceRule>& rules)
@@ -272,7 +271,7 @@ void setFields(icalcomponent* event, const EventStoreEvent& values, icaltimezone
         timeProperty(ICAL_DTEND_PROPERTY, fromQt(values.end, values.isAllDay, userZone, zone)));
     setText(event, ICAL_LOCATION_PROPERTY, values.location);
     setText(event, ICAL_DESCRIPTION_PROPERTY, values.notes);
-    setAlarms(event, values.alarms, zone, userZone);
+    setAlarms(event, values.alarms, userZone);
     replaceProperty(
         event, ICAL_DTSTAMP_PROPERTY,
         icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
