@@ -47,6 +47,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tolvane Maintainers <maintainers@tolvane.in
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The modules in /usr/lib/tolvane are opened by path, never through the loader's cache, so the
+# package needs no maintainer script; CPack would write a postinst and postrm that run ldconfig
+# for any library below /usr/lib. Naming the two scripts as control files of our own turns that
+# off, and as neither file exists CPack adds none ("missing file" in its log says so).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  "${CMAKE_BINARY_DIR}/package-scripts/postinst;${CMAKE_BINARY_DIR}/package-scripts/postrm")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop tools in panels that never take the focus")
 # The long description only: CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tolvane keeps a calculator, a clipboard history, snippets with text

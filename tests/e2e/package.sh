@@ -25,10 +25,10 @@ check "its libraries' packages are named by dpkg-shlibdeps" \
   bash -c "grep -q 'libpoppler-qt6' <<<'$(field Depends)' && grep -q 'libqt6widgets6' <<<'$(field Depends)'"
 check "and what it loads by plugin besides" grep -q 'libqt6svg6' <<<"$(field Depends)"
 check "a screenshot program is only recommended" grep -q 'gnome-screenshot' <<<"$(field Recommends)"
-lintian --fail-on error "$deb" >"$scratch/lintian" 2>&1
+lintian --fail-on error,warning "$deb" >"$scratch/lintian" 2>&1
 status=$?
 sed 's/^/lintian: /' "$scratch/lintian"
-check "lintian reports no error" test "$status" -eq 0
+check "lintian reports no error and no warning" test "$status" -eq 0
 
 root="$scratch/root"
 mkdir "$root"
