@@ -14,6 +14,7 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/Spaces.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -205,6 +206,8 @@ void FloatingKavoDock::makePanel()
     panel_->setWindowTitle(QStringLiteral("Kavo Dock"));
     panel_->setAccessibleName(QStringLiteral("Kavo Dock"));
     panel_->setLevel(restingLevel);
+    // The dock follows the user to every desktop, full-screen ones included.
+    Platform::spaces().joinAllSpaces(panel_.get());
     QPointer<FloatingKavoDock> self(this);
     panel_->cancelHandler = [] {};
     panel_->keyEquivalentHandler = [self](const QKeyEvent& e) {

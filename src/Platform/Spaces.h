@@ -25,6 +25,12 @@ public:
     virtual bool isOnActiveSpace(const QWidget* window) const = 0;
     // Called before a hidden panel is shown, so that it opens on the active Space.
     virtual void moveToActiveSpace(QWidget* window) = 0;
+    // Puts a top-level window on every Space, full-screen ones included, from its next showing
+    // on and however often it is hidden and shown again (the bar, Kavo Dock).
+    virtual void joinAllSpaces(QWidget* window) = 0;
+    // Whether the window system has the window on every Space now: read from what the window
+    // manager keeps on the window itself, never from a wish of ours; false while it is hidden.
+    virtual bool isOnAllSpaces(const QWidget* window) const = 0;
 
 signals:
     // The active Space changed, or its full-screen state did.

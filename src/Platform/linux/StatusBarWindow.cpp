@@ -1,5 +1,8 @@
 #include "Platform/linux/StatusBarWindow.h"
 
+#include "Platform/Platform.h"
+#include "Platform/Spaces.h"
+
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -260,6 +263,9 @@ void StatusBarWindow::present(const QList<StatusItem*>& leftToRight)
     if (!isVisible()) {
         if (!markedAsDock_) {
             markAsDock(this);
+            // The bar stays where the user goes: on every desktop, as a menu bar is.
+            if (const auto& spaces = Platform::installed().spaces)
+                spaces->joinAllSpaces(this);
             markedAsDock_ = true;
         }
         show();

@@ -3,7 +3,9 @@
 #include "Platform/linux/X11Connection.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -11,6 +13,9 @@
 namespace Platform::linux_backend {
 
 namespace {
+// _NET_WM_DESKTOP's value for a window on every desktop.
+constexpr quint32 allDesktops = 0xFFFFFFFFu;
+
 void selectPropertyChanges(xcb_window_t window)
 {
     auto* c = x11::connection();
@@ -71,13 +76,92 @@ bool X11Spaces::isOnActiveSpace(const QWidget* window) const
     const auto desktop = x11::currentDesktop();
     const auto on = x11::cardinal(xcb_window_t(window->internalWinId()),
                                   x11::atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
-    return !desktop || !on || *on == 0xFFFFFFFFu || *on == *desktop;
+    return !desktop || !on || *on == allDesktops || *on == *desktop;
 }
 
 void X11Spaces::moveToActiveSpace(QWidget*)
 {
     // A panel being shown is mapped anew, and the window manager maps it on the active
     // desktop; one that stays visible stays where it is, as on a Space it was left on.
+}
+
+namespace {
+// Said on the window itself, for the window manager to read as it maps it.
+void sayOnAllDesktops(xcb_window_t window)
+{
+    auto* c = x11::connection();
+    if (!c || window == XCB_NONE)
+        return;
+    x11::setCardinal(window, x11::atom("_NET_WM_DESKTOP"), allDesktops);
+    QList<xcb_atom_t> states = x11::windowStates(window);
+    const xcb_atom_t sticky = x11::atom("_NET_WM_STATE_STICKY");
+    if (!states.contains(sticky)) {
+        states.append(sticky);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x11::atom("_NET_WM_STATE"),
+                            XCB_ATOM_ATOM, 32, quint32(states.size()), states.constData());
+    }
+    xcb_flush(c);
+}
+
+// Asked of the window manager for a mapped window, which it no longer reads from the window.
+void askOnAllDesktops(xcb_window_t window)
+{
+    const quint32 desktop[5] = {allDesktops, 2, 0, 0, 0};
+    x11::sendToWindowManager(window, x11::atom("_NET_WM_DESKTOP"), desktop);
+    const quint32 sticky[5] = {1, x11::atom("_NET_WM_STATE_STICKY"), 0, 2, 0};
+    x11::sendToWindowManager(window, x11::atom("_NET_WM_STATE"), sticky);
+}
+
+// Says it again before each map of its window (a widget's show event comes before the map)
+// and asks once the map is done.
+class OnAllDesktops final : public QObject {
+public:
+    explicit OnAllDesktops(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* window = static_cast<QWidget*>(watched);
+            sayOnAllDesktops(xcb_window_t(window->internalWinId()));
+            QPointer<QWidget> guard(window);
+            QMetaObject::invokeMethod(
+                this,
+                [guard] {
+                    if (guard && guard->isVisible())
+                        askOnAllDesktops(xcb_window_t(guard->internalWinId()));
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void X11Spaces::joinAllSpaces(QWidget* window)
+{
+    // Marked, not searched for: a class without its own meta-object matches any child.
+    constexpr const char* joined = "tolvaneOnAllDesktops";
+    if (!window || !window->isWindow() || !x11::connection() || window->property(joined).toBool())
+        return;
+    window->setProperty(joined, true);
+    new OnAllDesktops(window);
+    const auto native = xcb_window_t(window->winId());
+    sayOnAllDesktops(native);
+    if (window->isVisible())
+        askOnAllDesktops(native);
+}
+
+bool X11Spaces::isOnAllSpaces(const QWidget* window) const
+{
+    if (!window || !window->isVisible() || !x11::connection())
+        return false;
+    const auto native = xcb_window_t(window->internalWinId());
+    // The desktop is what puts a window everywhere; the sticky state, which some window
+    // managers keep for it and others (openbox) do not know, says the same.
+    const auto on = x11::cardinal(native, x11::atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    return on == allDesktops ||
+           x11::windowStates(native).contains(x11::atom("_NET_WM_STATE_STICKY"));
 }
 
 void X11Spaces::connectNotify(const QMetaMethod& signal)

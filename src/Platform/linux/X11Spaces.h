@@ -19,6 +19,11 @@ public:
     bool isFullScreenSpace() const override;
     bool isOnActiveSpace(const QWidget* window) const override;
     void moveToActiveSpace(QWidget* window) override;
+    // A window on every desktop is one of _NET_WM_DESKTOP 0xFFFFFFFF, in the sticky state where
+    // the window manager knows it; the window manager forgets both when the window is
+    // unmapped, so they are said again before every map and asked for again once it is mapped.
+    void joinAllSpaces(QWidget* window) override;
+    bool isOnAllSpaces(const QWidget* window) const override;
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;

@@ -132,9 +132,16 @@ std::optional<quint64> SimSpaces::activeSpace() const
 
 bool SimSpaces::isOnActiveSpace(const QWidget* window) const
 {
+    if (onAllSpaces.contains(window))
+        return true;
     const auto it = spaceOf.find(window);
     // A window never shown yet lies nowhere in particular: it opens on the active Space.
     return it == spaceOf.end() || it->second == active;
+}
+
+bool SimSpaces::isOnAllSpaces(const QWidget* window) const
+{
+    return window && window->isVisible() && onAllSpaces.contains(window);
 }
 
 void SimSpaces::switchTo(quint64 space, bool isFullScreen)

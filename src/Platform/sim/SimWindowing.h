@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <map>
+#include <set>
 
 namespace Platform::sim {
 
@@ -93,6 +94,9 @@ public:
     bool isFullScreenSpace() const override { return available && fullScreen; }
     bool isOnActiveSpace(const QWidget* window) const override;
     void moveToActiveSpace(QWidget* window) override { spaceOf[window] = active; }
+    std::set<const QWidget*> onAllSpaces;
+    void joinAllSpaces(QWidget* window) override { onAllSpaces.insert(window); }
+    bool isOnAllSpaces(const QWidget* window) const override;
     // The user switches to another Space.
     void switchTo(quint64 space, bool isFullScreen = false);
 };

@@ -28,6 +28,7 @@
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/Screens.h"
+#include "Platform/Spaces.h"
 #include "Platform/StatusBar.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/SuiteConditions.h"
@@ -511,6 +512,12 @@ void iconAndEmptying(DockRun& run)
                   !panel->regions().contains(inContent(*panel, {c->minX() + 4, capsule->midY()})),
               QStringLiteral("transparent areas let clicks through"));
     }
+    // Asked of the window system, which takes a moment after the map to settle it.
+    const auto everywhere = [&dock] {
+        return dock.panel() && Platform::spaces().isOnAllSpaces(dock.panel());
+    };
+    waitUntil(2000, everywhere);
+    check(everywhere(), QStringLiteral("on every Space, full-screen apps included"));
     const QList<QUuid> ids = dock.allIDs();
     const auto intact = [&] { return dock.allIDs() == ids; };
     if (const auto minimize = dockFrame(QStringLiteral("dock.minimize")); minimize && dock.panel())
