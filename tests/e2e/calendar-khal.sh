@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The events the real app writes read the same in another vdir calendar program: with the
+# clock fixed by faketime at Wednesday 10 March 2027, 10:00 in Berlin, lines typed into the
+# calendar's quick add write a single event on Friday (a short weekday name), a weekly series
+# that runs across the spring-forward night, a monthly one and an event with a place. khal
+# lists exactly those occurrences, at the same wall times, and warns of nothing; today's two
+# are the ones Tolvane's own agenda shows. A file of the earlier form, its zone named with the
+# library's prefix, still reads in Tolvane.
+set -u
+bin=$1
+source "$(dirname "$0")/lib.sh"
+export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true'
+export TZ=Europe/Berlin LANG=en_GB.UTF-8 LC_ALL=en_GB.UTF-8
+
+store="$scratch/store"
+personal="$store/Calendars/personal"
+earlier="$store/Calendars/previous"
+mkdir -p "$personal" "$earlier" "$store/Home/.config/Tolvane"
+echo "Personal" >"$personal/displayname"
+echo "Earlier" >"$earlier/displayname"
+echo '{"clipboard.enabled": false, "kavoList.enabled": false, "timer.enabled": false, "currency.enabled": false, "calculator.enabled": false, "worldClock.enabled": false, "weather.enabled": false}' \
+  >"$store/Home/.config/Tolvane/com.varnoli.check.json"
+# An event as an earlier Tolvane wrote it: the zone named "/freeassociation.sourceforge.net/…".
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tolvane//Calendar//EN\r\nBEGIN:VTIMEZONE\r
+TZID:/freeassociation.sourceforge.net/Europe/Berlin\r\nX-LIC-LOCATION:Europe/Berlin\r
+BEGIN:STANDARD\r\nTZNAME:CET\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r
+TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\nTZNAME:CEST\r
+DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r
+TZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:earlier\r
+SUMMARY:Earlier\r\nDTSTART;TZID=/freeassociation.sourceforge.net/Europe/Berlin:20270310T190000\r
+DTEND;TZID=/freeassociation.sourceforge.net/Europe/Berlin:20270310T200000\r\nEND:VEVENT\r
+END:VCALENDAR\r\n' >"$earlier/earlier.ics"
+
+FLOATING_DIAG=1 APP_STORE="$store" faketime -f "@2027-03-10 10:00:00" "$bin/tolvane-check" \
+  >/dev/null 2>"$scratch/err" &
+app=$!
+pids+=("$app")
+check "the app finishes its launch" wait_for "$scratch/err" "Snapshot.runIfRequested" 60
+icon_x=$(click_module_icon calendar "$scratch/err")
+check "a click reaches the calendar's icon" test -n "$icon_x"
+check "the calendar's list panel opens" wait_until 10 viewable CalendarPanelController
+read -r cx cy <<<"$(test_frame_centre calendar.quickAdd "$scratch/err")"
+check "the quick-add field reports its frame" test -n "${cy:-}"
+lines=(
+  "Dentist fri 3pm"
+  "Yoga every week tomorrow 6pm for 90 min"
+  "Review every month 2027-03-10 16:00"
+  "Call today at 5pm at the office"
+)
+count=0
+for line in "${lines[@]}"; do
+  xdotool mousemove "${cx:-0}" "${cy:-0}" click 1
+  xdotool type --delay 20 "$line"
+  xdotool key Return
+  count=$((count + 1))
+  written() { [ "$(find "$personal" -maxdepth 1 -name '*.ics' | wc -l)" -eq "$count" ]; }
+  check "\"$line\" writes its file" wait_until 10 written
+done
+
+# Today's agenda in Tolvane: the review, the call and the earlier file's event.
+agenda() { sed -n "s/.*FLOATDIAG calendar.agenda 2027-03-10 \(.*\)$/\1/p" "$scratch/err" | tail -1 | tr '|' '\n' | sort | paste -sd'|'; }
+agenda_is() { [ "$(agenda)" = "16:00|17:00|19:00" ]; }
+wait_until 10 agenda_is || true
+check "Tolvane's agenda of today lists 16:00, 17:00 and the earlier file's 19:00 ($(agenda))" agenda_is
+check "the app still runs" kill -0 "$app"
+
+cat >"$scratch/khal.conf" <<CONF
+[calendars]
+[[personal]]
+path = $personal
+type = calendar
+[locale]
+timeformat = %H:%M
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+local_timezone = Europe/Berlin
+default_timezone = Europe/Berlin
+CONF
+mkdir -p "$scratch/khal"
+XDG_DATA_HOME="$scratch/khal" XDG_CACHE_HOME="$scratch/khal" XDG_CONFIG_HOME="$scratch/khal" \
+  timeout 120 khal -c "$scratch/khal.conf" list --format "{start} {end} {title}" --day-format "" \
+  2027-03-10 2027-04-05 >"$scratch/khal.out" 2>"$scratch/khal.err"
+echo "khal lists:"; cat "$scratch/khal.out"
+check "khal warns of nothing" test ! -s "$scratch/khal.err"
+check "khal lists the occurrences Tolvane wrote, at their wall times" diff - "$scratch/khal.out" <<'LIST'
+2027-03-10 16:00 2027-03-10 17:00 Review
+2027-03-10 17:00 2027-03-10 18:00 Call
+2027-03-11 18:00 2027-03-11 19:30 Yoga
+2027-03-12 15:00 2027-03-12 16:00 Dentist
+2027-03-18 18:00 2027-03-18 19:30 Yoga
+2027-03-25 18:00 2027-03-25 19:30 Yoga
+2027-04-01 18:00 2027-04-01 19:30 Yoga
+LIST
+check "every zone is named plainly" bash -c "! grep -h 'TZID' '$personal'/*.ics | grep -q 'freeassociation'"
+[ "$failed" -eq 0 ] || { cat "$scratch/khal.err"; tail -20 "$scratch/err"; }
+finish
