@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The floating calculator of the real executable under Xvfb + openbox: a real click makes it
 # take the keyboard, typed keys (parentheses too) calculate, the display shows the result as a
-# screen reader reads it, and Ctrl+C puts the result on the X clipboard.
+# screen reader reads it (0.3-0.2-0.1 is 0), and Ctrl+C puts the result on the X clipboard.
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
@@ -78,6 +78,15 @@ xdotool type --delay 40 "12*(3+4)="
 xdotool key ctrl+c
 check "typed parentheses group the sum: 12*(3+4)= copies 84" clipboard_is 84
 check "and the display shows 84" wait_until 20 display_shows 84
+
+# The decimal result of the keyed numbers, not the binary noise of the arithmetic.
+xdotool type --delay 40 "0.3-0.2-0.1="
+xdotool key ctrl+c
+check "0.3-0.2-0.1= copies 0" clipboard_is 0
+xdotool type --delay 40 "5.000000001-5="
+xdotool key ctrl+c
+check "5.000000001-5= copies 1e-09" clipboard_is 1e-09
+check "and the display shows 1e-09" wait_until 20 display_shows 1e-09
 
 # Escape is the calculator's clear key: the display reads 0 again and the panel stays.
 xdotool key Escape ctrl+c
