@@ -10,28 +10,6 @@
 #include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
 
-#include <QCoreApplication>
-
-// What one worker pass found, handed back to the main thread.
-struct ClipboardSync::Pass {
-    quint64 generation = 0;
-    bool published = false;
-    SyncPublishOutcome outcome = SyncPublishOutcome::unchanged;
-    bool peersChanged = false;
-    bool mergeWanted = false;
-    QString folder;
-    QString assets;
-    QString refusal;
-    QStringList peerFiles;
-    QHash<QUuid, QString> assetNames;
-    QSet<QString> writtenAssets;
-    QSet<QString> missingAssets;
-    // An asset an import waits for arrived, went or changed since the last pass.
-    bool assetsChanged = false;
-    QMap<QString, ClipboardSyncedState> states;
-    QHash<QString, ClipboardCloudSync::AssetRead> assetReads;
-};
-
 namespace {
 
 // A rich item as the worker needs it: the bytes only when its asset is not known to be there.
@@ -74,75 +52,46 @@ ClipboardSync::ClipboardSync(ClipboardModel* model, QString deviceName, QString 
       deletions_(std::move(deletionsPath))
 {
     LaunchLog::record(QStringLiteral("ClipboardSync.init"));
-    // One worker: a tick's file work never overlaps another's. Its thread stays parked
-    // between passes instead of being made anew each time.
-    worker_.setMaxThreadCount(1);
-    worker_.setExpiryTimeout(-1);
     if (model) {
         connect(model, &ClipboardModel::itemsDeleted, this, [this](const QList<QUuid>& ids) {
             deletions_.record(ids, Platform::clock().now());
-            ++localGeneration_;
-            ticks_.request();
+            driver_.noteLocalChange();
         });
-        const auto bump = [this] {
-            ++localGeneration_;
-            ticks_.request();
-        };
-        connect(&model->container(), &ClipboardStore::itemsChanged, this, bump);
-        connect(model, &ClipboardModel::historyChanged, this, bump);
-        connect(model, &ClipboardModel::storageChanged, this, bump);
-        connect(model, &ClipboardModel::changed, this, bump);
+        const auto changed = [this] { driver_.noteLocalChange(); };
+        connect(&model->container(), &ClipboardStore::itemsChanged, this, changed);
+        connect(model, &ClipboardModel::historyChanged, this, changed);
+        connect(model, &ClipboardModel::storageChanged, this, changed);
+        connect(model, &ClipboardModel::changed, this, changed);
     }
-    connect(&watch_, &SyncFolderWatch::noticed, &ticks_, &SyncTicks::request);
+    connect(&driver_, &SyncDriver::storageFull, this, &ClipboardSync::storageFull);
 }
 
-ClipboardSync::~ClipboardSync()
+ClipboardSync::~ClipboardSync() = default;
+
+bool ClipboardSync::canPass()
 {
-    worker_.waitForDone();
+    return !AppStoreOverride::isOverridden() && model_;
 }
 
 void ClipboardSync::startSync()
 {
-    // Checked against the file itself again: it may have gone while sync was off.
-    publishedGeneration_ = 0;
-    ticks_.start();
+    driver_.start();
     LaunchLog::record(QStringLiteral("ClipboardSync.startSync"));
 }
 
-void ClipboardSync::stopSync()
+void ClipboardSync::say(const QString& line)
 {
-    ticks_.stop();
-    watch_.clear();
+    Platform::log().warning(logCategory, line);
 }
 
-void ClipboardSync::askForTickIfNeeded()
+void ClipboardSync::skippedWhileBusy()
 {
-    if (isPolling_)
-        return; // the pass asks when it is back
-    if (watch_.hasChange() || publishedGeneration_ != localGeneration_ ||
-        mergedGeneration_ != localGeneration_)
-        ticks_.request();
+    Platform::log().info(logCategory, QStringLiteral("poll skipped: previous poll still running"));
 }
 
-void ClipboardSync::pollOnce()
+std::function<SyncPassFound()> ClipboardSync::preparePass(const SyncPassPlan& plan)
 {
-    ticks_.taken();
-    auto& log = Platform::log();
-    if (isPolling_) {
-        log.info(logCategory, QStringLiteral("poll skipped: previous poll still running"));
-        return;
-    }
-    if (AppStoreOverride::isOverridden() || !model_)
-        return;
-
-    const bool publish = publishedGeneration_ != localGeneration_;
-    const bool mergeWanted = mergedGeneration_ != localGeneration_;
-    const bool folderChanged = watch_.takeChange();
-    if (!publish && !mergeWanted && !folderChanged) {
-        askForTickIfNeeded();
-        return;
-    }
-
+    const bool publish = plan.publish;
     ClipboardSyncedState state;
     QList<RichOut> riches;
     if (publish) {
@@ -183,9 +132,8 @@ void ClipboardSync::pollOnce()
         }
     }
     // What the worker needs to pick the assets worth reading for an import.
-    QSet<QUuid> existing;
+    QSet<QUuid> existing = deletions_.ids(Platform::clock().now());
     QList<ClipboardSyncMerge::Dated> local;
-    existing = deletions_.ids(Platform::clock().now());
     for (const auto& item : model_->items()) {
         existing.insert(item->uuid());
         if (!item->isStarred())
@@ -193,43 +141,39 @@ void ClipboardSync::pollOnce()
     }
     const int countLimit = ClipboardHistoryLimits::count(model_->historyLimit());
 
-    isPolling_ = true;
-    ++passesStarted_;
-    const quint64 generation = localGeneration_;
-    worker_.start([this, state, riches, publish, mergeWanted, generation, existing, local,
-                   countLimit, declined = declinedIDs_, device = deviceName_,
-                   now = Platform::clock().now()]() mutable {
-        Pass pass;
-        pass.generation = generation;
-        pass.mergeWanted = mergeWanted;
-        const auto folder = ClipboardCloudSync::directory(storage_, &pass.refusal);
+    return [this, state, riches, publish, existing, local, countLimit, declined = declinedIDs_,
+            device = deviceName_, now = Platform::clock().now()]() mutable {
+        SyncPassFound found;
+        QHash<QUuid, QString> assetNames;
+        QSet<QString> written;
+        QSet<QString> missing;
+        QHash<QString, ClipboardCloudSync::AssetRead> assetReads;
+        const auto folder = ClipboardCloudSync::directory(storage_, &found.refusal);
         const auto assets =
-            folder ? ClipboardCloudSync::assetDirectoryIn(*folder, &pass.refusal) : std::nullopt;
+            folder ? ClipboardCloudSync::assetDirectoryIn(*folder, &found.refusal) : std::nullopt;
         if (folder && assets) {
-            pass.folder = *folder;
-            pass.assets = *assets;
+            found.folders = {*folder, *assets};
             if (publish) {
-                pass.published = true;
                 for (auto& rich : riches) {
                     if (rich.clip.assetName.isEmpty())
                         rich.clip.assetName = ClipboardAsset::name(rich.bytes, rich.clip.kind);
-                    pass.assetNames.insert(rich.clip.id, rich.clip.assetName);
+                    assetNames.insert(rich.clip.id, rich.clip.assetName);
                     if (rich.bytes.isEmpty()) {
                         // Written before; one that went missing is written again next time.
                         if (!SyncFiles::exists(*assets + u'/' + rich.clip.assetName))
-                            pass.missingAssets.insert(rich.clip.assetName);
+                            missing.insert(rich.clip.assetName);
                     } else if (ClipboardCloudSync::writeAssetIfNeeded(
                                    rich.bytes, rich.clip.assetName, *assets)) {
-                        pass.writtenAssets.insert(rich.clip.assetName);
+                        written.insert(rich.clip.assetName);
                     }
                     state.richClips->append(rich.clip);
                 }
-                pass.outcome = ClipboardCloudSync::publish(state, device, *folder, files_);
+                found.outcome =
+                    ClipboardCloudSync::publish(state, device, *folder, driver_.files());
             }
-            pass.peersChanged = ClipboardCloudSync::readChangedOtherDevices(
-                device, *folder, files_, now, peers_, &pass.peerFiles);
+            const bool peersChanged = ClipboardCloudSync::readChangedOtherDevices(
+                device, *folder, driver_.files(), now, peers_, &found.peerFiles);
             // Only the assets an import could take are read, each at most once per change.
-            pass.states = peers_;
             QList<ClipboardSyncMerge::Dated> incoming;
             const auto candidates = ClipboardSyncMerge::newRichClips(peers_, existing);
             for (const auto& clip : candidates)
@@ -241,56 +185,31 @@ void ClipboardSync::pollOnce()
                 ClipboardSyncMerge::incomingWithinLimit(incoming, local, countLimit, declined);
             QHash<QString, ClipboardCloudSync::AssetReadOutcome> outcomes;
             for (const auto& clip : candidates) {
-                if (accepted.contains(clip.id) && !pass.assetReads.contains(clip.assetName)) {
+                if (accepted.contains(clip.id) && !assetReads.contains(clip.assetName)) {
                     const auto read = assetReader_.read(clip.assetName, *assets);
                     outcomes.insert(clip.assetName, read.outcome);
-                    pass.assetReads.insert(clip.assetName, read);
+                    assetReads.insert(clip.assetName, read);
                 }
             }
-            pass.assetsChanged = outcomes != assetOutcomes_;
+            // An asset an import waits for arrived, went or changed since the last pass.
+            found.peersChanged = peersChanged || outcomes != assetOutcomes_;
             assetOutcomes_ = outcomes;
         }
-        QMetaObject::invokeMethod(
-            this, [this, pass = std::move(pass)] { takePass(pass); }, Qt::QueuedConnection);
-    });
-}
-
-void ClipboardSync::takePass(const Pass& pass)
-{
-    isPolling_ = false;
-    auto& log = Platform::log();
-    for (auto it = pass.assetNames.cbegin(); it != pass.assetNames.cend(); ++it)
-        assetNames_.insert(it.key(), it.value());
-    writtenAssets_ += pass.writtenAssets;
-    if (!pass.missingAssets.isEmpty()) {
-        writtenAssets_ -= pass.missingAssets;
-        ++localGeneration_;
-    }
-    const auto outcome = pass.published ? std::optional(pass.outcome) : std::nullopt;
-    if (outcome && SyncFileTracker::landed(*outcome))
-        publishedGeneration_ = pass.generation;
-    if (outcome == SyncPublishOutcome::storageFull)
-        emit storageFull();
-    const QString line = report_.take(QStringLiteral("clipboard"), pass.refusal, outcome);
-    if (!line.isEmpty())
-        log.warning(logCategory, line);
-
-    if (pass.folder.isEmpty() || !ticks_.isRunning())
-        watch_.clear();
-    else
-        watch_.watch({pass.folder, pass.assets}, pass.peerFiles);
-
-    if (pass.peersChanged || pass.mergeWanted || pass.assetsChanged) {
-        importPulled(pass.states, pass.assetReads);
-        mergedGeneration_ = localGeneration_;
-    }
-    askForTickIfNeeded();
-}
-
-void ClipboardSync::waitForWorkForTesting()
-{
-    worker_.waitForDone();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        found.handBack = [this, assetNames = std::move(assetNames), written = std::move(written),
+                          missing = std::move(missing), states = peers_,
+                          assetReads = std::move(assetReads)](bool merge) {
+            for (auto it = assetNames.cbegin(); it != assetNames.cend(); ++it)
+                assetNames_.insert(it.key(), it.value());
+            writtenAssets_ += written;
+            if (!missing.isEmpty()) {
+                writtenAssets_ -= missing;
+                driver_.noteLocalChange();
+            }
+            if (merge)
+                importPulled(states, assetReads);
+        };
+        return found;
+    };
 }
 
 void ClipboardSync::importPulled(const QMap<QString, ClipboardSyncedState>& states,

@@ -19,22 +19,19 @@
 #include "Clipboard/ClipboardDeletions.h"
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipboardCloudSync.h"
-#include "SyncFolderKit/SyncFileTracker.h"
-#include "SyncFolderKit/SyncFolderWatch.h"
-#include "SyncFolderKit/SyncTicks.h"
+#include "SyncFolderKit/SyncDriver.h"
 
 #include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
-
-#include <memory>
 
 class SyncStorage;
 
-class ClipboardSync final : public QObject {
+// The driver (ticks, generations, the folder's watch, the worker) is `SyncDriver`'s; this class
+// is the clipboard's policy: the records and assets it publishes, the import.
+class ClipboardSync final : public QObject, private SyncPolicy {
     Q_OBJECT
 public:
     static constexpr int pollIntervalMilliseconds = 5000;
@@ -52,36 +49,37 @@ public:
     // Starts (or starts over) the ticks; the first comes 5 s later.
     void startSync();
     // No tick after this; a tick under way still imports.
-    void stopSync();
+    void stopSync() { driver_.stop(); }
     // Sync runs (ticks come when something changes).
-    bool hasPollTimer() const { return ticks_.isRunning(); }
-    int timersStarted() const { return ticks_.starts(); }
+    bool hasPollTimer() const { return driver_.isRunning(); }
+    int timersStarted() const { return driver_.starts(); }
     // A tick is asked for and not yet run.
-    bool hasTickPending() const { return ticks_.isPending(); }
-    bool isPolling() const { return isPolling_; }
+    bool hasTickPending() const { return driver_.isTickPending(); }
+    bool isPolling() const { return driver_.isBusy(); }
 
     // One tick, as the timer runs it.
-    void pollOnce();
+    void pollOnce() { driver_.tick(); }
     const QSet<QUuid>& declinedIDs() const { return declinedIDs_; }
     const ClipboardDeletions& deletions() const { return deletions_; }
 
     // Lets the worker finish and delivers its result (tests only).
-    void waitForWorkForTesting();
+    void waitForWorkForTesting() { driver_.waitForWorkForTesting(); }
     // The worker's file bookkeeping and asset reads (for tests and benches).
-    const SyncFileTracker& files() const { return files_; }
+    const SyncFileTracker& files() const { return driver_.files(); }
     const ClipboardCloudSync::AssetReader& assetReader() const { return assetReader_; }
     // How many ticks handed the worker something to do.
-    int passesStarted() const { return passesStarted_; }
+    int passesStarted() const { return driver_.passesStarted(); }
 
 signals:
     // A write of this device's file failed for lack of space.
     void storageFull();
 
 private:
-    struct Pass;
-    void takePass(const Pass& pass);
-    // Asks for a tick when something is left to do after a tick or a pass.
-    void askForTickIfNeeded();
+    bool canPass() override;
+    std::function<SyncPassFound()> preparePass(const SyncPassPlan& plan) override;
+    void say(const QString& line) override;
+    void skippedWhileBusy() override;
+
     void importPulled(const QMap<QString, ClipboardSyncedState>& states,
                       const QHash<QString, ClipboardCloudSync::AssetRead>& assets);
 
@@ -89,25 +87,16 @@ private:
     QString deviceName_;
     const SyncStorage& storage_;
     ClipboardDeletions deletions_;
-    bool isPolling_ = false;
     QHash<QUuid, QString> assetNames_;
     // Assets the worker wrote or found in the folder.
     QSet<QString> writtenAssets_;
     QSet<QUuid> declinedIDs_;
     QSet<QString> corruptLogged_;
-    // Grows with every local change that the file or the import depends on.
-    quint64 localGeneration_ = 1;
-    quint64 publishedGeneration_ = 0;
-    quint64 mergedGeneration_ = 0;
-    int passesStarted_ = 0;
-    SyncPassReport report_;
-    SyncFolderWatch watch_;
-    SyncTicks ticks_{pollIntervalMilliseconds, [this] { pollOnce(); }};
 
-    // Worker side: touched only by the worker's tasks, which never overlap.
-    SyncFileTracker files_;
+    // Worker side: touched only by the passes, which never overlap.
     ClipboardCloudSync::AssetReader assetReader_;
     QMap<QString, ClipboardSyncedState> peers_;
     QHash<QString, ClipboardCloudSync::AssetReadOutcome> assetOutcomes_;
-    QThreadPool worker_;
+    // Last: it ends first, waiting for a pass that still uses the members above.
+    SyncDriver driver_{*this, pollIntervalMilliseconds, QStringLiteral("clipboard")};
 };

@@ -10,27 +10,11 @@
 #include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
 namespace {
 
 const QString logCategory = QStringLiteral("kavoList.sync");
 
 } // namespace
-
-// What one worker pass found, handed back to the main thread.
-struct KavoListSync::Pass {
-    quint64 generation = 0;
-    bool published = false;
-    SyncPublishOutcome outcome = SyncPublishOutcome::unchanged;
-    bool peersChanged = false;
-    bool mergeWanted = false;
-    QString folder;
-    QString refusal;
-    QStringList peerFiles;
-    QMap<QString, QList<KavoListSyncedRecord>> devices;
-};
 
 KavoListSync::KavoListSync(KavoListStore* localContainer, const QString& tombstoneDirectory,
                            QString deviceName, QObject* parent)
@@ -44,9 +28,6 @@ KavoListSync::KavoListSync(KavoListStore* localContainer, const QString& tombsto
       deviceName_(std::move(deviceName)), storage_(storage)
 {
     LaunchLog::record(QStringLiteral("KavoListSync.init"));
-    worker_.setMaxThreadCount(1);
-    // The one worker thread stays parked between passes instead of being made anew each time.
-    worker_.setExpiryTimeout(-1);
     const auto stored = Platform::defaultsStore().standard().value(sizeCapKey);
     const int cap = stored && stored->isDouble() ? stored->toInt() : 0;
     syncSizeCapMB_ = cap == 0 ? KavoListSyncPolicy::defaultSizeCapMB : cap;
@@ -54,21 +35,18 @@ KavoListSync::KavoListSync(KavoListStore* localContainer, const QString& tombsto
         marks_ = tombstones_.load();
     if (localContainer_) {
         connect(localContainer_, &KavoListStore::changed, this, [this] {
-            ++localGeneration_;
-            ticks_.request();
+            repairWanted_ = true;
+            driver_.noteLocalChange();
         });
     }
-    connect(&watch_, &SyncFolderWatch::noticed, &ticks_, &SyncTicks::request);
+    connect(&driver_, &SyncDriver::storageFull, this, &KavoListSync::storageFull);
     if (!hasUsableDeviceName())
         Platform::log().warning(logCategory,
                                 QStringLiteral("This device's name cannot name a sync file; "
                                                "snippets are not synced"));
 }
 
-KavoListSync::~KavoListSync()
-{
-    worker_.waitForDone();
-}
+KavoListSync::~KavoListSync() = default;
 
 bool KavoListSync::hasUsableDeviceName() const
 {
@@ -81,8 +59,7 @@ void KavoListSync::setSyncSizeCapMB(int megabytes)
     syncSizeCapMB_ = megabytes;
     Platform::defaultsStore().standard().setValue(sizeCapKey, megabytes);
     if (differs) {
-        ++localGeneration_;
-        ticks_.request();
+        driver_.noteLocalChange();
         emit syncSizeCapMBChanged();
     }
 }
@@ -90,24 +67,12 @@ void KavoListSync::setSyncSizeCapMB(int megabytes)
 void KavoListSync::startSync()
 {
     LaunchLog::record(QStringLiteral("KavoListSync.startSync"));
-    // Checked against the file itself again: it may have gone while sync was off.
-    publishedGeneration_ = 0;
-    ticks_.start();
+    driver_.start();
 }
 
 void KavoListSync::stopSync()
 {
-    ticks_.stop();
-    watch_.clear();
-}
-
-void KavoListSync::askForTickIfNeeded()
-{
-    if (isPolling_ || pollQueued_)
-        return; // the pass asks when it is back
-    if (watch_.hasChange() || publishedGeneration_ != localGeneration_ ||
-        mergedGeneration_ != localGeneration_)
-        ticks_.request();
+    driver_.stop();
 }
 
 void KavoListSync::saveMarks()
@@ -116,118 +81,67 @@ void KavoListSync::saveMarks()
     marksSaved_ = true;
 }
 
-void KavoListSync::poll()
+bool KavoListSync::canPass()
 {
-    ticks_.taken();
-    if (AppStoreOverride::isOverridden() || !hasUsableDeviceName())
-        return;
-    if (isPolling_) {
-        // Whatever changed meanwhile is taken up by one more pass right after this one.
-        pollQueued_ = true;
-        return;
-    }
-    const QDateTime now = Platform::clock().now();
-    const KavoListTombstones kept = KavoListSyncMerge::unexpired(marks_, now);
+    return !AppStoreOverride::isOverridden() && hasUsableDeviceName();
+}
+
+void KavoListSync::beforePass()
+{
+    const KavoListTombstones kept = KavoListSyncMerge::unexpired(marks_, Platform::clock().now());
     if (kept.size() != marks_.size()) {
         marks_ = kept;
-        ++localGeneration_;
+        driver_.noteLocalChange();
         saveMarks();
     } else if (!marksSaved_) {
         saveMarks();
     }
-    if (repairedGeneration_ != localGeneration_) {
-        QList<TextReplacement> items = localContainer_->items();
-        const auto repaired = KavoListSyncMerge::repairDuplicateIds(items);
-        if (!repaired.isEmpty()) {
-            QList<TextReplacement> changed;
-            for (qsizetype index : repaired)
-                changed << items.at(index);
-            localContainer_->update(changed);
-        }
-        repairedGeneration_ = localGeneration_;
-    }
-
-    const bool publish = publishedGeneration_ != localGeneration_;
-    const bool mergeWanted = mergedGeneration_ != localGeneration_;
-    // Used up even when a local change already asks for a pass: the pass reads the folder.
-    const bool folderChanged = watch_.takeChange();
-    if (!publish && !mergeWanted && !folderChanged) {
-        askForTickIfNeeded();
+    if (!repairWanted_)
         return;
+    QList<TextReplacement> items = localContainer_->items();
+    const auto repaired = KavoListSyncMerge::repairDuplicateIds(items);
+    if (!repaired.isEmpty()) {
+        QList<TextReplacement> changed;
+        for (qsizetype index : repaired)
+            changed << items.at(index);
+        localContainer_->update(changed);
     }
+    repairWanted_ = false;
+}
 
-    isPolling_ = true;
-    ++passesStarted_;
+std::function<SyncPassFound()> KavoListSync::preparePass(const SyncPassPlan& plan)
+{
     QList<TextReplacement> items;
-    if (publish)
+    if (plan.publish)
         items = localContainer_->items();
-    const quint64 generation = localGeneration_;
-    const qint64 cap = syncSizeCapMB_;
-    worker_.start([this, items, marks = marks_, now, cap, generation, publish, mergeWanted,
-                   device = deviceName_] {
-        if (workerGate_)
-            workerGate_();
-        Pass pass;
-        pass.generation = generation;
-        pass.mergeWanted = mergeWanted;
-        const auto folder = KavoListCloudSync::directory(storage_, &pass.refusal);
+    return [this, items, marks = marks_, now = Platform::clock().now(),
+            cap = qint64(syncSizeCapMB_), publish = plan.publish, mergeWanted = plan.mergeWanted,
+            device = deviceName_] {
+        SyncPassFound found;
+        const auto folder = KavoListCloudSync::directory(storage_, &found.refusal);
         if (folder) {
-            pass.folder = *folder;
-            if (publish) {
-                pass.published = true;
-                pass.outcome = KavoListCloudSync::publish(
-                    KavoListSyncMerge::publishable(items, marks, cap), device, *folder, files_);
-            }
-            pass.peersChanged = KavoListCloudSync::readChangedOtherDevices(
-                device, *folder, files_, now, peers_, &pass.peerFiles);
+            found.folders = {*folder};
+            if (publish)
+                found.outcome =
+                    KavoListCloudSync::publish(KavoListSyncMerge::publishable(items, marks, cap),
+                                               device, *folder, driver_.files());
+            found.peersChanged = KavoListCloudSync::readChangedOtherDevices(
+                device, *folder, driver_.files(), now, peers_, &found.peerFiles);
         }
-        if (pass.peersChanged || mergeWanted)
-            pass.devices = peers_;
-        QMetaObject::invokeMethod(
-            this, [this, pass = std::move(pass)] { takePass(pass); }, Qt::QueuedConnection);
-    });
+        QMap<QString, QList<KavoListSyncedRecord>> devices;
+        if (found.peersChanged || mergeWanted)
+            devices = peers_;
+        found.handBack = [this, devices = std::move(devices)](bool merge) {
+            if (merge)
+                this->merge(devices);
+        };
+        return found;
+    };
 }
 
-void KavoListSync::takePass(const Pass& pass)
+void KavoListSync::say(const QString& line)
 {
-    isPolling_ = false;
-    const auto outcome = pass.published ? std::optional(pass.outcome) : std::nullopt;
-    if (outcome && SyncFileTracker::landed(*outcome))
-        publishedGeneration_ = pass.generation;
-    if (outcome == SyncPublishOutcome::storageFull)
-        emit storageFull();
-    const QString line = report_.take(QStringLiteral("snippet"), pass.refusal, outcome);
-    if (!line.isEmpty())
-        Platform::log().warning(logCategory, line);
-
-    if (pass.folder.isEmpty() || !ticks_.isRunning())
-        watch_.clear();
-    else
-        watch_.watch({pass.folder}, pass.peerFiles);
-
-    if (pass.peersChanged || pass.mergeWanted) {
-        merge(pass.devices);
-        mergedGeneration_ = localGeneration_;
-    }
-    if (pollQueued_) {
-        pollQueued_ = false;
-        queuePoll();
-        return;
-    }
-    askForTickIfNeeded();
-}
-
-void KavoListSync::queuePoll()
-{
-    pollQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            pollQueued_ = false;
-            if (ticks_.isRunning())
-                poll();
-        },
-        Qt::QueuedConnection);
+    Platform::log().warning(logCategory, line);
 }
 
 void KavoListSync::merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices)
@@ -272,29 +186,11 @@ void KavoListSync::deleteSyncedCopy(const QUuid& id)
     if (AppStoreOverride::isOverridden())
         return;
     marks_.insert(id, Platform::clock().now());
-    ++localGeneration_;
     saveMarks();
-    // Sync off shares nothing: the mark waits for the next poll.
-    if (!ticks_.isRunning() || !hasUsableDeviceName())
-        return;
-    // Queued, so the caller's removal of the item from the store comes first; a poll under way
-    // takes the mark up in the pass that follows it.
-    if (isPolling_)
-        pollQueued_ = true;
-    else if (!pollQueued_)
-        queuePoll();
-}
-
-void KavoListSync::waitForWorkForTesting()
-{
-    do {
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        worker_.waitForDone();
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    } while (isPolling_ || pollQueued_);
-}
-
-void KavoListSync::waitForWorkerOnlyForTesting()
-{
-    worker_.waitForDone();
+    driver_.noteLocalChange();
+    // Sync off shares nothing: the mark waits for the next poll. Queued, so the caller's
+    // removal of the item from the store comes first; a poll under way takes the mark up in
+    // the pass that follows it.
+    if (hasUsableDeviceName())
+        driver_.passSoon();
 }

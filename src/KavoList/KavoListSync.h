@@ -19,20 +19,18 @@
 
 #include "KavoList/KavoListStore.h"
 #include "KavoListKit/KavoListSyncRecords.h"
-#include "SyncFolderKit/SyncFileTracker.h"
-#include "SyncFolderKit/SyncFolderWatch.h"
-#include "SyncFolderKit/SyncTicks.h"
+#include "SyncFolderKit/SyncDriver.h"
 
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
 
 #include <functional>
-#include <memory>
 
 class SyncStorage;
 
-class KavoListSync final : public QObject {
+// The driver (ticks, generations, the folder's watch, the worker) is `SyncDriver`'s; this
+// class is the snippets' policy: what a pass publishes, how a peer's file is read, the merge.
+class KavoListSync final : public QObject, private SyncPolicy {
     Q_OBJECT
 public:
     static constexpr int pollIntervalMilliseconds = 5000;
@@ -56,13 +54,13 @@ public:
     void startSync();
     void stopSync();
     // Sync runs (ticks come when something changes).
-    bool hasPollTimer() const { return ticks_.isRunning(); }
-    int timersStarted() const { return ticks_.starts(); }
+    bool hasPollTimer() const { return driver_.isRunning(); }
+    int timersStarted() const { return driver_.starts(); }
     // A tick is asked for and not yet run.
-    bool hasTickPending() const { return ticks_.isPending(); }
+    bool hasTickPending() const { return driver_.isTickPending(); }
 
     // One poll, as the timer runs it.
-    void poll();
+    void poll() { driver_.tick(); }
     // Records the deletion of the item at once and has the worker publish it next (with sync
     // off only the mark is written). Never waits for a poll under way.
     void deleteSyncedCopy(const QUuid& id);
@@ -72,17 +70,20 @@ public:
     void setSyncSizeCapMB(int megabytes);
 
     // The worker's file bookkeeping (how many writes and peer reads it made).
-    const SyncFileTracker& files() const { return files_; }
+    const SyncFileTracker& files() const { return driver_.files(); }
     // How many polls handed the worker something to do.
-    int passesStarted() const { return passesStarted_; }
+    int passesStarted() const { return driver_.passesStarted(); }
 
     // Lets the worker finish and delivers its results, also of polls they queue (tests only).
-    void waitForWorkForTesting();
+    void waitForWorkForTesting() { driver_.waitForWorkForTesting(); }
     // Lets the worker finish without delivering its result, so a test can change the store
     // between a poll's read and its merge.
-    void waitForWorkerOnlyForTesting();
+    void waitForWorkerOnlyForTesting() { driver_.waitForWorkerOnlyForTesting(); }
     // Runs at the start of every worker pass (tests only), e.g. to hold the worker.
-    void setWorkerGateForTesting(std::function<void()> gate) { workerGate_ = std::move(gate); }
+    void setWorkerGateForTesting(std::function<void()> gate)
+    {
+        driver_.setWorkerGateForTesting(std::move(gate));
+    }
 
 signals:
     void syncSizeCapMBChanged();
@@ -90,13 +91,13 @@ signals:
     void storageFull();
 
 private:
-    struct Pass;
-    void takePass(const Pass& pass);
+    bool canPass() override;
+    void beforePass() override;
+    std::function<SyncPassFound()> preparePass(const SyncPassPlan& plan) override;
+    void say(const QString& line) override;
+
     void merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices);
     void saveMarks();
-    void queuePoll();
-    // Asks for a tick when something is left to do after a tick or a pass.
-    void askForTickIfNeeded();
 
     KavoListStore* localContainer_;
     KavoListTombstoneStore tombstones_;
@@ -104,23 +105,13 @@ private:
     QString deviceName_;
     const SyncStorage& storage_;
     int syncSizeCapMB_ = KavoListSyncPolicy::defaultSizeCapMB;
-    bool isPolling_ = false;
-    bool pollQueued_ = false;
     bool marksSaved_ = false;
-    // Grows with every local change that the file or the merge depends on.
-    quint64 localGeneration_ = 1;
-    quint64 publishedGeneration_ = 0;
-    quint64 mergedGeneration_ = 0;
-    quint64 repairedGeneration_ = 0;
-    int passesStarted_ = 0;
-    SyncPassReport report_;
+    // The store changed since its duplicate ids were last repaired.
+    bool repairWanted_ = true;
     QSet<QString> refusedTypesLogged_;
-    SyncFolderWatch watch_;
-    SyncTicks ticks_{pollIntervalMilliseconds, [this] { poll(); }};
-    std::function<void()> workerGate_;
 
-    // Worker side: touched only by the worker's tasks, which never overlap.
-    SyncFileTracker files_;
+    // Worker side: touched only by the passes, which never overlap.
     QMap<QString, QList<KavoListSyncedRecord>> peers_;
-    QThreadPool worker_;
+    // Last: it ends first, waiting for a pass that still uses the members above.
+    SyncDriver driver_{*this, pollIntervalMilliseconds, QStringLiteral("snippet")};
 };

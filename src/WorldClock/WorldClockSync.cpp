@@ -5,9 +5,8 @@
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
-
-#include <QCoreApplication>
 
 namespace {
 const QString logCategory = QStringLiteral("worldclock.sync");
@@ -20,140 +19,96 @@ WorldClockSync::WorldClockSync(WorldClockModel* model, QString deviceName, QObje
       storage_(SyncStorage::shared())
 {
     LaunchLog::record(QStringLiteral("WorldClockSync.init"));
-    worker_.setMaxThreadCount(1);
-    worker_.setExpiryTimeout(-1);
     if (model) {
         QPointer<WorldClockSync> self(this);
         model->onLocalChange = [self] {
-            // Only while the poll runs, so nothing reaches the folder with sync off.
-            if (self && self->ticks_.isRunning())
-                self->publishMine();
+            if (!self)
+                return;
+            // Published at once, but only while the poll runs, so nothing reaches the folder
+            // with sync off.
+            self->driver_.noteLocalChange();
+            self->driver_.passSoon();
         };
     }
-    connect(&watch_, &SyncFolderWatch::noticed, &ticks_, &SyncTicks::request);
+    connect(&driver_, &SyncDriver::storageFull, this, &WorldClockSync::storageFull);
 }
 
 WorldClockSync::~WorldClockSync()
 {
     if (model_)
         model_->onLocalChange = nullptr;
-    worker_.waitForDone();
 }
 
 void WorldClockSync::startSync()
 {
-    stopSync();
-    // Checked against the file itself again: it may have gone while sync was off.
-    published_.reset();
-    ticks_.start();
+    driver_.stop();
+    driver_.start();
     LaunchLog::record(QStringLiteral("WorldClockSync.startSync"));
-    pollOnce();
+    driver_.tick();
 }
 
 void WorldClockSync::stopSync()
 {
-    ticks_.stop();
-    watch_.clear();
+    driver_.stop();
 }
 
-void WorldClockSync::askForTickIfNeeded()
-{
-    if (reading_ || publishing_)
-        return; // asked again when the worker is back
-    // A name the folder refuses is refused at every poll.
-    if (watch_.hasChange() || (!published_ && !reportedInvalidName_))
-        ticks_.request();
-}
-
-void WorldClockSync::publishMine()
+bool WorldClockSync::canPass()
 {
     if (AppStoreOverride::isOverridden() || !model_)
-        return;
-    const WorldClockKit::WorldClockSyncedList list{model_->zones(), model_->zonesUpdatedAt()};
-    // The worker's digest would find it unchanged too; this spares it the wake-up.
-    if (publishing_ || (published_ && *published_ == list))
-        return;
-    publishing_ = true;
-    worker_.start([this, list, device = deviceName_, &storage = storage_] {
-        const auto result = CloudSync::publish(list, device, storage, files_);
-        QMetaObject::invokeMethod(
-            this, [this, result, list] { report(result, list); }, Qt::QueuedConnection);
-    });
+        return false;
+    if (SyncFiles::isValidDeviceName(deviceName_))
+        return true;
+    if (!reportedInvalidName_)
+        Platform::log().warning(logCategory,
+                                QStringLiteral("This device's name cannot name a sync file; "
+                                               "the world clock's list is not published"));
+    reportedInvalidName_ = true;
+    return false;
 }
 
-void WorldClockSync::pollOnce()
+std::function<SyncPassFound()> WorldClockSync::preparePass(const SyncPassPlan& plan)
 {
-    ticks_.taken();
-    if (AppStoreOverride::isOverridden() || !model_)
-        return;
-    publishMine();
-    if (reading_)
-        return;
-    if (!watch_.takeChange()) {
-        askForTickIfNeeded();
-        return;
-    }
-    reading_ = true;
-    worker_.start([this, device = deviceName_, &storage = storage_, now = Platform::clock().now()] {
-        auto read = CloudSync::readChangedOtherDevices(device, storage, files_, now, peers_);
-        QMetaObject::invokeMethod(
-            this,
-            [this, read = std::move(read)] {
-                reading_ = false;
-                if (read.folder.isEmpty() || !ticks_.isRunning())
-                    watch_.clear();
-                else
-                    watch_.watch({read.folder}, read.paths);
-                if (read.changed || !read.reading.tooLarge.isEmpty())
-                    takeReading(read.reading);
-                askForTickIfNeeded();
-            },
-            Qt::QueuedConnection);
-    });
+    std::optional<WorldClockKit::WorldClockSyncedList> list;
+    if (plan.publish)
+        list = WorldClockKit::WorldClockSyncedList{model_->zones(), model_->zonesUpdatedAt()};
+    return [this, list, device = deviceName_, now = Platform::clock().now()] {
+        SyncPassFound found;
+        if (list) {
+            switch (CloudSync::publish(*list, device, storage_, driver_.files())) {
+            case CloudSync::PublishResult::published:
+                found.outcome = SyncPublishOutcome::written;
+                break;
+            case CloudSync::PublishResult::unchanged:
+                found.outcome = SyncPublishOutcome::unchanged;
+                break;
+            case CloudSync::PublishResult::failed:
+                found.outcome = SyncPublishOutcome::failed;
+                break;
+            case CloudSync::PublishResult::storageFull:
+                found.outcome = SyncPublishOutcome::storageFull;
+                break;
+            case CloudSync::PublishResult::noFolder:
+            case CloudSync::PublishResult::invalidName:
+                break; // nothing to say: tried again at the next poll
+            }
+        }
+        auto read =
+            CloudSync::readChangedOtherDevices(device, storage_, driver_.files(), now, peers_);
+        if (!read.folder.isEmpty())
+            found.folders = {read.folder};
+        found.peerFiles = read.paths;
+        found.peersChanged = read.changed || !read.reading.tooLarge.isEmpty();
+        found.handBack = [this, reading = std::move(read.reading)](bool merge) {
+            if (merge)
+                takeReading(reading);
+        };
+        return found;
+    };
 }
 
-void WorldClockSync::report(CloudSync::PublishResult result,
-                            const WorldClockKit::WorldClockSyncedList& list)
+void WorldClockSync::say(const QString& line)
 {
-    publishing_ = false;
-    if (result == CloudSync::PublishResult::published ||
-        result == CloudSync::PublishResult::unchanged) {
-        published_ = list;
-        failureLogged_ = false;
-        // A change made while this write ran goes out now; a failed write waits for the poll.
-        if (ticks_.isRunning())
-            publishMine();
-    } else {
-        published_.reset();
-    }
-    askForTickIfNeeded();
-    switch (result) {
-    case CloudSync::PublishResult::invalidName:
-        if (!reportedInvalidName_)
-            Platform::log().warning(logCategory,
-                                    QStringLiteral("This device's name cannot name a sync file; "
-                                                   "the world clock's list is not published"));
-        reportedInvalidName_ = true;
-        break;
-    case CloudSync::PublishResult::failed:
-    case CloudSync::PublishResult::storageFull:
-        if (!failureLogged_)
-            Platform::log().warning(
-                logCategory,
-                result == CloudSync::PublishResult::storageFull
-                    ? QStringLiteral("Could not write this device's world-clock file: the disk "
-                                     "is full; trying again at the next poll")
-                    : QStringLiteral("Could not write this device's world-clock file; "
-                                     "trying again at the next poll"));
-        failureLogged_ = true;
-        if (result == CloudSync::PublishResult::storageFull)
-            emit storageFull();
-        break;
-    case CloudSync::PublishResult::published:
-    case CloudSync::PublishResult::unchanged:
-    case CloudSync::PublishResult::noFolder:
-        break;
-    }
+    Platform::log().warning(logCategory, line);
 }
 
 void WorldClockSync::takeReading(const CloudSync::Reading& reading)
@@ -182,8 +137,11 @@ void WorldClockSync::takeReading(const CloudSync::Reading& reading)
     }
     // Decided here, against the stamp the model has now: a local change made while the worker
     // was reading wins over a list that is not newer than it.
-    if (newest && model_ && newest->updatedAt > model_->zonesUpdatedAt())
+    if (newest && model_ && newest->updatedAt > model_->zonesUpdatedAt()) {
         model_->applyRemote(newest->zones, newest->updatedAt);
+        // The adopted list goes into this device's file with the next poll.
+        driver_.noteLocalChange();
+    }
 }
 
 void WorldClockSync::logOnce(const QString& device, const QString& message)
@@ -192,10 +150,4 @@ void WorldClockSync::logOnce(const QString& device, const QString& message)
         return;
     logged_.insert(device, message);
     Platform::log().warning(logCategory, message);
-}
-
-void WorldClockSync::waitForWorkForTesting()
-{
-    worker_.waitForDone();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

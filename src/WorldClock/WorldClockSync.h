@@ -1,8 +1,6 @@
 #pragma once
 
-#include "SyncFolderKit/SyncFileTracker.h"
-#include "SyncFolderKit/SyncFolderWatch.h"
-#include "SyncFolderKit/SyncTicks.h"
+#include "SyncFolderKit/SyncDriver.h"
 #include "WorldClock/WorldClockModel.h"
 #include "WorldClockKit/WorldClockCloudSync.h"
 
@@ -10,10 +8,6 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
-
-#include <memory>
-#include <optional>
 
 class SyncStorage;
 
@@ -30,7 +24,10 @@ class SyncStorage;
 // retried, or, where the system would not watch the folder, to compare it with the last look;
 // the list is written only when it differs from what this device last wrote, and a peer's file
 // is read only when its stamp moved. Main thread only.
-class WorldClockSync final : public QObject {
+//
+// The driver (ticks, generations, the folder's watch, the worker) is `SyncDriver`'s; this class
+// is the world clock's policy: the list it publishes and the adoption of the newest one.
+class WorldClockSync final : public QObject, private SyncPolicy {
     Q_OBJECT
 public:
     static constexpr int pollIntervalMilliseconds = 5000;
@@ -45,48 +42,40 @@ public:
     // No poll after this; local changes are no longer published.
     void stopSync();
     // Sync runs (polls come when something changes).
-    bool hasPollTimer() const { return ticks_.isRunning(); }
-    int timersStarted() const { return ticks_.starts(); }
+    bool hasPollTimer() const { return driver_.isRunning(); }
+    int timersStarted() const { return driver_.starts(); }
     // A poll is asked for and not yet run.
-    bool hasTickPending() const { return ticks_.isPending(); }
+    bool hasTickPending() const { return driver_.isTickPending(); }
 
     // One poll, as each tick of the timer runs it: publish this device's list, then read the
     // others' and adopt the newest.
-    void pollOnce();
+    void pollOnce() { driver_.tick(); }
 
     // Lets the worker finish everything handed to it and delivers its results (tests only).
-    void waitForWorkForTesting();
-    const SyncFileTracker& files() const { return files_; }
+    void waitForWorkForTesting() { driver_.waitForWorkForTesting(); }
+    const SyncFileTracker& files() const { return driver_.files(); }
 
 signals:
     // A write of this device's file failed for lack of space.
     void storageFull();
 
 private:
-    void publishMine();
-    // Asks for a poll when something is left to do after one.
-    void askForTickIfNeeded();
+    bool canPass() override;
+    std::function<SyncPassFound()> preparePass(const SyncPassPlan& plan) override;
+    void say(const QString& line) override;
+
     void takeReading(const WorldClockKit::WorldClockCloudSync::Reading& reading);
-    void report(WorldClockKit::WorldClockCloudSync::PublishResult result,
-                const WorldClockKit::WorldClockSyncedList& list);
     void logOnce(const QString& device, const QString& message);
 
     QPointer<WorldClockModel> model_;
     QString deviceName_;
     const SyncStorage& storage_;
-    QThreadPool worker_;
     bool reportedInvalidName_ = false;
     // What was last logged about each peer, so a damaged file is named once, not every poll.
     QHash<QString, QString> logged_;
-    // The list this device's file holds, as far as this run knows.
-    std::optional<WorldClockKit::WorldClockSyncedList> published_;
-    bool publishing_ = false;
-    bool reading_ = false;
-    bool failureLogged_ = false;
-    SyncFolderWatch watch_;
-    SyncTicks ticks_{pollIntervalMilliseconds, [this] { pollOnce(); }};
 
-    // Worker side: touched only by the worker's tasks, which never overlap.
-    SyncFileTracker files_;
+    // Worker side: touched only by the passes, which never overlap.
     QMap<QString, WorldClockKit::DecodedSyncedList> peers_;
+    // Last: it ends first, waiting for a pass that still uses the members above.
+    SyncDriver driver_{*this, pollIntervalMilliseconds, QStringLiteral("world-clock")};
 };
