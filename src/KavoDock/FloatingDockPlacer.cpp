@@ -1,6 +1,8 @@
 #include "KavoDock/FloatingDockPlacer.h"
 
 #include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingPlacement.h"
+#include "Floating/Panels/FloatingToolFrames.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/FloatingKavoDock.h"
@@ -10,6 +12,8 @@
 
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 const QString offsetXKey = QStringLiteral("kavoDock.floating.offsetX");
@@ -113,8 +117,21 @@ void FloatingDockPlacer::place(QSize size)
     FloatingPanel* panel = dock_.panel();
     if (!screen_ || !panel || size.width() <= 2 * margin)
         return;
-    const auto c = DockPlacement::compositionFrame(
-        size.width() - 2 * margin, size.height() - 2 * margin, toFrame(visibleFrame()), offset());
+    const Platform::ScreenRect visible = visibleFrame();
+    auto c = DockPlacement::compositionFrame(size.width() - 2 * margin, size.height() - 2 * margin,
+                                             toFrame(visible), offset());
+    // A tool on screen where the dock would stand keeps its place: the dock takes the nearest
+    // free spot beside, above or below it instead, so neither covers the other's controls.
+    const Platform::ScreenRect wanted{c.x, c.y, c.width, c.height};
+    const auto tools = FloatingToolFrames::visible();
+    const bool covered = std::any_of(tools.begin(), tools.end(), [&](const auto& tool) {
+        return tool.insetBy(-FloatingPlacement::gap + 0.5, -FloatingPlacement::gap + 0.5)
+            .intersects(wanted);
+    });
+    if (covered) {
+        const auto free = FloatingPlacement::resolve(wanted, visible, tools).frame;
+        c = {free.x, free.y, c.width, c.height};
+    }
     placing_ = true;
     panel->hostIsSizing = true;
     panel->setFrame({c.x - margin, c.y - margin, c.width + 2 * margin, c.height + 2 * margin});

@@ -9,6 +9,7 @@
 #include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "KavoDock/DockCardStrip.h"
+#include "KavoDock/DockNote.h"
 #include "KavoDock/DockSurface.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
@@ -141,15 +142,12 @@ FloatingDockRoot::FloatingDockRoot(FloatingKavoDock& dock, QWidget* parent)
     inside->setContentsMargins(10, 10, 10, 10);
     floatingTestFrame(surface_, QStringLiteral("dock.surface"));
     column->addWidget(surface_, 0, Qt::AlignRight);
-    notice_ = new QLabel(dockColumn_);
-    notice_->setTextFormat(Qt::PlainText);
-    notice_->setWordWrap(true);
-    notice_->setMaximumWidth(240);
-    notice_->setAlignment(Qt::AlignRight);
-    notice_->setContentsMargins(10, 6, 10, 6);
-    floatingSurface(notice_, 12, 0.4);
-    floatingTestFrame(notice_, QStringLiteral("dock.notice"));
+    notice_ = new DockNote(QStringLiteral("dock.notice"), dockColumn_);
     notice_->hide();
+    connect(notice_, &DockNote::dismissed, this, [this] {
+        ++noticeShown_;
+        noticeGone();
+    });
     column->addWidget(notice_, 0, Qt::AlignRight);
     dockColumn_->setAccessibleName(QStringLiteral("Kavo Dock"));
     row->addWidget(dockColumn_, 0, Qt::AlignTop);
@@ -182,6 +180,11 @@ FloatingDockRoot::FloatingDockRoot(FloatingKavoDock& dock, QWidget* parent)
     refresh();
 }
 
+QLabel* FloatingDockRoot::notice() const
+{
+    return notice_;
+}
+
 void FloatingDockRoot::showNotice(const QString& text)
 {
     notice_->setText(text);
@@ -192,9 +195,14 @@ void FloatingDockRoot::showNotice(const QString& text)
         if (shown != noticeShown_)
             return;
         notice_->hide();
-        if (!dock_.hasItems() && !dock_.state().dragActive())
-            dock_.dismiss();
+        noticeGone();
     });
+}
+
+void FloatingDockRoot::noticeGone()
+{
+    if (!dock_.hasItems() && !dock_.state().dragActive())
+        dock_.dismiss();
 }
 
 void FloatingDockRoot::setMaxLength(double length)

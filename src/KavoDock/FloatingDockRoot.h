@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+class DockNote;
 class DockSurface;
 class FloatingCarousel;
 class FloatingCollectionLayout;
@@ -50,8 +51,9 @@ public:
     QWidget* minimizeControl() const;
     DockCard* card(int index) const;
     KavoDockDropTarget::DropView* dropView() const { return dropView_; }
-    // The line under the dock that says why a drop was refused; hidden while there is none.
-    QLabel* notice() const { return notice_; }
+    // The line under the dock that says why a drop was refused; hidden while there is none,
+    // after 8 s, and when the user clicks it away.
+    QLabel* notice() const;
     void showNotice(const QString& text);
     // What a drop of `data` on `zone` becomes; delivered to the controller.
     void drop(DropZone zone, const QMimeData& data);
@@ -68,6 +70,8 @@ protected:
 private:
     void target(std::optional<DropZone> zone);
     void dissolveFromCurrentLook();
+    // The notice left: an empty dock goes with it.
+    void noticeGone();
 
     FloatingKavoDock& dock_;
     FloatingCollectionLayout* layout_;
@@ -80,7 +84,7 @@ private:
     QWidget* band_ = nullptr;
     QWidget* zoneFrame_ = nullptr;
     KavoDockDropTarget::DropView* dropView_ = nullptr;
-    QLabel* notice_ = nullptr;
+    DockNote* notice_ = nullptr;
     quint64 noticeShown_ = 0;
     QList<KavoDockItem> items_;
     bool refreshQueued_ = false;

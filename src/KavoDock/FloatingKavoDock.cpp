@@ -4,6 +4,7 @@
 #include "AppSupport/RunKinds.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolFrames.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "KavoDock/DockExposeStamp.h"
 #include "KavoDock/FloatingDockRoot.h"
@@ -62,6 +63,8 @@ void FloatingKavoDock::resetForTesting()
         disconnect(share_, nullptr, this, nullptr);
     panel_.reset();
     panelWasKey_ = false;
+    if (started_)
+        FloatingToolFrames::setObserver(nullptr);
     started_ = false;
     model_ = nullptr;
     share_ = nullptr;
@@ -104,6 +107,13 @@ void FloatingKavoDock::start(KavoDockModel* model, KavoShareModel* share)
     if (share)
         connect(share, &KavoShareModel::changed, this, &FloatingKavoDock::shareChanged,
                 Qt::QueuedConnection);
+    // The tools open at the screen's edges too: the dock stands clear of every one on screen,
+    // and goes back to its own place when they leave.
+    QPointer<FloatingKavoDock> dock(this);
+    FloatingToolFrames::setObserver([dock] {
+        if (dock && dock->isVisible())
+            dock->refit();
+    });
     if (Platform::process().hasArgument(QStringLiteral("--floating-selftest"))) {
         log(QStringLiteral("drag monitor not started (self-test: true, auto-show: true)"));
         return;

@@ -4,6 +4,7 @@
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "KavoDock/DockCardStrip.h"
+#include "KavoDock/DockNote.h"
 #include "KavoDock/DockSurface.h"
 #include "KavoDock/DropHereCapsule.h"
 #include "KavoDock/FloatingDockRoot.h"
@@ -28,17 +29,17 @@ ShareColumn::ShareColumn(FloatingKavoDock& dock, FloatingCollectionLayout* layou
     auto* inside = new QVBoxLayout(surface_);
     inside->setContentsMargins(10, 10, 10, 10);
     column->addWidget(surface_, 0, Qt::AlignRight);
-    note_ = new QLabel(this);
-    note_->setTextFormat(Qt::PlainText);
-    note_->setWordWrap(true);
-    note_->setMaximumWidth(240);
-    note_->setAlignment(Qt::AlignRight);
-    note_->setContentsMargins(10, 6, 10, 6);
-    floatingSurface(note_, 12, 0.4);
-    floatingTestFrame(note_, QStringLiteral("share.note"));
+    note_ = new DockNote(QStringLiteral("share.note"), this);
+    // A dismissed note stays away until it has something else to say.
+    connect(note_, &DockNote::dismissed, this, [this] { dismissedNote_ = note_->text(); });
     column->addWidget(note_, 0, Qt::AlignRight);
     floatingTestFrame(this, QStringLiteral("share.dropzone"));
     setAccessibleName(QStringLiteral("Kavo Share"));
+}
+
+QLabel* ShareColumn::note() const
+{
+    return note_;
 }
 
 void ShareColumn::refresh()
@@ -53,8 +54,10 @@ void ShareColumn::refresh()
     const auto note =
         share ? DockTexts::shareNote(share->message(), share->waitingForSpace(), share->sharing())
               : std::nullopt;
+    if (!note)
+        dismissedNote_.reset();
     note_->setText(note.value_or(QString()));
-    note_->setVisible(note.has_value());
+    note_->setVisible(note.has_value() && note != dismissedNote_);
 }
 
 void ShareColumn::report()

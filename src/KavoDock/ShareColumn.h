@@ -5,6 +5,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
+class DockNote;
 class DockSurface;
 class DropHereCapsule;
 class FloatingCarousel;
@@ -21,7 +24,7 @@ public:
     void refresh();
     DropHereCapsule* capsule() const { return capsule_; }
     FloatingCarousel* carousel() const { return carousel_; }
-    QLabel* note() const { return note_; }
+    QLabel* note() const;
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -35,6 +38,7 @@ private:
     DropHereCapsule* capsule_ = nullptr;
     DockSurface* surface_ = nullptr;
     FloatingCarousel* carousel_ = nullptr;
-    QLabel* note_ = nullptr;
+    DockNote* note_ = nullptr;
+    std::optional<QString> dismissedNote_;
     QList<KavoShareRecord> records_;
 };

@@ -644,3 +644,32 @@ TEST_F(DockViewTest, TheUploadIndicatorTurnsOnlyWhileItsCardIsShownAndUploading)
     for (const ProgressSpinner* s : dock().root()->findChildren<ProgressSpinner*>())
         EXPECT_FALSE(s->isSpinning());
 }
+
+// A note can stay up as long as its cause lasts: a click on it puts it away where it stands.
+// The share column's note stays away until it has something else to say; the dock's notice
+// goes at once, and the dock with it when it holds nothing.
+TEST_F(DockViewTest, AClickOnANotePutsItAwayUntilItSaysSomethingElse)
+{
+    share->start();
+    share->setItems({record(QStringLiteral("theirs.pdf"), QStringLiteral("studio.local"), true)});
+    share->setMessage(QStringLiteral("Couldn't share “a.pdf”."));
+    addText(QStringLiteral("kept"));
+    FloatingDockRoot& root = shown();
+    QLabel* note = root.shareColumn()->note();
+    ASSERT_TRUE(note->isVisible());
+    mouse(note, QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(note->isVisible());
+    root.refresh();
+    EXPECT_FALSE(note->isVisible()) << "the same note stays away";
+    share->setMessage(QStringLiteral("Couldn't share “b.pdf”."));
+    QCoreApplication::processEvents();
+    root.refresh();
+    EXPECT_TRUE(note->isVisible()) << "a new one shows";
+
+    root.showNotice(QStringLiteral("That drop held nothing Kavo Dock can keep."));
+    ASSERT_TRUE(root.notice()->isVisible());
+    mouse(root.notice(), QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton);
+    EXPECT_FALSE(root.notice()->isVisible());
+    EXPECT_TRUE(dock().isVisible()) << "the dock still holds its items";
+}

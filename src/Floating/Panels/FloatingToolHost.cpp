@@ -6,6 +6,7 @@
 #include "Floating/Panels/FloatingPlacement.h"
 #include "Floating/Panels/FloatingShowSignal.h"
 #include "Floating/Panels/FloatingSpaces.h"
+#include "Floating/Panels/FloatingToolFrames.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/DisplaySleep.h"
@@ -215,6 +216,7 @@ void FloatingToolHost::show()
     } else {
         fade(1, fadeInMilliseconds, {});
     }
+    FloatingToolFrames::announce();
 }
 
 void FloatingToolHost::close()
@@ -229,9 +231,11 @@ void FloatingToolHost::close()
         panel_->orderOut();
         if (!FloatingToolIDs::isUtility(tool_))
             reanchorOthers();
+        FloatingToolFrames::announce();
         return;
     }
     isClosing_ = true;
+    FloatingToolFrames::announce();
     QPointer<FloatingPanel> closing = panel_.data();
     fade(0, fadeOutMilliseconds, [this, closing] {
         // A show during the fade cleared the flag: the panel stays.
@@ -242,6 +246,7 @@ void FloatingToolHost::close()
         closing->setAlphaValue(1);
         if (!FloatingToolIDs::isUtility(tool_))
             reanchorOthers();
+        FloatingToolFrames::announce();
     });
 }
 
@@ -527,6 +532,7 @@ void FloatingToolHost::setFrame(const ScreenRect& frame, bool animated)
     if (!panel)
         return;
     isPlacing_ = true;
+    FloatingToolFrames::announce();
     if (!animated || displayAsleep()) {
         panel->hostIsSizing = true;
         panel->setFrame(frame, true);
@@ -568,6 +574,7 @@ void FloatingToolHost::setFrame(const ScreenRect& frame, bool animated)
         }
         target->hostIsSizing = false;
         isPlacing_ = false;
+        FloatingToolFrames::announce();
     });
     move_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
@@ -613,6 +620,7 @@ void FloatingToolHost::contentSizeChanged(QSizeF size, std::optional<ScreenRect>
     place(panel, currentScreen(panel), false, false);
     if (panel->isVisible())
         reanchorOthers();
+    FloatingToolFrames::announce();
 }
 
 void FloatingToolHost::panelDidMove()
@@ -643,6 +651,7 @@ void FloatingToolHost::panelMoveSettled()
         return;
     panel->forgetOwnerFrames();
     placementState_ = PlacementState::free;
+    FloatingToolFrames::announce();
     auto& settings = FloatingToolSettings::shared();
     if (settings.effectivePosition(tool_) == FloatingOpeningPosition::lastPosition)
         settings.setLastOrigin({f.x + margin, f.y + margin}, tool_);

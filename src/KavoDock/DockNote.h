@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+// A note line under the dock's or the share column's cards: plain text on the floating
+// surface, right-aligned, at most 240 pt wide. A note can stay up for as long as its cause
+// lasts, so a click on it puts it away where it stands (`dismissed`).
+class DockNote final : public QLabel {
+    Q_OBJECT
+public:
+    DockNote(const QString& testFrame, QWidget* parent);
+
+signals:
+    void dismissed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
