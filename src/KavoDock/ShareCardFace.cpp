@@ -25,8 +25,7 @@ ShareCardFace::ShareCardFace(const KavoShareRecord& record, bool fromThisMac, bo
         texts_.append(static_cast<QLabel*>(preview));
     } else {
         // The type's icon only: a share card never fetches the shared content.
-        icon_ = Platform::thumbnails().typeIcon(
-            record.typeIdentifier.value_or(QStringLiteral("application/octet-stream")));
+        icon_ = Platform::thumbnails().typeIcon(record.iconMimeType());
         if (icon_.isNull())
             icon_ = Platform::thumbnails().typeIcon(QStringLiteral("application/octet-stream"));
         picture_ = new QLabel(this);

@@ -1,6 +1,8 @@
 #include "KavoDockKit/KavoShareRecord.h"
 
+#include <QHash>
 #include <QJsonDocument>
+#include <QMimeDatabase>
 #include <QTimeZone>
 
 #include <cmath>
@@ -32,6 +34,32 @@ bool readOptionalString(const QJsonObject& object, const QString& key, std::opti
 }
 
 } // namespace
+
+QString KavoShareRecord::iconMimeType() const
+{
+    static const QHash<QString, QString> shared{
+        {QStringLiteral("public.png"), QStringLiteral("image/png")},
+        {QStringLiteral("public.jpeg"), QStringLiteral("image/jpeg")},
+        {QStringLiteral("com.compuserve.gif"), QStringLiteral("image/gif")},
+        {QStringLiteral("public.tiff"), QStringLiteral("image/tiff")},
+        {QStringLiteral("public.heic"), QStringLiteral("image/heic")},
+        {QStringLiteral("public.utf8-plain-text"), QStringLiteral("text/plain")},
+        {QStringLiteral("public.plain-text"), QStringLiteral("text/plain")},
+        {QStringLiteral("com.adobe.pdf"), QStringLiteral("application/pdf")},
+    };
+    const QMimeDatabase mimes;
+    if (typeIdentifier) {
+        if (const auto it = shared.constFind(*typeIdentifier); it != shared.constEnd())
+            return *it;
+        if (const QMimeType named = mimes.mimeTypeForName(*typeIdentifier); named.isValid())
+            return named.name();
+    }
+    const QMimeType guessed = mimes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    if (guessed.isValid() && !guessed.isDefault())
+        return guessed.name();
+    return kind == Kind::image ? QStringLiteral("image/png")
+                               : QStringLiteral("application/octet-stream");
+}
 
 QString KavoShareRecord::kindName(Kind kind)
 {

@@ -31,6 +31,11 @@ struct KavoShareRecord {
 
     bool operator==(const KavoShareRecord&) const = default;
 
+    // The MIME type whose icon the record's card shows: its type identifier's (the shared
+    // identifiers every computer writes, or a MIME type), else the one its name's extension
+    // gives; "application/octet-stream" when neither says. Never reads the content.
+    QString iconMimeType() const;
+
     static QString kindName(Kind kind);
     static std::optional<Kind> kindNamed(const QString& name);
 

@@ -63,6 +63,38 @@ TEST(KavoShareRecordTest, EncodesAsEveryComputerWritesIt)
     EXPECT_EQ(KavoShareRecord::decoded(text.encoded()), text);
 }
 
+// A share card shows its type's icon: the shared type identifiers are not MIME types, and a
+// file's record carries none, so the name's extension says what it is.
+TEST(KavoShareRecordTest, NamesTheMimeTypeOfItsIconWithoutReadingTheContent)
+{
+    struct Case {
+        KavoShareRecord::Kind kind;
+        std::optional<QString> typeIdentifier;
+        QString name;
+        QString mimeType;
+    };
+    using K = KavoShareRecord::Kind;
+    const Case cases[] = {
+        {K::image, QStringLiteral("public.png"), QStringLiteral("Image.png"), "image/png"},
+        {K::image, QStringLiteral("public.jpeg"), QStringLiteral("Image.jpeg"), "image/jpeg"},
+        {K::image, QStringLiteral("com.compuserve.gif"), QStringLiteral("x"), "image/gif"},
+        {K::image, QStringLiteral("image/webp"), QStringLiteral("x"), "image/webp"},
+        {K::file, std::nullopt, QStringLiteral("Sunset.jpg"), "image/jpeg"},
+        {K::file, std::nullopt, QStringLiteral("Notes.pdf"), "application/pdf"},
+        {K::file, QStringLiteral("com.example.unknown"), QStringLiteral("data"),
+         "application/octet-stream"},
+        {K::image, std::nullopt, QStringLiteral("Image"), "image/png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        KavoShareRecord record;
+        record.kind = c.kind;
+        record.typeIdentifier = c.typeIdentifier;
+        record.name = c.name;
+        EXPECT_EQ(record.iconMimeType(), c.mimeType);
+    }
+}
+
 TEST(KavoShareRecordTest, ReadsOnlyWhatHasEveryRequiredKeyOfTheRightType)
 {
     struct Case {
