@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Platform::linux_backend {
@@ -32,48 +33,108 @@ QStringList splitList(const std::optional<QString>& value, const QStringList& fa
     return items.isEmpty() ? fallback : items;
 }
 
-// Both names of a window's WM_CLASS: its instance and its class.
-QStringList windowClasses(xcb_connection_t* c, xcb_window_t window)
+// A string property of a window (WM_CLASS's two names, or a UTF-8 text); empty when unset.
+QByteArray windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
 {
+    if (property == XCB_ATOM_NONE)
+        return {};
     auto* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+        c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
     if (!reply)
         return {};
-    const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply));
+    QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                     xcb_get_property_value_length(reply));
     std::free(reply);
-    QStringList names;
-    for (const QByteArray& part : bytes.split('\0')) {
-        if (!part.isEmpty())
-            names << QString::fromLocal8Bit(part);
-    }
-    return names;
+    return bytes;
 }
 
-// The client windows with their WM_CLASS names, oldest first.
-QList<QPair<xcb_window_t, QStringList>> clientClasses()
+// What tells a client window's program: both names of its WM_CLASS (instance and class), the
+// application id a GTK program sets, and the program file its process runs.
+struct Client {
+    xcb_window_t window = 0;
+    QStringList classes;
+    QString applicationID;
+    QString program;
+};
+
+// The client windows, the one in front first (the oldest first where the stacking is unknown).
+QList<Client> clients()
 {
-    QList<QPair<xcb_window_t, QStringList>> clients;
+    QList<Client> result;
     auto* c = x11::connection();
     if (!c)
-        return clients;
-    const auto windows =
-        x11::cardinals(x11::root(), x11::atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+        return result;
+    auto windows =
+        x11::cardinals(x11::root(), x11::atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    if (windows)
+        std::reverse(windows->begin(), windows->end());
+    else
+        windows = x11::cardinals(x11::root(), x11::atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
     if (!windows)
-        return clients;
-    for (quint32 window : *windows)
-        clients.append({window, windowClasses(c, window)});
-    return clients;
+        return result;
+    for (quint32 window : *windows) {
+        Client client;
+        client.window = window;
+        for (const QByteArray& part : windowProperty(c, window, XCB_ATOM_WM_CLASS).split('\0')) {
+            if (!part.isEmpty())
+                client.classes << QString::fromLocal8Bit(part);
+        }
+        client.applicationID =
+            QString::fromUtf8(windowProperty(c, window, x11::atom("_GTK_APPLICATION_ID")));
+        const auto pid = x11::cardinals(window, x11::atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+        if (pid && !pid->isEmpty() && pid->first() > 0)
+            client.program =
+                QFileInfo(
+                    QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid->first())).symLinkTarget())
+                    .fileName();
+        result.append(client);
+    }
+    return result;
 }
 
-bool matchesClass(const DesktopEntry& entry, const QStringList& classes)
+// The program file an entry starts, when it names one of its own: a launcher that runs other
+// programs (env, a shell, an interpreter, a sandbox) says nothing of the window's program.
+QString entryProgram(const DesktopEntry& entry)
+{
+    static const QStringList launchers{
+        QStringLiteral("env"),     QStringLiteral("sh"),      QStringLiteral("bash"),
+        QStringLiteral("dash"),    QStringLiteral("flatpak"), QStringLiteral("snap"),
+        QStringLiteral("python"),  QStringLiteral("python3"), QStringLiteral("perl"),
+        QStringLiteral("java"),    QStringLiteral("wine"),    QStringLiteral("gjs"),
+        QStringLiteral("electron")};
+    const auto words = DesktopEntries::splitExec(entry.exec);
+    if (!words || words->isEmpty())
+        return {};
+    const QString program = QFileInfo(words->first()).fileName();
+    return launchers.contains(program) ? QString() : program;
+}
+
+// The entry's windows are the ones whose WM_CLASS names its class (StartupWMClass exactly, the
+// id as a guess), whose GTK application id is the entry's id, or whose WM_CLASS or process
+// names the program the entry starts: the matches a desktop's own launcher makes.
+bool matches(const DesktopEntry& entry, const Client& client)
 {
     const QString wanted = entry.windowClass();
-    // StartupWMClass names the class exactly; the id is only a guess at it.
     const auto sensitivity =
         entry.startupWMClass.isEmpty() ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (const QString& name : classes) {
+    for (const QString& name : client.classes) {
         if (name.compare(wanted, sensitivity) == 0)
+            return true;
+    }
+    if (!entry.startupWMClass.isEmpty())
+        return false;
+    QString id = entry.id;
+    if (id.endsWith(QLatin1String(".desktop")))
+        id.chop(8);
+    if (!client.applicationID.isEmpty() && client.applicationID == id)
+        return true;
+    const QString program = entryProgram(entry);
+    if (program.isEmpty())
+        return false;
+    if (client.program == program)
+        return true;
+    for (const QString& name : client.classes) {
+        if (name.compare(program, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -165,9 +226,11 @@ std::optional<DesktopEntry> XdgApplications::defaultFor(const QString& mimeType)
 Applications::LaunchResult XdgApplications::launch(const DesktopEntry& entry,
                                                    const QStringList& files)
 {
+    // A running program's window comes forward, as the desktop's launchers bring it: asking
+    // it to start again would open a new window or document in most programs.
     if (files.isEmpty()) {
-        for (const auto& [window, classes] : clientClasses()) {
-            if (matchesClass(entry, classes) && activeApps().activate({window, 0, false}))
+        for (const Client& client : clients()) {
+            if (matches(entry, client) && activeApps().activate({client.window, 0, false}))
                 return {Outcome::raised, {}};
         }
     }
@@ -235,10 +298,10 @@ Applications::LaunchResult XdgApplications::launchExecutable(const QString& path
 QSet<QString> XdgApplications::running(const QList<DesktopEntry>& entries) const
 {
     QSet<QString> ids;
-    const auto clients = clientClasses();
+    const auto running = clients();
     for (const DesktopEntry& entry : entries) {
-        for (const auto& client : clients) {
-            if (matchesClass(entry, client.second)) {
+        for (const Client& client : running) {
+            if (matches(entry, client)) {
                 ids.insert(entry.id);
                 break;
             }
