@@ -2,9 +2,10 @@
 # The events the real app writes read the same in another vdir calendar program: with the
 # clock fixed by faketime at Wednesday 10 March 2027, 10:00 in Berlin, lines typed into the
 # calendar's quick add write a single event on Friday (a short weekday name), a weekly series
-# that runs across the spring-forward night, a monthly one and an event with a place. khal
-# lists exactly those occurrences, at the same wall times, and warns of nothing; today's two
-# are the ones Tolvane's own agenda shows. A file of the earlier form, its zone named with the
+# that runs across the spring-forward night, a monthly one and an event with a place, and the
+# Weather & Calendar panel's editor of the shipping app writes a new event for tomorrow. khal
+# lists exactly those occurrences, at the same wall times, and warns of nothing; today's are
+# the ones Tolvane's own agenda shows. A file of the earlier form, its zone named with the
 # library's prefix, still reads in Tolvane.
 set -u
 bin=$1
@@ -63,6 +64,38 @@ agenda_is() { [ "$(agenda)" = "16:00|17:00|19:00" ]; }
 wait_until 10 agenda_is || true
 check "Tolvane's agenda of today lists 16:00, 17:00 and the earlier file's 19:00 ($(agenda))" agenda_is
 check "the app still runs" kill -0 "$app"
+# faketime runs the app as its child: both go, so that the next launch is not handed over.
+kill $(pgrep -P "$app") "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+wait_until 10 bash -c '! xwininfo -root -tree | grep -qF "\"Tolvane status bar\""'
+
+# A new event made in the editor of the Weather & Calendar panel of the shipping app: tomorrow,
+# which the editor proposes from 09:00 to 10:00.
+printf '{"manualCityName":"Berlin","manualCity":{"name":"Berlin","displayName":"Berlin, Germany","latitude":52.52,"longitude":13.41,"timeZoneIdentifier":"Europe/Berlin"},"forecastTimeZoneIdentifier":"Europe/Berlin"}\n' \
+  >"$store/Weather.json"
+FLOATING_DIAG=1 APP_STORE="$store" faketime -f "@2027-03-10 10:05:00" "$bin/tolvane" \
+  >/dev/null 2>"$scratch/err2" &
+app=$!
+pids+=("$app")
+check "the panel's shortcut is in force" wait_for "$scratch/err2" "shortcuts: weatherCalendar active" 60
+xdotool key super+alt+5
+check "the panel opens" wait_for "$scratch/err2" "FLOATDIAG testframe wc.day.0 {{" 30
+settled_frame wc.day.0 "$scratch/err2" >/dev/null
+read -r dx dy <<<"$(test_frame_centre wc.day.0 "$scratch/err2")"
+xdotool mousemove "${dx:-0}" "${dy:-0}" click 1
+check "a click on today opens its hours" wait_for "$scratch/err2" "FLOATDIAG testframe wc.add {{" 10
+xdotool key Right
+settled_frame wc.add "$scratch/err2" >/dev/null
+read -r ax ay <<<"$(test_frame_centre wc.add "$scratch/err2")"
+xdotool mousemove "${ax:-0}" "${ay:-0}" click 1
+check "New Event opens the editor" wait_for "$scratch/err2" "FLOATDIAG testframe wc.editor.title {{" 10
+settled_frame wc.editor.title "$scratch/err2" >/dev/null
+xdotool type --delay 60 "Haircut"
+xdotool key Return
+check "Return saves it" wait_for "$scratch/err2" "FLOATDIAG testframe wc.editor.title gone" 10
+count=$((count + 1))
+written() { [ "$(find "$personal" -maxdepth 1 -name '*.ics' | wc -l)" -eq "$count" ]; }
+check "the editor writes its file into the own calendar" wait_until 10 written
 
 cat >"$scratch/khal.conf" <<CONF
 [calendars]
@@ -87,6 +120,7 @@ check "khal warns of nothing" test ! -s "$scratch/khal.err"
 check "khal lists the occurrences Tolvane wrote, at their wall times" diff - "$scratch/khal.out" <<'LIST'
 2027-03-10 16:00 2027-03-10 17:00 Review
 2027-03-10 17:00 2027-03-10 18:00 Call
+2027-03-11 09:00 2027-03-11 10:00 Haircut
 2027-03-11 18:00 2027-03-11 19:30 Yoga
 2027-03-12 15:00 2027-03-12 16:00 Dentist
 2027-03-18 18:00 2027-03-18 19:30 Yoga
@@ -94,5 +128,5 @@ check "khal lists the occurrences Tolvane wrote, at their wall times" diff - "$s
 2027-04-01 18:00 2027-04-01 19:30 Yoga
 LIST
 check "every zone is named plainly" bash -c "! grep -h 'TZID' '$personal'/*.ics | grep -q 'freeassociation'"
-[ "$failed" -eq 0 ] || { cat "$scratch/khal.err"; tail -20 "$scratch/err"; }
+[ "$failed" -eq 0 ] || { cat "$scratch/khal.err"; tail -20 "$scratch/err"; grep -F "wc." "$scratch/err2" | tail -15; }
 finish
