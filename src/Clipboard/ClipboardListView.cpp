@@ -256,6 +256,13 @@ ClipboardListView::ClipboardListView(ClipboardModel& model, Actions actions, QWi
     noticeTimer_.setInterval(noticeMilliseconds);
     connect(&noticeTimer_, &QTimer::timeout, notice_, &QLabel::hide);
     connect(&model_, &ClipboardModel::copyDropped, this, &ClipboardListView::showDropNotice);
+    // Stays while copies wait to be written, unlike the passing notice above.
+    unsaved_ = new QLabel(this);
+    unsaved_->setTextFormat(Qt::PlainText);
+    unsaved_->setWordWrap(true);
+    unsaved_->setContentsMargins(12, 6, 12, 6);
+    unsaved_->hide();
+    column->addWidget(unsaved_);
 
     auto* footer = new QWidget(this);
     auto* row = new QHBoxLayout(footer);
@@ -380,6 +387,9 @@ void ClipboardListView::refreshNow()
     listLayout_->addWidget(body_);
     body_->show();
     count_->setText(countText(int(model_.items().size())));
+    const auto unsaved = model_.unsavedNotice();
+    unsaved_->setText(unsaved.value_or(QString()));
+    unsaved_->setVisible(unsaved.has_value());
 }
 
 void ClipboardListView::selectForPaste(const ClipItemPtr& item, bool autoPaste)

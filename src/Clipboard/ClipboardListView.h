@@ -107,6 +107,7 @@ public:
     // The notice of a copy that was not kept (too large, or not saved), shown above the footer
     // once, when it happens while the panel shows or when the panel shows next.
     QLabel* noticeLabel() const { return notice_; }
+    QLabel* unsavedLabel() const { return unsaved_; }
     QAbstractButton* filterButton(ClipFilter filter) const;
     // Rebuilds at once (changes otherwise rebuild on the next turn while the view is shown,
     // or when it is shown next).
@@ -133,6 +134,7 @@ private:
     QPointer<QLabel> emptyDescription_;
     QLabel* count_ = nullptr;
     QLabel* notice_ = nullptr;
+    QLabel* unsaved_ = nullptr;
     QTimer noticeTimer_;
     int rebuilds_ = 0;
     // Changes that came while the view was hidden: the rows are rebuilt when it shows.

@@ -58,6 +58,7 @@ ClipboardModel::ClipboardModel(std::unique_ptr<ClipboardStore> container,
             [this] { dropCopy(DropReason::notSaved, std::nullopt); });
     // The records the file held come back beside this run's: the limits apply to them all.
     connect(container_.get(), &ClipboardStore::fileOpened, this, [this] { prune(); });
+    connect(container_.get(), &ClipboardStore::savingChanged, this, &ClipboardModel::changed);
     connect(container_.get(), &ClipboardStore::itemsChanged, this, [this] {
         emit historyChanged();
         emit changed();
@@ -147,6 +148,12 @@ void ClipboardModel::recordClip(const ClipPayload& payload, bool remote)
 
 void ClipboardModel::dropCopy(DropReason reason, std::optional<qint64> bytes)
 {
+    if (reason == DropReason::tooLarge)
+        Platform::log().info(QStringLiteral("clipboard"),
+                             QStringLiteral("A copy of %1 bytes is too large to keep (over %2 MB); "
+                                            "it is not recorded")
+                                 .arg(bytes.value_or(0))
+                                 .arg(storageLimits_.maxCaptureMB));
     if (bytes) {
         lastSkippedCaptureBytes_ = bytes;
         emit storageChanged();
@@ -161,6 +168,18 @@ std::optional<QString> ClipboardModel::takeDropNotice()
     if (!unshownDrop_)
         return std::nullopt;
     return dropNotice(*std::exchange(unshownDrop_, std::nullopt));
+}
+
+std::optional<QString> ClipboardModel::unsavedNotice() const
+{
+    if (!container_->hasUnsavedChanges())
+        return std::nullopt;
+    const int copies = container_->unsavedCopies();
+    const QString what = copies == 1  ? QStringLiteral("1 copy is")
+                         : copies > 1 ? QStringLiteral("%1 copies are").arg(copies)
+                                      : QStringLiteral("Changes are");
+    return what + (container_->isWaitingForRoom() ? QStringLiteral(" waiting for room on the disk")
+                                                  : QStringLiteral(" waiting to be saved"));
 }
 
 QString ClipboardModel::dropNotice(DropReason reason)

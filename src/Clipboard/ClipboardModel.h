@@ -66,6 +66,9 @@ public:
     static QString dropNotice(DropReason reason);
     // The notice of the latest drop that no window has shown yet; taking it marks it shown.
     std::optional<QString> takeDropNotice();
+    // What the clipboard windows show for as long as copies wait to be written (a full disk):
+    // how many, and what for; none once everything is in the file.
+    std::optional<QString> unsavedNotice() const;
     const QDateTime& historyLimitUpdatedAt() const { return historyLimitUpdatedAt_; }
     HotkeyChoice hotkeyChoice() const { return hotkeyChoice_; }
     // Every assignment, also of the current choice, stores it and registers it anew.

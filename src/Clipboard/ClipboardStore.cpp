@@ -18,6 +18,9 @@ namespace {
 
 const QString logCategory = QStringLiteral("clipboard.store");
 
+// SQLite's answer to a write that found the disk full.
+constexpr int sqliteFull = 13;
+
 const QString createTable = QStringLiteral("CREATE TABLE IF NOT EXISTS clip_items ("
                                            " id INTEGER PRIMARY KEY,"
                                            " kind TEXT NOT NULL,"
@@ -149,7 +152,8 @@ std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool
         // A full disk or a lock held elsewhere passes; a file that stays unopenable only
         // costs a quiet try now and then. A retry never moves a file aside.
         store->pendingPath_ = path;
-        store->retryTimer_.start();
+        store->lastFailureFull_ = failure->code == sqliteFull;
+        store->scheduleRetry();
         return store;
     }
 }
@@ -157,8 +161,39 @@ std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool
 ClipboardStore::ClipboardStore(std::optional<Database> database) : database_(std::move(database))
 {
     retryTimer_.setSingleShot(true);
-    retryTimer_.setInterval(retryMilliseconds);
-    connect(&retryTimer_, &QTimer::timeout, this, [this] { retryUnsaved(); });
+    connect(&retryTimer_, &QTimer::timeout, this, &ClipboardStore::retryOnTimer);
+}
+
+int ClipboardStore::retryDelay(int failedRetries)
+{
+    qint64 delay = firstRetryMilliseconds;
+    for (int i = 0; i < failedRetries && delay < retryMilliseconds; ++i)
+        delay *= 2;
+    return int(std::min<qint64>(delay, retryMilliseconds));
+}
+
+void ClipboardStore::scheduleRetry()
+{
+    if (!retryTimer_.isActive())
+        retryTimer_.start(retryDelay(failedRetries_));
+}
+
+void ClipboardStore::retryOnTimer()
+{
+    // Room that comes back is used within seconds; a disk that stays full costs a try every
+    // half a minute at most.
+    ++failedRetries_;
+    retryUnsaved();
+    if (isWaitingForFile() || hasUnsavedChanges())
+        scheduleRetry();
+}
+
+int ClipboardStore::unsavedCopies() const
+{
+    if (!database_)
+        return isWaitingForFile() ? int(items_.size()) : 0;
+    return int(std::count_if(items_.begin(), items_.end(),
+                             [](const ClipItemPtr& item) { return item->rowId_ < 0; }));
 }
 
 bool ClipboardStore::hasUnsavedChanges() const
@@ -173,8 +208,8 @@ bool ClipboardStore::hasUnsavedChanges() const
 
 void ClipboardStore::noteFailure(const Error& error)
 {
-    if (!retryTimer_.isActive())
-        retryTimer_.start();
+    scheduleRetry();
+    lastFailureFull_ = error.code == sqliteFull;
     if (std::exchange(failing_, true))
         return;
     Platform::log().error(logCategory,
@@ -182,6 +217,7 @@ void ClipboardStore::noteFailure(const Error& error)
                                          "changes are kept and written again later")
                               .arg(describe(error)));
     emit saveFailed();
+    emit savingChanged();
 }
 
 void ClipboardStore::noteSaved()
@@ -189,8 +225,10 @@ void ClipboardStore::noteSaved()
     if (!failing_ || hasUnsavedChanges())
         return;
     failing_ = false;
+    failedRetries_ = 0;
     retryTimer_.stop();
     Platform::log().info(logCategory, QStringLiteral("The clipboard history is saved again"));
+    emit savingChanged();
 }
 
 void ClipboardStore::releasePending(ClipItem& item)
@@ -203,7 +241,7 @@ bool ClipboardStore::openPendingFile()
 {
     auto opened = openAt(pendingPath_, false, true);
     if (!opened) {
-        retryTimer_.start();
+        scheduleRetry();
         return false;
     }
     // What the file holds comes first; what this run kept in memory is numbered apart from the
@@ -226,6 +264,7 @@ bool ClipboardStore::openPendingFile()
                              .arg(pendingPath_)
                              .arg(kept.size()));
     pendingPath_.clear();
+    failedRetries_ = 0;
     return true;
 }
 
@@ -268,10 +307,16 @@ bool ClipboardStore::retryUnsaved()
 
 ClipboardStore::~ClipboardStore()
 {
-    // A last try at quit for a file that could not be opened so far (nobody listens by now).
-    if (isWaitingForFile() && !items_.isEmpty()) {
+    // A last try at quit, for a file that could not be opened so far and for changes that
+    // found no room, whether or not the timer has come round since room came back (nobody
+    // listens by now).
+    if (hasUnsavedChanges()) {
         blockSignals(true);
-        retryUnsaved();
+        if (!retryUnsaved())
+            Platform::log().error(
+                logCategory, QStringLiteral("The clipboard history could not be saved at quit; "
+                                            "%1 copies of this run are lost")
+                                 .arg(unsavedCopies()));
     }
     // Records that outlive the store keep their bytes unread; they no longer reach the file.
     for (const auto& item : items_)
@@ -329,9 +374,16 @@ bool ClipboardStore::insertRow(const ClipItemPtr& item)
 
 void ClipboardStore::adopt(const ClipItemPtr& item)
 {
-    insertRow(item);
+    const bool written = insertRow(item);
     item->store_ = this;
     place(item);
+    if (!written) {
+        Platform::log().info(logCategory,
+                             QStringLiteral("A copy is kept in memory until it can be written "
+                                            "(%1 waiting)")
+                                 .arg(unsavedCopies()));
+        emit savingChanged();
+    }
 }
 
 void ClipboardStore::insert(const ClipItemPtr& item)

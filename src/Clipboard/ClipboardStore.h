@@ -13,8 +13,11 @@
 // writes one log line.
 //
 // A write that fails later (a full disk) loses nothing: the change stays in memory marked
-// unsaved and is written again with the next change and on a timer until it lands. The first
-// failure of a run of them writes one log line (never the content) and emits `saveFailed`.
+// unsaved and is written again with the next change, on a timer that starts a second after the
+// failure and waits twice as long each time up to half a minute, and at quit. So a disk that
+// has room again gets the copies within seconds, and a quit before that still writes them. The
+// first failure of a run of them writes one log line (never the content) and emits
+// `saveFailed`; `savingChanged` tells when changes start and stop waiting.
 //
 // Made once at launch by the app model and owned by `ClipboardModel`. Main thread only.
 
@@ -66,7 +69,16 @@ public:
     bool isWaitingForFile() const { return !pendingPath_.isEmpty(); }
     // Writes the unsaved changes again; true when none is left.
     bool retryUnsaved();
+    // The first retry after a failure, and the longest wait between two.
+    static constexpr int firstRetryMilliseconds = 1'000;
     static constexpr int retryMilliseconds = 30'000;
+    // The wait before the next retry, after `failedRetries` retries that found no room.
+    static int retryDelay(int failedRetries);
+    // How many copies made this run are only in memory.
+    int unsavedCopies() const;
+    // True while changes wait because the disk is full (as opposed to a file that can't be
+    // written for another reason).
+    bool isWaitingForRoom() const { return (failing_ || isWaitingForFile()) && lastFailureFull_; }
 
 signals:
     // Records came, went, or changed a field.
@@ -76,6 +88,8 @@ signals:
     // The file that could not be opened at launch is open now, with the records it held and
     // the ones made meanwhile.
     void fileOpened();
+    // Changes began or stopped waiting to be written, or more of them wait.
+    void savingChanged();
 
 private:
     friend class DataDirectoryStore<ClipboardStore>;
@@ -96,6 +110,8 @@ private:
     bool writeFields(const ClipItem& item);
     void noteFailure(const Platform::Sqlite::Error& error);
     void noteSaved();
+    void scheduleRetry();
+    void retryOnTimer();
     static void releasePending(ClipItem& item);
 
     std::optional<Platform::Sqlite::Database> database_;
@@ -111,6 +127,8 @@ private:
     // The file to open once it can be, while the history runs in memory.
     QString pendingPath_;
     bool failing_ = false;
+    bool lastFailureFull_ = false;
     bool retrying_ = false;
+    int failedRetries_ = 0;
     QTimer retryTimer_;
 };

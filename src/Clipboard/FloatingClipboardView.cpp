@@ -12,6 +12,8 @@
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/Pieces/FloatingSearchField.h"
 #include "Floating/Pieces/ListFilterBar.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -128,8 +130,11 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
     const auto showDropNotice = [this] {
         if (!isVisible())
             return;
-        if (const auto notice = model_.takeDropNotice())
+        if (const auto notice = model_.takeDropNotice()) {
+            Platform::log().info(QStringLiteral("clipboard"),
+                                 QStringLiteral("The clipboard window tells: ") + *notice);
             showMessage(*notice);
+        }
     };
     connect(&model_, &ClipboardModel::copyDropped, this, showDropNotice);
     connect(&FloatingShowSignal::shared(), &FloatingShowSignal::bumped, this,
@@ -160,6 +165,16 @@ QWidget* FloatingClipboardView::buildBody()
     auto* holder = new QVBoxLayout(listHolder_);
     holder->setContentsMargins(0, 0, 0, 0);
     column->addWidget(listHolder_);
+
+    // Stays for as long as copies wait to be written, not a passing toast: the user learns
+    // that the history is not on disk yet and when it is again.
+    unsaved_ = new QLabel(body);
+    unsaved_->setTextFormat(Qt::PlainText);
+    unsaved_->setWordWrap(true);
+    unsaved_->setContentsMargins(4, 0, 4, 0);
+    unsaved_->hide();
+    floatingTestFrame(unsaved_, QStringLiteral("clipboard.unsaved"));
+    column->addWidget(unsaved_);
 
     auto* footer = new QWidget(body);
     auto* row = new QHBoxLayout(footer);
@@ -244,7 +259,23 @@ void FloatingClipboardView::refreshNow()
     }
     if (capsules_)
         capsules_->setSelected(state_.category());
+    showUnsaved();
     showCards();
+}
+
+void FloatingClipboardView::showUnsaved()
+{
+    if (!unsaved_)
+        return;
+    const auto notice = model_.unsavedNotice();
+    unsaved_->setText(notice.value_or(QString()));
+    if (notice.has_value() == unsaved_->isVisibleTo(this))
+        return;
+    unsaved_->setVisible(notice.has_value());
+    if (card_)
+        card_->adjustSize();
+    adjustSize();
+    toast_->place();
 }
 
 void FloatingClipboardView::showCards()

@@ -79,6 +79,8 @@ public:
     ClipList* list() const { return filtered_.isEmpty() ? nullptr : list_.data(); }
     QLabel* emptyLabel() const { return empty_; }
     QLabel* footerLabel() const { return footerLabel_; }
+    // The line that tells that copies wait to be written; hidden while none does.
+    QLabel* unsavedLabel() const { return unsaved_; }
     FloatingSearchField* searchField() const { return search_; }
     ListCategoryCapsules* capsules() const { return capsules_; }
     QWidget* card() const { return card_; }
@@ -104,6 +106,7 @@ private:
     // The history or the model's settings changed: the counts, the footer and the labels too.
     void historyChanged();
     void showCards();
+    void showUnsaved();
     // Asks for the clipboard's content, then labels the cards by it.
     void readClipboardLabels();
     void updateLabels();
@@ -122,6 +125,7 @@ private:
     QPointer<ClipList> list_;
     QPointer<QLabel> empty_;
     QPointer<QLabel> footerLabel_;
+    QPointer<QLabel> unsaved_;
     bool focusedOnFirstShow_ = false;
     QHash<QUuid, QuickPasteLabel> labels_;
     bool historyStale_ = true;

@@ -297,6 +297,51 @@ TEST_F(ClipboardTest, AFailedStoreWriteIsKeptToldOnceAndWrittenAgain)
     EXPECT_TRUE(reopened->items().first()->text().startsWith(QStringLiteral("second do not")));
 }
 
+TEST_F(ClipboardTest, CopiesThatFoundNoRoomAreSaidAndWrittenAtQuitOnceRoomCameBack)
+{
+    auto model = makeModel();
+    model->monitor().stop();
+    copyText(QStringLiteral("saved first"));
+    model->monitor().poll();
+    EXPECT_FALSE(model->unsavedNotice());
+    {
+        const qint64 now = std::max(QFileInfo(storePath()).size(),
+                                    QFileInfo(storePath() + QStringLiteral("-wal")).size());
+        FileSizeLimit full(rlim_t(now + 4096));
+        for (int i = 1; i <= 2; ++i) {
+            later(1);
+            copyText(QStringLiteral("kept %1 ").arg(i) + QString(300'000, u'k'));
+            model->monitor().poll();
+        }
+        EXPECT_EQ(model->container().unsavedCopies(), 2);
+        // A file over the size limit reads as a full disk or as a failed write, by where the
+        // limit cut the write.
+        EXPECT_TRUE(model->unsavedNotice().value_or(QString()).startsWith(
+            QStringLiteral("2 copies are waiting ")))
+            << "the windows say so for as long as they wait";
+    }
+    // Room came back, and the quit comes before any retry.
+    ASSERT_TRUE(model->container().hasUnsavedChanges());
+    model.reset();
+    auto reopened = ClipboardStore::open(storePath());
+    ASSERT_EQ(reopened->items().size(), 3);
+    EXPECT_TRUE(reopened->items().first()->text().startsWith(QStringLiteral("kept 2")));
+}
+
+TEST(ClipboardStoreRetry, WaitsLongerAfterEachFailedRetryUpToHalfAMinute)
+{
+    struct Case {
+        int failedRetries;
+        int milliseconds;
+    };
+    const Case cases[] = {{0, 1'000},  {1, 2'000},  {2, 4'000},
+                          {4, 16'000}, {5, 30'000}, {40, 30'000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failedRetries);
+        EXPECT_EQ(ClipboardStore::retryDelay(c.failedRetries), c.milliseconds);
+    }
+}
+
 TEST_F(ClipboardTest, AHistoryThatCannotBeOpenedAtLaunchKeepsTheRunsCopiesAndWritesThemLater)
 {
     // A file with an older record, or none at all, on a disk that is full at launch.

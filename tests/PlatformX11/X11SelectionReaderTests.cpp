@@ -64,6 +64,8 @@ public:
     }
 
     int chunksSent() const { return chunks_; }
+    // An incremental transfer got to its empty last chunk.
+    bool finished() const { return finished_; }
     int requests() const { return requests_; }
     // Requests for content, TARGETS aside: what a one-shot owner counts.
     int contentRequests() const { return contentRequests_; }
@@ -128,6 +130,8 @@ private:
         const int length = int(std::min<qint64>(left, offer_.chunkBytes));
         if (sent_ < 0)
             return;
+        if (length == 0)
+            finished_ = true;
         XChangeProperty(d, requestor_, property_, target_, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(offer_.content.constData() + sent_),
                         length);
@@ -165,6 +169,7 @@ private:
     Atom property_ = 0;
     qint64 sent_ = -1;
     std::atomic<int> chunks_{0};
+    std::atomic<bool> finished_{false};
     std::atomic<int> requests_{0};
     std::atomic<int> contentRequests_{0};
     std::vector<Atom> also_;
@@ -255,8 +260,8 @@ TEST(X11SelectionReader, ContentIsSizedAndRefusedAboveTheLimitWhileItIsRead)
          true, 0},
         {"a transfer of exactly the limit is read", 400'000, Answer::incremental, -1, 400'000, true,
          0},
-        {"a transfer announced above the limit is never started", 200'000, Answer::incremental,
-         30'000'000, 25'000'000, false, 30'000'000},
+        {"a transfer announced above the limit runs to its end unread", 200'000,
+         Answer::incremental, 30'000'000, 25'000'000, false, 30'000'000},
         {"a transfer that outgrows what it announced is cut off at the limit", 900'000,
          Answer::incremental, 100'000, 500'000, false, 500'001},
         {"a whole property above the limit is not read", 300'000, Answer::whole, -1, 200'000, false,
@@ -281,8 +286,9 @@ TEST(X11SelectionReader, ContentIsSizedAndRefusedAboveTheLimitWhileItIsRead)
             EXPECT_TRUE(contents.data.isEmpty());
             ASSERT_TRUE(contents.refusedBytes);
             EXPECT_GE(*contents.refusedBytes, c.refusedAtLeast);
-            if (c.announced > c.limit) {
-                EXPECT_EQ(owner.chunksSent(), 0);
+            // An owner left waiting for us would serve nobody else, the user's paste included.
+            if (c.answer == Answer::incremental) {
+                EXPECT_TRUE(owner.finished());
             }
         }
     }

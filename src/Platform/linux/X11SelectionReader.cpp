@@ -190,10 +190,11 @@ namespace {
 class Transfer {
 public:
     Transfer(xcb_connection_t* c, xcb_window_t window, const xcb_atom_t* properties, int first,
-             int wakeFd, std::function<bool()> abandoned)
-        : c_(c), window_(window), properties_(properties), index_(first),
+             int wakeFd, std::function<bool()> abandoned, std::function<bool()> stopping,
+             xcb_timestamp_t time)
+        : c_(c), window_(window), time_(time), properties_(properties), index_(first),
           property_(properties[first % propertyCount]), wakeFd_(wakeFd),
-          abandoned_(std::move(abandoned))
+          abandoned_(std::move(abandoned)), stopping_(std::move(stopping))
     {}
 
     // Answers go to another property from now on: an owner left in the middle of an
@@ -202,8 +203,10 @@ public:
 
     enum class Wait { event, timeout, abandoned, broken };
 
-    // Waits for the next event on our window until `deadline`.
-    Wait next(Clock::time_point deadline, xcb_generic_event_t** event)
+    // Waits for the next event on our window until `deadline`. With `finishing`, only the
+    // reader's end stops the wait, not a newer read: an owner in the middle of handing over
+    // chunks waits for us until the last one.
+    Wait next(Clock::time_point deadline, xcb_generic_event_t** event, bool finishing = false)
     {
         for (;;) {
             if (xcb_connection_has_error(c_))
@@ -213,7 +216,7 @@ public:
             // its leaving starts must not cost us the content we were just handed.
             if ((*event = xcb_poll_for_event(c_)))
                 return Wait::event;
-            if (abandoned_())
+            if (finishing ? stopping_() : abandoned_())
                 return Wait::abandoned;
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -234,7 +237,7 @@ public:
                                 bool* refusedByOwner)
     {
         xcb_delete_property(c_, window_, property_);
-        xcb_convert_selection(c_, window_, selection, target, property_, XCB_CURRENT_TIME);
+        xcb_convert_selection(c_, window_, selection, target, property_, time_);
         xcb_flush(c_);
         for (;;) {
             xcb_generic_event_t* event = nullptr;
@@ -299,12 +302,53 @@ public:
 private:
     xcb_connection_t* c_;
     xcb_window_t window_;
+    xcb_timestamp_t time_;
     const xcb_atom_t* properties_;
     int index_;
     xcb_atom_t property_;
     int wakeFd_;
     std::function<bool()> abandoned_;
+    std::function<bool()> stopping_;
 };
+
+// Whether a property-notify event tells that a new chunk lies in `property`.
+bool isNewChunk(const xcb_generic_event_t* event, xcb_atom_t property)
+{
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    return notify->atom == property && notify->state == XCB_PROPERTY_NEW_VALUE;
+}
+
+// How long an owner may take over the chunks of a transfer we only let run to its end.
+constexpr std::chrono::seconds finishBound{60};
+
+// Lets an incremental transfer that we do not keep run to its end: each chunk is deleted
+// unread, which is the owner's cue for the next one, until the empty chunk that ends it. An
+// owner left waiting for a deletion serves nobody else (xclip serves one requester at a time),
+// so the user's own paste would wait for ever. True once the owner finished.
+bool finishUnread(Transfer& transfer, int answerMilliseconds)
+{
+    const auto bound = Clock::now() + finishBound;
+    for (;;) {
+        const auto deadline =
+            std::min(bound, Clock::now() + std::chrono::milliseconds(answerMilliseconds));
+        xcb_generic_event_t* event = nullptr;
+        if (transfer.next(deadline, &event, true) != Transfer::Wait::event)
+            return false;
+        const bool chunk = isNewChunk(event, transfer.propertyAtom());
+        std::free(event);
+        if (!chunk)
+            continue;
+        // Only the chunk's length is asked for, never its bytes.
+        const auto head = transfer.property(false);
+        transfer.deleteProperty();
+        if (!head)
+            return false;
+        if (head->bytesLeft == 0)
+            return true;
+    }
+}
 
 } // namespace
 
@@ -314,8 +358,10 @@ SelectionContents X11SelectionReader::perform(const Job& job)
     SelectionContents contents;
     Connection& x = *connection_;
     const quint64 id = job.id;
-    Transfer transfer(x.c, x.window, x.properties, int(id % propertyCount), wakeFds_[0],
-                      [this, id] { return stopping_ || latest_ != id; });
+    Transfer transfer(
+        x.c, x.window, x.properties, int(id % propertyCount), wakeFds_[0],
+        [this, id] { return stopping_ || latest_ != id; }, [this] { return bool(stopping_); },
+        job.limits.time);
     const auto started = Clock::now();
     const auto end = started + std::chrono::milliseconds(job.limits.totalMilliseconds);
     const auto answerBy = [&] {
@@ -334,20 +380,8 @@ SelectionContents X11SelectionReader::perform(const Job& job)
     if (!owner || owner->owner == XCB_NONE)
         return contents;
 
-    bool refused = false;
-    if (auto wait = transfer.convert(x.selection, x.targets, answerBy(), &refused))
-        return failed(*wait);
-    if (refused) {
-        contents.outcome = Outcome::read;
-        return contents;
-    }
-    const auto list = transfer.property(true, 64 * 1024);
-    if (!list)
-        return failed(Transfer::Wait::broken);
     QHash<QByteArray, xcb_atom_t> atoms;
-    if (list->format == 32) {
-        const auto* values = reinterpret_cast<const xcb_atom_t*>(list->value.constData());
-        const qsizetype count = list->value.size() / qsizetype(sizeof(xcb_atom_t));
+    const auto take = [&](const xcb_atom_t* values, qsizetype count) {
         for (qsizetype i = 0; i < count; ++i) {
             const QByteArray name = x.name(values[i]);
             if (name.isEmpty() || atoms.contains(name))
@@ -355,6 +389,36 @@ SelectionContents X11SelectionReader::perform(const Job& job)
             atoms.insert(name, values[i]);
             contents.targets << name;
         }
+    };
+    // A drag's source lists its types on its window or in its first message, and many never
+    // answer TARGETS.
+    if (job.limits.dragTypes) {
+        Reply<xcb_get_property_reply_t> listed(
+            xcb_get_property_reply(x.c,
+                                   xcb_get_property(x.c, 0, owner->owner, x.intern("XdndTypeList"),
+                                                    XCB_ATOM_ATOM, 0, 1024),
+                                   nullptr));
+        if (listed && listed->format == 32 && xcb_get_property_value_length(listed.value) > 0)
+            take(static_cast<const xcb_atom_t*>(xcb_get_property_value(listed.value)),
+                 xcb_get_property_value_length(listed.value) / qsizetype(sizeof(xcb_atom_t)));
+        else
+            take(reinterpret_cast<const xcb_atom_t*>(job.limits.enterTypes.constData()),
+                 job.limits.enterTypes.size());
+    }
+    bool refused = false;
+    if (contents.targets.isEmpty()) {
+        if (auto wait = transfer.convert(x.selection, x.targets, answerBy(), &refused))
+            return failed(*wait);
+        if (refused) {
+            contents.outcome = Outcome::read;
+            return contents;
+        }
+        const auto list = transfer.property(true, 64 * 1024);
+        if (!list)
+            return failed(Transfer::Wait::broken);
+        if (list->format == 32)
+            take(reinterpret_cast<const xcb_atom_t*>(list->value.constData()),
+                 list->value.size() / qsizetype(sizeof(xcb_atom_t)));
     }
 
     // A copy marked concealed or transient is not ours to read: its owner may serve only a
@@ -367,6 +431,10 @@ SelectionContents X11SelectionReader::perform(const Job& job)
 
     for (const QByteArray& name : chooseTargets(contents.targets)) {
         const xcb_atom_t target = atoms.value(name);
+        const bool text =
+            name == "UTF8_STRING" || name == "STRING" || name.startsWith("text/plain");
+        const qint64 limit = text && job.limits.maximumTextBytes > 0 ? job.limits.maximumTextBytes
+                                                                     : job.limits.maximumBytes;
         if (auto wait = transfer.convert(x.selection, target, answerBy(), &refused))
             return failed(*wait);
         if (refused)
@@ -385,12 +453,15 @@ SelectionContents X11SelectionReader::perform(const Job& job)
                 std::memcpy(&value, announced->value.constData(), 4);
                 size = value;
             }
-            if (size > job.limits.maximumBytes) {
+            // The deletion below starts the transfer, also of a copy above the limit: never
+            // starting it would leave the owner waiting for us, deaf to every other paste.
+            transfer.deleteProperty();
+            if (size > limit) {
                 contents.refusedBytes = size;
+                finishUnread(transfer, job.limits.answerMilliseconds);
                 transfer.moveOn();
                 continue;
             }
-            transfer.deleteProperty();
             QByteArray value;
             value.reserve(size);
             bool complete = false;
@@ -399,11 +470,7 @@ SelectionContents X11SelectionReader::perform(const Job& job)
                 const auto wait = transfer.next(answerBy(), &event);
                 if (wait != Transfer::Wait::event)
                     return failed(wait);
-                const bool chunk = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY &&
-                                   reinterpret_cast<xcb_property_notify_event_t*>(event)->atom ==
-                                       transfer.propertyAtom() &&
-                                   reinterpret_cast<xcb_property_notify_event_t*>(event)->state ==
-                                       XCB_PROPERTY_NEW_VALUE;
+                const bool chunk = isNewChunk(event, transfer.propertyAtom());
                 std::free(event);
                 if (!chunk)
                     continue;
@@ -415,9 +482,11 @@ SelectionContents X11SelectionReader::perform(const Job& job)
                     return failed(Transfer::Wait::broken);
                 if (piece->value.isEmpty()) {
                     complete = true;
-                } else if (value.size() + piece->value.size() > job.limits.maximumBytes) {
-                    // Not deleting the property any more leaves the owner to give up on us.
+                } else if (value.size() + piece->value.size() > limit) {
+                    // Reading the piece deleted it; the rest runs to its end unread.
                     contents.refusedBytes = value.size() + piece->value.size();
+                    value.clear();
+                    finishUnread(transfer, job.limits.answerMilliseconds);
                     transfer.moveOn();
                     break;
                 } else {
@@ -428,7 +497,7 @@ SelectionContents X11SelectionReader::perform(const Job& job)
                 contents.data.append({name, value});
             continue;
         }
-        if (head->bytesLeft > job.limits.maximumBytes) {
+        if (head->bytesLeft > limit) {
             contents.refusedBytes = head->bytesLeft;
             transfer.deleteProperty();
             continue;

@@ -6,8 +6,10 @@
 // skipped read, never a frozen app. The offered targets come first; of them only the ones worth
 // keeping are read (`chooseTargets`), each sized from what the server tells (the property's
 // length, or the size an incremental transfer announces) and refused when above the limit,
-// which also applies while the chunks of an incremental transfer arrive. A copy marked secret
-// is not read beyond what tells that it is secret.
+// which also applies while the chunks of an incremental transfer arrive. A refused incremental
+// transfer still runs to its end, its chunks deleted unread: its owner waits for that before it
+// serves anyone else, the user's own paste included. A copy marked secret is not read beyond
+// what tells that it is secret.
 //
 // Owned by the general pasteboard of the desktop backend; `read` is called on the main thread
 // and its answer comes back there, queued to the given context object.
@@ -48,10 +50,19 @@ public:
     struct Limits {
         // The largest target read, in bytes.
         qint64 maximumBytes = 0;
+        // The largest text target read, when above zero (else `maximumBytes` holds for text).
+        qint64 maximumTextBytes = 0;
         // How long the owner may take to answer one request.
         int answerMilliseconds = 1000;
         // How long all targets together may take to arrive.
         int totalMilliseconds = 10000;
+        // The server time the content is asked for at (0: now). A drop's source answers for
+        // the time of its drop, and may no longer answer for now once the drop was sent.
+        quint32 time = 0;
+        // The selection is a drag's: the offered types are its source's "XdndTypeList", else
+        // these (the types its first message named), and TARGETS only when neither lists any.
+        bool dragTypes = false;
+        QList<quint32> enterTypes;
     };
     using Done = std::function<void(SelectionContents)>;
 
