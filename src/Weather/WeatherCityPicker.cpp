@@ -26,10 +26,12 @@ public:
         column->setContentsMargins(8, 4, 8, 4);
         column->setSpacing(1);
         auto* name = new QLabel(suggestion().name, this);
+        name->setTextFormat(Qt::PlainText);
         colour(name, primaryColor());
         column->addWidget(name);
         if (!suggestion().detail.isEmpty()) {
             auto* detail = new QLabel(suggestion().detail, this);
+            detail->setTextFormat(Qt::PlainText);
             detail->setFont(PanelDecoration::captionFont());
             colour(detail, secondaryColor());
             column->addWidget(detail);

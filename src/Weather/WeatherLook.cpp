@@ -30,6 +30,8 @@ QLabel* symbol(const QString& symbolName, int pointSize, QWidget* parent)
 QLabel* text(const QString& content, const QFont& font, bool secondary, QWidget* parent)
 {
     auto* label = new QLabel(content, parent);
+    // Also the place name of a forecast, which comes from the geocoding service.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     if (secondary)
         LookHelpers::colour(label, PanelDecoration::secondaryLabel(parent));

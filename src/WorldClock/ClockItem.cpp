@@ -51,6 +51,7 @@ ClockItem::ClockItem(const WorldClockZone& zone, const QDateTime& now, bool uses
     column->setSpacing(1);
     column->setContentsMargins(qRound(10 * s), qRound(5 * s), qRound(10 * s), qRound(5 * s));
     auto* name = new QLabel(zone.label, label);
+    name->setTextFormat(Qt::PlainText);
     QFont nameFont = name->font();
     nameFont.setPixelSize(std::max(1, qRound(13 * s)));
     nameFont.setWeight(QFont::DemiBold);

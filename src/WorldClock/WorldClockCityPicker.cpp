@@ -51,9 +51,11 @@ WorldClockCityPicker::Row::Row(WorldClockCityPicker& picker, int index, QWidget*
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     name_ = new QLabel(suggestion().name, this);
+    name_->setTextFormat(Qt::PlainText);
     texts->addWidget(name_);
     if (!suggestion().detail.isEmpty()) {
         detail_ = new QLabel(suggestion().detail, this);
+        detail_->setTextFormat(Qt::PlainText);
         detail_->setFont(PanelDecoration::captionFont());
         texts->addWidget(detail_);
     }

@@ -26,6 +26,7 @@ WorldClockRow::WorldClockRow(const WorldClockZone& zone, const QDateTime& now, b
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     label_ = new QLabel(zone.label, this);
+    label_->setTextFormat(Qt::PlainText);
     label_->setFont(PanelDecoration::headlineFont());
     names->addWidget(label_);
     const auto offset =

@@ -135,10 +135,12 @@ void WorldClockSettings::rebuildZones()
         auto* names = new QVBoxLayout;
         names->setSpacing(1);
         auto* label = new QLabel(zone.label, row);
+        label->setTextFormat(Qt::PlainText);
         names->addWidget(label);
         QLabel* detail = nullptr;
         if (zone.detail) {
             detail = new QLabel(*zone.detail, row);
+            detail->setTextFormat(Qt::PlainText);
             detail->setFont(PanelDecoration::captionFont());
             // A role, not a colour taken now: the row is made before it joins the window, whose
             // palette follows the desktop's appearance and would never reach a colour set here.
