@@ -84,9 +84,10 @@ void AccentSwatch::paintEvent(QPaintEvent*)
         painter.drawEllipse(c, dotSide / 2.0, dotSide / 2.0);
     }
 
-    // Borders are stroked inside their circles: half a point in from the edge.
+    // Borders are stroked inside their circles: half a point in from the edge. Strong enough
+    // that a pale swatch (yellow, mint, teal on a light page) keeps its edge at 3:1.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(primary(*this, 0.15), 1));
+    painter.setPen(QPen(primary(*this, 0.45), 1));
     painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
     if (ring_) {
         painter.setPen(QPen(primary(*this, 0.45), 1));

@@ -10,6 +10,7 @@
 #include "AppSupport/IsolationDiagnostics.h"
 #include "AppSupport/PrototypeIsolation.h"
 #include "AppSupport/RunKinds.h"
+#include "Floating/Look/ControlStyle.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/StatusItems/Updates.h"
 #include "InputSoundsKit/InputSoundLibrary.h"
@@ -183,6 +184,8 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     if (!standsAlone && !application.listenForReopen() && application.handOffToRunningInstance())
         return 0;
     application.quitOnTerminationSignals();
+    // Check boxes, radio buttons, choices and pop-ups that show in the dark appearance too.
+    FloatingStyle::installControlStyle();
 
     AppDelegate delegate;
     // Reading the font list to find the emoji font costs more than putting up the bar, and

@@ -66,6 +66,9 @@ void NavGearFace::paintEvent(QPaintEvent*)
     const auto values = FloatingTintValues::resolve(this, 1.0);
     QPainterPath circle;
     circle.addEllipse(r);
+    // The frosted layer under the tint, as under every surface: the tint alone let the window
+    // behind read through the gear.
+    paintFloatingGlass(p, r, FloatingShape::circle(), dark);
     paintFloatingTintFill(p, r, FloatingShape::circle(), values);
     if (hovering_)
         p.fillPath(circle, QColor(255, 255, 255, dark ? 40 : 90));

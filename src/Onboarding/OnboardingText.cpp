@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -71,6 +72,43 @@ QColor OnboardingLook::color(Role role, const QWidget* widget)
     }
     return primary(widget);
 }
+
+namespace {
+// A picture that is a mask (the Shelf's template glyph, drawn in the bar's own ink) takes the
+// primary ink of the appearance it is drawn in, as a symbol does: in its own black it vanished
+// on the dark welcome.
+class MaskGlyph final : public QLabel {
+public:
+    MaskGlyph(QIcon icon, QWidget* parent) : QLabel(parent), icon_(std::move(icon))
+    {
+        connect(&Platform::appearance(), &Platform::Appearance::changed, this,
+                qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        QImage glyph = icon_.pixmap(QSize(13, 13), ratio)
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter tint(&glyph);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(glyph.rect(), OnboardingLook::primary(this));
+        }
+        glyph.setDevicePixelRatio(ratio);
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.drawImage(QPointF(area.left() + (area.width() - 13) / 2.0, area.top()), glyph);
+    }
+    QSize sizeHint() const override { return QSize(13, 13).grownBy(contentsMargins()); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QIcon icon_;
+};
+} // namespace
 
 namespace {
 // A label whose colour is that of its role in the appearance it is drawn in: built before it
@@ -171,11 +209,14 @@ OnboardingText::OnboardingText(const QString& title, const QString& text,
     for (const auto& point : points) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        auto* slot = new QLabel(this);
+        const bool mask = point.image && point.image->isMask();
+        QLabel* slot = mask ? new MaskGlyph(*point.image, this) : new QLabel(this);
         slot->setFixedWidth(18);
         slot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         const qreal ratio = devicePixelRatioF();
-        if (point.image) {
+        if (mask) {
+            // Drawn by the glyph itself, in the appearance's ink.
+        } else if (point.image) {
             slot->setPixmap(point.image->pixmap(QSize(13, 13), ratio));
         } else if (point.symbol) {
             slot->setPixmap(Platform::symbolPixmap(*point.symbol, QSize(13, 13), tint, ratio));

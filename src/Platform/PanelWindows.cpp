@@ -114,6 +114,16 @@ QList<QWidget*> PanelWindows::windowsWithPlates() const
     return result;
 }
 
+QList<QWidget*> PanelWindows::windows() const
+{
+    QList<QWidget*> result;
+    for (const auto& w : order_) {
+        if (w)
+            result.append(w);
+    }
+    return result;
+}
+
 bool PanelWindows::isOwnWindowAt(QPoint global) const
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -33,6 +33,11 @@ public:
     // windows while its level is above 0, and above every panel of a lower level.
     void adopt(QWidget* window, int level);
     virtual bool isCompositing() const = 0;
+    // Whether the running compositor blurs what lies behind the windows that ask it to (a
+    // compositor that announces it does, and has not stopped). Only then may a panel's plates
+    // let the windows behind them through; otherwise they cover them wholly, for the words of
+    // another window would read through the panel's own. `blurChanged` tells of a change.
+    virtual bool blursBehind() const { return false; }
 
     // The level of the key-taking panels (the list panels under the status items).
     static constexpr int keyPanelLevel = 3;
@@ -98,6 +103,9 @@ signals:
     void occlusionChanged(QWidget* window);
     // A compositor started or stopped.
     void compositingChanged(bool compositing);
+    // `blursBehind` changed: a compositor that blurs started or stopped, or began or ceased
+    // to blur.
+    void blurChanged(bool blurs);
 
 protected:
     struct State {
@@ -118,6 +126,8 @@ protected:
     const State* state(const QWidget* window) const;
     // Every window given plates, for a change of the compositor.
     QList<QWidget*> windowsWithPlates() const;
+    // Every window prepared, adopted or made a key panel, and still alive.
+    QList<QWidget*> windows() const;
 
 private:
     void place(QWidget* window);

@@ -20,9 +20,8 @@ LockedPlaceholder::LockedPlaceholder(OwnModule module, PrivacyLockModel& lock, Q
     PanelDecoration::testFrame(this, QStringLiteral("lock.placeholder.") + raw);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
-    auto* symbol = new QLabel(this);
+    auto* symbol = PanelDecoration::glyphLabel(QStringLiteral("lock.fill"), QSize(32, 32), this);
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(Platform::symbols().themeIcon(QStringLiteral("lock.fill")).pixmap(32, 32));
     layout->addWidget(symbol);
     title_ = new QLabel(PrivacyLockModel::displayName(module) + QStringLiteral(" Is Locked"), this);
     title_->setAlignment(Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Look/Themed.h"
 #include "Floating/Panels/FloatingPanel.h"
+#include "Platform/sim/SimWindowing.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -459,4 +460,31 @@ TEST_F(LookTest, ShadowedWidgetsInsideAShadowedSurfaceStillPaint)
     EXPECT_EQ(painterWarnings, QStringList());
     EXPECT_EQ(shown.pixelColor(20 + 40, 20 + 40), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(20 + 120, 20 + 40), QColor(Qt::red));
+}
+
+TEST_F(LookTest, TheVeilCoversWhatIsBehindUnlessTheCompositorBlursIt)
+{
+    auto& panels = *sim.panelWindows;
+    QSignalSpy blurred(&panels, &Platform::PanelWindows::blurChanged);
+    const struct Case {
+        const char* what;
+        bool compositing;
+        bool blurs;
+        double cover;
+    } cases[] = {
+        {"a compositor that does not blur", true, false, 1.0},
+        {"a compositor that blurs", true, true, FloatingStyle::glassCover},
+        {"no compositor, though one that blurred ran", false, true, 1.0},
+        {"no compositor", false, false, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        panels.setCompositing(c.compositing);
+        panels.setBlurs(c.blurs);
+        EXPECT_NEAR(FloatingStyle::currentGlassCover(), c.cover, 1e-9);
+        for (const bool dark : {false, true})
+            EXPECT_NEAR(FloatingStyle::glass(dark).alphaF(), c.cover, 1.0 / 255);
+    }
+    // Each start and end of the blur was told once: on, then off with the compositor.
+    EXPECT_EQ(blurred.count(), 2);
 }

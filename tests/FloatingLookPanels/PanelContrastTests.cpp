@@ -15,6 +15,7 @@
 #include "Floating/Panels/FloatingToolID.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimScreenshots.h"
+#include "Platform/sim/SimWindowing.h"
 #include "Settings/SettingsFixture.h"
 
 #include <QApplication>
@@ -75,6 +76,9 @@ protected:
 
 TEST_F(PanelContrastTest, EveryPanelsTextReadsOverABusyDesktopInBothAppearances)
 {
+    // Under a compositor that blurs, the veil stays translucent: drawn here over sharp
+    // pictures, the worst a blur can leave behind. Without one the veil is opaque.
+    sim.panelWindows->setBlurs(true);
     AppModel& model = configuredModel();
     FloatingToolsSetup::configure(model);
     FloatingDesktopState::shared().useFolderForTesting(desktop);

@@ -1,6 +1,7 @@
 #include "Floating/Look/AppearancePalette.h"
 
 #include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Look/FloatingSurface.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 
@@ -68,5 +69,7 @@ void followAppearance(QWidget* widget)
     apply();
     if (const auto& appearance = Platform::installed().appearance)
         QObject::connect(appearance.get(), &Platform::Appearance::changed, widget, apply);
+    // The pieces that paint the frosted layer themselves (a clock face, a dial) follow it too.
+    followBackdrop(widget);
 }
 } // namespace FloatingStyle

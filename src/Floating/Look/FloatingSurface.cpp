@@ -4,6 +4,7 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/Appearance.h"
+#include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 
 #include <QCache>
@@ -27,15 +28,26 @@ QColor shadow()
     return QColor::fromRgbF(0, 0, 0, 0.22f);
 }
 
+double currentGlassCover()
+{
+    const auto& panels = Platform::installed().panelWindows;
+    return panels && panels->blursBehind() ? glassCover : 1.0;
+}
+
 QColor glass(bool dark)
 {
-    // Under a compositor whatever window lies behind shows through, and nothing blurs it: at
-    // half cover another window's text read through the panels' own. This cover, with the
-    // thinnest tint a view asks for, keeps the primary, secondary and placeholder labels at
-    // 4.5:1 or more over any backdrop from black to white (the panel contrast suite renders
-    // the tools over a busy picture to hold it there).
-    return dark ? QColor::fromRgbF(0.11f, 0.11f, 0.125f, float(glassCover))
-                : QColor::fromRgbF(1, 1, 1, float(glassCover));
+    // Over a blurred backdrop this cover, with the thinnest tint a view asks for, keeps the
+    // primary, secondary and placeholder labels at 4.5:1 or more over anything from black to
+    // white (the panel contrast suite renders the tools over a busy picture to hold it there).
+    const auto cover = float(currentGlassCover());
+    return dark ? QColor::fromRgbF(0.11f, 0.11f, 0.125f, cover) : QColor::fromRgbF(1, 1, 1, cover);
+}
+
+void followBackdrop(QWidget* window)
+{
+    if (const auto& panels = Platform::installed().panelWindows)
+        QObject::connect(panels.get(), &Platform::PanelWindows::blurChanged, window,
+                         [window] { window->update(); });
 }
 
 Color::Dynamic primaryLabel()
@@ -97,6 +109,9 @@ void followLookChanges(QObject* receiver, std::function<void()> refresh)
     QObject::connect(&themes, &ThemeStore::macIsMulticolorChanged, receiver, refresh);
     if (const auto& appearance = Platform::installed().appearance)
         QObject::connect(appearance.get(), &Platform::Appearance::changed, receiver, refresh);
+    // The frosted layer is opaque unless the compositor blurs.
+    if (const auto& panels = Platform::installed().panelWindows)
+        QObject::connect(panels.get(), &Platform::PanelWindows::blurChanged, receiver, refresh);
 }
 
 QRectF bounds(const QWidget* widget)

@@ -23,11 +23,17 @@ inline constexpr double surfaceShadowBlur = 14;
 inline constexpr double surfaceShadowOffsetY = 6;
 inline constexpr double controlShadowBlur = 8;
 inline constexpr double controlShadowOffsetY = 3;
-// The frosted layer behind a surface's tint. The desktop has no material that blurs what lies
-// behind a window, so a neutral veil stands in for it and keeps text legible over a busy
-// background: it covers `glassCover` of what is behind.
+// The frosted layer behind a surface's tint. Where the compositor blurs what lies behind our
+// windows, a neutral veil over the blur keeps text legible over a busy background: it covers
+// `glassCover` of what is behind. Where nothing blurs (no compositor, or one that does not
+// blur) the veil is opaque: at 0.85 another window's black words on white still read through
+// at 1.4:1, lying on top of the panel's own.
 inline constexpr double glassCover = 0.85;
+// What the veil covers just now: `glassCover` while the compositor blurs, else all.
+double currentGlassCover();
 QColor glass(bool dark);
+// Repaints `window` whenever the compositor begins or ceases to blur.
+void followBackdrop(QWidget* window);
 // The opacity of secondary text in the standard contrast, light or dark.
 inline constexpr double secondaryLabelAlpha(bool dark)
 {

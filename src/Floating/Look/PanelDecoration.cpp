@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QToolButton>
 #include <QVariant>
@@ -202,7 +203,47 @@ void followLabelColour(QToolButton* button, const QString& symbol, QSize size,
 {
     new LabelColourGlyph(button, symbol, size, colour);
 }
+
+// The same for a label that shows a glyph.
+class LabelGlyph final : public QObject {
+public:
+    LabelGlyph(QLabel* label, QString symbol, QSize size)
+        : QObject(label), label_(label), symbol_(std::move(symbol)), size_(size)
+    {
+        label->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QColor colour = primaryLabel(label_);
+        if (colour == applied_)
+            return;
+        applied_ = colour;
+        label_->setPixmap(Platform::symbolPixmap(symbol_, size_, colour, 2.0));
+    }
+    QLabel* label_;
+    QString symbol_;
+    QSize size_;
+    QColor applied_;
+};
 } // namespace
+
+QLabel* glyphLabel(const QString& symbol, QSize size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    new LabelGlyph(label, symbol, size);
+    return label;
+}
 
 QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
                         QWidget* parent)

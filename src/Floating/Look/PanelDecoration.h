@@ -18,6 +18,7 @@ class QWidget;
 // floating look: the shared surface, test frames, the tool's theme, the round controls and the
 // privacy-settings opener. The built-in hooks are the look's own helpers; a test replaces them
 // with recorders to read back what a widget asked for. Main thread only.
+class QLabel;
 class QToolButton;
 
 namespace PanelDecoration {
@@ -63,6 +64,10 @@ QFont title2Font();
 // Label colours of the widget's palette.
 QColor primaryLabel(const QWidget* widget);
 QColor secondaryLabel(const QWidget* widget);
+// A label showing the symbol in the primary label colour of its palette, now and whenever the
+// palette changes (the desktop switched between light and dark): a glyph in the symbol's own
+// black vanished on a dark page.
+QLabel* glyphLabel(const QString& symbol, QSize size, QWidget* parent);
 
 // A borderless icon button of a list panel: an 18 pt glyph in the secondary label colour,
 // named by `title` for accessibility, `help` as its tooltip.

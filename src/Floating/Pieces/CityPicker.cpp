@@ -21,8 +21,6 @@ using CitySearchKit::CitySearch;
 using CitySearchKit::CitySuggestion;
 using Kind = CitySearch::Phase::Kind;
 
-using LookHelpers::colour;
-
 // Row
 
 CityPicker::Row::Row(CityPicker& picker, int index, QWidget* parent)
@@ -106,7 +104,9 @@ CityPicker::CityPicker(const QString& placeholder, int activityWidth, List list,
     status_ = new QLabel(this);
     status_->setFont(PanelDecoration::captionFont());
     status_->setWordWrap(true);
-    colour(status_, PanelDecoration::secondaryLabel(this));
+    // The hint colour of whatever palette the picker is drawn in, now and after the desktop
+    // switches: a grey fixed while it was built read at 2:1 on the dark popover.
+    status_->setForegroundRole(QPalette::PlaceholderText);
     column_->addWidget(status_);
 
     if (list == List::scrolling) {

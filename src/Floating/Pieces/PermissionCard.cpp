@@ -32,10 +32,8 @@ PermissionCard::PermissionCard(QString folderName, std::function<void()> retry, 
 
     auto* headlineRow = new QHBoxLayout;
     headlineRow->setContentsMargins(0, 0, 0, 0);
-    auto* lock = new QLabel(this);
-    lock->setPixmap(Platform::symbolPixmap(QStringLiteral("lock.fill"), {symbolSize, symbolSize},
-                                           PanelDecoration::primaryLabel(this),
-                                           devicePixelRatioF()));
+    auto* lock =
+        PanelDecoration::glyphLabel(QStringLiteral("lock.fill"), {symbolSize, symbolSize}, this);
     headlineRow->addWidget(lock, 0, Qt::AlignVCenter);
     headline_ = new QLabel(headline(folderName_), this);
     headline_->setTextFormat(Qt::PlainText);

@@ -10,6 +10,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <vector>
 
 #include <xcb/shape.h>
@@ -48,6 +49,25 @@ std::vector<xcb_rectangle_t> deviceRectangles(const QRegion& region, qreal scale
     return rects;
 }
 
+constexpr const char* blurProperty = "_KDE_NET_WM_BLUR_BEHIND_REGION";
+
+// A compositor that blurs announces it with a property of that name on the root window.
+bool rootAnnouncesBlur()
+{
+    auto* c = x11::connection();
+    if (!c)
+        return false;
+    auto* reply = xcb_list_properties_reply(c, xcb_list_properties(c, x11::root()), nullptr);
+    if (!reply)
+        return false;
+    const xcb_atom_t blur = x11::atom(blurProperty);
+    const xcb_atom_t* atoms = xcb_list_properties_atoms(reply);
+    const xcb_atom_t* end = atoms + xcb_list_properties_atoms_length(reply);
+    const bool announced = std::find(atoms, end, blur) != end;
+    std::free(reply);
+    return announced;
+}
+
 bool hasWindowManager()
 {
     return x11::cardinal(x11::root(), x11::atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)
@@ -67,6 +87,13 @@ bool X11PanelWindows::isCompositing() const
     const bool owned = reply && reply->owner != XCB_NONE;
     std::free(reply);
     return owned;
+}
+
+bool X11PanelWindows::blursBehind() const
+{
+    if (!watchingCompositor_)
+        return isCompositing() && rootAnnouncesBlur();
+    return blurs_;
 }
 
 void X11PanelWindows::watchFocus()
@@ -104,6 +131,7 @@ void X11PanelWindows::prepareNative(QWidget* window)
     // The native window exists from now on, so the input shape can be set before the first map.
     window->winId();
     watchVisibility(window);
+    applyBlurRequest(window);
     window->installEventFilter(this);
     if (window->windowHandle())
         window->windowHandle()->installEventFilter(this);
@@ -112,12 +140,14 @@ void X11PanelWindows::prepareNative(QWidget* window)
 void X11PanelWindows::prepareKeyNative(QWidget* window)
 {
     watchFocus();
+    watchCompositor();
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->winId();
     // On every desktop from its first map; the window manager reads this before it maps.
     x11::setCardinal(nativeWindow(window), x11::atom("_NET_WM_DESKTOP"), 0xFFFFFFFFu);
     // Whether it is covered matters to what it shows (the welcome's pictures play only when seen).
     watchVisibility(window);
+    applyBlurRequest(window);
     window->installEventFilter(this);
     if (window->windowHandle())
         window->windowHandle()->installEventFilter(this);
@@ -174,6 +204,7 @@ bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
             applyIgnoresMouseEvents(window, ignoresMouseEvents(window));
             if (plateRegion(window))
                 applyPlateRegion(window);
+            applyBlurRequest(window);
             x11::setCardinal(nativeWindow(window), x11::atom("_TOLVANE_WINDOW_LEVEL"),
                              quint32(level(window)));
             if (isKeyPanel(window)) {
@@ -235,6 +266,30 @@ void X11PanelWindows::applyPlateRegion(QWidget* window)
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, native, 0, 0, XCB_NONE);
     }
     xcb_flush(c);
+    applyBlurRequest(window);
+}
+
+void X11PanelWindows::applyBlurRequest(QWidget* window)
+{
+    auto* c = x11::connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || native == XCB_NONE)
+        return;
+    const xcb_atom_t property = x11::atom(blurProperty);
+    if (!blursBehind() || !window->testAttribute(Qt::WA_TranslucentBackground)) {
+        xcb_delete_property(c, native, property);
+        xcb_flush(c);
+        return;
+    }
+    // x, y, width, height of each rectangle; none at all asks for the whole window.
+    std::vector<quint32> values;
+    if (const auto plates = plateRegion(window)) {
+        for (const xcb_rectangle_t& r : deviceRectangles(*plates, window->devicePixelRatioF()))
+            values.insert(values.end(), {quint32(r.x), quint32(r.y), r.width, r.height});
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, property, XCB_ATOM_CARDINAL, 32,
+                        quint32(values.size()), values.data());
+    xcb_flush(c);
 }
 
 void X11PanelWindows::watchCompositor()
@@ -253,19 +308,49 @@ void X11PanelWindows::watchCompositor()
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    // A compositor's blur comes and goes with its announcement on the root window.
+    if (auto* attributes = xcb_get_window_attributes_reply(
+            c, xcb_get_window_attributes(c, x11::root()), nullptr)) {
+        const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        std::free(attributes);
+        xcb_change_window_attributes(c, x11::root(), XCB_CW_EVENT_MASK, &mask);
+    }
+    installEventFilterOnce();
     xcb_flush(c);
     compositing_ = isCompositing();
+    blurAnnounced_ = rootAnnouncesBlur();
+    blurs_ = compositing_ && blurAnnounced_;
 }
 
 void X11PanelWindows::compositorOwnerChanged()
 {
     const bool now = isCompositing();
-    if (now == compositing_)
+    if (now != compositing_) {
+        compositing_ = now;
+        for (QWidget* window : windowsWithPlates())
+            applyPlateRegion(window);
+        emit compositingChanged(now);
+    }
+    followBlur();
+}
+
+void X11PanelWindows::rootPropertyChanged(quint32 atom)
+{
+    if (atom != x11::atom(blurProperty))
         return;
-    compositing_ = now;
-    for (QWidget* window : windowsWithPlates())
-        applyPlateRegion(window);
-    emit compositingChanged(now);
+    blurAnnounced_ = rootAnnouncesBlur();
+    followBlur();
+}
+
+void X11PanelWindows::followBlur()
+{
+    const bool now = compositing_ && blurAnnounced_;
+    if (now == blurs_)
+        return;
+    blurs_ = now;
+    for (QWidget* window : windows())
+        applyBlurRequest(window);
+    emit blurChanged(now);
 }
 
 void X11PanelWindows::applyAbove(QWidget* window, bool above)
@@ -349,8 +434,8 @@ bool X11PanelWindows::isKey(const QWidget* window) const
            QGuiApplication::focusWindow() == window->windowHandle();
 }
 
-// Hands the VisibilityNotify events of our panels' windows and the compositor selection's
-// changes of owner to the panel windows.
+// Hands the VisibilityNotify events of our panels' windows, the root window's property changes
+// and the compositor selection's changes of owner to the panel windows.
 class X11PanelWindows::VisibilityFilter final : public QAbstractNativeEventFilter {
 public:
     explicit VisibilityFilter(X11PanelWindows& owner) : owner_(owner) {}
@@ -362,6 +447,13 @@ public:
         if ((event->response_type & 0x7f) == XCB_VISIBILITY_NOTIFY) {
             auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(event);
             owner_.visibilityNotified(visibility->window, visibility->state);
+        } else if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (property->window == x11::root())
+                QMetaObject::invokeMethod(
+                    &owner_,
+                    [owner = &owner_, atom = property->atom] { owner->rootPropertyChanged(atom); },
+                    Qt::QueuedConnection);
         } else if (owner_.fixesFirstEvent_ != 0 &&
                    (event->response_type & 0x7f) ==
                        quint8(owner_.fixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY)) {
@@ -386,16 +478,21 @@ X11PanelWindows::~X11PanelWindows()
     delete visibilityFilter_;
 }
 
+void X11PanelWindows::installEventFilterOnce()
+{
+    if (!visibilityFilter_ && qApp) {
+        visibilityFilter_ = new VisibilityFilter(*this);
+        qApp->installNativeEventFilter(visibilityFilter_);
+    }
+}
+
 void X11PanelWindows::watchVisibility(QWidget* window)
 {
     auto* c = x11::connection();
     const xcb_window_t native = nativeWindow(window);
     if (!c || native == XCB_NONE)
         return;
-    if (!visibilityFilter_ && qApp) {
-        visibilityFilter_ = new VisibilityFilter(*this);
-        qApp->installNativeEventFilter(visibilityFilter_);
-    }
+    installEventFilterOnce();
     // Added to the events Qt already selects on the window.
     auto* attributes =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, native), nullptr);

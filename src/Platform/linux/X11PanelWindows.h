@@ -20,6 +20,11 @@ public:
     X11PanelWindows();
     ~X11PanelWindows() override;
     bool isCompositing() const override;
+    // A compositor runs and announces its blur behind windows on the root window (the
+    // "_KDE_NET_WM_BLUR_BEHIND_REGION" property, as KWin's blur does while it is loaded). A
+    // compositor that says nothing of it (picom, whose blur is off unless configured) counts as
+    // not blurring: its plates then cover what is behind.
+    bool blursBehind() const override;
     void requestKey(QWidget* window, bool userAction) override;
     bool isKey(const QWidget* window) const override;
     bool isPartlyVisible(const QWidget* window) const override;
@@ -42,8 +47,16 @@ private:
     void visibilityNotified(quint32 window, quint8 state);
     void watchCompositor();
     void compositorOwnerChanged();
+    void rootPropertyChanged(quint32 atom);
+    void followBlur();
+    // Asks the compositor to blur behind the window's plates (the whole window without plates)
+    // while it blurs and the window is translucent; takes the request back otherwise.
+    void applyBlurRequest(QWidget* window);
+    void installEventFilterOnce();
     bool watchingCompositor_ = false;
     bool compositing_ = false;
+    bool blurAnnounced_ = false;
+    bool blurs_ = false;
     quint8 fixesFirstEvent_ = 0;
     bool watchingFocus_ = false;
     QPointer<QWidget> pendingFocus_;

@@ -41,8 +41,21 @@ public:
     {
         if (compositing == on)
             return;
+        const bool blurredBefore = blursBehind();
         compositing = on;
         emit compositingChanged(on);
+        if (blursBehind() != blurredBefore)
+            emit blurChanged(blursBehind());
+    }
+    // Whether the compositor blurs behind the windows (off: the plates cover them).
+    bool blurs = false;
+    bool blursBehind() const override { return compositing && blurs; }
+    void setBlurs(bool on)
+    {
+        const bool before = blursBehind();
+        blurs = on;
+        if (blursBehind() != before)
+            emit blurChanged(blursBehind());
     }
     void requestKey(QWidget* window, bool userAction) override;
     bool isKey(const QWidget* window) const override { return window && keyWindow == window; }
