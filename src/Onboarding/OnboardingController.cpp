@@ -11,6 +11,7 @@
 #include "Onboarding/OnboardingPermissions.h"
 #include "Onboarding/OnboardingRoot.h"
 #include "Onboarding/OnboardingState.h"
+#include "Onboarding/TryItPlacement.h"
 #include "Platform/Application.h"
 #include "Platform/Log.h"
 #include "Platform/PanelWindows.h"
@@ -22,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 std::optional<Platform::ScreenRect> OnboardingController::screenOverride;
 std::function<void(const TourTryIt&)> OnboardingController::tryItOverride;
@@ -242,6 +244,45 @@ void OnboardingController::orderOut()
         panel_->hide();
 }
 
+namespace {
+
+// The tool the tour opened stands clear of the tour's window, so its text stays readable: the
+// window itself never moves for a tool.
+void placeBesideTour(FloatingToolHost& host, const QWidget* tour)
+{
+    const auto tool = host.compositionFrame();
+    FloatingPanel* panel = host.panel();
+    if (!tool || !panel || !tour || !tour->isVisible())
+        return;
+    const auto screen = host.currentScreen(panel);
+    if (!screen)
+        return;
+    const Platform::ScreenRect window = Platform::ScreenSpace::fromQt(
+        QRectF(tour->frameGeometry()), Platform::screens().primaryQtGeometry());
+    const auto spot = TryItPlacement::besideTour(*tool, window, screen->visibleFrame);
+    if (!spot || *spot == *tool)
+        return;
+    constexpr double margin = FloatingToolHost::contentMargin;
+    host.setFrame(spot->insetBy(-margin, -margin), false);
+}
+
+// The tool's content may still settle its size, and its host then places it anew: the tool
+// stays beside the tour for as long as the tour is up.
+void keepBesideTour(FloatingToolHost& host)
+{
+    FloatingPanel* panel = host.panel();
+    if (!panel || panel->property("besideTour").toBool())
+        return;
+    panel->setProperty("besideTour", true);
+    QPointer<FloatingToolHost> weak(&host);
+    QObject::connect(panel, &FloatingPanel::contentSizeChanged, panel, [weak] {
+        if (weak)
+            placeBesideTour(*weak, OnboardingController::shared().panel());
+    });
+}
+
+} // namespace
+
 void OnboardingController::tryIt(const TourTryIt& tryIt)
 {
     if (tryItOverride) {
@@ -249,20 +290,25 @@ void OnboardingController::tryIt(const TourTryIt& tryIt)
         return;
     }
     switch (tryIt.kind) {
-    case TourTryIt::Kind::tool:
-        if (tryIt.tool == FloatingToolID::clipboard || tryIt.tool == FloatingToolID::kavoList) {
+    case TourTryIt::Kind::tool: {
+        const bool collections =
+            tryIt.tool == FloatingToolID::clipboard || tryIt.tool == FloatingToolID::kavoList;
+        auto& host = FloatingTools::host(collections ? FloatingToolID::clipboard : tryIt.tool);
+        if (collections) {
             FloatingCollectionsState::shared().setTab(tryIt.tool == FloatingToolID::clipboard
                                                           ? CollectionTab::clipboard
                                                           : CollectionTab::kavoList);
-            auto& host = FloatingTools::host(FloatingToolID::clipboard);
             if (host.isVisible())
                 host.bringForward();
             else
                 host.show();
         } else {
-            FloatingTools::host(tryIt.tool).show();
+            host.show();
         }
+        placeBesideTour(host, shared().panel());
+        keepBesideTour(host);
         return;
+    }
     case TourTryIt::Kind::settings:
         if (FloatingTools::settingsOpener)
             FloatingTools::settingsOpener(tryIt.tab, std::nullopt);

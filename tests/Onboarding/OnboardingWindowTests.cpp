@@ -7,6 +7,7 @@
 #include "Onboarding/OnboardingState.h"
 #include "Onboarding/PermissionWalkthrough.h"
 #include "Onboarding/TourView.h"
+#include "Onboarding/TryItPlacement.h"
 #include "Onboarding/WelcomeView.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/UserDefaults.h"
@@ -524,4 +525,34 @@ TEST_F(OnboardingWindowTest, APageChangeCrossFadesUnlessMotionIsReduced)
         }
     }
     OnboardingMotion::setReduceMotionOverride(std::nullopt);
+}
+
+// A tool the tour opens stands beside the tour's window, never over its text; a tool already
+// clear of it keeps its frame, and where no spot is free the tool stays where it opened.
+TEST(OnboardingTryItPlacement, TheToolStandsBesideTheTour)
+{
+    const Platform::ScreenRect visible{0, 0, 1440, 876};
+    const Platform::ScreenRect tour{280, 108, 880, 660};
+    const Platform::ScreenRect clear{1180, 500, 240, 300};
+    EXPECT_EQ(TryItPlacement::besideTour(clear, tour, visible), clear);
+
+    const Platform::ScreenRect over{600, 300, 240, 300};
+    const auto moved = TryItPlacement::besideTour(over, tour, visible);
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->intersects(tour));
+    EXPECT_EQ(moved->width, over.width);
+    EXPECT_EQ(moved->height, over.height);
+    EXPECT_GE(moved->minX(), visible.minX());
+    EXPECT_LE(moved->maxX(), visible.maxX());
+
+    // A tool too large for any free spot (the calculator with its tape) goes to an edge and
+    // leaves the middle of the tour's page clear.
+    const Platform::ScreenRect large{438, 186, 508, 472};
+    const auto edge = TryItPlacement::besideTour(large, tour, visible);
+    ASSERT_TRUE(edge);
+    EXPECT_FALSE(edge->contains({tour.midX(), tour.midY()}));
+    EXPECT_TRUE(edge->minX() <= visible.minX() + 16 || edge->maxX() >= visible.maxX() - 16);
+
+    const Platform::ScreenRect huge{0, 0, 1400, 860};
+    EXPECT_FALSE(TryItPlacement::besideTour(huge, tour, visible));
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A new user's first launch of the shipping app under Xvfb + openbox, in fresh scratch homes:
 # the welcome opens by itself and real clicks, aimed by the window's test frames, go through
-# every step, into the guided tour, Try It on the Calculator chapter (its panel opens, the
-# window stays) and on to Finish. Afterwards the welcome never opens again; a data folder left
+# every step, into the guided tour, Try It on the Calculator chapter (its panel opens beside
+# the window, which stays) and on to Finish. Afterwards the welcome never opens again; a data folder left
 # by an earlier install counts as an existing user; quitting halfway brings the welcome back;
 # damaged pictures leave placeholders and one log line each, and every page still works.
 set -u
@@ -69,6 +69,20 @@ check "the Calculator chapter" step onboarding.list.6 "FLOATDIAG testframe onboa
 check "Try It opens the calculator" click_frame onboarding.tryIt
 check "its panel shows" wait_until 10 window_up "Calculator"
 check "the onboarding window stays" window_up "Tolvane Onboarding"
+# beside_tour TOOL: the tool's drawn part (its window less the 28 px margin) stands clear of the
+# middle of the tour's window, where its page's text is, and of its Try It button.
+beside_tour() {
+  local t o
+  t=$(viewable_window "$1") && o=$(viewable_window "Tolvane Onboarding") || return 1
+  read -r tx ty tw th < <(xwininfo -id "$t" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x+28, y+28, w-56, h-56}')
+  read -r ox oy ow oh < <(xwininfo -id "$o" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+  read -r bx by < <(test_frame_centre onboarding.tryIt "$err")
+  outside() { [ "$1" -lt "$tx" ] || [ "$1" -ge $((tx + tw)) ] || [ "$2" -lt "$ty" ] || [ "$2" -ge $((ty + th)) ]; }
+  outside $((ox + ow / 2)) $((oy + oh / 2)) && outside "$bx" "$by"
+}
+check "the calculator stands beside the tour, not over its text" wait_until 10 beside_tour Calculator
 for chapter in 7 8 9 10 11 12; do
   step onboarding.next "FLOATDIAG testframe onboarding.chapter.$chapter {{" || break
 done
