@@ -147,7 +147,7 @@ CalendarListView::CalendarListView(CalendarModel& model, const QTimeZone& zone, 
       detailHolder_(new QWidget), detailLayout_(new QVBoxLayout(detailHolder_)),
       month_(new QCalendarWidget), ticker_(new DayTicker(zone)),
       quickAdd_(new QuickAddField(model)), error_(LookHelpers::plainLabel(QString(), nullptr)),
-      agenda_(new DayAgenda(model, zone))
+      readNotice_(LookHelpers::plainLabel(QString(), nullptr)), agenda_(new DayAgenda(model, zone))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -205,6 +205,13 @@ CalendarListView::CalendarListView(CalendarModel& model, const QTimeZone& zone, 
     rows->addWidget(divider());
     connect(agenda_, &DayAgenda::opened, this, &CalendarListView::openDetail);
     rows->addWidget(agenda_);
+    // A file the store could not use is said here, under the events it left out.
+    readNotice_->setObjectName(QStringLiteral("calendar.readNotice"));
+    readNotice_->setForegroundRole(QPalette::PlaceholderText);
+    readNotice_->setWordWrap(true);
+    readNotice_->setContentsMargins(12, 4, 12, 8);
+    readNotice_->setVisible(false);
+    rows->addWidget(readNotice_);
     rows->addStretch();
     main_->addWidget(list_);
 
@@ -294,6 +301,17 @@ void CalendarListView::sync()
     const auto& error = model_.quickAddError();
     error_->setText(error.value_or(QString()));
     error_->setVisible(error.has_value());
+    const QString notice = model_.readNotices().join(QLatin1Char('\n'));
+    if (notice != readNotice_->text()) {
+        readNotice_->setText(notice);
+        readNotice_->setVisible(!notice.isEmpty());
+        auto& process = Platform::process();
+        if (process.rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")) &&
+            AppStoreOverride::isOverridden())
+            process.writeStandardError(
+                "FLOATDIAG calendar.readNotice " +
+                QString(notice).replace(QLatin1Char('\n'), QLatin1Char('|')).toUtf8() + '\n');
+    }
 }
 
 void CalendarListView::showEvent(QShowEvent* event)

@@ -87,6 +87,8 @@ public:
     QCalendarWidget* monthGrid() const { return month_; }
     MacEventDetail* detail() const { return detail_; }
     QLabel* errorLine() const { return error_; }
+    // The calendar files the last read skipped or read otherwise; hidden when none.
+    QLabel* readNoticeLine() const { return readNotice_; }
     QAbstractButton* settingsButton() const { return settings_; }
     QAbstractButton* closeButton() const { return close_; }
 
@@ -118,6 +120,7 @@ private:
     DayTicker* ticker_;
     QuickAddField* quickAdd_;
     QLabel* error_;
+    QLabel* readNotice_;
     DayAgenda* agenda_;
     QAbstractButton* settings_;
     QAbstractButton* close_;

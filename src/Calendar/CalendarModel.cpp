@@ -271,28 +271,32 @@ void CalendarModel::refresh()
     const QDateTime start = Platform::clock().now();
     if (!readsInBackground()) {
         ++refreshGeneration_;
-        landRefresh(start, bridge_.upcomingEvents(double(lookaheadDays) * 86400),
-                    bridge_.calendarSources());
+        const auto events = bridge_.upcomingEvents(double(lookaheadDays) * 86400);
+        landRefresh(start, events, bridge_.calendarSources(), bridge_.store().readNotices());
         return;
     }
     struct Read {
         QList<CalendarEvent> events;
         QList<CalendarSource> sources;
+        QStringList notices;
     };
     const QDateTime end = start.addSecs(qint64(lookaheadDays) * 86400);
     ++refreshGeneration_;
     readInBackground<Read>(
         refreshGeneration_,
         [this, start, end] {
-            return Read{bridge_.events(start, end), bridge_.calendarSources()};
+            auto events = bridge_.events(start, end);
+            return Read{std::move(events), bridge_.calendarSources(),
+                        bridge_.store().readNotices()};
         },
-        [this, start](Read read) { landRefresh(start, read.events, read.sources); });
+        [this, start](Read read) { landRefresh(start, read.events, read.sources, read.notices); });
 }
 
 void CalendarModel::landRefresh(const QDateTime& start, const QList<CalendarEvent>& events,
-                                const QList<CalendarSource>& sources)
+                                const QList<CalendarSource>& sources, const QStringList& notices)
 {
     windowStart_ = start;
+    readNotices_ = notices;
     setAllEvents(events);
     setSources(sources);
     if (polling_)

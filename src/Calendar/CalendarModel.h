@@ -66,6 +66,9 @@ public:
     void setEnabled(bool enabled);
     bool accessGranted() const { return accessGranted_; }
     const QList<CalendarKit::CalendarSource>& calendarSources() const { return sources_; }
+    // What the last refresh could not read as it stands (a calendar file skipped, a time zone
+    // refused), one sentence each, for the panel to show.
+    const QStringList& readNotices() const { return readNotices_; }
     QList<CalendarKit::CalendarSource> writableCalendarSources() const;
     int dataGeneration() const { return dataGeneration_; }
     const std::optional<QSet<QString>>& enabledCalendarIDs() const { return enabledIDs_; }
@@ -168,7 +171,7 @@ private:
     void readInBackground(const int& current, std::function<Result()> read,
                           std::function<void(Result)> land);
     void landRefresh(const QDateTime& start, const QList<CalendarKit::CalendarEvent>& events,
-                     const QList<CalendarKit::CalendarSource>& sources);
+                     const QList<CalendarKit::CalendarSource>& sources, const QStringList& notices);
     void save() const;
     void setAllEvents(const QList<CalendarKit::CalendarEvent>& events);
     void setSources(const QList<CalendarKit::CalendarSource>& sources);
@@ -177,6 +180,7 @@ private:
     EventKitBridge bridge_;
     QList<CalendarKit::CalendarEvent> allEvents_;
     QList<CalendarKit::CalendarSource> sources_;
+    QStringList readNotices_;
     bool accessGranted_ = false;
     bool polling_ = false;
     QTimer refreshTimer_;

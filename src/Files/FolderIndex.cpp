@@ -203,7 +203,10 @@ std::optional<FileEntry> FolderIndex::entry(const QUrl& url, const FileClassifie
     const auto read = metadata->status(path);
     const auto* status = std::get_if<Platform::FileStatus>(&read);
     // A symbolic link is the alias of a file elsewhere; the toolkit lists files themselves.
-    if (!status || status->kind == Platform::FileStatus::Kind::symbolicLink)
+    // And only files and folders: a FIFO, a socket or a device named like a file ("photo.png")
+    // would become a card whose preview or drag blocks on opening it.
+    if (!status || (status->kind != Platform::FileStatus::Kind::regular &&
+                    status->kind != Platform::FileStatus::Kind::directory))
         return std::nullopt;
     const auto type = metadata->contentType(path, status->kind);
     std::optional<FileCategory> category;

@@ -13,7 +13,11 @@
 #include "Platform/Symbols.h"
 #include "Platform/Thumbnails.h"
 
-#include <QFile>
+#include "FileKit/RegularFile.h"
+#include "Platform/WorkerPool.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImageReader>
@@ -26,7 +30,88 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
+
 namespace {
+
+// Images larger than this are not previewed (their type icon shows).
+constexpr qint64 maximumImageBytes = 128 * 1024 * 1024;
+
+// What the preview of one file shows, worked out off the main thread.
+struct Preview {
+    QString path;
+    QImage image;
+    std::optional<QString> text;
+    std::optional<QString> typeIdentifier;
+    bool isPdf = false;
+};
+
+Platform::WorkerPool& previewPool()
+{
+    // Never destroyed: quit does not wait for a read of a stalled disk.
+    static auto* pool = new Platform::WorkerPool({1, 2, std::chrono::milliseconds(3000)});
+    return *pool;
+}
+
+// The first bytes of a regular file, for the text page; none when it is not one.
+std::optional<QByteArray> firstBytes(const QString& path, qint64 count)
+{
+    const int fd = FileKit::openRegular(path, FileKit::Links::follow);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    ::close(fd);
+    bytes.truncate(filled);
+    return bytes;
+}
+
+// What the preview shows of the file at `path`, whose kind and type the caller looked up: the
+// reading and decoding, which any thread may do (nothing here but FileKit and the decoder).
+Preview readPreview(const QString& path, const QSize& area, bool isRegular,
+                    const std::optional<Platform::ContentType>& type)
+{
+    Preview preview;
+    preview.path = path;
+    if (type)
+        preview.typeIdentifier = type->identifier;
+    if (!isRegular)
+        return preview;
+    if (type && type->lineage.contains(QStringLiteral("text/plain"))) {
+        if (const auto bytes = firstBytes(path, QuickLookSource::textPreviewBytes)) {
+            preview.text = QString::fromUtf8(*bytes);
+            return preview;
+        }
+    }
+    preview.isPdf = type && type->lineage.contains(QStringLiteral("application/pdf"));
+    if (preview.isPdf)
+        return preview;
+    FileKit::ReadResult read =
+        FileKit::read(path, {maximumImageBytes, FileKit::Links::follow, false});
+    if (!read.isLoaded())
+        return preview;
+    QBuffer buffer(&read.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return preview;
+    const auto size = reader.size();
+    if (size.isValid() && (size.width() > area.width() || size.height() > area.height()))
+        reader.setScaledSize(size.scaled(area, Qt::KeepAspectRatio));
+    preview.image = reader.read();
+    return preview;
+}
 
 // The preview window: what the current file looks like, and the keys.
 class QuickLookPanel final : public QWidget {
@@ -116,53 +201,31 @@ public:
                                                    url.fileName().toUtf8() + '\n');
         const auto area =
             pages_->geometry().size().isEmpty() ? QSize(696, 480) : pages_->geometry().size();
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        if (reader.canRead()) {
-            const auto size = reader.size();
-            if (size.isValid() && (size.width() > area.width() || size.height() > area.height()))
-                reader.setScaledSize(size.scaled(area, Qt::KeepAspectRatio));
-            const auto image = reader.read();
-            if (!image.isNull()) {
-                picture_->setPixmap(QPixmap::fromImage(image));
-                pages_->setCurrentWidget(picture_);
-                return;
-            }
-        }
+        // Until the file is read: no picture of the file shown before.
+        picture_->clear();
+        pages_->setCurrentWidget(picture_);
+        // Read and decoded off the main thread, from FileKit's bytes: a file swapped for a FIFO,
+        // a huge one or a slow disk delays only its own preview.
+        const quint64 asked = shown_;
         const auto& metadata = Platform::fileMetadata();
         const auto status = metadata.status(path);
         const auto* s = std::get_if<Platform::FileStatus>(&status);
         const auto type = s ? metadata.contentType(path, s->kind) : std::nullopt;
-        if (s && s->kind == Platform::FileStatus::Kind::regular && type &&
-            type->lineage.contains(QStringLiteral("text/plain"))) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) {
-                text_->setPlainText(
-                    QString::fromUtf8(file.read(QuickLookSource::textPreviewBytes)));
-                pages_->setCurrentWidget(text_);
+        const bool isRegular = s && s->kind == Platform::FileStatus::Kind::regular;
+        QPointer<QuickLookPanel> self(this);
+        previewPool().start([self, asked, path, area, isRegular, type] {
+            auto preview = std::make_shared<Preview>(readPreview(path, area, isRegular, type));
+            QCoreApplication* app = QCoreApplication::instance();
+            if (!app)
                 return;
-            }
-        }
-        // Anything else shows the icon of its type; a PDF its first page once it is drawn.
-        QIcon icon;
-        if (type)
-            icon = QIcon::fromTheme(QString(type->identifier).replace(u'/', u'-'));
-        if (icon.isNull())
-            icon = Platform::symbols().themeIcon(QStringLiteral("doc"));
-        picture_->setPixmap(icon.pixmap(128, 128));
-        pages_->setCurrentWidget(picture_);
-        if (s && s->kind == Platform::FileStatus::Kind::regular && type &&
-            type->lineage.contains(QStringLiteral("application/pdf"))) {
-            const quint64 asked = shown_;
-            Platform::thumbnails().thumbnail(path, area * devicePixelRatio(), this,
-                                             [this, asked](const QImage& page) {
-                                                 if (asked != shown_ || page.isNull())
-                                                     return;
-                                                 QPixmap pixmap = QPixmap::fromImage(page);
-                                                 pixmap.setDevicePixelRatio(devicePixelRatio());
-                                                 picture_->setPixmap(pixmap);
-                                             });
-        }
+            QMetaObject::invokeMethod(
+                app,
+                [self, asked, preview] {
+                    if (self && asked == self->shown_)
+                        self->apply(*preview, asked);
+                },
+                Qt::QueuedConnection);
+        });
     }
 
 protected:
@@ -183,6 +246,46 @@ protected:
     }
 
 private:
+    void apply(const Preview& preview, quint64 asked)
+    {
+        if (!preview.image.isNull()) {
+            picture_->setPixmap(QPixmap::fromImage(preview.image));
+            pages_->setCurrentWidget(picture_);
+            if (Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")))
+                Platform::process().writeStandardError(
+                    QStringLiteral("FLOATDIAG quicklook picture %1x%2\n")
+                        .arg(preview.image.width())
+                        .arg(preview.image.height())
+                        .toUtf8());
+            return;
+        }
+        if (preview.text) {
+            text_->setPlainText(*preview.text);
+            pages_->setCurrentWidget(text_);
+            return;
+        }
+        // Anything else shows the icon of its type; a PDF its first page once it is drawn.
+        QIcon icon;
+        if (preview.typeIdentifier)
+            icon = QIcon::fromTheme(QString(*preview.typeIdentifier).replace(u'/', u'-'));
+        if (icon.isNull())
+            icon = Platform::symbols().themeIcon(QStringLiteral("doc"));
+        picture_->setPixmap(icon.pixmap(128, 128));
+        pages_->setCurrentWidget(picture_);
+        if (preview.isPdf) {
+            const auto area =
+                pages_->geometry().size().isEmpty() ? QSize(696, 480) : pages_->geometry().size();
+            Platform::thumbnails().thumbnail(preview.path, area * devicePixelRatio(), this,
+                                             [this, asked](const QImage& page) {
+                                                 if (asked != shown_ || page.isNull())
+                                                     return;
+                                                 QPixmap pixmap = QPixmap::fromImage(page);
+                                                 pixmap.setDevicePixelRatio(devicePixelRatio());
+                                                 picture_->setPixmap(pixmap);
+                                             });
+        }
+    }
+
     // A flat round button that never takes the keyboard, so the arrow keys stay the window's.
     QToolButton* button(const QString& symbol, const QString& help, const QString& testName)
     {

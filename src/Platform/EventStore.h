@@ -119,6 +119,10 @@ public:
     // also while the main thread writes.
     virtual bool readsOffMainThread() const { return false; }
 
+    // What the last read of events left out or read otherwise, one sentence each for the user
+    // ("work.ics was skipped: it takes too long to read."); empty when all was read. May be
+    // called from any thread where reads may.
+    virtual QStringList readNotices() const { return {}; }
     // The file that holds the event with this identifier, for stores that keep events in files
     // of their own; none otherwise.
     virtual std::optional<QString> filePath(const QString& identifier) const

@@ -557,6 +557,21 @@ void expectPlainZoneNames(const QByteArray& bytes)
         EXPECT_FALSE(zone.startsWith(QLatin1Char('/'))) << zone.toStdString();
 }
 
+// A zone whose one rule is stepped every second since 1601: libical would work out every one of
+// its changes up to the year asked for.
+QByteArray hostileZone(const QByteArray& tzid, const QByteArray& rule)
+{
+    return "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
+           "\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nRRULE:" + rule +
+           "\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+}
+
+QByteArray eventIn(const QByteArray& tzid, const QByteArray& uid, const QByteArray& start)
+{
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nSUMMARY:" + uid + "\r\nDTSTART;TZID=" + tzid + ":" +
+           start + "\r\nDURATION:PT1H\r\nEND:VEVENT\r\n";
+}
+
 } // namespace
 
 // Other calendar programs find a zone by its IANA name: new, edited and moved events and a
@@ -644,4 +659,116 @@ TEST_F(VdirFixture, WritesZonesUnderTheirPlainNames)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (QList<QDateTime>{at(berlin, 12, 3, 8), at(berlin, 12, 17, 8)}));
     expectPlainZoneNames(folder.read(QStringLiteral("earlier.ics")));
+}
+
+TEST_F(VdirFixture, AZoneThatChangesTooOftenIsReadInItsNamedZoneOrUtcAndSaid)
+{
+    struct Case {
+        const char* what;
+        QByteArray tzid;
+        QByteArray rule;
+        QDateTime expected;
+        const char* readIn;
+    };
+    const Case cases[] = {
+        {"a made-up zone every second", "Hostile/Second", "FREQ=SECONDLY",
+         QDateTime(QDate(2027, 12, 15), QTime(12, 0), QTimeZone::utc()), "UTC"},
+        {"a real name every minute", "Europe/Berlin", "FREQ=MINUTELY;INTERVAL=7",
+         at(berlin, 12, 15, 12), "the system's zone"},
+        {"a yearly rule that steps every second through its parts", "Hostile/Parts",
+         "FREQ=YEARLY;BYMONTH=1;BYDAY=MO,TU,WE,TH,FR,SA,SU;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12;"
+         "BYMINUTE=0,10,20,30,40,50",
+         QDateTime(QDate(2027, 12, 15), QTime(12, 0), QTimeZone::utc()), "UTC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write(QStringLiteral("hostile.ics"),
+                     CalendarFolder::calendarFile(hostileZone(c.tzid, c.rule) +
+                                                  eventIn(c.tzid, "Hostile", "20271215T120000")));
+        QList<EventStoreEvent> hostile;
+        for (const auto& e : december()) {
+            if (e.title == QStringLiteral("Hostile"))
+                hostile << e;
+        }
+        ASSERT_EQ(hostile.size(), 1);
+        EXPECT_EQ(hostile.first().start, c.expected);
+        // The events beside it are read as ever.
+        EXPECT_EQ(titled(QStringLiteral("Deploy")).size(), 1);
+        const QStringList notices = store.readNotices();
+        ASSERT_EQ(notices.size(), 1) << notices.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(notices.first().contains(QStringLiteral("hostile.ics")));
+        EXPECT_TRUE(notices.first().contains(QString::fromUtf8(c.tzid)));
+        EXPECT_TRUE(notices.first().contains(QString::fromLatin1(c.readIn)));
+    }
+
+    // A real zone's yearly rules from 1601 are kept: its own offset is used, and nothing is said.
+    folder.write(QStringLiteral("hostile.ics"),
+                 CalendarFolder::calendarFile(
+                     "BEGIN:VTIMEZONE\r\nTZID:Own/Zone\r\nBEGIN:STANDARD\r\n"
+                     "DTSTART:16011028T030000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\n"
+                     "TZOFFSETFROM:+0600\r\nTZOFFSETTO:+0500\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+                     "DTSTART:16010325T020000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
+                     "TZOFFSETFROM:+0500\r\nTZOFFSETTO:+0600\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n" +
+                     eventIn("Own/Zone", "Hostile", "20271215T120000")));
+    const auto own = titled(QStringLiteral("Hostile"));
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own.first().start, QDateTime(QDate(2027, 12, 15), QTime(7, 0), QTimeZone::utc()));
+    EXPECT_TRUE(store.readNotices().isEmpty());
+}
+
+TEST_F(VdirFixture, AFileOverItsTimeBudgetIsSkippedAndSaidWhileTheOthersShow)
+{
+    using Platform::linux_backend::VdirParsedFiles;
+    // An endless rule every second walks thousands of steps each query: a budget far below
+    // that leaves it out, while the single events beside it take no steps at all.
+    folder.write(QStringLiteral("costly.ics"),
+                 CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:costly\r\nSUMMARY:Costly\r\n"
+                                              "DTSTART:20271201T000000Z\r\nDURATION:PT1S\r\n"
+                                              "RRULE:FREQ=SECONDLY;BYSECOND=0\r\nEND:VEVENT\r\n"));
+    const auto titles = [&] {
+        QStringList list;
+        for (const auto& e : december())
+            list << e.title;
+        return list;
+    };
+    const auto saidOfCostly = [&] {
+        return store.readNotices().filter(QStringLiteral("costly.ics"));
+    };
+    VdirParsedFiles::setBudgetNanosecondsForTesting(1000);
+    const QStringList tight = titles();
+    VdirParsedFiles::setBudgetNanosecondsForTesting(VdirParsedFiles::defaultBudgetNanoseconds);
+    EXPECT_FALSE(tight.contains(QStringLiteral("Costly")));
+    EXPECT_TRUE(tight.contains(QStringLiteral("Deploy")));
+    EXPECT_TRUE(tight.contains(QStringLiteral("Call")));
+    EXPECT_EQ(saidOfCostly(),
+              QStringList{QStringLiteral("costly.ics was skipped: it takes too long to read.")});
+    // Skipped until it changes, whatever the budget is now.
+    EXPECT_FALSE(titles().contains(QStringLiteral("Costly")));
+    EXPECT_EQ(saidOfCostly().size(), 1);
+    folder.write(QStringLiteral("costly.ics"),
+                 CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:costly\r\nSUMMARY:Costly\r\n"
+                                              "DTSTART:20271202T000000Z\r\nDURATION:PT1H\r\n"
+                                              "END:VEVENT\r\n"));
+    EXPECT_TRUE(titles().contains(QStringLiteral("Costly")));
+    EXPECT_TRUE(saidOfCostly().isEmpty());
+}
+
+TEST_F(VdirFixture, AFifoInACalendarFolderIsNeverOpened)
+{
+    // Named like the folder's settings and like an event file: none of them may block a read.
+    for (const char* name : {"color", "displayname", "fifo.ics"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.work + QLatin1Char('/') + QLatin1String(name);
+        QFile::remove(path);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const auto calendars = store.calendars();
+        ASSERT_EQ(calendars.size(), 1);
+        EXPECT_EQ(calendars.first().title, QLatin1String(name) == QLatin1String("displayname")
+                                               ? QStringLiteral("work")
+                                               : QStringLiteral("Work"));
+        EXPECT_EQ(titled(QStringLiteral("Deploy")).size(), 1);
+        QFile::remove(path);
+        if (QLatin1String(name) == QLatin1String("displayname"))
+            folder.write(QStringLiteral("displayname"), "Work\n");
+    }
 }

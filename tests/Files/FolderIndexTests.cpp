@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <map>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -221,6 +222,23 @@ TEST_F(FolderIndexTest, HiddenNestedAndUnwantedFilesChangeNothing)
     EXPECT_EQ(names(i.entries()), QStringList{QStringLiteral("marker.txt")});
     EXPECT_GT(i.incrementalUpdates(), before);
     EXPECT_EQ(i.fullScans(), 1);
+}
+
+TEST_F(FolderIndexTest, OnlyFilesAndFoldersBecomeEntries)
+{
+    // Named like files a card previews: a FIFO would block whoever opens it, a socket cannot be
+    // read at all. Present at the first listing and added while it is followed.
+    folder(QStringLiteral("Desktop/Album"));
+    ::mkfifo(QFile::encodeName(path(QStringLiteral("Desktop/photo.png"))).constData(), 0600);
+    auto& i = started(FileSource::everything());
+    ASSERT_TRUE(waitFor([&] { return i.status() == Status::ready; }));
+    EXPECT_EQ(names(i.entries()), QStringList{QStringLiteral("Album")});
+    ::mkfifo(QFile::encodeName(path(QStringLiteral("Desktop/notes.txt"))).constData(), 0600);
+    add(QStringLiteral("marker.txt"));
+    ASSERT_TRUE(waitFor([&] { return names(i.entries()).contains(QStringLiteral("marker.txt")); }));
+    QStringList listed = names(i.entries());
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Album"), QStringLiteral("marker.txt")}));
 }
 
 TEST_F(FolderIndexTest, DeletingTheFolderItselfListsAgainAndEndsMissing)

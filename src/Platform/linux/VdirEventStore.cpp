@@ -1,7 +1,8 @@
 #include "Platform/linux/VdirEventStore.h"
 
+#include "FileKit/RegularFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -9,13 +10,23 @@ namespace Platform::linux_backend {
 
 namespace {
 
+// A calendar folder's small settings file ("color", "displayname"), as whatever syncs the folder
+// left it: only a regular file is read, never a FIFO or a device that would block the thread
+// (the main one lists the calendars to watch their folders), and a refusal is said once.
+QString readSetting(const QString& folder, const QString& name, qint64 cap)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    const FileKit::ReadResult read = FileKit::read(path, {cap, FileKit::Links::follow, false});
+    if (read.isRefused())
+        vdir::logOnce(QStringLiteral("calendar %1: its %2 was not read: %3")
+                          .arg(QFileInfo(folder).fileName(), name, read.reason()));
+    return QString::fromUtf8(read.bytes).trimmed();
+}
+
 std::optional<QString> readColor(const QString& folder)
 {
-    QFile file(folder + QStringLiteral("/color"));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     static const QRegularExpression hex(QStringLiteral("^#([0-9A-Fa-f]{6})(?:[0-9A-Fa-f]{2})?$"));
-    const auto match = hex.match(QString::fromUtf8(file.read(64)).trimmed());
+    const auto match = hex.match(readSetting(folder, QStringLiteral("color"), 64));
     if (!match.hasMatch())
         return std::nullopt;
     return QLatin1Char('#') + match.captured(1).toUpper();
@@ -67,9 +78,7 @@ QList<EventStoreCalendar> VdirEventStore::calendars() const
             const QString path = entry.absoluteFilePath();
             EventStoreCalendar calendar;
             calendar.identifier = path;
-            QFile name(path + QStringLiteral("/displayname"));
-            if (name.open(QIODevice::ReadOnly))
-                calendar.title = QString::fromUtf8(name.read(256)).trimmed();
+            calendar.title = readSetting(path, QStringLiteral("displayname"), 1024);
             if (calendar.title.isEmpty())
                 calendar.title = entry.fileName();
             calendar.colorHex = readColor(path);
@@ -105,6 +114,7 @@ std::optional<QString> VdirEventStore::defaultCalendarForNewEvents() const
 QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDateTime& to) const
 {
     QList<EventStoreEvent> list;
+    QStringList notices;
     const QPair<qint64, qint64> window{from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()};
     for (const EventStoreCalendar& calendar : calendars()) {
         const QDir folder(calendar.identifier);
@@ -114,19 +124,45 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDate
                 continue;
             const QString path = folder.absoluteFilePath(name);
             const auto file = files_.parsed(path);
-            if (!file || !file->root)
+            if (!file)
                 continue;
             const std::lock_guard guard(file->use);
+            if (!file->notice.isEmpty())
+                notices << file->notice;
+            if (file->overBudget) {
+                notices << QStringLiteral("%1 was skipped: it takes too long to read.").arg(name);
+                continue;
+            }
+            if (!file->root)
+                continue;
+            // One costly file costs only itself: over its budget its occurrences are dropped
+            // and it is skipped until it changes, while the files beside it still show.
+            const VdirReadBudget budget(VdirParsedFiles::budgetNanoseconds());
+            const auto overBudget = [&] {
+                file->overBudget = true;
+                file->windows.clear();
+                vdir::logOnce(QStringLiteral("skipped %1: its events took over its time budget "
+                                             "to work out")
+                                  .arg(name));
+                notices << QStringLiteral("%1 was skipped: it takes too long to read.").arg(name);
+            };
             if (!file->hasSeries) {
-                VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier, zone_,
-                                            from, to, list);
+                const qsizetype before = list.size();
+                if (!VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier, zone_,
+                                                 from, to, list, budget)) {
+                    list.resize(before);
+                    overBudget();
+                }
                 continue;
             }
             auto known = file->windows.constFind(window);
             if (known == file->windows.constEnd()) {
                 QList<EventStoreEvent> expanded;
-                VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier, zone_,
-                                            from, to, expanded);
+                if (!VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier, zone_,
+                                                 from, to, expanded, budget)) {
+                    overBudget();
+                    continue;
+                }
                 if (file->windows.size() >= cachedWindowsPerFile)
                     file->windows.clear();
                 known = file->windows.insert(window, expanded);
@@ -134,7 +170,17 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDate
             list += *known;
         }
     }
+    {
+        const std::lock_guard guard(lock_);
+        notices_ = notices;
+    }
     return list;
+}
+
+QStringList VdirEventStore::readNotices() const
+{
+    const std::lock_guard guard(lock_);
+    return notices_;
 }
 
 std::optional<EventStoreEvent> VdirEventStore::event(const QString& identifier) const

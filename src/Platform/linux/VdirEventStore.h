@@ -47,6 +47,8 @@ public:
     void setFolders(const QStringList& roots) override;
     void setChangeHandler(std::function<void()> handler) override;
     std::optional<QString> filePath(const QString& identifier) const override;
+    // What the last read of events could not use: the files it skipped or read otherwise.
+    QStringList readNotices() const override;
 
     // Files larger than this are never parsed.
     static constexpr qint64 maximumFileSize = VdirParsedFiles::maximumFileSize;
@@ -64,9 +66,10 @@ private:
     QStringList watchedFolders() const;
 
     QTimeZone zone_;
-    // Guards `roots_`, which readers on other threads share.
+    // Guards `roots_` and `notices_`, which readers on other threads share.
     mutable std::mutex lock_;
     QStringList roots_;
+    mutable QStringList notices_;
     VdirParsedFiles files_;
     VdirEventWriter writer_;
     VdirFolderWatcher watcher_;

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <mutex>
 
 namespace Platform::linux_backend::vdir {
@@ -30,7 +31,97 @@ int offsetAt(icaltimezone* zone, qint64 utcSeconds)
     return icaltimezone_get_utc_offset_of_utc_time(zone, &utc, &isDaylight);
 }
 
+// Far more changes than any zone has had: a yearly rule from 1601 gives about 500 by 2100.
+constexpr int maximumZoneChanges = 5000;
+// Beyond the last year libical ever works a zone's changes out to.
+constexpr int lastZoneYear = 2100;
+
+bool isCostlyObservance(icalcomponent* observance)
+{
+    icalproperty* dtstart = first(observance, ICAL_DTSTART_PROPERTY);
+    const icaltimetype start = dtstart ? icalproperty_get_dtstart(dtstart) : icaltime_null_time();
+    for (icalproperty* p : propertiesOf(observance, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        if (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
+            rule.freq == ICAL_HOURLY_RECURRENCE)
+            return true;
+        if (icaltime_is_null_time(start))
+            continue;
+        // A coarse rule can still step finely through its BY parts: its changes are counted, a
+        // bounded count, however the rule reads.
+        icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
+        if (!it)
+            continue;
+        int changes = 0;
+        bool costly = false;
+        for (;;) {
+            const icaltimetype next = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(next) || next.year > lastZoneYear)
+                break;
+            if (++changes > maximumZoneChanges) {
+                costly = true;
+                break;
+            }
+        }
+        icalrecur_iterator_free(it);
+        if (costly)
+            return true;
+    }
+    return false;
+}
+
+bool isCostlyZone(icalcomponent* zone)
+{
+    QList<icalcomponent*> observances;
+    for (icalcomponent* c = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT))
+        observances << c;
+    return std::any_of(observances.begin(), observances.end(), isCostlyObservance);
+}
+
+// A zone of the given name that is UTC all year, for the events that name a refused zone that
+// the system does not know either.
+icalcomponent* utcZoneOfName(const char* tzid)
+{
+    icalcomponent* zone = icalcomponent_new_vtimezone();
+    icalcomponent_add_property(zone, icalproperty_new_tzid(tzid));
+    icalcomponent* standard = icalcomponent_new_xstandard();
+    icaltimetype start = icaltime_null_time();
+    start.year = 1970;
+    start.month = 1;
+    start.day = 1;
+    icalcomponent_add_property(standard, icalproperty_new_dtstart(start));
+    icalcomponent_add_property(standard, icalproperty_new_tzoffsetfrom(0));
+    icalcomponent_add_property(standard, icalproperty_new_tzoffsetto(0));
+    icalcomponent_add_component(zone, standard);
+    return zone;
+}
+
 } // namespace
+
+QList<RefusedZone> refuseCostlyZones(icalcomponent* root)
+{
+    QList<icalcomponent*> zones;
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT))
+        zones << c;
+    QList<RefusedZone> refused;
+    for (icalcomponent* zone : zones) {
+        if (!isCostlyZone(zone))
+            continue;
+        icalproperty* id = first(zone, ICAL_TZID_PROPERTY);
+        const QByteArray tzid = id ? QByteArray(icalproperty_get_tzid(id)) : QByteArray();
+        icalcomponent_remove_component(root, zone);
+        icalcomponent_free(zone);
+        if (tzid.isEmpty())
+            continue;
+        const bool known = icaltimezone_get_builtin_timezone(tzid.constData()) != nullptr;
+        if (!known)
+            icalcomponent_add_component(root, utcZoneOfName(tzid.constData()));
+        refused << RefusedZone{QString::fromUtf8(tzid), !known};
+    }
+    return refused;
+}
 
 void logOnce(const QString& message)
 {

@@ -63,6 +63,19 @@ struct Span {
 
 Span spanOf(icalcomponent* event, icalcomponent* root, const QTimeZone& zone);
 
+// Takes out of `root` the file's own time zones whose rules would have libical work out more
+// changes than a real zone ever has: a rule finer than a day, or one that gives thousands of
+// changes before the last year libical looks at. libical lists every change of a zone from its
+// first rule's start to the year asked for, so one rule every second from 1601 takes a core and
+// all the memory with it. An event in a zone taken out is read in the system's zone of that
+// name, or in UTC when there is none. The names of the zones taken out, each with where its
+// times are read now ("UTC" or the zone's name).
+struct RefusedZone {
+    QString name;
+    bool readInUtc = false;
+};
+QList<RefusedZone> refuseCostlyZones(icalcomponent* root);
+
 // The occurrence start an override stands for.
 QDateTime recurrenceIdOf(icalcomponent* override, icalcomponent* root, const QTimeZone& zone);
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <ctime>
 
 namespace Platform::linux_backend {
 
@@ -74,6 +75,17 @@ struct Expansion {
     const QDateTime& from;
     const QDateTime& to;
     QList<EventStoreEvent>& out;
+    const VdirReadBudget* budget = nullptr;
+    // Set once a look at the clock found the budget spent.
+    mutable bool overBudget = false;
+    // Looks at the clock: only where work is stepped through, which is what a file can make
+    // costly (a file's size bounds the rest).
+    bool spent() const
+    {
+        if (!overBudget && budget && budget->isSpent())
+            overBudget = true;
+        return overBudget;
+    }
 };
 
 EventStoreEvent convert(icalcomponent* event, icalcomponent* master, const Expansion& e,
@@ -161,7 +173,8 @@ struct LaterChange {
     Span span;
 };
 
-void expandSeries(icalcomponent* root, icalcomponent* master,
+// False when the file's budget ran out on the way.
+bool expandSeries(icalcomponent* root, icalcomponent* master,
                   const QList<icalcomponent*>& overrides, const Expansion& e)
 {
     const Span span = spanOf(master, root, e.zone);
@@ -228,6 +241,10 @@ void expandSeries(icalcomponent* root, icalcomponent* master,
             // and one that fills the window stops once the window has its share.
             qsizetype inWindow = 0;
             for (int step = 0; step < 20 * VdirOccurrences::maximumOccurrences; ++step) {
+                if (e.spent()) {
+                    icalrecur_iterator_free(it);
+                    return false;
+                }
                 const icaltimetype next = icalrecur_iterator_next(it);
                 if (icaltime_is_null_time(next))
                     break;
@@ -298,9 +315,10 @@ void expandSeries(icalcomponent* root, icalcomponent* master,
         if (++emitted >= VdirOccurrences::maximumOccurrences)
             break;
     }
+    return !e.overBudget;
 }
 
-void expandFile(icalcomponent* root, const Expansion& e)
+bool expandFile(icalcomponent* root, const Expansion& e)
 {
     QHash<QString, icalcomponent*> masters;
     QHash<QString, QList<icalcomponent*>> overrides;
@@ -314,11 +332,16 @@ void expandFile(icalcomponent* root, const Expansion& e)
         else if (!masters.contains(uid))
             masters.insert(uid, event);
     }
+    int looked = 0;
     for (const QString& uid : order) {
+        // Thousands of events in one file are worth a look at the clock now and then.
+        if (++looked % 64 == 0 && e.spent())
+            return false;
         icalcomponent* master = masters.value(uid);
         const QList<icalcomponent*> changed = overrides.value(uid);
         if (master && repeats(master)) {
-            expandSeries(root, master, changed, e);
+            if (!expandSeries(root, master, changed, e))
+                return false;
         } else if (master) {
             const Span span = spanOf(master, root, e.zone);
             if (overlaps(span.start, span.end, e.from, e.to))
@@ -336,17 +359,33 @@ void expandFile(icalcomponent* root, const Expansion& e)
             e.out << converted;
         }
     }
+    return !e.overBudget;
+}
+
+qint64 threadNanoseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 } // namespace
 } // namespace vdir
 
-void VdirOccurrences::expandFile(icalcomponent* root, const QString& path,
+VdirReadBudget::VdirReadBudget(qint64 nanoseconds) : until_(vdir::threadNanoseconds() + nanoseconds)
+{}
+
+bool VdirReadBudget::isSpent() const
+{
+    return vdir::threadNanoseconds() > until_;
+}
+
+bool VdirOccurrences::expandFile(icalcomponent* root, const QString& path,
                                  const QString& calendarID, const QTimeZone& zone,
                                  const QDateTime& from, const QDateTime& to,
-                                 QList<EventStoreEvent>& out)
+                                 QList<EventStoreEvent>& out, const VdirReadBudget& budget)
 {
-    vdir::expandFile(root, vdir::Expansion{path, calendarID, zone, from, to, out});
+    return vdir::expandFile(root, vdir::Expansion{path, calendarID, zone, from, to, out, &budget});
 }
 
 std::optional<EventStoreEvent> VdirOccurrences::masterEvent(icalcomponent* root,

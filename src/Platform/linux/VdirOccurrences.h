@@ -17,6 +17,18 @@ namespace Platform::linux_backend {
 // are, series stepped through their rules and dates, with their skipped dates left out and
 // their changed occurrences (those of one day and those that change every later one) put in.
 // The vdir store calls it on a parsed file it holds the lock of; nothing here keeps state.
+// The processor time one calendar file may take of the thread that reads it, counted from the
+// budget's making. Counted on the thread's own clock, not the wall's, so a busy computer does
+// not make a good file look costly.
+class VdirReadBudget final {
+public:
+    explicit VdirReadBudget(qint64 nanoseconds);
+    bool isSpent() const;
+
+private:
+    qint64 until_;
+};
+
 class VdirOccurrences final {
 public:
     // Occurrences of one series in one query, at most: an endless rule every second gives a
@@ -25,9 +37,10 @@ public:
 
     // Appends to `out` every occurrence in `root` (the file at `path`, in the calendar
     // `calendarID`) that overlaps `from`..`to`; floating and all-day times are read in `zone`.
-    static void expandFile(icalcomponent* root, const QString& path, const QString& calendarID,
+    // False, with what was found so far in `out`, when the file spent `budget` first.
+    static bool expandFile(icalcomponent* root, const QString& path, const QString& calendarID,
                            const QTimeZone& zone, const QDateTime& from, const QDateTime& to,
-                           QList<EventStoreEvent>& out);
+                           QList<EventStoreEvent>& out, const VdirReadBudget& budget);
 
     // The event `uid` of `root` itself (a series as its first occurrence), if the file has it.
     static std::optional<EventStoreEvent> masterEvent(icalcomponent* root, const QString& path,

@@ -23,6 +23,11 @@ struct VdirParsedFile {
     mutable std::mutex use;
     // Whether it holds a repeating event: only then is its expansion worth keeping.
     bool hasSeries = false;
+    // What the user is told of this file ("its time zone … is read in UTC"); empty when
+    // nothing.
+    QString notice;
+    // Set, under `use`, once a query spent the file's budget: it is skipped until it changes.
+    mutable bool overBudget = false;
     // The file's occurrences of each window asked for, by the window's bounds in ms.
     mutable QHash<QPair<qint64, qint64>, QList<EventStoreEvent>> windows;
 };
@@ -34,6 +39,11 @@ class VdirParsedFiles final {
 public:
     // Files larger than this are never parsed.
     static constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
+    // Processor time one file may take to parse, and again each query to step through its
+    // series (`budgetNanoseconds`): a few milliseconds is what a large real one takes.
+    static constexpr qint64 defaultBudgetNanoseconds = 2'000'000'000;
+    static qint64 budgetNanoseconds();
+    static void setBudgetNanosecondsForTesting(qint64 nanoseconds);
 
     // The file at `path` as it is now; null when it is gone, not a file or too large.
     std::shared_ptr<const VdirParsedFile> parsed(const QString& path) const;
