@@ -3,6 +3,7 @@
 #include "Platform/Geometry.h"
 
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -21,6 +22,12 @@ public:
         double alpha = 1;
         ScreenRect bounds; // y-up screen space
         qint64 pid = 0;    // the owning process; 0 when the window does not say
+        // The owning program's name as its windows give it (X11: WM_CLASS's class); empty
+        // when the window does not say.
+        QString owner = QString();
+        // A dock or bar of the desktop (X11: _NET_WM_WINDOW_TYPE_DOCK), Tolvane's own included;
+        // filled by `onScreen`.
+        bool isDock = false;
     };
 
     // The level of the desktop's own docks and bars; windows at it or above are not

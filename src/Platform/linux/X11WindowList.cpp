@@ -151,6 +151,28 @@ std::optional<qint64> processOf(xcb_window_t window)
     return std::nullopt;
 }
 
+// The class name of a window's WM_CLASS (the second of its two names), the program's name.
+QString ownerOf(xcb_window_t window)
+{
+    auto* c = x11::connection();
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+    if (!reply)
+        return {};
+    const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    std::free(reply);
+    const QList<QByteArray> names = bytes.split('\0');
+    return names.size() >= 2 ? QString::fromLocal8Bit(names.at(1)) : QString();
+}
+
+bool isDockWindow(xcb_window_t window)
+{
+    return x11::cardinals(window, x11::atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM)
+        .value_or(QList<quint32>{})
+        .contains(x11::atom("_NET_WM_WINDOW_TYPE_DOCK"));
+}
+
 // Another program's override-redirect windows that are mapped: its menus and popups, whose
 // owner says its pid on the window or on the window it is transient for, if at all.
 QList<xcb_window_t> foreignPopups()
@@ -214,7 +236,8 @@ std::optional<QList<WindowList::Window>> X11WindowList::onScreen() const
                     continue;
                 result.append({client, widget, panels_.level(widget), widget->windowOpacity(),
                                ScreenSpace::fromQt(QRectF(widget->geometry()), primaryGeometry()),
-                               QCoreApplication::applicationPid()});
+                               QCoreApplication::applicationPid(), ownerOf(client),
+                               isDockWindow(client)});
                 continue;
             }
             if (!isViewable(client))
@@ -237,7 +260,9 @@ std::optional<QList<WindowList::Window>> X11WindowList::onScreen() const
             Window entry;
             entry.id = client;
             entry.pid = processOf(client).value_or(0);
-            entry.layer = types.contains(x11::atom("_NET_WM_WINDOW_TYPE_DOCK"))
+            entry.owner = ownerOf(client);
+            entry.isDock = types.contains(x11::atom("_NET_WM_WINDOW_TYPE_DOCK"));
+            entry.layer = entry.isDock
                               ? dockLevel
                               : (states.contains(x11::atom("_NET_WM_STATE_ABOVE")) ? 3 : 0);
             if (auto opacity =

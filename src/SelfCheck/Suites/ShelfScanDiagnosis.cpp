@@ -6,6 +6,7 @@
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
 #include "Platform/System.h"
+#include "Platform/WindowList.h"
 #include "SelfCheck/CheckText.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace FloatingCalculatorSelfTest {
 
@@ -126,7 +128,23 @@ void shelfScanDiagnosis(const SelfCheckContext& context)
         info(QStringLiteral("saved assignments: %1 \u2014 ").arg(assignments.items.size()) +
              counts.join(QStringLiteral(", ")));
     }
-    // X11 gives status items no window layer of their own: that line has nothing to count.
+    // The bar-like windows of the desktop, Tolvane's own bar included: X11's windows of the dock
+    // type stand where the status items' own layer does elsewhere.
+    if (const auto windows = Platform::windowList().onScreen()) {
+        std::map<QString, int> byOwner;
+        int docks = 0;
+        for (const auto& window : *windows) {
+            if (!window.isDock)
+                continue;
+            ++docks;
+            ++byOwner[window.owner.isEmpty() ? QStringLiteral("?") : window.owner];
+        }
+        QStringList pairs;
+        for (const auto& [owner, count] : byOwner)
+            pairs.append(QStringLiteral("(key: \"%1\", value: %2)").arg(owner).arg(count));
+        info(QStringLiteral("on-screen status-item windows (layer 25): %1 \u2014 ").arg(docks) +
+             u'[' + pairs.join(QStringLiteral(", ")) + u']');
+    }
 
     if (!generation27)
         return;
