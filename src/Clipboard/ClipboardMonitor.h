@@ -41,9 +41,10 @@ public:
     std::function<qint64()> maximumFileBytes;
     // Told of a copy that was offered larger than the pasteboard's read limit and not read.
     std::function<void(qint64 bytes)> onTooLarge;
-    // Rich text beyond this size is read into a payload on a worker thread (a long document
-    // costs a second or more of parsing); smaller copies are read at once.
-    static constexpr qsizetype readAtOnceBytes = 256 * 1024;
+    // Rich text beyond this size is read into a payload on a worker thread: the cost of parsing
+    // grows with the runs of a document, not only its length (92 KB of RTF in 10,000 coloured
+    // runs takes a second), so only a short snippet is read at once.
+    static constexpr qsizetype readAtOnceBytes = 4 * 1024;
 
     // Starts watching (one timer at most, none on a board that tells of its changes), handing
     // copies to `onCopy`.

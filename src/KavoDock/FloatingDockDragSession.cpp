@@ -147,6 +147,11 @@ void FloatingDockDragSession::settleTick()
         settle_.start(FloatingKavoDock::dropWaitMilliseconds);
         return;
     }
+    // A drop still read from its source keeps the dock up: it shows the card, or says why not.
+    if (dock_.root() && dock_.root()->dropView() && dock_.root()->dropView()->isReading()) {
+        settle_.start(FloatingKavoDock::dropWaitMilliseconds);
+        return;
+    }
     state.setDropPending(false);
     if (state.dragActive())
         return;

@@ -8,8 +8,13 @@
 #include "Platform/Platform.h"
 
 #include <QDragEnterEvent>
+#include <QEventLoop>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -165,12 +170,88 @@ void DropView::dropped(QDropEvent& event)
         refuse(event, silentSourceNotice);
         return;
     }
+    // Another program's drop: the toolkit would ask its source on the main loop and wait there
+    // (seconds for a source that never answers or a text of megabytes), so the content is read
+    // on a thread of the platform's while the loop goes on.
+    if (!event.source() && Platform::installed().dragPasteboard) {
+        QPointer<DropView> self(this);
+        reading_ = true;
+        const Platform::DragPasteboard::DropContents contents = readFromSource();
+        if (!self)
+            return;
+        reading_ = false;
+        using Outcome = Platform::DragPasteboard::DropContents::Outcome;
+        switch (contents.outcome) {
+        case Outcome::noAnswer:
+            // A source that answered while the drag moved but not with the content failed to
+            // hand it over (a toolkit that cannot send a text of megabytes in one piece).
+            refuse(event, sourceAnswered_ == true ? unreadableNotice : silentSourceNotice);
+            return;
+        case Outcome::tooLarge:
+            refuse(event, unreadableNotice);
+            return;
+        case Outcome::read: {
+            QMimeData read;
+            for (const auto& [type, bytes] : contents.data) {
+                if (type == QLatin1String("text/plain"))
+                    read.setText(QString::fromUtf8(bytes));
+                else
+                    read.setData(type, bytes);
+            }
+            take(event, read, contents.refusedSome);
+            return;
+        }
+        case Outcome::unavailable:
+            break;
+        }
+    }
+    take(event, data, false);
+}
+
+Platform::DragPasteboard::DropContents DropView::readFromSource()
+{
+    using Contents = Platform::DragPasteboard::DropContents;
+    Platform::DragPasteboard::DropLimits limits;
+    limits.maximumBytes = maximumDropBytes;
+    limits.maximumTextBytes = maximumDropTextBytes;
+    limits.answerBound = sourceAnswerBound;
+    limits.totalBound = dropReadBound;
+    // The drop is answered (and its source told that it may let go of the content) only once
+    // this handler returns, so the handler waits, in an event loop of its own: every timer,
+    // paint and request of the app goes on meanwhile.
+    struct Wait {
+        std::optional<Contents> contents;
+        QPointer<QEventLoop> loop;
+    };
+    auto wait = std::make_shared<Wait>();
+    QEventLoop loop;
+    wait->loop = &loop;
+    Platform::dragPasteboard().readDrop(limits, &loop, [wait](Contents contents) {
+        wait->contents = std::move(contents);
+        if (wait->loop)
+            wait->loop->quit();
+    });
+    if (!wait->contents) {
+        // The reader keeps its own bounds; this one stands only for a reader that never tells.
+        QTimer::singleShot(dropReadBound + sourceAnswerBound, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!wait->contents) {
+        Contents none;
+        none.outcome = Contents::Outcome::noAnswer;
+        return none;
+    }
+    return *wait->contents;
+}
+
+void DropView::take(QDropEvent& event, const QMimeData& data, bool refusedSome)
+{
     if (KavoDockDropReading::isTextSelection(data))
         dropLog(QStringLiteral("drop: taken as a text selection"));
     bool unreadable = false;
     const QList<KavoDockItem> items = KavoDockDrops::items(data, &unreadable);
     if (items.isEmpty()) {
-        if (unreadable)
+        if (unreadable || refusedSome)
             refuse(event, unreadableNotice);
         else
             event.ignore();

@@ -2,6 +2,7 @@
 
 #include "KavoDock/FloatingDockState.h"
 #include "KavoDockKit/KavoDockItem.h"
+#include "Platform/DragPasteboard.h"
 
 #include <QList>
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QDropEvent;
+class QMimeData;
 class QWidget;
 
 // The drop target of the menu-bar dock panel: one area, whether a drag is over it, and its
@@ -40,6 +42,13 @@ struct KavoDockDropTarget {
 
         // How long another program's drag may take to answer before its drop is refused.
         static constexpr std::chrono::milliseconds sourceBound{1000};
+        // The bounds of reading a drop from another program's source: one answer, all of it,
+        // and the most kept of a picture or file list and of a text (a longer text is refused
+        // as too large rather than held in the dock).
+        static constexpr std::chrono::milliseconds sourceAnswerBound{5000};
+        static constexpr std::chrono::milliseconds dropReadBound{20000};
+        static constexpr qint64 maximumDropBytes = 256'000'000;
+        static constexpr qint64 maximumDropTextBytes = 10'000'000;
         static inline const QString silentSourceNotice = QStringLiteral(
             "The app you dragged from didn't answer, so nothing was added to Kavo Dock.");
         static inline const QString unreadableNotice = QStringLiteral(
@@ -47,6 +56,8 @@ struct KavoDockDropTarget {
             "added.");
 
         QWidget* host() const { return host_; }
+        // True while a drop is read from its source; the dock stays up until it is told.
+        bool isReading() const { return reading_; }
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,12 +69,16 @@ struct KavoDockDropTarget {
         void moved(QDropEvent& event);
         void exited();
         void dropped(QDropEvent& event);
+        // Reads the drop from its source off the main thread, waiting in a nested event loop.
+        Platform::DragPasteboard::DropContents readFromSource();
+        void take(QDropEvent& event, const QMimeData& data, bool refusedSome);
         void deliver(const QList<KavoDockItem>& items);
         void refuse(QDropEvent& event, const QString& why);
         QPointer<QWidget> host_;
         // Whether the source of the drag now over the view answered (none: not yet known),
         // and which asking the answer belongs to.
         std::optional<bool> sourceAnswered_;
+        bool reading_ = false;
         quint64 asking_ = 0;
     };
 

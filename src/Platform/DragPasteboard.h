@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace Platform {
 
@@ -41,6 +44,39 @@ public:
     // (false: no answer within the bound), unless `context` is gone first.
     virtual void askSource(std::chrono::milliseconds bound, QObject* context,
                            std::function<void(bool answered)> done) = 0;
+
+    // What a drop carries, read from another program's drag source off the main thread.
+    struct DropContents {
+        enum class Outcome {
+            read,       // `data` holds what the source handed over
+            noAnswer,   // the source did not answer in time
+            tooLarge,   // what it offers is above the limits; nothing of it was kept
+            unavailable // this board reads no drops: the toolkit's own drop data stands
+        };
+        Outcome outcome = Outcome::unavailable;
+        // By MIME type ("text/plain" for every text target), in the order they were read.
+        QList<std::pair<QString, QByteArray>> data;
+        // Something the source offered was above the limits and left unread.
+        bool refusedSome = false;
+    };
+    struct DropLimits {
+        // The largest picture or file list read, and the largest text.
+        qint64 maximumBytes = 0;
+        qint64 maximumTextBytes = 0;
+        // How long the source may take to answer one request, and to hand over everything.
+        std::chrono::milliseconds answerBound{2000};
+        std::chrono::milliseconds totalBound{10000};
+    };
+    // Reads the content of the drag being dropped from its source on a connection and a thread
+    // of its own: a source that never answers, or one that hands over megabytes, costs the
+    // main loop nothing. `done` is called once on the main thread unless `context` is gone.
+    virtual void readDrop(const DropLimits& limits, QObject* context,
+                          std::function<void(DropContents)> done)
+    {
+        (void)limits;
+        (void)context;
+        done(DropContents{});
+    }
 
 signals:
     // The change count moved.

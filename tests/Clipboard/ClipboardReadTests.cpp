@@ -120,6 +120,22 @@ TEST_F(ClipboardTest, ALongDocumentIsReadOffTheMainThreadAndAStaleOneIsDropped)
     EXPECT_EQ(model->items().first()->text(), QStringLiteral("newer"));
 }
 
+TEST_F(ClipboardTest, AShortDocumentOfManyColouredRunsIsReadOffTheMainThreadToo)
+{
+    // About 90 KB: what costs is the runs, not the length.
+    QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue200;}";
+    for (int i = 0; i < 10'000; ++i)
+        rtf += (i % 2 ? "\\cf1 " : "\\cf2 ") + QByteArray("run ");
+    rtf += "}";
+    auto model = makeModel();
+    model->monitor().stop();
+    copy({{Types::rtf, rtf}});
+    model->monitor().poll();
+    EXPECT_TRUE(model->items().isEmpty()) << "not read on the main thread";
+    ASSERT_TRUE(waitFor([&] { return !model->items().isEmpty(); }, 60000));
+    EXPECT_TRUE(model->items().first()->text().startsWith(QStringLiteral("run run")));
+}
+
 TEST_F(ClipboardTest, OnlyWhatIsWorthPuttingBackIsKeptAndNothingBeyondTheCap)
 {
     const auto item = [](std::initializer_list<std::pair<QString, QByteArray>> entries) {

@@ -1,9 +1,11 @@
-// Another application's drag source for the KavoDock checks: `E2EDragSource [--image|--text]
-// FILE [TITLE]` shows a plain top-level window titled TITLE (default "Drag Source") that starts a
-// drag when pressed and moved, offering FILE as text/uri-list or, with --image, FILE's bytes as
-// image/png, or with --text, FILE's content as text/plain. It prints "READY" on standard output
-// once the window is mapped, "DRAG ms=<time>" on the monotonic clock just before a drag takes
-// the drag selection, and "DROPPED <action>" when a drag ends.
+// Another application's drag source for the KavoDock checks: `E2EDragSource
+// [--image|--text|--mute] FILE [TITLE]` shows a plain top-level window titled TITLE (default
+// "Drag Source") that starts a drag when pressed and moved, offering FILE as text/uri-list or,
+// with --image, FILE's bytes as image/png, or with --text, FILE's content as text/plain. With
+// --mute it offers text/plain and, asked for it, never answers: it prints "ASKED" and hangs, as
+// a program that froze mid-drag does. It prints "READY" on standard output once the window is
+// mapped, "DRAG ms=<time>" on the monotonic clock just before a drag takes the drag selection,
+// and "DROPPED <action>" when a drag ends.
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
@@ -17,12 +19,33 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
+
+// Offers text and hangs for good once somebody asks for it.
+class MuteMimeData final : public QMimeData {
+public:
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override
+    {
+        return type == QLatin1String("text/plain");
+    }
+
+protected:
+    QVariant retrieveData(const QString&, QMetaType) const override
+    {
+        std::printf("ASKED\n");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+};
 
 class DragSource final : public QWidget {
 public:
-    DragSource(QString path, bool image, bool text)
-        : path_(std::move(path)), image_(image), text_(text)
+    DragSource(QString path, bool image, bool text, bool mute)
+        : path_(std::move(path)), image_(image), text_(text), mute_(mute)
     {}
 
 protected:
@@ -34,7 +57,7 @@ protected:
             return;
         dragging_ = true;
         auto* drag = new QDrag(this);
-        auto* mime = new QMimeData;
+        QMimeData* mime = mute_ ? new MuteMimeData : new QMimeData;
         if (image_ || text_) {
             QFile file(path_);
             file.open(QIODevice::ReadOnly);
@@ -42,7 +65,7 @@ protected:
                 mime->setData(QStringLiteral("image/png"), file.readAll());
             else
                 mime->setText(QString::fromUtf8(file.readAll()));
-        } else {
+        } else if (!mute_) {
             mime->setUrls({QUrl::fromLocalFile(path_)});
         }
         drag->setMimeData(mime);
@@ -70,6 +93,7 @@ private:
     QString path_;
     bool image_ = false;
     bool text_ = false;
+    bool mute_ = false;
     QPointF pressAt_;
     bool dragging_ = false;
 };
@@ -82,13 +106,14 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     const bool image = args.size() > 1 && args.at(1) == QLatin1String("--image");
     const bool text = args.size() > 1 && args.at(1) == QLatin1String("--text");
-    if (image || text)
+    const bool mute = args.size() > 1 && args.at(1) == QLatin1String("--mute");
+    if (image || text || mute)
         args.removeAt(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: E2EDragSource [--image|--text] FILE [TITLE]\n");
+        std::fprintf(stderr, "usage: E2EDragSource [--image|--text|--mute] FILE [TITLE]\n");
         return 2;
     }
-    DragSource window(args.at(1), image, text);
+    DragSource window(args.at(1), image, text, mute);
     window.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag Source"));
     window.resize(240, 160);
     window.move(200, 300);

@@ -2,7 +2,9 @@
 
 #include "Platform/WorkerPool.h"
 #include "Platform/linux/X11ConnectionLoss.h"
+#include "Platform/linux/X11SelectionReader.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -74,6 +76,42 @@ Platform::WorkerPool& askPool()
 
 } // namespace
 
+// Notes the time a drop's source stamps its XdndDrop with, as the toolkit receives it: the
+// source hands the content over for the drop of that time, and a toolkit source no longer
+// answers a request for "now" once its drop was sent.
+class DropTimeWatch final : public QAbstractNativeEventFilter {
+public:
+    DropTimeWatch(xcb_atom_t enter, xcb_atom_t drop) : drop_(drop), enter_(enter) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (client->format != 32)
+            return false;
+        if (client->type == drop_) {
+            time = client->data.data32[2];
+        } else if (client->type == enter_) {
+            // Up to three types ride in the message itself; more lie in "XdndTypeList".
+            types.clear();
+            for (int i = 2; i < 5; ++i) {
+                if (client->data.data32[i] != XCB_ATOM_NONE)
+                    types << client->data.data32[i];
+            }
+        }
+        return false;
+    }
+    quint32 time = 0;
+    QList<quint32> types;
+
+private:
+    xcb_atom_t drop_;
+    xcb_atom_t enter_;
+};
+
 XFixesDragPasteboard::XFixesDragPasteboard() = default;
 
 void XFixesDragPasteboard::askSource(std::chrono::milliseconds bound, QObject* context,
@@ -89,6 +127,53 @@ void XFixesDragPasteboard::askSource(std::chrono::milliseconds bound, QObject* c
                     done(answered);
             },
             Qt::QueuedConnection);
+    });
+}
+
+void XFixesDragPasteboard::readDrop(const DropLimits& limits, QObject* context,
+                                    std::function<void(DropContents)> done)
+{
+    if (!dropReader_) {
+        dropReader_ =
+            std::make_unique<X11SelectionReader>(QByteArray(), QByteArrayLiteral("XdndSelection"));
+        if (!dropReader_->isOpen()) {
+            dropReader_.reset();
+            done(DropContents{});
+            return;
+        }
+    }
+    X11SelectionReader::Limits read;
+    read.maximumBytes = limits.maximumBytes;
+    read.maximumTextBytes = limits.maximumTextBytes;
+    read.answerMilliseconds = int(limits.answerBound.count());
+    read.totalMilliseconds = int(limits.totalBound.count());
+    start();
+    read.time = dropTime_ ? dropTime_->time : 0;
+    read.dragTypes = true;
+    if (dropTime_)
+        read.enterTypes = dropTime_->types;
+    dropReader_->read(read, context, [done = std::move(done)](SelectionContents contents) {
+        using Outcome = SelectionContents::Outcome;
+        DropContents drop;
+        if (contents.outcome != Outcome::read) {
+            drop.outcome = DropContents::Outcome::noAnswer;
+            done(std::move(drop));
+            return;
+        }
+        for (const auto& [target, bytes] : contents.data) {
+            if (target == "UTF8_STRING" || target.startsWith("text/plain"))
+                drop.data.append({QStringLiteral("text/plain"), bytes});
+            else if (target == "STRING")
+                drop.data.append(
+                    {QStringLiteral("text/plain"), QString::fromLatin1(bytes).toUtf8()});
+            else
+                drop.data.append({QString::fromUtf8(target), bytes});
+        }
+        drop.refusedSome = contents.refusedBytes.has_value();
+        drop.outcome = drop.data.isEmpty() && contents.refusedBytes
+                           ? DropContents::Outcome::tooLarge
+                           : DropContents::Outcome::read;
+        done(std::move(drop));
     });
 }
 
@@ -125,6 +210,9 @@ void XFixesDragPasteboard::start() const
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     selection_ = internAtom(c, "XdndSelection");
     property_ = internAtom(c, "TOLVANE_DRAG_TEXT");
+    dropTime_ =
+        std::make_unique<DropTimeWatch>(internAtom(c, "XdndEnter"), internAtom(c, "XdndDrop"));
+    QCoreApplication::instance()->installNativeEventFilter(dropTime_.get());
     xcb_xfixes_select_selection_input(c, window_, selection_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     // A round trip, so the server watches the selection before start returns: a drag another

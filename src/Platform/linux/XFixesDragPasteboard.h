@@ -10,6 +10,9 @@ class QSocketNotifier;
 
 namespace Platform::linux_backend {
 
+class X11SelectionReader;
+class DropTimeWatch;
+
 // The X11 drag pasteboard: the owner of "XdndSelection", watched through XFixes on a
 // connection of our own, so every drag that starts on the display moves the change count
 // without any polling. The text is asked of the drag's source as UTF-8 and waited for at most
@@ -30,6 +33,9 @@ public:
     // On a connection of its own, on a worker thread: the main loop never waits for it.
     void askSource(std::chrono::milliseconds bound, QObject* context,
                    std::function<void(bool)> done) override;
+    // Through a selection reader of its own on "XdndSelection".
+    void readDrop(const DropLimits& limits, QObject* context,
+                  std::function<void(DropContents)> done) override;
 
 protected:
     // The display is opened at the first use, once the application exists.
@@ -56,6 +62,9 @@ private:
     mutable QSocketNotifier* notifier_ = nullptr;
     mutable int count_ = 0;
     mutable bool pendingChange_ = false;
+    std::unique_ptr<X11SelectionReader> dropReader_;
+    // The server time of the latest drop onto one of our windows, from the toolkit's events.
+    mutable std::unique_ptr<DropTimeWatch> dropTime_;
 };
 
 } // namespace Platform::linux_backend
