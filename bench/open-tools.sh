@@ -4,10 +4,12 @@
 # window is mapped, and until its first frame is painted (the first damage of the window or
 # of one inside it). Starts its own Xvfb + openbox and a session bus, the app in a scratch home
 # with the welcome marked as seen; each tool is opened ROUNDS times, closed by its shortcut
-# between. Prints one row per tool (lowest and median of the painted figure) and the load
-# average seen, and exits non-zero when a tool's median is above the target.
+# between, and the close timed until the panel's window is unmapped. Prints one row per tool
+# (the first opening; the lowest and median of the later ones; the median hiding) and the load
+# average seen, and exits non-zero when a figure is above its target.
 # Usage: bench/open-tools.sh [build folder, default build/Release] [rounds, default 5]
-# Target: first frame ≤ 50 ms after the shortcut on a quiet machine.
+# Targets on a quiet machine: the first opening's first frame ≤ 50 ms after the shortcut, later
+# openings' ≤ 16 ms (one frame), hiding ≤ 16 ms.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
@@ -44,31 +46,44 @@ sleep 3 # start-up work settles
 tools="calculator:super+alt+1 worldClock:super+alt+2 currency:super+alt+3 timer:super+alt+4
 weatherCalendar:super+alt+5 clipboard:super+alt+6 desktop:super+alt+7 kavoLaunch:super+alt+8
 navigation:super+shift+space"
-printf '%-16s %-22s %-22s\n' tool "mapped ms (low/median)" "painted ms (low/median)"
+# First opening: the first round, when the tool builds its panel; later openings: the rest.
+# Hiding: from the close key until the panel's window is unmapped, which without a compositor
+# is the first changed pixel.
+first_target=50 later_target=16 hide_target=16
+printf '%-16s %-18s %-24s %-20s %-18s\n' tool "first ms (mapped)" "later painted ms (low/med)" "later mapped (med)" "hiding ms (med)"
+printf '%-16s %-18s %-24s %-20s %-18s\n' target "<= $first_target" "<= $later_target" "" "<= $hide_target"
 status=0
 for entry in $tools; do
   tool=${entry%%:*} keys=${entry#*:}
   : >"$scratch/figures"
   for _ in $(seq 1 "$rounds"); do
     read -r _ mapped painted < <("$watch" "$keys" 10)
-    echo "$mapped $painted" >>"$scratch/figures"
     sleep 1
     # The same shortcut closes it; give the close its time before the next round.
-    xdotool key "$keys"
+    read -r _ hidden < <("$watch" --close "$keys" 10)
+    echo "$mapped $painted $hidden" >>"$scratch/figures"
     sleep 1
   done
-  awk -v t="$tool" '
-    function low(a, n,   i, m) { m = a[1]; for (i = 2; i <= n; i++) if (a[i] < m) m = a[i]; return m }
+  awk -v t="$tool" -v ft=$first_target -v lt=$later_target -v ht=$hide_target '
     function median(a, n,   i, j, x) {
+      if (n == 0) return -1
       for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
       return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
-    $1 != "never" { m[++nm] = $1 } $2 != "never" { p[++np] = $2 } { n++ }
+    function low(a, n,   i, m) { m = a[1]; for (i = 2; i <= n; i++) if (a[i] < m) m = a[i]; return m }
+    NR == 1 { fm = $1; fp = $2 }
+    NR > 1 && $1 != "never" { m[++nm] = $1 }
+    NR > 1 && $2 != "never" { p[++np] = $2 }
+    NR > 1 { n++ }
+    $3 != "never" { h[++nh] = $3 }
+    { rows++ }
     END {
-      ms = nm ? sprintf("%.1f / %.1f", low(m, nm), median(m, nm)) : "never"
-      ps = np ? sprintf("%.1f / %.1f", low(p, np), median(p, np)) : "never"
-      if (np < n) ps = ps sprintf(" (%d of %d never)", n - np, n)
-      printf "%-16s %-22s %-22s %s\n", t, ms, ps, (np == n && median(p, np) <= 50) ? "ok" : "MISSED"
-      exit (np == n && median(p, np) <= 50) ? 0 : 1 }' "$scratch/figures" || status=1
+      ok = fp != "never" && fp <= ft && np == n && (n == 0 || median(p, np) <= lt) && nh == rows && median(h, nh) <= ht
+      first = fp == "never" ? "never" : sprintf("%.1f (%.1f)", fp, fm)
+      later = np ? sprintf("%.1f / %.1f", low(p, np), median(p, np)) : (n ? "never" : "-")
+      mapped = nm ? sprintf("%.1f", median(m, nm)) : "-"
+      hide = nh ? sprintf("%.1f", median(h, nh)) : "never"
+      printf "%-16s %-18s %-24s %-20s %-18s %s\n", t, first, later, mapped, hide, ok ? "ok" : "MISSED"
+      exit ok ? 0 : 1 }' "$scratch/figures" || status=1
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 [ $status -eq 0 ] && echo "open-tools: every tool meets the target" ||

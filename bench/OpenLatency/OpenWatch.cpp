@@ -4,6 +4,10 @@
 // window was mapped, and until the first damage (a painted frame) of that window or of one
 // inside it; "open never never" when nothing was mapped within SECONDS, "open MAPPED never"
 // when it was but nothing was painted.
+// OpenWatch --close KEYS SECONDS
+// Presses KEYS the same way and prints "close UNMAPPED": milliseconds until a top-level window
+// was unmapped (without a compositor the screen shows what lay under it from then on), or
+// "close never".
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -76,8 +80,13 @@ void watchDamage(Display* display, Window window, int depth = 0)
 
 int main(int argc, char** argv)
 {
+    const bool closing = argc > 1 && std::strcmp(argv[1], "--close") == 0;
+    if (closing) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s KEYS SECONDS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--close] KEYS SECONDS\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -109,6 +118,27 @@ int main(int argc, char** argv)
         XTestFakeKeyEvent(display, *it, False, CurrentTime);
     XFlush(display);
 
+    auto figure = [](double ms) {
+        return ms < 0 ? std::string("never") : std::to_string(int(ms * 10 + 0.5) / 10.0);
+    };
+    if (closing) {
+        double unmapped = -1;
+        while (unmapped < 0 && now() - start < limit) {
+            if (!XPending(display)) {
+                pollfd fd{ConnectionNumber(display), POLLIN, 0};
+                poll(&fd, 1, 20);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == UnmapNotify && event.xunmap.event == root)
+                unmapped = now() - start;
+        }
+        std::printf("close %s\n", figure(unmapped).c_str());
+        XCloseDisplay(display);
+        return unmapped < 0 ? 1 : 0;
+    }
+
     double mapped = -1;
     double painted = -1;
     while (painted < 0 && now() - start < limit) {
@@ -127,9 +157,6 @@ int main(int argc, char** argv)
             painted = now() - start;
         }
     }
-    auto figure = [](double ms) {
-        return ms < 0 ? std::string("never") : std::to_string(int(ms * 10 + 0.5) / 10.0);
-    };
     std::printf("open %s %s\n", figure(mapped).c_str(), figure(painted).c_str());
     XCloseDisplay(display);
     return mapped < 0 ? 1 : 0;

@@ -445,6 +445,7 @@ void CapsuleNavigation::dismiss()
 
 void CapsuleNavigation::open(const NavDestination& destination)
 {
+    const FloatingToolHost::UserOpening fromTheNavigation;
     dismiss();
     if (routeOverride) {
         routeOverride(destination);

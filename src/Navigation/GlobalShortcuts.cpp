@@ -603,6 +603,7 @@ void GlobalShortcuts::perform(ShortcutAction action)
 
 void GlobalShortcuts::toggle(FloatingToolID tool)
 {
+    const FloatingToolHost::UserOpening byShortcut;
     FloatingToolHost& host = FloatingTools::host(tool);
     host.adoptCurrentSpace();
     if (!host.isVisible())

@@ -221,6 +221,7 @@ void ModuleBar::clicked(const Platform::StatusBarButton& button)
 
 void ModuleBar::open(OwnModule module, const Platform::StatusBarButton* button)
 {
+    const FloatingToolHost::UserOpening fromTheBar;
     if (module == OwnModule::organizer)
         return;
     Platform::log().info(QStringLiteral("navigation"),

@@ -83,10 +83,15 @@ public:
     QList<QWidget*> stackingOrder() const;
 
     // Asks for the keyboard. On X11 a panel takes the input focus from another application's
-    // window only for a user action in the panel itself (`userAction`), or when one of our
-    // windows already has it: showing a tool never steals the focus the user works in.
+    // window only for the user's own act (`userAction`: opening it by its shortcut, the bar or
+    // the navigation, a click or key in it), or when one of our windows already has it: a panel
+    // that shows by itself never steals the focus the user works in. A panel that took it gives
+    // it back to that window when it hides.
     virtual void requestKey(QWidget* window, bool userAction) = 0;
     virtual bool isKey(const QWidget* window) const = 0;
+    // The panel is going away (it hides after a fade): the window that had the keyboard before
+    // the panel took it gets it back now. A hidden panel gives it back by itself.
+    virtual void handKeyBack(QWidget*) {}
 
     // Whether a panel can be seen at least in part: shown, mapped, on the current desktop and
     // not wholly covered by other windows (under a compositor every mapped panel counts).

@@ -106,6 +106,8 @@ void ListPanelController::hide()
 
 void ListPanelController::toggleFloatingHost()
 {
+    // A click on the status item: the user's own act.
+    const FloatingToolHost::UserOpening fromTheBar;
     FloatingToolHost& host = FloatingTools::host(*floatingTool_);
     host.adoptCurrentSpace();
     if (!host.isVisible())

@@ -203,12 +203,13 @@ void FloatingPanel::endStepAside()
     setLevel(restored);
 }
 
-void FloatingPanel::requestKey()
+void FloatingPanel::requestKey(bool openedByUser)
 {
     keyRequested_ = true;
     if (canBecomeKey()) {
-        const bool userAction = currentEvent_ && (isMouseDown(currentEvent_) ||
-                                                  currentEvent_->type() == QEvent::KeyPress);
+        const bool userAction =
+            openedByUser || (currentEvent_ && (isMouseDown(currentEvent_) ||
+                                               currentEvent_->type() == QEvent::KeyPress));
         Platform::panelWindows().requestKey(this, userAction);
     }
     keyRequested_ = false;

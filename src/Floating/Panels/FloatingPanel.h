@@ -95,7 +95,9 @@ public:
     bool isOnActiveSpace() const;
 
     void stepAside();
-    void requestKey();
+    // `openedByUser`: the user's own act shows the panel (its shortcut, the bar, the
+    // navigation), so it may take the keyboard from the window the user works in.
+    void requestKey(bool openedByUser = false);
     void discardDeferredClick() { deferredClick_.reset(); }
     bool isTracking() const { return !moveMonitors_.empty(); }
 

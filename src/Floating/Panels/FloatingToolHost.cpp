@@ -10,6 +10,7 @@
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/DisplaySleep.h"
+#include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/Spaces.h"
 #include "Platform/WindowList.h"
@@ -137,6 +138,13 @@ bool FloatingToolHost::displayAsleep()
     return Platform::displaySleep().isMainDisplayAsleep();
 }
 
+bool FloatingToolHost::fades()
+{
+    // Without a compositor a window's opacity is never drawn: a fade would only delay the
+    // change the user waits for.
+    return !displayAsleep() && Platform::panelWindows().isCompositing();
+}
+
 bool FloatingToolHost::isOnActiveSpace(const QWidget* window) const
 {
     if (spaceOverride)
@@ -201,15 +209,15 @@ void FloatingToolHost::show()
         }
         place(panel, FloatingToolSettings::screenWithPointer(), false,
               FloatingToolIDs::avoidsCollisions(tool_));
-        panel->setAlphaValue(displayAsleep() ? 1 : 0);
+        panel->setAlphaValue(fades() ? 0 : 1);
     }
     panel->orderFrontRegardless();
-    panel->requestKey();
+    panel->requestKey(userOpenings_ > 0);
     ++showCount_;
     FloatingShowSignal::shared().bump(tool_);
     if (!FloatingToolIDs::isUtility(tool_))
         reanchorOthers();
-    if (displayAsleep()) {
+    if (!fades()) {
         if (fade_)
             fade_->stop();
         panel->setAlphaValue(1);
@@ -227,8 +235,11 @@ void FloatingToolHost::close()
     adoptCurrentSpace();
     if (!panel_ || !panel_->isVisible() || isClosing_)
         return;
-    if (displayAsleep()) {
+    if (!fades()) {
+        if (fade_)
+            fade_->stop();
         panel_->orderOut();
+        panel_->setAlphaValue(1);
         if (!FloatingToolIDs::isUtility(tool_))
             reanchorOthers();
         FloatingToolFrames::announce();
@@ -236,6 +247,8 @@ void FloatingToolHost::close()
     }
     isClosing_ = true;
     FloatingToolFrames::announce();
+    // Keys typed while it fades out belong to the window the user goes back to.
+    Platform::panelWindows().handKeyBack(panel_);
     QPointer<FloatingPanel> closing = panel_.data();
     fade(0, fadeOutMilliseconds, [this, closing] {
         // A show during the fade cleared the flag: the panel stays.
@@ -277,7 +290,7 @@ void FloatingToolHost::bringForward()
     if (!isVisible())
         return;
     panel_->orderFrontRegardless();
-    panel_->requestKey();
+    panel_->requestKey(userOpenings_ > 0);
 }
 
 bool FloatingToolHost::isFrontmost() const

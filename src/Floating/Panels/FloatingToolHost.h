@@ -77,6 +77,17 @@ public:
     bool isAnimatingMove() const { return animatingMove_; }
     bool opensOverFullScreen() const;
 
+    // While one lives, the tools shown are the user's own act (a shortcut, the bar, the
+    // navigation): they take the keyboard from the window the user works in, and give it back
+    // when they hide. A tool shown otherwise (at launch, by itself) never takes it.
+    class UserOpening {
+    public:
+        UserOpening() { ++userOpenings_; }
+        ~UserOpening() { --userOpenings_; }
+        UserOpening(const UserOpening&) = delete;
+        UserOpening& operator=(const UserOpening&) = delete;
+    };
+
     void show();
     void close();
     bool isVisible() const;
@@ -106,6 +117,9 @@ private:
     void reanchorOthers();
     void spaceChanged();
     static bool displayAsleep();
+    static inline int userOpenings_ = 0;
+    // Whether showing and hiding fade: only where a compositor draws the opacity.
+    static bool fades();
 
     FloatingToolID tool_;
     FloatingCollectionLayout layout_;

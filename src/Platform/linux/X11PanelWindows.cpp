@@ -107,8 +107,14 @@ void X11PanelWindows::watchFocus()
             focused_ = nullptr;
             emit resignedKey(resigned);
         }
-        if (!focus)
+        if (!focus) {
+            // The user went to another window themselves: nothing to give back later.
+            if (!ownsInputFocus()) {
+                returnFocus_ = XCB_NONE;
+                returnActive_ = XCB_NONE;
+            }
             return;
+        }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->windowHandle() == focus && state(widget)) {
                 focused_ = widget;
@@ -185,6 +191,8 @@ bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
         return PanelWindows::eventFilter(watched, event);
     }
     auto* window = qobject_cast<QWidget*>(watched);
+    if (window && state(window) && event->type() == QEvent::Hide)
+        giveBackKey(window);
     if (window && state(window) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         // Told once the window system has taken the map or unmap.
@@ -410,7 +418,83 @@ void X11PanelWindows::takeFocus(QWidget* window)
         return;
     }
     pendingFocus_ = nullptr;
+    rememberReturnFocus();
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, native, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+bool X11PanelWindows::ownsInputFocus() const
+{
+    auto* c = x11::connection();
+    if (!c)
+        return false;
+    auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t current = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    return isOwnNative(current);
+}
+
+bool X11PanelWindows::isOwnNative(quint32 window)
+{
+    if (window == XCB_NONE)
+        return false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->internalWinId() && nativeWindow(widget) == window)
+            return true;
+    }
+    return false;
+}
+
+void X11PanelWindows::rememberReturnFocus()
+{
+    auto* c = x11::connection();
+    if (!c)
+        return;
+    auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!focus)
+        return;
+    const xcb_window_t current = focus->focus;
+    std::free(focus);
+    // Moving between our own windows keeps the window the user came from.
+    if (current == XCB_NONE || current == XCB_INPUT_FOCUS_POINTER_ROOT || current == x11::root() ||
+        isOwnNative(current))
+        return;
+    returnFocus_ = current;
+    // The window manager's idea of the active client, which it gives the keyboard back to.
+    const auto active = x11::activeWindow();
+    returnActive_ = active && *active != XCB_NONE && !isOwnNative(*active) ? *active : XCB_NONE;
+}
+
+void X11PanelWindows::giveBackKey(QWidget* window)
+{
+    auto* c = x11::connection();
+    if (!c || returnFocus_ == XCB_NONE)
+        return;
+    if (!window || (focused_ != window && pendingFocus_ != window &&
+                    QGuiApplication::focusWindow() != window->windowHandle()))
+        return;
+    if (pendingFocus_ == window)
+        pendingFocus_ = nullptr;
+    auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t current = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    // Another window of ours that is still up keeps the keyboard (the user moved on to it).
+    if (current != nativeWindow(window) && isOwnNative(current) && isViewable(current))
+        return;
+    const xcb_window_t target = returnFocus_;
+    const xcb_window_t active = returnActive_;
+    returnFocus_ = XCB_NONE;
+    returnActive_ = XCB_NONE;
+    if (!isViewable(target))
+        return;
+    const auto supported = x11::cardinals(x11::root(), x11::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (active != XCB_NONE && supported && supported->contains(x11::atom("_NET_ACTIVE_WINDOW"))) {
+        // Source 2: on the user's behalf, so the window manager neither refuses nor delays it.
+        const quint32 data[5] = {2, XCB_CURRENT_TIME, 0, 0, 0};
+        x11::sendToWindowManager(active, x11::atom("_NET_ACTIVE_WINDOW"), data);
+    }
+    // The exact window that had it (a toolkit may focus an inner window of its client).
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
     xcb_flush(c);
 }
 
@@ -422,7 +506,8 @@ void X11PanelWindows::requestKey(QWidget* window, bool userAction)
         window->activateWindow();
         return;
     }
-    // Only a click or key in the panel, or a focus we already hold, hands it the keyboard.
+    // Only the user's own act (opening the panel, a click or key in it), or a focus we already
+    // hold, hands it the keyboard: a panel that shows by itself never takes it.
     if (!userAction && !QGuiApplication::focusWindow())
         return;
     takeFocus(window);

@@ -27,6 +27,7 @@ public:
     bool blursBehind() const override;
     void requestKey(QWidget* window, bool userAction) override;
     bool isKey(const QWidget* window) const override;
+    void handKeyBack(QWidget* window) override { giveBackKey(window); }
     bool isPartlyVisible(const QWidget* window) const override;
 
 protected:
@@ -43,6 +44,12 @@ private:
     void applyAbove(QWidget* window, bool above);
     void applyKeyPanelStates(QWidget* window);
     void takeFocus(QWidget* window);
+    // Keeps the other application's window that holds the keyboard, before a panel takes it.
+    void rememberReturnFocus();
+    // A panel that had the keyboard hides: the window it came from gets it back.
+    void giveBackKey(QWidget* window);
+    bool ownsInputFocus() const;
+    static bool isOwnNative(quint32 window);
     void watchVisibility(QWidget* window);
     void visibilityNotified(quint32 window, quint8 state);
     void watchCompositor();
@@ -61,6 +68,10 @@ private:
     bool watchingFocus_ = false;
     QPointer<QWidget> pendingFocus_;
     QPointer<QWidget> focused_; // the panel of ours that holds the keyboard
+    // The window that had the keyboard before our panel took it, and its client as the window
+    // manager named it active (XCB_NONE: none to give back).
+    quint32 returnFocus_ = 0;
+    quint32 returnActive_ = 0;
     // The last VisibilityNotify state of each panel's window.
     QHash<quint32, quint8> visibility_;
     class VisibilityFilter;
