@@ -5,6 +5,7 @@
 #include "Files/FileDrag.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Look/Theme.h"
+#include "KavoLaunch/AppIconLoader.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/LaunchCards.h"
 #include "Platform/Applications.h"
@@ -12,13 +13,12 @@
 
 #include <QBoxLayout>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDragEnterEvent>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 
 AppCard::AppCard(FaveApp app, int index, int count, FloatingLaunchState& state, QWidget* parent)
     : QWidget(parent), app_(std::move(app)), index_(index), count_(count), state_(state)
@@ -26,14 +26,29 @@ AppCard::AppCard(FaveApp app, int index, int count, FloatingLaunchState& state, 
     setFixedSize(LaunchCards::appCardSize);
     setAcceptDrops(true);
     PanelDecoration::surface(this, {18, 0.5});
-    if (const auto entry = AppActions::entry(app_); entry && !entry->icon.isEmpty()) {
-        icon_ =
-            QDir::isAbsolutePath(entry->icon) ? QIcon(entry->icon) : QIcon::fromTheme(entry->icon);
-    }
-    if (icon_.isNull())
-        icon_ = QIcon::fromTheme(QStringLiteral("application-x-executable"));
-    if (icon_.isNull())
-        icon_ = QFileIconProvider().icon(QFileInfo(app_.path));
+    // The icon comes in from the readers off the main thread; until it does (or when none can
+    // be read) the card shows the drawn glyph.
+    const auto entry = AppActions::entry(app_);
+    const QString icon = entry ? entry->icon : QString();
+    const int pixels = AppIconLoader::pixelsFor(iconSide, devicePixelRatioF());
+    QPointer<AppCard> guard(this);
+    auto show = [guard](const QImage& image) {
+        if (guard && !image.isNull()) {
+            guard->icon_ = image;
+            guard->update();
+        }
+    };
+    auto& icons = AppIconLoader::shared();
+    const QString fallback = QStringLiteral("application-x-executable");
+    icons.request(icon.isEmpty() ? fallback : icon, pixels, this,
+                  [guard, show, pixels, fallback, tried = icon](const QImage& image) {
+                      if (!image.isNull() || tried.isEmpty()) {
+                          show(image);
+                          return;
+                      }
+                      if (guard)
+                          AppIconLoader::shared().request(fallback, pixels, guard, show);
+                  });
     new FileDragModifier(this, QUrl::fromLocalFile(app_.path), FloatingToolID::kavoLaunch);
 
     auto* buttons = new QHBoxLayout;
@@ -108,8 +123,18 @@ void AppCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(exists() ? 1.0 : 0.4);
-    const QRect iconRect((width() - 76) / 2, 26, 76, 76);
-    icon_.paint(&painter, iconRect);
+    const QRect iconRect((width() - iconSide) / 2, 26, iconSide, iconSide);
+    if (icon_.isNull()) {
+        AppIconLoader::paintGlyph(painter, iconRect, name(), palette().color(QPalette::WindowText));
+    } else {
+        const QSizeF shown = QSizeF(icon_.size()) / icon_.devicePixelRatio();
+        const QSizeF fitted = shown.scaled(iconRect.size(), Qt::KeepAspectRatio);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(iconRect.center().x() + 1 - fitted.width() / 2,
+                                 iconRect.center().y() + 1 - fitted.height() / 2, fitted.width(),
+                                 fitted.height()),
+                          icon_);
+    }
     painter.setOpacity(1.0);
     QFont font = PanelDecoration::captionFont();
     font.setWeight(QFont::Medium);

@@ -2,7 +2,7 @@
 
 #include "KavoLaunch/LaunchFavorites.h"
 
-#include <QIcon>
+#include <QImage>
 #include <QWidget>
 
 class FloatingLaunchState;
@@ -37,7 +37,8 @@ private:
     int index_;
     int count_;
     FloatingLaunchState& state_;
-    QIcon icon_;
+    static constexpr int iconSide = 76;
+    QImage icon_; // none yet: the drawn glyph shows
     bool hovering_ = false;
     bool targeted_ = false;
 };

@@ -3,6 +3,7 @@
 #include "Floating/Look/LookHelpers.h"
 #include "Floating/Panels/CloseAfterUse.h"
 #include "Floating/Pieces/SettingsSections.h"
+#include "KavoLaunch/AppIconLoader.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/LaunchFavorites.h"
 #include "KavoLaunch/MyFilesSyncDriver.h"
@@ -43,12 +44,34 @@ QToolButton* iconButton(const QString& themeIcon, const QString& fallback, const
     return button;
 }
 
-QLabel* iconLabel(const QString& path, const QIcon& preferred, QWidget* parent)
+QLabel* iconLabel(const QString& path, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    const QIcon icon = preferred.isNull() ? QFileIconProvider().icon(QFileInfo(path)) : preferred;
+    const QIcon icon = QFileIconProvider().icon(QFileInfo(path));
     label->setPixmap(icon.pixmap(20, 20));
     label->setFixedSize(20, 20);
+    return label;
+}
+
+// An app's icon, read off the main thread: the label stays empty until it is in (or when none
+// can be read).
+QLabel* appIconLabel(const QString& icon, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(20, 20);
+    if (icon.isEmpty())
+        return label;
+    const qreal ratio = label->devicePixelRatioF();
+    QPointer<QLabel> guard(label);
+    AppIconLoader::shared().request(
+        icon, AppIconLoader::pixelsFor(20, ratio), label, [guard, ratio](const QImage& image) {
+            if (!guard || image.isNull())
+                return;
+            QPixmap pixmap = QPixmap::fromImage(
+                image.scaled(QSize(20, 20) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            pixmap.setDevicePixelRatio(ratio);
+            guard->setPixmap(pixmap);
+        });
     return label;
 }
 
@@ -214,12 +237,12 @@ void KavoLaunchSettings::refreshApps()
         auto* box = new QHBoxLayout(row);
         box->setContentsMargins(0, 0, 0, 0);
         QString name = QFileInfo(app.path).fileName().remove(QStringLiteral(".desktop"));
-        QIcon icon;
+        QString icon;
         if (const auto entry = AppActions::entry(app)) {
             name = entry->name;
-            icon = QIcon::fromTheme(entry->icon);
+            icon = entry->icon;
         }
-        box->addWidget(iconLabel(app.path, icon, row));
+        box->addWidget(appIconLabel(icon, row));
         auto* label = new QLabel(name, row);
         label->setTextFormat(Qt::PlainText);
         label->setObjectName(QStringLiteral("name"));
@@ -262,7 +285,7 @@ void KavoLaunchSettings::refreshItems()
         row->setObjectName(QStringLiteral("itemRow"));
         auto* box = new QHBoxLayout(row);
         box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(iconLabel(item.path, {}, row));
+        box->addWidget(iconLabel(item.path, row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto* name = new QLabel(QFileInfo(item.path).fileName(), row);

@@ -2,6 +2,7 @@
 
 #include "Files/FileEntry.h"
 #include "Floating/Panels/FloatingLayer.h"
+#include "KavoLaunch/AppIconLoader.h"
 #include "KavoLaunch/FilesAndFoldersDialog.h"
 #include "MyFilesSyncKit/MyFilesSyncPolicy.h"
 #include "Platform/Applications.h"
@@ -23,6 +24,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -580,9 +583,24 @@ QStringList LaunchFavorites::openPanel(bool apps)
     });
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.name.localeAwareCompare(b.name) < 0; });
+    // The icons come in off the main thread, row by row: an icon file may be anything.
+    const qreal ratio = list->devicePixelRatioF();
+    const int side = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    QPointer<QListWidget> guard(list);
     for (const Platform::DesktopEntry& entry : entries) {
-        auto* row = new QListWidgetItem(QIcon::fromTheme(entry.icon), entry.name, list);
+        auto* row = new QListWidgetItem(entry.name, list);
         row->setData(Qt::UserRole, entry.path);
+        if (entry.icon.isEmpty())
+            continue;
+        const int index = list->row(row);
+        AppIconLoader::shared().request(entry.icon, AppIconLoader::pixelsFor(side, ratio), list,
+                                        [guard, index, ratio](const QImage& image) {
+                                            if (!guard || image.isNull() || !guard->item(index))
+                                                return;
+                                            QPixmap pixmap = QPixmap::fromImage(image);
+                                            pixmap.setDevicePixelRatio(ratio);
+                                            guard->item(index)->setIcon(QIcon(pixmap));
+                                        });
     }
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);

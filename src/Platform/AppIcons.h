@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Platform::AppIcons {
+
+// Where application icons are looked for: the icon theme folders and the themes in the order
+// they are asked (the desktop's theme, the themes it inherits, "hicolor"), then the pixmaps
+// folders. Taken on the main thread, where the toolkit keeps its theme settings, and handed to
+// a worker.
+struct Lookup {
+    QStringList themeFolders; // the roots that hold one folder per theme
+    QStringList themes;
+    QStringList pixmapFolders;
+};
+Lookup currentLookup();
+
+// The files of one lookup by icon name, the best of each name first (the earliest theme, a
+// scalable file, else the largest). Built once by `index` and then only read: any thread may
+// share it.
+struct Index {
+    QHash<QString, QStringList> files;
+};
+std::shared_ptr<const Index> index(const Lookup& lookup);
+
+// The outcome of one icon: the picture, or the reason none was read.
+struct Loaded {
+    QImage image;    // null when nothing could be read
+    QString refusal; // why a file that stands there was not read ("it is a FIFO"); else empty
+};
+
+// Reads and decodes the icon a desktop entry names (`icon`: an absolute path or a theme name)
+// at `pixels` square. Every file goes through FileKit: regular files only, never blocking,
+// capped, so a named pipe or a device planted as an icon is refused. Slow on a cold disk:
+// call it off the main thread. Thread-safe.
+Loaded load(const Index& index, const QString& icon, int pixels);
+
+} // namespace Platform::AppIcons

@@ -1,0 +1,234 @@
+#include "Platform/AppIcons.h"
+
+#include "FileKit/RegularFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QIcon>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace Platform::AppIcons {
+
+namespace {
+
+// An icon is a small file; anything larger is not one.
+constexpr qint64 maximumIconBytes = 8 * 1024 * 1024;
+// Nor is a picture larger than this on a side worth decoding for a card.
+constexpr int maximumIconSide = 4096;
+// A name can stand in several folders of a theme; the best few are tried.
+constexpr int candidatesTried = 3;
+
+FileKit::ReadOptions iconReadOptions()
+{
+    FileKit::ReadOptions options;
+    options.maximumSize = maximumIconBytes;
+    // Themes are full of links between sizes and names.
+    options.links = FileKit::Links::follow;
+    options.refuseEmpty = true;
+    return options;
+}
+
+QStringList inheritedThemes(const QStringList& folders, const QString& theme)
+{
+    for (const QString& folder : folders) {
+        const auto read = FileKit::read(folder + u'/' + theme + QStringLiteral("/index.theme"),
+                                        iconReadOptions());
+        if (!read.isLoaded())
+            continue;
+        for (const QByteArray& line : read.bytes.split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (!trimmed.startsWith("Inherits="))
+                continue;
+            QStringList names;
+            for (const QByteArray& name : trimmed.mid(9).split(',')) {
+                const QString n = QString::fromUtf8(name.trimmed());
+                // A theme name is one folder name: nothing that walks elsewhere.
+                if (!n.isEmpty() && !n.contains(u'/') && n != QLatin1String("..") &&
+                    n != QLatin1String("."))
+                    names << n;
+            }
+            return names;
+        }
+        return {};
+    }
+    return {};
+}
+
+// The pixel size a theme folder's name stands for: "48x48", "48", "48x48@2" or "scalable".
+int folderSize(const QString& name)
+{
+    static const QRegularExpression sized(QStringLiteral("^(\\d+)(x\\d+)?(@(\\d+)x?)?$"));
+    if (name == QLatin1String("scalable"))
+        return 100000;
+    const auto match = sized.match(name);
+    if (!match.hasMatch())
+        return -1;
+    const int scale = match.captured(4).isEmpty() ? 1 : std::max(1, match.captured(4).toInt());
+    return match.captured(1).toInt() * scale;
+}
+
+struct Candidate {
+    QString path;
+    int rank; // the theme's place in the lookup; pixmaps last
+    int size; // -1: unknown
+};
+
+bool isIconFile(const QString& name)
+{
+    return name.endsWith(QLatin1String(".png")) || name.endsWith(QLatin1String(".svg")) ||
+           name.endsWith(QLatin1String(".xpm"));
+}
+
+void addFolder(QHash<QString, QList<Candidate>>& found, const QString& folder, int rank, int size)
+{
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!isIconFile(file))
+            continue;
+        const QString name = file.left(file.lastIndexOf(u'.'));
+        found[name].append({folder + u'/' + file, rank, size});
+    }
+}
+
+QImage decode(const QByteArray& bytes, int pixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize natural = reader.size();
+    if (natural.isValid() &&
+        (natural.width() > maximumIconSide || natural.height() > maximumIconSide))
+        return {};
+    const QSize wanted(pixels, pixels);
+    if (natural.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(natural.scaled(wanted, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.width() > pixels || image.height() > pixels)
+        image = image.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+Lookup currentLookup()
+{
+    Lookup lookup;
+    QStringList folders;
+    for (const QString& folder : QIcon::themeSearchPaths()) {
+        if (QDir::isAbsolutePath(folder))
+            folders << QDir::cleanPath(folder);
+    }
+    folders << QDir::homePath() + QStringLiteral("/.icons");
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory))
+        folders << QDir::cleanPath(folder);
+    folders.removeDuplicates();
+    lookup.themeFolders = folders;
+
+    QString theme = QIcon::themeName();
+    // Without a desktop theme the toolkit knows only "hicolor"; the symbols use Adwaita then.
+    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+        theme = QStringLiteral("Adwaita");
+    QStringList themes{theme};
+    for (int i = 0; i < themes.size() && themes.size() < 16; ++i) {
+        for (const QString& parent : inheritedThemes(folders, themes[i])) {
+            if (!themes.contains(parent))
+                themes << parent;
+        }
+    }
+    const QString fallback = QIcon::fallbackThemeName();
+    if (!fallback.isEmpty() && !themes.contains(fallback))
+        themes << fallback;
+    themes.removeAll(QStringLiteral("hicolor"));
+    themes << QStringLiteral("hicolor");
+    lookup.themes = themes;
+
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("pixmaps"),
+                                   QStandardPaths::LocateDirectory))
+        lookup.pixmapFolders << QDir::cleanPath(folder);
+    lookup.pixmapFolders.removeDuplicates();
+    return lookup;
+}
+
+std::shared_ptr<const Index> index(const Lookup& lookup)
+{
+    QHash<QString, QList<Candidate>> found;
+    for (int rank = 0; rank < lookup.themes.size(); ++rank) {
+        for (const QString& root : lookup.themeFolders) {
+            const QString themeFolder = root + u'/' + lookup.themes[rank];
+            const QDir theme(themeFolder);
+            if (!theme.exists())
+                continue;
+            // "48x48/apps" or "apps/48": the size is whichever of the two names is one.
+            for (const QString& first : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                const QDir inner(themeFolder + u'/' + first);
+                for (const QString& second : inner.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                    const int size = std::max(folderSize(first), folderSize(second));
+                    if (first.contains(QLatin1String("symbolic")) ||
+                        second.contains(QLatin1String("symbolic")))
+                        continue;
+                    addFolder(found, inner.filePath(second), rank, size);
+                }
+            }
+        }
+    }
+    for (const QString& folder : lookup.pixmapFolders)
+        addFolder(found, folder, int(lookup.themes.size()), -1);
+
+    auto result = std::make_shared<Index>();
+    result->files.reserve(found.size());
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        QList<Candidate>& list = it.value();
+        // The earliest theme first; within it a scalable file, then the largest.
+        std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.rank != b.rank)
+                return a.rank < b.rank;
+            return a.size > b.size;
+        });
+        QStringList paths;
+        for (const Candidate& c : list)
+            paths << c.path;
+        result->files.insert(it.key(), paths);
+    }
+    return result;
+}
+
+Loaded load(const Index& index, const QString& icon, int pixels)
+{
+    Loaded loaded;
+    if (icon.isEmpty() || pixels <= 0)
+        return loaded;
+    QStringList paths;
+    if (QDir::isAbsolutePath(icon)) {
+        paths << icon;
+    } else {
+        QString name = icon;
+        // Entries sometimes name the file ("app.png") where a theme name belongs.
+        if (isIconFile(name))
+            name = name.left(name.lastIndexOf(u'.'));
+        paths = index.files.value(name).mid(0, candidatesTried);
+    }
+    for (const QString& path : paths) {
+        const auto read = FileKit::read(path, iconReadOptions());
+        if (!read.isLoaded()) {
+            if (read.isRefused() && loaded.refusal.isEmpty())
+                loaded.refusal = path + QStringLiteral(": ") + read.reason();
+            continue;
+        }
+        loaded.image = decode(read.bytes, pixels);
+        if (!loaded.image.isNull())
+            return loaded;
+    }
+    return loaded;
+}
+
+} // namespace Platform::AppIcons
