@@ -16,7 +16,8 @@
 # and its lowest figures are printed beside this build's.
 # Every scratch home has the welcome setup marked as seen, so the rest measured is the app's,
 # not the welcome's demos.
-# Targets: ready ≤ 40 ms, resident ≤ 30 MiB, at rest ≤ 2 ms CPU and ≤ 3 wake-ups per 30 s.
+# Targets: ready ≤ 40 ms, the bar's first pixel (painted) ≤ 40 ms, resident ≤ 30 MiB, at rest
+# ≤ 2 ms CPU and ≤ 3 wake-ups per 30 s.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
@@ -54,6 +55,11 @@ start() {
   app=$!
   while ! grep -q '^ready' "$scratch/ready"; do sleep 0.05; done
   ready=$(awk '/^ready/ { print $2 }' "$scratch/ready")
+  # The first drawn pixel of the bar follows within a few seconds at most (or never).
+  local deadline=$((SECONDS + 10))
+  while ! grep -q '^painted' "$scratch/ready" && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  painted=$(awk '/^painted/ { print $2 }' "$scratch/ready")
+  painted=${painted:-never}
 }
 stop() {
   kill "$app" 2>/dev/null
@@ -87,8 +93,8 @@ measure() {
   read -r cpu wake < <(process_counts "$app" "$seconds" "$scratch")
   stop
   awk -v r="$run" -v l="$3" -v t="$ready" -v m="$rss" -v c="$cpu" -v w="$wake" -v s="$seconds" \
-    'BEGIN { printf "run %d%s: ready %6.1f ms   resident %5.1f MiB   at rest %7.3f ms CPU %4d wake-ups per %d s\n",
-      r, l, t, m / 1024, c / 1e6, w, s }'
+    -v p="$painted" 'BEGIN { printf "run %d%s: ready %6.1f ms   painted %6s ms   resident %5.1f MiB   at rest %7.3f ms CPU %4d wake-ups per %d s\n",
+      r, l, t, p, m / 1024, c / 1e6, w, s }'
   # Every thread that ran or woke at rest (name/thread id), then their sum.
   if [ -s "$scratch/threads" ]; then cat "$scratch/threads"; else echo "  (no thread ran or woke)"; fi
   awk -v c="$cpu" -v w="$wake" 'BEGIN { printf "  %-24s %8.3f ms CPU %5d wake-ups\n", "all threads", c / 1e6, w }'
@@ -111,12 +117,15 @@ measure_peer() {
 }
 lowest() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 
-best_ready="" best_rss="" best_cpu="" best_wake=""
+best_ready="" best_painted="" best_rss="" best_cpu="" best_wake=""
+# "never" stands above every figure.
+lowest_painted() { if [ "$2" = never ]; then echo "${1:-never}"; elif [ -z "$1" ] || [ "$1" = never ]; then echo "$2"; else lowest "$1" "$2"; fi; }
 before_ready="" before_rss="" before_cpu="" before_wake=""
 peer_rss="" peer_cpu="" peer_wake=""
 for run in $(seq 1 "$runs"); do
   measure "$build" "$scratch/home" ""
   best_ready=$(lowest "$best_ready" "$ready")
+  best_painted=$(lowest_painted "$best_painted" "$painted")
   best_rss=$(lowest "$best_rss" "$rss")
   best_cpu=$(lowest "$best_cpu" "$cpu")
   best_wake=$(lowest "$best_wake" "$wake")
@@ -148,9 +157,12 @@ if [ -n "${REST_PEER:-}" ]; then
       mc / 1e6 * 30 / s, mw * 30 / s, n, c / 1e6 * 30 / s, w * 30 / s, m / 1024 }'
 fi
 
-awk -v t="$best_ready" -v m="$best_rss" -v c="$best_cpu" -v w="$best_wake" -v s="$seconds" \
+awk -v t="$best_ready" -v p="$best_painted" -v m="$best_rss" -v c="$best_cpu" -v w="$best_wake" -v s="$seconds" \
   -v l="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
   row("ready", t, "ms", 40, "%.1f")
+  # The bar is never mapped blank: its first pixel comes with its map, within the same target.
+  if (p == "never") { printf "%-9s never (target 40 ms) MISSED\n", "painted"; missed = 1 }
+  else row("painted", p, "ms", 40, "%.1f")
   row("resident", m / 1024, "MiB", 30, "%.1f")
   row("rest CPU", c / 1e6 * 30 / s, "ms per 30 s", 2, "%.3f")
   row("wake-ups", w * 30 / s, "per 30 s", 3, "%.1f")

@@ -1,14 +1,20 @@
 // ReadyWatch TITLE SECONDS COMMAND [ARGUMENTS...]
 // Becomes COMMAND (same process id, so a shell can wait for it) after leaving a watcher
 // behind that prints "ready MS" once a window titled TITLE is viewable: milliseconds from just
-// before the exec, or "ready never" when none showed within SECONDS.
+// before the exec, or "ready never" when none showed within SECONDS; then "painted MS", when
+// the first pixel of that window was drawn (its first damage; the same as "ready" or earlier
+// when the window came up with its picture), or "painted never".
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#if READY_WATCH_DAMAGE
+#include <X11/extensions/Xdamage.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <poll.h>
 #include <set>
 #include <sys/wait.h>
@@ -55,6 +61,13 @@ int main(int argc, char** argv)
         return 2;
     }
     XSetErrorHandler(ignoreErrors);
+#if READY_WATCH_DAMAGE
+    int damageEvent = 0;
+    int damageError = 0;
+    const bool damages = XDamageQueryExtension(display, &damageEvent, &damageError);
+#else
+    const bool damages = false;
+#endif
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
@@ -75,6 +88,9 @@ int main(int argc, char** argv)
     // Every window created at the root is watched itself too: a window manager moves client
     // windows into frames, where their own map is no longer a root event.
     std::set<Window> candidates;
+    std::map<Window, double> firstDamage;
+    Window ready = 0;
+    double readyAt = 0;
     while (now() - start < limit) {
         while (XPending(display)) {
             XEvent event;
@@ -83,19 +99,51 @@ int main(int argc, char** argv)
                 candidates.insert(event.xcreatewindow.window);
                 XSelectInput(display, event.xcreatewindow.window,
                              StructureNotifyMask | PropertyChangeMask);
+                // Watched from its creation, so a picture drawn as it maps is seen too.
+#if READY_WATCH_DAMAGE
+                if (damages)
+                    XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+#endif
             } else if (event.type == DestroyNotify) {
                 candidates.erase(event.xdestroywindow.window);
             }
+#if READY_WATCH_DAMAGE
+            else if (damages && event.type == damageEvent + XDamageNotify) {
+                const auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
+                firstDamage.emplace(damage->drawable, now() - start);
+            }
+#endif
         }
-        for (const Window window : candidates) {
-            if (viewableWithTitle(display, window, title)) {
-                std::printf("ready %.1f\n", now() - start);
+        if (ready == 0) {
+            for (const Window window : candidates) {
+                if (viewableWithTitle(display, window, title)) {
+                    ready = window;
+                    readyAt = now() - start;
+                    std::printf("ready %.1f\n", readyAt);
+                    std::fflush(stdout);
+                    break;
+                }
+            }
+        }
+        if (ready != 0) {
+            if (const auto it = firstDamage.find(ready); it != firstDamage.end()) {
+                std::printf("painted %.1f\n", it->second);
+                std::fflush(stdout);
+                _exit(0);
+            }
+            if (!damages || now() - start - readyAt > 5000) {
+                std::printf("painted never\n");
                 std::fflush(stdout);
                 _exit(0);
             }
         }
         pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
         poll(&descriptor, 1, 5);
+    }
+    if (ready != 0) {
+        std::printf("painted never\n");
+        std::fflush(stdout);
+        _exit(0);
     }
     std::printf("ready never\n");
     std::fflush(stdout);

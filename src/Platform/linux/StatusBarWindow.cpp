@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <xcb/xcb.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace Platform::linux_backend {
 
@@ -44,6 +46,63 @@ void markAsDock(QWidget* window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), type,
                         XCB_ATOM_ATOM, 32, 1, &dock);
     xcb_flush(connection);
+}
+
+// Draws the bar into the native window's background before its first map, so the server shows
+// the bar's picture the moment it maps it, never a blank strip waiting for the first paint.
+// False when the window cannot take it (another depth, a picture too large for one request).
+bool paintIntoBackground(QWidget* window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const auto native = xcb_window_t(window->winId());
+    auto* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, native), nullptr);
+    if (!geometry)
+        return false;
+    const quint8 depth = geometry->depth;
+    std::free(geometry);
+    if (depth != 24 && depth != 32)
+        return false;
+    const qreal ratio = window->devicePixelRatioF();
+    const QSize pixels = (QSizeF(window->size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return false;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    window->render(&image);
+    const quint64 bytes = quint64(image.sizeInBytes());
+    // A put-image request with its 24-byte header, in 4-byte units.
+    if ((bytes + 24) / 4 > xcb_get_maximum_request_length(connection))
+        return false;
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, depth, pixmap, native, quint16(pixels.width()),
+                      quint16(pixels.height()));
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+    xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, quint16(pixels.width()),
+                  quint16(pixels.height()), 0, 0, 0, depth, quint32(bytes), image.constBits());
+    xcb_change_window_attributes(connection, native, XCB_CW_BACK_PIXMAP, &pixmap);
+    // The window holds the picture; our names for it can go.
+    xcb_free_gc(connection, gc);
+    xcb_free_pixmap(connection, pixmap);
+    xcb_flush(connection);
+    return true;
+}
+
+// Back to no background once the toolkit paints: a later resize shows nothing stale.
+void clearBackground(QWidget* window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    const quint32 none = XCB_BACK_PIXMAP_NONE;
+    xcb_change_window_attributes(x11->connection(), xcb_window_t(window->winId()),
+                                 XCB_CW_BACK_PIXMAP, &none);
+    xcb_flush(x11->connection());
 }
 
 // One item's button in the bar. Clicks count on release inside the button, as in a menu bar.
@@ -268,6 +327,8 @@ void StatusBarWindow::present(const QList<StatusItem*>& leftToRight)
                 spaces->joinAllSpaces(this);
             markedAsDock_ = true;
         }
+        if (!paintedBackground_)
+            paintedBackground_ = paintIntoBackground(this);
         show();
     }
     update();
@@ -281,6 +342,11 @@ QWidget* StatusBarWindow::buttonFor(const StatusItem& item) const
 
 void StatusBarWindow::paintEvent(QPaintEvent*)
 {
+    if (paintedBackground_ && !clearedBackground_) {
+        clearedBackground_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { clearBackground(this); }, Qt::QueuedConnection);
+    }
     QPainter painter(this);
     QColor background = palette().color(QPalette::Window);
     painter.fillRect(rect(), background);

@@ -37,6 +37,8 @@ protected:
 private:
     std::map<const StatusItem*, QPointer<QWidget>> buttons_;
     bool markedAsDock_ = false;
+    bool paintedBackground_ = false; // drawn into the window's background before the first map
+    bool clearedBackground_ = false;
 };
 
 } // namespace Platform::linux_backend
