@@ -1,6 +1,8 @@
 #include "Clipboard/ClipboardDeletions.h"
 
 #include "ClipboardHistoryKit/ClipValues.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
 #include "StoreKit/FeatureFile.h"
 
 #include <QJsonArray>
@@ -28,11 +30,25 @@ std::optional<QJsonArray> entriesOf(const QByteArray& bytes)
 ClipboardDeletions::ClipboardDeletions(QString path) : path_(std::move(path))
 {
     const auto read = StoreKit::FeatureFile::read(path_);
-    if (read.status != StoreKit::FeatureFile::ReadStatus::loaded)
+    if (read.status == StoreKit::FeatureFile::ReadStatus::missing)
         return;
-    const auto entries = entriesOf(read.bytes);
-    if (!entries)
+    const auto entries = read.status == StoreKit::FeatureFile::ReadStatus::loaded
+                             ? entriesOf(read.bytes)
+                             : std::nullopt;
+    if (!entries) {
+        // Without it, copies deleted here may come back from the sync folder: said once.
+        if (Platform::installed().log)
+            Platform::log().warning(
+                QStringLiteral("clipboard"),
+                QStringLiteral("%1 %2: the deletions it held are forgotten, and it goes aside to "
+                               "%1%3 at the next deletion")
+                    .arg(fileName,
+                         read.status == StoreKit::FeatureFile::ReadStatus::loaded
+                             ? QStringLiteral("does not decode")
+                             : QStringLiteral("cannot be read"),
+                         QLatin1String(StoreKit::FeatureFile::unreadableSuffix)));
         return;
+    }
     for (const QJsonValue& value : *entries) {
         const QJsonObject entry = value.toObject();
         const QUuid id = QUuid::fromString(entry.value(QLatin1String("id")).toString());

@@ -1,6 +1,7 @@
 #include "Clipboard/ClipboardMonitor.h"
 
 #include "ClipboardHistoryKit/ClipboardAsset.h"
+#include "FileKit/RegularFile.h"
 #include "Platform/InProcessPasteboard.h"
 #include "Platform/RichText.h"
 #include "Platform/WorkerPool.h"
@@ -50,14 +51,13 @@ std::optional<ClipPayload> remoteImageFile(const Platform::PasteboardBoard& past
     // A file above the capture limit would not be recorded anyway; it is not read at all.
     if (info.size() > maximumBytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A copied file is anyone's: only a regular one is read, never a FIFO put in its place.
+    const FileKit::ReadResult read =
+        FileKit::read(path, {std::min(maximumBytes, FileKit::defaultMaximumSize * 16),
+                             FileKit::Links::follow, false});
+    if (!read.isLoaded())
         return std::nullopt;
-    const QByteArray bytes = file.read(maximumBytes == std::numeric_limits<qint64>::max()
-                                           ? info.size()
-                                           : std::min(maximumBytes + 1, info.size()));
-    if (bytes.size() > maximumBytes)
-        return std::nullopt;
+    const QByteArray& bytes = read.bytes;
     if (ClipboardAsset::isGIF(bytes) || type.inherits(QStringLiteral("image/gif")))
         return ClipPayload::gif(bytes);
     return ClipPayload::image(bytes);

@@ -1,5 +1,6 @@
 #include "ClipboardHistoryKit/ClipboardCloudSync.h"
 
+#include "FileKit/RegularFile.h"
 #include "SyncFolderKit/SyncRecordIds.h"
 
 #include "SyncFolderKit/SyncFileTracker.h"
@@ -216,12 +217,15 @@ AssetRead readAssetIn(const QString& name, const QString& folder)
     const QFileInfo info(target);
     if (!info.isFile() || info.size() > maximumAssetSize)
         return {AssetReadOutcome::corrupt, {}};
-    QFile file(target);
-    if (!file.open(QIODevice::ReadOnly))
-        return {AssetReadOutcome::downloading, {}};
-    const auto bytes = std::optional<QByteArray>(file.read(maximumAssetSize + 1));
-    if (bytes->size() > maximumAssetSize)
+    // A peer's file: only a regular one, not through a link, never blocking on a FIFO.
+    const FileKit::ReadResult read =
+        FileKit::read(target, {maximumAssetSize, FileKit::Links::refuse, false});
+    if (read.status == FileKit::ReadStatus::tooLarge || read.status == FileKit::ReadStatus::fifo ||
+        read.status == FileKit::ReadStatus::link)
         return {AssetReadOutcome::corrupt, {}};
+    if (!read.isLoaded())
+        return {AssetReadOutcome::downloading, {}};
+    const auto bytes = std::optional<QByteArray>(read.bytes);
     if (ClipboardAsset::name(*bytes, info.suffix()) != name)
         return {AssetReadOutcome::corrupt, {}};
     return {AssetReadOutcome::ready, *bytes};

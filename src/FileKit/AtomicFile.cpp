@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -163,6 +164,8 @@ WriteResult replace(const QString& path, const std::function<bool(int fd)>& prod
     struct stat existing {};
     bool exists = false;
     if (::lstat(target.constData(), &existing) == 0) {
+        if (options.onlyNew)
+            return failure(WriteStatus::failed, EEXIST);
         if (S_ISLNK(existing.st_mode))
             return failure(WriteStatus::link, ELOOP);
         if (!S_ISREG(existing.st_mode))
@@ -205,7 +208,10 @@ WriteResult replace(const QString& path, const std::function<bool(int fd)>& prod
     open = false;
     if (::close(fd) != 0)
         return fail(WriteStatus::failed, errno);
-    if (::rename(temporaryName.constData(), target.constData()) != 0)
+    const int renamed = options.onlyNew ? ::renameat2(AT_FDCWD, temporaryName.constData(), AT_FDCWD,
+                                                      target.constData(), RENAME_NOREPLACE)
+                                        : ::rename(temporaryName.constData(), target.constData());
+    if (renamed != 0)
         return fail(WriteStatus::failed, errno);
     // Makes the rename itself survive a crash; a failure here does not undo the write.
     syncFolder(folderOf(path));

@@ -27,6 +27,9 @@ enum class WriteStatus {
 struct WriteOptions {
     // The mode of a file that did not exist before, narrowed by the umask.
     mode_t newFileMode = 0666;
+    // Only a new file: anything at the target, also what appeared there during the write, is
+    // left as it is and the write fails with EEXIST (a copy that must never land over a file).
+    bool onlyNew = false;
 };
 
 struct WriteResult {

@@ -1,5 +1,6 @@
 #include "InputSoundsKit/InputSoundLibrary.h"
 
+#include "FileKit/RegularFile.h"
 #include "InputSoundsKit/WavFile.h"
 
 #include <QDir>
@@ -24,10 +25,11 @@ std::optional<std::vector<float>> load(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink() || info.size() > largestClipBytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileKit::ReadResult read =
+        FileKit::read(path, {largestClipBytes, FileKit::Links::refuse, false});
+    if (!read.isLoaded())
         return std::nullopt;
-    const auto clip = WavFile::read(file.read(largestClipBytes));
+    const auto clip = WavFile::read(read.bytes);
     if (!clip || clip->sampleRate != static_cast<int>(sampleRate) || clip->channels != 1 ||
         clip->samples.empty())
         return std::nullopt;

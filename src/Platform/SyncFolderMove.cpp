@@ -1,6 +1,7 @@
 #include "Platform/SyncFolderMove.h"
 
 #include "FileKit/AtomicFile.h"
+#include "FileKit/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -60,12 +61,25 @@ bool inside(const QString& path, const QString& folder)
 
 std::optional<QByteArray> digest(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without blocking: a pipe in its place must not stall the move.
+    const int fd = FileKit::openRegular(path, FileKit::Links::refuse);
+    if (fd < 0)
         return std::nullopt;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return std::nullopt;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        hash.addData(QByteArrayView(buffer, got));
+    }
+    ::close(fd);
     return hash.result();
 }
 
@@ -79,70 +93,43 @@ bool sameContent(const QString& a, const QString& b)
 }
 
 // Copies one regular file to `target`, which must not exist, keeping its mode and times; the
-// bytes land under a temporary name first, so a half copy never has the file's name. 0 or the
-// system's error.
+// bytes land under a temporary name first and the folder is flushed after the rename, so a half
+// copy never has the file's name, and a file that appeared under the name meanwhile is never
+// replaced. 0 or the system's error.
 int copyFile(const QString& source, const QString& target)
 {
     // Not blocking: a pipe put in the file's place after the walk must not stall the move.
-    const int in =
-        ::open(native(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0)
-        return errno;
+    FileKit::ReadStatus refusal = FileKit::ReadStatus::failed;
+    int openError = 0;
     struct stat status {};
-    const bool statted = ::fstat(in, &status) == 0;
-    if (!statted || !S_ISREG(status.st_mode)) {
-        const int error = statted ? EINVAL : errno;
-        ::close(in);
-        return error;
-    }
-    QString temporary;
-    const int out = FileKit::createTemporary(target, temporary, status.st_mode & 0777);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
-    int error = 0;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = errno;
-            break;
-        }
-        if (got == 0)
-            break;
-        for (ssize_t done = 0; done < got && error == 0;) {
-            const ssize_t wrote = ::write(out, buffer + done, size_t(got - done));
-            if (wrote < 0 && errno == EINTR)
+    const int in =
+        FileKit::openRegular(source, FileKit::Links::refuse, &refusal, &openError, &status);
+    if (in < 0)
+        return openError != 0 ? openError : EINVAL;
+    const auto copy = [&](int out) {
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(in, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
                 continue;
-            if (wrote < 0)
-                error = errno;
-            else
-                done += wrote;
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            if (!FileKit::writeAll(out, QByteArray::fromRawData(buffer, got)))
+                return false;
         }
-        if (error != 0)
-            break;
-    }
-    ::close(in);
-    if (error == 0) {
         const struct timespec times[2] = {status.st_atim, status.st_mtim};
         ::futimens(out, times);
         ::fchmod(out, status.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID));
-        if (::fsync(out) != 0)
-            error = errno;
-    }
-    if (::close(out) != 0 && error == 0)
-        error = errno;
-    // Never over a file that appeared meanwhile: the merge checked it was not there.
-    if (error == 0 && ::renameat2(AT_FDCWD, native(temporary).constData(), AT_FDCWD,
-                                  native(target).constData(), RENAME_NOREPLACE) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(native(temporary).constData());
-    return error;
+        return true;
+    };
+    FileKit::WriteOptions options;
+    options.newFileMode = status.st_mode & 0777;
+    options.onlyNew = true;
+    const FileKit::WriteResult written = FileKit::replace(target, copy, options);
+    ::close(in);
+    return written.isWritten() ? 0 : written.systemError;
 }
 
 struct MovedEntry {

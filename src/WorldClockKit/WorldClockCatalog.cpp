@@ -1,5 +1,7 @@
 #include "WorldClockKit/WorldClockCatalog.h"
 
+#include "FileKit/RegularFile.h"
+
 #include <QCollator>
 #include <QFile>
 #include <QTimeZone>
@@ -18,11 +20,12 @@ bool isExcludedName(const QByteArray& id)
 // The third column of a zone table: "CC<TAB>coordinates<TAB>TZ<TAB>comments".
 bool readZoneTable(const QString& path, QSet<QByteArray>& ids)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileKit::ReadResult read =
+        FileKit::read(path, {FileKit::defaultMaximumSize, FileKit::Links::follow, false});
+    if (!read.isLoaded())
         return false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+    for (const QByteArray& whole : read.bytes.split('\n')) {
+        const QByteArray line = whole.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const QList<QByteArray> columns = line.split('\t');
@@ -35,11 +38,11 @@ bool readZoneTable(const QString& path, QSet<QByteArray>& ids)
 // Zone lines of the compact zic input: "Z NAME ...". Link lines ("L TARGET NAME") are skipped.
 bool readCompactZones(const QString& path, QSet<QByteArray>& ids)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileKit::ReadResult read =
+        FileKit::read(path, {FileKit::defaultMaximumSize, FileKit::Links::follow, false});
+    if (!read.isLoaded())
         return false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
+    for (const QByteArray& line : read.bytes.split('\n')) {
         if (!line.startsWith("Z "))
             continue;
         const QList<QByteArray> fields = line.simplified().split(' ');

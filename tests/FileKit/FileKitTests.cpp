@@ -410,3 +410,36 @@ TEST(FileKitMoveAside, MovesEachDamagedFileToTheNextFreeName)
     EXPECT_EQ(contents(aim), QByteArray("aim"));
     EXPECT_EQ(moveAside(path), QString()) << "nothing there to move";
 }
+
+TEST(FileKitReplace, OnlyNewNeverLandsOverAFileAlsoOneThatAppearsDuringTheWrite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("copy.png"));
+    WriteOptions onlyNew;
+    onlyNew.onlyNew = true;
+
+    // Nothing there: written like any other.
+    EXPECT_TRUE(replace(path, "first", onlyNew).isWritten());
+    EXPECT_EQ(contents(path), QByteArray("first"));
+
+    // Something there before: refused, untouched.
+    const WriteResult before = replace(path, "second", onlyNew);
+    EXPECT_EQ(before.status, WriteStatus::failed);
+    EXPECT_EQ(before.systemError, EEXIST);
+    EXPECT_EQ(contents(path), QByteArray("first"));
+
+    // Something that appears while the bytes are written: refused too, no temporary left.
+    const QString late = dir.filePath(QStringLiteral("late.png"));
+    const WriteResult during = replace(
+        late,
+        [&](int fd) {
+            writeFile(late, "theirs");
+            return writeAll(fd, "ours");
+        },
+        onlyNew);
+    EXPECT_EQ(during.status, WriteStatus::failed);
+    EXPECT_EQ(during.systemError, EEXIST);
+    EXPECT_EQ(contents(late), QByteArray("theirs"));
+    EXPECT_EQ(entriesOf(dir.path()),
+              (QStringList{QStringLiteral("copy.png"), QStringLiteral("late.png")}));
+}

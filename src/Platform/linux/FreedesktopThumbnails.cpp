@@ -1,6 +1,7 @@
 #include "Platform/linux/FreedesktopThumbnails.h"
 
 #include "FileKit/AtomicFile.h"
+#include "FileKit/RegularFile.h"
 #include "Platform/ImageDecoding.h"
 #include "Platform/RegularFile.h"
 #include "Platform/WorkerPool.h"
@@ -38,7 +39,14 @@ WorkerPool& thumbnailPool()
 
 QImage fresh(const QString& file, const QByteArray& uri, qint64 mtime)
 {
-    QImageReader reader(file, "png");
+    // The thumbnail folder is shared by every program of this user: read as any outside file.
+    FileKit::ReadResult read =
+        FileKit::read(file, {FileKit::defaultMaximumSize, FileKit::Links::refuse, false});
+    if (!read.isLoaded())
+        return {};
+    QBuffer bytes(&read.bytes);
+    bytes.open(QIODevice::ReadOnly);
+    QImageReader reader(&bytes, "png");
     reader.setAllocationLimit(ImageDecoding::allocationLimitMiB);
     // The reader's own text lookup splits keys at their "::"; the decoded image keeps them whole.
     QImage image = reader.read();

@@ -21,6 +21,8 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Platform::linux_backend {
@@ -91,9 +93,56 @@ QString runtimeBaseFor(const QString& identifier)
     return runtimeFolder() + QStringLiteral("/tolvane-") + QString::fromLatin1(hash);
 }
 
+// The longest path a local socket can have, with room for the closing zero.
+constexpr qsizetype longestSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+// A private folder of this user's in /tmp for the socket, when the runtime folder's path is too
+// long for one: made here, or one already there that is a real folder of this user's that
+// nobody else may enter. Empty when neither.
+QString shortSocketFolder()
+{
+    const QString folder = QStringLiteral("/tmp/tolvane-%1").arg(::getuid());
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+        return {};
+    return folder;
+}
+
+struct SocketPath {
+    QString path;
+    // Why the usual place was not used; empty when it was.
+    QString why;
+    // No place for it could be had: `path` is the usual one, which cannot listen.
+    bool unusable = false;
+};
+
+SocketPath socketPathFor(const QString& identifier)
+{
+    const QString wanted = runtimeBaseFor(identifier) + QStringLiteral(".socket");
+    const qsizetype length = QFile::encodeName(wanted).size();
+    if (length <= longestSocketPath)
+        return {wanted, {}};
+    const QString tooLong =
+        QStringLiteral("the runtime folder's path is too long for a socket (%1 bytes, at most %2)")
+            .arg(length)
+            .arg(longestSocketPath);
+    const QString folder = shortSocketFolder();
+    if (folder.isEmpty())
+        return {wanted,
+                tooLong + QStringLiteral(", and /tmp/tolvane-%1 is not a private folder of this "
+                                         "user's")
+                              .arg(::getuid()),
+                true};
+    return {folder + u'/' + QFileInfo(wanted).fileName(), tooLong, false};
+}
+
 QString socketNameFor(const QString& identifier)
 {
-    return runtimeBaseFor(identifier) + QStringLiteral(".socket");
+    return socketPathFor(identifier).path;
 }
 
 // Opens (making it when needed) a lock file and takes its lock: waiting for it, or only when
@@ -229,6 +278,15 @@ bool QtApplication::listenForReopen()
         return true;
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // Said once, at the one listen of the run: a later launch cannot find this one otherwise.
+    if (const SocketPath where = socketPathFor(identifier_);
+        !where.why.isEmpty() && installed().log) {
+        log().warning(QStringLiteral("launch"),
+                      where.unusable
+                          ? QStringLiteral("cannot listen for later launches: %1").arg(where.why)
+                          : QStringLiteral("%1: listening for later launches at %2")
+                                .arg(where.why, where.path));
+    }
     if (instanceLock_ >= 0) {
         // Holding the instance lock, a socket at the name can only be a crashed instance's.
         QLocalServer::removeServer(socketName());

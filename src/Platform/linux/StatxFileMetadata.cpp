@@ -1,11 +1,18 @@
 #include "Platform/linux/StatxFileMetadata.h"
 
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QSet>
+#include <QThread>
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -17,6 +24,40 @@ namespace {
 QDateTime fromStatx(const struct statx_timestamp& t)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000, Qt::UTC);
+}
+
+void sayUnnamable(const QString& folder, const char* name)
+{
+    static std::mutex lock;
+    static QSet<QByteArray> said;
+    const QByteArray key = QFile::encodeName(folder) + '/' + name;
+    {
+        const std::lock_guard guard(lock);
+        if (said.contains(key))
+            return;
+        said.insert(key);
+    }
+    // Bytes shown as escapes: the name is not text, and the log takes text.
+    QString shown;
+    for (const char* c = name; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        shown += byte >= 0x20 && byte < 0x7f
+                     ? QString(QChar(byte))
+                     : QStringLiteral("\\x%1").arg(byte, 2, 16, QChar(u'0'));
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString message =
+        QStringLiteral("%1: the file named \"%2\" is not listed: its name is not valid UTF-8")
+            .arg(folder, shown);
+    const auto write = [message] {
+        if (installed().log)
+            log().warning(QStringLiteral("files"), message);
+    };
+    // The log belongs to the main thread; a listing on another hands its line over.
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, write, Qt::QueuedConnection);
+    else
+        write();
 }
 
 struct DirCloser {
@@ -56,8 +97,15 @@ std::variant<QStringList, int> StatxFileMetadata::list(const QString& folder) co
     errno = 0;
     while (const dirent* e = readdir(dir.get())) {
         const char* n = e->d_name;
-        if (!(n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))))
-            names << QFile::decodeName(n);
+        if (!(n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))) {
+            const QString name = QFile::decodeName(n);
+            // A name that is not valid text in the system's encoding cannot be named again
+            // from its decoded form: it is left out, and said once.
+            if (QFile::encodeName(name) != QByteArrayView(n))
+                sayUnnamable(folder, n);
+            else
+                names << name;
+        }
         errno = 0;
     }
     if (errno != 0)

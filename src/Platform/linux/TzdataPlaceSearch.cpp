@@ -1,5 +1,7 @@
 #include "Platform/linux/TzdataPlaceSearch.h"
 
+#include "FileKit/RegularFile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QTimer>
@@ -21,10 +23,11 @@ const QString unreadableTables = QStringLiteral("the time-zone tables could not 
 QList<QList<QByteArray>> readTable(const QString& path)
 {
     QList<QList<QByteArray>> rows;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumTableBytes)
+    const FileKit::ReadResult read =
+        FileKit::read(path, {maximumTableBytes, FileKit::Links::follow, false});
+    if (!read.isLoaded())
         return rows;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = read.bytes.split('\n');
     for (const QByteArray& line : lines) {
         if (line.trimmed().isEmpty() || line.startsWith('#'))
             continue;

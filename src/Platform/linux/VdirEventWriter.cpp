@@ -1,6 +1,7 @@
 #include "Platform/linux/VdirEventWriter.h"
 
 #include "FileKit/AtomicFile.h"
+#include "FileKit/RegularFile.h"
 #include "Platform/linux/VdirIcal.h"
 #include "Platform/linux/VdirParsedFiles.h"
 
@@ -166,12 +167,11 @@ struct OpenFile {
 
 OpenFile openForWriting(const QString& path, const QString& uid)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > VdirParsedFiles::maximumFileSize ||
-        !file.open(QIODevice::ReadOnly))
+    const FileKit::ReadResult read =
+        FileKit::read(path, {VdirParsedFiles::maximumFileSize, FileKit::Links::follow, false});
+    if (!read.isLoaded())
         return {nullptr, goneMessage};
-    Component root(icalparser_parse_string(file.readAll().constData()));
+    Component root(icalparser_parse_string(read.bytes.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
         return {nullptr, QStringLiteral("The event's file can no longer be read.")};
     bool found = false;

@@ -1,10 +1,15 @@
 #include "Platform/linux/XdgAutostart.h"
 
 #include "FileKit/AtomicFile.h"
+#include "FileKit/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace Platform::linux_backend {
 
@@ -67,12 +72,13 @@ QString escapedValue(const QString& value)
 
 bool isHidden(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileKit::ReadResult read =
+        FileKit::read(path, {FileKit::defaultMaximumSize, FileKit::Links::follow, false});
+    if (!read.isLoaded())
         return false;
     bool inMainGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& bytes : read.bytes.split('\n')) {
+        const QString line = QString::fromUtf8(bytes).trimmed();
         if (line.startsWith(u'['))
             inMainGroup = line == QStringLiteral("[Desktop Entry]");
         else if (inMainGroup && line.section(u'=', 0, 0).trimmed() == QStringLiteral("Hidden"))
@@ -115,11 +121,9 @@ std::optional<QString> XdgAutostart::registerApp()
 std::optional<QString> XdgAutostart::unregisterApp()
 {
     const QString path = entryPath();
-    QFile file(path);
-    if (!file.exists())
-        return std::nullopt;
-    if (!file.remove())
-        return QStringLiteral("Could not remove %1: %2").arg(path, file.errorString());
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return QStringLiteral("Could not remove %1: %2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     return std::nullopt;
 }
 

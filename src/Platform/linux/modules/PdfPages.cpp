@@ -1,6 +1,7 @@
 // The "pdf" module: a PDF's first page drawn through poppler. It is a module of its own so the
 // app loads poppler and the dozen libraries under it only when it first draws a PDF, not at
 // every launch (see OwnModules).
+#include "FileKit/RegularFile.h"
 #include "Platform/Thumbnails.h"
 
 #include <QFile>
@@ -11,22 +12,21 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // A file swapped for a pipe after the caller looked would block the open for ever, and one
-// over the bound would hold this thread for minutes: both are refused on the opened file.
+// over the bound would hold this thread for minutes: FileKit opens only a regular file, and the
+// bound is checked on the opened one.
 extern "C" Q_DECL_EXPORT void tolvaneFirstPdfPage(const QString& path, int pixels, QImage& out)
 {
     out = QImage();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    const int fd = FileKit::openRegular(path, FileKit::Links::follow, nullptr, nullptr, &status);
     if (fd < 0)
         return;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
-        status.st_size > Platform::maxPdfBytes) {
+    if (status.st_size <= 0 || status.st_size > Platform::maxPdfBytes) {
         ::close(fd);
         return;
     }
