@@ -249,6 +249,7 @@ QWidget* EventEditorView::makeButtons(QWidget* surface)
     deleteEvent_ = new QPushButton(QStringLiteral("Delete Event"), buttons);
     deleteEvent_->setToolTip(QStringLiteral("Delete this event (asks first)"));
     deleteEvent_->setStyleSheet(QStringLiteral("color: #d70015;"));
+    floatingTestFrame(deleteEvent_, QStringLiteral("wc.editor.delete"));
     buttonColumn->addWidget(deleteEvent_, 0, Qt::AlignLeft);
     return buttons;
 }
@@ -274,6 +275,7 @@ QWidget* EventEditorView::makeConfirmation(QWidget* surface)
     deleteOne_ = new QPushButton(QStringLiteral("Delete This Event Only"), confirmation);
     deleteAll_ = new QPushButton(QStringLiteral("Delete All Events"), confirmation);
     deleteSingle_ = new QPushButton(QStringLiteral("Delete"), confirmation);
+    floatingTestFrame(deleteOne_, QStringLiteral("wc.editor.deleteOne"));
     for (auto* button : {confirmCancel_, deleteOne_, deleteAll_, deleteSingle_})
         confirmRow->addWidget(button);
     confirmColumn->addLayout(confirmRow);

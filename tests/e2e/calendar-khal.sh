@@ -3,7 +3,9 @@
 # clock fixed by faketime at Wednesday 10 March 2027, 10:00 in Berlin, lines typed into the
 # calendar's quick add write a single event on Friday (a short weekday name), a weekly series
 # that runs across the spring-forward night, a monthly one and an event with a place, and the
-# Weather & Calendar panel's editor of the shipping app writes a new event for tomorrow. khal
+# Weather & Calendar panel's editor of the shipping app writes a new event for tomorrow, then,
+# opened by clicks on their bars in the day's hours, renames the call, moves the new event a
+# day on and renames one occurrence of the weekly series and removes another. khal
 # lists exactly those occurrences, at the same wall times, and warns of nothing; today's are
 # the ones Tolvane's own agenda shows. A file of the earlier form, its zone named with the
 # library's prefix, still reads in Tolvane.
@@ -97,6 +99,76 @@ count=$((count + 1))
 written() { [ "$(find "$personal" -maxdepth 1 -name '*.ics' | wc -l)" -eq "$count" ]; }
 check "the editor writes its file into the own calendar" wait_until 10 written
 
+# Events changed in the same editor, each opened by a click on its bar in the day's hours: the
+# call renamed, the haircut moved a day on, the first yoga of the series renamed alone and the
+# second removed alone.
+file_of() { grep -lF "SUMMARY:$1" "$personal"/*.ics | head -1; }
+# open_event FILE WALL-TIME: clicks the bar of that file's event in the hour that starts at
+# WALL-TIME ("2027-03-11 18:00"), paging the hours on until the bar has settled inside the
+# panel, and waits for the editor.
+open_event() {
+  local slot name frame x w since page wx ww
+  slot=h$(date -d "TZ=\"Europe/Berlin\" $2" +%s)
+  read -r wx ww <<<"$(xwininfo -name "Weather & Calendar" | awk '/Absolute upper-left X/ {x = $4} /Width:/ {w = $2} END {print x, w}')"
+  for page in 1 2 3 4; do
+    name=$(grep -F "testframe wc.seg.$1" "$scratch/err2" | grep -F ".$slot {{" | tail -1 | awk '{print $3}')
+    frame=$([ -n "$name" ] && settled_frame "$name" "$scratch/err2")
+    read -r x _ w _ <<<"${frame:-}"
+    if [ -n "${w:-}" ] && [ "$x" -ge "$wx" ] && [ $((x + w)) -le $((wx + ww)) ]; then
+      since=$(lines_of "$scratch/err2")
+      read -r ex ey <<<"$(test_frame_centre "$name" "$scratch/err2")"
+      xdotool mousemove "$ex" "$ey" click 1
+      since_in "$scratch/err2" "$since" "FLOATDIAG testframe wc.editor.title {{" 10
+      return
+    fi
+    press wc.hours.next 0
+  done
+  return 1
+}
+# press NAME SINCE: clicks the test frame NAME once it has been shown since line SINCE of the
+# log and settled.
+press() {
+  since_in "$scratch/err2" "$2" "FLOATDIAG testframe $1 {{" 10 && settled_frame "$1" "$scratch/err2" >/dev/null || return 1
+  read -r px py <<<"$(test_frame_centre "$1" "$scratch/err2")"
+  xdotool mousemove "$px" "$py" click 1
+}
+saved_with() { grep -qF "$2" "$1"; }
+call=$(file_of Call)
+yoga=$(file_of Yoga)
+haircut=$(file_of Haircut)
+xdotool key Left
+check "a click on the call's bar opens it in the editor" open_event "$call" "2027-03-10 17:00"
+xdotool key ctrl+a
+xdotool type --delay 60 "Call Anna"
+xdotool key Return
+check "Return saves the renamed call" wait_until 10 saved_with "$call" "SUMMARY:Call Anna"
+xdotool key Right
+check "a click on the haircut's bar opens it" open_event "$haircut" "2027-03-11 09:00"
+# From the title to the start's month, then its day, one on.
+xdotool key Tab Tab Tab Up
+since=$(lines_of "$scratch/err2")
+press wc.editor.save 0
+check "Save moves the haircut to Friday" wait_until 10 saved_with "$haircut" "DTSTART;TZID=Europe/Berlin:20270312T090000"
+check "a click on the first yoga's bar opens it" open_event "$yoga" "2027-03-11 18:00"
+xdotool key ctrl+a
+xdotool type --delay 60 "Yoga outside"
+xdotool key Return
+check "Return saves that occurrence alone" wait_until 10 saved_with "$yoga" "SUMMARY:Yoga outside"
+xdotool key Right Right Right Right Right Right Right
+check "a click on the next yoga's bar opens it" open_event "$yoga" "2027-03-18 18:00"
+since=$(lines_of "$scratch/err2")
+press wc.editor.delete 0
+check "Delete This Event Only removes the occurrence" press wc.editor.deleteOne "$since"
+check "the removed occurrence is written" wait_until 10 saved_with "$yoga" "EXDATE"
+# Tolvane's own panel shows the moved haircut where khal will: Friday, 09:00.
+shows_bar() { tail -n +$(($3 + 1)) "$scratch/err2" | grep -F "testframe wc.seg.$1" | grep -qF ".h$(date -d "TZ=\"Europe/Berlin\" $2" +%s) {{"; }
+since=$(lines_of "$scratch/err2")
+xdotool key Left Left Left Left Left Left
+check "the panel shows the moved haircut on Friday at 09:00" wait_until 10 shows_bar "$haircut" "2027-03-12 09:00" "$since"
+# The app goes with faketime, as the first did.
+kill $(pgrep -P "$app") "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+
 cat >"$scratch/khal.conf" <<CONF
 [calendars]
 [[personal]]
@@ -119,11 +191,10 @@ echo "khal lists:"; cat "$scratch/khal.out"
 check "khal warns of nothing" test ! -s "$scratch/khal.err"
 check "khal lists the occurrences Tolvane wrote, at their wall times" diff - "$scratch/khal.out" <<'LIST'
 2027-03-10 16:00 2027-03-10 17:00 Review
-2027-03-10 17:00 2027-03-10 18:00 Call
-2027-03-11 09:00 2027-03-11 10:00 Haircut
-2027-03-11 18:00 2027-03-11 19:30 Yoga
+2027-03-10 17:00 2027-03-10 18:00 Call Anna
+2027-03-11 18:00 2027-03-11 19:30 Yoga outside
+2027-03-12 09:00 2027-03-12 10:00 Haircut
 2027-03-12 15:00 2027-03-12 16:00 Dentist
-2027-03-18 18:00 2027-03-18 19:30 Yoga
 2027-03-25 18:00 2027-03-25 19:30 Yoga
 2027-04-01 18:00 2027-04-01 19:30 Yoga
 LIST
