@@ -84,6 +84,27 @@ bool skipped(const QString& bundleID, qint64 pid)
     return skipReason(bundleID, pid).has_value();
 }
 
+// Appends one app's items, labelled among `siblings`; `inBar` keeps the frames they have there.
+void appendDiscovered(QList<DiscoveredItem>& result,
+                      const QList<Platform::MenuBarItemRecord>& siblings, bool inBar)
+{
+    for (qsizetype i = 0; i < siblings.size(); ++i) {
+        const auto& item = siblings[i];
+        const QString bundle = MenuBarItemScanner::bundleID(item);
+        if (skipped(bundle, item.pid))
+            continue;
+        DiscoveredItem found{MenuBarItemID{bundle, label(siblings, i)},
+                             item.title.isEmpty() ? bundle : item.title,
+                             item.pixmap,
+                             {},
+                             item.pid,
+                             {}};
+        if (inBar)
+            found.frame = item.frame;
+        result.append(found);
+    }
+}
+
 std::optional<Platform::MenuBarItemRecord> find(const MenuBarItemID& id, qint64 pid)
 {
     const auto all = records();
@@ -119,19 +140,7 @@ QList<DiscoveredItem> MenuBarItemScanner::scan() const
         if (!record.inBar || seen.contains(process))
             continue;
         seen.append(process);
-        const auto siblings = shownItemsOf(all, process);
-        for (qsizetype i = 0; i < siblings.size(); ++i) {
-            const auto& item = siblings[i];
-            const QString bundle = bundleID(item);
-            if (skipped(bundle, item.pid))
-                continue;
-            result.append(DiscoveredItem{MenuBarItemID{bundle, label(siblings, i)},
-                                         item.title.isEmpty() ? bundle : item.title,
-                                         item.pixmap,
-                                         {},
-                                         item.pid,
-                                         item.frame});
-        }
+        appendDiscovered(result, shownItemsOf(all, process), true);
     }
     return result;
 }
@@ -151,19 +160,7 @@ QList<DiscoveredItem> MenuBarItemScanner::unplacedItems() const
         if (!shownItemsOf(all, process).isEmpty())
             continue;
         // Labelled among themselves, as they were when the whole app stood in the bar.
-        const auto siblings = unshownItemsOf(all, process);
-        for (qsizetype i = 0; i < siblings.size(); ++i) {
-            const auto& item = siblings[i];
-            const QString bundle = bundleID(item);
-            if (skipped(bundle, item.pid))
-                continue;
-            result.append(DiscoveredItem{MenuBarItemID{bundle, label(siblings, i)},
-                                         item.title.isEmpty() ? bundle : item.title,
-                                         item.pixmap,
-                                         {},
-                                         item.pid,
-                                         {}});
-        }
+        appendDiscovered(result, unshownItemsOf(all, process), false);
     }
     return result;
 }

@@ -14,13 +14,7 @@ export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true;com.tolvane.app.kavo
 eval "$(dbus-launch --sh-syntax)"
 pids+=("$DBUS_SESSION_BUS_PID")
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-  org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
-children() {
-  dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \
-    org.a11y.atspi.Accessible.GetChildren 2>/dev/null |
-    grep -oE '(:[0-9.]+|/org/a11y/atspi/accessible/[A-Za-z0-9_]+)' | paste -d' ' - -
-}
+a11y_connect
 # property BUS PATH NAME: a string property of the object's Accessible interface.
 property() {
   dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \

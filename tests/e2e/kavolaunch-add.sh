@@ -20,19 +20,7 @@ printf '{"onboarding.welcome.status": "completed", "kavoLaunch.seeded": true, "c
 eval "$(dbus-launch --sh-syntax)"
 pids+=("$DBUS_SESSION_BUS_PID")
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-  org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
-children() {
-  dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \
-    org.a11y.atspi.Accessible.GetChildren 2>/dev/null |
-    grep -oE '(:[0-9.]+|/org/a11y/atspi/accessible/[A-Za-z0-9_]+)' | paste -d' ' - -
-}
-accessible_name() {
-  dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \
-    org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible string:Name \
-    2>/dev/null | sed 's/^ *variant *//'
-  echo
-}
+a11y_connect
 # announced PREFIX: some object's name begins with PREFIX, looked for from the top down.
 announced() {
   local queue=() next

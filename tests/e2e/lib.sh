@@ -199,3 +199,23 @@ viewable_window() {
   done
   return 1
 }
+
+# The accessibility bus, read as a screen reader reads it. a11y_connect sets a11y_bus once the
+# session bus runs; the other two take an object as "BUS PATH".
+a11y_connect() {
+  a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
+}
+# children BUS PATH: "BUS PATH" of each child of the object.
+children() {
+  dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \
+    org.a11y.atspi.Accessible.GetChildren 2>/dev/null |
+    grep -oE '(:[0-9.]+|/org/a11y/atspi/accessible/[A-Za-z0-9_]+)' | paste -d' ' - -
+}
+# accessible_name BUS PATH: the object's name as a screen reader says it, on a line.
+accessible_name() {
+  dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \
+    org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible string:Name \
+    2>/dev/null | sed 's/^ *variant *//'
+  echo
+}

@@ -22,26 +22,14 @@ LC_ALL=C.UTF-8 FLOATING_DIAG=1 APP_STORE="$scratch/store" \
 pids+=($!)
 check "the strip shows its clocks" wait_for "$scratch/out" "FLOATDIAG worldclock regions=" 30
 
-a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-  org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ')
-children() {
-  dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \
-    org.a11y.atspi.Accessible.GetChildren 2>/dev/null |
-    grep -oE '(:[0-9.]+|/org/a11y/atspi/accessible/[A-Za-z0-9_]+)' | paste -d' ' - -
-}
-name_of() {
-  dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \
-    org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible string:Name \
-    2>/dev/null | sed 's/^ *variant *//'
-  echo
-}
+a11y_connect
 # names: every object's name, from the top down.
 names() {
   local queue=() next
   mapfile -t queue < <(children org.a11y.atspi.Registry /org/a11y/atspi/accessible/root)
   while [ ${#queue[@]} -gt 0 ]; do
     next=${queue[0]}; queue=("${queue[@]:1}")
-    name_of $next
+    accessible_name $next
     mapfile -t -O ${#queue[@]} queue < <(children $next)
   done
 }

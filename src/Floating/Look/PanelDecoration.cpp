@@ -162,15 +162,18 @@ QColor secondaryLabel(const QWidget* widget)
 }
 
 namespace {
-// Keeps a button's glyph in a label colour of the button's palette: a panel built before it
-// was shown in the dark appearance (or that switches appearance) redraws it.
-class LabelColourGlyph final : public QObject {
+// Keeps a glyph, a button's icon or a label's picture, in a label colour of its widget's
+// palette: a panel built before it was shown in the dark appearance (or that switches
+// appearance) redraws it.
+class FollowingGlyph final : public QObject {
 public:
     using Colour = QColor (*)(const QWidget*);
-    LabelColourGlyph(QToolButton* button, QString symbol, QSize size, Colour colour)
-        : QObject(button), button_(button), symbol_(std::move(symbol)), size_(size), colour_(colour)
+    using Show = void (*)(QWidget*, const QPixmap&);
+    FollowingGlyph(QWidget* widget, QString symbol, QSize size, Colour colour, Show show)
+        : QObject(widget), widget_(widget), symbol_(std::move(symbol)), size_(size),
+          colour_(colour), show_(show)
     {
-        button->installEventFilter(this);
+        widget->installEventFilter(this);
         apply();
     }
 
@@ -185,63 +188,36 @@ protected:
 private:
     void apply()
     {
-        const QColor colour = colour_(button_);
+        const QColor colour = colour_(widget_);
         if (colour == applied_)
             return;
         applied_ = colour;
-        button_->setIcon(QIcon(Platform::symbolPixmap(symbol_, size_, colour, 2.0)));
+        show_(widget_, Platform::symbolPixmap(symbol_, size_, colour, 2.0));
     }
-    QToolButton* button_;
+    QWidget* widget_;
     QString symbol_;
     QSize size_;
     Colour colour_;
+    Show show_;
     QColor applied_;
 };
 
 void followLabelColour(QToolButton* button, const QString& symbol, QSize size,
-                       LabelColourGlyph::Colour colour)
+                       FollowingGlyph::Colour colour)
 {
-    new LabelColourGlyph(button, symbol, size, colour);
+    new FollowingGlyph(button, symbol, size, colour, [](QWidget* widget, const QPixmap& glyph) {
+        static_cast<QToolButton*>(widget)->setIcon(QIcon(glyph));
+    });
 }
-
-// The same for a label that shows a glyph.
-class LabelGlyph final : public QObject {
-public:
-    LabelGlyph(QLabel* label, QString symbol, QSize size)
-        : QObject(label), label_(label), symbol_(std::move(symbol)), size_(size)
-    {
-        label->installEventFilter(this);
-        apply();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::PaletteChange)
-            apply();
-        return false;
-    }
-
-private:
-    void apply()
-    {
-        const QColor colour = primaryLabel(label_);
-        if (colour == applied_)
-            return;
-        applied_ = colour;
-        label_->setPixmap(Platform::symbolPixmap(symbol_, size_, colour, 2.0));
-    }
-    QLabel* label_;
-    QString symbol_;
-    QSize size_;
-    QColor applied_;
-};
 } // namespace
 
 QLabel* glyphLabel(const QString& symbol, QSize size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    new LabelGlyph(label, symbol, size);
+    new FollowingGlyph(label, symbol, size, primaryLabel,
+                       [](QWidget* widget, const QPixmap& glyph) {
+                           static_cast<QLabel*>(widget)->setPixmap(glyph);
+                       });
     return label;
 }
 
