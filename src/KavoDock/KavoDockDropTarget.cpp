@@ -172,8 +172,10 @@ void DropView::dropped(QDropEvent& event)
     }
     // Another program's drop: the toolkit would ask its source on the main loop and wait there
     // (seconds for a source that never answers or a text of megabytes), so the content is read
-    // on a thread of the platform's while the loop goes on.
-    if (!event.source() && Platform::installed().dragPasteboard) {
+    // on a thread of the platform's while the loop goes on. A drop whose content already lives
+    // in this process (a drag of ours, or one handed in directly) has no source to ask and no
+    // drop time to ask it at: it is taken as it stands.
+    if (isFromAnotherProgram(event) && Platform::installed().dragPasteboard) {
         QPointer<DropView> self(this);
         reading_ = true;
         const Platform::DragPasteboard::DropContents contents = readFromSource();
@@ -198,14 +200,21 @@ void DropView::dropped(QDropEvent& event)
                 else
                     read.setData(type, bytes);
             }
-            take(event, read, contents.refusedSome);
+            take(event, read, contents.refusedSome, zone);
             return;
         }
         case Outcome::unavailable:
             break;
         }
     }
-    take(event, data, false);
+    take(event, data, false, zone);
+}
+
+bool DropView::isFromAnotherProgram(const QDropEvent& event)
+{
+    // The toolkit hands another program's drop over as its own stand-in for the source's
+    // content, read only when asked; our own drags carry the very data they were given.
+    return !event.source() && event.mimeData() && event.mimeData()->inherits("QInternalMimeData");
 }
 
 Platform::DragPasteboard::DropContents DropView::readFromSource()
@@ -244,7 +253,8 @@ Platform::DragPasteboard::DropContents DropView::readFromSource()
     return *wait->contents;
 }
 
-void DropView::take(QDropEvent& event, const QMimeData& data, bool refusedSome)
+void DropView::take(QDropEvent& event, const QMimeData& data, bool refusedSome,
+                    std::optional<DropZone> zone)
 {
     if (KavoDockDropReading::isTextSelection(data))
         dropLog(QStringLiteral("drop: taken as a text selection"));
@@ -259,6 +269,8 @@ void DropView::take(QDropEvent& event, const QMimeData& data, bool refusedSome)
     }
     event.setDropAction(Qt::CopyAction);
     event.accept();
+    // The zone the drop was over, even when the read outlasted the column it fell on.
+    dropZone = zone;
     deliver(items);
 }
 

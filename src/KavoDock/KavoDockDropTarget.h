@@ -71,7 +71,9 @@ struct KavoDockDropTarget {
         void dropped(QDropEvent& event);
         // Reads the drop from its source off the main thread, waiting in a nested event loop.
         Platform::DragPasteboard::DropContents readFromSource();
-        void take(QDropEvent& event, const QMimeData& data, bool refusedSome);
+        void take(QDropEvent& event, const QMimeData& data, bool refusedSome,
+                  std::optional<DropZone> zone);
+        static bool isFromAnotherProgram(const QDropEvent& event);
         void deliver(const QList<KavoDockItem>& items);
         void refuse(QDropEvent& event, const QString& why);
         QPointer<QWidget> host_;
