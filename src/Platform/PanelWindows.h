@@ -92,6 +92,10 @@ public:
     // The panel is going away (it hides after a fade): the window that had the keyboard before
     // the panel took it gets it back now. A hidden panel gives it back by itself.
     virtual void handKeyBack(QWidget*) {}
+    // Another application's window is being brought forward on the user's behalf (a launcher's
+    // click): a panel that hides after it gives nothing back, or it would take that window's
+    // keyboard away again.
+    virtual void forgetKeyReturn() {}
 
     // Whether a panel can be seen at least in part: shown, mapped, on the current desktop and
     // not wholly covered by other windows (under a compositor every mapped panel counts).

@@ -1,5 +1,7 @@
 #include "Platform/linux/EwmhActiveApps.h"
 
+#include "Platform/PanelWindows.h"
+#include "Platform/Platform.h"
 #include "Platform/linux/X11Connection.h"
 
 #include <QGuiApplication>
@@ -74,6 +76,7 @@ bool EwmhActiveApps::activate(const App& app)
     auto* c = x11::connection();
     if (!c || app.window == 0)
         return false;
+    Platform::panelWindows().forgetKeyReturn();
     const auto supported = x11::cardinals(x11::root(), x11::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
     if (supported && supported->contains(x11::atom("_NET_ACTIVE_WINDOW"))) {
         // Source 2: a request on the user's behalf, which window managers do not refuse.

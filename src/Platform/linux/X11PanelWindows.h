@@ -28,6 +28,11 @@ public:
     void requestKey(QWidget* window, bool userAction) override;
     bool isKey(const QWidget* window) const override;
     void handKeyBack(QWidget* window) override { giveBackKey(window); }
+    void forgetKeyReturn() override
+    {
+        returnFocus_ = 0;
+        returnActive_ = 0;
+    }
     bool isPartlyVisible(const QWidget* window) const override;
 
 protected:
