@@ -268,7 +268,9 @@ TEST_F(FileCardTest, QuickLookShowsAPdfsFirstPageOnceDrawnAndNeverAStaleOne)
     }
     ASSERT_NE(picture, nullptr);
     const auto shownSize = [picture] { return picture->pixmap().deviceIndependentSize(); };
-    ASSERT_EQ(sim.thumbnails->pendingReplies(), 1);
+    // The file is read off the main thread first; the page is asked for once it has been.
+    const auto asked = [&] { return sim.thumbnails->pendingReplies() == 1; };
+    ASSERT_TRUE(QTest::qWaitFor(asked));
     EXPECT_LE(shownSize().width(), 128); // the icon meanwhile
 
     look.step(1);
@@ -276,9 +278,9 @@ TEST_F(FileCardTest, QuickLookShowsAPdfsFirstPageOnceDrawnAndNeverAStaleOne)
     EXPECT_LE(shownSize().width(), 128);
 
     look.step(-1);
-    ASSERT_EQ(sim.thumbnails->pendingReplies(), 1);
+    ASSERT_TRUE(QTest::qWaitFor(asked));
     sim.thumbnails->replyAll();
-    EXPECT_EQ(shownSize().toSize(), page.size());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownSize().toSize() == page.size(); }));
 }
 
 class FileDragTest : public FileCardTest {
