@@ -105,6 +105,29 @@ void appendDiscovered(QList<DiscoveredItem>& result,
     }
 }
 
+// The items of the apps that stand in a bar (`inBar`), or of those none of whose items does.
+QList<DiscoveredItem> discovered(bool inBar)
+{
+    if (Permission::currentState() != PermissionState::granted)
+        return {};
+    const auto all = records();
+    QList<DiscoveredItem> result;
+    QStringList seen;
+    for (const auto& record : all) {
+        const QString process = processKey(record);
+        if (record.inBar != inBar || seen.contains(process))
+            continue;
+        seen.append(process);
+        const auto shown = shownItemsOf(all, process);
+        if (inBar)
+            appendDiscovered(result, shown, true);
+        else if (shown.isEmpty())
+            // Labelled among themselves, as they were when the whole app stood in the bar.
+            appendDiscovered(result, unshownItemsOf(all, process), false);
+    }
+    return result;
+}
+
 std::optional<Platform::MenuBarItemRecord> find(const MenuBarItemID& id, qint64 pid)
 {
     const auto all = records();
@@ -130,39 +153,12 @@ QString MenuBarItemScanner::bundleID(const Platform::MenuBarItemRecord& record)
 
 QList<DiscoveredItem> MenuBarItemScanner::scan() const
 {
-    if (Permission::currentState() != PermissionState::granted)
-        return {};
-    const auto all = records();
-    QList<DiscoveredItem> result;
-    QStringList seen;
-    for (const auto& record : all) {
-        const QString process = processKey(record);
-        if (!record.inBar || seen.contains(process))
-            continue;
-        seen.append(process);
-        appendDiscovered(result, shownItemsOf(all, process), true);
-    }
-    return result;
+    return discovered(true);
 }
 
 QList<DiscoveredItem> MenuBarItemScanner::unplacedItems() const
 {
-    if (Permission::currentState() != PermissionState::granted)
-        return {};
-    const auto all = records();
-    QList<DiscoveredItem> result;
-    QStringList seen;
-    for (const auto& record : all) {
-        const QString process = processKey(record);
-        if (record.inBar || seen.contains(process))
-            continue;
-        seen.append(process);
-        if (!shownItemsOf(all, process).isEmpty())
-            continue;
-        // Labelled among themselves, as they were when the whole app stood in the bar.
-        appendDiscovered(result, unshownItemsOf(all, process), false);
-    }
-    return result;
+    return discovered(false);
 }
 
 QList<MenuBarItemScanner::AppRecord> MenuBarItemScanner::diagnosis() const
