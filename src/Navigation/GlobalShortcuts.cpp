@@ -400,120 +400,198 @@ QHash<KeyCombo, QString> GlobalShortcuts::otherTolvaneShortcuts()
     return map;
 }
 
+namespace {
+
+// What the rules of a pass look at besides the action: the desktop's reserved combinations, the
+// app's other hot keys, and the combinations earlier actions of this pass want.
+struct PassTables {
+    QHash<KeyCombo, QString> system;
+    QHash<KeyCombo, QString> others;
+    QHash<KeyCombo, ShortcutAction> wanted;
+};
+
+using Status = GlobalShortcuts::Status;
+
+Status statusOf(Kind kind, const QString& name = {},
+                ShortcutAction other = ShortcutAction::calculator)
+{
+    return Status{kind, name, other};
+}
+// A rule gives the status it settles for an action, or none when it leaves the action to the
+// next rule.
+using Rule = std::optional<Status> (*)(const GlobalShortcuts&, ShortcutAction, const PassTables&);
+
+std::optional<Status> switchedOffInItsRow(const GlobalShortcuts& shortcuts, ShortcutAction action,
+                                          const PassTables&)
+{
+    if (shortcuts.isEnabled(action))
+        return std::nullopt;
+    return statusOf(Kind::disabled);
+}
+
+std::optional<Status> offWithItsTool(const GlobalShortcuts&, ShortcutAction action,
+                                     const PassTables&)
+{
+    if (GlobalShortcuts::toolIsOn(action))
+        return std::nullopt;
+    return statusOf(Kind::toolOff, GlobalShortcuts::toolName(action));
+}
+
+std::optional<Status> withoutCombination(const GlobalShortcuts& shortcuts, ShortcutAction action,
+                                         const PassTables&)
+{
+    if (shortcuts.combo(action))
+        return std::nullopt;
+    return statusOf(Kind::unassigned);
+}
+
+// Shift and Alt alone do not count: such a combination is ordinary typing.
+std::optional<Status> caughtByTyping(const GlobalShortcuts& shortcuts, ShortcutAction action,
+                                     const PassTables&)
+{
+    if ((shortcuts.combo(action)->modifiers & (Mod::command | Mod::control)) != 0)
+        return std::nullopt;
+    return statusOf(Kind::typing);
+}
+
+std::optional<Status> reservedByTheDesktop(const GlobalShortcuts& shortcuts, ShortcutAction action,
+                                           const PassTables& tables)
+{
+    const auto it = tables.system.constFind(*shortcuts.combo(action));
+    if (it == tables.system.constEnd())
+        return std::nullopt;
+    return statusOf(Kind::reserved, *it);
+}
+
+std::optional<Status> wantedByAnEarlierAction(const GlobalShortcuts& shortcuts,
+                                              ShortcutAction action, const PassTables& tables)
+{
+    const auto it = tables.wanted.constFind(*shortcuts.combo(action));
+    if (it == tables.wanted.constEnd())
+        return std::nullopt;
+    return statusOf(Kind::duplicate, QString(), *it);
+}
+
+std::optional<Status> usedByAnotherHotKey(const GlobalShortcuts& shortcuts, ShortcutAction action,
+                                          const PassTables& tables)
+{
+    const auto it = tables.others.constFind(*shortcuts.combo(action));
+    if (it == tables.others.constEnd())
+        return std::nullopt;
+    return statusOf(Kind::usedBy, *it);
+}
+
+// In order: the first rule that settles an action wins; an action none settles is registered.
+constexpr Rule rules[] = {switchedOffInItsRow, offWithItsTool,       withoutCombination,
+                          caughtByTyping,      reservedByTheDesktop, wantedByAnEarlierAction,
+                          usedByAnotherHotKey};
+
+std::optional<Status> settledByRules(const GlobalShortcuts& shortcuts, ShortcutAction action,
+                                     const PassTables& tables)
+{
+    for (const Rule rule : rules) {
+        if (auto status = rule(shortcuts, action, tables))
+            return status;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void GlobalShortcuts::registerAll()
 {
     Platform::log().debug(QStringLiteral("launch"), QStringLiteral("GlobalShortcuts.registerAll"));
+    releaseHotKeys();
+    passPending_ = false;
+    ++passes_;
+
+    PassTables tables{macOSShortcuts(), otherTolvaneShortcuts(), {}};
+    QHash<ShortcutAction, Status> next;
+    QList<ShortcutAction> candidates;
+    for (const auto action : ShortcutActions::allCases()) {
+        if (const auto status = settledByRules(*this, action, tables)) {
+            next.insert(action, *status);
+            continue;
+        }
+        // Claimed before it is known to register: a later action with the same combination is
+        // a duplicate unless this one turns out unavailable (`registerBehindUnavailable`).
+        tables.wanted.insert(*combos_.value(action), action);
+        candidates << action;
+        next.insert(action, statusOf(Kind::unavailable));
+    }
+
+    if (isRecording()) {
+        // The grabs are released while recording; the statuses stay what they were.
+        for (const auto action : std::as_const(candidates))
+            next.insert(action, status_.value(action, next.value(action)));
+    } else {
+        registerTogether(candidates, next);
+        registerBehindUnavailable(next);
+    }
+    publish(next);
+}
+
+void GlobalShortcuts::releaseHotKeys()
+{
     auto& keys = Platform::hotKeys();
     for (const auto ref : std::as_const(refs_))
         keys.unregisterHotKey(ref);
     refs_.clear();
     held_.clear();
-    passPending_ = false;
-    ++passes_;
+}
 
-    const auto system = macOSShortcuts();
-    const auto others = otherTolvaneShortcuts();
-    const auto& all = ShortcutActions::allCases();
-
-    // Rules 1 to 7 first; the actions left over are registered together in one request.
-    QHash<ShortcutAction, Status> next;
-    QList<ShortcutAction> candidates;
-    QHash<KeyCombo, ShortcutAction> wanted;
-    for (const auto action : all) {
-        const auto combo = combos_.value(action);
-        Status s;
-        if (!enabled_.value(action, true)) {
-            s.kind = Kind::disabled;
-        } else if (!toolIsOn(action)) {
-            s = {Kind::toolOff, toolName(action), ShortcutAction::calculator};
-        } else if (!combo) {
-            s.kind = Kind::unassigned;
-        } else if ((combo->modifiers & (Mod::command | Mod::control)) == 0) {
-            s.kind = Kind::typing;
-        } else if (system.contains(*combo)) {
-            s = {Kind::reserved, system.value(*combo), ShortcutAction::calculator};
-        } else if (wanted.contains(*combo)) {
-            s = {Kind::duplicate, QString(), wanted.value(*combo)};
-        } else if (others.contains(*combo)) {
-            s = {Kind::usedBy, others.value(*combo), ShortcutAction::calculator};
-        } else {
-            // Claimed before it is known to register: a later action with the same
-            // combination is a duplicate unless this one turns out unavailable (fixed below).
-            wanted.insert(*combo, action);
-            candidates << action;
-            s.kind = Kind::unavailable;
-        }
-        next.insert(action, s);
-    }
-
+void GlobalShortcuts::registerTogether(const QList<ShortcutAction>& actions,
+                                       QHash<ShortcutAction, Status>& next)
+{
     // Without the handler no key is grabbed: a press would do nothing.
     QList<std::optional<Platform::HotKeyRef>> results;
-    if (handlerInstalled_ && !isRecording()) {
+    if (handlerInstalled_ && !actions.isEmpty()) {
         QList<Platform::HotKeyRequest> requests;
-        for (const auto action : std::as_const(candidates)) {
+        for (const auto action : actions) {
             const auto combo = *combos_.value(action);
             requests.append({signature, quint32(ShortcutActions::index(action)), combo.keyCode,
                              combo.modifiers});
         }
-        results = keys.registerHotKeys(requests);
+        results = Platform::hotKeys().registerHotKeys(requests);
     }
-    for (qsizetype i = 0; i < candidates.size(); ++i) {
-        const auto action = candidates[i];
-        if (isRecording()) {
-            // The grabs are released while recording; the statuses stay what they were.
-            next.insert(action, status_.value(action, next.value(action)));
-            continue;
-        }
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const auto action = actions[i];
         if (i < results.size() && results[i]) {
             refs_.insert(action, *results[i]);
-            next[action].kind = Kind::active;
-        }
-    }
-    // Only an action that registered claims its combination: a later one that waited on an
-    // unavailable one becomes a candidate of its own in a second request.
-    if (!isRecording()) {
-        QList<ShortcutAction> retry;
-        QHash<KeyCombo, ShortcutAction> claimed;
-        for (const auto action : all) {
-            const auto s = next.value(action);
-            const auto combo = combos_.value(action);
-            if (s.kind == Kind::active) {
-                claimed.insert(*combo, action);
-            } else if (s.kind == Kind::duplicate && !claimed.contains(*combo)) {
-                const auto owner = s.other;
-                if (next.value(owner).kind == Kind::unavailable) {
-                    retry << action;
-                    claimed.insert(*combo, action); // at most one per combination
-                }
-            } else if (s.kind == Kind::duplicate) {
-                next[action].other = claimed.value(*combo);
-            }
-        }
-        if (!retry.isEmpty() && handlerInstalled_) {
-            QList<Platform::HotKeyRequest> requests;
-            for (const auto action : std::as_const(retry)) {
-                const auto combo = *combos_.value(action);
-                requests.append({signature, quint32(ShortcutActions::index(action)), combo.keyCode,
-                                 combo.modifiers});
-            }
-            const auto second = keys.registerHotKeys(requests);
-            for (qsizetype i = 0; i < retry.size(); ++i) {
-                const auto action = retry[i];
-                if (i < second.size() && second[i]) {
-                    refs_.insert(action, *second[i]);
-                    next[action] = Status{Kind::active, QString(), ShortcutAction::calculator};
-                } else {
-                    next[action] = Status{Kind::unavailable, QString(), ShortcutAction::calculator};
-                }
-            }
+            next[action] = statusOf(Kind::active);
         } else {
-            for (const auto action : std::as_const(retry))
-                next[action] = Status{Kind::unavailable, QString(), ShortcutAction::calculator};
+            next[action] = statusOf(Kind::unavailable);
         }
     }
+}
 
+void GlobalShortcuts::registerBehindUnavailable(QHash<ShortcutAction, Status>& next)
+{
+    // Only an action that registered claims its combination: a later one that waited on an
+    // unavailable one gets a request of its own, at most one per combination.
+    QList<ShortcutAction> retry;
+    QHash<KeyCombo, ShortcutAction> claimed;
+    for (const auto action : ShortcutActions::allCases()) {
+        const auto s = next.value(action);
+        const auto combo = combos_.value(action);
+        if (s.kind == Kind::active) {
+            claimed.insert(*combo, action);
+        } else if (s.kind == Kind::duplicate && !claimed.contains(*combo)) {
+            if (next.value(s.other).kind == Kind::unavailable) {
+                retry << action;
+                claimed.insert(*combo, action);
+            }
+        } else if (s.kind == Kind::duplicate) {
+            next[action].other = claimed.value(*combo);
+        }
+    }
+    registerTogether(retry, next);
+}
+
+void GlobalShortcuts::publish(const QHash<ShortcutAction, Status>& next)
+{
     auto& log = Platform::log();
-    for (const auto action : all)
+    for (const auto action : ShortcutActions::allCases())
         log.info(logCategory,
                  ShortcutActions::rawValue(action) + u' ' + next.value(action).rawValue());
     if (next != status_) {
@@ -618,11 +696,7 @@ void GlobalShortcuts::beginRecording()
 {
     if (recorders_++ > 0)
         return;
-    auto& keys = Platform::hotKeys();
-    for (const auto ref : std::as_const(refs_))
-        keys.unregisterHotKey(ref);
-    refs_.clear();
-    held_.clear();
+    releaseHotKeys();
 }
 
 void GlobalShortcuts::endRecording()

@@ -137,6 +137,12 @@ private:
     void load();
     void save();
     void schedulePass();
+    // The steps of `registerAll` after its rules have settled what they can.
+    void releaseHotKeys();
+    void registerTogether(const QList<ShortcutAction>& actions,
+                          QHash<ShortcutAction, Status>& next);
+    void registerBehindUnavailable(QHash<ShortcutAction, Status>& next);
+    void publish(const QHash<ShortcutAction, Status>& next);
 
     QHash<ShortcutAction, std::optional<KeyCombo>> combos_;
     QHash<ShortcutAction, bool> enabled_;

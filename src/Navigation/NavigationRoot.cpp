@@ -173,13 +173,44 @@ void NavigationRoot::refresh()
 }
 
 NavCapsule* NavigationRoot::addCapsule(QLayout* layout, QWidget* parent, const QString& name,
-                                       NavCapsule::Config config)
+                                       NavCapsule::Config config,
+                                       std::function<void(NavCapsule&)> refresh)
 {
     auto* capsule = new NavCapsule(std::move(config), parent);
     floatingTestFrame(capsule, name);
     layout->addWidget(capsule);
-    capsules_.push_back({name, capsule, {}});
+    capsules_.push_back({name, capsule, std::move(refresh)});
     return capsule;
+}
+
+NavCapsule::Config NavigationRoot::face(const QString& title, const QString& symbol,
+                                        const QString& hint, NavCategory tintOf,
+                                        NavCapsuleSize size)
+{
+    NavCapsule::Config config;
+    config.title = title;
+    config.symbol = symbol;
+    config.hint = hint;
+    config.tint = NavCategories::tint(tintOf);
+    config.size = size;
+    return config;
+}
+
+NavCapsule* NavigationRoot::addCategoryCapsule(QLayout* layout, QWidget* parent, NavCategory c,
+                                               int index, const CapsuleBehaviour& behaviour)
+{
+    NavCapsule::Config config = face(NavCategories::title(c), NavCategories::symbol(c),
+                                     NavCategories::hint(c), c, capsuleSize());
+    config.opens = behaviour.opens;
+    config.fillsWidth = behaviour.fillsWidth;
+    config.onHoverChange = behaviour.onHoverChange;
+    config.action = behaviour.action;
+    return addCapsule(layout, parent, QStringLiteral("nav.") + NavCategories::rawValue(c), config,
+                      [this, c, index](NavCapsule& cap) {
+                          cap.setSelected(state_.expanded() == c);
+                          cap.setFocused(state_.focus() == Focus::mainAt(index));
+                          cap.setShortcut(activeCombo(categoryAction(c)));
+                      });
 }
 
 void NavigationRoot::rebuild()
@@ -275,24 +306,11 @@ QWidget* NavigationRoot::buildMainColumn(QWidget* content)
     QList<QWidget*> rows;
     for (int offset = 0; offset < categories.size(); ++offset) {
         const auto c = categories[offset];
-        NavCapsule::Config config;
-        config.title = NavCategories::title(c);
-        config.symbol = NavCategories::symbol(c);
-        config.hint = NavCategories::hint(c);
-        config.tint = NavCategories::tint(c);
-        config.size = size;
-        config.opens = !NavigationState::verticalDestination(c);
-        config.fillsWidth = true;
-        config.onHoverChange = [this, c](bool inside) { navigation_.verticalHover(c, inside); };
-        config.action = [this, c] { navigation_.chooseVertical(c, false); };
-        auto* capsule = addCapsule(mainLayout, main,
-                                   QStringLiteral("nav.") + NavCategories::rawValue(c), config);
-        capsules_.back().refresh = [this, c, offset](NavCapsule& cap) {
-            cap.setSelected(state_.expanded() == c);
-            cap.setFocused(state_.focus() == Focus::mainAt(offset));
-            cap.setShortcut(activeCombo(categoryAction(c)));
-        };
-        rows << capsule;
+        rows << addCategoryCapsule(
+            mainLayout, main, c, offset,
+            {!NavigationState::verticalDestination(c), true,
+             [this, c](bool inside) { navigation_.verticalHover(c, inside); },
+             [this, c] { navigation_.chooseVertical(c, false); }});
     }
     auto* gearRow = new QWidget(main);
     auto* gearLayout = new QHBoxLayout(gearRow);
@@ -321,12 +339,7 @@ QWidget* NavigationRoot::buildSubColumn(QWidget* content, NavCategory expanded, 
     QList<std::pair<NavItem, QWidget*>> itemRows;
     for (int offset = 0; offset < entries.size(); ++offset) {
         const auto entry = entries[offset];
-        NavCapsule::Config config;
-        config.title = entry.title;
-        config.symbol = entry.symbol;
-        config.hint = entry.hint;
-        config.tint = NavCategories::tint(expanded);
-        config.size = size;
+        NavCapsule::Config config = face(entry.title, entry.symbol, entry.hint, expanded, size);
         config.opens = entry.item == NavItem::keyboard || entry.item == NavItem::mouse;
         config.fillsWidth = true;
         config.onHoverChange = [this, entry](bool inside) {
@@ -342,14 +355,16 @@ QWidget* NavigationRoot::buildSubColumn(QWidget* content, NavCategory expanded, 
             else
                 navigation_.open(entry.destination);
         };
-        auto* capsule = addCapsule(subLayout, sub, QStringLiteral("nav.item.") + entry.id, config);
-        capsules_.back().refresh = [this, entry, offset](NavCapsule& cap) {
-            const auto sound = state_.expandedSound();
-            cap.setSelected((entry.item == NavItem::keyboard && sound == SoundUtility::keyboard) ||
-                            (entry.item == NavItem::mouse && sound == SoundUtility::mouse));
-            cap.setFocused(state_.focus() == Focus::subAt(offset));
-            cap.setShortcut(activeCombo(itemAction(entry.item)));
-        };
+        auto* capsule = addCapsule(
+            subLayout, sub, QStringLiteral("nav.item.") + entry.id, config,
+            [this, entry, offset](NavCapsule& cap) {
+                const auto sound = state_.expandedSound();
+                cap.setSelected(
+                    (entry.item == NavItem::keyboard && sound == SoundUtility::keyboard) ||
+                    (entry.item == NavItem::mouse && sound == SoundUtility::mouse));
+                cap.setFocused(state_.focus() == Focus::subAt(offset));
+                cap.setShortcut(activeCombo(itemAction(entry.item)));
+            });
         if (entry.item)
             itemRows.append({*entry.item, capsule});
     }
@@ -376,9 +391,7 @@ QWidget* NavigationRoot::buildSoundColumn(QWidget* content, SoundUtility utility
 
 NavCapsule::Config NavigationRoot::soundCapsuleConfig()
 {
-    NavCapsule::Config config;
-    config.tint = NavCategories::tint(NavCategory::utilities);
-    config.size = capsuleSize();
+    NavCapsule::Config config = face({}, {}, {}, NavCategory::utilities, capsuleSize());
     config.fillsWidth = true;
     // Over the sound menu nothing else opens or closes.
     config.onHoverChange = [this](bool inside) {
@@ -404,10 +417,8 @@ void NavigationRoot::addSoundToggle(QBoxLayout* layout, SoundUtility utility, bo
         if (const auto& set = NavigationLinks::shared().setSoundOn)
             set(utility, !soundIsOn(utility));
     };
-    addCapsule(layout, layout->parentWidget(), QStringLiteral("nav.sound.toggle"), toggle);
-    capsules_.back().refresh = [this](NavCapsule& cap) {
-        cap.setFocused(state_.focus() == Focus::soundAt(0));
-    };
+    addCapsule(layout, layout->parentWidget(), QStringLiteral("nav.sound.toggle"), toggle,
+               [this](NavCapsule& cap) { cap.setFocused(state_.focus() == Focus::soundAt(0)); });
 }
 
 void NavigationRoot::addSoundSettings(QBoxLayout* layout, SoundUtility utility)
@@ -427,123 +438,122 @@ void NavigationRoot::addSoundSettings(QBoxLayout* layout, SoundUtility utility)
         else
             FloatingTools::openSettings(tool);
     };
-    addCapsule(layout, layout->parentWidget(), QStringLiteral("nav.sound.settings"), settings);
-    capsules_.back().refresh = [this](NavCapsule& cap) {
-        cap.setFocused(state_.focus() == Focus::soundAt(1));
-    };
+    addCapsule(layout, layout->parentWidget(), QStringLiteral("nav.sound.settings"), settings,
+               [this](NavCapsule& cap) { cap.setFocused(state_.focus() == Focus::soundAt(1)); });
 }
 
 void NavigationRoot::buildHorizontal(QWidget* content)
 {
-    const auto size = capsuleSize();
     auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(lineSpacing(size));
+    outer->setSpacing(lineSpacing(capsuleSize()));
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    const auto categories = state_.categories();
-
-    const auto makeCategory = [&](QLayout* layout, QWidget* parent, int index) {
-        const auto c = categories[index];
-        NavCapsule::Config config;
-        config.title = NavCategories::title(c);
-        config.symbol = NavCategories::symbol(c);
-        config.hint = NavCategories::hint(c);
-        config.tint = NavCategories::tint(c);
-        config.size = size;
-        config.opens = c == NavCategory::kavoLaunch || c == NavCategory::utilities;
-        config.action = [this, c] { navigation_.choose(c); };
-        addCapsule(layout, parent, QStringLiteral("nav.") + NavCategories::rawValue(c), config);
-        capsules_.back().refresh = [this, c, index](NavCapsule& cap) {
-            cap.setSelected(state_.expanded() == c);
-            cap.setFocused(state_.focus() == Focus::mainAt(index));
-            cap.setShortcut(activeCombo(categoryAction(c)));
-        };
-    };
-    const auto makeGear = [&](QLayout* layout, QWidget* parent) {
-        gear_ = new NavGearFace(
-            size, false, [this] { navigation_.open(NavDestination::settings()); }, {}, parent);
-        layout->addWidget(gear_);
-    };
-
-    // One line when it fits the available width, else as many capsules to a line as fit it,
-    // the gear after the last.
-    const int spacing = columnSpacing(size);
-    QWidget* main = ::column(content, spacing, QBoxLayout::LeftToRight);
-    for (int i = 0; i < categories.size(); ++i)
-        makeCategory(main->layout(), main, i);
-    makeGear(main->layout(), main);
-    main->adjustSize();
-    if (main->sizeHint().width() > state_.availableWidth()) {
-        QList<int> widths;
-        for (const auto& e : capsules_)
-            widths << (e.capsule ? e.capsule->sizeHint().width() : 0);
-        widths << gear_->sizeHint().width();
-        delete main;
-        capsules_.clear();
-        main = ::column(content, spacing);
-        QWidget* line = nullptr;
-        int used = 0;
-        const auto lineFor = [&](int width) {
-            if (line && used + spacing + width <= state_.availableWidth()) {
-                used += spacing + width;
-                return line;
-            }
-            line = ::column(main, spacing, QBoxLayout::LeftToRight);
-            static_cast<QBoxLayout*>(main->layout())->addWidget(line, 0, Qt::AlignHCenter);
-            used = width;
-            return line;
-        };
-        for (int i = 0; i < categories.size(); ++i) {
-            QWidget* at = lineFor(widths[i]);
-            makeCategory(at->layout(), at, i);
-        }
-        QWidget* at = lineFor(widths.last());
-        makeGear(at->layout(), at);
-        main->adjustSize();
-    }
+    QWidget* main = buildHorizontalRow(content);
+    if (main->sizeHint().width() > state_.availableWidth())
+        main = wrapHorizontalRow(content, main);
     main->setObjectName(QStringLiteral("nav.main"));
     floatingTestFrame(main, QStringLiteral("nav.main"));
     columns_.insert(QStringLiteral("nav.main"), main);
     outer->addWidget(main, 0, Qt::AlignLeft);
     state_.mainWidth = main->sizeHint().width();
+    const auto categories = state_.categories();
     for (int i = 0; i < categories.size(); ++i) {
         if (auto* cap = capsules_[size_t(i)].capsule.data())
             state_.capsuleMinX.insert(categories[i], cap->mapTo(main, QPoint(0, 0)).x());
     }
+    if (const auto e = state_.expanded())
+        outer->addWidget(buildHorizontalItems(content, *e), 0, Qt::AlignLeft);
+}
 
-    if (const auto e = state_.expanded()) {
-        const auto itemSize =
-            size == NavCapsuleSize::large ? NavCapsuleSize::medium : NavCapsuleSize::small;
-        QWidget* sub = ::column(content, columnSpacing(itemSize), QBoxLayout::LeftToRight);
-        sub->setObjectName(QStringLiteral("nav.sub"));
-        floatingTestFrame(sub, QStringLiteral("nav.sub"));
-        columns_.insert(QStringLiteral("nav.sub"), sub);
-        const auto items = state_.items(*e);
-        for (int offset = 0; offset < items.size(); ++offset) {
-            const auto item = items[offset];
-            NavCapsule::Config config;
-            config.title = NavItems::title(item);
-            config.symbol = NavItems::symbol(item);
-            config.hint = NavItems::hint(item);
-            config.tint = NavCategories::tint(*e);
-            config.size = itemSize;
-            config.action = [this, item] { navigation_.open(NavItems::destination(item)); };
-            addCapsule(sub->layout(), sub, QStringLiteral("nav.item.") + NavItems::rawValue(item),
-                       config);
-            capsules_.back().refresh = [this, item, offset](NavCapsule& cap) {
-                cap.setFocused(state_.focus() == Focus::subAt(offset));
-                cap.setShortcut(activeCombo(itemAction(item)));
-            };
+void NavigationRoot::addHorizontalCategory(QLayout* layout, QWidget* parent, int index)
+{
+    const auto c = state_.categories()[index];
+    addCategoryCapsule(
+        layout, parent, c, index,
+        {c == NavCategory::kavoLaunch || c == NavCategory::utilities, false, {}, [this, c] {
+             navigation_.choose(c);
+         }});
+}
+
+void NavigationRoot::addHorizontalGear(QLayout* layout, QWidget* parent)
+{
+    gear_ = new NavGearFace(
+        capsuleSize(), false, [this] { navigation_.open(NavDestination::settings()); }, {}, parent);
+    layout->addWidget(gear_);
+}
+
+QWidget* NavigationRoot::buildHorizontalRow(QWidget* content)
+{
+    QWidget* main = ::column(content, columnSpacing(capsuleSize()), QBoxLayout::LeftToRight);
+    for (int i = 0; i < state_.categories().size(); ++i)
+        addHorizontalCategory(main->layout(), main, i);
+    addHorizontalGear(main->layout(), main);
+    main->adjustSize();
+    return main;
+}
+
+QWidget* NavigationRoot::wrapHorizontalRow(QWidget* content, QWidget* row)
+{
+    // As many capsules to a line as fit the available width, the gear after the last.
+    QList<int> widths;
+    for (const auto& e : capsules_)
+        widths << (e.capsule ? e.capsule->sizeHint().width() : 0);
+    widths << gear_->sizeHint().width();
+    delete row;
+    capsules_.clear();
+    const int spacing = columnSpacing(capsuleSize());
+    QWidget* main = ::column(content, spacing);
+    QWidget* line = nullptr;
+    int used = 0;
+    const auto lineFor = [&](int width) {
+        if (line && used + spacing + width <= state_.availableWidth()) {
+            used += spacing + width;
+            return line;
         }
-        sub->adjustSize();
-        state_.subWidth = sub->sizeHint().width();
-        const double x = state_.capsuleMinX.value(*e, 0);
-        const int padding = int(std::max(0.0, std::min(x, state_.mainWidth - state_.subWidth)));
-        auto* row = new QWidget(content);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(padding, 0, 0, 0);
-        rowLayout->addWidget(sub);
-        rowLayout->addStretch(1);
-        outer->addWidget(row, 0, Qt::AlignLeft);
+        line = ::column(main, spacing, QBoxLayout::LeftToRight);
+        static_cast<QBoxLayout*>(main->layout())->addWidget(line, 0, Qt::AlignHCenter);
+        used = width;
+        return line;
+    };
+    for (int i = 0; i < state_.categories().size(); ++i) {
+        QWidget* at = lineFor(widths[i]);
+        addHorizontalCategory(at->layout(), at, i);
     }
+    QWidget* at = lineFor(widths.last());
+    addHorizontalGear(at->layout(), at);
+    main->adjustSize();
+    return main;
+}
+
+QWidget* NavigationRoot::buildHorizontalItems(QWidget* content, NavCategory expanded)
+{
+    const auto itemSize =
+        capsuleSize() == NavCapsuleSize::large ? NavCapsuleSize::medium : NavCapsuleSize::small;
+    QWidget* sub = ::column(content, columnSpacing(itemSize), QBoxLayout::LeftToRight);
+    sub->setObjectName(QStringLiteral("nav.sub"));
+    floatingTestFrame(sub, QStringLiteral("nav.sub"));
+    columns_.insert(QStringLiteral("nav.sub"), sub);
+    const auto items = state_.items(expanded);
+    for (int offset = 0; offset < items.size(); ++offset) {
+        const auto item = items[offset];
+        NavCapsule::Config config = face(NavItems::title(item), NavItems::symbol(item),
+                                         NavItems::hint(item), expanded, itemSize);
+        config.action = [this, item] { navigation_.open(NavItems::destination(item)); };
+        addCapsule(sub->layout(), sub, QStringLiteral("nav.item.") + NavItems::rawValue(item),
+                   config, [this, item, offset](NavCapsule& cap) {
+                       cap.setFocused(state_.focus() == Focus::subAt(offset));
+                       cap.setShortcut(activeCombo(itemAction(item)));
+                   });
+    }
+    sub->adjustSize();
+    state_.subWidth = sub->sizeHint().width();
+    // Under its category, as far as the main row reaches.
+    const double x = state_.capsuleMinX.value(expanded, 0);
+    const int padding = int(std::max(0.0, std::min(x, state_.mainWidth - state_.subWidth)));
+    auto* row = new QWidget(content);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(padding, 0, 0, 0);
+    rowLayout->addWidget(sub);
+    rowLayout->addStretch(1);
+    return row;
 }

@@ -58,8 +58,28 @@ private:
     void addSoundToggle(QBoxLayout* layout, SoundUtility utility, bool on);
     void addSoundSettings(QBoxLayout* layout, SoundUtility utility);
     void buildHorizontal(QWidget* content);
+    // The steps of `buildHorizontal`: the row of categories and the gear, the same on several
+    // lines when it is wider than the room, and the open category's items below.
+    QWidget* buildHorizontalRow(QWidget* content);
+    QWidget* wrapHorizontalRow(QWidget* content, QWidget* row);
+    QWidget* buildHorizontalItems(QWidget* content, NavCategory expanded);
+    void addHorizontalCategory(QLayout* layout, QWidget* parent, int index);
+    void addHorizontalGear(QLayout* layout, QWidget* parent);
+
+    // The one capsule factory of both layouts: what a capsule shows, a category's capsule with
+    // its selection, focus and shortcut, and any capsule with what refreshes it in place.
+    struct CapsuleBehaviour {
+        bool opens = false;
+        bool fillsWidth = false;
+        std::function<void(bool)> onHoverChange;
+        std::function<void()> action;
+    };
+    static NavCapsule::Config face(const QString& title, const QString& symbol, const QString& hint,
+                                   NavCategory tintOf, NavCapsuleSize size);
+    NavCapsule* addCategoryCapsule(QLayout* layout, QWidget* parent, NavCategory c, int index,
+                                   const CapsuleBehaviour& behaviour);
     NavCapsule* addCapsule(QLayout* layout, QWidget* parent, const QString& name,
-                           NavCapsule::Config config);
+                           NavCapsule::Config config, std::function<void(NavCapsule&)> refresh);
 
     NavigationState& state_;
     CapsuleNavigation& navigation_;
