@@ -11,6 +11,7 @@
 #include "Floating/StatusItems/HoverHints.h"
 #include "Floating/StatusItems/StatusItemHint.h"
 #include "Floating/StatusItems/StatusItems.h"
+#include "Navigation/CapsuleNavigationHost.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/NavigationRoot.h"
 #include "Platform/Clock.h"
@@ -29,10 +30,6 @@
 
 #include <charconv>
 #include <cmath>
-
-std::function<void(const NavDestination&)> CapsuleNavigation::routeOverride;
-std::function<std::optional<double>()> CapsuleNavigation::iconMidXOverride;
-std::function<void(FloatingToolID)> CapsuleNavigation::soundSettingsOverride;
 
 namespace {
 
@@ -89,9 +86,7 @@ CapsuleNavigation& CapsuleNavigation::shared()
 void CapsuleNavigation::resetSharedForTesting()
 {
     instance().reset();
-    routeOverride = {};
-    iconMidXOverride = {};
-    soundSettingsOverride = {};
+    CapsuleNavigationHost::install(nullptr);
     FloatingToolHost::capsulePanel = {};
 }
 
@@ -268,8 +263,7 @@ void CapsuleNavigation::show(bool fromMenuBar)
     cancelSoundHover();
     verticalMainX_.reset();
     chooseAnchor(fromMenuBar);
-    if (iconMidXOverride)
-        iconMidX_ = iconMidXOverride();
+    iconMidX_ = CapsuleNavigationHost::current().iconMidX(iconMidX_);
     if (screen_)
         state_.setAvailableWidth(std::max(320.0, screen_->visibleFrame.width - 32));
     makePanel();
@@ -447,55 +441,7 @@ void CapsuleNavigation::open(const NavDestination& destination)
 {
     const FloatingToolHost::UserOpening fromTheNavigation;
     dismiss();
-    if (routeOverride) {
-        routeOverride(destination);
-        return;
-    }
-    auto& links = NavigationLinks::shared();
-    const auto showClipboard = [&links](bool kavoList) {
-        if (links.setCollectionTab)
-            links.setCollectionTab(kavoList);
-        FloatingToolHost& host = FloatingTools::host(FloatingToolID::clipboard);
-        if (host.isVisible())
-            host.bringForward();
-        else
-            host.show();
-    };
-    using Kind = NavDestination::Kind;
-    switch (destination.kind) {
-    case Kind::tool:
-        if (destination.tool == FloatingToolID::kavoList)
-            showClipboard(true);
-        else if (destination.tool == FloatingToolID::clipboard)
-            FloatingTools::host(FloatingToolID::clipboard).show();
-        else
-            FloatingTools::host(destination.tool).show();
-        return;
-    case Kind::kavoList:
-        showClipboard(true);
-        return;
-    case Kind::clipboard:
-        showClipboard(false);
-        return;
-    case Kind::launch:
-        if (links.closeLaunchFolders)
-            links.closeLaunchFolders();
-        if (links.setLaunchSection)
-            links.setLaunchSection(destination.value);
-        FloatingTools::host(FloatingToolID::kavoLaunch).show();
-        return;
-    case Kind::desktop: {
-        FloatingTools::host(FloatingToolID::desktop).show();
-        const auto selected = links.desktopSelected ? links.desktopSelected() : std::nullopt;
-        if (selected != destination.value && links.selectDesktopCategory)
-            links.selectDesktopCategory(destination.value);
-        return;
-    }
-    case Kind::settings:
-        if (links.openGeneralSettings)
-            links.openGeneralSettings();
-        return;
-    }
+    CapsuleNavigationHost::current().route(destination);
 }
 
 // --- interaction --------------------------------------------------------------------------
@@ -556,10 +502,7 @@ void CapsuleNavigation::openSoundSettings(SoundUtility sound)
     dismiss();
     const auto tool =
         sound == SoundUtility::keyboard ? FloatingToolID::keyboard : FloatingToolID::mouse;
-    if (soundSettingsOverride)
-        soundSettingsOverride(tool);
-    else
-        FloatingTools::openSettings(tool);
+    CapsuleNavigationHost::current().openSoundSettings(tool);
 }
 
 // --- hover ---------------------------------------------------------------------------------

@@ -90,10 +90,6 @@ public:
     std::optional<double> iconMidX() const { return iconMidX_; }
     bool hasClickMonitor() const { return clickMonitor_ != 0; }
 
-    // Self-check hooks.
-    static std::function<void(const NavDestination&)> routeOverride;
-    static std::function<std::optional<double>()> iconMidXOverride;
-    static std::function<void(FloatingToolID)> soundSettingsOverride;
     // How a right click presents the app menu (replaceable by tests).
     std::function<void()> presentAppMenu;
 

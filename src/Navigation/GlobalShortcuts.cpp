@@ -4,6 +4,7 @@
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Navigation/CapsuleNavigation.h"
+#include "Navigation/GlobalShortcutsHost.h"
 #include "Navigation/NavigationLinks.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
@@ -14,9 +15,6 @@
 
 namespace Mod = Platform::HotKeyModifier;
 using Kind = GlobalShortcuts::Status::Kind;
-
-std::function<QList<std::pair<KeyCombo, QString>>()> GlobalShortcuts::systemShortcutsSource;
-std::function<void(ShortcutAction)> GlobalShortcuts::performOverride;
 
 namespace {
 
@@ -177,8 +175,7 @@ GlobalShortcuts& GlobalShortcuts::shared()
 void GlobalShortcuts::resetSharedForTesting()
 {
     instance().reset();
-    systemShortcutsSource = {};
-    performOverride = {};
+    GlobalShortcutsHost::install(nullptr);
 }
 
 GlobalShortcuts::GlobalShortcuts()
@@ -351,12 +348,10 @@ QHash<KeyCombo, QString> GlobalShortcuts::macOSShortcuts()
     QHash<KeyCombo, QString> table;
     for (const auto& [combo, name] : defaultReserved())
         table.insert(combo, name);
-    if (systemShortcutsSource) {
-        const auto builtIn = table;
-        for (const auto& [combo, name] : systemShortcutsSource()) {
-            if (!builtIn.contains(combo))
-                table.insert(combo, name);
-        }
+    const auto builtIn = table;
+    for (const auto& [combo, name] : GlobalShortcutsHost::current().systemShortcuts()) {
+        if (!builtIn.contains(combo))
+            table.insert(combo, name);
     }
     return table;
 }
@@ -658,25 +653,7 @@ void GlobalShortcuts::released(ShortcutAction action)
 
 void GlobalShortcuts::perform(ShortcutAction action)
 {
-    if (performOverride) {
-        performOverride(action);
-        return;
-    }
-    if (const auto position = ShortcutActions::quickPastePosition(action)) {
-        if (const auto& paste = NavigationLinks::shared().quickPaste)
-            paste(*position);
-        return;
-    }
-    if (action == ShortcutAction::navigation) {
-        auto& navigation = CapsuleNavigation::shared();
-        if (navigation.isPanelVisible())
-            navigation.dismiss();
-        else
-            navigation.show(false);
-        return;
-    }
-    if (const auto tool = ShortcutActions::tool(action))
-        toggle(*tool);
+    GlobalShortcutsHost::current().perform(action);
 }
 
 void GlobalShortcuts::toggle(FloatingToolID tool)

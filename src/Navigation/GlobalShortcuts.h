@@ -111,11 +111,10 @@ public:
     static bool toolIsOn(ShortcutAction action);
     static QString toolName(ShortcutAction action);
 
-    // The combinations the system keeps: the built-ins plus what `systemShortcutsSource`
-    // gives (there is no system file to read here; tests script it).
+    // The combinations the system keeps: the built-ins plus what the installed
+    // `GlobalShortcutsHost` gives (there is no system file to read here; tests script it).
     static QHash<KeyCombo, QString> macOSShortcuts();
     static const QList<std::pair<KeyCombo, QString>>& defaultReserved();
-    static std::function<QList<std::pair<KeyCombo, QString>>()> systemShortcutsSource;
     static QString symbolicName(int number);
     // The app's other hot keys (the clipboard's own, outside the shipping app and prototypes).
     static QHash<KeyCombo, QString> otherTolvaneShortcuts();
@@ -123,9 +122,6 @@ public:
     static StoredMap renumbered(StoredMap stored);
     static std::optional<Stored> migratedWeatherCalendar(const StoredMap& stored);
     static StoredMap decode(const QJsonValue& value);
-
-    // Replaces whatever a performed action would do (self-check).
-    static std::function<void(ShortcutAction)> performOverride;
 
     int passCount() const { return passes_; }
 

@@ -4,6 +4,7 @@
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Navigation/CapsuleNavigation.h"
+#include "Navigation/CapsuleNavigationHost.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/NavCapsule.h"
 #include "Navigation/NavGearFace.h"
@@ -433,10 +434,7 @@ void NavigationRoot::addSoundSettings(QBoxLayout* layout, SoundUtility utility)
         navigation_.dismiss();
         const auto tool =
             utility == SoundUtility::keyboard ? FloatingToolID::keyboard : FloatingToolID::mouse;
-        if (CapsuleNavigation::soundSettingsOverride)
-            CapsuleNavigation::soundSettingsOverride(tool);
-        else
-            FloatingTools::openSettings(tool);
+        CapsuleNavigationHost::current().openSoundSettings(tool);
     };
     addCapsule(layout, layout->parentWidget(), QStringLiteral("nav.sound.settings"), settings,
                [this](NavCapsule& cap) { cap.setFocused(state_.focus() == Focus::soundAt(1)); });

@@ -15,10 +15,11 @@ protected:
     {
         NavigationTest::SetUp();
         setIdentity(QStringLiteral("com.varnoli.tolvane"));
-        CapsuleNavigation::routeOverride = [this](const NavDestination& d) {
-            routes << d.description();
-        };
+        host = std::make_shared<ScriptedCapsuleNavigationHost>();
+        host->routeOverride = [this](const NavDestination& d) { routes << d.description(); };
+        CapsuleNavigationHost::install(host);
     }
+    std::shared_ptr<ScriptedCapsuleNavigationHost> host;
     CapsuleNavigation& nav() { return CapsuleNavigation::shared(); }
     NavigationState& state() { return nav().state(); }
     bool key(int k)
@@ -151,7 +152,7 @@ TEST_F(CapsuleNavigationTest, AvailableWidthAndTheSideOfTheSubmenus)
         SCOPED_TRACE(c.visible.description().toStdString());
         sim.screens->list = {{QStringLiteral("sim"), {0, 0, c.visible.width, 800}, c.visible, 1.0}};
         sim.screens->pointer = {10, 10};
-        CapsuleNavigation::iconMidXOverride = [icon = c.icon] { return icon; };
+        host->iconMidXOverride = [icon = c.icon] { return icon; };
         nav().show(false);
         EXPECT_EQ(state().availableWidth(), c.availableWidth);
         EXPECT_EQ(nav().decidedOnLeft(), c.onLeft) << nav().sideDecision().toStdString();
@@ -171,7 +172,7 @@ TEST_F(CapsuleNavigationTest, AvailableWidthAndTheSideOfTheSubmenus)
 
 TEST_F(CapsuleNavigationTest, OpeningADestinationClosesThePanelFirst)
 {
-    CapsuleNavigation::routeOverride = {};
+    host->routeOverride = {};
     QStringList calls;
     auto& links = NavigationLinks::shared();
     links.closeLaunchFolders = [&calls] { calls << QStringLiteral("close folders"); };
@@ -290,9 +291,7 @@ TEST_F(CapsuleNavigationTest, VerticalKeysExpandSubmenusAndSoundMenus)
     };
     links.setSoundOn = [&keyboardOn](SoundUtility, bool on) { keyboardOn = on; };
     QList<FloatingToolID> soundSettings;
-    CapsuleNavigation::soundSettingsOverride = [&soundSettings](FloatingToolID t) {
-        soundSettings << t;
-    };
+    host->soundSettingsOverride = [&soundSettings](FloatingToolID t) { soundSettings << t; };
 
     nav().show(false);
     const auto categories = state().categories();

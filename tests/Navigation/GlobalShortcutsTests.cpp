@@ -146,10 +146,12 @@ TEST_F(GlobalShortcutsTest, EachStatusCarriesItsReason)
          A::currency, Kind::unavailable, "Can't be registered — another app is using it."},
         {"a scripted system shortcut",
          [this] {
-             GlobalShortcuts::systemShortcutsSource = [] {
+             auto host = std::make_shared<ScriptedGlobalShortcutsHost>();
+             host->systemShortcutsSource = [] {
                  return QList<std::pair<KeyCombo, QString>>{
                      {{21, 0x900}, GlobalShortcuts::symbolicName(120)}};
              };
+             GlobalShortcutsHost::install(host);
              shortcuts().registerAll();
          },
          A::timer, Kind::reserved, "Used by the desktop (Switch to Desktop)."},
@@ -191,7 +193,9 @@ TEST_F(GlobalShortcutsTest, WithoutTheHandlerNoKeyIsGrabbed)
 TEST_F(GlobalShortcutsTest, AHeldKeyPerformsOnceAndEachActionDoesItsJob)
 {
     QList<A> performed;
-    GlobalShortcuts::performOverride = [&performed](A a) { performed << a; };
+    auto host = std::make_shared<ScriptedGlobalShortcutsHost>();
+    host->performOverride = [&performed](A a) { performed << a; };
+    GlobalShortcutsHost::install(host);
     started();
     sim.hotKeys->press(18, 0x900);
     shortcuts().pressed(A::calculator); // a repeat reaching the registry still performs once
@@ -209,7 +213,7 @@ TEST_F(GlobalShortcutsTest, AHeldKeyPerformsOnceAndEachActionDoesItsJob)
     EXPECT_EQ(other, (QList<quint32>{3}));
     EXPECT_EQ(shortcuts().fired().size(), 2);
 
-    GlobalShortcuts::performOverride = {};
+    host->performOverride = {};
     QStringList pasted;
     NavigationLinks::shared().quickPaste = [&pasted](int n) { pasted << QString::number(n); };
     shortcuts().perform(A::quickPaste1);

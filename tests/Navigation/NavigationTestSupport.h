@@ -8,7 +8,9 @@
 #include "Floating/StatusItems/HoverHints.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "Navigation/CapsuleNavigation.h"
+#include "Navigation/CapsuleNavigationHost.h"
 #include "Navigation/GlobalShortcuts.h"
+#include "Navigation/GlobalShortcutsHost.h"
 #include "Navigation/NavigationLinks.h"
 
 #include <map>

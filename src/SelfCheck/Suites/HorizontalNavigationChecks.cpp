@@ -25,6 +25,7 @@
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Snapshot.h"
 #include "SelfCheck/Suites/CheckUtilities.h"
+#include "SelfCheck/Suites/ScriptedNavigation.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"
 #include "Shelf/MenuBarController.h"
@@ -554,7 +555,7 @@ void navigationChecks(const SelfCheckContext&)
     const NavCapsuleSize savedSize = FloatingToolSettings::shared().navigationCapsuleSize();
     // Whatever stops the suite, the hook goes and the look and capsule size are put back.
     const auto restore = qScopeGuard([savedSize] {
-        CapsuleNavigation::routeOverride = nullptr;
+        CapsuleNavigationHost::install(nullptr);
         Snapshot::setLook(Platform::Appearance::Override::none);
         FloatingToolSettings::shared().setNavigationCapsuleSize(savedSize);
     });
@@ -564,12 +565,12 @@ void navigationChecks(const SelfCheckContext&)
         return;
     dismissal();
     run.routes.clear();
-    CapsuleNavigation::routeOverride = [&run](const NavDestination& destination) {
+    ScriptedNavigation::navigation().routeOverride = [&run](const NavDestination& destination) {
         run.routes.append(destination);
     };
     choosing(run);
     keyboard(run);
-    CapsuleNavigation::routeOverride = nullptr;
+    ScriptedNavigation::navigation().routeOverride = nullptr;
     closeEveryTool();
     settle(400);
     severalTools();

@@ -25,6 +25,7 @@
 #include "Platform/UserDefaults.h"
 #include "SelfCheck/CheckText.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
+#include "SelfCheck/Suites/ScriptedNavigation.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"
 #include "Timer/TimerModel.h"
@@ -336,7 +337,7 @@ void shortcutChecks(const SelfCheckContext&)
 {
     auto& shortcuts = GlobalShortcuts::shared();
     const auto restore = qScopeGuard([&shortcuts] {
-        GlobalShortcuts::performOverride = {};
+        GlobalShortcutsHost::install(nullptr);
         shortcuts.restoreDefaults();
     });
 
@@ -528,13 +529,15 @@ void shortcutChecks(const SelfCheckContext&)
     // Held keys.
     {
         QList<ShortcutAction> recorded;
-        GlobalShortcuts::performOverride = [&recorded](ShortcutAction a) { recorded.append(a); };
+        ScriptedNavigation::shortcuts().performOverride = [&recorded](ShortcutAction a) {
+            recorded.append(a);
+        };
         for (int i = 0; i < 5; ++i)
             shortcuts.pressed(ShortcutAction::timer);
         shortcuts.released(ShortcutAction::timer);
         shortcuts.pressed(ShortcutAction::timer);
         shortcuts.released(ShortcutAction::timer);
-        GlobalShortcuts::performOverride = {};
+        ScriptedNavigation::shortcuts().performOverride = {};
         check(recorded == QList<ShortcutAction>{ShortcutAction::timer, ShortcutAction::timer},
               QStringLiteral("a held key fires once; the next press fires again"),
               [&recorded] { return QString::number(recorded.size()); });

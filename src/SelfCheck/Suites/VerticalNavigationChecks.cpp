@@ -26,6 +26,7 @@
 #include "SelfCheck/CheckText.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/CheckUtilities.h"
+#include "SelfCheck/Suites/ScriptedNavigation.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"
 
@@ -157,7 +158,7 @@ struct Run {
 
 void record(Run& run)
 {
-    CapsuleNavigation::routeOverride = [&run](const NavDestination& destination) {
+    ScriptedNavigation::navigation().routeOverride = [&run](const NavDestination& destination) {
         run.routes.append(destination);
     };
 }
@@ -287,7 +288,9 @@ bool setUp(Run& run)
     check(Platform::userDefaults().string(NavigationState::layoutKey) == QStringLiteral("vertical"),
           QStringLiteral("the testing choice is remembered"));
 
-    CapsuleNavigation::iconMidXOverride = [x = run.iconX]() -> std::optional<double> { return x; };
+    ScriptedNavigation::navigation().iconMidXOverride = [x = run.iconX]() -> std::optional<double> {
+        return x;
+    };
     FloatingTestFrames::removeAll(QStringLiteral("nav."));
     nav().show(true);
     settle(800);
@@ -495,7 +498,7 @@ void submenus(Run& run)
           [&run] { return routesText(run.routes); });
 
     // From here the choices really route, until the hovers.
-    CapsuleNavigation::routeOverride = nullptr;
+    ScriptedNavigation::navigation().routeOverride = nullptr;
     const auto savedCategory = desktop.selectedCategory();
     auto& tool = FloatingTools::host(FloatingToolID::desktop);
     nav().show(true);
@@ -704,7 +707,7 @@ void soundSubmenus(Run& run)
         check(isOn(utility) == wasOn, QStringLiteral("… and back"));
 
         QList<FloatingToolID> asked;
-        CapsuleNavigation::soundSettingsOverride = [&asked](FloatingToolID tool) {
+        ScriptedNavigation::navigation().soundSettingsOverride = [&asked](FloatingToolID tool) {
             asked.append(tool);
         };
         click(QStringLiteral("nav.sound.settings"));
@@ -721,7 +724,7 @@ void soundSubmenus(Run& run)
                       names.append(FloatingToolIDs::rawValue(id));
                   return u'[' + names.join(QStringLiteral(", ")) + u']';
               });
-        CapsuleNavigation::soundSettingsOverride = nullptr;
+        ScriptedNavigation::navigation().soundSettingsOverride = nullptr;
     }
     nav().show(true);
     settle(500);
@@ -804,7 +807,7 @@ void keys(Run& run)
     key(Qt::Key_Escape);
     settle(400);
     check(!panelShown(), QStringLiteral("Esc dismisses the menu and its submenu"));
-    CapsuleNavigation::routeOverride = nullptr;
+    ScriptedNavigation::navigation().routeOverride = nullptr;
     auto& calculator = FloatingTools::host(FloatingToolID::calculator);
     calculator.show();
     settle(800);
@@ -855,9 +858,8 @@ void edges(Run& run)
     const Edge edgeList[] = {{QStringLiteral("right"), run.visible.maxX() - 8, true},
                              {QStringLiteral("left"), run.visible.minX() + 8, false}};
     for (const Edge& edge : edgeList) {
-        CapsuleNavigation::iconMidXOverride = [x = edge.iconX]() -> std::optional<double> {
-            return x;
-        };
+        ScriptedNavigation::navigation().iconMidXOverride =
+            [x = edge.iconX]() -> std::optional<double> { return x; };
         FloatingTestFrames::removeAll(QStringLiteral("nav.sub"));
         nav().show(true);
         settle(600);
@@ -920,8 +922,8 @@ void edges(Run& run)
 
 void backToHorizontal(const Run& run)
 {
-    CapsuleNavigation::routeOverride = nullptr;
-    CapsuleNavigation::iconMidXOverride = nullptr;
+    ScriptedNavigation::navigation().routeOverride = nullptr;
+    ScriptedNavigation::navigation().iconMidXOverride = nullptr;
     nav().setLayout(NavLayout::horizontal);
     FloatingTestFrames::removeAll(QStringLiteral("nav."));
     nav().show(true);
@@ -955,9 +957,7 @@ void verticalNavigationChecks(const SelfCheckContext&)
     // Whatever stops the suite: the hooks go, the pointer, the sounds and the horizontal
     // layout come back, and the layout choice is not left written down.
     const auto restore = qScopeGuard([&run, startPointer, savedCategory] {
-        CapsuleNavigation::routeOverride = nullptr;
-        CapsuleNavigation::iconMidXOverride = nullptr;
-        CapsuleNavigation::soundSettingsOverride = nullptr;
+        CapsuleNavigationHost::install(nullptr);
         Platform::pointer().moveTo(startPointer);
         if (run.sounds)
             restoreSounds(*run.sounds);
