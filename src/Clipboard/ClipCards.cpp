@@ -5,6 +5,7 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/LookHelpers.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
@@ -161,10 +162,8 @@ ClipCard::ClipCard(ClipItemPtr item, std::optional<QuickPasteLabel> quickPaste, 
     footerRow_ = new QHBoxLayout(footer_);
     footerRow_->setContentsMargins(0, 0, 0, 0);
     footerRow_->setSpacing(6);
-    const QColor secondary = palette().color(QPalette::PlaceholderText);
-    auto* kind = new QLabel(footer_);
-    kind->setPixmap(Platform::symbolPixmap(ClipCardTexts::kindSymbol(item_->kind()), QSize(11, 11),
-                                           secondary, devicePixelRatioF()));
+    auto* kind = PanelDecoration::secondaryGlyphLabel(ClipCardTexts::kindSymbol(item_->kind()),
+                                                      QSize(11, 11), footer_);
     footerRow_->addWidget(kind);
     age_ = LookHelpers::caption(footer_);
     refreshAge(Platform::clock().now());

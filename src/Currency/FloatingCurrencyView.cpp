@@ -11,6 +11,7 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Appearance.h"
@@ -52,11 +53,10 @@ QString colorCss(const QColor& color)
     return QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb));
 }
 
-QLabel* symbolLabel(const QString& symbol, int size, const QColor& color, QWidget* parent)
+// In the secondary label colour, drawn again when the appearance changes.
+QLabel* symbolLabel(const QString& symbol, int size, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setPixmap(
-        Platform::symbolPixmap(symbol, QSize(size, size), color, parent->devicePixelRatioF()));
+    auto* label = PanelDecoration::secondaryGlyphLabel(symbol, QSize(size, size), parent);
     label->setFixedSize(size, size);
     return label;
 }
@@ -259,8 +259,7 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
     auto* capsuleRow = new QHBoxLayout(capsule);
     capsuleRow->setContentsMargins(14, 0, 14, 0);
     capsuleRow->setSpacing(6);
-    capsuleRow->addWidget(
-        symbolLabel(QStringLiteral("dollarsign.arrow.circlepath"), 14, secondary, capsule));
+    capsuleRow->addWidget(symbolLabel(QStringLiteral("dollarsign.arrow.circlepath"), 14, capsule));
     auto* title = new QLabel(QStringLiteral("Currency"), capsule);
     title->setFont(sized(this, 13, QFont::DemiBold));
     capsuleRow->addWidget(title);
@@ -291,8 +290,13 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
     auto* stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(14, 6, 14, 6);
     stripRow->setSpacing(8);
+    // Both glyphs, one shown at a time: each is drawn again when the appearance changes.
     stripIcon_ = new QLabel(strip);
     stripIcon_->setFixedSize(12, 12);
+    for (const QString& symbol : {QStringLiteral("clock"), QStringLiteral("wifi.slash")}) {
+        QLabel* glyph = symbolLabel(symbol, 12, stripIcon_);
+        glyph->setObjectName(symbol);
+    }
     stripRow->addWidget(stripIcon_);
     stripText_ = new QLabel(strip);
     stripText_->setFont(sized(this, 11));
@@ -479,9 +483,8 @@ void FloatingCurrencyView::rebuildCards()
         auto* stack = new QVBoxLayout(emptyCard_);
         stack->setContentsMargins(18, 18, 18, 18);
         stack->setSpacing(6);
-        stack->addWidget(
-            symbolLabel(QStringLiteral("dollarsign.circle"), 22, secondary, emptyCard_), 0,
-            Qt::AlignHCenter);
+        stack->addWidget(symbolLabel(QStringLiteral("dollarsign.circle"), 22, emptyCard_), 0,
+                         Qt::AlignHCenter);
         auto* title = new QLabel(QStringLiteral("No Currencies"), emptyCard_);
         title->setFont(sized(this, 13, QFont::DemiBold));
         title->setAlignment(Qt::AlignCenter);
@@ -546,10 +549,8 @@ void FloatingCurrencyView::refreshTexts()
         card->setTexts(amountText(card->code()), rateText(card->code()));
     }
     stripSymbol_ = isStale() ? QStringLiteral("wifi.slash") : QStringLiteral("clock");
-    const QColor secondary =
-        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
-    stripIcon_->setPixmap(
-        Platform::symbolPixmap(stripSymbol_, QSize(12, 12), secondary, devicePixelRatioF()));
+    for (auto* glyph : stripIcon_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        glyph->setVisible(glyph->objectName() == stripSymbol_);
     stripText_->setText(rateStripText());
 }
 

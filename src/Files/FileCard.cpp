@@ -163,6 +163,8 @@ FileCard::FileCard(FileEntry entry, QList<FileEntry> files, int index, QString t
     captionFont.setPointSizeF(captionFont.pointSizeF() * 11.0 / 12.0);
     caption_->setFont(captionFont);
     caption_->setAlignment(Qt::AlignHCenter);
+    // A role, not a colour: the palette follows the appearance, a copied colour would not.
+    caption_->setForegroundRole(QPalette::PlaceholderText);
     for (QLabel* label : {name_, caption_}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(label);
@@ -247,9 +249,6 @@ void FileCard::refreshTexts()
     const int width = cardSize.width() - 16 - 8;
     name_->setText(name_->fontMetrics().elidedText(entry_.name, Qt::ElideMiddle, width));
     caption_->setText(caption_->fontMetrics().elidedText(caption, Qt::ElideRight, width));
-    QPalette palette = caption_->palette();
-    palette.setColor(QPalette::WindowText, PanelDecoration::secondaryLabel(this));
-    caption_->setPalette(palette);
     setToolTip(Platform::plainToolTip(entry_.name));
     setAccessibleName(entry_.name + QStringLiteral(", ") + caption);
     setAccessibleDescription(browsesFolder() ? QStringLiteral("Browses the folder")

@@ -6,6 +6,7 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingPositionControl.h"
 #include "Floating/Look/FloatingSurface.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "InputSounds/InputSoundSettings.h"
@@ -75,7 +76,9 @@ QWidget* FloatingSoundUtilityView::header()
     auto* capsuleRow = new QHBoxLayout(capsule);
     capsuleRow->setContentsMargins(14, 0, 14, 0);
     capsuleRow->setSpacing(6);
-    auto* symbol = new QLabel(capsule);
+    // Drawn again whenever the palette changes, in the title's colour.
+    auto* symbol =
+        PanelDecoration::glyphLabel(SoundUtilities::systemImage(kind_), QSize(14, 14), capsule);
     symbol->setFixedSize(14, 14);
     capsuleRow->addWidget(symbol);
     auto* title = new QLabel(SoundUtilities::title(kind_), capsule);
@@ -87,15 +90,6 @@ QWidget* FloatingSoundUtilityView::header()
     // colour copied here would be the one of the appearance before the panel took this view.
     title->setForegroundRole(QPalette::WindowText);
     capsuleRow->addWidget(title);
-    const SoundUtility kind = kind_;
-    const auto drawSymbol = [symbol, title, kind] {
-        symbol->setPixmap(Platform::symbolPixmap(SoundUtilities::systemImage(kind), QSize(14, 14),
-                                                 title->palette().color(QPalette::WindowText),
-                                                 symbol->devicePixelRatioF()));
-    };
-    drawSymbol();
-    if (const auto& appearance = Platform::installed().appearance)
-        connect(appearance.get(), &Platform::Appearance::changed, symbol, drawSymbol);
     floatingTitleCapsuleDrag(capsule);
     floatingTitleCapsule(capsule, FloatingShape::capsule());
     floatingHitRegion(capsule, 15);

@@ -23,10 +23,8 @@ MissingCard::MissingCard(FavoriteItem item, FloatingLaunchState& state, QWidget*
     box->setContentsMargins(10, 10, 10, 10);
     box->setSpacing(8);
     box->setAlignment(Qt::AlignCenter);
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(Platform::symbolPixmap(QStringLiteral("questionmark.folder"), QSize(34, 34),
-                                             PanelDecoration::secondaryLabel(this),
-                                             devicePixelRatioF()));
+    auto* symbol = PanelDecoration::secondaryGlyphLabel(QStringLiteral("questionmark.folder"),
+                                                        QSize(34, 34), this);
     box->addWidget(symbol, 0, Qt::AlignHCenter);
     QFont captionFont = PanelDecoration::captionFont();
     captionFont.setWeight(QFont::Medium);

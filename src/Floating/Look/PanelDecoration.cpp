@@ -221,6 +221,16 @@ QLabel* glyphLabel(const QString& symbol, QSize size, QWidget* parent)
     return label;
 }
 
+QLabel* secondaryGlyphLabel(const QString& symbol, QSize size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    new FollowingGlyph(label, symbol, size, secondaryLabel,
+                       [](QWidget* widget, const QPixmap& glyph) {
+                           static_cast<QLabel*>(widget)->setPixmap(glyph);
+                       });
+    return label;
+}
+
 QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
                         QWidget* parent)
 {

@@ -68,6 +68,9 @@ QColor secondaryLabel(const QWidget* widget);
 // palette changes (the desktop switched between light and dark): a glyph in the symbol's own
 // black vanished on a dark page.
 QLabel* glyphLabel(const QString& symbol, QSize size, QWidget* parent);
+// The same in the secondary label colour (a card's kind, a field's magnifying glass): one drawn
+// once in the light colour stood at 1.1:1 on a dark card after the desktop turned dark.
+QLabel* secondaryGlyphLabel(const QString& symbol, QSize size, QWidget* parent);
 
 // A borderless icon button of a list panel: an 18 pt glyph in the secondary label colour,
 // named by `title` for accessibility, `help` as its tooltip.

@@ -19,9 +19,7 @@ FloatingSearchField::FloatingSearchField(const QString& prompt, const QString& t
     layout->setContentsMargins(horizontalInset, 0, horizontalInset, 0);
     layout->setSpacing(spacing);
 
-    glass_ = new QLabel(this);
-    glass_->setPixmap(Platform::symbolPixmap(QStringLiteral("magnifyingglass"), glyph, secondary,
-                                             devicePixelRatioF()));
+    glass_ = PanelDecoration::secondaryGlyphLabel(QStringLiteral("magnifyingglass"), glyph, this);
     layout->addWidget(glass_, 0, Qt::AlignVCenter);
 
     edit_ = new QLineEdit(text, this);

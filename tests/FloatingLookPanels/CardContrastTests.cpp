@@ -1,0 +1,205 @@
+// The cards of a lived-in app in the dark appearance, and the hints and tool tips, light and
+// dark: every card's words, its secondary line (an age, a size, a place, a time) included,
+// read at 4.5:1 against the real surface under them. An empty tool shows no card, so the
+// tools are filled first: copies, snippets, events, presets, files and dock items.
+#include "TextContrast.h"
+
+#include "App/FloatingToolsSetup.h"
+#include "App/SettingsPages.h"
+#include "Calendar/CalendarModel.h"
+#include "Clipboard/ClipItem.h"
+#include "Clipboard/ClipboardModel.h"
+#include "Clipboard/ClipboardStore.h"
+#include "Files/FloatingDesktopState.h"
+#include "Floating/Look/ControlStyle.h"
+#include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingToolID.h"
+#include "Floating/StatusItems/HintCapsule.h"
+#include "KavoDock/FloatingDockRoot.h"
+#include "KavoDock/FloatingKavoDock.h"
+#include "KavoDock/KavoDockModel.h"
+#include "KavoLaunch/FloatingLaunchState.h"
+#include "KavoList/KavoListModel.h"
+#include "KavoList/KavoListStore.h"
+#include "Platform/sim/SimAppearance.h"
+#include "Platform/sim/SimWindowing.h"
+#include "Settings/SettingsFixture.h"
+#include "Timer/FloatingTimerState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double cardReadable = 4.5;
+
+class CardContrastTest : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        setIdentity(shipping);
+        FloatingStyle::installControlStyle();
+        desktop = scratch.filePath(QStringLiteral("Desktop"));
+        QDir().mkpath(desktop);
+    }
+    void TearDown() override
+    {
+        QToolTip::hideText();
+        sim.appearance->setDark(false);
+        SettingsFixture::TearDown();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(20);
+        }
+    }
+    static void keep(const QImage& picture, const QString& name)
+    {
+        const QByteArray folder = qgetenv("FLOATING_CONTRAST_PICTURES");
+        if (!folder.isEmpty())
+            picture.save(QString::fromLocal8Bit(folder) + u'/' + name + QStringLiteral(".png"));
+    }
+
+    void fill(AppModel& model)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        QList<ClipItemPtr> clips{ClipItem::makeText(QStringLiteral("sam@example.com")),
+                                 ClipItem::makeText(QStringLiteral("Please find the report."))};
+        clips[0]->setCreatedAt(now.addSecs(-3600));
+        clips[1]->setStarred(true);
+        model.clipboard().container().insert(clips);
+        QList<TextReplacement> snippets{
+            TextReplacement::text(QStringLiteral("omw"), QStringLiteral("On my way!"), now),
+            TextReplacement::text(QStringLiteral("brb"), QStringLiteral("Be right back."), now)};
+        model.kavoList().container().insert(snippets);
+        const auto event = [&now](const char* id, const char* title, int fromMinutes) {
+            CalendarKit::CalendarEvent e;
+            e.id = QString::fromUtf8(id);
+            e.title = QString::fromUtf8(title);
+            e.start = now.addSecs(60 * fromMinutes);
+            e.end = now.addSecs(60 * (fromMinutes + 30));
+            e.calendarID = QStringLiteral("work");
+            e.calendarColorHex = QStringLiteral("#0A84FF");
+            return e;
+        };
+        model.calendar().setEventsForTesting(
+            {event("standup", "Standup", 30), event("review", "Design Review", 240)},
+            {{QStringLiteral("work"), QStringLiteral("Work"), QStringLiteral("#0A84FF"), true}},
+            {});
+        FloatingTimerState::shared().setUserPresets(
+            {{QUuid::createUuid(), QStringLiteral("Tea"), 300, std::nullopt}});
+        for (const char* name : {"Quarterly Report.pdf", "Notes.txt", "Budget.csv"}) {
+            QFile file(desktop + u'/' + QString::fromUtf8(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("Some words for a card to show.\n");
+        }
+    }
+
+    QString desktop;
+};
+
+QStringList faultsIn(QWidget* window, const QList<QImage>& backdrops)
+{
+    return TextContrast::below(TextContrast::lowestReadings(window, backdrops), cardReadable);
+}
+
+// A glyph that goes with a card's words (a clip's kind, a file's type) in a label of its own:
+// it stands at 3:1 from the surface under it, as a control's glyph does.
+QStringList glyphFaults(QWidget* window, const QList<QImage>& backdrops)
+{
+    QStringList faults;
+    for (const QImage& backdrop : backdrops) {
+        const QImage picture = TextContrast::over(window->grab().toImage(), backdrop);
+        for (auto* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(window) || label->pixmap().isNull() || label->width() < 6 ||
+                label->height() < 6 || label->width() > 40 || label->height() > 40)
+                continue;
+            const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
+            const double figure = TextContrast::inkContrast(picture, area);
+            if (figure < 3)
+                faults << QStringLiteral("%1 glyph (%2:1)")
+                              .arg(label->parentWidget()
+                                       ? QString::fromLatin1(
+                                             label->parentWidget()->metaObject()->className())
+                                       : QString())
+                              .arg(figure, 0, 'f', 2);
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+TEST_F(CardContrastTest, EveryCardsLinesReadOnTheDarkSurface)
+{
+    sim.panelWindows->setBlurs(false);
+    AppModel& model = configuredModel();
+    FloatingToolsSetup::configure(model);
+    FloatingDesktopState::shared().useFolderForTesting(desktop);
+    fill(model);
+    sim.appearance->setDark(true);
+    const QSize size(1600, 1000);
+    const QList<QImage> backdrops{TextContrast::busyBackdrop(size),
+                                  TextContrast::plainBackdrop(size, Qt::white)};
+    model.calendar().setAccessForTesting(true);
+    // Each tool with its cards out: the Desktop's documents, Kavo Launch's files, and the
+    // clipboard's Kavo List tab beside its own.
+    FloatingDesktopState::shared().select(FileCategory::documents);
+    FloatingLaunchState::shared().select(LaunchSection::files);
+    QList<FloatingToolID> tools = FloatingToolIDs::hostedCases();
+    tools << FloatingToolID::kavoList;
+    for (const FloatingToolID tool : tools) {
+        const QString name = FloatingToolIDs::rawValue(tool);
+        SCOPED_TRACE(name.toStdString());
+        // Shown in the light appearance first, then the desktop turns dark under the open
+        // panel: what a card drew once in the light colours must not stay.
+        sim.appearance->setDark(false);
+        auto& host = FloatingTools::host(tool);
+        host.show();
+        settle();
+        sim.appearance->setDark(true);
+        settle();
+        QWidget* panel = host.panel();
+        ASSERT_NE(panel, nullptr);
+        keep(TextContrast::over(panel->grab().toImage(), backdrops[0]),
+             QStringLiteral("cards-") + name);
+        EXPECT_EQ(faultsIn(panel, backdrops), QStringList());
+        EXPECT_EQ(glyphFaults(panel, backdrops), QStringList());
+        host.close();
+        settle();
+    }
+    // The dock's cards.
+    if (KavoDockModel* dock = model.kavoDock()) {
+        dock->add(KavoDockItem::fromText(QStringLiteral("1234 Market Street"),
+                                         QDateTime::currentDateTime()));
+        if (!FloatingKavoDock::shared().isStarted())
+            FloatingKavoDock::shared().start(dock, model.kavoShare());
+        FloatingKavoDock::shared().show();
+        settle();
+        if (FloatingPanel* panel = FloatingKavoDock::shared().panel()) {
+            keep(TextContrast::over(panel->grab().toImage(), backdrops[0]),
+                 QStringLiteral("cards-dock"));
+            EXPECT_EQ(faultsIn(panel, backdrops), QStringList()) << "dock";
+        }
+        FloatingKavoDock::shared().resetForTesting();
+    }
+    // The settings home's cards.
+    SettingsBridge::open();
+    SettingsWindow* window = SettingsBridge::window();
+    ASSERT_NE(window, nullptr);
+    window->resize(SettingsWindow::initialWidth, SettingsWindow::initialHeight);
+    model.setSettingsTab(SettingsTab::general);
+    settle();
+    keep(window->grab().toImage(), QStringLiteral("cards-settings-home"));
+    EXPECT_EQ(faultsIn(window, {backdrops[0]}), QStringList()) << "settings home";
+}
+
+} // namespace
