@@ -33,6 +33,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,6 +202,69 @@ TEST_F(CardContrastTest, EveryCardsLinesReadOnTheDarkSurface)
     settle();
     keep(window->grab().toImage(), QStringLiteral("cards-settings-home"));
     EXPECT_EQ(faultsIn(window, {backdrops[0]}), QStringList()) << "settings home";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CardContrastTest, HintsAndToolTipsReadInBothAppearances)
+{
+    // The usage hint (a bar item's, a control's) and the toolkit's tool tips (a header
+    // button's help, the bar's tips) are windows of their own: they follow the appearance
+    // through the application palette, and their words read over whatever lies behind.
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        sim.appearance->setDark(dark);
+        settle();
+        HintCapsule capsule(QStringLiteral("Open the clipboard history"),
+                            QStringLiteral("Ctrl+Shift+V"));
+        capsule.resize(capsule.sizeHint());
+        const QImage shot = capsule.grab().toImage();
+        const int inset = int(HintCapsule::outerMargin + HintCapsule::verticalPadding);
+        const int side = int(HintCapsule::outerMargin + HintCapsule::horizontalPadding);
+        const QRect lines(
+            side, inset,
+            int(std::ceil(
+                QFontMetricsF(HintCapsule::textFont()).horizontalAdvance(capsule.text()))),
+            shot.height() - 2 * inset);
+        const int pillWidth = int(std::ceil(QFontMetricsF(HintCapsule::shortcutFont())
+                                                .horizontalAdvance(*capsule.shortcut()))) +
+                              2 * int(HintCapsule::pillHorizontalPadding);
+        const QRect pill(shot.width() - side - pillWidth, inset, pillWidth,
+                         shot.height() - 2 * inset);
+        for (const QColor behind : {QColor(Qt::white), QColor(Qt::black)}) {
+            SCOPED_TRACE(behind.name().toStdString());
+            const QImage picture =
+                TextContrast::over(shot, TextContrast::plainBackdrop(shot.size(), behind));
+            keep(picture, QStringLiteral("hint-%1-%2")
+                              .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                   behind.name().mid(1)));
+            EXPECT_GE(TextContrast::inkContrast(picture, lines), cardReadable) << "hint text";
+            EXPECT_GE(TextContrast::inkContrast(picture, pill), cardReadable) << "its shortcut";
+        }
+
+        QWidget owner;
+        owner.resize(200, 100);
+        owner.show();
+        settle();
+        QToolTip::showText(owner.mapToGlobal(QPoint(20, 20)), QStringLiteral("Clipboard Settings"),
+                           &owner);
+        settle();
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                tip = w;
+        ASSERT_NE(tip, nullptr);
+        const QImage tipShot = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        keep(tipShot, QStringLiteral("tooltip-") +
+                          (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        EXPECT_GE(TextContrast::inkContrast(tipShot, tipShot.rect().adjusted(2, 2, -2, -2)),
+                  cardReadable)
+            << "tool tip";
+        QToolTip::hideText();
+        settle();
+    }
 }
 
 } // namespace

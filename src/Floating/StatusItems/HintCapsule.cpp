@@ -100,8 +100,9 @@ void HintCapsule::paintEvent(QPaintEvent*)
         QRectF(rect()).adjusted(outerMargin, outerMargin, -outerMargin, -outerMargin);
     const double radius = capsule.height() / 2;
 
-    QColor surface = palette().color(QPalette::Window);
-    surface.setAlphaF(0.94);
+    // Opaque: the hint window asks for no blur, and under a compositor the words of the window
+    // behind read through a capsule that lets 6 % of it through (1.2:1 in the dark appearance).
+    const QColor surface = palette().color(QPalette::Window);
     QColor border = palette().color(QPalette::WindowText);
     border.setAlphaF(0.12);
     painter.setPen(QPen(border, 1));
