@@ -172,7 +172,7 @@ std::function<SyncPassFound()> ClipboardSync::preparePass(const SyncPassPlan& pl
                     ClipboardCloudSync::publish(state, device, *folder, driver_.files());
             }
             const bool peersChanged = ClipboardCloudSync::readChangedOtherDevices(
-                device, *folder, driver_.files(), now, peers_, &found.peerFiles);
+                device, *folder, driver_.files(), now, peers_, &found.peerFiles, &skipped_);
             // Only the assets an import could take are read, each at most once per change.
             QList<ClipboardSyncMerge::Dated> incoming;
             const auto candidates = ClipboardSyncMerge::newRichClips(peers_, existing);
@@ -197,7 +197,13 @@ std::function<SyncPassFound()> ClipboardSync::preparePass(const SyncPassPlan& pl
         }
         found.handBack = [this, assetNames = std::move(assetNames), written = std::move(written),
                           missing = std::move(missing), states = peers_,
-                          assetReads = std::move(assetReads)](bool merge) {
+                          assetReads = std::move(assetReads),
+                          skipped = folder && assets ? skipped_.fresh
+                                                     : decltype(skipped_.fresh)()](bool merge) {
+            // Said once per version of a file: only a file that changed is read again.
+            for (const auto& [path, count] : skipped)
+                Platform::log().warning(
+                    logCategory, SkippedInPeers::line(QStringLiteral("clipboard"), path, count));
             for (auto it = assetNames.cbegin(); it != assetNames.cend(); ++it)
                 assetNames_.insert(it.key(), it.value());
             writtenAssets_ += written;

@@ -96,6 +96,7 @@ private:
     // Worker side: touched only by the passes, which never overlap.
     ClipboardCloudSync::AssetReader assetReader_;
     QMap<QString, ClipboardSyncedState> peers_;
+    SkippedInPeers skipped_; // the worker's, as peers_
     QHash<QString, ClipboardCloudSync::AssetReadOutcome> assetOutcomes_;
     // Last: it ends first, waiting for a pass that still uses the members above.
     SyncDriver driver_{*this, pollIntervalMilliseconds, QStringLiteral("clipboard")};

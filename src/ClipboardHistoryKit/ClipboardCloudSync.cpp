@@ -108,8 +108,10 @@ QByteArray ClipboardSyncedState::encoded() const
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-std::optional<ClipboardSyncedState> ClipboardSyncedState::decode(const QByteArray& bytes)
+std::optional<ClipboardSyncedState> ClipboardSyncedState::decode(const QByteArray& bytes,
+                                                                 SkippedRecords* skipped)
 {
+    SkippedRecords left;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -121,10 +123,10 @@ std::optional<ClipboardSyncedState> ClipboardSyncedState::decode(const QByteArra
     if (!clips.isArray())
         return std::nullopt;
     for (const QJsonValue& value : clips.toArray()) {
-        auto clip = clipFrom(value);
-        if (!clip)
-            return std::nullopt;
-        state.clips << *clip;
+        if (auto clip = clipFrom(value))
+            state.clips << *clip;
+        else
+            left.add(value);
     }
     const QJsonValue limit = o.value(QLatin1String("historyLimit"));
     if (!limit.isDouble() || limit.toDouble() != double(qint64(limit.toDouble())))
@@ -140,15 +142,17 @@ std::optional<ClipboardSyncedState> ClipboardSyncedState::decode(const QByteArra
     if (rich.isArray()) {
         QList<ClipboardCloudRichClip> list;
         for (const QJsonValue& value : rich.toArray()) {
-            auto clip = richClipFrom(value);
-            if (!clip)
-                return std::nullopt;
-            list << *clip;
+            if (auto clip = richClipFrom(value))
+                list << *clip;
+            else
+                left.add(value);
         }
         state.richClips = list;
     } else if (!rich.isUndefined() && !rich.isNull()) {
         return std::nullopt;
     }
+    if (skipped)
+        *skipped = left;
     return state;
 }
 
@@ -297,13 +301,22 @@ SyncPublishOutcome publish(const ClipboardSyncedState& state, const QString& dev
 
 bool readChangedOtherDevices(const QString& excluding, const QString& folder,
                              SyncFileTracker& files, const QDateTime& now,
-                             QMap<QString, ClipboardSyncedState>& peers, QStringList* paths)
+                             QMap<QString, ClipboardSyncedState>& peers, QStringList* paths,
+                             SkippedInPeers* skipped)
 {
     const auto pass = files.readChangedOtherDevices(folder, excluding, QStringLiteral("json"));
-    for (const QString& gone : pass.gone)
+    if (skipped)
+        skipped->fresh.clear();
+    for (const QString& gone : pass.gone) {
         peers.remove(gone);
+        if (skipped)
+            skipped->forget(gone);
+    }
     for (auto it = pass.read.cbegin(); it != pass.read.cend(); ++it) {
-        auto state = ClipboardSyncedState::decode(it.value());
+        SkippedRecords left;
+        auto state = ClipboardSyncedState::decode(it.value(), &left);
+        if (skipped)
+            skipped->take(it.key(), folder + u'/' + it.key() + QStringLiteral(".json"), left);
         if (!state) {
             peers.remove(it.key());
             continue;

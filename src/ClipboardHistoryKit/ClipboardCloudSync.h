@@ -10,6 +10,7 @@
 #include "ClipboardHistoryKit/ClipboardAsset.h"
 
 #include "SyncFolderKit/SyncFiles.h"
+#include "SyncFolderKit/SyncRecordIds.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -53,9 +54,12 @@ struct ClipboardSyncedState {
     bool operator==(const ClipboardSyncedState&) const = default;
 
     QByteArray encoded() const;
-    // None when a required key is missing or of the wrong type, an id is not a UUID, the limit
-    // or a kind is not one of ours; keys we do not know are ignored.
-    static std::optional<ClipboardSyncedState> decode(const QByteArray& bytes);
+    // None when the file is not a JSON object or one of its own keys is missing or wrong (the
+    // limit not one of ours). A record that does not read (a key missing or of the wrong type,
+    // an id that is not a UUID, a kind that is not one of ours) is left out alone and counted
+    // in `skipped`: one bad record never costs the device's others. Unknown keys are ignored.
+    static std::optional<ClipboardSyncedState> decode(const QByteArray& bytes,
+                                                      SkippedRecords* skipped = nullptr);
 };
 
 namespace ClipboardCloudSync {
@@ -89,13 +93,14 @@ QMap<QString, ClipboardSyncedState> readOtherDevices(const QString& excluding,
 
 // The same work for a poller that keeps its folder at rest (see `SyncFileTracker`): publishes
 // only a changed file; brings `peers` up to date with the peers' files that changed (their
-// stamps bounded by `now`), true when any did; `paths` gets the peer files there are.
+// stamps bounded by `now`), true when any did; `paths` gets the peer files there are and
+// `skipped` what their records that did not read were.
 SyncPublishOutcome publish(const ClipboardSyncedState& state, const QString& deviceName,
                            const QString& folder, SyncFileTracker& files);
 bool readChangedOtherDevices(const QString& excluding, const QString& folder,
                              SyncFileTracker& files, const QDateTime& now,
                              QMap<QString, ClipboardSyncedState>& peers,
-                             QStringList* paths = nullptr);
+                             QStringList* paths = nullptr, SkippedInPeers* skipped = nullptr);
 // True when the asset is in `assets` afterwards (also when only its placeholder is).
 bool writeAssetIfNeeded(const QByteArray& bytes, const QString& name, const QString& assets);
 

@@ -149,10 +149,15 @@ void MyFilesSyncDriver::syncNow()
     watchAll();
     watch_.takeChange();
     QList<QList<MyFilesSyncedRecord>> lists{own};
-    for (const auto& records :
-         MyFilesCloudSync::readOtherDevices(device, folder, memo_, Platform::clock().now()))
+    SkippedInPeers skipped;
+    for (const auto& records : MyFilesCloudSync::readOtherDevices(
+             device, folder, memo_, Platform::clock().now(), &skipped))
         lists.append(records);
-    favorites_.applyRemoteRemovals(MyFilesSyncPolicy::removedIDs(lists));
+    // Said once per version of a file: only a file that changed is read again.
+    for (const auto& [path, count] : skipped.fresh)
+        Platform::log().warning(QStringLiteral("kavoLaunch"),
+                                SkippedInPeers::line(QStringLiteral("My Files"), path, count));
+    favorites_.applyRemoteRemovals(MyFilesSyncPolicy::removedIDs(lists, skipped.ids()));
     const auto merged = MyFilesSyncPolicy::merge(lists);
 
     QList<MyFilesAccessRoot> roots;

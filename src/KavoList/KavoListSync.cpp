@@ -126,14 +126,20 @@ std::function<SyncPassFound()> KavoListSync::preparePass(const SyncPassPlan& pla
                     KavoListCloudSync::publish(KavoListSyncMerge::publishable(items, marks, cap),
                                                device, *folder, driver_.files());
             found.peersChanged = KavoListCloudSync::readChangedOtherDevices(
-                device, *folder, driver_.files(), now, peers_, &found.peerFiles);
+                device, *folder, driver_.files(), now, peers_, &found.peerFiles, &skipped_);
         }
         QMap<QString, QList<KavoListSyncedRecord>> devices;
         if (found.peersChanged || mergeWanted)
             devices = peers_;
-        found.handBack = [this, devices = std::move(devices)](bool merge) {
+        found.handBack = [this, devices = std::move(devices), unread = skipped_.ids(),
+                          skipped =
+                              folder ? skipped_.fresh : decltype(skipped_.fresh)()](bool merge) {
+            // Said once per version of a file: only a file that changed is read again.
+            for (const auto& [path, count] : skipped)
+                Platform::log().warning(
+                    logCategory, SkippedInPeers::line(QStringLiteral("snippet"), path, count));
             if (merge)
-                this->merge(devices);
+                this->merge(devices, unread);
         };
         return found;
     };
@@ -144,12 +150,14 @@ void KavoListSync::say(const QString& line)
     Platform::log().warning(logCategory, line);
 }
 
-void KavoListSync::merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices)
+void KavoListSync::merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices,
+                         const QSet<QUuid>& unread)
 {
     // Against the store and the marks as they are now, not as they were when the worker read
     // the folder: a deletion or an edit made meanwhile stands.
     const QList<TextReplacement> local = localContainer_->items();
-    const auto plan = KavoListSyncMerge::plan(local, KavoListSyncMerge::winners(devices), marks_);
+    const auto plan =
+        KavoListSyncMerge::plan(local, KavoListSyncMerge::winners(devices, unread), marks_);
     for (const auto& [id, type] : plan.refusedTypes) {
         const QString key = id.toString() + u' ' + type;
         if (refusedTypesLogged_.contains(key))

@@ -96,7 +96,8 @@ private:
     std::function<SyncPassFound()> preparePass(const SyncPassPlan& plan) override;
     void say(const QString& line) override;
 
-    void merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices);
+    void merge(const QMap<QString, QList<KavoListSyncedRecord>>& devices,
+               const QSet<QUuid>& unread);
     void saveMarks();
 
     KavoListStore* localContainer_;
@@ -112,6 +113,7 @@ private:
 
     // Worker side: touched only by the passes, which never overlap.
     QMap<QString, QList<KavoListSyncedRecord>> peers_;
+    SkippedInPeers skipped_; // the worker's, as peers_
     // Last: it ends first, waiting for a pass that still uses the members above.
     SyncDriver driver_{*this, pollIntervalMilliseconds, QStringLiteral("snippet")};
 };

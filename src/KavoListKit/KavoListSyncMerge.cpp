@@ -80,7 +80,8 @@ QList<qsizetype> KavoListSyncMerge::repairDuplicateIds(QList<TextReplacement>& i
 }
 
 QHash<QUuid, KavoListSyncedRecord>
-KavoListSyncMerge::winners(const QMap<QString, QList<KavoListSyncedRecord>>& devices)
+KavoListSyncMerge::winners(const QMap<QString, QList<KavoListSyncedRecord>>& devices,
+                           const QSet<QUuid>& unread)
 {
     QHash<QUuid, KavoListSyncedRecord> result;
     for (const auto& records : devices) {
@@ -89,6 +90,12 @@ KavoListSyncMerge::winners(const QMap<QString, QList<KavoListSyncedRecord>>& dev
             if (found == result.constEnd() || record.updatedAt > found->updatedAt)
                 result.insert(record.id, record);
         }
+    }
+    // The unread record may be the newer one: the item waits until it reads.
+    for (const QUuid& id : unread) {
+        const auto found = result.constFind(id);
+        if (found != result.constEnd() && found->isDeletion())
+            result.erase(found);
     }
     return result;
 }

@@ -33,9 +33,10 @@ KavoListTombstones unexpired(const KavoListTombstones& marks, const QDateTime& n
 QList<qsizetype> repairDuplicateIds(QList<TextReplacement>& items);
 
 // One record per id over all devices: the strictly latest `updatedAt`; of equal stamps the first
-// met (devices in map order, records in file order).
+// met (devices in map order, records in file order). A deletion of an id in `unread` (a peer's
+// record of it that did not read, see `SkippedRecords`) is not taken: that record may be newer.
 QHash<QUuid, KavoListSyncedRecord>
-winners(const QMap<QString, QList<KavoListSyncedRecord>>& devices);
+winners(const QMap<QString, QList<KavoListSyncedRecord>>& devices, const QSet<QUuid>& unread = {});
 
 // Copies a peer's version into an existing item (id and creation time stay; an absent name or
 // rich text keeps the item's, absent image fields clear its).

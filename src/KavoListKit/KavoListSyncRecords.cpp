@@ -142,19 +142,23 @@ QByteArray KavoListSyncFile::encode(const QList<KavoListSyncedRecord>& records)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QList<KavoListSyncedRecord>> KavoListSyncFile::decode(const QByteArray& bytes)
+std::optional<QList<KavoListSyncedRecord>> KavoListSyncFile::decode(const QByteArray& bytes,
+                                                                    SkippedRecords* skipped)
 {
+    SkippedRecords left;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return std::nullopt;
     QList<KavoListSyncedRecord> records;
     for (const QJsonValue& value : document.array()) {
-        auto record = decodeRecord(value);
-        if (!record)
-            return std::nullopt;
-        records << *record;
+        if (auto record = decodeRecord(value))
+            records << *record;
+        else
+            left.add(value);
     }
+    if (skipped)
+        *skipped = left;
     return records;
 }
 
@@ -231,17 +235,26 @@ SyncPublishOutcome KavoListCloudSync::publish(const QList<KavoListSyncedRecord>&
 bool KavoListCloudSync::readChangedOtherDevices(const QString& excluding, const QString& folder,
                                                 SyncFileTracker& files, const QDateTime& now,
                                                 QMap<QString, QList<KavoListSyncedRecord>>& peers,
-                                                QStringList* paths)
+                                                QStringList* paths, SkippedInPeers* skipped)
 {
     const auto pass = files.readChangedOtherDevices(folder, excluding, QStringLiteral("json"),
                                                     maximumPeerFileSize);
-    for (const QString& gone : pass.gone)
+    if (skipped)
+        skipped->fresh.clear();
+    for (const QString& gone : pass.gone) {
         peers.remove(gone);
+        if (skipped)
+            skipped->forget(gone);
+    }
     for (auto it = pass.read.cbegin(); it != pass.read.cend(); ++it) {
+        SkippedRecords left;
         peers.insert(
             it.key(),
             KavoListSyncMerge::bounded(
-                KavoListSyncFile::decode(it.value()).value_or(QList<KavoListSyncedRecord>()), now));
+                KavoListSyncFile::decode(it.value(), &left).value_or(QList<KavoListSyncedRecord>()),
+                now));
+        if (skipped)
+            skipped->take(it.key(), folder + u'/' + it.key() + QStringLiteral(".json"), left);
     }
     if (paths)
         *paths = pass.files;

@@ -8,6 +8,8 @@
 
 #include "KavoListKit/TextReplacement.h"
 
+#include "SyncFolderKit/SyncRecordIds.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -47,9 +49,11 @@ struct KavoListSyncedRecord {
 namespace KavoListSyncFile {
 // A compact JSON array of the records, absent fields left out.
 QByteArray encode(const QList<KavoListSyncedRecord>& records);
-// The records of a file; none when the file is not an array of readable records (one bad
-// record spoils the whole file).
-std::optional<QList<KavoListSyncedRecord>> decode(const QByteArray& bytes);
+// The records of a file; none when the file is not a JSON array. A record that does not read
+// (a required field missing or of the wrong type, a kind not "text" or "image") is left out
+// alone and counted in `skipped`: one bad record never costs the device's others.
+std::optional<QList<KavoListSyncedRecord>> decode(const QByteArray& bytes,
+                                                  SkippedRecords* skipped = nullptr);
 } // namespace KavoListSyncFile
 
 namespace KavoListSyncPolicy {
@@ -96,11 +100,12 @@ SyncPublishOutcome publish(const QList<KavoListSyncedRecord>& records, const QSt
                            const QString& folder, SyncFileTracker& files);
 // Brings `peers` up to date with the other devices' files in `folder` that changed since the
 // last pass of `files` (stamps bounded by `now`); true when any device's records changed.
-// Fills `paths` with the peer files there are.
+// Fills `paths` with the peer files there are, and keeps `skipped` up to date with what their
+// records that did not read were.
 bool readChangedOtherDevices(const QString& excluding, const QString& folder,
                              SyncFileTracker& files, const QDateTime& now,
                              QMap<QString, QList<KavoListSyncedRecord>>& peers,
-                             QStringList* paths = nullptr);
+                             QStringList* paths = nullptr, SkippedInPeers* skipped = nullptr);
 // The other devices' records by device name; a file that does not decode gives its device an
 // empty list.
 QMap<QString, QList<KavoListSyncedRecord>> readOtherDevices(const QString& excluding,

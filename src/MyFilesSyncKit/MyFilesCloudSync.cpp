@@ -8,10 +8,11 @@
 namespace {
 
 // A peer's file as records, their stamps bounded; an unreadable file gives none.
-QList<MyFilesSyncedRecord> decodePeer(const QByteArray& bytes, const QDateTime& now)
+QList<MyFilesSyncedRecord> decodePeer(const QByteArray& bytes, const QDateTime& now,
+                                      SkippedRecords* skipped = nullptr)
 {
     QList<MyFilesSyncedRecord> records =
-        MyFilesSyncedRecord::decode(bytes).value_or(QList<MyFilesSyncedRecord>{});
+        MyFilesSyncedRecord::decode(bytes, skipped).value_or(QList<MyFilesSyncedRecord>{});
     for (MyFilesSyncedRecord& record : records)
         record = record.bounded(now);
     return records;
@@ -77,9 +78,11 @@ void MyFilesCloudSync::publish(const QList<MyFilesSyncedRecord>& records, const 
 
 QMap<QString, QList<MyFilesSyncedRecord>>
 MyFilesCloudSync::readOtherDevices(const QString& excluding, const std::optional<QString>& folder,
-                                   Memo& memo, const QDateTime& now)
+                                   Memo& memo, const QDateTime& now, SkippedInPeers* skipped)
 {
     QMap<QString, QList<MyFilesSyncedRecord>> devices;
+    if (skipped)
+        *skipped = {};
     if (!folder)
         return devices;
     QMap<QString, Memo::Peer> peers;
@@ -90,6 +93,8 @@ MyFilesCloudSync::readOtherDevices(const QString& excluding, const std::optional
         if (stamp && known != memo.peers.constEnd() && known->stamp == stamp) {
             peers.insert(it.value(), *known);
             devices.insert(it.key(), known->records);
+            if (skipped && !known->skipped.isEmpty())
+                skipped->byDevice.insert(it.key(), known->skipped);
             continue;
         }
         bool tooLarge = false;
@@ -98,7 +103,9 @@ MyFilesCloudSync::readOtherDevices(const QString& excluding, const std::optional
         Memo::Peer peer;
         if (bytes) {
             peer.stamp = read;
-            peer.records = decodePeer(*bytes, now);
+            peer.records = decodePeer(*bytes, now, &peer.skipped);
+            if (skipped)
+                skipped->take(it.key(), it.value(), peer.skipped);
         } else if (tooLarge) {
             peer.stamp = stamp;
         } else {

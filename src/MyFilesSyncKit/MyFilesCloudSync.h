@@ -42,14 +42,17 @@ public:
         struct Peer {
             std::optional<SyncFileStamp> stamp;
             QList<MyFilesSyncedRecord> records;
+            SkippedRecords skipped;
         };
         QMap<QString, Peer> peers; // by file path
     };
     // `publish`, unless the file still holds exactly these bytes.
     static void publish(const QList<MyFilesSyncedRecord>& records, const QString& deviceName,
                         const std::optional<QString>& folder, Memo& memo);
-    // `readOtherDevices`, reading only the files whose stamp changed since the last call.
+    // `readOtherDevices`, reading only the files whose stamp changed since the last call;
+    // `skipped` gets what the peers' records that did not read are.
     static QMap<QString, QList<MyFilesSyncedRecord>>
     readOtherDevices(const QString& excluding, const std::optional<QString>& folder, Memo& memo,
-                     const QDateTime& now = QDateTime::currentDateTimeUtc());
+                     const QDateTime& now = QDateTime::currentDateTimeUtc(),
+                     SkippedInPeers* skipped = nullptr);
 };

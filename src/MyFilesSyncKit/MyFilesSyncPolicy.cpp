@@ -60,11 +60,12 @@ QList<MyFilesSyncedRecord> MyFilesSyncPolicy::merge(const QList<QList<MyFilesSyn
     return kept;
 }
 
-QSet<QUuid> MyFilesSyncPolicy::removedIDs(const QList<QList<MyFilesSyncedRecord>>& lists)
+QSet<QUuid> MyFilesSyncPolicy::removedIDs(const QList<QList<MyFilesSyncedRecord>>& lists,
+                                          const QSet<QUuid>& unread)
 {
     QSet<QUuid> removed;
     for (const MyFilesSyncedRecord& record : newestPerID(lists)) {
-        if (record.isTombstone())
+        if (record.isTombstone() && !unread.contains(record.id))
             removed.insert(record.id);
     }
     return removed;

@@ -20,6 +20,8 @@ public:
     // The live records of every device's list (this device's first), one per id and per
     // reference, ordered by sort order and then id text.
     static QList<MyFilesSyncedRecord> merge(const QList<QList<MyFilesSyncedRecord>>& lists);
-    // The ids whose newest record is a tombstone.
-    static QSet<QUuid> removedIDs(const QList<QList<MyFilesSyncedRecord>>& lists);
+    // The ids whose newest record is a tombstone, but for those in `unread`: a peer's record of
+    // the id did not read (see `SkippedRecords`) and may be the newer one.
+    static QSet<QUuid> removedIDs(const QList<QList<MyFilesSyncedRecord>>& lists,
+                                  const QSet<QUuid>& unread = {});
 };

@@ -158,21 +158,25 @@ QByteArray MyFilesSyncedRecord::encode(const QList<MyFilesSyncedRecord>& records
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QList<MyFilesSyncedRecord>> MyFilesSyncedRecord::decode(const QByteArray& bytes)
+std::optional<QList<MyFilesSyncedRecord>> MyFilesSyncedRecord::decode(const QByteArray& bytes,
+                                                                      SkippedRecords* skipped)
 {
+    SkippedRecords left;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return std::nullopt;
     QList<MyFilesSyncedRecord> records;
     for (const QJsonValue& value : document.array()) {
-        if (!value.isObject())
-            return std::nullopt;
-        const auto record = fromJson(value.toObject());
-        if (!record)
-            return std::nullopt;
-        records.append(*record);
+        const auto record =
+            value.isObject() ? fromJson(value.toObject()) : std::optional<MyFilesSyncedRecord>();
+        if (record)
+            records.append(*record);
+        else
+            left.add(value);
     }
+    if (skipped)
+        *skipped = left;
     return records;
 }
 

@@ -5,6 +5,7 @@
 // A record with `deletedAt` is a tombstone: the favourite with its id was removed.
 
 #include "MyFilesSyncKit/CloudLocation.h"
+#include "SyncFolderKit/SyncRecordIds.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -56,6 +57,8 @@ struct MyFilesSyncedRecord {
 
     // The compact JSON array of a device file.
     static QByteArray encode(const QList<MyFilesSyncedRecord>& records);
-    // One bad record makes the whole file unreadable: none.
-    static std::optional<QList<MyFilesSyncedRecord>> decode(const QByteArray& bytes);
+    // None when the file is not a JSON array. A record that does not read is left out alone
+    // and counted in `skipped`: one bad record never costs the device's others.
+    static std::optional<QList<MyFilesSyncedRecord>> decode(const QByteArray& bytes,
+                                                            SkippedRecords* skipped = nullptr);
 };

@@ -1,5 +1,7 @@
 #include "SyncFolderKit/SyncRecordIds.h"
 
+#include <QJsonObject>
+
 namespace SyncRecordIds {
 
 QString uuidText(const QUuid& id)
@@ -22,3 +24,35 @@ std::optional<QUuid> uuidFrom(const QJsonValue& value)
 }
 
 } // namespace SyncRecordIds
+
+void SkippedRecords::add(const QJsonValue& record)
+{
+    ++count;
+    if (const auto id = SyncRecordIds::uuidFrom(record.toObject().value(QLatin1String("id"))))
+        ids.insert(*id);
+}
+
+void SkippedInPeers::take(const QString& device, const QString& path, const SkippedRecords& skipped)
+{
+    if (skipped.isEmpty()) {
+        byDevice.remove(device);
+        return;
+    }
+    byDevice.insert(device, skipped);
+    fresh.append({path, skipped.count});
+}
+
+QSet<QUuid> SkippedInPeers::ids() const
+{
+    QSet<QUuid> all;
+    for (const SkippedRecords& skipped : byDevice)
+        all += skipped.ids;
+    return all;
+}
+
+QString SkippedInPeers::line(const QString& what, const QString& path, int count)
+{
+    return QStringLiteral("Skipped %1 unreadable record%2 of the %3 sync file %4; read the rest")
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"), what, path);
+}

@@ -117,7 +117,7 @@ void WorldClockSync::takeReading(const CloudSync::Reading& reading)
         logOnce(path, QStringLiteral("Skipped the world-clock file ") + path +
                           QStringLiteral(": it is too large to be a list of clocks"));
 
-    const WorldClockKit::WorldClockSyncedList* newest = nullptr;
+    const WorldClockKit::DecodedSyncedList* newest = nullptr;
     for (const CloudSync::PeerList& peer : reading.peers) {
         const auto& decoded = peer.decoded;
         if (!decoded.list) {
@@ -125,20 +125,31 @@ void WorldClockSync::takeReading(const CloudSync::Reading& reading)
                                          peer.deviceName + QStringLiteral(": ") + decoded.problem);
             continue;
         }
+        QStringList left;
         if (!decoded.unknownZoneIds.isEmpty())
-            logOnce(peer.deviceName,
-                    QStringLiteral("Left out zones unknown here from the world-clock list of ") +
-                        peer.deviceName + QStringLiteral(": ") +
-                        decoded.unknownZoneIds.join(QStringLiteral(", ")));
+            left << QStringLiteral("zones unknown here");
+        if (decoded.skippedZones > 0)
+            left << QStringLiteral("%1 unreadable zone%2")
+                        .arg(decoded.skippedZones)
+                        .arg(decoded.skippedZones == 1 ? QString() : QStringLiteral("s"));
+        if (!left.isEmpty())
+            logOnce(peer.deviceName, QStringLiteral("Left out ") +
+                                         left.join(QStringLiteral(" and ")) +
+                                         QStringLiteral(" from the world-clock list of ") +
+                                         peer.deviceName + QStringLiteral(": ") +
+                                         (decoded.unknownZoneIds.isEmpty()
+                                              ? QStringLiteral("the rest is read")
+                                              : decoded.unknownZoneIds.join(QStringLiteral(", "))));
         else
             logged_.remove(peer.deviceName);
-        if (!newest || decoded.list->updatedAt > newest->updatedAt)
-            newest = &*decoded.list;
+        if (!newest || decoded.list->updatedAt > newest->list->updatedAt)
+            newest = &decoded;
     }
     // Decided here, against the stamp the model has now: a local change made while the worker
     // was reading wins over a list that is not newer than it.
-    if (newest && model_ && newest->updatedAt > model_->zonesUpdatedAt()) {
-        model_->applyRemote(newest->zones, newest->updatedAt);
+    if (newest && model_ && newest->list->updatedAt > model_->zonesUpdatedAt()) {
+        model_->applyRemote(WorldClockKit::adoptedZones(*newest, model_->zones()),
+                            newest->list->updatedAt);
         // The adopted list goes into this device's file with the next poll.
         driver_.noteLocalChange();
     }

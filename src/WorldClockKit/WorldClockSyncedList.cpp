@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimeZone>
 
 namespace WorldClockKit {
@@ -49,8 +50,10 @@ DecodedSyncedList WorldClockSyncedList::decode(const QByteArray& bytes)
     list.updatedAt = *updatedAt;
     for (const QJsonValue& element : array) {
         auto zone = WorldClockZone::fromJson(element);
-        if (!zone)
-            return refused("a zone does not decode");
+        if (!zone) {
+            ++decoded.skippedZones;
+            continue;
+        }
         if (!QTimeZone(zone->timeZoneIdentifier.toUtf8()).isValid()) {
             decoded.unknownZoneIds.append(zone->timeZoneIdentifier);
             continue;
@@ -59,6 +62,26 @@ DecodedSyncedList WorldClockSyncedList::decode(const QByteArray& bytes)
     }
     decoded.list = std::move(list);
     return decoded;
+}
+
+QList<WorldClockZone> adoptedZones(const DecodedSyncedList& newest,
+                                   const QList<WorldClockZone>& local)
+{
+    if (!newest.list)
+        return local;
+    QList<WorldClockZone> zones = newest.list->zones;
+    if (!newest.isPartial())
+        return zones;
+    QSet<QString> ids;
+    for (const WorldClockZone& zone : zones)
+        ids.insert(zone.id());
+    for (const WorldClockZone& zone : local) {
+        if (!ids.contains(zone.id()) && zones.size() < WorldClockSyncedList::maximumZones) {
+            ids.insert(zone.id());
+            zones.append(zone);
+        }
+    }
+    return zones;
 }
 
 } // namespace WorldClockKit

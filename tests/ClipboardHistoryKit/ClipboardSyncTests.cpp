@@ -126,7 +126,7 @@ TEST(ClipboardSyncMerge, DuplicateRowsKeepThePinnedOrTheEarliest)
                     .isEmpty());
 }
 
-TEST(ClipboardSyncedState, RoundTripsAndRefusesWholeFilesWithABadField)
+TEST(ClipboardSyncedState, RoundTripsAndLeavesOutOnlyWhatDoesNotRead)
 {
     const ClipboardCloudRichClip rich{
         QUuid::createUuid(), ClipboardRichKind::gif, "t", at(3), "abc.gif", 12};
@@ -138,48 +138,123 @@ TEST(ClipboardSyncedState, RoundTripsAndRefusesWholeFilesWithABadField)
 
     const QByteArray clip =
         R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","text":"x","createdAt":1.5})";
+    const QUuid id("6F9619FF-8B86-D011-B42D-00C04FC964FF");
     struct Case {
         const char* name;
         QByteArray json;
         bool readable;
+        int clipCount;
         int richCount; // -1: absent
+        int skipped;
+        QSet<QUuid> skippedIds;
     };
     const Case cases[] = {
-        {"minimal", R"({"clips":[)" + clip + R"(],"historyLimit":20,"historyLimitUpdatedAt":0})",
-         true, -1},
+        {"minimal",
+         R"({"clips":[)" + clip + R"(],"historyLimit":20,"historyLimitUpdatedAt":0})",
+         true,
+         1,
+         -1,
+         0,
+         {}},
         {"null rich",
-         R"({"clips":[],"historyLimit":20,"historyLimitUpdatedAt":0,"richClips":null})", true, -1},
+         R"({"clips":[],"historyLimit":20,"historyLimitUpdatedAt":0,"richClips":null})",
+         true,
+         0,
+         -1,
+         0,
+         {}},
         {"unknown keys",
          R"({"x":{"y":1},"clips":[],"historyLimit":10,"historyLimitUpdatedAt":0,"richClips":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"image","text":"","createdAt":1,"assetName":"a.png","byteCount":3,"extra":true}]})",
-         true, 1},
-        {"limit 30", R"({"clips":[],"historyLimit":30,"historyLimitUpdatedAt":0})", false, 0},
+         true,
+         0,
+         1,
+         0,
+         {}},
+        // The file's own keys: a fault there leaves the whole file out.
+        {"limit 30",
+         R"({"clips":[],"historyLimit":30,"historyLimitUpdatedAt":0})",
+         false,
+         0,
+         0,
+         0,
+         {}},
+        {"number as string",
+         R"({"clips":[],"historyLimit":"10","historyLimitUpdatedAt":0})",
+         false,
+         0,
+         0,
+         0,
+         {}},
+        {"no stamp", R"({"clips":[],"historyLimit":10})", false, 0, 0, 0, {}},
+        {"clips an object",
+         R"({"clips":{},"historyLimit":10,"historyLimitUpdatedAt":0})",
+         false,
+         0,
+         0,
+         0,
+         {}},
+        {"rich clips a string",
+         R"({"clips":[],"historyLimit":10,"historyLimitUpdatedAt":0,"richClips":"x"})",
+         false,
+         0,
+         0,
+         0,
+         {}},
+        // One record's fault costs only that record.
         {"kind video",
-         R"({"clips":[],"historyLimit":10,"historyLimitUpdatedAt":0,"richClips":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"video","text":"","createdAt":1,"assetName":"a.png","byteCount":3}]})",
-         false, 0},
-        {"number as string", R"({"clips":[],"historyLimit":"10","historyLimitUpdatedAt":0})", false,
-         0},
+         R"({"clips":[)" + clip +
+             R"(],"historyLimit":10,"historyLimitUpdatedAt":0,"richClips":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"video","text":"","createdAt":1,"assetName":"a.png","byteCount":3}]})",
+         true,
+         1,
+         0,
+         1,
+         {id}},
         {"byte count as string",
          R"({"clips":[],"historyLimit":10,"historyLimitUpdatedAt":0,"richClips":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"gif","text":"","createdAt":1,"assetName":"a.gif","byteCount":"3"}]})",
-         false, 0},
-        {"bad uuid",
-         R"({"clips":[{"id":"nope","text":"x","createdAt":1}],"historyLimit":10,"historyLimitUpdatedAt":0})",
-         false, 0},
+         true,
+         0,
+         0,
+         1,
+         {id}},
+        {"bad uuid beside a good clip",
+         R"({"clips":[{"id":"nope","text":"x","createdAt":1},)" + clip +
+             R"(],"historyLimit":10,"historyLimitUpdatedAt":0})",
+         true,
+         1,
+         -1,
+         1,
+         {}},
         {"missing text",
          R"({"clips":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","createdAt":1}],"historyLimit":10,"historyLimitUpdatedAt":0})",
-         false, 0},
-        {"no stamp", R"({"clips":[],"historyLimit":10})", false, 0},
+         true,
+         0,
+         -1,
+         1,
+         {id}},
+        {"a clip that is a number",
+         R"({"clips":[3,)" + clip + R"(],"historyLimit":10,"historyLimitUpdatedAt":0})",
+         true,
+         1,
+         -1,
+         1,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto decoded = ClipboardSyncedState::decode(c.json);
+        SkippedRecords skipped;
+        const auto decoded = ClipboardSyncedState::decode(c.json, &skipped);
         ASSERT_EQ(decoded.has_value(), c.readable);
-        if (decoded && c.richCount < 0) {
+        if (!decoded)
+            continue;
+        EXPECT_EQ(decoded->clips.size(), c.clipCount);
+        if (c.richCount < 0) {
             EXPECT_FALSE(decoded->richClips);
-        }
-        if (decoded && c.richCount >= 0) {
+        } else {
             ASSERT_TRUE(decoded->richClips);
             EXPECT_EQ(decoded->richClips->size(), c.richCount);
         }
+        EXPECT_EQ(skipped.count, c.skipped);
+        EXPECT_EQ(skipped.ids, c.skippedIds);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "KavoListKit/KavoListSyncMerge.h"
 #include "KavoListKit/KavoListSyncRecords.h"
+#include "SyncFolderKit/SyncFileTracker.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -67,45 +68,70 @@ TEST(KavoListSyncFile, ReadsWhatItWritesAndLeavesAbsentFieldsOut)
     EXPECT_DOUBLE_EQ(written.value("updatedAt").toDouble(), KavoListDates::seconds(t0));
 }
 
-TEST(KavoListSyncFile, OneBadRecordSpoilsTheWholeFile)
+TEST(KavoListSyncFile, OneBadRecordCostsOnlyItself)
 {
     const struct {
         const char* what;
         QByteArray bytes;
         std::optional<int> records;
+        int skipped;
+        QSet<QUuid> skippedIds;
     } cases[] = {
-        {"empty array", "[]", 0},
-        {"plain record", arrayOf({good}), 1},
+        {"empty array", "[]", 0, 0, {}},
+        {"plain record", arrayOf({good}), 1, 0, {}},
         {"null and missing optionals",
          arrayOf(
              {R"({"id":"11111111-2222-3333-4444-555555555555","kind":"image","shortcut":"","phrase":"","updatedAt":1,"name":null,"imageData":null,"unknown":3})"}),
-         1},
+         1,
+         0,
+         {}},
         {"lower-case id",
          arrayOf(
              {R"({"id":"aaaaaaaa-2222-3333-4444-555555555555","kind":"text","shortcut":"","phrase":"","updatedAt":1})"}),
-         1},
+         1,
+         0,
+         {}},
         {"no updatedAt beside a good one",
          arrayOf(
              {good,
-              R"({"id":"11111111-2222-3333-4444-555555555555","kind":"text","shortcut":"","phrase":""})"}),
-         std::nullopt},
-        {"unknown kind",
+              R"({"id":"AAAAAAAA-2222-3333-4444-555555555555","kind":"text","shortcut":"","phrase":""})"}),
+         1,
+         1,
+         {idB}},
+        {"unknown kind beside a good one",
          arrayOf(
-             {R"({"id":"11111111-2222-3333-4444-555555555555","kind":"gif","shortcut":"","phrase":"","updatedAt":1})"}),
-         std::nullopt},
+             {R"({"id":"AAAAAAAA-2222-3333-4444-555555555555","kind":"gif","shortcut":"","phrase":"","updatedAt":1})",
+              good}),
+         1,
+         1,
+         {idB}},
         {"phrase of the wrong type",
          arrayOf(
              {R"({"id":"11111111-2222-3333-4444-555555555555","kind":"text","shortcut":"","phrase":3,"updatedAt":1})"}),
-         std::nullopt},
+         0,
+         1,
+         {idA}},
+        {"image data that is not Base64",
+         arrayOf(
+             {good,
+              R"({"id":"AAAAAAAA-2222-3333-4444-555555555555","kind":"image","shortcut":"","phrase":"","updatedAt":1,"imageData":"*"})"}),
+         1,
+         1,
+         {idB}},
         {"bad id",
-         arrayOf({R"({"id":"nope","kind":"text","shortcut":"","phrase":"","updatedAt":1})"}),
-         std::nullopt},
-        {"an object, not an array", good, std::nullopt},
-        {"not JSON", "garbage", std::nullopt},
+         arrayOf({R"({"id":"nope","kind":"text","shortcut":"","phrase":"","updatedAt":1})", good}),
+         1,
+         1,
+         {}},
+        {"a number among the records", arrayOf({"3", good}), 1, 1, {}},
+        // The file itself is no list of records: nothing of it reads.
+        {"an object, not an array", good, std::nullopt, 0, {}},
+        {"not JSON", "garbage", std::nullopt, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto decoded = KavoListSyncFile::decode(c.bytes);
+        SkippedRecords skipped;
+        const auto decoded = KavoListSyncFile::decode(c.bytes, &skipped);
         ASSERT_EQ(decoded.has_value(), c.records.has_value());
         if (decoded) {
             EXPECT_EQ(decoded->size(), *c.records);
@@ -115,7 +141,68 @@ TEST(KavoListSyncFile, OneBadRecordSpoilsTheWholeFile)
                 EXPECT_FALSE(record.deletedAt);
             }
         }
+        EXPECT_EQ(skipped.count, c.skipped);
+        EXPECT_EQ(skipped.ids, c.skippedIds);
     }
+}
+
+// A peer's file with a bad record: the rest is merged, the skip is told once per version of the
+// file, and the record that did not read never lets another device's deletion of it through.
+TEST(KavoListCloudSync, ReadsThePeersGoodRecordsAndTellsEachVersionsSkipsOnce)
+{
+    QTemporaryDir folder;
+    const auto writePeer = [&](const QByteArray& bytes) {
+        QFile file(folder.filePath(QStringLiteral("Mac.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const QByteArray unreadableB =
+        R"({"id":"AAAAAAAA-2222-3333-4444-555555555555","kind":"video","shortcut":"","phrase":"","updatedAt":1})";
+    writePeer(arrayOf({good, unreadableB}));
+    SyncFileTracker files;
+    QMap<QString, QList<KavoListSyncedRecord>> peers;
+    SkippedInPeers skipped;
+    const auto pass = [&] {
+        return KavoListCloudSync::readChangedOtherDevices(QStringLiteral("Office"), folder.path(),
+                                                          files, t0, peers, nullptr, &skipped);
+    };
+
+    EXPECT_TRUE(pass());
+    ASSERT_EQ(peers.value(QStringLiteral("Mac")).size(), 1);
+    EXPECT_EQ(peers.value(QStringLiteral("Mac")).first().id, idA);
+    ASSERT_EQ(skipped.fresh.size(), 1);
+    EXPECT_EQ(skipped.fresh.first().first, folder.filePath(QStringLiteral("Mac.json")));
+    EXPECT_EQ(skipped.fresh.first().second, 1);
+    EXPECT_EQ(skipped.ids(), QSet<QUuid>{idB});
+    EXPECT_TRUE(SkippedInPeers::line(QStringLiteral("snippet"), skipped.fresh.first().first, 1)
+                    .contains(QStringLiteral("Skipped 1 unreadable record of the snippet sync "
+                                             "file ")));
+
+    // At rest: nothing read again, nothing said again, the unread id still held.
+    EXPECT_FALSE(pass());
+    EXPECT_TRUE(skipped.fresh.isEmpty());
+    EXPECT_EQ(skipped.ids(), QSet<QUuid>{idB});
+
+    // Another device deleted B earlier than the unread record may have changed it: held.
+    QMap<QString, QList<KavoListSyncedRecord>> devices = peers;
+    devices.insert(QStringLiteral("Laptop"), {KavoListSyncedRecord::deletion(idB, t0)});
+    EXPECT_FALSE(KavoListSyncMerge::winners(devices, skipped.ids()).contains(idB));
+    EXPECT_TRUE(KavoListSyncMerge::winners(devices).value(idB).isDeletion());
+    TextReplacement localB;
+    localB.id = idB;
+    EXPECT_TRUE(
+        KavoListSyncMerge::plan({localB}, KavoListSyncMerge::winners(devices, skipped.ids()), {})
+            .removals.isEmpty());
+
+    // A new version with two bad records is told again; a mended one clears the hold.
+    writePeer(arrayOf({good, unreadableB, "7"}));
+    EXPECT_TRUE(pass());
+    ASSERT_EQ(skipped.fresh.size(), 1);
+    EXPECT_EQ(skipped.fresh.first().second, 2);
+    writePeer(arrayOf({good}) + " ");
+    EXPECT_TRUE(pass());
+    EXPECT_TRUE(skipped.fresh.isEmpty());
+    EXPECT_TRUE(skipped.ids().isEmpty());
 }
 
 TEST(KavoListSyncPolicy, CapsAndMarkAgesAtTheirBounds)

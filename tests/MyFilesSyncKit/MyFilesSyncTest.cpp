@@ -100,7 +100,7 @@ TEST(MyFilesSyncedRecordTest, WritesTheFileFormatAndReadsItBack)
     EXPECT_EQ(driveProvider.keys(), QStringList{QStringLiteral("kind")});
 }
 
-TEST(MyFilesSyncedRecordTest, OneBadRecordMakesTheFileUnreadable)
+TEST(MyFilesSyncedRecordTest, OneBadRecordCostsOnlyItself)
 {
     const QByteArray good = R"({"id":"3F2504E0-4F89-11D3-9A0C-0305E82C3301","kind":"document",
         "displayName":"A","reference":{"provider":{"kind":"iCloudDrive"},"path":["A"]},
@@ -130,11 +130,19 @@ TEST(MyFilesSyncedRecordTest, OneBadRecordMakesTheFileUnreadable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto decoded = MyFilesSyncedRecord::decode("[" + good + "," + c.element + "]");
-        EXPECT_EQ(decoded.has_value(), c.readable);
+        SkippedRecords skipped;
+        const auto decoded =
+            MyFilesSyncedRecord::decode("[" + good + "," + c.element + "]", &skipped);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->size(), c.readable ? 2 : 1);
+        EXPECT_EQ(skipped.count, c.readable ? 0 : 1);
     }
+    // The record whose id reads is held by its id, so no deletion of it is taken meanwhile.
+    SkippedRecords skipped;
+    MyFilesSyncedRecord::decode("[" + with(R"("displayName":"A",)", "") + "]", &skipped);
+    EXPECT_EQ(skipped.ids, QSet<QUuid>{QUuid("3F2504E0-4F89-11D3-9A0C-0305E82C3301")});
     EXPECT_FALSE(MyFilesSyncedRecord::decode("{}"));
-    EXPECT_FALSE(MyFilesSyncedRecord::decode("[1]"));
+    EXPECT_EQ(MyFilesSyncedRecord::decode("[1]"), QList<MyFilesSyncedRecord>{});
     EXPECT_FALSE(MyFilesSyncedRecord::decode("[" + good));
 }
 
@@ -196,6 +204,8 @@ TEST(MyFilesSyncPolicyTest, NewestRecordPerIdDecides)
             times.append(r.updatedAt);
         EXPECT_EQ(times, c.mergedTimes);
         EXPECT_EQ(MyFilesSyncPolicy::removedIDs(c.lists).contains(uuid(1)), c.removed);
+        // A peer's record of the id that did not read may be newer than any tombstone.
+        EXPECT_FALSE(MyFilesSyncPolicy::removedIDs(c.lists, {uuid(1)}).contains(uuid(1)));
     }
 }
 

@@ -126,11 +126,6 @@ TEST(WorldClockSyncedList, DecodesOnlySoundPeerFiles)
         {"after the year 4000", R"({"zones":[],"updatedAt":64000000000})", false, 0, {}},
         {"no zones", R"({"updatedAt":5})", false, 0, {}},
         {"zones an object", R"({"zones":{},"updatedAt":5})", false, 0, {}},
-        {"a zone without label",
-         R"({"zones":[{"timeZoneIdentifier":"Asia/Tokyo"}],"updatedAt":5})",
-         false,
-         0,
-         {}},
         {"201 zones", many, false, 0, {}},
         {"an unknown zone is left out",
          R"({"zones":[{"timeZoneIdentifier":"Mars/Olympus","label":"Olympus"},)"
@@ -149,6 +144,59 @@ TEST(WorldClockSyncedList, DecodesOnlySoundPeerFiles)
         }
         EXPECT_EQ(decoded.unknownZoneIds, c.unknown);
     }
+}
+
+// One bad zone costs only itself: the peer's other clocks still read.
+TEST(WorldClockSyncedList, LeavesOutOnlyTheZonesThatDoNotDecode)
+{
+    const QByteArray tokyoJson = R"({"timeZoneIdentifier":"Asia/Tokyo","label":"Tokyo"})";
+    const auto fileWith = [&](const QByteArray& bad) {
+        return R"({"updatedAt":5,"zones":[)" + tokyoJson + "," + bad + "]}";
+    };
+    struct Case {
+        const char* name;
+        QByteArray bad;
+    };
+    const Case cases[] = {
+        {"no label", R"({"timeZoneIdentifier":"Europe/Paris"})"},
+        {"no identifier", R"({"label":"Paris"})"},
+        {"label a number", R"({"timeZoneIdentifier":"Europe/Paris","label":3})"},
+        {"latitude a string",
+         R"({"timeZoneIdentifier":"Europe/Paris","label":"Paris","latitude":"48"})"},
+        {"detail an object",
+         R"({"timeZoneIdentifier":"Europe/Paris","label":"Paris","detail":{}})"},
+        {"a number, not a zone", "7"},
+        {"null", "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = WorldClockSyncedList::decode(fileWith(c.bad));
+        ASSERT_TRUE(decoded.list);
+        EXPECT_TRUE(decoded.problem.isEmpty());
+        ASSERT_EQ(decoded.list->zones.size(), 1);
+        EXPECT_EQ(decoded.list->zones.first().label, QStringLiteral("Tokyo"));
+        EXPECT_EQ(decoded.skippedZones, 1);
+        EXPECT_TRUE(decoded.isPartial());
+    }
+    EXPECT_FALSE(WorldClockSyncedList::decode(fileWith(tokyoJson)).isPartial());
+}
+
+// A newer peer list that did not read whole never takes a clock away here: the clock that did
+// not read may be one the peer still has.
+TEST(WorldClockSyncedList, APartialListAddsButNeverRemovesLocalClocks)
+{
+    const WorldClockZone london(QStringLiteral("Europe/London"), QStringLiteral("London"));
+    const QList<WorldClockZone> local{paris, london};
+    DecodedSyncedList newest;
+    newest.list = WorldClockSyncedList{{tokyo, paris}, WorldClockInstant::distantPast()};
+
+    EXPECT_EQ(adoptedZones(newest, local), (QList<WorldClockZone>{tokyo, paris}));
+    newest.skippedZones = 1;
+    EXPECT_EQ(adoptedZones(newest, local), (QList<WorldClockZone>{tokyo, paris, london}));
+    // A zone unknown here did read: the list is the peer's whole list.
+    newest.skippedZones = 0;
+    newest.unknownZoneIds = {QStringLiteral("Mars/Olympus")};
+    EXPECT_EQ(adoptedZones(newest, local), (QList<WorldClockZone>{tokyo, paris}));
 }
 
 TEST(WorldClockSyncedList, RoundTripsThroughItsFile)
