@@ -5,8 +5,15 @@
 #include "Support/WaitFor.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QJsonObject>
 #include <QMenu>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +150,59 @@ TEST_F(TrayItemBusTest, BadInputIsDroppedWithOneLogLine)
     ASSERT_TRUE(items.activate(record("deep.menu")->handle, {10, 10}));
     ASSERT_TRUE(waitFor([&] { return loggedContaining("menu dropped"); }));
     EXPECT_EQ(items.openMenu(), nullptr);
+}
+
+// Another program names its icon, and the theme folders hold whatever the user's own folders
+// do: a named pipe where the icon should be is refused, never waited on, while the icons beside
+// it, in the theme and in the folder the item names itself, come in.
+TEST_F(TrayItemBusTest, IconsOtherProgramsNameAreReadAsideAndAPipeIsRefused)
+{
+    QTemporaryDir themes;
+    QTemporaryDir own;
+    const QString apps = themes.path() + QStringLiteral("/hicolor/22x22/apps");
+    ASSERT_TRUE(QDir().mkpath(apps));
+    {
+        QFile index(themes.path() + QStringLiteral("/hicolor/index.theme"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=22x22/apps\n\n"
+                    "[22x22/apps]\nSize=22\nType=Fixed\n");
+    }
+    QImage red(22, 22, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(apps + QStringLiteral("/tray-good.png")));
+    QImage blue(22, 22, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(own.path() + QStringLiteral("/tray-own.png")));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(apps + QStringLiteral("/tray-fifo.png")).constData(), 0600), 0);
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+
+    auto& items = makeHost();
+    fake({.id = "fifo.icon", .title = "Fifo", .iconName = "tray-fifo"}).registerWithWatcher();
+    fake({.id = "good.icon", .title = "Good", .iconName = "tray-good"}).registerWithWatcher();
+    fake({.id = "own.icon",
+          .title = "Own",
+          .iconName = "tray-own",
+          .overrides = {{"IconThemePath", own.path()}}})
+        .registerWithWatcher();
+    ASSERT_TRUE(waitFor([&] { return items.hasReadItems() && items.items().size() == 3; }));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return !record("good.icon")->pixmap.isNull() && !record("own.icon")->pixmap.isNull() &&
+                   loggedContaining("icon tray-fifo refused");
+        },
+        20000));
+    EXPECT_TRUE(record("fifo.icon")->pixmap.isNull());
+    EXPECT_TRUE(loggedContaining("tray-fifo.png: it is a FIFO"));
+    EXPECT_EQ(record("good.icon")->pixmap.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(record("own.icon")->pixmap.pixelColor(10, 10), QColor(Qt::blue));
+
+    host->waitForIconsForTesting();
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
 }
 
 TEST_F(TrayItemBusTest, ActivateAndTheMenuReachTheItem)

@@ -21,6 +21,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDateTime>
+#include <QDir>
 #include <QIcon>
 #include <QJsonObject>
 #include <QMenu>
@@ -79,6 +80,20 @@ public:
     bool reading = false;
     bool readAgain = false;
     std::shared_ptr<StatusItem> statusItem;
+    // The icon the item last asked for.
+    QString wantedIcon;
+
+    void iconArrived(const AppIcons::Loaded& loaded)
+    {
+        if (!loaded.refusal.isEmpty())
+            trayLog(QStringLiteral("tray item %1: icon %2 refused: %3")
+                        .arg(record.handle, wantedIcon, loaded.refusal));
+        if (loaded.image.isNull() || !record.pixmap.isNull())
+            return;
+        record.pixmap = loaded.image;
+        if (read)
+            owner_.itemRead(this);
+    }
 
 public slots:
     void refresh()
@@ -132,8 +147,10 @@ private:
         };
         QString iconName;
         QString label;
+        QString themeFolder;
         bool ok = text("Id", &next.id) && text("Title", &next.title) &&
-                  text("IconName", &iconName) && text("XAyatanaLabel", &label);
+                  text("IconName", &iconName) && text("XAyatanaLabel", &label) &&
+                  text("IconThemePath", &themeFolder);
         const QVariant isMenu = properties.value(QStringLiteral("ItemIsMenu"));
         if (ok && isMenu.isValid()) {
             ok = isMenu.metaType().id() == QMetaType::Bool;
@@ -186,12 +203,20 @@ private:
             trayLog(QStringLiteral("tray item %1: %2 dropped").arg(record.handle, pixmapProblem));
         // A name is looked up in the icon theme only; a path is no icon name.
         next.iconName = iconName.contains(u'/') ? QString() : iconName;
-        if (next.pixmap.isNull() && !next.iconName.isEmpty()) {
-            const QIcon themed = QIcon::fromTheme(next.iconName);
-            if (!themed.isNull())
-                next.pixmap = themed.pixmap(22, 22).toImage();
-        }
+        // Kept from the last read until the new one is in, so the button never blinks.
+        const bool sameIcon = next.iconName == wantedIcon && !next.iconName.isEmpty();
+        if (next.pixmap.isNull() && sameIcon)
+            next.pixmap = record.pixmap;
+        const bool wantsIcon = next.pixmap.isNull() && !next.iconName.isEmpty();
+        if (!wantsIcon && !sameIcon)
+            owner_.icons_.cancel(this); // a late icon of an earlier name is not taken
+        wantedIcon = next.iconName;
         record = next;
+        if (wantsIcon)
+            owner_.icons_.request(
+                next.iconName,
+                QDir::isAbsolutePath(themeFolder) ? QDir::cleanPath(themeFolder) : QString(), this,
+                [this](const AppIcons::Loaded& loaded) { iconArrived(loaded); });
         menuPath = menu == QStringLiteral("/") ? QString() : menu;
         return true;
     }
@@ -460,9 +485,10 @@ void DBusMenuBarItems::present()
             }
             item->statusItem->setVisible(true);
             auto& button = item->statusItem->button();
-            button.setImage(item->record.pixmap.isNull()
-                                ? QIcon::fromTheme(QStringLiteral("application-x-executable"))
-                                : QIcon(QPixmap::fromImage(item->record.pixmap)));
+            const QImage image = item->record.pixmap.isNull()
+                                     ? icons_.fallback(this, [this] { present(); })
+                                     : item->record.pixmap;
+            button.setImage(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
             const QString tip = item->record.toolTipTitle.isEmpty() ? item->record.title
                                                                     : item->record.toolTipTitle;
             button.setToolTip(plainToolTip(tip));
@@ -470,6 +496,11 @@ void DBusMenuBarItems::present()
         }
     }
     emit itemsChanged();
+}
+
+void DBusMenuBarItems::waitForIconsForTesting()
+{
+    icons_.waitForTesting();
 }
 
 QList<MenuBarItemRecord> DBusMenuBarItems::items() const

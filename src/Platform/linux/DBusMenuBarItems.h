@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Platform/MenuBarItems.h"
+#include "Platform/linux/TrayIcons.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 
 #include <memory>
@@ -32,7 +34,10 @@ class StatusNotifierWatcherObject;
 // Each item's properties are read asynchronously (500 ms timeout) and again on its New*
 // signals; an item of wrong types is dropped with one log line, as is a pixmap that is not
 // 4·w·h bytes or larger than 256 px, and a menu deeper than 8 levels or longer than 256
-// entries. Icon names are looked up in the icon theme only, never as paths.
+// entries. Icon names are looked up in the icon theme (and the folder an item's IconThemePath
+// names) only, never as paths; another program names them, so the files are found, read through
+// FileKit and decoded off the main thread: a named pipe planted as an icon is refused, never
+// waited on.
 class DBusMenuBarItems final : public MenuBarItems {
     Q_OBJECT
 public:
@@ -73,6 +78,8 @@ public:
     QStringList registeredServices() const;
     // The menu open for one of the items, while it is open.
     QMenu* openMenu() const;
+    // Waits for the icons asked for so far and hands them over (tests).
+    void waitForIconsForTesting();
 
 private slots:
     void addService(const QString& service);
@@ -107,6 +114,9 @@ private:
     QList<DBusTrayItem*> items_;
     QPointer<QMenu> openMenu_;
     qint64 openMenuPid_ = 0;
+
+    // Last: it ends first, waiting for an icon job under way.
+    TrayIcons icons_;
 };
 
 } // namespace Platform::linux_backend
