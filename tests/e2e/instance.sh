@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One shipping instance: two launches started together leave one process and one bar, round
 # after round; a later launch hands its --show-floating= to the running one; quitting after a
-# list panel was shown ends cleanly.
+# list panel was shown ends cleanly; a runtime folder too long for a socket path still finds the
+# running instance.
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
@@ -54,6 +55,25 @@ check "it started no app of its own" bash -c "! grep -q 'StatusItems.installCore
 check "the running instance opens the calculator" wait_until 20 viewable Calculator
 check "and not the navigation" bash -c "! grep -qF 'navigation: show fromMenuBar=false' '$scratch/ship'"
 check "the instance quits cleanly" quits_cleanly "$ship" "$scratch/ship"
+
+# A runtime folder whose path is too long for a local socket: the instance listens in a private
+# folder of the user's in /tmp instead and says why, and a later launch still reaches it.
+long_run="$scratch/run-$(printf 'r%.0s' $(seq 1 120))"
+mkdir -p "$long_run"; chmod 700 "$long_run"
+XDG_RUNTIME_DIR="$long_run" "$bin/tolvane" >/dev/null 2>"$scratch/longrun" & longrun=$!
+pids+=("$longrun")
+check "an instance launches with a runtime folder past the socket path's length" \
+  wait_for "$scratch/longrun" "Snapshot.runIfRequested" 60
+check "it says why it listens in /tmp/tolvane-$(id -u)" grep -qE \
+  "runtime folder's path is too long for a socket \([0-9]+ bytes, at most 107\): listening for later launches at /tmp/tolvane-$(id -u)/" \
+  "$scratch/longrun"
+XDG_RUNTIME_DIR="$long_run" "$bin/tolvane" --show-floating=calculator >/dev/null \
+  2>"$scratch/longshow"; code=$?
+check "a later launch with the same runtime folder hands over and exits 0" test "$code" -eq 0
+check "it started no app of its own" bash -c "! grep -q 'StatusItems.installCore' '$scratch/longshow'"
+check "the running instance opens the calculator for it" wait_until 20 viewable Calculator
+check "the instance with the long runtime folder quits cleanly" \
+  quits_cleanly "$longrun" "$scratch/longrun"
 
 # Quitting after the calendar's list panel was shown tears the panel down before the app.
 store="$scratch/store"
