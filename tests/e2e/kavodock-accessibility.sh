@@ -15,13 +15,6 @@ eval "$(dbus-launch --sh-syntax)"
 pids+=("$DBUS_SESSION_BUS_PID")
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 a11y_connect
-# property BUS PATH NAME: a string property of the object's Accessible interface.
-property() {
-  dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \
-    org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible "string:$3" \
-    2>/dev/null | sed 's/^ *variant *//'
-  echo
-}
 # value BUS PATH: the text the object offers, as a screen reader reads it (none without one).
 value() {
   dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \

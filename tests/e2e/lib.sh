@@ -212,10 +212,12 @@ children() {
     org.a11y.atspi.Accessible.GetChildren 2>/dev/null |
     grep -oE '(:[0-9.]+|/org/a11y/atspi/accessible/[A-Za-z0-9_]+)' | paste -d' ' - -
 }
-# accessible_name BUS PATH: the object's name as a screen reader says it, on a line.
-accessible_name() {
+# property BUS PATH NAME: a string property of the object's Accessible interface, on a line.
+property() {
   dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "$2" \
-    org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible string:Name \
+    org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible "string:$3" \
     2>/dev/null | sed 's/^ *variant *//'
   echo
 }
+# accessible_name BUS PATH: the object's name as a screen reader says it, on a line.
+accessible_name() { property "$1" "$2" Name; }
