@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The floating timer of the real executable under Xvfb + openbox on a private session bus with
 # a recording notification server: clicks and Up/Down on the wheels set 0:00:03, Space starts
-# the countdown, and its end is saved, noticed once and sounded.
+# the countdown, and its end is saved, noticed once and sounded. After the end, and again after
+# a reset and after a countdown under a compositor, the shortcut hides and shows the panel
+# twice and its body must still be there: drawn on the screen and showing to a screen reader.
 set -u
 bin=$1
 server=$2
+owner=$3
 source "$(dirname "$0")/lib.sh"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+a11y_connect
 
 stdbuf -oL "$server" "$scratch/notices" >"$scratch/server" 2>&1 &
 pids+=($!)
@@ -57,6 +62,74 @@ check "the server got one \"Timer Finished\"" wait_until 3 one_notice
 check "the alert sound played" wait_for "$scratch/err" "played Ping" 3
 sleep 1.5 # the time is what is tested: a second notice would have come by now
 check "no second notice follows" one_notice
+
+# pixel X Y: the screen's colour there.
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-Fa-f]\{6\}'; }
+# drawn NAME: the lower middle of that frame (a dial's blank face, a button's fill under its
+# words) is not the desktop that shows at the screen's left edge beside it.
+drawn() {
+  local x y w h at
+  read -r x y w h <<<"$(test_frame "$1" "$scratch/err")"
+  [ -n "${h:-}" ] || return 1
+  at=$((y + h * 3 / 4))
+  [ "$(pixel $((x + w / 2)) "$at")" != "$(pixel 1 "$at")" ]
+}
+# showing TEXT: an object whose name starts with TEXT shows to a screen reader.
+showing() {
+  local queue=() next name
+  mapfile -t queue < <(children org.a11y.atspi.Registry /org/a11y/atspi/accessible/root)
+  while [ ${#queue[@]} -gt 0 ]; do
+    next=${queue[0]}; queue=("${queue[@]:1}")
+    name=$(accessible_name $next)
+    # Bit 25 of the first state word: the object is showing on the screen.
+    if [[ $name == "$1"* ]] && dbus-send --bus="$a11y_bus" --print-reply=literal --dest=${next% *} \
+      ${next#* } org.a11y.atspi.Accessible.GetState 2>/dev/null |
+      awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) { print $i; exit } }' |
+      { read -r word && [ $(((word >> 25) & 1)) = 1 ]; }; then
+      return 0
+    fi
+    mapfile -t -O ${#queue[@]} queue < <(children $next)
+  done
+  return 1
+}
+# reopen_twice: the shortcut hides the panel and shows it again, twice.
+reopen_twice() {
+  local n
+  for n in 1 2; do
+    xdotool key super+alt+4
+    wait_gone Timer 10 || return 1
+    xdotool key super+alt+4
+    wait_for_window Timer 10 || return 1
+  done
+  # Once the panel has the keyboard again its frames are where it shows.
+  wait_until 10 timer_has_focus && settled_frame timer.dial "$scratch/err" >/dev/null
+}
+# whole WHEN NAME...: after reopen_twice, the dial and the named frames are drawn, and the
+# dial and the main button's title show to a screen reader.
+whole() {
+  local when=$1 caption=$2 title=$3 frame; shift 3
+  for frame in timer.dial timer.main "$@"; do
+    check "$when: $frame is drawn" wait_until 5 drawn "$frame"
+  done
+  check "$when: the dial (\"$caption\") shows" wait_until 10 showing "Timer (3s), $caption"
+  check "$when: \"$title\" shows" wait_until 10 showing "$title"
+}
+check "the timer's shortcut is in force" wait_for "$scratch/err" "shortcuts: timer active" 10
+check "the shortcut hides and shows the finished timer twice" reopen_twice
+whole "finished" "Time's Up" Reset
+# Space is the main button's Reset: the setup again, with its wheels.
+xdotool key space
+check "the reset brings the setup back" wait_for "$scratch/err" "testframe timer.wheel.seconds {{" 5
+check "the shortcut hides and shows the reset timer twice" reopen_twice
+whole "reset" "Ready" Start timer.wheel.minutes timer.wheel.seconds
+# The same countdown under a compositor, which the panel did not know when it was made.
+picom --config /dev/null --backend xrender >/dev/null 2>&1 &
+pids+=($!)
+check "a compositor runs" "$owner"
+xdotool key space
+check "the countdown under the compositor ends" wait_until 8 bash -c "[ \$(grep -c '^Timer Finished' '$scratch/notices') = 2 ]"
+check "the shortcut hides and shows it twice under the compositor" reopen_twice
+whole "finished under a compositor" "Time's Up" Reset
 
 # The timer's settings control opens the settings window above the floating panel.
 read -r gx gy <<<"$(test_frame_centre timer.settings "$scratch/err")"
