@@ -30,9 +30,12 @@
 #include <QDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <variant>
@@ -83,19 +86,27 @@ bool refusesBeforeAnyFile()
     return false;
 }
 
-// Ends the process with `status` once `bound` has passed, unless it has ended by then. Quit
-// runs the teardown in order (the stores are written first); the waits after it are for
-// workers (a pool's threads are joined when it goes), and one stuck in a system call (the open
-// of a pipe, a document on a stalled disk) would hold the process for ever, deaf to SIGTERM.
-void leaveWithin(std::chrono::milliseconds bound, int status, const char* reason)
+using QuitClock = std::chrono::steady_clock;
+// From quit's start to the process's end, with room left for the exit itself.
+constexpr auto quitBudget = std::chrono::milliseconds(900);
+constexpr auto restOfTeardown = std::chrono::milliseconds(400);
+
+// The status the process leaves with should a bound below end it; set once quit's is known.
+std::atomic<int> leavingStatus{0};
+
+// Ends the process at `when`, unless it has ended by then. Quit runs the teardown in order
+// (the stores are written first); the waits in it are for workers (a pool's threads are joined
+// when it goes), and one stuck in a system call (the open of a pipe, a document on a stalled
+// disk) would hold the process for ever, deaf to SIGTERM.
+void leaveAt(QuitClock::time_point when, const char* reason)
 {
-    std::thread([bound, status, reason] {
-        std::this_thread::sleep_for(bound);
+    std::thread([when, reason] {
+        std::this_thread::sleep_until(when);
         const char* prefix = "Tolvane: leaving without waiting for workers: ";
         (void)!::write(STDERR_FILENO, prefix, std::strlen(prefix));
         (void)!::write(STDERR_FILENO, reason, std::strlen(reason));
         (void)!::write(STDERR_FILENO, "\n", 1);
-        ::_exit(status);
+        ::_exit(leavingStatus.load());
     }).detach();
 }
 } // namespace
@@ -195,8 +206,17 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
                      [&delegate](const QStringList& launchArguments) {
                          delegate.applicationShouldHandleReopen(launchArguments);
                      });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
-                     [&delegate] { delegate.applicationWillTerminate(); });
+    // Quit's second is counted from its start: the panels' teardown on the way out of the event
+    // loop counts too. Writing the stores may take its time; a teardown that waits there for a
+    // worker stuck for good is given up on only after a generous bound.
+    std::optional<QuitClock::time_point> quitBegan;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate, &quitBegan] {
+        if (!quitBegan) {
+            quitBegan = QuitClock::now();
+            leaveAt(*quitBegan + std::chrono::seconds(3), "the models did not finish closing");
+        }
+        delegate.applicationWillTerminate();
+    });
     // Writes what the models hold; once, whichever way the app leaves.
     bool released = false;
     const auto release = [&released] {
@@ -211,9 +231,11 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     });
     QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
     const int status = app.exec();
-    // Writing the stores may take its time; a model that waits there for a worker stuck for
-    // good is given up on only after a generous bound.
-    leaveWithin(std::chrono::seconds(3), status, "the models did not finish closing");
+    leavingStatus = status;
+    if (!quitBegan) {
+        quitBegan = QuitClock::now();
+        leaveAt(*quitBegan + std::chrono::seconds(3), "the models did not finish closing");
+    }
     release();
     // Without its server nothing after the quit steps can end well: the windows, the X
     // connections and the objects that outlive the app are left to the process's end.
@@ -222,7 +244,9 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
         std::fflush(stderr);
         ::_exit(status);
     }
-    // The stores are written: what is left (the windows, the pools) gets a short bound.
-    leaveWithin(std::chrono::milliseconds(400), status, "the teardown waited on a worker");
+    // The stores are written: what is left (the windows, the pools) gets what remains of quit's
+    // second, and 0.4 s at most.
+    leaveAt(std::min(*quitBegan + quitBudget, QuitClock::now() + restOfTeardown),
+            "the teardown waited on a worker");
     return status;
 }
