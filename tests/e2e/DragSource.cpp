@@ -69,6 +69,14 @@ protected:
             mime->setUrls({QUrl::fromLocalFile(path_)});
         }
         drag->setMimeData(mime);
+        // The target's acceptance reaches a source only with its next status message: a release
+        // before it ends the drag without a drop, so the scripts wait for this line under load.
+        connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction accepted) {
+            if (accepted != Qt::IgnoreAction) {
+                std::printf("ACCEPTED\n");
+                std::fflush(stdout);
+            }
+        });
         std::printf("DRAG ms=%.0f\n", monotonicMs());
         std::fflush(stdout);
         const Qt::DropAction action = drag->exec(Qt::CopyAction);

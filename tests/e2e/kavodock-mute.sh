@@ -36,6 +36,7 @@ read -r cx cy <<<"$(dock_zone)"
 mark=$(lines)
 glide "$cx" "$cy"
 check "the dock's drop area sees the drag" since_in "$log" "$mark" "drop area: drag entered" 10
+check "the source hears the dock accept it" wait_for "$scratch/source" "ACCEPTED" 10
 mark=$(lines)
 xdotool mouseup 1
 check "the app asks the source for the text" wait_for "$scratch/source" "ASKED" 20

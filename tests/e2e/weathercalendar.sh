@@ -97,7 +97,11 @@ mark=$(wc -l <"$scratch/err")
 xdotool key Down
 check "Down opens them again" wait_since "$mark" "FLOATDIAG testframe wc.add {{"
 # Tomorrow: the editor proposes 09:00 to 10:00 there.
+mark=$(wc -l <"$scratch/err")
 xdotool key Right
+# New Event keeps its place when the day changes: a click before tomorrow's hours are laid out
+# would meet the editor of today's, or a button being replaced.
+wait_since "$mark" "FLOATDIAG testframe wc.slot.h$(date -d 'tomorrow 00:00' +%s) {{"
 settled_frame wc.add "$scratch/err" >/dev/null
 read -r ax ay <<<"$(test_frame_centre wc.add "$scratch/err")"
 xdotool mousemove "$ax" "$ay" click 1
