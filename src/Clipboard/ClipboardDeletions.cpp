@@ -36,6 +36,7 @@ ClipboardDeletions::ClipboardDeletions(QString path) : path_(std::move(path))
                              ? entriesOf(read.bytes)
                              : std::nullopt;
     if (!entries) {
+        forgotten_ = true;
         // Without it, copies deleted here may come back from the sync folder: said once.
         if (Platform::installed().log)
             Platform::log().warning(

@@ -24,6 +24,8 @@ public:
     // The ids still remembered at `now`.
     QSet<QUuid> ids(const QDateTime& now) const;
     const QString& path() const { return path_; }
+    // The file stood there but did not read or decode: the deletions it held are forgotten.
+    bool isForgotten() const { return forgotten_; }
 
 private:
     void trim(const QDateTime& now);
@@ -31,4 +33,5 @@ private:
 
     QString path_;
     QHash<QUuid, QDateTime> deletedAt_;
+    bool forgotten_ = false;
 };

@@ -170,6 +170,12 @@ std::optional<QString> ClipboardModel::takeDropNotice()
     return dropNotice(*std::exchange(unshownDrop_, std::nullopt));
 }
 
+void ClipboardModel::noteForgottenDeletions()
+{
+    unshownDrop_ = DropReason::deletionsForgotten;
+    emit copyDropped(DropReason::deletionsForgotten);
+}
+
 std::optional<QString> ClipboardModel::unsavedNotice() const
 {
     if (!container_->hasUnsavedChanges())
@@ -189,6 +195,8 @@ QString ClipboardModel::dropNotice(DropReason reason)
         return tr("Copy too large to keep");
     case DropReason::notSaved:
         return tr("Clipboard history could not be saved");
+    case DropReason::deletionsForgotten:
+        return tr("Deleted copies may come back from other devices");
     }
     return {};
 }

@@ -60,12 +60,15 @@ public:
     }
     const ClipboardStoragePolicy::Plan& storageStatus() const { return storageStatus_; }
     std::optional<qint64> lastSkippedCaptureBytes() const { return lastSkippedCaptureBytes_; }
-    // Why the latest copy that should have been recorded was not; each drop emits `copyDropped`
-    // once, which the clipboard window shows as a notice.
-    enum class DropReason { tooLarge, notSaved };
+    // Why the latest copy that should have been recorded was not, or (`deletionsForgotten`) why
+    // copies deleted here may come back; each emits `copyDropped` once, which the clipboard
+    // window shows as a notice.
+    enum class DropReason { tooLarge, notSaved, deletionsForgotten };
     static QString dropNotice(DropReason reason);
     // The notice of the latest drop that no window has shown yet; taking it marks it shown.
     std::optional<QString> takeDropNotice();
+    // The list of deleted copies did not read: told in the clipboard window once, as a drop is.
+    void noteForgottenDeletions();
     // What the clipboard windows show for as long as copies wait to be written (a full disk):
     // how many, and what for; none once everything is in the file.
     std::optional<QString> unsavedNotice() const;

@@ -52,6 +52,8 @@ ClipboardSync::ClipboardSync(ClipboardModel* model, QString deviceName, QString 
       deletions_(std::move(deletionsPath))
 {
     LaunchLog::record(QStringLiteral("ClipboardSync.init"));
+    if (model && deletions_.isForgotten())
+        model->noteForgottenDeletions();
     if (model) {
         connect(model, &ClipboardModel::itemsDeleted, this, [this](const QList<QUuid>& ids) {
             deletions_.record(ids, Platform::clock().now());

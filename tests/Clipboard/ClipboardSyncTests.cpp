@@ -216,6 +216,24 @@ TEST_F(ClipboardSyncTest, DeletedCopiesDoNotComeBackFromAnotherDeviceEvenAfterAR
     EXPECT_EQ(a.model->items().size(), 3);
 }
 
+// A damaged list of deletions forgets them, so copies deleted here may come back: the clipboard
+// window says so once, as it says a copy that was not kept.
+TEST_F(ClipboardSyncTest, ADamagedListOfDeletionsIsToldOnceInTheClipboardWindow)
+{
+    Device& a = device(QStringLiteral("A"));
+    EXPECT_EQ(a.model->takeDropNotice(), std::nullopt) << "a missing list is no damage";
+    {
+        QFile damaged(dataOf(QStringLiteral("A")) + u'/' + ClipboardDeletions::fileName);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{not json");
+    }
+    relaunch(a);
+    EXPECT_TRUE(a.sync->deletions().isForgotten());
+    EXPECT_EQ(a.model->takeDropNotice(),
+              QStringLiteral("Deleted copies may come back from other devices"));
+    EXPECT_EQ(a.model->takeDropNotice(), std::nullopt);
+}
+
 TEST_F(ClipboardSyncTest, AtRestNothingTicksUntilTheFolderOrTheHistoryChanges)
 {
     Device& a = device(QStringLiteral("A"));
