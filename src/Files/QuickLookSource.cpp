@@ -5,6 +5,7 @@
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/SharedUntilQuit.h"
+#include "Platform/AppIcons.h"
 #include "Platform/Appearance.h"
 #include "Platform/FileMetadata.h"
 #include "Platform/PanelWindows.h"
@@ -32,6 +33,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -45,8 +47,37 @@ struct Preview {
     QImage image;
     std::optional<QString> text;
     std::optional<QString> typeIdentifier;
+    // The icon of the file's type, for a file that shows neither a picture nor text.
+    QImage typeIcon;
     bool isPdf = false;
 };
+
+// The side of the type icon in the preview.
+constexpr int typeIconPixels = 128;
+
+// The icon themes' index, built by the first preview that shows a type icon (and again when
+// the themes were set up otherwise since). The theme folders hold whatever the user's own
+// folders do, so the icon is read through FileKit (a named pipe there is refused, never waited
+// on) and decoded from its bytes, off the main thread.
+QImage typeIconOf(const QString& typeIdentifier, const Platform::AppIcons::Lookup& lookup)
+{
+    static std::mutex mutex;
+    static Platform::AppIcons::Lookup indexed;
+    static std::shared_ptr<const Platform::AppIcons::Index> index;
+    std::shared_ptr<const Platform::AppIcons::Index> themes;
+    {
+        const std::lock_guard guard(mutex);
+        if (!index || indexed.themeFolders != lookup.themeFolders ||
+            indexed.themes != lookup.themes || indexed.pixmapFolders != lookup.pixmapFolders) {
+            index = Platform::AppIcons::index(lookup);
+            indexed = lookup;
+        }
+        themes = index;
+    }
+    return Platform::AppIcons::load(*themes, QString(typeIdentifier).replace(u'/', u'-'),
+                                    typeIconPixels)
+        .image;
+}
 
 Platform::WorkerPool& previewPool()
 {
@@ -78,7 +109,7 @@ std::optional<QByteArray> firstBytes(const QString& path, qint64 count)
 
 // What the preview shows of the file at `path`, whose kind and type the caller looked up: the
 // reading and decoding, which any thread may do (nothing here but FileKit and the decoder).
-Preview readPreview(const QString& path, const QSize& area, bool isRegular,
+Preview readPicture(const QString& path, const QSize& area, bool isRegular,
                     const std::optional<Platform::ContentType>& type)
 {
     Preview preview;
@@ -110,6 +141,17 @@ Preview readPreview(const QString& path, const QSize& area, bool isRegular,
     if (size.isValid() && (size.width() > area.width() || size.height() > area.height()))
         reader.setScaledSize(size.scaled(area, Qt::KeepAspectRatio));
     preview.image = reader.read();
+    return preview;
+}
+
+// The same, with the icon of the type for a file that shows neither a picture nor text.
+Preview readPreview(const QString& path, const QSize& area, bool isRegular,
+                    const std::optional<Platform::ContentType>& type,
+                    const Platform::AppIcons::Lookup& lookup)
+{
+    Preview preview = readPicture(path, area, isRegular, type);
+    if (preview.image.isNull() && !preview.text && preview.typeIdentifier)
+        preview.typeIcon = typeIconOf(*preview.typeIdentifier, lookup);
     return preview;
 }
 
@@ -213,8 +255,11 @@ public:
         const auto type = s ? metadata.contentType(path, s->kind) : std::nullopt;
         const bool isRegular = s && s->kind == Platform::FileStatus::Kind::regular;
         QPointer<QuickLookPanel> self(this);
-        previewPool().start([self, asked, path, area, isRegular, type] {
-            auto preview = std::make_shared<Preview>(readPreview(path, area, isRegular, type));
+        // The themes as the toolkit has them, which only the main thread may ask.
+        previewPool().start([self, asked, path, area, isRegular, type,
+                             lookup = Platform::AppIcons::currentLookup()] {
+            auto preview =
+                std::make_shared<Preview>(readPreview(path, area, isRegular, type, lookup));
             QCoreApplication* app = QCoreApplication::instance();
             if (!app)
                 return;
@@ -265,12 +310,12 @@ private:
             return;
         }
         // Anything else shows the icon of its type; a PDF its first page once it is drawn.
-        QIcon icon;
-        if (preview.typeIdentifier)
-            icon = QIcon::fromTheme(QString(*preview.typeIdentifier).replace(u'/', u'-'));
-        if (icon.isNull())
-            icon = Platform::symbols().themeIcon(QStringLiteral("doc"));
-        picture_->setPixmap(icon.pixmap(128, 128));
+        if (!preview.typeIcon.isNull())
+            picture_->setPixmap(QPixmap::fromImage(preview.typeIcon));
+        else
+            picture_->setPixmap(Platform::symbols()
+                                    .themeIcon(QStringLiteral("doc"))
+                                    .pixmap(typeIconPixels, typeIconPixels));
         pages_->setCurrentWidget(picture_);
         if (preview.isPdf) {
             const auto area =

@@ -8,11 +8,15 @@
 #include "Platform/linux/StatxFileMetadata.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDrag>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -281,6 +285,74 @@ TEST_F(FileCardTest, QuickLookShowsAPdfsFirstPageOnceDrawnAndNeverAStaleOne)
     ASSERT_TRUE(QTest::qWaitFor(asked));
     sim.thumbnails->replyAll();
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownSize().toSize() == page.size(); }));
+}
+
+// The icon themes hold whatever the user's own folders do: a named pipe where a type's icon
+// should be is refused, never waited on, and the preview shows the document symbol instead; a
+// type icon that is a picture shows.
+TEST_F(FileCardTest, QuickLookReadsATypesIconAsideAndRefusesAPipe)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString theme = dir.filePath(QStringLiteral("icons/QuickLookTest"));
+    const QString mimetypes = theme + QStringLiteral("/128x128/mimetypes");
+    ASSERT_TRUE(QDir().mkpath(mimetypes));
+    {
+        QFile index(theme + QStringLiteral("/index.theme"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=QuickLookTest\nDirectories=128x128/mimetypes\n\n"
+                    "[128x128/mimetypes]\nSize=128\nType=Fixed\n");
+    }
+    QImage red(128, 128, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(mimetypes + QStringLiteral("/application-zip.png")));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(mimetypes + QStringLiteral("/application-octet-stream.png"))
+                     .constData(),
+                 0600),
+        0);
+    const QString zip = dir.filePath(QStringLiteral("archive.zip"));
+    const QString blob = dir.filePath(QStringLiteral("blob"));
+    for (const auto& [path, bytes] : {std::pair{zip, QByteArray("PK\x03\x04\x14\0\0\0", 8)},
+                                      std::pair{blob, QByteArray("\x01\x02\x03\xff\0\x7f", 6)}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({dir.filePath(QStringLiteral("icons"))});
+    QIcon::setThemeName(QStringLiteral("QuickLookTest"));
+    Platform::Services s;
+    s.fileMetadata = std::make_shared<Platform::linux_backend::StatxFileMetadata>();
+    Platform::install(std::move(s));
+
+    auto& look = QuickLookSource::shared();
+    look.show({QUrl::fromLocalFile(zip), QUrl::fromLocalFile(blob)}, 0);
+    QLabel* picture = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QStringLiteral("quickLook"))
+            picture = top->findChild<QLabel*>(QStringLiteral("quickLook.picture"));
+    }
+    ASSERT_NE(picture, nullptr);
+    const auto shownColour = [picture] {
+        const QImage shown = picture->pixmap().toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.rect().center());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColour() == QColor(Qt::red); }, 10000));
+
+    // The pipe is passed over for the document symbol (none in the simulation), and the panel
+    // goes on answering: back to the archive, its icon shows again.
+    look.step(1);
+    EXPECT_NE(shownColour(), QColor(Qt::red));
+    QTest::qWait(200);
+    EXPECT_NE(shownColour(), QColor(Qt::red));
+    look.step(-1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownColour() == QColor(Qt::red); }, 10000));
+
+    look.close();
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
 }
 
 class FileDragTest : public FileCardTest {
