@@ -28,6 +28,7 @@
 #include "Privacy/PrivacyLockModel.h"
 #include "Shelf/MenuBarController.h"
 #include "Shelf/OrganizerModel.h"
+#include "SyncFolderKit/SyncDriver.h"
 #include "SyncFolderKit/SyncHealth.h"
 #include "SyncFolderKit/SyncStorage.h"
 #include "Timer/TimerModel.h"
@@ -177,7 +178,16 @@ AppModel::~AppModel()
 
 void AppModel::releaseShared()
 {
-    sharedModel().reset();
+    auto& model = sharedModel();
+    // A sync pass still at work in the sync folder (a slow or stalled disk) is not waited for:
+    // the syncs are left to the process's end, which is near, and would only publish again
+    // next time; the stores are written without them.
+    if (model && SyncDriver::passesUnderway() > 0) {
+        (void)model->worldClockSync_.release();
+        (void)model->kavoListSync_.release();
+        (void)model->clipboardSync_.release();
+    }
+    model.reset();
 }
 
 OrganizerModel& AppModel::organizer() const

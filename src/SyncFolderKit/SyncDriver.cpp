@@ -4,6 +4,11 @@
 
 #include <utility>
 
+namespace {
+// Main thread, as every driver's bookkeeping.
+int underway = 0;
+} // namespace
+
 SyncDriver::SyncDriver(SyncPolicy& policy, int intervalMilliseconds, QString file, QObject* parent)
     : QObject(parent), policy_(policy), file_(std::move(file)),
       ticks_(intervalMilliseconds, [this] { tick(); })
@@ -17,7 +22,14 @@ SyncDriver::SyncDriver(SyncPolicy& policy, int intervalMilliseconds, QString fil
 
 SyncDriver::~SyncDriver()
 {
+    if (busy_)
+        --underway;
     worker_.waitForDone();
+}
+
+int SyncDriver::passesUnderway()
+{
+    return underway;
 }
 
 void SyncDriver::start()
@@ -91,6 +103,7 @@ void SyncDriver::tick()
     }
     auto work = policy_.preparePass(plan);
     busy_ = true;
+    ++underway;
     ++passesStarted_;
     worker_.start([this, work = std::move(work), generation = localGeneration_, run = run_,
                    mergeWanted = plan.mergeWanted] {
@@ -109,6 +122,7 @@ void SyncDriver::tick()
 void SyncDriver::takeBack(SyncPassFound found, quint64 generation, int run, bool mergeWanted)
 {
     busy_ = false;
+    --underway;
     // Of the run before a new start: what it published and read is looked at again.
     if (run == run_) {
         if (found.outcome && SyncFileTracker::landed(*found.outcome))

@@ -84,6 +84,9 @@ public:
     int starts() const { return ticks_.starts(); }
     bool isTickPending() const { return ticks_.isPending(); }
     bool isBusy() const { return busy_; }
+    // Passes of all drivers whose worker has not handed back yet. Quit does not wait for one
+    // (a slow or stalled sync folder): their syncs are left to the process's end.
+    static int passesUnderway();
     int passesStarted() const { return passesStarted_; }
 
     // One tick, as the timer runs it: a pass when something is to do.

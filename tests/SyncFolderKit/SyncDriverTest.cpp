@@ -143,6 +143,27 @@ TEST_F(SyncDriverTest, ATickWhileAPassRunsIsSkippedAndOneMorePassFollows)
     EXPECT_FALSE(driver->isBusy());
 }
 
+// Quit leaves the syncs of a pass still at work to the process's end: the count tells it, from
+// the pass's start until its hand-back, and a driver that goes with one takes it along.
+TEST_F(SyncDriverTest, APassUnderwayIsCountedUntilItHandsBackOrItsDriverGoes)
+{
+    const int before = SyncDriver::passesUnderway();
+    driver->start();
+    holdWorker();
+    driver->tick();
+    EXPECT_EQ(SyncDriver::passesUnderway(), before + 1);
+    release();
+    driver->waitForWorkForTesting();
+    EXPECT_EQ(SyncDriver::passesUnderway(), before) << "handed back";
+
+    driver->noteLocalChange();
+    driver->tick();
+    EXPECT_EQ(SyncDriver::passesUnderway(), before + 1);
+    release();
+    driver.reset();
+    EXPECT_EQ(SyncDriver::passesUnderway(), before) << "gone with its driver";
+}
+
 TEST_F(SyncDriverTest, APassOfTheRunBeforeAStartOverIsDropped)
 {
     driver->start();
