@@ -208,6 +208,11 @@ void ItemsSettings::rebuild()
     case Notice::none:
         break;
     }
+    if (model_.lostArrangement())
+        bodyLayout_->addWidget(banner(
+            QStringLiteral("The saved arrangement of tray icons could not be read, so it starts "
+                           "afresh. The old file is set aside, not deleted."),
+            {}, body_));
     nothingFound_ = model_.discovered().isEmpty();
     if (nothingFound_) {
         bodyLayout_->addWidget(unavailable(

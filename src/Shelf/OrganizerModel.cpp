@@ -92,7 +92,7 @@ OrganizerModel::OrganizerModel()
     enabled_ = Platform::userDefaults().optionalBool(enabledKey).value_or(true);
     const auto stored = Platform::userDefaults().value(enabledKey);
     enabled_ = stored && stored->isBool() ? stored->toBool() : true;
-    assignments_ = OrganizerStore::load();
+    assignments_ = OrganizerStore::load(&lostArrangement_);
     resetUnmanageable();
 }
 
@@ -217,7 +217,9 @@ void OrganizerModel::move(const MenuBarItemID& id, qsizetype index)
 
 void OrganizerModel::reloadAssignments()
 {
-    setAssignments(OrganizerStore::load());
+    bool lost = false;
+    setAssignments(OrganizerStore::load(&lost));
+    lostArrangement_ = lostArrangement_ || lost;
     resetUnmanageable();
 }
 

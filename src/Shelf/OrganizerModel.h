@@ -47,6 +47,8 @@ public:
     PermissionState screenRecordingPermission() const { return screenRecordingPermission_; }
     PermissionState fullDiskAccessPermission() const { return fullDiskAccessPermission_; }
     const QSet<QString>& interactionAllowed() const { return interactionAllowed_; }
+    // The stored arrangement did not read this run: it started afresh, and the file goes aside.
+    bool lostArrangement() const { return lostArrangement_; }
     const QSet<MenuBarItemID>& movesInFlight() const { return movesInFlight_; }
 
     bool isEnabled() const { return enabled_; }
@@ -133,6 +135,7 @@ private:
     TierAssignments assignments_;
     QList<DiscoveredItem> discovered_;
     PermissionState permission_ = PermissionState::notGranted;
+    bool lostArrangement_ = false;
     PermissionState screenRecordingPermission_ = PermissionState::notGranted;
     PermissionState fullDiskAccessPermission_ = PermissionState::granted;
     MenuBarItemScanner scanner_;

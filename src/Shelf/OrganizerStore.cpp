@@ -31,11 +31,15 @@ void sayUnreadable(const QString& why)
 
 } // namespace
 
-TierAssignments load()
+TierAssignments load(bool* unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     const auto file = StoreKit::FeatureFile::read(url());
     if (file.status == StoreKit::FeatureFile::ReadStatus::missing)
         return {};
+    if (unreadable)
+        *unreadable = true;
     if (file.status != StoreKit::FeatureFile::ReadStatus::loaded) {
         sayUnreadable(QStringLiteral("cannot be read"));
         return {};
@@ -45,6 +49,8 @@ TierAssignments load()
         sayUnreadable(QStringLiteral("does not decode"));
         return {};
     }
+    if (unreadable)
+        *unreadable = false;
     return std::move(*decoded);
 }
 

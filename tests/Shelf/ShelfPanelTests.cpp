@@ -5,11 +5,13 @@
 #include "Shelf/FloatingShelfOpener.h"
 #include "Shelf/IconTile.h"
 #include "Shelf/ItemsSettings.h"
+#include "Shelf/OrganizerStore.h"
 #include "Shelf/ShelfViews.h"
 #include "Shelf/TierGrid.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -414,6 +416,31 @@ TEST_F(ShelfPanelTest, TheSettingsPageShowsTheFirstNoticeThatApplies)
         EXPECT_TRUE(page.showsNothingFound());
         EXPECT_TRUE(page.grids().isEmpty());
     }
+}
+
+// An arrangement that did not read starts afresh: the page says so, and a sound one says nothing.
+TEST_F(ShelfPanelTest, TheSettingsPageSaysWhenTheSavedArrangementDidNotRead)
+{
+    setEnv(QStringLiteral("APP_STORE"), dir.path());
+    const auto pageSays = [this] {
+        OrganizerModel::resetSharedForTesting();
+        ItemsSettings page(model());
+        for (const QLabel* label : page.findChildren<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("The saved arrangement of tray icons")))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(pageSays()) << "no file is no damage";
+    OrganizerStore::save(TierAssignments{});
+    EXPECT_FALSE(pageSays());
+    {
+        QFile damaged(OrganizerStore::url());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("{\"items\": 7");
+    }
+    EXPECT_TRUE(pageSays());
+    EXPECT_TRUE(model().lostArrangement());
 }
 
 namespace {
