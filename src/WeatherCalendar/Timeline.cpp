@@ -7,6 +7,7 @@
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Pieces/AnchoredCarousel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Floating/Pieces/MessageCard.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherModel.h"
 #include "WeatherCalendar/AgendaHeader.h"
@@ -20,6 +21,7 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -127,25 +129,27 @@ private:
     WeatherForecastKit::TemperatureUnit unit_;
 };
 
-// One event's piece in an hour column ("wc.seg.<id>.<slot id>").
+// One event's piece in an hour column ("wc.seg.<id>.<slot id>"). Its title block is drawn by
+// the timeline's title layer, above every column.
 class EventSegment final : public PaintedButton {
 public:
     EventSegment(const PanelContext& context, const CalendarEvent& event,
                  const QDateTime& hourStart, qint64 column, const QDateTime& windowStart,
                  const QDateTime& windowEnd, bool lastColumn, QWidget* parent)
-        : PaintedButton(QSize(1, 1), FloatingShape::roundedRect(8), {}, parent)
+        : PaintedButton(QSize(1, 1), FloatingShape::roundedRect(8), {}, parent),
+          s_(TimelineLayout::segment(event, hourStart, column, windowStart, windowEnd, lastColumn,
+                                     context.state->timelineWindow())),
+          id_(event.id), title_(event.title),
+          time_(EventChipTest::timeText(event.start) + QStringLiteral("–") +
+                EventChipTest::timeText(event.end)),
+          duration_(EventChipTest::durationText(event))
     {
-        const auto s = TimelineLayout::segment(event, hourStart, column, windowStart, windowEnd,
-                                               lastColumn, context.state->timelineWindow());
+        const auto& s = s_;
         const double width = std::max(s.width, 6.0);
         setFixedSize(int(std::ceil(width)), int(TimelineLayout::laneHeight));
         move(int(std::lround(s.x0)), 0);
         const bool selected = context.state->selectedEventID() == event.id;
         const QColor color = PanelStyle::calendarColor(event.calendarColorHex, this);
-        const QString time = EventChipTest::timeText(event.start) + QStringLiteral("–") +
-                             EventChipTest::timeText(event.end);
-        const auto duration = EventChipTest::durationText(event);
-        const QString title = event.title;
         setPainter([=, this](QPainter& p, const QRectF& r, bool) {
             const double left = s.startsHere ? 8 : 0;
             const double right = s.endsHere ? 8 : 0;
@@ -171,45 +175,16 @@ public:
                 p.fillRect(QRectF(r.left(), r.top(), 4, r.height()), color);
                 p.restore();
             }
-            if (s.showsTitle && s.labelWidth >= 36) {
-                QRectF block(r.left() + (s.startsHere ? 8 : 5), r.top() + 5,
-                             std::min(s.labelWidth, r.width()) - (s.startsHere ? 8 : 5),
-                             r.height() - 5);
-                if (s.cutBefore) {
-                    PanelStyle::drawGlyph(p, QStringLiteral("chevron.left"),
-                                          QPointF(block.left() + 4, block.top() + 7), 8,
-                                          PanelStyle::primary(this), devicePixelRatioF());
-                    block.setLeft(block.left() + 12);
-                }
-                p.setPen(PanelStyle::primary(this));
-                if (s.labelWidth >= 80) {
-                    p.setFont(PanelStyle::font(9.5, QFont::DemiBold, true));
-                    QString line = time;
-                    if (duration)
-                        line += QStringLiteral("  ") + *duration;
-                    p.drawText(
-                        QRectF(block.left(), block.top(), block.width(), 12),
-                        Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetricsF(p.font()).elidedText(line, Qt::ElideRight, block.width()));
-                    block.setTop(block.top() + 13);
-                }
-                p.setFont(PanelStyle::font(10.5, QFont::Medium));
-                const QFontMetricsF metrics(p.font());
-                p.drawText(
-                    block,
-                    Qt::AlignLeft | Qt::AlignTop | (s.labelWidth >= 80 ? Qt::TextWordWrap : 0),
-                    s.labelWidth >= 80 ? title
-                                       : metrics.elidedText(title, Qt::ElideRight, block.width()));
-            }
             if (s.cutAfter)
                 PanelStyle::drawGlyph(
                     p, QStringLiteral("chevron.right"),
                     QPointF(r.right() - ((s.endsHere || lastColumn) ? 5 : 11) - 4, r.top() + 10), 8,
                     PanelStyle::primary(this), devicePixelRatioF());
         });
-        setToolTip(title + QStringLiteral(" \u2014 ") + time + QStringLiteral(" · click to edit"));
-        setAccessibleName(title + QStringLiteral(", ") + EventChipTest::timeText(event.start) +
-                          (duration ? QStringLiteral(", ") + *duration : QString()));
+        setToolTip(title_ + QStringLiteral(" \u2014 ") + time_ +
+                   QStringLiteral(" · click to edit"));
+        setAccessibleName(title_ + QStringLiteral(", ") + EventChipTest::timeText(event.start) +
+                          (duration_ ? QStringLiteral(", ") + *duration_ : QString()));
         setAccessibleDescription(QStringLiteral("Edit"));
         setAction([model = context.calendar, event] { WeatherCalendarState::edit(event, *model); });
         floatingHitRegion(this, 8);
@@ -226,6 +201,116 @@ public:
             floatingTestFrame(probe, QStringLiteral("wc.cut.after.") + event.id);
         }
     }
+
+    // The title block at the segment's top-leading corner, `at` being the segment's rectangle
+    // in the painter's space: as wide as the title may run (over the rest of the hours in view,
+    // up to the event's drawn end), not the segment. What it drew goes to `shown`.
+    void paintTitle(QPainter& p, const QRectF& at, Timeline::ShownTitle* shown) const
+    {
+        if (!s_.showsTitle || s_.labelWidth < 36)
+            return;
+        const double lead = s_.startsHere ? 8 : 5;
+        QRectF block(at.left() + lead, at.top() + 5, s_.labelWidth - lead, at.height() - 5);
+        const QColor ink = PanelStyle::primary(this);
+        if (s_.cutBefore) {
+            PanelStyle::drawGlyph(p, QStringLiteral("chevron.left"),
+                                  QPointF(block.left() + 4, block.top() + 7), 8, ink,
+                                  devicePixelRatioF());
+            block.setLeft(block.left() + 12);
+        }
+        p.setPen(ink);
+        const bool roomy = s_.labelWidth >= 80;
+        QStringList lines;
+        if (roomy) {
+            // The time range, then its duration in the quieter ink, cut at the tail as one line.
+            const QFont rangeFont = PanelStyle::font(9.5, QFont::DemiBold, true);
+            const QString range =
+                QFontMetricsF(rangeFont).elidedText(time_, Qt::ElideRight, block.width());
+            p.setFont(rangeFont);
+            p.drawText(QRectF(block.left(), block.top(), block.width(), 12),
+                       Qt::AlignLeft | Qt::AlignVCenter, range);
+            QString line = range;
+            const double rest =
+                block.width() - QFontMetricsF(rangeFont).horizontalAdvance(range) - 4;
+            if (duration_ && rest > 0) {
+                const QFont durationFont = PanelStyle::font(9);
+                const QString text =
+                    QFontMetricsF(durationFont).elidedText(*duration_, Qt::ElideRight, rest);
+                p.setFont(durationFont);
+                p.setPen(PanelStyle::secondary(this));
+                p.drawText(QRectF(block.right() - rest, block.top(), rest, 12),
+                           Qt::AlignLeft | Qt::AlignVCenter, text);
+                p.setPen(ink);
+                if (!text.isEmpty())
+                    line += QLatin1Char(' ') + text;
+            }
+            lines << line;
+            block.setTop(block.top() + 13);
+        }
+        const QFont font = PanelStyle::font(10.5, QFont::Medium);
+        p.setFont(font);
+        // One line, or two when there is room for the time too; the last cut at its tail.
+        const QStringList title =
+            roomy ? MessageCard::wrappedLines(title_, font, int(block.width()), 2)
+                  : QStringList{
+                        QFontMetricsF(font).elidedText(title_, Qt::ElideRight, block.width())};
+        p.drawText(block, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                   title.join(QLatin1Char('\n')));
+        if (shown) {
+            lines << title;
+            *shown = {id_, block, lines};
+        }
+    }
+
+private:
+    TimelineLayout::Segment s_;
+    QString id_;
+    QString title_;
+    QString time_;
+    std::optional<QString> duration_;
+};
+
+// Over every column of the timeline: the event titles, so that an earlier column's title can
+// run on over the following hours of its lane, which the later columns would otherwise cover
+// or cut off. Clicks go through to the segments.
+class TitleLayer final : public QWidget {
+public:
+    TitleLayer(QWidget* carousel, QRectF frame) : QWidget(carousel), frame_(frame)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(carousel->rect());
+    }
+
+    QList<Timeline::ShownTitle> paintTitles(QPainter& p) const
+    {
+        QList<Timeline::ShownTitle> shown;
+        // The titles end with the timeline's frame, as the hours in view do.
+        p.setClipRect(frame_);
+        const QWidget* carousel = parentWidget();
+        for (QWidget* child : carousel->findChildren<QWidget*>()) {
+            const auto* segment = dynamic_cast<const EventSegment*>(child);
+            if (!segment || !segment->isVisibleTo(carousel))
+                continue;
+            Timeline::ShownTitle title;
+            segment->paintTitle(
+                p, QRectF(QPointF(segment->mapTo(carousel, QPoint(0, 0))), segment->size()),
+                &title);
+            if (!title.eventID.isEmpty())
+                shown << title;
+        }
+        return shown;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintTitles(p);
+    }
+
+private:
+    QRectF frame_;
 };
 } // namespace
 
@@ -316,6 +401,8 @@ Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<Ca
     carousel_->setVerticalInset(TimelineLayout::verticalInset);
     carousel_->setAlignBottom(!top_);
     floatingScrollClip(carousel_);
+    titles_ = new TitleLayer(carousel_, QRectF(TimelineLayout::inset, 0, width, height()));
+    titles_->setObjectName(QStringLiteral("titles"));
     auto* marker = new QWidget(this);
     marker->setAttribute(Qt::WA_TransparentForMouseEvents);
     marker->setGeometry(int(TimelineLayout::inset), int(TimelineLayout::verticalInset), int(width),
@@ -323,6 +410,7 @@ Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<Ca
     floatingTestFrame(marker, QStringLiteral("wc.timeline"));
     connect(carousel_, &AnchoredCarousel::scrolled, this, [this, count](double x, double w) {
         context_.state->setTimelineWindow(TimelineLayout::window(x, w, count));
+        titles_->update();
     });
 
     auto* header = new AgendaHeader(context_, int(lanes_.isEmpty() ? 0 : [&] {
@@ -361,6 +449,7 @@ Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<Ca
         if (property("window").toPoint() != window) {
             setProperty("window", window);
             carousel_->rebuildCards();
+            titles_->update();
         }
         if (property("tick").toLongLong() == s.timelineScrollTick())
             return;
@@ -368,6 +457,13 @@ Timeline::Timeline(const PanelContext& context, QList<QDateTime> hours, QList<Ca
         if (s.timelineScrollTarget())
             scrollToHour(*s.timelineScrollTarget(), s.timelineScrollAnimated());
     });
+}
+
+QList<Timeline::ShownTitle> Timeline::shownTitlesForTesting() const
+{
+    QImage scratch(size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scratch);
+    return static_cast<TitleLayer*>(titles_)->paintTitles(p);
 }
 
 void Timeline::scrollToHour(const QDateTime& hour, bool animated)

@@ -18,6 +18,15 @@ public:
     AnchoredCarousel* carousel() const { return carousel_; }
     void scrollToHour(const QDateTime& hour, bool animated);
 
+    // An event title as the timeline draws it: the block its lines are set in (timeline
+    // coordinates) and the lines, the time row first where there is one.
+    struct ShownTitle {
+        QString eventID;
+        QRectF block;
+        QStringList lines;
+    };
+    QList<ShownTitle> shownTitlesForTesting() const;
+
 private:
     PanelContext context_;
     QList<QDateTime> hours_;
@@ -26,4 +35,5 @@ private:
     bool dayHasHours_;
     bool top_;
     AnchoredCarousel* carousel_ = nullptr;
+    QWidget* titles_ = nullptr;
 };

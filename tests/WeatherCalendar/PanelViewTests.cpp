@@ -21,9 +21,11 @@
 #include "WeatherCalendar/PanelStyle.h"
 #include "WeatherCalendar/SceneCard.h"
 #include "WeatherCalendar/SectionChevron.h"
+#include "WeatherCalendar/Timeline.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -729,4 +731,133 @@ TEST_F(PanelViewTest, TheChevronsSitJustBesideTheCardsAndCentreOnTheCardsNotTheB
     EXPECT_NEAR(strip->left() - back->right(), 6, 0.5);
     EXPECT_NEAR(next->left() - strip->right(), 6, 0.5);
     EXPECT_NEAR(back->center().y(), strip->center().y(), 0.5);
+}
+
+// A title runs on over the rest of its event's drawn half hour or span, into the next
+// columns, as far as the hours in view and never onto the next bar of its lane: measured on
+// the drawn pixels (the timeline with and without its titles), not only on the layout.
+TEST_F(PanelViewTest, ATitleRunsOnOverItsLaneAsFarAsItsEventAndTheHoursInView)
+{
+    giveForecast(true);
+    const QDate today(2026, 3, 5);
+    const auto event = [&](const char* id, const char* title, int h0, int m0, int h1, int m1) {
+        return CalendarEvent{.id = QString::fromLatin1(id),
+                             .title = QString::fromUtf8(title),
+                             .start = at(today, h0, m0, newYork),
+                             .end = at(today, h1, m1, newYork),
+                             .calendarID = "work",
+                             .calendarColorHex = "#1E90FF"};
+    };
+    fill(
+        *calendar,
+        {event("callA", "Call", 9, 0, 9, 30), event("callB", "Sync", 9, 30, 10, 0),
+         event("tea", "Tea", 10, 0, 10, 15), event("late", "Tea", 11, 50, 12, 5),
+         event("review", "Review", 13, 0, 14, 0),
+         event(
+             "plan",
+             "Planning the spring release for every shop in the north and the south of the country",
+             14, 30, 16, 30),
+         event("long", "Tea with the whole department", 15, 0, 15, 15),
+         event("edge", "Inventory", 16, 0, 19, 0)});
+    show();
+    auto& state = WeatherCalendarState::shared();
+    state.openDetails();
+    settle();
+    state.scrollTimeline(at(today, 9, 0, newYork));
+    settle();
+    ASSERT_EQ(state.timelineWindow().lower, 9);
+    ASSERT_EQ(state.timelineWindow().upper, 16);
+    auto* timeline = view->findChild<Timeline*>();
+    ASSERT_TRUE(timeline);
+    auto* titles = timeline->findChild<QWidget*>(QStringLiteral("titles"));
+    ASSERT_TRUE(titles);
+    const QImage with = timeline->grab().toImage();
+    titles->hide();
+    const QImage without = timeline->grab().toImage();
+    titles->show();
+    ASSERT_EQ(with.size(), without.size());
+    const QPointF origin = timeline->mapTo(window.get(), QPoint(0, 0));
+    const auto segment = [&](const QString& id, int hour, int minute) {
+        const auto f = frame(QStringLiteral("wc.seg.") + id + QLatin1Char('.') +
+                             WeatherCalendarState::slotID(at(today, hour, minute, newYork)));
+        return f ? std::optional(f->translated(-origin)) : std::nullopt;
+    };
+    const auto shown = timeline->shownTitlesForTesting();
+    const QFontMetricsF metrics(PanelStyle::font(10.5, QFont::Medium));
+    const double timelineRight = 14 + TimelineLayout::width(8);
+    // The platform's hour texts, with the duration after them.
+    const auto timeRow = [&](int h0, int m0, int h1, int m1, const char* duration) {
+        return EventChipTest::timeText(at(today, h0, m0, newYork)) + QStringLiteral("–") +
+               EventChipTest::timeText(at(today, h1, m1, newYork)) + QLatin1Char(' ') +
+               QString::fromLatin1(duration);
+    };
+
+    struct Case {
+        const char* id;
+        int hour;          // the column where the title starts
+        double labelWidth; // from the segment's leading edge
+        QStringList lines; // the lines shown, or their first ones when the last is cut
+        bool cut;          // the last line is cut at its tail
+        const char* next;  // the next event of the lane, whose bar the title must not reach
+        int nextHour;
+        bool runsPastSegment; // into the next column
+    };
+    const Case cases[] = {
+        // Half an hour drawn, 32 of its 40 points for text: the whole word.
+        {"tea", 10, 40, {"Tea"}, false, "late", 11, false},
+        // Ten minutes before the hour: its bar is 23 points, its title runs into noon's column.
+        {"late", 11, 36, {"Tea"}, false, "review", 13, true},
+        // An hour: the time row, then the title.
+        {"review", 13, 86, {timeRow(13, 0, 14, 0, "1h"), "Review"}, false, "plan", 14, false},
+        // Two hours from half past: across the columns to its end, on two lines at most.
+        {"plan", 14, 186, {timeRow(14, 30, 16, 30, "2h")}, true, nullptr, 0, true},
+        // Neighbours in one lane: the first title stops before the second bar.
+        {"callA", 9, 40, {"Call"}, false, "callB", 9, false},
+        // Too long for its half hour: one line, cut at the tail.
+        {"long", 15, 40, {}, true, nullptr, 0, false},
+        // Runs past the hours in view: the title stops with the last column in view.
+        {"edge", 16, 94, {timeRow(16, 0, 19, 0, "3h"), "Inventory"}, false, nullptr, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto bar = segment(QString::fromLatin1(c.id), c.hour, 0);
+        ASSERT_TRUE(bar);
+        const auto title = std::find_if(shown.begin(), shown.end(), [&](const auto& t) {
+            return t.eventID == QString::fromLatin1(c.id);
+        });
+        ASSERT_NE(title, shown.end());
+        EXPECT_NEAR(title->block.right() - bar->left(), c.labelWidth, 0.5);
+        EXPECT_EQ(title->lines.mid(0, c.lines.size()), c.lines);
+        if (c.cut) {
+            EXPECT_EQ(title->lines.size(), c.lines.isEmpty() ? 1 : 3);
+            EXPECT_TRUE(title->lines.last().endsWith(QChar(0x2026)));
+        } else {
+            EXPECT_EQ(title->lines.size(), c.lines.size());
+        }
+        // The ink of the title: what the layer adds within the lane, up to a little beyond its
+        // block (still before the next title of the lane).
+        const int end = std::min(with.width(), int(title->block.right()) + 10);
+        int inkLeft = with.width(), inkRight = -1;
+        for (int y = int(bar->top()); y < int(bar->bottom()); ++y)
+            for (int x = int(bar->left()); x < end; ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_GE(inkRight, 0);
+        EXPECT_LE(inkRight, title->block.right() + 1);
+        EXPECT_LT(inkRight, timelineRight);
+        if (c.lines.size() == 1 && !c.cut) {
+            EXPECT_GE(inkRight - inkLeft + 2, metrics.horizontalAdvance(c.lines.first()) - 2);
+        }
+        if (c.runsPastSegment) {
+            EXPECT_GT(inkRight, bar->right());
+        }
+        if (c.next) {
+            const auto next = segment(QString::fromLatin1(c.next), c.nextHour, 0);
+            ASSERT_TRUE(next);
+            EXPECT_EQ(next->top(), bar->top());
+            EXPECT_LT(inkRight, next->left());
+        }
+    }
 }
