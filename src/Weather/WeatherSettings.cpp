@@ -3,7 +3,6 @@
 #include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/SettingsSections.h"
-#include "Platform/Symbols.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"
 #include "Weather/WeatherLocationText.h"
@@ -25,10 +24,10 @@ namespace {
 
 enum class StatusAction { none, useMyLocation, openSettings, allowAccess };
 
-void setSymbol(QLabel* label, const QString& symbol)
+// A status glyph in the page's quieter ink, redrawn when the appearance switches.
+QLabel* quietGlyph(const QString& symbol, QWidget* parent)
 {
-    label->setPixmap(Platform::symbolPixmap(
-        symbol, QSize(14, 14), PanelDecoration::secondaryLabel(label), label->devicePixelRatioF()));
+    return PanelDecoration::secondaryGlyphLabel(symbol, QSize(14, 14), parent);
 }
 
 } // namespace
@@ -81,7 +80,7 @@ WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
         combined ? QStringLiteral("Weather Location") : QStringLiteral("Location"), this);
     auto* rows = new QVBoxLayout(location);
     auto* statusRow = new QHBoxLayout;
-    statusIcon_ = new QLabel(location);
+    statusIcon_ = quietGlyph(QStringLiteral("exclamationmark.triangle"), location);
     status_ = LookHelpers::secondaryLabel(QString(), location);
     statusButton_ = new QPushButton(location);
     statusRow->addWidget(statusIcon_, 0, Qt::AlignTop);
@@ -93,10 +92,9 @@ WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
     errorRow_ = new QWidget(location);
     auto* errorLayout = new QHBoxLayout(errorRow_);
     errorLayout->setContentsMargins(0, 0, 0, 0);
-    auto* errorIcon = new QLabel(errorRow_);
-    setSymbol(errorIcon, QStringLiteral("exclamationmark.triangle"));
+    errorIcon_ = quietGlyph(QStringLiteral("exclamationmark.triangle"), errorRow_);
     error_ = LookHelpers::secondaryLabel(QString(), errorRow_);
-    errorLayout->addWidget(errorIcon, 0, Qt::AlignTop);
+    errorLayout->addWidget(errorIcon_, 0, Qt::AlignTop);
     errorLayout->addWidget(error_, 1);
     rows->addWidget(errorRow_);
     column->addWidget(location);
@@ -155,7 +153,7 @@ void WeatherSettings::refresh()
         button = prompt.buttonTitle;
     }
     status_->setText(text);
-    setSymbol(statusIcon_, symbol);
+    PanelDecoration::setGlyphSymbol(statusIcon_, symbol);
     statusButton_->setText(button);
     statusButton_->setVisible(!button.isEmpty());
 

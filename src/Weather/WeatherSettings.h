@@ -33,6 +33,9 @@ public:
     QPushButton* statusButton() const { return statusButton_; }
     WeatherCityPicker* picker() const { return picker_; }
     QString errorText() const;
+    // The glyphs beside the location's status and beside the last failure.
+    QLabel* statusGlyph() const { return statusIcon_; }
+    QLabel* errorGlyph() const { return errorIcon_; }
 
 private:
     void refresh();
@@ -48,5 +51,6 @@ private:
     QPushButton* statusButton_;
     WeatherCityPicker* picker_;
     QWidget* errorRow_;
+    QLabel* errorIcon_;
     QLabel* error_;
 };

@@ -1,5 +1,7 @@
 #include "WeatherTestSupport.h"
 
+#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Weather/ConditionsCard.h"
@@ -15,6 +17,8 @@
 #include "Weather/WeatherPanelController.h"
 #include "Weather/WeatherSettings.h"
 #include "WeatherForecastKit/WeatherSamples.h"
+
+#include "Platform/sim/SimAppearance.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -376,4 +380,56 @@ TEST_F(WeatherViewsTest, TheSettingsPaneStatusRows)
     EXPECT_FALSE(combined.enableSwitch());
     combined.celsiusButton()->click();
     EXPECT_EQ(model.unit(), TemperatureUnit::celsius);
+}
+
+// The inkiest colour of a glyph's picture.
+static QColor inkOf(const QLabel* label)
+{
+    const QImage image = label->pixmap().toImage();
+    QColor ink(0, 0, 0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > ink.alpha())
+                ink = c;
+    return ink;
+}
+
+TEST_F(WeatherViewsTest, TheSettingsGlyphsFollowALaterSwitchOfAppearance)
+{
+    // A failure to show: the computer allows its location and gives none (an isolated run
+    // would not ask).
+    sim.process->environment.remove(QStringLiteral("APP_STORE"));
+    authorize();
+    WeatherModel model;
+    drain();
+    ASSERT_TRUE(model.fetchError());
+    sim.appearance->setDark(false);
+    QWidget page;
+    FloatingStyle::followAppearance(&page);
+    auto* pane = new WeatherSettings(model, false, {}, &page);
+    page.show();
+    ASSERT_FALSE(pane->errorText().isEmpty());
+    const auto glyphs = {pane->errorGlyph(), pane->statusGlyph()};
+    for (QLabel* glyph : glyphs) {
+        SCOPED_TRACE(glyph == pane->errorGlyph() ? "warning" : "status");
+        EXPECT_LT(inkOf(glyph).lightness(), 100) << "dark ink on the light page";
+    }
+    for (const bool dark : {true, false, true}) {
+        SCOPED_TRACE(dark ? "to dark" : "to light");
+        sim.appearance->setDark(dark);
+        QCoreApplication::processEvents();
+        for (QLabel* glyph : glyphs) {
+            SCOPED_TRACE(glyph == pane->errorGlyph() ? "warning" : "status");
+            const QColor ink = inkOf(glyph);
+            EXPECT_EQ(ink.lightness() > 128, dark);
+            const QColor wanted = PanelDecoration::secondaryLabel(glyph);
+            EXPECT_NEAR(ink.red(), wanted.red(), 3);
+            EXPECT_NEAR(ink.green(), wanted.green(), 3);
+            EXPECT_NEAR(ink.blue(), wanted.blue(), 3);
+        }
+    }
+    // A new status keeps the appearance it is shown in.
+    model.useCity(porto());
+    drain();
+    EXPECT_GT(inkOf(pane->statusGlyph()).lightness(), 128);
 }

@@ -177,6 +177,15 @@ public:
         apply();
     }
 
+    void setSymbol(const QString& symbol)
+    {
+        if (symbol == symbol_)
+            return;
+        symbol_ = symbol;
+        applied_ = QColor();
+        apply();
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -229,6 +238,13 @@ QLabel* secondaryGlyphLabel(const QString& symbol, QSize size, QWidget* parent)
                            static_cast<QLabel*>(widget)->setPixmap(glyph);
                        });
     return label;
+}
+
+void setGlyphSymbol(QLabel* label, const QString& symbol)
+{
+    for (QObject* child : label->children())
+        if (auto* glyph = dynamic_cast<FollowingGlyph*>(child))
+            glyph->setSymbol(symbol);
 }
 
 QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,

@@ -71,6 +71,9 @@ QLabel* glyphLabel(const QString& symbol, QSize size, QWidget* parent);
 // The same in the secondary label colour (a card's kind, a field's magnifying glass): one drawn
 // once in the light colour stood at 1.1:1 on a dark card after the desktop turned dark.
 QLabel* secondaryGlyphLabel(const QString& symbol, QSize size, QWidget* parent);
+// Shows another symbol in a label made by `glyphLabel` or `secondaryGlyphLabel`, which goes on
+// following the palette.
+void setGlyphSymbol(QLabel* label, const QString& symbol);
 
 // A borderless icon button of a list panel: an 18 pt glyph in the secondary label colour,
 // named by `title` for accessibility, `help` as its tooltip.
