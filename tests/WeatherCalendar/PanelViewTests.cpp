@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -859,5 +860,89 @@ TEST_F(PanelViewTest, ATitleRunsOnOverItsLaneAsFarAsItsEventAndTheHoursInView)
             EXPECT_EQ(next->top(), bar->top());
             EXPECT_LT(inkRight, next->left());
         }
+    }
+}
+
+// Counts the repaint passes and layout requests of one window's widgets.
+class RepaintCounter final : public QObject {
+public:
+    explicit RepaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~RepaintCounter() override { qApp->removeEventFilter(this); }
+    int passes = 0;
+    int layouts = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == window_) {
+            if (event->type() == QEvent::UpdateRequest)
+                ++passes;
+            else if (event->type() == QEvent::LayoutRequest)
+                ++layouts;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// A day with its forecast, its hours and appointments open: once laid out, the panel lays out
+// nothing again and repaints only for the selected day's weather scene, at most 24 frames a
+// second, and not at all while that scene stands still (off screen, or with reduced motion).
+TEST_F(PanelViewTest, TheOpenPanelLaysOutOnceAndRepaintsOnlyForItsScene)
+{
+    giveForecast(true);
+    const QDate today(2026, 3, 5);
+    fill(*calendar, {CalendarEvent{.id = "tea",
+                                   .title = "Tea",
+                                   .start = at(today, 10, 0, newYork),
+                                   .end = at(today, 10, 15, newYork),
+                                   .calendarID = "work"}});
+    struct Case {
+        const char* name;
+        bool onScreen;
+        bool reduceMotion;
+        bool animates;
+    };
+    for (const Case& c :
+         {Case{"off screen", false, false, false}, Case{"reduced motion", true, true, false},
+          Case{"on screen", true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto look = sim.appearance->current;
+        look.reduceMotion = c.reduceMotion;
+        sim.appearance->set(look);
+        auto& state = WeatherCalendarState::shared();
+        show();
+        state.setPanelOnScreen(c.onScreen);
+        state.openDetails();
+        {
+            // The opening motions (the strips' reveals) come to rest first.
+            RepaintCounter opening(window.get());
+            for (int slice = 0; slice < (c.animates ? 3 : 25); ++slice) {
+                opening.passes = 0;
+                QTest::qWait(200);
+                if (opening.passes == 0)
+                    break;
+            }
+        }
+        const qint64 frames = WeatherSceneBackground::framesDrawn;
+        RepaintCounter counter(window.get());
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(1000);
+        const double seconds = double(clock.elapsed()) / 1000;
+        EXPECT_EQ(counter.layouts, 0);
+        if (c.animates) {
+            EXPECT_GT(WeatherSceneBackground::framesDrawn, frames);
+            EXPECT_LE(counter.passes, int(24 * seconds) + 2);
+        } else {
+            EXPECT_EQ(WeatherSceneBackground::framesDrawn, frames);
+            EXPECT_LE(counter.passes, 1);
+        }
+        state.setPanelOnScreen(false);
+        window.reset();
+        settle();
     }
 }
