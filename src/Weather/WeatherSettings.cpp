@@ -93,6 +93,7 @@ WeatherSettings::WeatherSettings(WeatherModel& model, bool combined,
     auto* errorLayout = new QHBoxLayout(errorRow_);
     errorLayout->setContentsMargins(0, 0, 0, 0);
     errorIcon_ = quietGlyph(QStringLiteral("exclamationmark.triangle"), errorRow_);
+    PanelDecoration::testFrame(errorIcon_, QStringLiteral("weather.settings.warning"));
     error_ = LookHelpers::secondaryLabel(QString(), errorRow_);
     errorLayout->addWidget(errorIcon_, 0, Qt::AlignTop);
     errorLayout->addWidget(error_, 1);

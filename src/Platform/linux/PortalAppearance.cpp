@@ -7,6 +7,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
@@ -134,8 +135,15 @@ void PortalAppearance::start() const
         return;
     }
     auto* self = const_cast<PortalAppearance*>(this);
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
-                self, SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // The bus finds the slot's argument types by name, and a variant's type has no name until
+    // it is registered: without this the subscription fails, and a later switch between light
+    // and dark went unseen.
+    qRegisterMetaType<QDBusVariant>();
+    if (!bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+                     self, SLOT(settingChanged(QString, QString, QDBusVariant))))
+        log().info(QStringLiteral("appearance"),
+                   QStringLiteral("cannot follow the settings portal: ") +
+                       bus.lastError().message());
     // The reply's type, which its signature is checked against; the answer is read by hand.
     qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
     OrgFreedesktopPortalSettingsInterface settings(portalService, portalPath, bus);
