@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -186,6 +187,25 @@ TEST_F(ControlContrastTest, EveryControlOnEverySettingsPageShowsItsBoundaryAndSt
                     continue;
                 ++measured;
                 faults << faultsOf(button);
+            }
+            // A text field's frame against the page around it.
+            for (auto* field : window->findChildren<QLineEdit*>()) {
+                if (!field->isVisibleTo(window) || !field->hasFrame() || field->width() < 8 ||
+                    field->height() < 8)
+                    continue;
+                QWidget* around = field->parentWidget();
+                const QImage page = pictureOf(around);
+                const QRect box(field->mapTo(around, QPoint(0, 0)), field->size());
+                // The page right outside the field, and its frame's ring.
+                const QRgb ground = page.pixel(std::max(0, box.left() - 2), box.center().y());
+                const QRect top(box.left() + 4, box.top(), box.width() - 8, 2);
+                const double figure = standsOut(page, top, ground);
+                if (figure < visible)
+                    faults << QStringLiteral("%1 field boundary (%2:1)")
+                                  .arg(field->placeholderText().isEmpty()
+                                           ? field->objectName()
+                                           : field->placeholderText())
+                                  .arg(figure, 0, 'f', 2);
             }
             EXPECT_GT(measured, 0);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();

@@ -159,6 +159,24 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         painter->restore();
         return;
     }
+    case PE_PanelLineEdit: {
+        // A text field's frame: the toolkit's own stood at 1.1:1 on a dark page. A field set
+        // without a frame (a search on a panel's surface) keeps the toolkit's drawing.
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (!frame || frame->lineWidth <= 0)
+            break;
+        const ControlColours c = controlColours(option->palette);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool focused = option->state & State_HasFocus;
+        // On whole pixels, so the line keeps its colour instead of two half-strong ones.
+        painter->setPen(QPen(faded(focused ? c.focus : c.boundary, option), focused ? 2 : 1));
+        painter->setBrush(option->palette.brush(QPalette::Base));
+        const double inset = focused ? 1 : 0.5;
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset), 3, 3);
+        painter->restore();
+        return;
+    }
     case PE_FrameFocusRect: {
         const ControlColours c = controlColours(option->palette);
         painter->save();

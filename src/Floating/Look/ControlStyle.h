@@ -6,10 +6,11 @@
 
 // The toolkit's own controls as the settings pages, the welcome and the panels show them:
 // check boxes and radio buttons, push buttons (a checkable one is a segment of a choice, such
-// as °F and °C), and focus rings. The toolkit's stock look draws an unticked box's frame and a
-// chosen segment from the window colour, which in the dark appearance all but vanish (1.13:1);
-// here every boundary and every state stands at 3:1 or more against what lies next to it, in
-// the light appearance and the dark, whatever highlight colour the theme brings.
+// as °F and °C), text fields' frames, and focus rings. The toolkit's stock look draws an
+// unticked box's frame, a field's frame and a chosen segment from the window colour, which in
+// the dark appearance all but vanish (1.1:1); here every boundary and every state stands at
+// 3:1 or more against what lies next to it, in the light appearance and the dark, whatever
+// highlight colour the theme brings.
 namespace FloatingStyle {
 
 // The colours of a control in one palette (its appearance and its theme's highlight).
