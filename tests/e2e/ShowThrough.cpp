@@ -4,9 +4,9 @@
 //     A window over the whole screen, white with lines of black text, stacked as an ordinary
 //     window (ours lie above it). Each line read from standard input, "text" or "plain", draws
 //     it with or without the words; "shown" is printed once the server has the new picture.
-//   e2e-show-through measure WINDOW TEXT1 PLAIN1 TEXT2 PLAIN2
-//     Four screenshots of the root (PNG), taken over the words and over the plain white in
-//     turn, and one of our windows. Its plates are the pixels it paints itself: where its own
+//   e2e-show-through measure WINDOW TEXT1 PLAIN1 TEXT2 PLAIN2 [TEXT PLAIN ...]
+//     Four (or more) screenshots of the root (PNG), taken over the words and over the plain white
+//     in turn, and one of our windows. Its plates are the pixels it paints itself: where its own
 //     picture is at least half opaque (a translucent window), within its bounding shape (a
 //     window shaped to its plates) or all of it, less three pixels along every edge, where a
 //     plate's rim and antialiasing lie. Prints
@@ -202,12 +202,17 @@ int measure(char** argv)
     const auto window = xcb_window_t(QString::fromLatin1(argv[2]).toULongLong(&ok, 0));
     if (!ok)
         return 2;
-    const QImage text1(QString::fromLocal8Bit(argv[3]));
-    const QImage plain1(QString::fromLocal8Bit(argv[4]));
-    const QImage text2(QString::fromLocal8Bit(argv[5]));
-    const QImage plain2(QString::fromLocal8Bit(argv[6]));
-    if (text1.isNull() || plain1.isNull() || text2.isNull() || plain2.isNull())
-        return 2;
+    // The pictures in pairs, over the words and over the plain page.
+    QList<QImage> texts;
+    QList<QImage> plains;
+    for (int i = 3; argv[i] && argv[i + 1]; i += 2) {
+        texts << QImage(QString::fromLocal8Bit(argv[i]));
+        plains << QImage(QString::fromLocal8Bit(argv[i + 1]));
+        if (texts.last().isNull() || plains.last().isNull())
+            return 2;
+    }
+    const QImage& text1 = texts.first();
+    const QImage& plain1 = plains.first();
     const Geometry g = geometryOf(x11->connection(), window);
     const auto plates = platesOf(x11->connection(), window, g);
     if (!plates)
@@ -224,11 +229,14 @@ int measure(char** argv)
                 continue;
             const QRgb t1 = text1.pixel(on);
             const QRgb p1 = plain1.pixel(on);
-            const QRgb t2 = text2.pixel(on);
-            const QRgb p2 = plain2.pixel(on);
-            // What the window itself changed between two pictures over the same page (a moving
-            // picture, a ticking clock) says nothing of the page.
-            if (t1 != t2 || p1 != p2)
+            // What the window itself changed between pictures over the same page (a moving
+            // picture, a ticking clock, a blinking caret) says nothing of the page.
+            const auto steady = [&on](const QList<QImage>& pictures) {
+                return std::all_of(pictures.cbegin(), pictures.cend(), [&](const QImage& p) {
+                    return p.pixel(on) == pictures.first().pixel(on);
+                });
+            };
+            if (!steady(texts) || !steady(plains))
                 continue;
             ++count;
             if (ratio(t1, p1) > showThrough) {
@@ -270,9 +278,10 @@ int main(int argc, char** argv)
     const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
     if (mode == QLatin1String("backdrop"))
         return backdrop(app);
-    if (mode == QLatin1String("measure") && argc == 7)
+    if (mode == QLatin1String("measure") && argc >= 7 && argc % 2 == 1)
         return measure(argv);
-    std::fprintf(stderr, "usage: %s backdrop | measure WINDOW TEXT1 PLAIN1 TEXT2 PLAIN2\n",
+    std::fprintf(stderr,
+                 "usage: %s backdrop | measure WINDOW TEXT1 PLAIN1 TEXT2 PLAIN2 [TEXT PLAIN ...]\n",
                  argv[0]);
     return 2;
 }

@@ -48,6 +48,17 @@ measure() {
   backdrop text && shoot t1 && backdrop plain && shoot p1 && backdrop text && shoot t2 &&
     backdrop plain && shoot p2 && backdrop text
   figures=$("$tool" measure "$2" "$scratch/t1.png" "$scratch/p1.png" "$scratch/t2.png" "$scratch/p2.png")
+  read -r _ through _ _ _ <<<"$figures"
+  if [ -n "${through:-}" ] && ! awk -v v="$through" -v m="$limit_through" 'BEGIN { exit !(v <= m) }'; then
+    # A focused field's caret blinks, and may have been shown over one page and hidden over
+    # the other each time: over each page three more pictures through more than a blink, and
+    # only what stays still in all of them counts.
+    shoot t3 && sleep 0.3 && shoot t4 && sleep 0.3 && shoot t5 && backdrop plain && shoot p3 &&
+      sleep 0.3 && shoot p4 && sleep 0.3 && shoot p5 && backdrop text
+    figures=$("$tool" measure "$2" "$scratch/t1.png" "$scratch/p1.png" "$scratch/t2.png" \
+      "$scratch/p2.png" "$scratch/t3.png" "$scratch/p3.png" "$scratch/t4.png" "$scratch/p4.png" \
+      "$scratch/t5.png" "$scratch/p5.png")
+  fi
   echo "  $1: $figures"
   read -r _ through _ text _ <<<"$figures"
   [ -n "${text:-}" ] || { failed=$((failed + 1)); echo "FAIL $1: no plates measured"; return; }
@@ -133,6 +144,8 @@ for look in light dark; do
     title=${entry#*:}
     title=${title//_/ }
     "$bin/tolvane" --show-floating="$name" >/dev/null 2>&1
+    # The first ask can meet the settings window still closing on a busy machine: once more.
+    wait_until 20 window_up "$title" || "$bin/tolvane" --show-floating="$name" >/dev/null 2>&1
     if wait_until 20 window_up "$title"; then
       xdotool mousemove 700 860
       settled "$title"
