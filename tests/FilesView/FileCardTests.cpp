@@ -6,17 +6,14 @@
 #include "Files/QuickLookSource.h"
 #include "Floating/Look/PanelDecoration.h"
 #include "Platform/linux/StatxFileMetadata.h"
+#include "Support/IconTheme.h"
 
 #include <QAction>
-#include <QDir>
 #include <QDrag>
-#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -294,23 +291,10 @@ TEST_F(FileCardTest, QuickLookReadsATypesIconAsideAndRefusesAPipe)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString theme = dir.filePath(QStringLiteral("icons/QuickLookTest"));
-    const QString mimetypes = theme + QStringLiteral("/128x128/mimetypes");
-    ASSERT_TRUE(QDir().mkpath(mimetypes));
-    {
-        QFile index(theme + QStringLiteral("/index.theme"));
-        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-        index.write("[Icon Theme]\nName=QuickLookTest\nDirectories=128x128/mimetypes\n\n"
-                    "[128x128/mimetypes]\nSize=128\nType=Fixed\n");
-    }
-    QImage red(128, 128, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(mimetypes + QStringLiteral("/application-zip.png")));
-    ASSERT_EQ(
-        ::mkfifo(QFile::encodeName(mimetypes + QStringLiteral("/application-octet-stream.png"))
-                     .constData(),
-                 0600),
-        0);
+    const IconTheme theme(dir.filePath(QStringLiteral("icons")), QStringLiteral("QuickLookTest"),
+                          QStringLiteral("128x128/mimetypes"), 128);
+    ASSERT_TRUE(theme.addPicture(QStringLiteral("application-zip"), Qt::red));
+    ASSERT_TRUE(theme.addPipe(QStringLiteral("application-octet-stream")));
     const QString zip = dir.filePath(QStringLiteral("archive.zip"));
     const QString blob = dir.filePath(QStringLiteral("blob"));
     for (const auto& [path, bytes] : {std::pair{zip, QByteArray("PK\x03\x04\x14\0\0\0", 8)},
@@ -319,10 +303,8 @@ TEST_F(FileCardTest, QuickLookReadsATypesIconAsideAndRefusesAPipe)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    const QStringList searchPaths = QIcon::themeSearchPaths();
-    const QString themeName = QIcon::themeName();
-    QIcon::setThemeSearchPaths({dir.filePath(QStringLiteral("icons"))});
-    QIcon::setThemeName(QStringLiteral("QuickLookTest"));
+    const IconThemeInUse inUse(dir.filePath(QStringLiteral("icons")),
+                               QStringLiteral("QuickLookTest"));
     Platform::Services s;
     s.fileMetadata = std::make_shared<Platform::linux_backend::StatxFileMetadata>();
     Platform::install(std::move(s));
@@ -351,8 +333,6 @@ TEST_F(FileCardTest, QuickLookReadsATypesIconAsideAndRefusesAPipe)
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownColour() == QColor(Qt::red); }, 10000));
 
     look.close();
-    QIcon::setThemeSearchPaths(searchPaths);
-    QIcon::setThemeName(themeName);
 }
 
 class FileDragTest : public FileCardTest {

@@ -1,19 +1,15 @@
 // Runs on a private session bus (dbus-run-session): the host against fake item programs.
 #include "Platform/linux/DBusMenuBarItems.h"
 #include "Support/FakeTrayItem.h"
+#include "Support/IconTheme.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 
 #include <QDBusConnectionInterface>
-#include <QDir>
-#include <QFile>
-#include <QIcon>
 #include <QImage>
 #include <QJsonObject>
 #include <QMenu>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -159,26 +155,14 @@ TEST_F(TrayItemBusTest, IconsOtherProgramsNameAreReadAsideAndAPipeIsRefused)
 {
     QTemporaryDir themes;
     QTemporaryDir own;
-    const QString apps = themes.path() + QStringLiteral("/hicolor/22x22/apps");
-    ASSERT_TRUE(QDir().mkpath(apps));
-    {
-        QFile index(themes.path() + QStringLiteral("/hicolor/index.theme"));
-        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-        index.write("[Icon Theme]\nName=Hicolor\nDirectories=22x22/apps\n\n"
-                    "[22x22/apps]\nSize=22\nType=Fixed\n");
-    }
-    QImage red(22, 22, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(apps + QStringLiteral("/tray-good.png")));
+    const IconTheme theme(themes.path(), QStringLiteral("hicolor"), QStringLiteral("22x22/apps"),
+                          22);
+    ASSERT_TRUE(theme.addPicture(QStringLiteral("tray-good"), Qt::red));
+    ASSERT_TRUE(theme.addPipe(QStringLiteral("tray-fifo")));
     QImage blue(22, 22, QImage::Format_ARGB32);
     blue.fill(Qt::blue);
     ASSERT_TRUE(blue.save(own.path() + QStringLiteral("/tray-own.png")));
-    ASSERT_EQ(
-        ::mkfifo(QFile::encodeName(apps + QStringLiteral("/tray-fifo.png")).constData(), 0600), 0);
-    const QStringList searchPaths = QIcon::themeSearchPaths();
-    const QString themeName = QIcon::themeName();
-    QIcon::setThemeSearchPaths({themes.path()});
-    QIcon::setThemeName(QStringLiteral("hicolor"));
+    const IconThemeInUse inUse(themes.path(), QStringLiteral("hicolor"));
 
     auto& items = makeHost();
     fake({.id = "fifo.icon", .title = "Fifo", .iconName = "tray-fifo"}).registerWithWatcher();
@@ -201,8 +185,6 @@ TEST_F(TrayItemBusTest, IconsOtherProgramsNameAreReadAsideAndAPipeIsRefused)
     EXPECT_EQ(record("own.icon")->pixmap.pixelColor(10, 10), QColor(Qt::blue));
 
     host->waitForIconsForTesting();
-    QIcon::setThemeSearchPaths(searchPaths);
-    QIcon::setThemeName(themeName);
 }
 
 TEST_F(TrayItemBusTest, ActivateAndTheMenuReachTheItem)
