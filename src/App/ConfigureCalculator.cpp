@@ -23,8 +23,7 @@ void configureCalculatorListPanel()
 {
     auto& controller = CalculatorPanelController::shared();
     controller.openSettings = [] {
-        if (FloatingTools::settingsOpener)
-            FloatingTools::settingsOpener(SettingsTab::calculator, std::nullopt);
+        FloatingSettingsOpener::current().open(SettingsTab::calculator, std::nullopt);
     };
     controller.makeContent = [](QObject* appModel) -> QWidget* {
         auto* app = qobject_cast<AppModel*>(appModel);

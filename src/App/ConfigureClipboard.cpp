@@ -50,8 +50,7 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
             ClipboardListView::Actions actions;
             actions.hide = [] { ClipboardPanelController::shared().hide(); };
             actions.openSettings = [] {
-                if (FloatingTools::settingsOpener)
-                    FloatingTools::settingsOpener(SettingsTab::clipboard, std::nullopt);
+                FloatingSettingsOpener::current().open(SettingsTab::clipboard, std::nullopt);
             };
             actions.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
             actions.pasteAtCursor = [] { ClipboardPaster::pasteAtCursor(); };
@@ -65,8 +64,7 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
             KavoListListView::Actions actions;
             actions.hide = [] { KavoListPanelController::shared().hide(); };
             actions.openSettings = [] {
-                if (FloatingTools::settingsOpener)
-                    FloatingTools::settingsOpener(SettingsTab::kavoList, std::nullopt);
+                FloatingSettingsOpener::current().open(SettingsTab::kavoList, std::nullopt);
             };
             actions.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
             return new KavoListListView(*kavoList, std::move(actions));

@@ -22,8 +22,7 @@ void configureCurrencyListPanel()
 {
     auto& controller = CurrencyPanelController::shared();
     controller.openSettings = [] {
-        if (FloatingTools::settingsOpener)
-            FloatingTools::settingsOpener(SettingsTab::currency, std::nullopt);
+        FloatingSettingsOpener::current().open(SettingsTab::currency, std::nullopt);
     };
     controller.makeContent = [](QObject* appModel) -> QWidget* {
         auto* app = qobject_cast<AppModel*>(appModel);

@@ -22,8 +22,7 @@ namespace {
 void openTimerSettings()
 {
     TimerPanelController::shared().hide();
-    if (FloatingTools::settingsOpener)
-        FloatingTools::settingsOpener(SettingsTab::timer, std::nullopt);
+    FloatingSettingsOpener::current().open(SettingsTab::timer, std::nullopt);
 }
 
 // The timer list panel's content, for the runs that show it instead of the floating timer.

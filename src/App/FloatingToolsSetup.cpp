@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <memory>
+
 namespace {
 
 // What a tool shows until its own views exist: a rounded plate with the tool's name that
@@ -76,6 +78,16 @@ private:
     FloatingToolID tool_;
 };
 
+// The settings window, opened at the tool's page beside the tool.
+class SettingsWindowOpener final : public FloatingSettingsOpener {
+public:
+    void open(SettingsTab tab, std::optional<Platform::ScreenRect> beside) override
+    {
+        SettingsBridge::selectTab(tab);
+        SettingsBridge::open(beside);
+    }
+};
+
 } // namespace
 
 namespace FloatingToolsSetup {
@@ -87,11 +99,7 @@ FloatingTools::Wiring placeholder(FloatingToolID tool)
 
 void installSettingsOpener()
 {
-    FloatingTools::settingsOpener = [](SettingsTab tab,
-                                       std::optional<Platform::ScreenRect> besideFrame) {
-        SettingsBridge::selectTab(tab);
-        SettingsBridge::open(besideFrame);
-    };
+    FloatingSettingsOpener::install(std::make_shared<SettingsWindowOpener>());
 }
 
 void configure(AppModel& model)

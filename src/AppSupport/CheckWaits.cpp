@@ -15,12 +15,6 @@ namespace CheckWaits {
 
 namespace {
 
-std::function<void()>& endOnQuit()
-{
-    static std::function<void()> ends;
-    return ends;
-}
-
 qint64 now()
 {
     return Platform::clock().monotonicMilliseconds();
@@ -38,8 +32,7 @@ void turn(int milliseconds)
     if (loop.exec() >= 0)
         return;
     // The app is quitting: the loop refused to run.
-    if (const auto ends = std::exchange(endOnQuit(), {}))
-        ends();
+    CheckQuit::current().quitWhileWaiting();
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(milliseconds, 1)));
 }
 
@@ -69,9 +62,10 @@ bool until(const std::function<bool()>& condition, int timeoutMilliseconds, int 
     return true;
 }
 
-void setEndOnQuit(std::function<void()> ends)
-{
-    endOnQuit() = std::move(ends);
-}
-
 } // namespace CheckWaits
+
+void ScriptedCheckQuit::quitWhileWaiting()
+{
+    if (const auto ends = std::exchange(ends_, {}))
+        ends();
+}

@@ -4,7 +4,10 @@
 // observers run meanwhile, and they measure the time on `Platform::Clock`, which unit tests
 // fake. Nothing here sleeps the thread while an event loop can run. Main thread only.
 
+#include "AppSupport/Installed.h"
+
 #include <functional>
+#include <utility>
 
 namespace CheckWaits {
 
@@ -19,11 +22,25 @@ void rest(int milliseconds);
 bool until(const std::function<bool()>& condition, int timeoutMilliseconds,
            int pollMilliseconds = 50);
 
-// Once the app is asked to quit (a termination request, the X server gone), no event loop runs
-// again, yet a run mode's waits hold the stack the quit must return through: `ends` is what
-// the run does then, at the first wait that finds it so, and it ends the process. Without one
-// (or should it return), each wait sleeps the thread for its time instead of turning a loop
-// that no longer runs.
-void setEndOnQuit(std::function<void()> ends);
-
 } // namespace CheckWaits
+
+// Once the app is asked to quit (a termination request, the X server gone), no event loop runs
+// again, yet a run mode's waits hold the stack the quit must return through: what the run does
+// then, told at each wait that finds it so. A run mode installs a `ScriptedCheckQuit` that ends
+// the process; by default (or should it return) each wait sleeps the thread for its time
+// instead of turning a loop that no longer runs.
+class CheckQuit : public Installed<CheckQuit> {
+public:
+    virtual ~CheckQuit() = default;
+    virtual void quitWhileWaiting() {}
+};
+
+// Runs `ends` at the first wait after the quit, and never again.
+class ScriptedCheckQuit final : public CheckQuit {
+public:
+    explicit ScriptedCheckQuit(std::function<void()> ends) : ends_(std::move(ends)) {}
+    void quitWhileWaiting() override;
+
+private:
+    std::function<void()> ends_;
+};

@@ -146,7 +146,7 @@ std::optional<bool> targetHoldsKeyboard(const PasteRun& run)
 {
     if (!run.target)
         return std::nullopt;
-    return Platform::KeyboardFocus::isIn(run.target->window);
+    return Platform::KeyboardFocus::current().isIn(run.target->window);
 }
 
 void sendPasteKeys(std::shared_ptr<PasteRun> run);

@@ -12,12 +12,6 @@ namespace FileKit {
 
 namespace {
 
-std::function<void()>& beforeReadHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -208,8 +202,7 @@ ReadResult read(const QString& path, const ReadOptions& options)
     };
     if (info.st_size > options.maximumSize)
         return refuse(ReadStatus::tooLarge);
-    if (const auto& hook = beforeReadHook())
-        hook();
+    ReadInterlude::current().opened();
 
     // The size can change between the look and the read; never read past the cap.
     QByteArray bytes;
@@ -246,9 +239,10 @@ ReadResult read(const QString& path, const ReadOptions& options)
     return result;
 }
 
-void setBeforeReadHookForTesting(std::function<void()> hook)
+void ScriptedReadInterlude::opened()
 {
-    beforeReadHook() = std::move(hook);
+    if (change_)
+        change_();
 }
 
 } // namespace FileKit

@@ -7,12 +7,15 @@
 // the open (so a FIFO or a device is never opened) and again on the opened descriptor (so one
 // swapped in after the look is still refused). Any thread may call it; it keeps no state.
 
+#include "FileKit/Installed.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace FileKit {
 
@@ -87,7 +90,23 @@ ReadResult read(const QString& path, const ReadOptions& options = {});
 int openRegular(const QString& path, Links links, ReadStatus* refusal = nullptr,
                 int* systemError = nullptr, struct stat* opened = nullptr);
 
-// Called between the open and the first read; tests use it to change the file under a read.
-void setBeforeReadHookForTesting(std::function<void()> hook);
+// What happens between a read's open and its first byte: nothing, unless a test installs a
+// `ScriptedReadInterlude` to change the file under the read. Reads run on worker threads too, so
+// one is installed before the reads it concerns start and removed after they end.
+class ReadInterlude : public Installed<ReadInterlude> {
+public:
+    virtual ~ReadInterlude() = default;
+    virtual void opened() {}
+};
+
+// An interlude that runs `change` on the file each read has just opened.
+class ScriptedReadInterlude final : public ReadInterlude {
+public:
+    explicit ScriptedReadInterlude(std::function<void()> change) : change_(std::move(change)) {}
+    void opened() override;
+
+private:
+    std::function<void()> change_;
+};
 
 } // namespace FileKit

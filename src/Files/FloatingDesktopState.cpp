@@ -14,7 +14,15 @@
 
 #include <QTimer>
 
-std::function<void()> FloatingDesktopState::captureOverride;
+bool FloatingDesktopCapture::canCapture() const
+{
+    return Platform::screenshots().canCapture();
+}
+
+bool FloatingDesktopCapture::capture()
+{
+    return Platform::screenshots().capture();
+}
 
 FloatingDesktopState& FloatingDesktopState::shared()
 {
@@ -152,7 +160,7 @@ void FloatingDesktopState::refuseCapture()
 void FloatingDesktopState::capture()
 {
     // Closing every tool for a capture that cannot start would only hide them for nothing.
-    if (!captureOverride && !Platform::screenshots().canCapture()) {
+    if (!FloatingDesktopCapture::current().canCapture()) {
         refuseCapture();
         return;
     }
@@ -166,9 +174,7 @@ void FloatingDesktopState::capture()
             host->close();
     }
     QTimer::singleShot(captureDelayMilliseconds, this, [this] {
-        if (captureOverride)
-            captureOverride();
-        else if (!Platform::screenshots().capture())
+        if (!FloatingDesktopCapture::current().capture())
             refuseCapture(); // the program went away in the moment between: say so at least
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "AppSupport/ToolSwitch.h"
 #include "Files/FileClassifier.h"
 #include "Files/FolderIndex.h"
@@ -10,6 +11,35 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+
+// The screenshot program behind the Desktop tool's capture button: the desktop's own by default;
+// the self-check and tests install a `ScriptedFloatingDesktopCapture` that only counts. Main
+// thread only.
+class FloatingDesktopCapture : public Installed<FloatingDesktopCapture> {
+public:
+    virtual ~FloatingDesktopCapture() = default;
+    virtual bool canCapture() const;
+    // False when the program could not be started.
+    virtual bool capture();
+};
+
+// A capture that always can, and runs `captures` in place of the program.
+class ScriptedFloatingDesktopCapture final : public FloatingDesktopCapture {
+public:
+    explicit ScriptedFloatingDesktopCapture(std::function<void()> captures)
+        : captures_(std::move(captures))
+    {}
+    bool canCapture() const override { return true; }
+    bool capture() override
+    {
+        captures_();
+        return true;
+    }
+
+private:
+    std::function<void()> captures_;
+};
 
 // The Desktop tool's model: its switch ("desktop.enabled"), the index of the folder it shows,
 // the open category, the counter that sends the gallery back to its newest card, and the
@@ -25,8 +55,6 @@ public:
     static FloatingDesktopState& shared();
     ~FloatingDesktopState() override;
 
-    // Run instead of the screenshot tool by `capture` while set (self-check runs only).
-    static std::function<void()> captureOverride;
     static constexpr int captureDelayMilliseconds = 300;
 
     // The folder the tool shows, chosen once when the shared state is made: a non-empty

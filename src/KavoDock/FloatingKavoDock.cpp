@@ -18,8 +18,10 @@
 #include "Platform/Spaces.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -27,6 +29,21 @@ QString flag(bool v)
 {
     return v ? QStringLiteral("true") : QStringLiteral("false");
 }
+
+// The tools open at the screen's edges too: the dock stands clear of every one on screen, and
+// goes back to its own place when they leave.
+class ToolFramesObserver final : public FloatingToolFramesObserver {
+public:
+    explicit ToolFramesObserver(FloatingKavoDock* dock) : dock_(dock) {}
+    void framesChanged() override
+    {
+        if (dock_ && dock_->isVisible())
+            dock_->refit();
+    }
+
+private:
+    QPointer<FloatingKavoDock> dock_;
+};
 } // namespace
 
 FloatingKavoDock& FloatingKavoDock::shared()
@@ -64,7 +81,7 @@ void FloatingKavoDock::resetForTesting()
     panel_.reset();
     panelWasKey_ = false;
     if (started_)
-        FloatingToolFrames::setObserver(nullptr);
+        FloatingToolFramesObserver::install(nullptr);
     started_ = false;
     model_ = nullptr;
     share_ = nullptr;
@@ -107,13 +124,7 @@ void FloatingKavoDock::start(KavoDockModel* model, KavoShareModel* share)
     if (share)
         connect(share, &KavoShareModel::changed, this, &FloatingKavoDock::shareChanged,
                 Qt::QueuedConnection);
-    // The tools open at the screen's edges too: the dock stands clear of every one on screen,
-    // and goes back to its own place when they leave.
-    QPointer<FloatingKavoDock> dock(this);
-    FloatingToolFrames::setObserver([dock] {
-        if (dock && dock->isVisible())
-            dock->refit();
-    });
+    FloatingToolFramesObserver::install(std::make_shared<ToolFramesObserver>(this));
     if (Platform::process().hasArgument(QStringLiteral("--floating-selftest"))) {
         log(QStringLiteral("drag monitor not started (self-test: true, auto-show: true)"));
         return;

@@ -25,7 +25,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-std::function<QStringList(bool)> KavoLaunchSettings::chooserForTesting;
+QStringList KavoLaunchChooser::choose(bool apps)
+{
+    return LaunchFavorites::openPanel(apps);
+}
 
 namespace {
 
@@ -217,7 +220,7 @@ QStringList KavoLaunchSettings::sectionTitles() const
 
 QStringList KavoLaunchSettings::choose(bool apps) const
 {
-    return chooserForTesting ? chooserForTesting(apps) : LaunchFavorites::openPanel(apps);
+    return KavoLaunchChooser::current().choose(apps);
 }
 
 void KavoLaunchSettings::refreshApps()

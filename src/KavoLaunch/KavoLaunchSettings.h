@@ -1,9 +1,12 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
+
 #include <QList>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class FloatingLaunchState;
 class LaunchFavorites;
@@ -11,6 +14,27 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QVBoxLayout;
+
+// The chooser behind the Kavo Launch page's Add buttons: the favourites' own file panel by
+// default; tests install a `ScriptedKavoLaunchChooser`. Main thread only.
+class KavoLaunchChooser : public Installed<KavoLaunchChooser> {
+public:
+    virtual ~KavoLaunchChooser() = default;
+    // The paths chosen (apps or else files and folders); none when cancelled.
+    virtual QStringList choose(bool apps);
+};
+
+// A chooser whose choices `chooses` gives.
+class ScriptedKavoLaunchChooser final : public KavoLaunchChooser {
+public:
+    explicit ScriptedKavoLaunchChooser(std::function<QStringList(bool apps)> chooses)
+        : chooses_(std::move(chooses))
+    {}
+    QStringList choose(bool apps) override { return chooses_(apps); }
+
+private:
+    std::function<QStringList(bool apps)> chooses_;
+};
 
 // The Kavo Launch page of the settings window: the tool's switch and close-after-use choice,
 // the floating tool's section (handed in by the app), the two favourite lists to reorder,
@@ -30,9 +54,6 @@ public:
     QWidget& itemsList() const { return *items_; }
     QWidget& cloudList() const { return *cloud_; }
     QStringList sectionTitles() const;
-
-    // The chooser behind the Add buttons (tests replace it); none is the store's own.
-    static std::function<QStringList(bool apps)> chooserForTesting;
 
 private:
     void refreshApps();

@@ -29,8 +29,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-std::function<void(const QString&)> AppActions::launchOverride;
-
 namespace {
 
 constexpr double unixOffset = 978307200.0;
@@ -629,12 +627,13 @@ std::optional<Platform::DesktopEntry> AppActions::entry(const FaveApp& app)
 
 bool AppActions::launch(const FaveApp& app)
 {
-    if (launchOverride) {
-        launchOverride(app.path);
-        return true;
-    }
+    return FaveAppLauncher::current().launch(app);
+}
+
+bool FaveAppLauncher::launch(const FaveApp& app)
+{
     Platform::Applications::LaunchResult result;
-    if (auto found = entry(app))
+    if (auto found = AppActions::entry(app))
         result = Platform::applications().launch(*found, {});
     else if (app.path.endsWith(QLatin1String(".desktop")))
         result.error = QStringLiteral("“%1” is no longer installed").arg(app.path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "MyFilesSyncKit/MyFilesSyncedRecord.h"
 #include "MyFilesSyncKit/MyFilesVisibility.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace Platform {
 class UserDefaults;
@@ -119,12 +121,36 @@ private:
     QList<RemoteEntry> remoteEntries_;
 };
 
-// Starting a Fave App: raised when it runs, else started as its entry says.
+// What starting a Fave App does: raised when it runs, else started as its entry says, by
+// default; the self-check and tests install a `ScriptedFaveAppLauncher` that only notes the path.
+// Main thread only.
+class FaveAppLauncher : public Installed<FaveAppLauncher> {
+public:
+    virtual ~FaveAppLauncher() = default;
+    // False when it could not be started: the computer beeps and the log says why.
+    virtual bool launch(const FaveApp& app);
+};
+
+// A launcher that hands each app's path to `launches` and reports it started.
+class ScriptedFaveAppLauncher final : public FaveAppLauncher {
+public:
+    explicit ScriptedFaveAppLauncher(std::function<void(const QString& path)> launches)
+        : launches_(std::move(launches))
+    {}
+    bool launch(const FaveApp& app) override
+    {
+        launches_(app.path);
+        return true;
+    }
+
+private:
+    std::function<void(const QString& path)> launches_;
+};
+
+// Starting a Fave App through the installed launcher.
 class AppActions final {
 public:
     AppActions() = delete;
-    // Receives the launch instead while set (self-check runs).
-    static std::function<void(const QString& path)> launchOverride;
     // False when it could not be started: the computer beeps and the log says why.
     static bool launch(const FaveApp& app);
     // The entry behind a Fave App: the file the user picked, else its id.

@@ -5,6 +5,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingToolSurroundings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 #include "Floating/StatusItems/AppMenu.h"
@@ -71,6 +72,16 @@ double capsuleGap()
 
 using Focus = NavigationState::Focus;
 
+// The shared capsule's panel, whichever capsule is the shared one now.
+class SharedCapsulePanel final : public FloatingCapsulePanel {
+public:
+    const QWidget* panel() const override
+    {
+        const auto& navigation = instance();
+        return navigation ? navigation->panel() : nullptr;
+    }
+};
+
 } // namespace
 
 CapsuleNavigation& CapsuleNavigation::shared()
@@ -87,17 +98,14 @@ void CapsuleNavigation::resetSharedForTesting()
 {
     instance().reset();
     CapsuleNavigationHost::install(nullptr);
-    FloatingToolHost::capsulePanel = {};
+    FloatingCapsulePanel::install(nullptr);
 }
 
 CapsuleNavigation::CapsuleNavigation() : regions_(std::make_shared<FloatingHitRegions>())
 {
     presentAppMenu = [this] { showAppMenuWithLayoutChoice(); };
     // The capsule panel never counts as covering a tool.
-    FloatingToolHost::capsulePanel = [] {
-        auto& navigation = instance();
-        return navigation ? static_cast<const QWidget*>(navigation->panel()) : nullptr;
-    };
+    FloatingCapsulePanel::install(std::make_shared<SharedCapsulePanel>());
 }
 
 CapsuleNavigation::~CapsuleNavigation()

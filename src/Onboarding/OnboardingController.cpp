@@ -26,7 +26,6 @@
 #include <QPointer>
 
 std::optional<Platform::ScreenRect> OnboardingController::screenOverride;
-std::function<void(const TourTryIt&)> OnboardingController::tryItOverride;
 
 namespace {
 constexpr int floatingLevel = Platform::PanelWindows::keyPanelLevel;
@@ -153,7 +152,7 @@ void OnboardingController::resetForTesting()
     c.flow_.setStep(WelcomeStep::welcome);
     c.flow_.setChapter(TourChapter::clipboard);
     screenOverride.reset();
-    tryItOverride = nullptr;
+    OnboardingTryIt::install(nullptr);
     SystemPrompt::setOnboardingWindow([] { return shared().panel(); });
 }
 
@@ -285,10 +284,11 @@ void keepBesideTour(FloatingToolHost& host)
 
 void OnboardingController::tryIt(const TourTryIt& tryIt)
 {
-    if (tryItOverride) {
-        tryItOverride(tryIt);
-        return;
-    }
+    OnboardingTryIt::current().perform(tryIt);
+}
+
+void OnboardingTryIt::perform(const TourTryIt& tryIt)
+{
     switch (tryIt.kind) {
     case TourTryIt::Kind::tool: {
         const bool collections =
@@ -305,13 +305,12 @@ void OnboardingController::tryIt(const TourTryIt& tryIt)
         } else {
             host.show();
         }
-        placeBesideTour(host, shared().panel());
+        placeBesideTour(host, OnboardingController::shared().panel());
         keepBesideTour(host);
         return;
     }
     case TourTryIt::Kind::settings:
-        if (FloatingTools::settingsOpener)
-            FloatingTools::settingsOpener(tryIt.tab, std::nullopt);
+        FloatingSettingsOpener::current().open(tryIt.tab, std::nullopt);
         return;
     case TourTryIt::Kind::shelf:
         FloatingShelf::shared().show(MenuBarController::shared().revealButtonScreenFrame());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "Onboarding/OnboardingContent.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Platform/Geometry.h"
@@ -9,9 +10,31 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class OnboardingController;
 class OnboardingRoot;
+
+// What a tour chapter's try-it button does: opens the tool beside the tour, the settings page or
+// the Shelf, by default; the self-check and tests install a `ScriptedOnboardingTryIt` that only
+// notes each one. Main thread only.
+class OnboardingTryIt : public Installed<OnboardingTryIt> {
+public:
+    virtual ~OnboardingTryIt() = default;
+    virtual void perform(const TourTryIt& tryIt);
+};
+
+// Try-its handed to `performs` instead of opening anything.
+class ScriptedOnboardingTryIt final : public OnboardingTryIt {
+public:
+    explicit ScriptedOnboardingTryIt(std::function<void(const TourTryIt& tryIt)> performs)
+        : performs_(std::move(performs))
+    {}
+    void perform(const TourTryIt& tryIt) override { performs_(tryIt); }
+
+private:
+    std::function<void(const TourTryIt&)> performs_;
+};
 
 // The onboarding window: a key-taking panel at the key panels' level, titled "Tolvane
 // Onboarding", moved by dragging its background, whose whole content is the root view. It
@@ -50,10 +73,8 @@ class OnboardingController final : public QObject {
 public:
     static OnboardingController& shared();
 
-    // The self-check hooks: a frame to centre on in place of the screen's, and an action in
-    // place of every try-it.
+    // The self-check's hook: a frame to centre on in place of the screen's.
     static std::optional<Platform::ScreenRect> screenOverride;
-    static std::function<void(const TourTryIt&)> tryItOverride;
 
     OnboardingFlow& flow() { return flow_; }
     // None until the first presentation.

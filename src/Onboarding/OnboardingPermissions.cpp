@@ -256,7 +256,6 @@ bool OnboardingPermissionFacts::asksInPlace(OnboardingPermission permission)
 // MARK: model
 
 std::optional<OnboardingPermissions::Statuses> OnboardingPermissions::statusOverride;
-std::function<void(OnboardingPermission, const QString&)> OnboardingPermissions::actionOverride;
 
 OnboardingPermissions& OnboardingPermissions::shared()
 {
@@ -267,7 +266,7 @@ OnboardingPermissions& OnboardingPermissions::shared()
 void OnboardingPermissions::resetForTesting()
 {
     statusOverride.reset();
-    actionOverride = nullptr;
+    OnboardingPermissionActions::install(nullptr);
     shared().statuses_.clear();
     shared().notificationStatus_ = Status::notDetermined;
 }
@@ -356,14 +355,16 @@ void OnboardingPermissions::act(OnboardingPermission permission)
     if (current == Status::granted)
         return;
     SystemPrompt::stepAside();
-    if (actionOverride) {
-        actionOverride(permission, current == Status::notDetermined ? words("ask") : words("open"));
-        return;
-    }
+    OnboardingPermissionActions::current().perform(
+        permission, current == Status::notDetermined ? words("ask") : words("open"));
+}
+
+void OnboardingPermissionActions::perform(OnboardingPermission permission, const QString& action)
+{
     if (AppStoreOverride::isOverridden())
         return;
-    const bool undecided = current == Status::notDetermined;
-    QPointer<OnboardingPermissions> self(this);
+    const bool undecided = action == words("ask");
+    QPointer<OnboardingPermissions> self(&OnboardingPermissions::shared());
     switch (permission) {
     case P::accessibility:
         Permission::requestAccess();
@@ -397,13 +398,7 @@ void OnboardingPermissions::act(OnboardingPermission permission)
     case P::inputMonitoring:
         break;
     }
-    openPane(permission);
-}
-
-void OnboardingPermissions::openPane(OnboardingPermission permission)
-{
     // Only a page this desktop really has: anything else would open nothing.
-    if (!OnboardingPermissionFacts::hasSettingsPage(permission))
-        return;
-    SystemPrompt::openSettings(OnboardingPermissionFacts::settingsURL(permission));
+    if (OnboardingPermissionFacts::hasSettingsPage(permission))
+        SystemPrompt::openSettings(OnboardingPermissionFacts::settingsURL(permission));
 }

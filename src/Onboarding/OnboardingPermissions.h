@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -8,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The permissions the welcome setup walks through, one at a time, with what each turns on and
 // where the user finds it. On X11 most are granted by the window system itself.
@@ -58,6 +61,32 @@ std::optional<QUrl> settingsURL(OnboardingPermission permission);
 bool asksInPlace(OnboardingPermission permission);
 } // namespace OnboardingPermissionFacts
 
+// What asking for a permission does: the system's own prompt, else its settings page, by
+// default; the self-check and tests install a `ScriptedOnboardingPermissionActions` that only
+// notes each one. Main thread only.
+class OnboardingPermissionActions : public Installed<OnboardingPermissionActions> {
+public:
+    virtual ~OnboardingPermissionActions() = default;
+    // `action` is "ask" for a permission never asked for, else "open".
+    virtual void perform(OnboardingPermission permission, const QString& action);
+};
+
+// Actions handed to `performs` instead of the system.
+class ScriptedOnboardingPermissionActions final : public OnboardingPermissionActions {
+public:
+    explicit ScriptedOnboardingPermissionActions(
+        std::function<void(OnboardingPermission permission, const QString& action)> performs)
+        : performs_(std::move(performs))
+    {}
+    void perform(OnboardingPermission permission, const QString& action) override
+    {
+        performs_(permission, action);
+    }
+
+private:
+    std::function<void(OnboardingPermission, const QString&)> performs_;
+};
+
 // The one shared model of the permissions' current states and the action that asks for one.
 // The controller refreshes it when it presents the window and the walkthrough every 1.5 s while
 // it is on screen; it runs no timer of its own. The notification state comes from an
@@ -70,10 +99,8 @@ public:
 
     static OnboardingPermissions& shared();
 
-    // The self-check hooks: fixed states in place of every probe, and an action in place of
-    // every prompt ("ask" for a never-asked permission, else "open").
+    // The self-check's hook: fixed states in place of every probe.
     static std::optional<Statuses> statusOverride;
-    static std::function<void(OnboardingPermission, const QString&)> actionOverride;
 
     Status status(OnboardingPermission permission) const;
     const Statuses& statuses() const { return statuses_; }
@@ -83,14 +110,13 @@ public:
     // Asks for a permission that is not granted, or opens where it is turned on.
     void act(OnboardingPermission permission);
 
-    // Drops the shared model's states and both hooks (tests only).
+    // Drops the shared model's states, its hook and the installed actions (tests only).
     static void resetForTesting();
 
 signals:
     void statusesChanged();
 
 private:
-    void openPane(OnboardingPermission permission);
     Statuses statuses_;
     Status notificationStatus_ = Status::notDetermined;
 };

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -221,14 +222,14 @@ void run(const SelfCheckContext& context)
         startWatchdog();
         // A termination request mid-run ends the run at its next wait, failed and saying so,
         // instead of racing through every wait that is left.
-        CheckWaits::setEndOnQuit([] {
+        CheckQuit::install(std::make_shared<ScriptedCheckQuit>([] {
             check(false,
                   QString::fromStdString(watch().currentStep()) + QStringLiteral(" finished"),
                   [] { return QStringLiteral("(the app was asked to quit)"); });
             done();
-        });
+        }));
         runAll(context);
-        CheckWaits::setEndOnQuit({});
+        CheckQuit::install(nullptr);
         done();
     });
 }

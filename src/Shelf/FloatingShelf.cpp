@@ -300,8 +300,7 @@ bool FloatingShelf::isIdle() const
 void FloatingShelf::openSettings()
 {
     dismiss();
-    if (FloatingTools::settingsOpener)
-        FloatingTools::settingsOpener(SettingsTab::items, std::nullopt);
+    FloatingSettingsOpener::current().open(SettingsTab::items, std::nullopt);
 }
 
 void FloatingShelf::open(const MenuBarItemID& id)

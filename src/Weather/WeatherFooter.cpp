@@ -67,6 +67,5 @@ QString WeatherFooter::timeText() const
 void WeatherFooter::openSettingsEverywhere()
 {
     hidePanel();
-    if (FloatingTools::settingsOpener)
-        FloatingTools::settingsOpener(SettingsTab::weather, std::nullopt);
+    FloatingSettingsOpener::current().open(SettingsTab::weather, std::nullopt);
 }

@@ -56,8 +56,7 @@ WorldClockListView::Footer::Footer(QWidget* parent) : QWidget(parent)
 void WorldClockListView::Footer::openSettingsEverywhere()
 {
     hidePanel();
-    if (FloatingTools::settingsOpener)
-        FloatingTools::settingsOpener(SettingsTab::worldClock, std::nullopt);
+    FloatingSettingsOpener::current().open(SettingsTab::worldClock, std::nullopt);
 }
 
 // WorldClockListView

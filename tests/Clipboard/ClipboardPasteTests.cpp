@@ -7,6 +7,7 @@
 #include "Platform/System.h"
 
 #include <deque>
+#include <memory>
 
 namespace {
 
@@ -176,11 +177,12 @@ TEST_F(PasteTest, TheKeysWaitForTheTargetToHoldTheKeyboardAndAreSentOnceMoreWhen
         sim.activeApps->ownKeyboard = false;
         sim.keyEvents->posts.clear();
         QList<quint64> asked;
-        Platform::KeyboardFocus::setAnswerForTesting([&](quint64 window) {
-            const Focus answer = c.focus.value(asked.size(), c.focus.last());
-            asked << window;
-            return answer;
-        });
+        Platform::KeyboardFocus::install(
+            std::make_shared<Platform::ScriptedKeyboardFocus>([&](quint64 window) {
+                const Focus answer = c.focus.value(asked.size(), c.focus.last());
+                asked << window;
+                return answer;
+            }));
         sim.keyEvents->canPost = c.failedSends == 0;
         bool done = false;
         ClipboardPaster::pasteAtCursorAwaiting([&] { done = true; });
@@ -198,7 +200,7 @@ TEST_F(PasteTest, TheKeysWaitForTheTargetToHoldTheKeyboardAndAreSentOnceMoreWhen
         EXPECT_EQ(waits.asked, c.waits);
         EXPECT_EQ(sim.keyEvents->posts.size(), c.posted);
     }
-    Platform::KeyboardFocus::setAnswerForTesting(nullptr);
+    Platform::KeyboardFocus::install(nullptr);
     sim.keyEvents->canPost = true;
 }
 

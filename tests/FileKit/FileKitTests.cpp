@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <grp.h>
+#include <memory>
 #include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -203,9 +204,9 @@ TEST(FileKitRead, AFileCutShortWhileItIsReadIsNotTakenForWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path, QByteArray(4096, 'a'));
-        setBeforeReadHookForTesting(c.change);
+        ReadInterlude::install(std::make_shared<ScriptedReadInterlude>(c.change));
         const ReadResult result = read(path);
-        setBeforeReadHookForTesting({});
+        ReadInterlude::install(nullptr);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.isLoaded() ? result.bytes.size() : 0,
                   c.status == ReadStatus::loaded ? 4096 : 0);

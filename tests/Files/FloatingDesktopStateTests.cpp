@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        FloatingDesktopState::captureOverride = {};
+        FloatingDesktopCapture::install(nullptr);
         FloatingDesktopState::shared().index().stop();
         FolderIndex::waitForBackgroundWorkForTesting();
         QCoreApplication::processEvents();
@@ -281,7 +281,8 @@ TEST_F(FloatingDesktopStateTest, OpeningAgainKeepsTheIndexAndScrollsBack)
 TEST_F(FloatingDesktopStateTest, CaptureClosesEveryToolThenRunsOnce)
 {
     int captures = 0;
-    FloatingDesktopState::captureOverride = [&captures] { ++captures; };
+    FloatingDesktopCapture::install(
+        std::make_shared<ScriptedFloatingDesktopCapture>([&captures] { ++captures; }));
     QList<FloatingToolHost*> hosts;
     for (const auto tool :
          {FloatingToolID::desktop, FloatingToolID::calculator, FloatingToolID::timer}) {
@@ -301,7 +302,7 @@ TEST_F(FloatingDesktopStateTest, CaptureClosesEveryToolThenRunsOnce)
     EXPECT_EQ(sim.screenshots->captures, 0);
 
     // Without the hook the screenshot tool starts; by then the first capture ran only once.
-    FloatingDesktopState::captureOverride = {};
+    FloatingDesktopCapture::install(nullptr);
     state().capture();
     ASSERT_TRUE(waitFor([&] { return sim.screenshots->captures == 1; }));
     EXPECT_EQ(captures, 1);

@@ -1,6 +1,7 @@
 #include "FloatingTestSupport.h"
 
 #include "Floating/Panels/CloseAfterUse.h"
+#include "Floating/Panels/FloatingToolSurroundings.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ TEST_F(CloseAfterUseTest, AnAcceptedDragOutsideTheToolClosesIt)
     // On another Space the host is not visible: nothing happens there.
     defaults().values.insert(QStringLiteral("desktop.closeAfterUse"), true);
     desktop.show();
-    FloatingToolHost::spaceOverride = [](const QWidget*) { return false; };
+    FloatingToolSpaces::install(
+        std::make_shared<ScriptedFloatingToolSpaces>([](const QWidget*) { return false; }));
     CloseAfterUse::dragEnded(FloatingToolID::desktop, true, elsewhere);
     EXPECT_TRUE(desktop.panel()->isVisible());
 }

@@ -8,6 +8,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingToolSurroundings.h"
 #include "Floating/Panels/FloatingTools.h"
 
 #include "Support/SimPlatform.h"
@@ -44,8 +45,8 @@ protected:
         FloatingTools::resetForTesting();
         FloatingToolSettings::resetSharedForTesting();
         ThemeStore::resetSharedForTesting();
-        FloatingToolHost::spaceOverride = {};
-        FloatingToolHost::capsulePanel = {};
+        FloatingToolSpaces::install(nullptr);
+        FloatingCapsulePanel::install(nullptr);
         SimPlatformTest::TearDown();
     }
 

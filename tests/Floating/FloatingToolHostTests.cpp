@@ -2,6 +2,7 @@
 
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Panels/FloatingShowSignal.h"
+#include "Floating/Panels/FloatingToolSurroundings.h"
 
 #include <QSignalSpy>
 
@@ -378,7 +379,7 @@ TEST_F(FloatingToolHostTest, FrontmostIgnoresNearlyTransparentWindows)
     const ScreenRect content = *calculator.compositionFrame();
     const ScreenRect over{content.x + 10, content.y + 10, 50, 50};
     QWidget capsule;
-    FloatingToolHost::capsulePanel = [&capsule] { return &capsule; };
+    FloatingCapsulePanel::install(std::make_shared<FixedFloatingCapsulePanel>(&capsule));
     using Window = Platform::WindowList::Window;
     const struct {
         const char* name;
@@ -461,9 +462,10 @@ TEST_F(FloatingToolHostTest, TheSpaceOverrideDecidesWhereAPanelIs)
 {
     auto& timer = host(FloatingToolID::timer);
     timer.show();
-    FloatingToolHost::spaceOverride = [](const QWidget*) { return false; };
+    FloatingToolSpaces::install(
+        std::make_shared<ScriptedFloatingToolSpaces>([](const QWidget*) { return false; }));
     EXPECT_FALSE(timer.isVisible());
-    FloatingToolHost::spaceOverride = {};
+    FloatingToolSpaces::install(nullptr);
     EXPECT_TRUE(timer.isVisible());
 }
 

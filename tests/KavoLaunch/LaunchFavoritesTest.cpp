@@ -261,9 +261,10 @@ TEST_F(LaunchFavoritesTest, AFaveAppStartsAsItsEntrySaysOrBeepsWhenItCannot)
     EXPECT_EQ(sim.applications->raised, QStringList{QStringLiteral("viewer.desktop")});
 
     QString overridden;
-    AppActions::launchOverride = [&](const QString& path) { overridden = path; };
+    FaveAppLauncher::install(
+        std::make_shared<ScriptedFaveAppLauncher>([&](const QString& path) { overridden = path; }));
     AppActions::launch(favorites.apps()[1]);
-    AppActions::launchOverride = nullptr;
+    FaveAppLauncher::install(nullptr);
     EXPECT_EQ(overridden, broken);
 }
 

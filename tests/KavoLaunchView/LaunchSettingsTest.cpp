@@ -56,15 +56,15 @@ TEST_F(LaunchViewTest, TheSettingsPaneEditsTheSameLists)
 
     const QString a = entry(QStringLiteral("a.desktop"), QStringLiteral("Alpha"));
     const QString b = entry(QStringLiteral("b.desktop"), QStringLiteral("Beta"));
-    KavoLaunchSettings::chooserForTesting = [&](bool apps) {
+    KavoLaunchChooser::install(std::make_shared<ScriptedKavoLaunchChooser>([&](bool apps) {
         return apps ? QStringList{a, b} : QStringList{};
-    };
+    }));
     pane.findChild<QPushButton*>()->click(); // "Add Apps…" is the first push button
     for (QPushButton* push : pane.findChildren<QPushButton*>()) {
         if (push->text() == QStringLiteral("Add Files or Folders…"))
             push->click(); // cancelled: nothing
     }
-    KavoLaunchSettings::chooserForTesting = nullptr;
+    KavoLaunchChooser::install(nullptr);
     ASSERT_EQ(favorites->apps().size(), 2);
     EXPECT_TRUE(favorites->items().isEmpty());
     QCoreApplication::processEvents();

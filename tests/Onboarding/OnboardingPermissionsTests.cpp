@@ -23,14 +23,13 @@ protected:
         SimPlatformTest::SetUp();
         OnboardingPermissions::resetForTesting();
         SystemPrompt::resetForTesting();
-        FloatingTools::settingsOpener = [this](SettingsTab tab, auto) {
-            openedPages.push_back(tab);
-        };
+        FloatingSettingsOpener::install(std::make_shared<ScriptedFloatingSettingsOpener>(
+            [this](SettingsTab tab, auto) { openedPages.push_back(tab); }));
     }
     void TearDown() override
     {
         OnboardingPermissions::resetForTesting();
-        FloatingTools::settingsOpener = nullptr;
+        FloatingSettingsOpener::install(nullptr);
         Platform::System::setGeneration27OrLaterForTesting(true);
         SimPlatformTest::TearDown();
     }
@@ -222,9 +221,11 @@ TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndAlwaysStepsAsideFirst)
         sim.eventStore->access = Platform::EventStoreAccess::notDetermined;
         QList<std::pair<P, QString>> hooked;
         if (c.withHook)
-            OnboardingPermissions::actionOverride = [&](P p, const QString& what) {
-                hooked.append({p, what});
-            };
+            OnboardingPermissionActions::install(
+                std::make_shared<ScriptedOnboardingPermissionActions>(
+                    [&](P p, const QString& what) {
+                        hooked.append({p, what});
+                    }));
         OnboardingPermissions::statusOverride =
             OnboardingPermissions::Statuses{{c.permission, c.status}};
         model().refresh();

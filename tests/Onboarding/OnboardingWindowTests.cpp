@@ -37,7 +37,8 @@ protected:
         OnboardingPermissions::resetForTesting();
         FloatingTestFrames::resetForTesting();
         OnboardingController::screenOverride = Platform::ScreenRect{0, 0, 1440, 875};
-        OnboardingController::tryItOverride = [this](const TourTryIt& t) { tried << t; };
+        OnboardingTryIt::install(
+            std::make_shared<ScriptedOnboardingTryIt>([this](const TourTryIt& t) { tried << t; }));
     }
     void TearDown() override
     {
@@ -368,9 +369,10 @@ TEST_F(OnboardingWindowTest, TheWalkthroughOffersTheControlThatFitsEachStatus)
         {P::inputMonitoring, PStatus::notDetermined},
     };
     QList<std::pair<P, QString>> acted;
-    OnboardingPermissions::actionOverride = [&](P p, const QString& what) {
-        acted.append({p, what});
-    };
+    OnboardingPermissionActions::install(
+        std::make_shared<ScriptedOnboardingPermissionActions>([&](P p, const QString& what) {
+            acted.append({p, what});
+        }));
     controller().showWelcome(WelcomeStep::permissions);
     // What the desktop grants by itself is said once, not walked through.
     EXPECT_NE(shown(QStringLiteral("onboarding.permissions.note")), nullptr);

@@ -302,7 +302,8 @@ TEST_F(WeatherViewsTest, CtrlCommaInThePanelOpensTheWeatherSettings)
     controller.configure(&appModel);
     controller.makeContent = [&model](QObject*) { return new WeatherListView(model); };
     QList<SettingsTab> opened;
-    FloatingTools::settingsOpener = [&opened](SettingsTab tab, auto) { opened.append(tab); };
+    FloatingSettingsOpener::install(std::make_shared<ScriptedFloatingSettingsOpener>(
+        [&opened](SettingsTab tab, auto) { opened.append(tab); }));
 
     struct Case {
         Qt::KeyboardModifiers modifiers;
@@ -326,7 +327,7 @@ TEST_F(WeatherViewsTest, CtrlCommaInThePanelOpensTheWeatherSettings)
                   c.opens ? QList<SettingsTab>{SettingsTab::weather} : QList<SettingsTab>{});
         EXPECT_EQ(controller.isShown(), !c.opens) << "the panel steps out for the settings";
     }
-    FloatingTools::settingsOpener = {};
+    FloatingSettingsOpener::install(nullptr);
     controller.resetForTesting();
 }
 

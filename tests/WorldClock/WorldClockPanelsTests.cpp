@@ -35,7 +35,7 @@ protected:
     {
         PlaceFinder::setFactory({});
         WorldClockPanelController::shared().resetForTesting();
-        FloatingTools::settingsOpener = {};
+        FloatingSettingsOpener::install(nullptr);
         WorldClockTest::TearDown();
     }
     void writeZones(const QList<Zone>& zones)
@@ -141,10 +141,11 @@ TEST_F(WorldClockPanelsTest, ThePanelTogglesAndItsFooterOpensTheSettingsPage)
 
     std::optional<SettingsTab> opened;
     bool placed = true;
-    FloatingTools::settingsOpener = [&](SettingsTab tab, std::optional<Platform::ScreenRect> at) {
-        opened = tab;
-        placed = at.has_value();
-    };
+    FloatingSettingsOpener::install(std::make_shared<ScriptedFloatingSettingsOpener>(
+        [&](SettingsTab tab, std::optional<Platform::ScreenRect> at) {
+            opened = tab;
+            placed = at.has_value();
+        }));
     auto* list = panel->findChild<WorldClockListView*>();
     ASSERT_TRUE(list);
     list->footer()->settingsButton()->click();

@@ -11,28 +11,17 @@
 namespace FloatingToolFrames {
 
 namespace {
-std::function<void()>& observer()
-{
-    static std::function<void()> current;
-    return current;
-}
 bool queued = false;
 } // namespace
-
-void setObserver(std::function<void()> next)
-{
-    observer() = std::move(next);
-}
 
 void announce()
 {
     // A burst of changes (a show places, sizes and fades) is told once.
-    if (!observer() || !qApp || std::exchange(queued, true))
+    if (!FloatingToolFramesObserver::isInstalled() || !qApp || std::exchange(queued, true))
         return;
     QTimer::singleShot(0, qApp, [] {
         queued = false;
-        if (observer())
-            observer()();
+        FloatingToolFramesObserver::current().framesChanged();
     });
 }
 

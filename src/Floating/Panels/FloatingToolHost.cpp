@@ -8,6 +8,7 @@
 #include "Floating/Panels/FloatingSpaces.h"
 #include "Floating/Panels/FloatingToolFrames.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingToolSurroundings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/DisplaySleep.h"
 #include "Platform/PanelWindows.h"
@@ -78,9 +79,6 @@ QEasingCurve easeInEaseOut()
 }
 } // namespace
 
-std::function<bool(const QWidget*)> FloatingToolHost::spaceOverride;
-std::function<const QWidget*()> FloatingToolHost::capsulePanel;
-
 FloatingShowSignal& FloatingShowSignal::shared()
 {
     static FloatingShowSignal signal;
@@ -145,11 +143,14 @@ bool FloatingToolHost::fades()
     return !displayAsleep() && Platform::panelWindows().isCompositing();
 }
 
+bool FloatingToolSpaces::isOnActiveSpace(const QWidget* window) const
+{
+    return Platform::spaces().isOnActiveSpace(window);
+}
+
 bool FloatingToolHost::isOnActiveSpace(const QWidget* window) const
 {
-    if (spaceOverride)
-        return spaceOverride(window);
-    return Platform::spaces().isOnActiveSpace(window);
+    return FloatingToolSpaces::current().isOnActiveSpace(window);
 }
 
 bool FloatingToolHost::isVisible() const
@@ -301,7 +302,7 @@ bool FloatingToolHost::isFrontmost() const
     if (!above || Platform::screens().screens().isEmpty())
         return true;
     const ScreenRect content = *compositionFrame();
-    const QWidget* capsule = capsulePanel ? capsulePanel() : nullptr;
+    const QWidget* capsule = FloatingCapsulePanel::current().panel();
     for (const auto& window : *above) {
         if (window.layer >= Platform::WindowList::dockLevel || window.alpha <= 0.05)
             continue;

@@ -46,11 +46,6 @@ public:
     explicit FloatingToolHost(FloatingToolID tool, QObject* parent = nullptr);
     ~FloatingToolHost() override;
 
-    // When set, replaces the window system's answer to "is this window on the active Space"
-    // (a hook of the self-check).
-    static std::function<bool(const QWidget*)> spaceOverride;
-    // The navigation capsule's panel, which never counts as covering a tool.
-    static std::function<const QWidget*()> capsulePanel;
     // The hit regions of a host without a panel.
     static const std::shared_ptr<FloatingHitRegions>& noRegions();
     // The host of the panel a view lives in; none outside every tool panel.

@@ -33,7 +33,7 @@ FloatingToolID served(FloatingToolID tool)
 }
 } // namespace
 
-std::function<void(SettingsTab, std::optional<Platform::ScreenRect>)> FloatingTools::settingsOpener;
+void FloatingSettingsOpener::open(SettingsTab, std::optional<Platform::ScreenRect>) {}
 
 FloatingToolHost& FloatingTools::host(FloatingToolID tool)
 {
@@ -149,8 +149,8 @@ void FloatingTools::openSettings(FloatingToolID tool)
     // the call is noted either way, and the tool's tab opens beside the tool's panel.
     LaunchLog::record(QStringLiteral("FloatingTools.openSettings(for: ") +
                       FloatingToolIDs::rawValue(tool) + u')');
-    if (settingsOpener)
-        settingsOpener(FloatingToolIDs::settingsTab(tool), host(tool).compositionFrame());
+    FloatingSettingsOpener::current().open(FloatingToolIDs::settingsTab(tool),
+                                           host(tool).compositionFrame());
 }
 
 void FloatingTools::resetForTesting()
@@ -161,5 +161,5 @@ void FloatingTools::resetForTesting()
         delete slot;
         slot = nullptr;
     }
-    settingsOpener = {};
+    FloatingSettingsOpener::install(nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "AppSupport/RunKinds.h"
 #include "AppSupport/SettingsTab.h"
 #include "Floating/Panels/FloatingPanel.h"
@@ -11,8 +12,36 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class FloatingToolHost;
+
+// How the settings window is opened. The window belongs to App, a floor above, which installs
+// the real opener at launch; by default nothing opens. Tests install a
+// `ScriptedFloatingSettingsOpener`. Main thread only.
+class FloatingSettingsOpener : public Installed<FloatingSettingsOpener> {
+public:
+    virtual ~FloatingSettingsOpener() = default;
+    // Selects `tab` and opens the window beside the content frame `beside` (none when the tool
+    // has no panel).
+    virtual void open(SettingsTab tab, std::optional<Platform::ScreenRect> beside);
+};
+
+// An opener that hands each page and frame to `opens`.
+class ScriptedFloatingSettingsOpener final : public FloatingSettingsOpener {
+public:
+    explicit ScriptedFloatingSettingsOpener(
+        std::function<void(SettingsTab tab, std::optional<Platform::ScreenRect> beside)> opens)
+        : opens_(std::move(opens))
+    {}
+    void open(SettingsTab tab, std::optional<Platform::ScreenRect> beside) override
+    {
+        opens_(tab, beside);
+    }
+
+private:
+    std::function<void(SettingsTab, std::optional<Platform::ScreenRect>)> opens_;
+};
 
 // The floating tools: the one host of every tool for the whole run, the kinds of run the
 // whole program asks about, and the launch work (wiring each tool's content, keeping the
@@ -55,11 +84,7 @@ public:
 
     // Selects the tool's settings page and opens the settings window beside the tool.
     static void openSettings(FloatingToolID tool);
-    // How the settings window is opened, installed by the app: the page and the content frame
-    // to open beside (none when the tool has no panel).
-    static std::function<void(SettingsTab, std::optional<Platform::ScreenRect>)> settingsOpener;
-
-    // Drops every host and observer (tests only).
+    // Drops every host and observer, and the settings opener (tests only).
     static void resetForTesting();
 
 private:

@@ -41,8 +41,7 @@ QMenu* make(SettingsTab settingsTab)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setWindowTitle(QStringLiteral("Tolvane menu"));
     QAction* settings = menu->addAction(settingsTitle, menu, [settingsTab] {
-        if (FloatingTools::settingsOpener)
-            FloatingTools::settingsOpener(settingsTab, std::nullopt);
+        FloatingSettingsOpener::current().open(settingsTab, std::nullopt);
     });
     settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
     settings->setData(SettingsTabs::rawValue(settingsTab));

@@ -4,22 +4,10 @@
 
 #include <cstdlib>
 
-namespace Platform::KeyboardFocus {
+namespace Platform {
 
-namespace {
-
-std::function<std::optional<bool>(quint64)>& testAnswer()
+std::optional<bool> KeyboardFocus::isIn(quint64 window) const
 {
-    static std::function<std::optional<bool>(quint64)> answer;
-    return answer;
-}
-
-} // namespace
-
-std::optional<bool> isIn(quint64 window)
-{
-    if (const auto& answer = testAnswer())
-        return answer(window);
     xcb_connection_t* c = linux_backend::x11::connection();
     if (!c || window == 0)
         return std::nullopt;
@@ -43,9 +31,4 @@ std::optional<bool> isIn(quint64 window)
     return false;
 }
 
-void setAnswerForTesting(std::function<std::optional<bool>(quint64 window)> answer)
-{
-    testAnswer() = std::move(answer);
-}
-
-} // namespace Platform::KeyboardFocus
+} // namespace Platform

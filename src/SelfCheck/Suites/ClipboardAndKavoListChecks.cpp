@@ -14,6 +14,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingToolSurroundings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
@@ -675,7 +676,8 @@ bool spaces(ClipboardModel& clipboard)
           QStringLiteral("Clipboard & Kavo List open right over a full-screen app; the other tools "
                          "wait for the desktop"));
     const auto firstFrame = first->frame();
-    FloatingToolHost::spaceOverride = [first](const QWidget* window) { return window != first; };
+    FloatingToolSpaces::install(std::make_shared<ScriptedFloatingToolSpaces>(
+        [first](const QWidget* window) { return window != first; }));
     host().adoptCurrentSpace();
     GlobalShortcuts::shared().perform(ShortcutAction::clipboard);
     settle(1000);
@@ -688,11 +690,12 @@ bool spaces(ClipboardModel& clipboard)
           QStringLiteral("both presentations read the one history (no copies)"));
     host().close();
     settle(300);
-    FloatingToolHost::spaceOverride = [first](const QWidget* window) { return window == first; };
+    FloatingToolSpaces::install(std::make_shared<ScriptedFloatingToolSpaces>(
+        [first](const QWidget* window) { return window == first; }));
     host().adoptCurrentSpace();
     host().close();
     settle(300);
-    FloatingToolHost::spaceOverride = nullptr;
+    FloatingToolSpaces::install(nullptr);
     host().adoptCurrentSpace();
     return true;
 }
@@ -724,7 +727,7 @@ void clipboardAndKavoListChecks(const SelfCheckContext& context)
     const Position rememberedPosition = settings.globalPosition();
     // Whatever way the suite ends, nothing it set outlives it.
     const auto tidy = qScopeGuard([&] {
-        FloatingToolHost::spaceOverride = nullptr;
+        FloatingToolSpaces::install(nullptr);
         Platform::appearance().setOverride(Platform::Appearance::Override::none);
         FloatingClipboardState::shared().setCategory(KavoListCategory::all);
         FloatingClipboardState::shared().setSearch(QString());

@@ -673,7 +673,8 @@ void captureChecks(const QDir& folder)
 {
     FloatingDesktopState& state = FloatingDesktopState::shared();
     int captures = 0;
-    FloatingDesktopState::captureOverride = [&captures] { ++captures; };
+    FloatingDesktopCapture::install(
+        std::make_shared<ScriptedFloatingDesktopCapture>([&captures] { ++captures; }));
     state.select(FileCategory::screenshots);
     FloatingTools::host(FloatingToolID::calculator).show();
     FloatingTools::host(FloatingToolID::weatherCalendar).show();
@@ -698,7 +699,7 @@ void captureChecks(const QDir& folder)
     check(!FloatingTools::host(FloatingToolID::desktop).isVisible() &&
               !FloatingTools::host(FloatingToolID::calculator).isVisible(),
           QStringLiteral("nothing reopens by itself after capturing"));
-    FloatingDesktopState::captureOverride = nullptr;
+    FloatingDesktopCapture::install(nullptr);
 }
 
 // ---- Large, sparse, unreadable and missing folders ---------------------------------------

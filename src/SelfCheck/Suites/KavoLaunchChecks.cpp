@@ -202,7 +202,8 @@ public:
     {
         // The suite clicks on through the panel after an app card: it must stay open.
         Platform::userDefaults().setValue(closeAfterUseKey, false);
-        AppActions::launchOverride = [this](const QString& path) { launched.append(path); };
+        FaveAppLauncher::install(std::make_shared<ScriptedFaveAppLauncher>(
+            [this](const QString& path) { launched.append(path); }));
         FileActions::revealOverride = [this](const QList<QUrl>& urls) { revealed.append(urls); };
         FileActions::openOverride = [this](const QUrl& url) { opened.append(url); };
     }
@@ -210,7 +211,7 @@ public:
     {
         state.recents().setTestEntries(std::nullopt);
         state.recents().setRange(savedRange);
-        AppActions::launchOverride = nullptr;
+        FaveAppLauncher::install(nullptr);
         FileActions::revealOverride = nullptr;
         FileActions::openOverride = nullptr;
         favorites.replaceForTesting(savedApps, savedItems);

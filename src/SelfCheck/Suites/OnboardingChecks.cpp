@@ -350,10 +350,10 @@ struct Restore {
     bool stateRestored = false;
     ~Restore()
     {
-        OnboardingController::tryItOverride = nullptr;
+        OnboardingTryIt::install(nullptr);
         OnboardingController::screenOverride = std::nullopt;
         OnboardingPermissions::statusOverride = std::nullopt;
-        OnboardingPermissions::actionOverride = nullptr;
+        OnboardingPermissionActions::install(nullptr);
         OnboardingMotion::setReduceMotionOverride(std::nullopt);
         Platform::appearance().setOverride(Look::none);
         controller().orderOut();
@@ -431,9 +431,10 @@ void firstLaunchChecks()
 void welcomeChecks(QStringList& actions)
 {
     OnboardingPermissions::statusOverride = givenStatuses();
-    OnboardingPermissions::actionOverride = [&actions](P permission, const QString& action) {
-        actions.append(OnboardingPermissionFacts::rawValue(permission) + u':' + action);
-    };
+    OnboardingPermissionActions::install(std::make_shared<ScriptedOnboardingPermissionActions>(
+        [&actions](P permission, const QString& action) {
+            actions.append(OnboardingPermissionFacts::rawValue(permission) + u':' + action);
+        }));
     OnboardingState::shared().set(Status::notSeen);
     controller().showWelcomeIfNeeded();
     settle(900);
@@ -595,7 +596,8 @@ void tourChecks()
     check(flow().chapter() == TourChapter::calculator, QStringLiteral("Back: Calculator"));
 
     QList<TourTryIt> tried;
-    OnboardingController::tryItOverride = [&tried](const TourTryIt& what) { tried.append(what); };
+    OnboardingTryIt::install(std::make_shared<ScriptedOnboardingTryIt>(
+        [&tried](const TourTryIt& what) { tried.append(what); }));
     const OnboardingFrames::Manifest& manifest = OnboardingFrames::manifest();
     const auto inManifest = [&](const QString& name) { return manifest.contains(name); };
     const auto hasPicture = [](const QString& name, bool dark) {
@@ -648,7 +650,7 @@ void tourChecks()
         if (shotChapters.contains(c))
             shot(name);
     }
-    OnboardingController::tryItOverride = nullptr;
+    OnboardingTryIt::install(nullptr);
 
     for (const WelcomeStep s : WelcomeSteps::allCases()) {
         const QStringList lacking = CheckUtilities::framesLackingPictures(
@@ -809,7 +811,7 @@ void onboardingChecks(const SelfCheckContext& context)
     controller().orderOut();
     OnboardingController::screenOverride = std::nullopt;
     OnboardingPermissions::statusOverride = std::nullopt;
-    OnboardingPermissions::actionOverride = nullptr;
+    OnboardingPermissionActions::install(nullptr);
     OnboardingPermissions::shared().refresh();
     settle(500);
     QStringList statuses;

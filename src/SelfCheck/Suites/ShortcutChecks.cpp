@@ -10,6 +10,7 @@
 #include "Floating/Panels/FloatingLayer.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
+#include "Floating/Panels/FloatingToolSurroundings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListPanelController.h"
@@ -144,7 +145,7 @@ void shortcutOpeningChecks()
     auto& shortcuts = GlobalShortcuts::shared();
     auto& navigation = CapsuleNavigation::shared();
     auto& calculator = FloatingTools::host(FloatingToolID::calculator);
-    const auto restore = qScopeGuard([] { FloatingToolHost::spaceOverride = {}; });
+    const auto restore = qScopeGuard([] { FloatingToolSpaces::install(nullptr); });
 
     shortcuts.perform(ShortcutAction::calculator);
     settle(900);
@@ -229,7 +230,8 @@ void shortcutOpeningChecks()
         return;
     }
     const auto firstFrame = first->frame();
-    FloatingToolHost::spaceOverride = [first](const QWidget* w) { return w != first; };
+    FloatingToolSpaces::install(std::make_shared<ScriptedFloatingToolSpaces>(
+        [first](const QWidget* w) { return w != first; }));
     calculator.adoptCurrentSpace();
     check(!calculator.isVisible(),
           QStringLiteral("on another Space the tool counts as not open there"));
@@ -241,7 +243,8 @@ void shortcutOpeningChecks()
     check(first->isVisible() && first->frame() == firstFrame,
           QStringLiteral("the first Space's Calculator is left exactly as it was"));
     QPointer<FloatingPanel> second = calculator.panel();
-    FloatingToolHost::spaceOverride = [first](const QWidget* w) { return w == first; };
+    FloatingToolSpaces::install(std::make_shared<ScriptedFloatingToolSpaces>(
+        [first](const QWidget* w) { return w == first; }));
     calculator.adoptCurrentSpace();
     check(calculator.panel() == first && calculator.isVisible(),
           QStringLiteral("back on the first Space, its own Calculator is the one in use"));
@@ -250,11 +253,12 @@ void shortcutOpeningChecks()
     check(!first->isVisible() && second && second->isVisible(),
           QStringLiteral("hiding it there leaves the other Space's one open"));
     FloatingPanel* other = second;
-    FloatingToolHost::spaceOverride = [other](const QWidget* w) { return w == other; };
+    FloatingToolSpaces::install(std::make_shared<ScriptedFloatingToolSpaces>(
+        [other](const QWidget* w) { return w == other; }));
     calculator.adoptCurrentSpace();
     calculator.close();
     settle(400);
-    FloatingToolHost::spaceOverride = {};
+    FloatingToolSpaces::install(nullptr);
     calculator.adoptCurrentSpace();
     check(!calculator.isVisible(), QStringLiteral("closed on both"));
 

@@ -11,6 +11,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingToolSurroundings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "KavoDock/FloatingKavoDock.h"
@@ -429,17 +430,18 @@ void otherSpace()
     QList<std::optional<Platform::ScreenRect>> before;
     for (const FloatingToolID tool : openUtilities)
         before.append(host(tool).compositionFrame());
-    FloatingToolHost::spaceOverride = [](const QWidget* window) {
-        for (const FloatingToolID tool : openUtilities)
-            if (window && window == host(tool).panel())
-                return false;
-        return true;
-    };
+    FloatingToolSpaces::install(
+        std::make_shared<ScriptedFloatingToolSpaces>([](const QWidget* window) {
+            for (const FloatingToolID tool : openUtilities)
+                if (window && window == host(tool).panel())
+                    return false;
+            return true;
+        }));
     for (const FloatingToolID tool : openUtilities)
         host(tool).adoptCurrentSpace();
     host(FloatingToolID::weatherCalendar).show();
     settle(1200);
-    FloatingToolHost::spaceOverride = nullptr;
+    FloatingToolSpaces::install(nullptr);
     for (const FloatingToolID tool : FloatingToolIDs::allCases())
         host(tool).adoptCurrentSpace();
     QList<std::optional<Platform::ScreenRect>> after;
@@ -479,7 +481,7 @@ void stackingChecks(const SelfCheckContext&)
     const auto pressed = std::make_shared<bool>(false);
     const auto putBack = qScopeGuard([&settings] {
         KavoDockInput::install(nullptr);
-        FloatingToolHost::spaceOverride = nullptr;
+        FloatingToolSpaces::install(nullptr);
         if (MenuBarController::shared().isRevealed())
             MenuBarController::shared().setRevealed(false);
         CapsuleNavigation::shared().dismiss();
