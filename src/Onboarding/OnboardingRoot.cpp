@@ -110,8 +110,13 @@ OnboardingRoot::OnboardingRoot(OnboardingFlow& flow, OnboardingController& contr
         rebuildFooter();
     });
     connect(&ThemeStore::shared(), &ThemeStore::macIsMulticolorChanged, this, [this] { update(); });
-    connect(&OnboardingShortcuts::shared(), &OnboardingShortcuts::changed, this,
-            &OnboardingRoot::rebuildFooter);
+    // The shortcuts change with every press of one and whenever their grabs settle: the footer
+    // is made anew only when the shortcut it shows changed, so its buttons stay where the
+    // pointer is about to click them.
+    connect(&OnboardingShortcuts::shared(), &OnboardingShortcuts::changed, this, [this] {
+        if (footerShortcut() != shownShortcut_)
+            rebuildFooter();
+    });
 }
 
 void OnboardingRoot::applyTheme()
@@ -216,9 +221,18 @@ void OnboardingRoot::rebuildMiddle()
     column_->insertWidget(1, middle_, 1);
 }
 
+std::optional<QString> OnboardingRoot::footerShortcut() const
+{
+    if (flow_.mode() != Mode::tour)
+        return std::nullopt;
+    const auto action = TourChapters::shortcut(flow_.chapter());
+    return action ? OnboardingShortcuts::shared().text(*action) : std::nullopt;
+}
+
 void OnboardingRoot::rebuildFooter()
 {
     retire(footer_);
+    shownShortcut_ = footerShortcut();
     footer_ = new QWidget(this);
     footer_->setObjectName(QStringLiteral("onboarding.footer"));
     auto* row = new QHBoxLayout(footer_);
@@ -274,12 +288,10 @@ void OnboardingRoot::rebuildFooter()
         connect(exit, &QPushButton::clicked, this, [&controller] { controller.orderOut(); });
         row->addWidget(exit);
         row->addStretch(1);
-        if (const auto action = TourChapters::shortcut(chapter)) {
-            if (const auto text = OnboardingShortcuts::shared().text(*action)) {
-                auto* hint = new HintCapsule(QStringLiteral("Shortcut"), *text, footer_);
-                hint->setObjectName(QStringLiteral("onboarding.shortcut"));
-                row->addWidget(hint);
-            }
+        if (shownShortcut_) {
+            auto* hint = new HintCapsule(QStringLiteral("Shortcut"), *shownShortcut_, footer_);
+            hint->setObjectName(QStringLiteral("onboarding.shortcut"));
+            row->addWidget(hint);
         }
         auto* tryIt = button(TourChapters::tryItTitle(chapter), QStringLiteral("onboarding.tryIt"),
                              false, false);

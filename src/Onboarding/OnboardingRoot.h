@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <optional>
+
 class OnboardingController;
 class QHBoxLayout;
 class QPushButton;
@@ -35,6 +37,8 @@ private:
     void rebuildHeader();
     void rebuildMiddle();
     void rebuildFooter();
+    // The shortcut the footer shows for the tour's chapter; none in the welcome.
+    std::optional<QString> footerShortcut() const;
     QPushButton* button(const QString& title, const QString& id, bool prominent, bool plain);
 
     OnboardingFlow& flow_;
@@ -45,4 +49,5 @@ private:
     QWidget* middle_ = nullptr;
     QWidget* footer_ = nullptr;
     QPointer<QPushButton> prominent_;
+    std::optional<QString> shownShortcut_;
 };

@@ -206,6 +206,41 @@ TEST_F(OnboardingWindowTest, TourFootersFollowTheChapter)
     OnboardingShortcuts::shared().activeText = nullptr;
 }
 
+// The shortcuts tell of a change at every press of one and whenever their grabs settle: a
+// footer made anew each time would take Try It away from under a click.
+TEST_F(OnboardingWindowTest, TheTourFooterIsMadeAnewOnlyWhenItsShortcutChanges)
+{
+    QString calculator = QStringLiteral("Super+Alt+1");
+    OnboardingShortcuts::shared().activeText = [&calculator](const QString& action) {
+        return action == QStringLiteral("calculator") && !calculator.isEmpty()
+                   ? std::optional<QString>(calculator)
+                   : std::nullopt;
+    };
+    controller().showTour(TourChapter::calculator);
+    const QPointer<QWidget> tryIt = shown(QStringLiteral("onboarding.tryIt"));
+    ASSERT_TRUE(tryIt);
+    OnboardingShortcuts::shared().notifyChanged();
+    EXPECT_EQ(shown(QStringLiteral("onboarding.tryIt")), tryIt.data()) << "the same button";
+
+    struct Case {
+        const char* name;
+        QString text;
+        bool hint;
+    };
+    const Case cases[] = {{"another key", QStringLiteral("Super+Alt+9"), true},
+                          {"no longer active", QString(), false},
+                          {"active again", QStringLiteral("Super+Alt+1"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPointer<QWidget> before = shown(QStringLiteral("onboarding.tryIt"));
+        calculator = c.text;
+        OnboardingShortcuts::shared().notifyChanged();
+        EXPECT_NE(shown(QStringLiteral("onboarding.tryIt")), before.data()) << "made anew";
+        EXPECT_EQ(footer().contains(QStringLiteral("onboarding.shortcut=")), c.hint);
+    }
+    OnboardingShortcuts::shared().activeText = nullptr;
+}
+
 TEST_F(OnboardingWindowTest, EveryTourPageFitsTheFullWindowWithoutScrolling)
 {
     for (const TourChapter chapter : TourChapters::allCases()) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A new user's first launch of the shipping app under Xvfb + openbox, in fresh scratch homes:
 # the welcome opens by itself and real clicks, aimed by the window's test frames, go through
-# every step, into the guided tour, Try It on the Calculator chapter (its panel opens beside
-# the window, which stays) and on to Finish. Afterwards the welcome never opens again; a data folder left
+# every step, into the guided tour, Try It on the Calculator chapter (its panel opens at the first
+# click, beside the window, which stays where it was; a click on the window's background moves
+# nothing) and on to Finish. Afterwards the welcome never opens again; a data folder left
 # by an earlier install counts as an existing user; quitting halfway brings the welcome back;
 # damaged pictures leave placeholders and one log line each, and every page still works.
 set -u
@@ -26,6 +27,15 @@ quit() {
   wait "$app" 2>/dev/null
 }
 window_up() { viewable_window "$1" >/dev/null; }
+# tour_origin: "x y" of the onboarding window on the screen.
+tour_origin() {
+  xwininfo -id "$(viewable_window "Tolvane Onboarding")" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+# stays_at "X Y": the onboarding window is there, and still there half a second later.
+stays_at() {
+  [ "$(tour_origin)" = "$1" ] && sleep 0.5 && [ "$(tour_origin)" = "$1" ]
+}
 # quits: a termination request ends the app (nothing on screen holds the quit up).
 quits() {
   kill "$app" 2>/dev/null
@@ -66,9 +76,21 @@ check "Continue shows the last step" step onboarding.next "FLOATDIAG testframe o
 check "Take the Guided Tour opens the tour" step onboarding.takeTour "ONBOARDING shown: Guided Tour"
 check "the tour lists its chapters" wait_for "$err" "FLOATDIAG testframe onboarding.list.6 {{"
 check "the Calculator chapter" step onboarding.list.6 "FLOATDIAG testframe onboarding.chapter.6 {{"
-check "Try It opens the calculator" click_frame onboarding.tryIt
+tour_at=$(tour_origin)
+check "Try It opens the calculator at the first click" click_frame onboarding.tryIt
 check "its panel shows" wait_until 10 window_up "Calculator"
 check "the onboarding window stays" window_up "Tolvane Onboarding"
+xdotool mousemove_relative -- 45 -30
+check "and stays where it was" stays_at "$tour_at"
+# A click on the window's background is no drag: the window stays where it is as the pointer
+# moves on, instead of following it until the next click.
+read -r tx ty tw _ < <(test_frame onboarding.tryIt "$err")
+read -r kx _ < <(test_frame onboarding.back "$err")
+xdotool mousemove $(((tx + tw + kx) / 2)) $((ty + 16)) click 1
+xdotool mousemove_relative -- 45 -30
+sleep 0.3
+xdotool mousemove_relative -- 45 -30
+check "a click on the tour's background does not move it" stays_at "$tour_at"
 # beside_tour TOOL: the tool's drawn part (its window less the 28 px margin) stands clear of the
 # middle of the tour's window, where its page's text is, and of its Try It button.
 beside_tour() {

@@ -2,7 +2,9 @@
 
 #include "Floating/Look/FloatingShape.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWindow>
 
 FloatingWindowDrag::FloatingWindowDrag(QWidget* handle, std::function<bool(const QPoint&)> accepts)
@@ -22,27 +24,38 @@ bool FloatingWindowDrag::eventFilter(QObject* watched, QEvent* event)
             return false;
         if (accepts_ && !accepts_(mouse->position().toPoint()))
             return false;
-        QWidget* window = handle()->window();
-        // The window manager moves the window itself where it can (X11's interactive move);
-        // elsewhere, and on the offscreen platform, the drag is followed here.
-        if (window->windowHandle() && window->windowHandle()->startSystemMove())
-            return true;
-        following_ = true;
+        pressed_ = true;
         pressGlobal_ = mouse->globalPosition().toPoint();
-        windowStart_ = window->pos();
+        windowStart_ = handle()->window()->pos();
         return true;
     }
-    case QEvent::MouseMove:
-        if (following_) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            handle()->window()->move(windowStart_ + mouse->globalPosition().toPoint() -
-                                     pressGlobal_);
-            return true;
+    case QEvent::MouseMove: {
+        if (!pressed_)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint offset = mouse->globalPosition().toPoint() - pressGlobal_;
+        QWidget* window = handle()->window();
+        if (!following_) {
+            // A click is not a drag. The window manager's move starts only once the pointer
+            // travels with the button held: started at the press, a release that reaches the
+            // window manager before it takes the pointer leaves the window following the
+            // pointer until the next click.
+            if (offset.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+                return true;
+            // The window manager moves the window itself where it can (X11's interactive
+            // move); elsewhere, and on the offscreen platform, the drag is followed here.
+            if (window->windowHandle() && window->windowHandle()->startSystemMove()) {
+                pressed_ = false;
+                return true;
+            }
+            following_ = true;
         }
-        return false;
+        window->move(windowStart_ + offset);
+        return true;
+    }
     case QEvent::MouseButtonRelease:
-        if (following_) {
-            following_ = false;
+        if (pressed_) {
+            pressed_ = following_ = false;
             return true;
         }
         return false;

@@ -6,7 +6,8 @@
 #include <functional>
 
 // Moves a panel while the user presses and drags on a handle: through the window manager
-// where it offers an interactive move, otherwise by following the pointer ourselves.
+// where it offers an interactive move, otherwise by following the pointer ourselves. A press
+// and release without a drag leaves the panel where it is.
 class FloatingWindowDrag final : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ protected:
 private:
     QWidget* handle() const { return static_cast<QWidget*>(parent()); }
     std::function<bool(const QPoint&)> accepts_;
+    bool pressed_ = false;
     bool following_ = false;
     QPoint pressGlobal_;
     QPoint windowStart_;
