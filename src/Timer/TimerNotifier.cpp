@@ -1,5 +1,6 @@
 #include "Timer/TimerNotifier.h"
 
+#include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/BackgroundCallbacks.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/Application.h"
@@ -20,10 +21,21 @@ void TimerNotifier::requestAuthorizationIfNeeded()
         return;
     // Set first, so a refused or failed request is never repeated in this run.
     requested_ = true;
-    Platform::application().activate();
-    if (!SystemPrompt::stepAside())
+    auto& notifications = Platform::notifications();
+    // The system prompts only while the user has not decided; once they have (on Linux, where
+    // the permission is whether a notification server runs, always) it answers at once. Panels
+    // that stepped aside for a prompt that never came stayed at the ordinary level until each
+    // became key again, and the timer's own panel, whose Start asked and which still has the
+    // keyboard, does not become key again: the window the user went back to covered its dial
+    // and buttons, only the controls above that window's edge still showing.
+    if (notifications.authorization() == Platform::Notifications::Authorization::notDetermined) {
+        Platform::application().activate();
+        if (!SystemPrompt::stepAside())
+            return;
+    } else if (AppStoreOverride::isOverridden()) {
         return;
-    Platform::notifications().requestAuthorization(
+    }
+    notifications.requestAuthorization(
         [](bool granted) { BackgroundCallbacks::ignoreAuthorization(granted, std::nullopt); });
 }
 

@@ -13,8 +13,9 @@ public:
 
     static TimerNotifier& shared();
 
-    // The first call of a run lets the floating panels step aside and, outside a test-isolation
-    // run, asks for permission; later calls do nothing.
+    // The first call of a run asks for permission outside a test-isolation run; while the user
+    // has not decided yet, so that a prompt follows, it first activates the app and lets the
+    // floating panels step aside for it. Later calls do nothing.
     void requestAuthorizationIfNeeded();
     bool hasRequested() const { return requested_; }
     // Posts the notice when posting is allowed; true when it was posted.

@@ -138,25 +138,46 @@ TEST_F(TimerModelTest, WithoutNotificationsTheEndIsStillMarkedSavedAndPlayed)
     EXPECT_EQ(sim.audioOutput->played(), QStringList{"Ping"});
 }
 
+// The panels step aside, and the app comes forward, only for a prompt that will show: while the
+// user has not decided. Once they have (on Linux, always), a Start left the timer's panel at the
+// ordinary level, under the window the user went back to.
 TEST_F(TimerModelTest, PermissionIsAskedOnceAndNeverInAnIsolatedRun)
 {
-    {
+    using Authorization = Platform::Notifications::Authorization;
+    struct Case {
+        Authorization decided;
+        int stepAsides; // by the first countdown, in an isolated run and again in a plain one
+    };
+    for (const Case& c : {Case{Authorization::notDetermined, 1}, Case{Authorization::authorized, 0},
+                          Case{Authorization::denied, 0}}) {
+        SCOPED_TRACE(int(c.decided));
+        TimerNotifier::shared().resetForTesting();
+        SystemPrompt::resetForTesting();
+        sim.process->environment.remove(QStringLiteral("TOLVANE_VERIFY_DATA_DIR"));
+        setEnv(QStringLiteral("APP_STORE"), dataDirectory());
+        sim.notifications->state = c.decided;
+        sim.notifications->authorizationRequests = 0;
+        {
+            TimerModel model;
+            model.startCountdown(QStringLiteral("A"), 10, std::nullopt);
+            model.startCountdown(QStringLiteral("B"), 10, std::nullopt);
+            EXPECT_EQ(sim.notifications->authorizationRequests, 0);
+            EXPECT_EQ(SystemPrompt::stepAsideCount(), c.stepAsides);
+        }
+        TimerNotifier::shared().resetForTesting();
+        useVerifyDirectory();
+        const int activations = sim.application->activations;
         TimerModel model;
+        model.startStopwatch(QStringLiteral("S"));
+        EXPECT_EQ(sim.notifications->authorizationRequests, 0);
         model.startCountdown(QStringLiteral("A"), 10, std::nullopt);
         model.startCountdown(QStringLiteral("B"), 10, std::nullopt);
-        EXPECT_EQ(sim.notifications->authorizationRequests, 0);
-        EXPECT_EQ(SystemPrompt::stepAsideCount(), 1); // the panels still step aside
+        EXPECT_EQ(sim.notifications->authorizationRequests, 1);
+        EXPECT_EQ(sim.application->activations, activations + c.stepAsides);
+        EXPECT_EQ(SystemPrompt::stepAsideCount(), 2 * c.stepAsides);
+        for (const auto& session : model.sessions())
+            model.remove(session.id());
     }
-    TimerNotifier::shared().resetForTesting();
-    useVerifyDirectory();
-    const int activations = sim.application->activations;
-    TimerModel model;
-    model.startStopwatch(QStringLiteral("S"));
-    EXPECT_EQ(sim.notifications->authorizationRequests, 0);
-    model.startCountdown(QStringLiteral("A"), 10, std::nullopt);
-    model.startCountdown(QStringLiteral("B"), 10, std::nullopt);
-    EXPECT_EQ(sim.notifications->authorizationRequests, 1);
-    EXPECT_EQ(sim.application->activations, activations + 1);
 }
 
 TEST_F(TimerModelTest, RefusesDurationsThatAreNotNumbers)

@@ -12,6 +12,7 @@
 #include "Timer/TimerSetupCard.h"
 #include "TimerFixture.h"
 
+#include "Floating/Panels/FloatingLayer.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -49,6 +51,7 @@ protected:
     static FloatingTimerState& state() { return FloatingTimerState::shared(); }
     static FloatingToolHost& host() { return FloatingTools::host(FloatingToolID::timer); }
     static bool shown() { return host().panel() && host().panel()->isVisible(); }
+    static FloatingTimerView& view() { return *host().panel()->findChild<FloatingTimerView*>(); }
 
     // What a shortcut press does, and the layout and paint that follow it.
     static void show()
@@ -77,12 +80,16 @@ protected:
         settle();
     }
 
-    // The dial, the main button, the menu row and one card, and Reset unless the focused
-    // countdown has ended: each shown, inside the panel, on its plates and drawn.
+    // The panel above the ordinary windows, and in it the dial, the main button, the menu row
+    // and one card, and Reset unless the focused countdown has ended: each shown, inside the
+    // panel, on its plates and drawn.
     void expectWhole(bool finished)
     {
         FloatingPanel* panel = host().panel();
         ASSERT_NE(panel, nullptr);
+        // A panel left at the ordinary level goes under the window the user works in.
+        EXPECT_EQ(panel->level(), FloatingLayers::level(FloatingLayer::utilities));
+        EXPECT_FALSE(panel->levelBeforeStepAside());
         auto* view = panel->findChild<FloatingTimerView*>();
         ASSERT_NE(view, nullptr);
         QWidget* card = nullptr;
@@ -147,7 +154,8 @@ TEST_F(TimerPanelTest, TheBodyStaysWholeInEveryStateHoweverOftenTheShortcutToggl
     };
     const QList<Step> steps{
         {"set up", [] { state().setSetupDuration(5); }, false},
-        {"running", [this] { state().startFromSetup(*model); }, false},
+        // Started by a click on Start, the user's way, the first countdown of the run.
+        {"running", [] { QTest::mouseClick(&view().mainButton(), Qt::LeftButton); }, false},
         {"paused", [this] { state().primaryAction(*model, now()); }, false},
         {"finished",
          [this] {

@@ -97,12 +97,13 @@ reopen_twice() {
   local n
   for n in 1 2; do
     xdotool key super+alt+4
-    wait_gone Timer 10 || return 1
+    wait_gone Timer 10 || { echo "  round $n: the panel stayed (focus: $(xdotool getwindowfocus getwindowname 2>&1))"; return 1; }
     xdotool key super+alt+4
-    wait_for_window Timer 10 || return 1
+    wait_for_window Timer 10 || { echo "  round $n: the panel did not come back"; return 1; }
   done
   # Once the panel has the keyboard again its frames are where it shows.
-  wait_until 10 timer_has_focus && settled_frame timer.dial "$scratch/err" >/dev/null
+  wait_until 10 timer_has_focus || { echo "  the panel has no keyboard (focus: $(xdotool getwindowfocus getwindowname 2>&1))"; return 1; }
+  settled_frame timer.dial "$scratch/err" >/dev/null
 }
 # whole WHEN NAME...: after reopen_twice, the dial and the named frames are drawn, and the
 # dial and the main button's title show to a screen reader.
@@ -114,12 +115,42 @@ whole() {
   check "$when: the dial (\"$caption\") shows" wait_until 10 showing "Timer (3s), $caption"
   check "$when: \"$title\" shows" wait_until 10 showing "$title"
 }
+# The window the user goes back to after Start: a click into it raises it, and the panel, which
+# floats above ordinary windows, stays over it. (Start used to let the panels step aside for a
+# permission prompt that never shows here; that window then covered all but the top controls.)
+read -r dx dy _ _ <<<"$(test_frame timer.dial "$scratch/err")"
+xev -name tolvane-e2e-behind -geometry "900x500+$((dx - 300))+$((dy + 20))" >/dev/null 2>&1 &
+pids+=($!)
+behind_pid=$!
+check "a window opens behind the timer" wait_for_window tolvane-e2e-behind 10
+xdotool mousemove $((dx - 250)) $((dy + 400)) click 1
+behind=$(viewable_window tolvane-e2e-behind)
+timer_above() { stacked_above "$(viewable_window Timer)" "$behind"; }
+check "the timer stays above the window clicked behind it" wait_until 5 timer_above
+not() { ! "$@"; }
+# uncovered NAME: the lower middle of that frame is not the window behind's white.
+uncovered() {
+  local x y w h
+  read -r x y w h <<<"$(test_frame "$1" "$scratch/err")"
+  [ -n "${h:-}" ] && [ "$(pixel $((x + w / 2)) $((y + h * 3 / 4)))" != "#FFFFFF" ]
+}
+check "the window behind leaves the main button uncovered" wait_until 5 uncovered timer.main
+kill "$behind_pid"
+# Gone from the window manager's list too, which is what tells the panel whether it is in front.
+behind_listed() { stacking_position "$behind" >/dev/null; }
+wait_until 10 not behind_listed
+# The user comes back to the panel: a click on the finished dial (which toggles nothing then)
+# gives it the keyboard again.
+read -r dx dy <<<"$(test_frame_centre timer.dial "$scratch/err")"
+xdotool mousemove "$dx" "$dy" click 1
+check "a click gives the panel the keyboard again" wait_until 10 timer_has_focus
 check "the timer's shortcut is in force" wait_for "$scratch/err" "shortcuts: timer active" 10
 check "the shortcut hides and shows the finished timer twice" reopen_twice
 whole "finished" "Time's Up" Reset
 # Space is the main button's Reset: the setup again, with its wheels.
+before=$(lines_of "$scratch/err")
 xdotool key space
-check "the reset brings the setup back" wait_for "$scratch/err" "testframe timer.wheel.seconds {{" 5
+check "the reset brings the setup back" since_in "$scratch/err" "$before" "testframe timer.wheel.seconds {{" 5
 check "the shortcut hides and shows the reset timer twice" reopen_twice
 whole "reset" "Ready" Start timer.wheel.minutes timer.wheel.seconds
 # The same countdown under a compositor, which the panel did not know when it was made.
