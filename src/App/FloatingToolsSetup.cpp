@@ -1,6 +1,7 @@
 #include "App/FloatingToolsSetup.h"
 
 #include "App/SettingsBridge.h"
+#include "App/ToolTable.h"
 #include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolID.h"
@@ -106,20 +107,7 @@ void configure(AppModel& model)
 {
     LaunchLog::record(QStringLiteral("FloatingTools.configure"));
     installSettingsOpener();
-    // In the order the tools are wired: calculator, currency, world clock, timer, weather and
-    // calendar, Desktop, KavoLaunch, clipboard, then keyboard and mouse.
-    FloatingTools::configure({
-        configureCalculator(model),
-        configureCurrency(model),
-        configureWorldClock(model),
-        configureTimer(model),
-        configureWeatherCalendar(model),
-        configureDesktop(model),
-        configureKavoLaunch(model),
-        configureClipboard(model),
-        configureKeyboardSounds(model),
-        configureMouseSounds(model),
-    });
+    FloatingTools::configure(ToolTable::wirings(model));
 }
 
 } // namespace FloatingToolsSetup

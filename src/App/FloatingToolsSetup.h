@@ -4,11 +4,11 @@
 
 class AppModel;
 
-// Registers every floating tool's content with its host. It lives here, above every tool,
-// because it is the one place that knows them all. Each tool's wiring has a file of its own
-// (`Configure<Tool>.cpp`), so that a tool's views reach their models in one place.
+// Registers every floating tool's content with its host, as the tool table (`ToolTable.h`)
+// gives it. Each tool's wiring has a file of its own (`Configure<Tool>.cpp`), named by its row,
+// so that a tool's views reach their models in one place.
 namespace FloatingToolsSetup {
-// Installs the settings opener, then every tool's wiring.
+// Installs the settings opener, then every tool's wiring, in table order.
 void configure(AppModel& model);
 // How every floating tool (and the app menu) opens the settings window at a page: through the
 // settings bridge, beside the frame it is given.

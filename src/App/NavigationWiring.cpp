@@ -2,10 +2,9 @@
 
 #include "App/AppModel.h"
 #include "App/SettingsBridge.h"
+#include "App/ToolTable.h"
 #include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "AppSupport/ToolSwitch.h"
-#include "Calculator/CalculatorModel.h"
 #include "Calculator/CalculatorPanelController.h"
 #include "Calendar/CalendarModel.h"
 #include "Calendar/CalendarPanelController.h"
@@ -24,7 +23,6 @@
 #include "KavoDock/KavoDockPanel.h"
 #include "KavoDock/KavoShareModel.h"
 #include "KavoLaunch/FloatingLaunchState.h"
-#include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListPanelController.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
@@ -40,12 +38,10 @@
 #include "Shelf/ItemDrag.h"
 #include "Shelf/MenuBarController.h"
 #include "Shelf/OrganizerModel.h"
-#include "Timer/TimerModel.h"
 #include "Timer/TimerPanelController.h"
 #include "Weather/WeatherModel.h"
 #include "Weather/WeatherPanelController.h"
 #include "WeatherForecastKit/WeatherDayFormatting.h"
-#include "WorldClock/WorldClockModel.h"
 #include "WorldClock/WorldClockPanelController.h"
 
 #include <QPointer>
@@ -201,46 +197,19 @@ void configure(AppModel& model)
 {
     auto& links = NavigationLinks::shared();
     QPointer<AppModel> weak(&model);
-    const auto switchOf = [weak](auto member) -> std::function<bool()> {
-        return [weak, member] { return !weak || ((*weak).*member)().isEnabled(); };
-    };
-    links.switches.clipboard = switchOf(&AppModel::clipboard);
-    links.switches.kavoList = switchOf(&AppModel::kavoList);
-    links.switches.calendar = switchOf(&AppModel::calendar);
-    links.switches.weather = switchOf(&AppModel::weather);
-    links.switches.calculator = switchOf(&AppModel::calculator);
-    links.switches.currency = switchOf(&AppModel::currency);
-    links.switches.worldClock = switchOf(&AppModel::worldClock);
-    links.switches.timer = switchOf(&AppModel::timer);
-    links.switches.desktop = [] { return FloatingDesktopState::shared().isEnabled(); };
-    links.switches.kavoLaunch = [] { return FloatingLaunchState::shared().isEnabled(); };
-    links.switches.keyboardSounds = [] { return InputSoundSettings::shared().keyboardEnabled(); };
-    links.switches.mouseSounds = [] { return InputSoundSettings::shared().mouseEnabled(); };
-
     const auto changed = [] { NavigationLinks::shared().switchesChanged(); };
-    for (ToolSwitch* tool : std::initializer_list<ToolSwitch*>{&FloatingDesktopState::shared(),
-                                                               &FloatingLaunchState::shared()})
-        tool->observeChanges(changed);
-    QObject::connect(&model.kavoList(), &KavoListModel::enabledChanged, &links, changed);
-    QObject::connect(&model.worldClock(), &WorldClockModel::enabledChanged, &links, changed);
-    QObject::connect(&model.weather(), &WeatherModel::enabledChanged, &links, changed);
-    QObject::connect(&model.timer(), &TimerModel::enabledChanged, &links, changed);
+    for (const ToolDescriptor& row : ToolTable::rows()) {
+        if (!row.isOn)
+            continue;
+        links.switches.insert(row.settingsTab,
+                              [weak, isOn = row.isOn] { return !weak || isOn(*weak); });
+        if (row.observeSwitch)
+            row.observeSwitch(model, changed);
+    }
+    // Weather & Calendar's calendar half: a page and a switch of its own.
+    links.switches.insert(SettingsTab::calendar,
+                          [weak] { return !weak || weak->calendar().isEnabled(); });
     QObject::connect(&model.calendar(), &CalendarModel::enabledChanged, &links, changed);
-    // These models tell of every change at once: only a change of the switch counts.
-    const auto onSwitch = [changed](auto* tool) {
-        QObject::connect(tool, &std::remove_pointer_t<decltype(tool)>::changed,
-                         &NavigationLinks::shared(),
-                         [tool, changed, last = tool->isEnabled()]() mutable {
-                             if (tool->isEnabled() == last)
-                                 return;
-                             last = tool->isEnabled();
-                             changed();
-                         });
-    };
-    onSwitch(&model.calculator());
-    onSwitch(&model.currency());
-    // The clipboard's own switch handler re-registers in every run; this follows it here.
-    QObject::connect(&model.clipboard(), &ClipboardModel::isEnabledChanged, &links, changed);
 
     links.clipboardHotkey = [weak]() -> std::optional<KeyCombo> {
         if (!weak)

@@ -4,6 +4,7 @@
 #include "App/SettingsFloatingToolRules.h"
 #include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPages.h"
+#include "App/ToolTable.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 
@@ -30,46 +31,25 @@ QWidget* placeholder(const QString& title, SettingsTab tab, QWidget* parent)
     return SettingsPage::fitted(content, size.width.value_or(-1), parent);
 }
 
+// A tool's page shows the pane its row names; the pages of no tool name theirs here.
 QWidget* toolPane(SettingsTab tab, AppModel& model)
 {
+    if (const ToolDescriptor* row = ToolTable::forPage(tab))
+        return row->settingsPane ? row->settingsPane(model) : nullptr;
     switch (tab) {
     case SettingsTab::items:
         return SettingsPage::itemsPane(model);
-    case SettingsTab::clipboard:
-        return SettingsPage::clipboardPane(model);
-    case SettingsTab::kavoList:
-        return SettingsPage::kavoListPane(model);
     case SettingsTab::calendar:
         return SettingsPage::calendarPane(model);
-    case SettingsTab::timer:
-        return SettingsPage::timerPane(model);
-    case SettingsTab::currency:
-        return SettingsPage::currencyPane(model);
-    case SettingsTab::calculator:
-        return SettingsPage::calculatorPane(model);
     case SettingsTab::kavoDock:
         return SettingsPage::kavoDockPane(model);
-    case SettingsTab::worldClock:
-        return SettingsPage::worldClockPane(model);
-    case SettingsTab::weather:
-        return SettingsPage::weatherPane(model);
-    case SettingsTab::desktop:
-        return SettingsPage::desktopPane(model);
-    case SettingsTab::kavoLaunch:
-        return SettingsPage::kavoLaunchPane(model);
-    case SettingsTab::keyboard:
-        return SettingsPage::keyboardPane(model);
-    case SettingsTab::mouse:
-        return SettingsPage::mousePane(model);
     case SettingsTab::shortcuts:
         return SettingsPage::shortcutsPane(model);
     case SettingsTab::privacy:
         return SettingsPage::privacyPane(model);
-    case SettingsTab::general:
-    case SettingsTab::appearance:
-        break;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 } // namespace

@@ -289,30 +289,20 @@ void GlobalShortcuts::restoreDefaults()
 
 bool GlobalShortcuts::toolIsOn(ShortcutAction action)
 {
-    const auto& s = NavigationLinks::shared().switches;
-    const auto on = [](const std::function<bool()>& f) { return NavigationLinks::isOn(f); };
+    const auto& links = NavigationLinks::shared();
+    if (isQuickPaste(action))
+        return links.isOn(SettingsTab::clipboard);
+    // The two windows that each show two tools are on while either is.
     switch (action) {
-    case ShortcutAction::calculator:
-        return on(s.calculator);
-    case ShortcutAction::worldClock:
-        return on(s.worldClock);
-    case ShortcutAction::currency:
-        return on(s.currency);
-    case ShortcutAction::timer:
-        return on(s.timer);
     case ShortcutAction::weatherCalendar:
-        return on(s.weather) || on(s.calendar);
+        return links.isOn(SettingsTab::weather) || links.isOn(SettingsTab::calendar);
     case ShortcutAction::clipboard:
-        return on(s.clipboard) || on(s.kavoList);
-    case ShortcutAction::desktop:
-        return on(s.desktop);
-    case ShortcutAction::kavoLaunch:
-        return on(s.kavoLaunch);
-    case ShortcutAction::navigation:
-        return true;
+        return links.isOn(SettingsTab::clipboard) || links.isOn(SettingsTab::kavoList);
     default:
-        return on(s.clipboard);
+        break;
     }
+    const auto tool = ShortcutActions::tool(action);
+    return !tool || links.isOn(FloatingToolIDs::settingsTab(*tool));
 }
 
 QString GlobalShortcuts::toolName(ShortcutAction action)
@@ -387,7 +377,7 @@ QHash<KeyCombo, QString> GlobalShortcuts::otherTolvaneShortcuts()
 {
     QHash<KeyCombo, QString> map;
     const auto& links = NavigationLinks::shared();
-    if (!NavigationLinks::isOn(links.switches.clipboard) || RunKinds::isShippingApp() ||
+    if (!links.isOn(SettingsTab::clipboard) || RunKinds::isShippingApp() ||
         RunKinds::isPrototypeLaunch() || !links.clipboardHotkey)
         return map;
     if (const auto combo = links.clipboardHotkey())

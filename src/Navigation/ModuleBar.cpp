@@ -118,30 +118,17 @@ bool ModuleBar::isModuleEnabled(OwnModule module) const
 {
     if (!appModel_)
         return true;
-    const auto& s = NavigationLinks::shared().switches;
     switch (module) {
     case OwnModule::organizer:
         return true;
-    case OwnModule::clipboard:
-        return NavigationLinks::isOn(s.clipboard);
-    case OwnModule::kavoList:
-        return NavigationLinks::isOn(s.kavoList);
-    case OwnModule::calendar:
-        return NavigationLinks::isOn(s.calendar);
-    case OwnModule::timer:
-        return NavigationLinks::isOn(s.timer);
-    case OwnModule::currency:
-        return NavigationLinks::isOn(s.currency);
-    case OwnModule::calculator:
-        return NavigationLinks::isOn(s.calculator);
-    case OwnModule::worldClock:
-        return NavigationLinks::isOn(s.worldClock);
-    case OwnModule::weather:
-        return NavigationLinks::isOn(s.weather);
     case OwnModule::kavoDock:
         return NavigationLinks::isOn(kavoDockEnabled);
+    default:
+        break;
     }
-    return true;
+    // Every other module is one tool's, and its settings page bears its name.
+    const auto page = SettingsTabs::fromRawValue(OwnModules::rawValue(module));
+    return !page || NavigationLinks::shared().isOn(*page);
 }
 
 bool ModuleBar::shouldShowIcon(OwnModule module) const

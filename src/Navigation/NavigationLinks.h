@@ -4,6 +4,7 @@
 #include "InputSounds/SoundUtility.h"
 #include "Navigation/KeyCombo.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -21,21 +22,11 @@ class NavigationLinks : public QObject {
 public:
     static NavigationLinks& shared();
 
-    struct Switches {
-        std::function<bool()> clipboard;
-        std::function<bool()> kavoList;
-        std::function<bool()> calendar;
-        std::function<bool()> weather;
-        std::function<bool()> calculator;
-        std::function<bool()> currency;
-        std::function<bool()> worldClock;
-        std::function<bool()> timer;
-        std::function<bool()> desktop;
-        std::function<bool()> kavoLaunch;
-        std::function<bool()> keyboardSounds;
-        std::function<bool()> mouseSounds;
-    };
-    Switches switches;
+    // Each tool's on/off switch, by the settings page that holds it, as the app's tool table
+    // hands them in (Weather & Calendar has two, one per page; the sound utilities' are the
+    // Keyboard and Mouse pages').
+    QHash<SettingsTab, std::function<bool()>> switches;
+    bool isOn(SettingsTab page) const { return isOn(switches.value(page)); }
     static bool isOn(const std::function<bool()>& source) { return !source || source(); }
 
     // The clipboard's own hot key while it holds one (its switch is read by the caller).

@@ -21,40 +21,23 @@ NavCapsuleSize capsuleSize()
     return FloatingToolSettings::shared().navigationCapsuleSize();
 }
 
+// The shortcut that opens what a capsule opens; the launcher's sections have none of their own.
 std::optional<ShortcutAction> categoryAction(NavCategory c)
 {
-    switch (c) {
-    case NavCategory::clipboard:
-    case NavCategory::kavoList:
-        return ShortcutAction::clipboard;
-    case NavCategory::desktop:
-        return ShortcutAction::desktop;
-    case NavCategory::weatherCalendar:
-        return ShortcutAction::weatherCalendar;
-    case NavCategory::kavoLaunch:
+    if (c == NavCategory::kavoLaunch)
         return ShortcutAction::kavoLaunch;
-    case NavCategory::utilities:
-        return std::nullopt;
-    }
-    return std::nullopt;
+    const auto destination = NavCategories::destination(c);
+    return destination ? ShortcutActions::forTool(destination->tool) : std::nullopt;
 }
 
 std::optional<ShortcutAction> itemAction(std::optional<NavItem> item)
 {
     if (!item)
         return std::nullopt;
-    switch (*item) {
-    case NavItem::calculator:
-        return ShortcutAction::calculator;
-    case NavItem::currency:
-        return ShortcutAction::currency;
-    case NavItem::worldClock:
-        return ShortcutAction::worldClock;
-    case NavItem::timer:
-        return ShortcutAction::timer;
-    default:
+    const NavDestination destination = NavItems::destination(*item);
+    if (destination.kind != NavDestination::Kind::tool)
         return std::nullopt;
-    }
+    return ShortcutActions::forTool(destination.tool);
 }
 
 std::optional<KeyCombo> activeCombo(std::optional<ShortcutAction> action)

@@ -70,9 +70,9 @@ const FileRow fileRows[] = {
     {"other", "Other", "doc"},
 };
 
-bool on(const std::function<bool()>& source)
+bool on(SettingsTab page)
 {
-    return NavigationLinks::isOn(source);
+    return NavigationLinks::shared().isOn(page);
 }
 
 } // namespace
@@ -145,20 +145,18 @@ std::optional<NavDestination> destination(NavCategory c)
 }
 bool isEnabled(NavCategory c)
 {
-    const auto& s = NavigationLinks::shared().switches;
     switch (c) {
     case NavCategory::clipboard:
-        return on(s.clipboard) || on(s.kavoList);
-    case NavCategory::kavoList:
-        return on(s.kavoList);
-    case NavCategory::desktop:
-        return on(s.desktop);
+        return on(SettingsTab::clipboard) || on(SettingsTab::kavoList);
     case NavCategory::weatherCalendar:
-        return on(s.weather) || on(s.calendar);
+        return on(SettingsTab::weather) || on(SettingsTab::calendar);
     case NavCategory::kavoLaunch:
-        return on(s.kavoLaunch);
+        return on(SettingsTab::kavoLaunch);
     case NavCategory::utilities:
         return true;
+    case NavCategory::kavoList:
+    case NavCategory::desktop:
+        return on(FloatingToolIDs::settingsTab(destination(c)->tool));
     }
     return false;
 }
@@ -225,26 +223,10 @@ NavDestination destination(NavItem i)
 }
 bool isEnabled(NavItem i)
 {
-    const auto& s = NavigationLinks::shared().switches;
-    switch (i) {
-    case NavItem::calculator:
-        return on(s.calculator);
-    case NavItem::currency:
-        return on(s.currency);
-    case NavItem::worldClock:
-        return on(s.worldClock);
-    case NavItem::timer:
-        return on(s.timer);
-    case NavItem::keyboard:
-        return on(s.keyboardSounds);
-    case NavItem::mouse:
-        return on(s.mouseSounds);
-    case NavItem::faveApps:
-    case NavItem::myFF:
-    case NavItem::recents:
-        return on(s.kavoLaunch);
-    }
-    return false;
+    // A launcher section is on with the launcher.
+    const NavDestination d = destination(i);
+    return on(d.kind == NavDestination::Kind::tool ? FloatingToolIDs::settingsTab(d.tool)
+                                                   : SettingsTab::kavoLaunch);
 }
 
 } // namespace NavItems

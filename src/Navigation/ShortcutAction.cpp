@@ -87,15 +87,27 @@ const QList<ShortcutAction>& allCases()
     return all;
 }
 
+namespace {
+QList<ShortcutAction> actionsWhere(bool quickPastes)
+{
+    QList<ShortcutAction> list;
+    for (const auto action : allCases()) {
+        if (quickPastePosition(action).has_value() == quickPastes)
+            list << action;
+    }
+    return list;
+}
+} // namespace
+
 const QList<ShortcutAction>& tools()
 {
-    static const QList<ShortcutAction> list = allCases().mid(0, 9);
+    static const QList<ShortcutAction> list = actionsWhere(false);
     return list;
 }
 
 const QList<ShortcutAction>& quickPaste()
 {
-    static const QList<ShortcutAction> list = allCases().mid(9);
+    static const QList<ShortcutAction> list = actionsWhere(true);
     return list;
 }
 
@@ -130,6 +142,16 @@ QString title(ShortcutAction action)
 std::optional<FloatingToolID> tool(ShortcutAction action)
 {
     return row(action).tool;
+}
+
+std::optional<ShortcutAction> forTool(FloatingToolID tool)
+{
+    const FloatingToolID host = tool == FloatingToolID::kavoList ? FloatingToolID::clipboard : tool;
+    for (const auto& r : rows) {
+        if (r.tool == host)
+            return r.action;
+    }
+    return std::nullopt;
 }
 
 std::optional<int> quickPastePosition(ShortcutAction action)

@@ -43,6 +43,8 @@ std::optional<ShortcutAction> fromRawValue(const QString& raw);
 int index(ShortcutAction action);
 QString title(ShortcutAction action);
 std::optional<FloatingToolID> tool(ShortcutAction action);
+// The action that opens a tool: Kavo List's is the clipboard's, whose window shows it.
+std::optional<ShortcutAction> forTool(FloatingToolID tool);
 // 1 to 9 for the quick pastes: position N pastes the (N + 1)th newest history item.
 std::optional<int> quickPastePosition(ShortcutAction action);
 KeyCombo defaultCombo(ShortcutAction action);

@@ -109,28 +109,26 @@ TEST_F(GlobalShortcutsTest, EachStatusCarriesItsReason)
          A::timer, Kind::typing, "Needs Super or Ctrl, so ordinary typing isn't caught."},
         {"unassigned", [this] { shortcuts().set(std::nullopt, A::timer); }, A::timer,
          Kind::unassigned, ""},
-        {"tool off", [this] { setOn(&NavigationLinks::Switches::timer, false); }, A::timer,
-         Kind::toolOff, "Off while Timer is turned off in Settings."},
+        {"tool off", [this] { setOn(SettingsTab::timer, false); }, A::timer, Kind::toolOff,
+         "Off while Timer is turned off in Settings."},
         {"disabled wins over tool off",
          [this] {
-             setOn(&NavigationLinks::Switches::timer, false);
+             setOn(SettingsTab::timer, false);
              shortcuts().setEnabled(false, A::timer);
          },
          A::timer, Kind::disabled, ""},
-        {"clipboard off: quick pastes off",
-         [this] { setOn(&NavigationLinks::Switches::clipboard, false); }, A::quickPaste5,
-         Kind::toolOff, "Off while Clipboard is turned off in Settings."},
+        {"clipboard off: quick pastes off", [this] { setOn(SettingsTab::clipboard, false); },
+         A::quickPaste5, Kind::toolOff, "Off while Clipboard is turned off in Settings."},
         {"clipboard off: the tool stays for Kavo List",
-         [this] { setOn(&NavigationLinks::Switches::clipboard, false); }, A::clipboard,
-         Kind::active, ""},
+         [this] { setOn(SettingsTab::clipboard, false); }, A::clipboard, Kind::active, ""},
         {"both off",
          [this] {
-             setOn(&NavigationLinks::Switches::clipboard, false);
-             setOn(&NavigationLinks::Switches::kavoList, false);
+             setOn(SettingsTab::clipboard, false);
+             setOn(SettingsTab::kavoList, false);
          },
          A::clipboard, Kind::toolOff,
          "Off while Clipboard & Kavo List are both turned off in Settings."},
-        {"weather off, calendar on", [this] { setOn(&NavigationLinks::Switches::weather, false); },
+        {"weather off, calendar on", [this] { setOn(SettingsTab::weather, false); },
          A::weatherCalendar, Kind::active, ""},
         {"held by another client",
          [this] {
@@ -256,13 +254,13 @@ TEST_F(GlobalShortcutsTest, EachSwitchChangeRunsOnePassAfterIt)
     started();
     shortcuts().observeToolSwitches();
     const int before = shortcuts().passCount();
-    setOn(&NavigationLinks::Switches::timer, false);
+    setOn(SettingsTab::timer, false);
     EXPECT_EQ(shortcuts().passCount(), before) << "the pass comes after the change";
     QCoreApplication::processEvents();
     EXPECT_EQ(shortcuts().passCount(), before + 1);
     EXPECT_EQ(kind(A::timer), Kind::toolOff);
     EXPECT_FALSE(sim.hotKeys->find(21, 0x900));
-    setOn(&NavigationLinks::Switches::timer, true);
+    setOn(SettingsTab::timer, true);
     QCoreApplication::processEvents();
     EXPECT_EQ(shortcuts().passCount(), before + 2);
     EXPECT_EQ(kind(A::timer), Kind::active);

@@ -66,18 +66,18 @@ TEST_F(ModuleBarTest, EachToolGetsAnIconThatFollowsItsSwitchAndItsShelfTier)
     EXPECT_EQ(bar.item(OwnModule::organizer), nullptr);
 
     struct Case {
-        std::function<bool()> NavigationLinks::Switches::*member;
+        SettingsTab member;
         OwnModule module;
     };
     const Case cases[] = {
-        {&NavigationLinks::Switches::clipboard, OwnModule::clipboard},
-        {&NavigationLinks::Switches::kavoList, OwnModule::kavoList},
-        {&NavigationLinks::Switches::calendar, OwnModule::calendar},
-        {&NavigationLinks::Switches::timer, OwnModule::timer},
-        {&NavigationLinks::Switches::currency, OwnModule::currency},
-        {&NavigationLinks::Switches::calculator, OwnModule::calculator},
-        {&NavigationLinks::Switches::worldClock, OwnModule::worldClock},
-        {&NavigationLinks::Switches::weather, OwnModule::weather},
+        {SettingsTab::clipboard, OwnModule::clipboard},
+        {SettingsTab::kavoList, OwnModule::kavoList},
+        {SettingsTab::calendar, OwnModule::calendar},
+        {SettingsTab::timer, OwnModule::timer},
+        {SettingsTab::currency, OwnModule::currency},
+        {SettingsTab::calculator, OwnModule::calculator},
+        {SettingsTab::worldClock, OwnModule::worldClock},
+        {SettingsTab::weather, OwnModule::weather},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(OwnModules::rawValue(c.module).toStdString());

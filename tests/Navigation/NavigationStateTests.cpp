@@ -1,7 +1,7 @@
 #include "Navigation/NavigationState.h"
 #include "Navigation/NavigationTestSupport.h"
 
-using S = NavigationLinks::Switches;
+using S = SettingsTab;
 using C = NavCategory;
 
 class NavigationStateTest : public NavigationTest {};
@@ -10,26 +10,25 @@ TEST_F(NavigationStateTest, CategoriesFollowTheToolSwitches)
 {
     struct Case {
         const char* name;
-        QList<std::function<bool()> S::*> off;
+        QList<S> off;
         QList<C> categories;
     };
     const Case cases[] = {
         {"all on", {}, {C::clipboard, C::desktop, C::weatherCalendar, C::kavoLaunch, C::utilities}},
         {"clipboard off, Kavo List on",
-         {&S::clipboard},
+         {S::clipboard},
          {C::clipboard, C::desktop, C::weatherCalendar, C::kavoLaunch, C::utilities}},
         {"both off",
-         {&S::clipboard, &S::kavoList},
+         {S::clipboard, S::kavoList},
          {C::desktop, C::weatherCalendar, C::kavoLaunch, C::utilities}},
         {"weather off, calendar on",
-         {&S::weather},
+         {S::weather},
          {C::clipboard, C::desktop, C::weatherCalendar, C::kavoLaunch, C::utilities}},
         {"KavoLaunch off",
-         {&S::kavoLaunch},
+         {S::kavoLaunch},
          {C::clipboard, C::desktop, C::weatherCalendar, C::utilities}},
         {"every utility off",
-         {&S::calculator, &S::currency, &S::worldClock, &S::timer, &S::keyboardSounds,
-          &S::mouseSounds},
+         {S::calculator, S::currency, S::worldClock, S::timer, S::keyboard, S::mouse},
          {C::clipboard, C::desktop, C::weatherCalendar, C::kavoLaunch}},
     };
     NavigationState state;
@@ -43,8 +42,8 @@ TEST_F(NavigationStateTest, CategoriesFollowTheToolSwitches)
     }
     for (auto& [member, value] : on_)
         value = false;
-    setOn(&S::timer, true);
-    setOn(&S::mouseSounds, true);
+    setOn(S::timer, true);
+    setOn(S::mouse, true);
     EXPECT_EQ(state.items(C::utilities), (QList<NavItem>{NavItem::timer, NavItem::mouse}));
     EXPECT_TRUE(state.items(C::kavoLaunch).isEmpty());
 }

@@ -24,12 +24,9 @@ protected:
         for (auto tool : FloatingToolIDs::hostedCases())
             wirings.append({tool, [] { return new Recorder(QSize(240, 160)); }, {}, {}, {}});
         FloatingTools::configure(wirings);
-        auto& s = NavigationLinks::shared().switches;
-        for (auto* member : {&s.clipboard, &s.kavoList, &s.calendar, &s.weather, &s.calculator,
-                             &s.currency, &s.worldClock, &s.timer, &s.desktop, &s.kavoLaunch,
-                             &s.keyboardSounds, &s.mouseSounds}) {
-            on_[member] = true;
-            *member = [this, member] { return on_.at(member); };
+        for (const SettingsTab page : switchPages) {
+            on_[page] = true;
+            NavigationLinks::shared().switches.insert(page, [this, page] { return on_.at(page); });
         }
     }
     void TearDown() override
@@ -43,9 +40,9 @@ protected:
     }
 
     // Flips one switch and tells the navigation, as the app does.
-    void setOn(std::function<bool()> NavigationLinks::Switches::*member, bool on)
+    void setOn(SettingsTab page, bool on)
     {
-        on_[&(NavigationLinks::shared().switches.*member)] = on;
+        on_[page] = on;
         NavigationLinks::shared().switchesChanged();
     }
     void setAllOff()
@@ -59,5 +56,11 @@ protected:
         sim.clock->nowValue = sim.clock->nowValue.addMSecs(qint64(seconds * 1000));
     }
 
-    std::map<std::function<bool()>*, bool> on_;
+    // The pages whose switches the app hands in.
+    static constexpr SettingsTab switchPages[] = {
+        SettingsTab::clipboard,  SettingsTab::kavoList,   SettingsTab::calendar,
+        SettingsTab::weather,    SettingsTab::calculator, SettingsTab::currency,
+        SettingsTab::worldClock, SettingsTab::timer,      SettingsTab::desktop,
+        SettingsTab::kavoLaunch, SettingsTab::keyboard,   SettingsTab::mouse};
+    std::map<SettingsTab, bool> on_;
 };

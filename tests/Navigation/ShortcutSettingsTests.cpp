@@ -280,11 +280,11 @@ TEST_F(ShortcutSettingsTest, TheSwitchDisablesTheRecorderAndRestoreDefaultsTurns
     EXPECT_FALSE(sim.hotKeys->find(23, opt | cmd));
 
     // A tool switched off is reported, its own switch left alone.
-    setOn(&NavigationLinks::Switches::timer, false);
+    setOn(SettingsTab::timer, false);
     QCoreApplication::processEvents();
     EXPECT_EQ(line(A::timer), QStringLiteral("Off while Timer is turned off in Settings."));
     EXPECT_TRUE(row(A::timer).toggle().isChecked());
-    setOn(&NavigationLinks::Switches::timer, true);
+    setOn(SettingsTab::timer, true);
     QCoreApplication::processEvents();
     EXPECT_FALSE(row(A::timer).showsStatus());
 

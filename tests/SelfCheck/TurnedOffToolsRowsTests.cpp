@@ -21,11 +21,21 @@ protected:
         SimPlatformTest::SetUp();
         auto& s = NavigationLinks::shared().switches;
         saved = s;
-        const auto of = [this](Row::Tool tool) { return [this, tool] { return on[tool]; }; };
-        s = {of(Row::clipboard),  of(Row::kavoList),       of(Row::calendar),
-             of(Row::weather),    of(Row::calculator),     of(Row::currency),
-             of(Row::worldClock), of(Row::timer),          of(Row::desktop),
-             of(Row::kavoLaunch), of(Row::keyboardSounds), of(Row::mouseSounds)};
+        const std::pair<SettingsTab, Row::Tool> pages[] = {
+            {SettingsTab::clipboard, Row::clipboard},
+            {SettingsTab::kavoList, Row::kavoList},
+            {SettingsTab::calendar, Row::calendar},
+            {SettingsTab::weather, Row::weather},
+            {SettingsTab::calculator, Row::calculator},
+            {SettingsTab::currency, Row::currency},
+            {SettingsTab::worldClock, Row::worldClock},
+            {SettingsTab::timer, Row::timer},
+            {SettingsTab::desktop, Row::desktop},
+            {SettingsTab::kavoLaunch, Row::kavoLaunch},
+            {SettingsTab::keyboard, Row::keyboardSounds},
+            {SettingsTab::mouse, Row::mouseSounds}};
+        for (const auto& [page, tool] : pages)
+            s.insert(page, [this, tool = tool] { return on[tool]; });
     }
     void TearDown() override
     {
@@ -57,7 +67,7 @@ protected:
         return names;
     }
     std::map<Row::Tool, bool> on;
-    NavigationLinks::Switches saved;
+    QHash<SettingsTab, std::function<bool()>> saved;
 };
 
 std::map<Row::Tool, bool> all(bool value)
@@ -92,8 +102,8 @@ TEST_F(TurnedOffToolsRowsTest, EveryRowHoldsFromAnyStart)
 TEST_F(TurnedOffToolsRowsTest, ANavigationThatIgnoresASwitchFailsItsRows)
 {
     auto& s = NavigationLinks::shared().switches;
-    s.timer = [] { return true; };
-    s.weather = [] { return true; };
+    s.insert(SettingsTab::timer, [] { return true; });
+    s.insert(SettingsTab::weather, [] { return true; });
     // A Timer that stays also spoils every later row about the Utilities' contents.
     EXPECT_EQ(failing(all(true)),
               (QStringList{

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "AppSupport/SettingsTab.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Navigation/ShortcutAction.h"
+
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+class QWidget;
+
+// One floating tool as the app describes it: the page that configures it, the shortcut that
+// opens it, what its panel shows and the switch that turns it off. Its names and symbols are
+// its identity's (`FloatingToolIDs`, `SettingsTabs`, `ShortcutActions`, `NavItems`), each
+// table with the texts it shows.
+struct ToolDescriptor {
+    FloatingToolID id;
+    // The settings page that configures the tool and holds its switch.
+    SettingsTab settingsTab;
+    // The global shortcut that opens the tool.
+    std::optional<ShortcutAction> shortcut = std::nullopt;
+    // What the tool's panel shows, for a tool that asks nothing else of its host.
+    QWidget* (*content)(AppModel& model) = nullptr;
+    // The tool's whole wiring (its content factory, keys, cancel and close) for a tool that
+    // needs more; with neither, another tool's window shows it (Kavo List's is the clipboard's).
+    FloatingTools::Wiring (*configure)(AppModel& model) = nullptr;
+    // The content of the tool's settings page; none: the page shows its title.
+    QWidget* (*settingsPane)(AppModel& model) = nullptr;
+    // Whether the tool is on, and telling `changed` each time that changes; none: always on.
+    bool (*isOn)(AppModel& model) = nullptr;
+    void (*observeSwitch)(AppModel& model, const std::function<void()>& changed) = nullptr;
+};
+
+// The app's one table of floating tools, in `FloatingToolID` order: the launch wiring gives each
+// host its content from it, the navigation and the global shortcuts get each tool's switch from
+// it, and the settings window its pages' panes. Adding a tool is its folder and one row here
+// (docs/DEVELOPING.md, "Add a tool").
+namespace ToolTable {
+const QList<ToolDescriptor>& rows();
+// The row of the tool whose page this is, none for the pages of no tool.
+const ToolDescriptor* forPage(SettingsTab tab);
+// What every tool's host gets at launch, in table order.
+QList<FloatingTools::Wiring> wirings(AppModel& model);
+} // namespace ToolTable
