@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 // The nearest folder of `path` (itself included) that exists.
@@ -70,8 +72,12 @@ MyFilesSyncDriver& MyFilesSyncDriver::shared()
 
 MyFilesSyncDriver::MyFilesSyncDriver(LaunchFavorites& favorites, QObject* parent)
     : QObject(parent), favorites_(favorites)
+{}
+
+MyFilesSyncDriver::~MyFilesSyncDriver()
 {
-    connect(&watch_, &SyncFolderWatch::noticed, &ticks_, &SyncTicks::request);
+    if (started_)
+        favorites_.onItemsChanged = nullptr;
 }
 
 QString MyFilesSyncDriver::deviceName() const
@@ -81,12 +87,19 @@ QString MyFilesSyncDriver::deviceName() const
     return deviceNameOverride.value_or(Platform::process().hostName());
 }
 
-std::optional<QString> MyFilesSyncDriver::syncFolder() const
+std::optional<std::optional<QString>> MyFilesSyncDriver::fixedFolder() const
 {
     if (directory_)
         return directory_->isEmpty() ? std::nullopt : directory_;
     if (directoryOverride)
         return directoryOverride;
+    return std::nullopt;
+}
+
+std::optional<QString> MyFilesSyncDriver::syncFolder() const
+{
+    if (const auto fixed = fixedFolder())
+        return *fixed;
     return MyFilesCloudSync::directory();
 }
 
@@ -97,68 +110,93 @@ void MyFilesSyncDriver::setOverridesForTesting(std::optional<QString> directory,
     device_ = std::move(device);
 }
 
-QList<MyFilesAccessRoot> MyFilesSyncDriver::roots() const
-{
-    return cloudRoots();
-}
-
 void MyFilesSyncDriver::start()
 {
     if (started_)
         return;
     started_ = true;
+    // Every save of the favourites is published at once.
     QPointer<MyFilesSyncDriver> weak(this);
     favorites_.onItemsChanged = [weak] {
-        if (weak)
-            weak->publish();
+        if (!weak)
+            return;
+        weak->driver_.noteLocalChange();
+        weak->driver_.passSoon();
     };
-    ticks_.start();
-    syncNow();
-}
-
-void MyFilesSyncDriver::publish()
-{
-    MyFilesCloudSync::publish(favorites_.syncRecords(LaunchFavorites::now()), deviceName(),
-                              syncFolder(), memo_);
+    driver_.start();
+    driver_.tick();
 }
 
 void MyFilesSyncDriver::syncNow()
 {
-    ticks_.taken();
-    ++passes_;
-    const auto folder = syncFolder();
-    if (!folder) {
+    // Counted as a change here, so the pass publishes and merges even with nothing noticed.
+    driver_.noteLocalChange();
+    driver_.tick();
+}
+
+std::function<SyncPassFound()> MyFilesSyncDriver::preparePass(const SyncPassPlan&)
+{
+    // Published on every pass: the records follow the files too (a folder's kind, a tombstone
+    // going stale), and the tracker writes only what differs from the file in place.
+    const auto own = favorites_.syncRecords(LaunchFavorites::now());
+    // The sync storage's folder is found on the worker: it is made on demand.
+    return [this, own, fixed = fixedFolder(), places = places_, device = deviceName(),
+            now = Platform::clock().now()] {
+        SyncPassFound found;
+        const auto folder = fixed ? *fixed : MyFilesCloudSync::directory();
+        if (!folder) {
+            found.handBack = [this](bool) { place({}); };
+            return found;
+        }
+        const QString extension = QStringLiteral("json");
+        if (const auto file = SyncFiles::deviceFile(*folder, device, extension))
+            found.outcome = driver_.files().publish(MyFilesSyncedRecord::encode(own), *file);
+        auto read = driver_.files().readChangedOtherDevices(*folder, device, extension,
+                                                            MyFilesCloudSync::maximumPeerFileSize);
+        skipped_.fresh.clear();
+        const auto forget = [this](const QString& peer) {
+            peers_.remove(peer);
+            skipped_.forget(peer);
+        };
+        for (const QString& gone : read.gone)
+            forget(gone);
+        for (const QString& path : read.tooLarge)
+            forget(QFileInfo(path).completeBaseName());
+        for (auto it = read.read.cbegin(); it != read.read.cend(); ++it) {
+            SkippedRecords skipped;
+            peers_.insert(it.key(), MyFilesCloudSync::decodePeer(it.value(), now, &skipped));
+            skipped_.take(it.key(),
+                          SyncFiles::deviceFile(*folder, it.key(), extension).value_or(it.key()),
+                          skipped);
+        }
+        QList<QList<MyFilesSyncedRecord>> lists{own};
+        for (const auto& records : std::as_const(peers_))
+            lists.append(records);
+        found.folders = QStringList{*folder} + places;
+        found.folders.removeDuplicates();
+        found.peerFiles = read.files;
+        found.peersChanged = read.changed() || !read.tooLarge.isEmpty();
+        Merged merged{true, int(peers_.size()), MyFilesSyncPolicy::merge(lists),
+                      MyFilesSyncPolicy::removedIDs(lists, skipped_.ids()), skipped_.fresh};
+        found.handBack = [this, merged = std::move(merged)](bool) { place(merged); };
+        return found;
+    };
+}
+
+void MyFilesSyncDriver::place(const Merged& merged)
+{
+    if (!merged.hasFolder) {
         // A folder chosen later starts a pass of its own.
-        watch_.clear();
         places_.clear();
         favorites_.setRemoteEntries({});
         return;
     }
-    const QString device = deviceName();
-    const auto own = favorites_.syncRecords(LaunchFavorites::now());
-    MyFilesCloudSync::publish(own, device, folder, memo_);
-    // Watched before the peers are read, so a change made while they are read is told of. A
-    // write of this pass's own is told of too, once the folder is watched: one more pass finds
-    // nothing to do.
-    const auto watchAll = [&] {
-        QStringList folders = places_;
-        folders.removeAll(*folder);
-        watch_.watch(QStringList{*folder} + folders,
-                     SyncFiles::otherDeviceFiles(*folder, device, QStringLiteral("json")).values());
-    };
-    watchAll();
-    watch_.takeChange();
-    QList<QList<MyFilesSyncedRecord>> lists{own};
-    SkippedInPeers skipped;
-    for (const auto& records : MyFilesCloudSync::readOtherDevices(
-             device, folder, memo_, Platform::clock().now(), &skipped))
-        lists.append(records);
     // Said once per version of a file: only a file that changed is read again.
-    for (const auto& [path, count] : skipped.fresh)
+    for (const auto& [path, count] : merged.skipped)
         Platform::log().warning(QStringLiteral("kavoLaunch"),
                                 SkippedInPeers::line(QStringLiteral("My Files"), path, count));
-    favorites_.applyRemoteRemovals(MyFilesSyncPolicy::removedIDs(lists, skipped.ids()));
-    const auto merged = MyFilesSyncPolicy::merge(lists);
+    // A removal saves the favourites, which asks for the pass that publishes it.
+    favorites_.applyRemoteRemovals(merged.removed);
 
     QList<MyFilesAccessRoot> roots;
     QSet<QUuid> localIDs;
@@ -173,7 +211,7 @@ void MyFilesSyncDriver::syncNow()
         if (const auto url = favorites_.resolve(item); url && QFileInfo(*url).isDir())
             roots.append({*url, *reference});
     }
-    roots += this->roots();
+    roots += cloudRoots();
     QStringList missing;
     auto isAvailable = [&missing](const QString& path) {
         if (QFileInfo::exists(path))
@@ -182,8 +220,8 @@ void MyFilesSyncDriver::syncNow()
         return false;
     };
     QList<LaunchFavorites::RemoteEntry> entries;
-    for (const auto& entry :
-         MyFilesVisibility::remoteEntries(merged, localIDs, localReferences, roots, isAvailable)) {
+    for (const auto& entry : MyFilesVisibility::remoteEntries(
+             merged.records, localIDs, localReferences, roots, isAvailable)) {
         if (QFileInfo::exists(entry.url))
             entries.append({entry.record, entry.url});
     }
@@ -195,17 +233,17 @@ void MyFilesSyncDriver::syncNow()
     if (!same)
         favorites_.setRemoteEntries(entries);
 
-    if (const QStringList places = placesToWatch(roots, entries, missing); places != places_) {
+    const QStringList places = placesToWatch(roots, entries, missing);
+    const bool again = places != places_;
+    if (again) {
         places_ = places;
-        // Newly watched places count as changed: the next pass looks at them once more.
-        watchAll();
+        // The next pass watches them, and newly watched places count as changed: it looks at
+        // them once more.
+        driver_.passSoon();
     }
-    const bool again = watch_.hasChange();
-    if (again)
-        ticks_.request();
     Platform::log().debug(QStringLiteral("myFilesSync"),
                           QStringLiteral("My Files sync pass: %1 peers, %2 shown%3")
-                              .arg(lists.size() - 1)
+                              .arg(merged.peers)
                               .arg(entries.size())
                               .arg(again ? QStringLiteral(", another asked for") : QString()));
 }

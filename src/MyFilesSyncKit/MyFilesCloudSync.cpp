@@ -5,11 +5,8 @@
 
 #include <QFileInfo>
 
-namespace {
-
-// A peer's file as records, their stamps bounded; an unreadable file gives none.
-QList<MyFilesSyncedRecord> decodePeer(const QByteArray& bytes, const QDateTime& now,
-                                      SkippedRecords* skipped = nullptr)
+QList<MyFilesSyncedRecord>
+MyFilesCloudSync::decodePeer(const QByteArray& bytes, const QDateTime& now, SkippedRecords* skipped)
 {
     QList<MyFilesSyncedRecord> records =
         MyFilesSyncedRecord::decode(bytes, skipped).value_or(QList<MyFilesSyncedRecord>{});
@@ -17,8 +14,6 @@ QList<MyFilesSyncedRecord> decodePeer(const QByteArray& bytes, const QDateTime& 
         record = record.bounded(now);
     return records;
 }
-
-} // namespace
 
 std::optional<QString> MyFilesCloudSync::directory()
 {

@@ -20,6 +20,10 @@ public:
     // A peer's file above this size is damaged or hostile: no device writes anything near it.
     static constexpr qint64 maximumPeerFileSize = 4 * 1024 * 1024;
 
+    // A peer's file as records, their stamps bounded by `now` (`MyFilesSyncedRecord::bounded`);
+    // an unreadable file gives none, and `skipped` gets the records that did not read.
+    static QList<MyFilesSyncedRecord> decodePeer(const QByteArray& bytes, const QDateTime& now,
+                                                 SkippedRecords* skipped = nullptr);
     // The sync folder of the shared storage; none while the container is unavailable.
     static std::optional<QString> directory();
     // Writes `records` as this device's file; nothing without a folder or a valid device name.

@@ -43,6 +43,12 @@ protected:
         names.sort();
         return names;
     }
+    // One full pass, its file work done and its result placed.
+    static void pass(Computer& computer)
+    {
+        computer.sync->syncNow();
+        computer.sync->waitForWorkForTesting();
+    }
     QString syncFolder;
     Computer a;
     Computer b;
@@ -59,11 +65,12 @@ TEST_F(MyFilesSyncDriverTest, AFavouriteTravelsToTheOtherComputersCopyAndItsRemo
     a.sync->start();
     EXPECT_EQ(a.sync->passes(), 1) << "a second start does nothing";
     a.favorites->addItems({planA, localA});
+    a.sync->waitForWorkForTesting();
     EXPECT_EQ(syncFiles(), QStringList{QStringLiteral("A.json")}) << "published at once";
     const auto published = MyFilesCloudSync::readOtherDevices(QStringLiteral("B"), syncFolder);
     ASSERT_EQ(published.value(QStringLiteral("A")).size(), 1) << "the local favourite stays on A";
 
-    b.sync->syncNow();
+    pass(b);
     ASSERT_EQ(b.favorites->remoteEntries().size(), 1);
     EXPECT_EQ(b.favorites->remoteEntries().first().url, planB);
     EXPECT_EQ(b.favorites->remoteEntries().first().record.displayName, QStringLiteral("Plan.pdf"));
@@ -71,9 +78,9 @@ TEST_F(MyFilesSyncDriverTest, AFavouriteTravelsToTheOtherComputersCopyAndItsRemo
     sim.clock->nowValue = sim.clock->nowValue.addSecs(60);
     b.favorites->removeRemote(b.favorites->remoteEntries().first().record);
     EXPECT_TRUE(b.favorites->remoteEntries().isEmpty());
-    b.sync->syncNow();
+    pass(b);
     EXPECT_TRUE(b.favorites->remoteEntries().isEmpty());
-    a.sync->syncNow();
+    pass(a);
     EXPECT_EQ(names(a.favorites->items()), QStringList{QStringLiteral("Local.pdf")});
     EXPECT_EQ(syncFiles(), (QStringList{QStringLiteral("A.json"), QStringLiteral("B.json")}));
     EXPECT_TRUE(QFileInfo::exists(planA) && QFileInfo::exists(planB)) << "no file is touched";
@@ -104,7 +111,7 @@ TEST_F(MyFilesSyncDriverTest, ThePlaceOnThisComputerMustExistAndStayInsideItsRoo
     write(syncFolder + QStringLiteral("/Huge.json"), "[" + QByteArray(5 * 1024 * 1024, ' ') + "]");
     const QString mine = write(b.nextcloud + QStringLiteral("/Mine.pdf"));
     b.favorites->addItems({mine});
-    b.sync->syncNow();
+    pass(b);
     ASSERT_EQ(b.favorites->remoteEntries().size(), 1);
     EXPECT_EQ(b.favorites->remoteEntries().first().record.id, record(1, {QStringLiteral("x")}).id);
     EXPECT_EQ(names(b.favorites->items()), QStringList{QStringLiteral("Mine.pdf")})
@@ -118,6 +125,7 @@ TEST_F(MyFilesSyncDriverTest, WithoutASyncFolderNothingSyncsAndTheFavouritesStay
     a.sync->setOverridesForTesting(QString(), QStringLiteral("A"));
     a.sync->start();
     a.favorites->addItems({write(a.nextcloud + QStringLiteral("/More.pdf"))});
+    a.sync->waitForWorkForTesting();
     EXPECT_TRUE(syncFiles().isEmpty());
     EXPECT_TRUE(a.favorites->remoteEntries().isEmpty());
     EXPECT_EQ(a.favorites->items().size(), 2);
@@ -136,9 +144,9 @@ TEST_F(MyFilesSyncDriverTest, AProviderFolderThatGoesAwayHidesItsEntriesUntilItR
     write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
     asA();
     a.favorites->addItems({planA});
-    a.sync->syncNow();
+    pass(a);
     asB();
-    b.sync->syncNow();
+    pass(b);
     ASSERT_EQ(b.favorites->remoteEntries().size(), 1);
     QSignalSpy changes(b.favorites.get(), &LaunchFavorites::remoteEntriesChanged);
 
@@ -147,19 +155,19 @@ TEST_F(MyFilesSyncDriverTest, AProviderFolderThatGoesAwayHidesItsEntriesUntilItR
     asA();
     a.favorites->setBrowseByKind(planA, true);
     asB();
-    b.sync->syncNow();
+    pass(b);
     EXPECT_EQ(changes.count(), 0);
 
     const QString away = b.nextcloud + QStringLiteral("-off");
     ASSERT_TRUE(QDir().rename(b.nextcloud, away));
-    b.sync->syncNow();
+    pass(b);
     EXPECT_TRUE(b.favorites->remoteEntries().isEmpty());
     ASSERT_TRUE(QDir().rename(away, b.nextcloud));
-    b.sync->syncNow();
+    pass(b);
     EXPECT_EQ(b.favorites->remoteEntries().size(), 1);
     EXPECT_EQ(changes.count(), 2);
     asA();
-    a.sync->syncNow();
+    pass(a);
     EXPECT_EQ(a.favorites->items().size(), 1) << "nothing is removed while a folder is away";
 }
 
@@ -174,7 +182,7 @@ TEST_F(MyFilesSyncDriverTest, AtRestNoPassComesUntilThePeersOrTheirFilesHereChan
     // The passes a notice asks for, run at once instead of ten seconds later.
     const auto settle = [&] {
         for (int i = 0; i < 4 && b.sync->hasPassPending(); ++i)
-            b.sync->syncNow();
+            pass(b);
         return !b.sync->hasPassPending();
     };
     const auto noticed = [&] {
@@ -185,9 +193,11 @@ TEST_F(MyFilesSyncDriverTest, AtRestNoPassComesUntilThePeersOrTheirFilesHereChan
     asA();
     a.sync->start();
     a.favorites->addItems({write(a.nextcloud + QStringLiteral("/Work/Plan.pdf"))});
+    a.sync->waitForWorkForTesting();
     write(b.nextcloud + QStringLiteral("/Work/Plan.pdf"));
     asB();
     b.sync->start();
+    b.sync->waitForWorkForTesting();
     ASSERT_EQ(b.favorites->remoteEntries().size(), 1);
     EXPECT_TRUE(settle()) << "an unchanged folder asks for no pass";
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
@@ -195,6 +205,7 @@ TEST_F(MyFilesSyncDriverTest, AtRestNoPassComesUntilThePeersOrTheirFilesHereChan
 
     asA();
     a.favorites->addItems({write(a.nextcloud + QStringLiteral("/Work/New.pdf"))});
+    a.sync->waitForWorkForTesting();
     asB();
     ASSERT_TRUE(noticed()) << "the peer's rewritten file asks for a pass";
     EXPECT_TRUE(settle());

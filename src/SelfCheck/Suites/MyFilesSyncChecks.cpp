@@ -110,9 +110,11 @@ bool hasRemote(const QUuid& id)
     return false;
 }
 
+// One full pass, its file work done and what it found placed.
 void syncNow()
 {
     MyFilesSyncDriver::shared().syncNow();
+    MyFilesSyncDriver::shared().waitForWorkForTesting();
 }
 
 } // namespace
