@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolTip>
 
@@ -140,6 +141,32 @@ QStringList glyphFaults(QWidget* window, const QList<QImage>& backdrops)
     return faults;
 }
 
+// An empty field's prompt (the search fields' "Search clipboard history") against the field.
+QStringList promptFaults(QWidget* window, const QList<QImage>& backdrops)
+{
+    QStringList faults;
+    for (const QImage& backdrop : backdrops) {
+        const QImage picture = TextContrast::over(window->grab().toImage(), backdrop);
+        for (auto* field : window->findChildren<QLineEdit*>()) {
+            if (!field->isVisibleTo(window) || !field->text().isEmpty() ||
+                field->placeholderText().isEmpty())
+                continue;
+            // Over the prompt's words only, clear of the field's ends.
+            const int wide =
+                std::min(field->width() - 8,
+                         field->fontMetrics().horizontalAdvance(field->placeholderText()));
+            const QRect area(field->mapTo(window, QPoint(4, 2)), QSize(wide, field->height() - 4));
+            const double figure = TextContrast::inkContrast(picture, area);
+            if (figure < cardReadable)
+                faults << QStringLiteral("%1 (%2:1)")
+                              .arg(field->placeholderText())
+                              .arg(figure, 0, 'f', 2);
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
 TEST_F(CardContrastTest, EveryCardsLinesReadOnTheDarkSurface)
 {
     sim.panelWindows->setBlurs(false);
@@ -175,6 +202,7 @@ TEST_F(CardContrastTest, EveryCardsLinesReadOnTheDarkSurface)
              QStringLiteral("cards-") + name);
         EXPECT_EQ(faultsIn(panel, backdrops), QStringList());
         EXPECT_EQ(glyphFaults(panel, backdrops), QStringList());
+        EXPECT_EQ(promptFaults(panel, backdrops), QStringList());
         host.close();
         settle();
     }

@@ -65,6 +65,17 @@ void followAppearance(QWidget* widget)
 {
     const auto apply = [widget] {
         widget->setPalette(palette(FloatingEnvironment::appearance(widget).dark));
+        // A widget with a style sheet of its own resolved its colours from the palette it had
+        // when it was polished, and keeps them through a palette change: a search field's
+        // prompt and a quick-paste badge stayed in the light ink on a dark panel. Polished
+        // again, it takes the new one.
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            if (child->styleSheet().isEmpty())
+                continue;
+            child->style()->unpolish(child);
+            child->style()->polish(child);
+            child->update();
+        }
     };
     apply();
     if (const auto& appearance = Platform::installed().appearance)
