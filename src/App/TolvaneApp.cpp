@@ -31,10 +31,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -90,24 +91,56 @@ using QuitClock = std::chrono::steady_clock;
 // From quit's start to the process's end, with room left for the exit itself.
 constexpr auto quitBudget = std::chrono::milliseconds(900);
 constexpr auto restOfTeardown = std::chrono::milliseconds(400);
+constexpr auto generousBound = std::chrono::seconds(3);
 
-// The status the process leaves with should a bound below end it; set once quit's is known.
-std::atomic<int> leavingStatus{0};
+// The one watch over quit: the process ends once its deadline has passed, unless it has ended
+// by then. Quit runs the teardown in order (the stores are written first); the waits in it are
+// for workers (a pool's threads are joined when it goes), and one stuck in a system call (the
+// open of a pipe, a document on a stalled disk) would hold the process for ever, deaf to
+// SIGTERM. Each step of the teardown moves the deadline to its own bound.
+struct QuitWatch {
+    std::mutex mutex;
+    std::condition_variable moved;
+    std::optional<QuitClock::time_point> deadline;
+    const char* reason = "";
+    // The status the process leaves with; quit's own once it is known.
+    int status = 0;
+};
 
-// Ends the process at `when`, unless it has ended by then. Quit runs the teardown in order
-// (the stores are written first); the waits in it are for workers (a pool's threads are joined
-// when it goes), and one stuck in a system call (the open of a pipe, a document on a stalled
-// disk) would hold the process for ever, deaf to SIGTERM.
-void leaveAt(QuitClock::time_point when, const char* reason)
+QuitWatch& quitWatch()
 {
-    std::thread([when, reason] {
-        std::this_thread::sleep_until(when);
+    // Never destroyed: the watch outlives every object the end of the process destroys.
+    static auto* const watch = new QuitWatch;
+    return *watch;
+}
+
+void leaveBy(QuitClock::time_point when, const char* reason)
+{
+    auto& watch = quitWatch();
+    std::lock_guard lock(watch.mutex);
+    const bool first = !watch.deadline;
+    watch.deadline = when;
+    watch.reason = reason;
+    watch.moved.notify_all();
+    if (!first)
+        return;
+    std::thread([&watch] {
+        std::unique_lock held(watch.mutex);
+        while (QuitClock::now() < *watch.deadline)
+            watch.moved.wait_until(held, *watch.deadline);
         const char* prefix = "Tolvane: leaving without waiting for workers: ";
         (void)!::write(STDERR_FILENO, prefix, std::strlen(prefix));
-        (void)!::write(STDERR_FILENO, reason, std::strlen(reason));
+        (void)!::write(STDERR_FILENO, watch.reason, std::strlen(watch.reason));
         (void)!::write(STDERR_FILENO, "\n", 1);
-        ::_exit(leavingStatus.load());
+        ::_exit(watch.status);
     }).detach();
+}
+
+void setLeavingStatus(int status)
+{
+    auto& watch = quitWatch();
+    std::lock_guard lock(watch.mutex);
+    watch.status = status;
 }
 } // namespace
 
@@ -206,14 +239,14 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
                      [&delegate](const QStringList& launchArguments) {
                          delegate.applicationShouldHandleReopen(launchArguments);
                      });
-    // Quit's second is counted from its start: the panels' teardown on the way out of the event
-    // loop counts too. Writing the stores may take its time; a teardown that waits there for a
-    // worker stuck for good is given up on only after a generous bound.
+    // Quit's second is counted from its start: the quit steps and the panels' teardown on the
+    // way out of the event loop count too, and a step stuck there is given up on only after a
+    // generous bound.
     std::optional<QuitClock::time_point> quitBegan;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate, &quitBegan] {
         if (!quitBegan) {
             quitBegan = QuitClock::now();
-            leaveAt(*quitBegan + std::chrono::seconds(3), "the models did not finish closing");
+            leaveBy(*quitBegan + generousBound, "the quit steps did not finish");
         }
         delegate.applicationWillTerminate();
     });
@@ -231,11 +264,12 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     });
     QTimer::singleShot(0, &app, [&delegate] { delegate.applicationDidFinishLaunching(); });
     const int status = app.exec();
-    leavingStatus = status;
-    if (!quitBegan) {
+    setLeavingStatus(status);
+    if (!quitBegan)
         quitBegan = QuitClock::now();
-        leaveAt(*quitBegan + std::chrono::seconds(3), "the models did not finish closing");
-    }
+    // Writing the stores may take its time: a model that waits there for a worker stuck for
+    // good is given up on only after a generous bound of its own.
+    leaveBy(QuitClock::now() + generousBound, "the models did not finish closing");
     release();
     // Without its server nothing after the quit steps can end well: the windows, the X
     // connections and the objects that outlive the app are left to the process's end.
@@ -246,7 +280,7 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     }
     // The stores are written: what is left (the windows, the pools) gets what remains of quit's
     // second, and 0.4 s at most.
-    leaveAt(std::min(*quitBegan + quitBudget, QuitClock::now() + restOfTeardown),
+    leaveBy(std::min(*quitBegan + quitBudget, QuitClock::now() + restOfTeardown),
             "the teardown waited on a worker");
     return status;
 }
