@@ -67,7 +67,8 @@ check "an instance launches with a runtime folder past the socket path's length"
 check "it says why it listens in /tmp/tolvane-$(id -u)" grep -qE \
   "runtime folder's path is too long for a socket \([0-9]+ bytes, at most 107\): listening for later launches at /tmp/tolvane-$(id -u)/" \
   "$scratch/longrun"
-XDG_RUNTIME_DIR="$long_run" "$bin/tolvane" --show-floating=calculator >/dev/null \
+# Bounded: a launch that cannot find the instance becomes one of its own and never ends.
+XDG_RUNTIME_DIR="$long_run" timeout 30 "$bin/tolvane" --show-floating=calculator >/dev/null \
   2>"$scratch/longshow"; code=$?
 check "a later launch with the same runtime folder hands over and exits 0" test "$code" -eq 0
 check "it started no app of its own" bash -c "! grep -q 'StatusItems.installCore' '$scratch/longshow'"
