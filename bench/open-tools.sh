@@ -9,7 +9,8 @@
 # average seen, and exits non-zero when a figure is above its target.
 # Usage: bench/open-tools.sh [build folder, default build/Release] [rounds, default 5]
 # Targets on a quiet machine: the first opening's first frame ≤ 50 ms after the shortcut, later
-# openings' ≤ 16 ms (one frame), hiding ≤ 16 ms.
+# openings' ≤ 16 ms (one frame), hiding ≤ 16 ms. Beside them, the median first frame of a peer
+# launcher (rofi, when installed) from its exec, measured in the same run.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
@@ -50,8 +51,25 @@ navigation:super+shift+space"
 # Hiding: from the close key until the panel's window is unmapped, which without a compositor
 # is the first changed pixel.
 first_target=50 later_target=16 hide_target=16
-printf '%-16s %-18s %-24s %-20s %-18s\n' tool "first ms (mapped)" "later painted ms (low/med)" "later mapped (med)" "hiding ms (med)"
-printf '%-16s %-18s %-24s %-20s %-18s\n' target "<= $first_target" "<= $later_target" "" "<= $hide_target"
+# The peer: a launcher from Debian's packages (rofi's drun mode), timed the same way from its
+# exec to its first frame (it is no resident program: each opening is a first one), and
+# closed by its id between rounds.
+peer="-"
+if command -v rofi >/dev/null; then
+  : >"$scratch/peer"
+  for _ in $(seq 1 "$rounds"); do
+    read -r _ _ painted _ _ pid < <("$watch" --settle 300 --exec 10 rofi -show drun)
+    echo "$painted" >>"$scratch/peer"
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    while [ -n "${pid:-}" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+    sleep 0.5
+  done
+  peer=$(sort -n "$scratch/peer" | awk '$1 != "never" { a[++n] = $1 } END {
+    if (!n) print "-"; else printf "%.1f", n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }')
+fi
+row='%-16s %-18s %-24s %-20s %-18s %-16s\n'
+printf "$row" tool "first ms (mapped)" "later painted ms (low/med)" "later mapped (med)" "hiding ms (med)" "peer painted (med)"
+printf "$row" target "<= $first_target" "<= $later_target" "" "<= $hide_target" "rofi -show drun"
 status=0
 for entry in $tools; do
   tool=${entry%%:*} keys=${entry#*:}
@@ -64,7 +82,7 @@ for entry in $tools; do
     echo "$mapped $painted $hidden" >>"$scratch/figures"
     sleep 1
   done
-  awk -v t="$tool" -v ft=$first_target -v lt=$later_target -v ht=$hide_target '
+  awk -v t="$tool" -v ft=$first_target -v lt=$later_target -v ht=$hide_target -v peer="$peer" '
     function median(a, n,   i, j, x) {
       if (n == 0) return -1
       for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
@@ -82,7 +100,7 @@ for entry in $tools; do
       later = np ? sprintf("%.1f / %.1f", low(p, np), median(p, np)) : (n ? "never" : "-")
       mapped = nm ? sprintf("%.1f", median(m, nm)) : "-"
       hide = nh ? sprintf("%.1f", median(h, nh)) : "never"
-      printf "%-16s %-18s %-24s %-20s %-18s %s\n", t, first, later, mapped, hide, ok ? "ok" : "MISSED"
+      printf "%-16s %-18s %-24s %-20s %-18s %-16s %s\n", t, first, later, mapped, hide, peer, ok ? "ok" : "MISSED"
       exit ok ? 0 : 1 }' "$scratch/figures" || status=1
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -4,6 +4,14 @@
 // window was mapped, and until the first damage (a painted frame) of that window or of one
 // inside it; "open never never" when nothing was mapped within SECONDS, "open MAPPED never"
 // when it was but nothing was painted.
+// OpenWatch --settle QUIET KEYS SECONDS
+// OpenWatch --settle QUIET --exec SECONDS PROGRAM [ARGUMENT ...]
+// Presses KEYS, or starts PROGRAM, and prints "settle MAPPED PAINTED SETTLED START": MAPPED and
+// PAINTED as above; SETTLED the milliseconds until the screen's last change that QUIET ms
+// without one followed (the picture stopped changing: every card and icon is in); START the
+// moment of the press on the monotonic clock, in ms, to time a program's own log lines by.
+// "never" for what did not come; a press may also change a window already shown (MAPPED and
+// PAINTED are then "never"). A started PROGRAM is left running, and its process id printed last.
 // OpenWatch --close KEYS SECONDS
 // Presses KEYS the same way and prints "close UNMAPPED": milliseconds until a top-level window
 // was unmapped (without a compositor the screen shows what lay under it from then on), or
@@ -16,8 +24,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -80,13 +91,29 @@ void watchDamage(Display* display, Window window, int depth = 0)
 
 int main(int argc, char** argv)
 {
+    const char* self = argv[0];
     const bool closing = argc > 1 && std::strcmp(argv[1], "--close") == 0;
     if (closing) {
         --argc;
         ++argv;
     }
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s [--close] KEYS SECONDS\n", argv[0]);
+    double quiet = -1;
+    if (!closing && argc > 2 && std::strcmp(argv[1], "--settle") == 0) {
+        quiet = std::atof(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    char** program = nullptr;
+    if (quiet > 0 && argc > 3 && std::strcmp(argv[1], "--exec") == 0) {
+        program = argv + 3;
+        argv[1] = argv[2]; // SECONDS
+        argc = 2;
+    }
+    if (argc < (program ? 2 : 3)) {
+        std::fprintf(stderr,
+                     "usage: %s [--close | --settle QUIET] KEYS SECONDS\n"
+                     "       %s --settle QUIET --exec SECONDS PROGRAM [ARGUMENT ...]\n",
+                     self, self);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -101,17 +128,34 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "OpenWatch: the server has no DAMAGE\n");
         return 2;
     }
-    const std::vector<KeyCode> keys = keysOf(display, argv[1]);
-    if (keys.empty()) {
+    const std::vector<KeyCode> keys = program ? std::vector<KeyCode>{} : keysOf(display, argv[1]);
+    if (!program && keys.empty()) {
         std::fprintf(stderr, "OpenWatch: unknown keys %s\n", argv[1]);
         return 2;
     }
-    const double limit = std::atof(argv[2]) * 1e3;
+    const double limit = std::atof(argv[program ? 1 : 2]) * 1e3;
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
 
     const double start = now();
+    pid_t child = 0;
+    if (program) {
+        child = fork();
+        if (child == 0) {
+            close(ConnectionNumber(display));
+            // Its output is not ours: a caller reading ours to the end would wait for it.
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execvp(program[0], program);
+            _exit(127);
+        }
+        if (child < 0) {
+            std::fprintf(stderr, "OpenWatch: cannot start %s\n", program[0]);
+            return 2;
+        }
+    }
     for (KeyCode code : keys)
         XTestFakeKeyEvent(display, code, True, CurrentTime);
     for (auto it = keys.rbegin(); it != keys.rend(); ++it)
@@ -141,6 +185,50 @@ int main(int argc, char** argv)
 
     double mapped = -1;
     double painted = -1;
+    if (quiet > 0) {
+        // The root's damage is every change on the screen; a window already shown whose
+        // picture a key changes (a section chosen) settles as one just mapped does.
+        const Damage screen = XDamageCreate(display, root, XDamageReportNonEmpty);
+        // OPEN_WATCH_TRACE=1 tells each change and where it was, on standard error.
+        const bool trace = std::getenv("OPEN_WATCH_TRACE") != nullptr;
+        if (trace)
+            watchDamage(display, root);
+        XSync(display, False);
+        double settled = -1;
+        while (now() - start < limit && (settled < 0 || now() - start - settled < quiet)) {
+            if (!XPending(display)) {
+                pollfd fd{ConnectionNumber(display), POLLIN, 0};
+                poll(&fd, 1, 10);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && event.xmap.event == root && mapped < 0) {
+                mapped = now() - start;
+            } else if (event.type == damageEvent + XDamageNotify) {
+                settled = now() - start;
+                if (trace) {
+                    const auto& area = reinterpret_cast<XDamageNotifyEvent*>(&event)->area;
+                    std::fprintf(stderr, "damage %.1f ms %dx%d+%d+%d of 0x%lx\n", settled,
+                                 area.width, area.height, area.x, area.y,
+                                 reinterpret_cast<XDamageNotifyEvent*>(&event)->drawable);
+                    XDamageSubtract(display, reinterpret_cast<XDamageNotifyEvent*>(&event)->damage,
+                                    None, None);
+                }
+                if (painted < 0 && mapped >= 0)
+                    painted = settled;
+                XDamageSubtract(display, screen, None, None);
+            }
+        }
+        // The program is left running for its caller to close, by the id printed last.
+        std::printf("settle %s %s %s %.1f", figure(mapped).c_str(), figure(painted).c_str(),
+                    figure(settled).c_str(), start);
+        if (child > 0)
+            std::printf(" %d", int(child));
+        std::printf("\n");
+        XCloseDisplay(display);
+        return settled < 0 ? 1 : 0;
+    }
     while (painted < 0 && now() - start < limit) {
         if (!XPending(display)) {
             pollfd fd{ConnectionNumber(display), POLLIN, 0};
