@@ -55,12 +55,13 @@ AppCard::AppCard(FaveApp app, int index, int count, FloatingLaunchState& state, 
     buttons->setContentsMargins(4, 4, 4, 4);
     buttons->setSpacing(2);
     buttons->addStretch();
-    const QString shown = name();
+    const QString shown = name(entry);
     buttons->addWidget(new FileActionButton(
         QStringLiteral("minus"),
         QStringLiteral("Remove ") + shown + QStringLiteral(" from Fave Apps"), false,
         [this] { state_.favorites().removeApp(app_.path); }, this));
-    if (exists())
+    const bool there = exists(entry);
+    if (there)
         buttons->addWidget(new FileActionButton(
             QStringLiteral("folder"),
             QStringLiteral("Show ") + shown + QStringLiteral(" in the file manager"), false,
@@ -70,11 +71,10 @@ AppCard::AppCard(FaveApp app, int index, int count, FloatingLaunchState& state, 
     box->addLayout(buttons);
     box->addStretch();
     // The name comes from the entry file: it is shown as text even when it looks like markup.
-    const auto found = AppActions::entry(app_);
-    const bool unstartable = found && !found->missing && !found->startError.isEmpty();
+    const bool unstartable = entry && !entry->missing && !entry->startError.isEmpty();
     setToolTip(Platform::plainToolTip(
-        exists()      ? QStringLiteral("Open ") + shown
-        : unstartable ? shown + QStringLiteral(" cannot start: ") + found->startError
+        there         ? QStringLiteral("Open ") + shown
+        : unstartable ? shown + QStringLiteral(" cannot start: ") + entry->startError
                       : shown + QStringLiteral(" is no longer at ") + app_.path));
     setAccessibleName(isRunning() ? shown + QStringLiteral(", running") : shown);
     setAccessibleDescription(QStringLiteral("Opens the app"));
@@ -82,17 +82,26 @@ AppCard::AppCard(FaveApp app, int index, int count, FloatingLaunchState& state, 
 
 bool AppCard::exists() const
 {
+    return exists(AppActions::entry(app_));
+}
+
+bool AppCard::exists(const std::optional<Platform::DesktopEntry>& entry) const
+{
     if (!QFileInfo::exists(app_.path))
         return false;
     // An entry whose program is not installed (its TryExec is not found), or whose command
     // line can never start, is as good as gone.
-    const auto entry = AppActions::entry(app_);
     return !entry || (!entry->missing && entry->startError.isEmpty());
 }
 
 QString AppCard::name() const
 {
-    if (const auto entry = AppActions::entry(app_); entry && !entry->name.isEmpty())
+    return name(AppActions::entry(app_));
+}
+
+QString AppCard::name(const std::optional<Platform::DesktopEntry>& entry) const
+{
+    if (entry && !entry->name.isEmpty())
         return entry->name;
     QString name = QFileInfo(app_.path).fileName();
     name.remove(QStringLiteral(".desktop"));
@@ -120,15 +129,18 @@ void AppCard::reveal() const
 
 void AppCard::paintEvent(QPaintEvent*)
 {
+    const auto entry = AppActions::entry(app_);
+    const bool there = exists(entry);
+    const QString shown = name(entry);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(exists() ? 1.0 : 0.4);
+    painter.setOpacity(there ? 1.0 : 0.4);
     const QRect iconRect((width() - iconSide) / 2, 26, iconSide, iconSide);
     if (icon_.isNull()) {
-        AppIconLoader::paintGlyph(painter, iconRect, name(), palette().color(QPalette::WindowText));
+        AppIconLoader::paintGlyph(painter, iconRect, shown, palette().color(QPalette::WindowText));
     } else {
-        const QSizeF shown = QSizeF(icon_.size()) / icon_.devicePixelRatio();
-        const QSizeF fitted = shown.scaled(iconRect.size(), Qt::KeepAspectRatio);
+        const QSizeF natural = QSizeF(icon_.size()) / icon_.devicePixelRatio();
+        const QSizeF fitted = natural.scaled(iconRect.size(), Qt::KeepAspectRatio);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(iconRect.center().x() + 1 - fitted.width() / 2,
                                  iconRect.center().y() + 1 - fitted.height() / 2, fitted.width(),
@@ -139,12 +151,13 @@ void AppCard::paintEvent(QPaintEvent*)
     QFont font = PanelDecoration::captionFont();
     font.setWeight(QFont::Medium);
     painter.setFont(font);
-    const QString caption = exists() ? name() : name() + QStringLiteral(" (missing)");
-    const int dot = isRunning() ? 9 : 0;
+    const QString caption = there ? shown : shown + QStringLiteral(" (missing)");
+    const bool running = isRunning();
+    const int dot = running ? 9 : 0;
     const QRect textRect(6 + dot, iconRect.bottom() + 8, width() - 12 - dot, 20);
     const QString elided =
         painter.fontMetrics().elidedText(caption, Qt::ElideMiddle, textRect.width());
-    if (isRunning()) {
+    if (running) {
         const int textWidth = painter.fontMetrics().horizontalAdvance(elided);
         const qreal x = (width() - textWidth) / 2.0 - 9 + dot / 2.0;
         painter.setPen(Qt::NoPen);

@@ -32,6 +32,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The same answers from an entry already looked up: a paint looks it up once.
+    bool exists(const std::optional<Platform::DesktopEntry>& entry) const;
+    QString name(const std::optional<Platform::DesktopEntry>& entry) const;
     void reveal() const;
     FaveApp app_;
     int index_;

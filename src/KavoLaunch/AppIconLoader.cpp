@@ -4,6 +4,7 @@
 #include "Platform/Platform.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 
 #include <cmath>
@@ -57,20 +58,9 @@ void AppIconLoader::request(const QString& icon, int pixels, QObject* context, D
         return;
     }
     inFlight_.insert(key, sequence);
-    if (!lookedUp_) {
-        // The theme settings are the toolkit's, read on this thread; a worker lists the folders.
-        lookedUp_ = true;
-        lookup_ = Platform::AppIcons::currentLookup();
-    }
+    lookUp();
     workers_.start([this, sequence, key, icon, pixels, lookup = lookup_] {
-        std::shared_ptr<const Platform::AppIcons::Index> index;
-        {
-            std::lock_guard lock(indexMutex_);
-            if (!index_)
-                index_ = Platform::AppIcons::index(lookup);
-            index = index_;
-        }
-        const auto loaded = Platform::AppIcons::load(*index, icon, pixels);
+        const auto loaded = Platform::AppIcons::load(*sharedIndex(lookup), icon, pixels);
         QMetaObject::invokeMethod(
             this,
             [this, sequence, key, image = loaded.image, why = loaded.refusal] {
@@ -78,6 +68,33 @@ void AppIconLoader::request(const QString& icon, int pixels, QObject* context, D
             },
             Qt::QueuedConnection);
     });
+}
+
+void AppIconLoader::lookUp()
+{
+    if (lookedUp_)
+        return;
+    // The theme settings are the toolkit's, read on this thread; a worker lists the folders.
+    lookedUp_ = true;
+    lookup_ = Platform::AppIcons::currentLookup();
+}
+
+std::shared_ptr<const Platform::AppIcons::Index>
+AppIconLoader::sharedIndex(const Platform::AppIcons::Lookup& lookup)
+{
+    // The first job lists the folders; the others wait for it.
+    std::lock_guard lock(indexMutex_);
+    if (!index_)
+        index_ = Platform::AppIcons::index(lookup);
+    return index_;
+}
+
+void AppIconLoader::prepare()
+{
+    if (lookedUp_)
+        return;
+    lookUp();
+    workers_.start([this, lookup = lookup_] { sharedIndex(lookup); });
 }
 
 void AppIconLoader::arrived(quint64 sequence, const QString& key, const QImage& image,
@@ -106,9 +123,20 @@ void AppIconLoader::deliverInOrder()
         Pending pending = first.value();
         landed_.remove(first.key());
         waiting_.erase(first);
+        ++delivered_;
         if (pending.context && pending.done)
             pending.done(cache_.value(pending.key));
     }
+    // When the last icon asked is in: the benches read this line's clock (monotonic).
+    if (delivered_ > 0) {
+        QElapsedTimer clock;
+        clock.start();
+        Platform::log().debug(QStringLiteral("kavoLaunch"),
+                              QStringLiteral("%1 icons handed over in order, the last at %2 ms")
+                                  .arg(delivered_)
+                                  .arg(clock.msecsSinceReference()));
+    }
+    delivered_ = 0;
 }
 
 void AppIconLoader::waitForTesting()

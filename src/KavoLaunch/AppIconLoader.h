@@ -41,6 +41,9 @@ public:
     // initial.
     static void paintGlyph(QPainter& painter, const QRect& rect, const QString& name,
                            const QColor& colour);
+    // Starts looking through the icon folders, so that the first icons asked come in sooner:
+    // called as Kavo Launch opens, never at rest. Does nothing once they were looked through.
+    void prepare();
     // Waits for every icon asked so far (tests).
     void waitForTesting();
 
@@ -52,6 +55,9 @@ private:
         Done done;
     };
     static QString keyOf(const QString& icon, int pixels);
+    void lookUp();
+    std::shared_ptr<const Platform::AppIcons::Index>
+    sharedIndex(const Platform::AppIcons::Lookup& lookup);
     void arrived(quint64 sequence, const QString& key, const QImage& image, const QString& why);
     void deliverInOrder();
 
@@ -65,4 +71,5 @@ private:
     QMap<quint64, Pending> waiting_;   // by sequence
     QHash<quint64, bool> landed_;      // jobs whose icon is in
     quint64 nextSequence_ = 0;
+    int delivered_ = 0; // since the queue was last empty
 };

@@ -207,8 +207,10 @@ LaunchFavorites::LaunchFavorites(Platform::UserDefaults& store, QObject* parent)
     }
     refreshRunning();
     if (Platform::installed().applications) {
-        connect(&Platform::applications(), &Platform::Applications::runningChanged, this,
-                &LaunchFavorites::refreshRunning);
+        connect(&Platform::applications(), &Platform::Applications::runningChanged, this, [this] {
+            if (followsRunning_)
+                refreshRunning();
+        });
         Platform::applications().startWatching();
     }
 }

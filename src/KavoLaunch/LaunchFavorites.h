@@ -83,6 +83,10 @@ public:
     std::optional<QString> resolve(const FavoriteItem& item);
     bool isShown(const FavoriteItem& item);
     void refreshRunning();
+    // Whether windows coming and going update `running()` at once (at first they do). Kavo
+    // Launch follows them only while its panel is shown, and looks again as it opens: every
+    // window a tool maps changes the list, and each look reads every Fave App's entry.
+    void setFollowsRunning(bool follows) { followsRunning_ = follows; }
     QList<MyFilesSyncedRecord> syncRecords(double now) const;
     void applyRemoteRemovals(const QSet<QUuid>& ids);
     void removeRemote(const MyFilesSyncedRecord& record);
@@ -117,6 +121,7 @@ private:
     QList<FaveApp> apps_;
     QList<FavoriteItem> items_;
     QSet<QString> running_;
+    bool followsRunning_ = true;
     QList<MyFilesSyncedRecord> tombstones_;
     QList<RemoteEntry> remoteEntries_;
 };

@@ -54,6 +54,7 @@ struct Environment {
     QStringList locales;        // most specific first: "de_AT@euro", "de_AT", "de@euro", "de"
     QStringList currentDesktop; // $XDG_CURRENT_DESKTOP, split at ":"
     QStringList searchPath;     // $PATH, split at ":"
+    bool operator==(const Environment&) const = default;
 };
 
 // The locale keys tried for a locale name such as "de_AT.UTF-8@euro", most specific first.

@@ -1,4 +1,5 @@
 #include "Platform/DesktopEntries.h"
+#include "Platform/linux/XdgApplications.h"
 #include "Platform/sim/SimLaunchServices.h"
 
 #include "Support/QtPrinters.h"
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -392,6 +394,41 @@ TEST_F(DesktopEntriesTest, AFileNameNeverBecomesShellCode)
     ASSERT_EQ(relative.commands.size(), 1);
     EXPECT_EQ(relative.commands[0].arguments,
               QStringList{QDir::current().absoluteFilePath(QStringLiteral("-rf"))});
+}
+
+TEST_F(DesktopEntriesTest, TheBackendReadsAnEntryAgainOnceItsFileOrTheEnvironmentChanged)
+{
+    linux_backend::XdgApplications applications([this] { return environment; });
+    const QString path = user(QStringLiteral("viewer.desktop"));
+    const auto name = [&] {
+        const auto entry = applications.entryAt(path);
+        return entry ? entry->name : QStringLiteral("(none)");
+    };
+    write(path, app("Viewer", "Name[de]=Betrachter\n"));
+    EXPECT_EQ(name(), QStringLiteral("Viewer"));
+    EXPECT_EQ(name(), QStringLiteral("Viewer")) << "kept";
+
+    write(path, app("Viewer Two"));
+    EXPECT_EQ(name(), QStringLiteral("Viewer Two")) << "written over";
+    write(path + QStringLiteral(".new"), app("Viewer 222"));
+    ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                       QFile::encodeName(path).constData()),
+              0);
+    EXPECT_EQ(name(), QStringLiteral("Viewer 222")) << "replaced by another file of the same size";
+    write(path, app("Viewer", "Name[de]=Betrachter\n"));
+    environment.locales = DesktopEntries::localeKeys(QStringLiteral("de_DE"));
+    EXPECT_EQ(name(), QStringLiteral("Betrachter")) << "read in another locale";
+    QFile::remove(path);
+    EXPECT_EQ(name(), QStringLiteral("(none)")) << "removed";
+
+    // A program still to be installed counts from the moment it is.
+    write(path, app("Later", "TryExec=later-tool\n"));
+    ASSERT_TRUE(applications.entryAt(path));
+    EXPECT_TRUE(applications.entryAt(path)->missing);
+    write(root + QStringLiteral("/bin/later-tool"), "#!/bin/sh\n");
+    QFile::setPermissions(root + QStringLiteral("/bin/later-tool"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(applications.entryAt(path)->missing);
 }
 
 TEST_F(DesktopEntriesTest, MimeappsListNamesTheDefaultProgram)

@@ -4,12 +4,15 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace Platform::AppIcons {
 
@@ -83,10 +86,35 @@ bool isIconFile(const QString& name)
            name.endsWith(QLatin1String(".xpm"));
 }
 
+// The names of the folders, or of everything else, in a folder, in order, from the directory
+// alone: a theme holds thousands of files, and QDir's listing makes a stat of each. Whether a
+// name is a regular file is left to the read, which refuses anything else.
+QStringList listFolder(const QString& folder, bool folders)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* item = ::readdir(dir)) {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        bool isFolder = item->d_type == DT_DIR;
+        if (item->d_type == DT_UNKNOWN || item->d_type == DT_LNK) {
+            struct stat info {};
+            isFolder = ::fstatat(::dirfd(dir), name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isFolder == folders)
+            names << QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
 void addFolder(QHash<QString, QList<Candidate>>& found, const QString& folder, int rank, int size)
 {
-    const QDir dir(folder);
-    for (const QString& file : dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& file : listFolder(folder, false)) {
         if (!isIconFile(file))
             continue;
         const QString name = file.left(file.lastIndexOf(u'.'));
@@ -165,18 +193,16 @@ std::shared_ptr<const Index> index(const Lookup& lookup)
     for (int rank = 0; rank < lookup.themes.size(); ++rank) {
         for (const QString& root : lookup.themeFolders) {
             const QString themeFolder = root + u'/' + lookup.themes[rank];
-            const QDir theme(themeFolder);
-            if (!theme.exists())
-                continue;
             // "48x48/apps" or "apps/48": the size is whichever of the two names is one.
-            for (const QString& first : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                const QDir inner(themeFolder + u'/' + first);
-                for (const QString& second : inner.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                    const int size = std::max(folderSize(first), folderSize(second));
-                    if (first.contains(QLatin1String("symbolic")) ||
-                        second.contains(QLatin1String("symbolic")))
+            for (const QString& first : listFolder(themeFolder, true)) {
+                if (first.contains(QLatin1String("symbolic")))
+                    continue;
+                const QString inner = themeFolder + u'/' + first;
+                for (const QString& second : listFolder(inner, true)) {
+                    if (second.contains(QLatin1String("symbolic")))
                         continue;
-                    addFolder(found, inner.filePath(second), rank, size);
+                    const int size = std::max(folderSize(first), folderSize(second));
+                    addFolder(found, inner + u'/' + second, rank, size);
                 }
             }
         }

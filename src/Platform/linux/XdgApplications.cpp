@@ -13,6 +13,7 @@
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace Platform::linux_backend {
 
@@ -31,6 +33,19 @@ QStringList splitList(const std::optional<QString>& value, const QStringList& fa
         return fallback;
     QStringList items = value->split(QLatin1Char(':'), Qt::SkipEmptyParts);
     return items.isEmpty() ? fallback : items;
+}
+
+// What tells a changed file from the one read before; empty when there is none to stat.
+QByteArray fileStamp(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    const qint64 fields[] = {qint64(info.st_dev),          qint64(info.st_ino),
+                             qint64(info.st_size),         qint64(info.st_mtim.tv_sec),
+                             qint64(info.st_mtim.tv_nsec), qint64(info.st_ctim.tv_sec),
+                             qint64(info.st_ctim.tv_nsec)};
+    return QByteArray(reinterpret_cast<const char*>(fields), sizeof fields);
 }
 
 // A string property of a window (WM_CLASS's two names, or a UTF-8 text); empty when unset.
@@ -205,7 +220,24 @@ std::optional<DesktopEntry> XdgApplications::entry(const QString& id) const
 
 std::optional<DesktopEntry> XdgApplications::entryAt(const QString& path) const
 {
-    return DesktopEntries::entryAt(path, environment_());
+    auto environment = environment_();
+    const QByteArray stamp = fileStamp(path);
+    {
+        std::lock_guard lock(readMutex_);
+        const auto it = read_.constFind(path);
+        if (it != read_.constEnd() && !stamp.isEmpty() && it->stamp == stamp &&
+            it->environment == environment)
+            return it->entry;
+    }
+    auto entry = DesktopEntries::entryAt(path, environment);
+    std::lock_guard lock(readMutex_);
+    // A program still to be installed, or a command line that cannot start, is looked at
+    // again at the next call: only the file's own changes would tell of the former.
+    if (!stamp.isEmpty() && entry && !entry->missing && entry->startError.isEmpty())
+        read_.insert(path, {std::move(environment), stamp, entry});
+    else
+        read_.remove(path);
+    return entry;
 }
 
 QStringList XdgApplications::folders() const

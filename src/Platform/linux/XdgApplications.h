@@ -5,8 +5,10 @@
 #include "Platform/ProcessInfo.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QHash>
 
 #include <functional>
+#include <mutex>
 
 namespace Platform::linux_backend {
 
@@ -14,7 +16,9 @@ namespace Platform::linux_backend {
 // list, no shell) or over the bus (org.freedesktop.Application) for D-Bus activated entries.
 // A running program is found by the WM_CLASS of the windows on `_NET_CLIENT_LIST` and raised
 // through ActiveApps; windows coming and going are heard as changes of that list. The folders
-// and settings are read afresh at every call, so an isolated run's scratch home is honoured.
+// and settings are read afresh at every call, so an isolated run's scratch home is honoured;
+// an entry file read by its path is kept while its file, and the environment it was read in,
+// stay the same (Kavo Launch asks for every Fave App's entry at each opening and each paint).
 class XdgApplications final : public Applications, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -42,6 +46,13 @@ private:
     LaunchResult start(const DesktopEntry& entry, const QStringList& files);
     EnvironmentSource environment_;
     bool watching_ = false;
+    struct Read {
+        DesktopEntries::Environment environment;
+        QByteArray stamp; // the file's device, inode, size and change times
+        std::optional<DesktopEntry> entry;
+    };
+    mutable std::mutex readMutex_;
+    mutable QHash<QString, Read> read_; // by path
 };
 
 } // namespace Platform::linux_backend
