@@ -194,6 +194,9 @@ void FloatingCalculatorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     refresh();
+    if (appeared_)
+        return;
+    appeared_ = true;
     glideSidePanelIn();
 }
 

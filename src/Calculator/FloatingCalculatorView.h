@@ -85,6 +85,7 @@ private:
     QWidget* side_ = nullptr;
     // The side panel's picture while it glides in as the calculator opens.
     QPointer<QWidget> glide_;
+    bool appeared_ = false; // the side panel glided in at the first show, and only then
     CalculatorTape* tape_ = nullptr;
     QWidget* convertCard_ = nullptr;
     ConvertPanel* convert_ = nullptr;

@@ -408,7 +408,7 @@ TEST_F(FloatingCalculatorTest, KeysNoticesAndKeypadsMoveAndComeToRest)
     EXPECT_TRUE(waitFor([&] { return !notice.isVisible(); }));
 }
 
-TEST_F(FloatingCalculatorTest, TheSidePanelGlidesInAsTheCalculatorOpens)
+TEST_F(FloatingCalculatorTest, TheSidePanelGlidesInOnlyAsTheCalculatorFirstOpens)
 {
     model->setShowsFloatingTape(true);
     FloatingCalculatorView view(*model, nullptr);
@@ -420,13 +420,19 @@ TEST_F(FloatingCalculatorTest, TheSidePanelGlidesInAsTheCalculatorOpens)
     EXPECT_TRUE(view.tape()->isVisibleTo(&view));
     EXPECT_EQ(view.size(), opened) << "the calculator's size never moved";
 
-    // Hiding the tape while it glides shows the real state at once; without a side panel the
-    // row takes no room for it.
+    // Opened again, the side panel stands in place at once: it has appeared.
     view.hide();
     view.show();
-    EXPECT_TRUE(view.isSidePanelGliding());
-    model->setShowsFloatingTape(false);
     EXPECT_FALSE(view.isSidePanelGliding());
-    EXPECT_FALSE(view.tape()->isVisibleTo(&view));
-    EXPECT_TRUE(waitFor([&] { return view.sizeHint().width() == 296; }));
+    EXPECT_TRUE(view.tape()->isVisibleTo(&view));
+
+    // Hiding the tape while it glides shows the real state at once; without a side panel the
+    // row takes no room for it.
+    FloatingCalculatorView fresh(*model, nullptr);
+    fresh.show();
+    EXPECT_TRUE(fresh.isSidePanelGliding());
+    model->setShowsFloatingTape(false);
+    EXPECT_FALSE(fresh.isSidePanelGliding());
+    EXPECT_FALSE(fresh.tape()->isVisibleTo(&fresh));
+    EXPECT_TRUE(waitFor([&] { return fresh.sizeHint().width() == 296; }));
 }
