@@ -376,6 +376,35 @@ TEST_F(LookTest, SharedShadowPicturesEqualAFreshDrawingForEveryParameter)
     EXPECT_EQ(pictures.count(), qsizetype(std::size(shadowRows)));
 }
 
+TEST_F(LookTest, ShadowPicturesBlurredByTheirCornersEqualOnesBlurredWhole)
+{
+    // Panels and cards at the sizes tools open with, and every row above.
+    std::vector<ShadowRow> rows(std::begin(shadowRows), std::end(shadowRows));
+    rows.push_back({"panel", FloatingShape::roundedRect(24), {508, 472}, 28, 1});
+    rows.push_back({"panel, dense screen", FloatingShape::roundedRect(24), {508, 472}, 28, 2});
+    rows.push_back(
+        {"panel, fractional", FloatingShape::roundedRect(24), {507.5, 471.25}, 28, 1.25});
+    rows.push_back({"wide strip", FloatingShape::roundedRect(18), {1296, 222}, 14, 1});
+    rows.push_back({"square corners", FloatingShape::rectangle(), {300, 120}, 10, 1.5});
+    rows.push_back({"long capsule", FloatingShape::capsule(), {400, 40}, 8, 1});
+    for (const ShadowRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QImage sliced =
+            FloatingShadowPictures::draw(row.shape, row.size, row.blur, row.ratio);
+        const QImage whole =
+            FloatingShadowPictures::drawWhole(row.shape, row.size, row.blur, row.ratio);
+        ASSERT_EQ(sliced.size(), whole.size());
+        EXPECT_EQ(sliced.devicePixelRatio(), whole.devicePixelRatio());
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x)
+                worst = std::max(worst,
+                                 std::abs(qAlpha(sliced.pixel(x, y)) - qAlpha(whole.pixel(x, y))));
+        }
+        EXPECT_TRUE(sliced == whole) << "the alpha differs by up to " << worst;
+    }
+}
+
 TEST_F(LookTest, SharedShadowPicturesStayWithinTheirBudget)
 {
     const FloatingShape shape = FloatingShape::roundedRect(18);

@@ -20,6 +20,8 @@
 #include <QThreadPool>
 #include <QtMath>
 
+#include <cstring>
+
 #include <optional>
 
 namespace FloatingStyle {
@@ -266,11 +268,17 @@ FloatingShadowPictures& FloatingShadowPictures::shared()
     return pictures;
 }
 
-QImage FloatingShadowPictures::draw(const FloatingShape& shape, QSizeF size, double blur,
-                                    double ratio)
+namespace {
+
+int shadowBlurRadius(double blur, double ratio)
 {
-    const QSizeF padded = size + QSizeF(2 * blur, 2 * blur);
-    QImage alpha((padded * ratio).toSize(), QImage::Format_Alpha8);
+    return std::max(1, qRound(blur * ratio / 2 - 0.5));
+}
+
+QImage blurredAlpha(const FloatingShape& shape, QSize pixels, QSizeF size, double blur,
+                    double ratio)
+{
+    QImage alpha(pixels, QImage::Format_Alpha8);
     alpha.fill(0);
     {
         QPainter p(&alpha);
@@ -278,7 +286,12 @@ QImage FloatingShadowPictures::draw(const FloatingShape& shape, QSizeF size, dou
         p.scale(ratio, ratio);
         p.fillPath(shape.path(QRectF(QPointF(blur, blur), size)), Qt::black);
     }
-    boxBlurAlpha(alpha, std::max(1, qRound(blur * ratio / 2 - 0.5)));
+    boxBlurAlpha(alpha, shadowBlurRadius(blur, ratio));
+    return alpha;
+}
+
+QImage coloured(const QImage& alpha, double ratio)
+{
     QImage image(alpha.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(FloatingStyle::shadow());
     {
@@ -288,6 +301,59 @@ QImage FloatingShadowPictures::draw(const FloatingShape& shape, QSizeF size, dou
     }
     image.setDevicePixelRatio(ratio);
     return image;
+}
+
+// A shape with straight edges blurs to the same row between its upper and lower corners, and
+// the same column between its left and right ones, once the blur no longer reaches a corner
+// from there: only a square holding the four corners needs blurring (a panel's shadow took
+// a tenth of its first opening blurred whole). Empty where the shape has no such stretch.
+QImage slicedAlpha(const FloatingShape& shape, QSize pixels, QSizeF size, double blur, double ratio)
+{
+    const bool straight = shape.kind == FloatingShape::Kind::continuousRoundedRect ||
+                          shape.kind == FloatingShape::Kind::rectangle;
+    if (!straight)
+        return {};
+    // The corner's curve reaches 1.528 radii along each edge; three passes of the box reach
+    // three times its radius.
+    const int middle = int(std::ceil((blur + 1.6 * shape.cornerRadius) * ratio)) +
+                       3 * shadowBlurRadius(blur, ratio) + 2;
+    const int side = 2 * middle + 1;
+    if (pixels.width() <= side || pixels.height() <= side)
+        return {};
+    const int dx = pixels.width() - side;
+    const int dy = pixels.height() - side;
+    const QImage corners =
+        blurredAlpha(shape, {side, side}, size - QSizeF(dx, dy) / ratio, blur, ratio);
+    QImage alpha(pixels, QImage::Format_Alpha8);
+    const int width = pixels.width();
+    for (int y = 0; y < pixels.height(); ++y) {
+        const int from = y <= middle ? y : (y >= pixels.height() - middle ? y - dy : middle);
+        const uchar* source = corners.constScanLine(from);
+        uchar* line = alpha.scanLine(y);
+        std::memcpy(line, source, size_t(middle + 1));
+        std::memset(line + middle + 1, source[middle], size_t(width - side));
+        std::memcpy(line + width - middle, source + middle + 1, size_t(middle));
+    }
+    return alpha;
+}
+
+} // namespace
+
+QImage FloatingShadowPictures::draw(const FloatingShape& shape, QSizeF size, double blur,
+                                    double ratio)
+{
+    const QSize pixels = ((size + QSizeF(2 * blur, 2 * blur)) * ratio).toSize();
+    QImage alpha = slicedAlpha(shape, pixels, size, blur, ratio);
+    if (alpha.isNull())
+        alpha = blurredAlpha(shape, pixels, size, blur, ratio);
+    return coloured(alpha, ratio);
+}
+
+QImage FloatingShadowPictures::drawWhole(const FloatingShape& shape, QSizeF size, double blur,
+                                         double ratio)
+{
+    const QSize pixels = ((size + QSizeF(2 * blur, 2 * blur)) * ratio).toSize();
+    return coloured(blurredAlpha(shape, pixels, size, blur, ratio), ratio);
 }
 
 QImage FloatingShadowPictures::picture(const FloatingShape& shape, QSizeF size, double blur,

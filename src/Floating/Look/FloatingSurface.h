@@ -196,6 +196,9 @@ public:
     // The shadow `shape` casts when it fills `size`, with `blur` of room on every side, at
     // `ratio` device pixels a point: drawn afresh.
     static QImage draw(const FloatingShape& shape, QSizeF size, double blur, double ratio);
+    // The same, every pixel blurred on its own: what `draw`, which blurs only the corners of a
+    // shape with straight edges and repeats the rows and columns between them, must equal.
+    static QImage drawWhole(const FloatingShape& shape, QSizeF size, double blur, double ratio);
 
     // The same picture, drawn only when none of these parameters has been asked for lately.
     QImage picture(const FloatingShape& shape, QSizeF size, double blur, double ratio);
