@@ -167,8 +167,9 @@ void FloatingWorldClockView::armMinuteTimer()
 void FloatingWorldClockView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    rebuild();
-    armMinuteTimer();
+    // The clocks stand as they were built, which every change of the zones, the format or the
+    // edge does again; only the time moved on while the panel was hidden.
+    tick();
     if (Platform::process().rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")))
         QTimer::singleShot(FloatingTools::frameDiagnosticsDelayMilliseconds, this,
                            [this] { writeDiagnostics(); });
