@@ -103,6 +103,8 @@ for entry in $tools; do
       printf "%-16s %-18s %-24s %-20s %-18s %-16s %s\n", t, first, later, mapped, hide, peer, ok ? "ok" : "MISSED"
       exit ok ? 0 : 1 }' "$scratch/figures" || status=1
 done
+# What the app holds after the run's openings: the same use for every build measured.
+echo "resident after these openings: $(awk '/^VmRSS/ { printf "%.1f MiB", $2 / 1024 }' /proc/"$app"/status)"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 [ $status -eq 0 ] && echo "open-tools: every tool meets the target" ||
   echo "open-tools: a tool misses the target"
