@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Under a real compositor (picom with its own defaults: it blurs nothing) a window of black
 # words on white lies behind the welcome, the navigation, every floating tool and the settings
-# window, in a light and then in a dark desktop (a settings portal of the script's own). Each
-# window's plates are screenshot over the words and over the plain page: the words must not
-# read through (at most 1.15:1 between the two) and the window's own text must (4.5:1 or more).
+# window, and the bar's usage hint, in a light and then in a dark desktop (a settings portal of
+# the script's own). Each window's plates are screenshot over the words and over the plain
+# page: the words must not read through (at most 1.15:1 between the two) and the window's own
+# text must (4.5:1 or more).
 # A panel made before the compositor started stays right once it runs; a compositor that
 # announces its blur gets translucent plates with a blur request, and loses them again.
 set -u
@@ -120,7 +121,16 @@ for look in light dark; do
   bar=$(status_bar)
   bx=$(xwininfo -id "$bar" | awk '/Absolute upper-left X/ {print $4}')
   bw=$(xwininfo -id "$bar" | awk '/Width:/ {print $2}')
-  xdotool mousemove $((bx + bw - 14)) 12 click 1
+  # The usage hint of the bar's item, a window of its own, with the pointer resting on it.
+  xdotool mousemove $((bx + bw - 14)) 12
+  if wait_until 10 window_up "Tolvane hint"; then
+    settled "Tolvane hint"
+    measure "$look bar hint" "$(window_named "Tolvane hint")"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $look bar hint: no window"
+  fi
+  xdotool click 1
   if wait_for "$err" "navigation: show fromMenuBar=true" 10 && wait_until 10 window_up Tolvane 32; then
     xdotool mousemove 700 860
     settled Tolvane
