@@ -22,9 +22,11 @@ Lookup currentLookup();
 
 // The files of one lookup by icon name, the best of each name first (the earliest theme, a
 // scalable file, else the largest). Built once by `index` and then only read: any thread may
-// share it.
+// share it. A theme holds thousands of names: a file is kept as its folder's place in
+// `folders` times four plus its extension's in ".png", ".svg", ".xpm", not as its path.
 struct Index {
-    QHash<QString, QStringList> files;
+    QStringList folders;
+    QHash<QString, QList<quint32>> files;
 };
 std::shared_ptr<const Index> index(const Lookup& lookup);
 

@@ -75,15 +75,27 @@ int folderSize(const QString& name)
 }
 
 struct Candidate {
-    QString path;
-    int rank; // the theme's place in the lookup; pixmaps last
-    int size; // -1: unknown
+    quint32 file; // as the index keeps it
+    int rank;     // the theme's place in the lookup; pixmaps last
+    int size;     // -1: unknown
 };
+
+const QLatin1String extensions[] = {QLatin1String(".png"), QLatin1String(".svg"),
+                                    QLatin1String(".xpm")};
+
+// The extension's place in `extensions`; -1 when the name is no icon file's.
+int iconExtension(const QString& name)
+{
+    for (int i = 0; i < int(std::size(extensions)); ++i) {
+        if (name.endsWith(extensions[i]))
+            return i;
+    }
+    return -1;
+}
 
 bool isIconFile(const QString& name)
 {
-    return name.endsWith(QLatin1String(".png")) || name.endsWith(QLatin1String(".svg")) ||
-           name.endsWith(QLatin1String(".xpm"));
+    return iconExtension(name) >= 0;
 }
 
 // The names of the folders, or of everything else, in a folder, in order, from the directory
@@ -112,14 +124,21 @@ QStringList listFolder(const QString& folder, bool folders)
     return names;
 }
 
-void addFolder(QHash<QString, QList<Candidate>>& found, const QString& folder, int rank, int size)
+void addFolder(QHash<QString, QList<Candidate>>& found, QStringList& folders, const QString& folder,
+               int rank, int size)
 {
+    const auto place = quint32(folders.size());
+    bool any = false;
     for (const QString& file : listFolder(folder, false)) {
-        if (!isIconFile(file))
+        const int extension = iconExtension(file);
+        if (extension < 0)
             continue;
         const QString name = file.left(file.lastIndexOf(u'.'));
-        found[name].append({folder + u'/' + file, rank, size});
+        found[name].append({place * 4 + quint32(extension), rank, size});
+        any = true;
     }
+    if (any)
+        folders << folder;
 }
 
 QImage decode(const QByteArray& bytes, int pixels)
@@ -189,6 +208,7 @@ Lookup currentLookup()
 
 std::shared_ptr<const Index> index(const Lookup& lookup)
 {
+    auto result = std::make_shared<Index>();
     QHash<QString, QList<Candidate>> found;
     for (int rank = 0; rank < lookup.themes.size(); ++rank) {
         for (const QString& root : lookup.themeFolders) {
@@ -202,15 +222,14 @@ std::shared_ptr<const Index> index(const Lookup& lookup)
                     if (second.contains(QLatin1String("symbolic")))
                         continue;
                     const int size = std::max(folderSize(first), folderSize(second));
-                    addFolder(found, inner + u'/' + second, rank, size);
+                    addFolder(found, result->folders, inner + u'/' + second, rank, size);
                 }
             }
         }
     }
     for (const QString& folder : lookup.pixmapFolders)
-        addFolder(found, folder, int(lookup.themes.size()), -1);
+        addFolder(found, result->folders, folder, int(lookup.themes.size()), -1);
 
-    auto result = std::make_shared<Index>();
     result->files.reserve(found.size());
     for (auto it = found.begin(); it != found.end(); ++it) {
         QList<Candidate>& list = it.value();
@@ -220,10 +239,11 @@ std::shared_ptr<const Index> index(const Lookup& lookup)
                 return a.rank < b.rank;
             return a.size > b.size;
         });
-        QStringList paths;
+        QList<quint32> files;
+        files.reserve(list.size());
         for (const Candidate& c : list)
-            paths << c.path;
-        result->files.insert(it.key(), paths);
+            files << c.file;
+        result->files.insert(it.key(), files);
     }
     return result;
 }
@@ -241,7 +261,10 @@ Loaded load(const Index& index, const QString& icon, int pixels)
         // Entries sometimes name the file ("app.png") where a theme name belongs.
         if (isIconFile(name))
             name = name.left(name.lastIndexOf(u'.'));
-        paths = index.files.value(name).mid(0, candidatesTried);
+        const QList<quint32> files = index.files.value(name);
+        for (qsizetype i = 0; i < files.size() && i < candidatesTried; ++i)
+            paths << index.folders.value(qsizetype(files[i] / 4)) + u'/' + name +
+                         extensions[files[i] % 4];
     }
     for (const QString& path : paths) {
         const auto read = FileKit::read(path, iconReadOptions());
