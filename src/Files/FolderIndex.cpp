@@ -232,20 +232,22 @@ std::optional<FileEntry> FolderIndex::entry(const QUrl& url, const FileClassifie
     return entry;
 }
 
-std::variant<QList<FileEntry>, int> FolderIndex::list(const QUrl& folder,
-                                                      const FileClassifier& classifier)
+std::variant<FolderIndex::Listing, int> FolderIndex::list(const QUrl& folder,
+                                                          const FileClassifier& classifier)
 {
     const auto* metadata = classifier.metadata();
     if (!metadata)
         return EIO;
-    const auto names = metadata->list(folder.toLocalFile());
-    if (const auto* error = std::get_if<int>(&names))
+    const auto listed = metadata->list(folder.toLocalFile());
+    if (const auto* error = std::get_if<int>(&listed))
         return *error;
-    QList<FileEntry> result;
+    const auto& children = std::get<Platform::FolderListing>(listed);
+    Listing result;
+    result.unnamable = children.unnamable;
     const auto base = folder.toLocalFile();
-    for (const auto& name : std::get<QStringList>(names)) {
+    for (const auto& name : children.names) {
         if (auto e = entry(QUrl::fromLocalFile(base + u'/' + name), classifier))
-            result << std::move(*e);
+            result.entries << std::move(*e);
     }
     return result;
 }
@@ -273,7 +275,9 @@ void FolderIndex::rescan()
                 result->error = *error;
             } else {
                 const auto collator = nameCollator();
-                result->entries = std::move(std::get<QList<FileEntry>>(listed));
+                auto& read = std::get<Listing>(listed);
+                result->entries = std::move(read.entries);
+                result->unnamable = read.unnamable;
                 result->keys.reserve(result->entries.size());
                 for (const auto& e : std::as_const(result->entries))
                     result->keys << collator.sortKey(e.name);
@@ -303,11 +307,13 @@ void FolderIndex::applyScan(quint64 generation, Sorted& result)
         entries_ = std::move(result.entries);
         keys_ = std::move(result.keys);
         byCategory_ = std::move(result.byCategory);
+        unnamable_ = result.unnamable;
         status_ = Status::ready;
     } else {
         entries_.clear();
         keys_.clear();
         byCategory_.clear();
+        unnamable_ = 0;
         status_ =
             (result.error == ENOENT || result.error == ENOTDIR) ? Status::missing : Status::denied;
     }

@@ -56,6 +56,9 @@ public:
     int fullScans() const { return fullScans_; }
     int incrementalUpdates() const { return incrementalUpdates_; }
     double lastScanSeconds() const { return lastScanSeconds_; }
+    // Children of the folder that the last applied listing left out because their names are
+    // not text: no entry can name them.
+    int unnamable() const { return unnamable_; }
     bool isMonitoring() const { return watch_ != nullptr; }
     // Event batches received from the folder so far, taken in or not (tests wait on it).
     int eventBatches() const { return eventBatches_; }
@@ -76,9 +79,13 @@ public:
     // One file's entry, or none: dot names, symbolic links, unreadable files and files the
     // classifier does not place. A folder is a `folders` entry when that category is kept.
     static std::optional<FileEntry> entry(const QUrl& url, const FileClassifier& classifier);
-    // One shallow listing in listing order, or the error number of the failed read.
-    static std::variant<QList<FileEntry>, int> list(const QUrl& folder,
-                                                    const FileClassifier& classifier);
+    // One shallow listing in listing order, with the count of children whose names are not
+    // text (never listed), or the error number of the failed read.
+    struct Listing {
+        QList<FileEntry> entries;
+        int unnamable = 0;
+    };
+    static std::variant<Listing, int> list(const QUrl& folder, const FileClassifier& classifier);
     // Lets the listings and merges under way (of every index) end, at most 10 s; their
     // results are then posted to the main thread, not yet applied.
     static bool waitForBackgroundWorkForTesting();
@@ -98,6 +105,7 @@ private:
         QList<FileEntry> entries;
         QList<QCollatorSortKey> keys;
         std::map<FileCategory, Grouped> byCategory;
+        int unnamable = 0;
         int error = 0;
         double seconds = 0;
     };
@@ -121,6 +129,7 @@ private:
     int fullScans_ = 0;
     int incrementalUpdates_ = 0;
     double lastScanSeconds_ = 0;
+    int unnamable_ = 0;
     int eventBatches_ = 0;
     std::unique_ptr<Platform::FolderWatch> watch_;
     quint64 scanGeneration_ = 0;

@@ -2,12 +2,16 @@
 
 #include "Files/FileCard.h"
 #include "Files/FloatingDesktopState.h"
+#include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Look/LookHelpers.h"
+#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Floating/Pieces/MessageCard.h"
 #include "Floating/Pieces/PermissionCard.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 
 namespace {
 
@@ -21,12 +25,33 @@ QString GalleryBody::emptyTitle(FileCategory category)
            QStringLiteral(" on the Desktop");
 }
 
+QString GalleryBody::unnamableNote(int count)
+{
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return QStringLiteral("1 file with a name that can't be shown is not listed");
+    return QStringLiteral("%1 files with names that can't be shown are not listed").arg(count);
+}
+
 GalleryBody::GalleryBody(FileCategory category, bool horizontal, FloatingDesktopState& state,
                          FloatingCollectionLayout* layout, QWidget* parent)
     : QWidget(parent), category_(category), horizontal_(horizontal), state_(state), layout_(layout)
 {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    // Such a file's kind is never read, so it is counted where any file may be: Documents.
+    if (category_ == FileCategory::documents) {
+        // On a small surface of its own, as Capture's notes are: the panel around the cards is
+        // clear, and the desktop behind it may be any colour.
+        note_ = LookHelpers::secondaryLabel(QString(), this, LookHelpers::Lines::one);
+        note_->setObjectName(QStringLiteral("desktop.unnamable"));
+        note_->setFont(PanelDecoration::captionFont());
+        note_->setContentsMargins(8, 3, 8, 3);
+        PanelDecoration::surface(note_, FloatingSurfaces::desktopCaptureLabel);
+        note_->hide();
+        box->addWidget(note_, 0, Qt::AlignHCenter);
+    }
     connect(&state_, &FloatingDesktopState::changed, this, &GalleryBody::refresh);
     refresh();
 }
@@ -39,6 +64,15 @@ FloatingCarousel* GalleryBody::carousel() const
 void GalleryBody::refresh()
 {
     const FolderIndex& index = state_.index();
+    if (note_) {
+        const QString text =
+            unnamableNote(index.status() == FolderIndex::Status::ready ? index.unnamable() : 0);
+        if (text != note_->text()) {
+            note_->setText(text);
+            note_->setVisible(!text.isEmpty());
+            updateGeometry();
+        }
+    }
     const Content next = index.content(index.count(category_) > 0);
     if (next == Content::cards && shown_ && content_ == Content::cards) {
         auto* strip = static_cast<FloatingCarousel*>(shown_);
@@ -69,7 +103,8 @@ void GalleryBody::show(Content content)
     }
     content_ = content;
     shown_ = make(content);
-    layout()->addWidget(shown_);
+    // Above the note, which stays last.
+    static_cast<QBoxLayout*>(layout())->insertWidget(0, shown_);
     updateGeometry();
 }
 

@@ -12,6 +12,7 @@
 class FloatingCarousel;
 class FloatingCollectionLayout;
 class FloatingDesktopState;
+class QLabel;
 
 // `GalleryBody`: the open category's gallery: a message while the folder is read, a
 // permission card when it may not be read, a message for a missing folder or an empty
@@ -31,6 +32,9 @@ public:
     FloatingCarousel* carousel() const;
     // The title of the empty category's message ("No Movies on the Desktop").
     static QString emptyTitle(FileCategory category);
+    // The quiet line under Documents that counts the files no card can name; none for 0.
+    static QString unnamableNote(int count);
+    QLabel* note() const { return note_; }
 
 private:
     void refresh();
@@ -44,5 +48,6 @@ private:
     QPointer<FloatingCollectionLayout> layout_;
     Content content_ = Content::reading;
     QWidget* shown_ = nullptr;
+    QLabel* note_ = nullptr;   // Documents only: the files left out for their names
     QList<FileEntry> entries_; // the open category's, as the strip shows them
 };

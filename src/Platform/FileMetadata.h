@@ -26,6 +26,13 @@ struct ContentType {
     QStringList lineage;
 };
 
+// A folder's direct children ("." and ".." left out) by name, and how many more it holds whose
+// names are not text and so cannot be named again.
+struct FolderListing {
+    QStringList names;
+    int unnamable = 0;
+};
+
 // File facts the file toolkit needs beyond a plain listing: inode status with the birth time,
 // the screen-capture mark kept in an extended attribute, folder listings with their error code,
 // and content types. Any thread may call every member; nothing here keeps state between calls.
@@ -39,8 +46,8 @@ public:
 
     // The status of `path`, or the error number of the failed read.
     virtual std::variant<FileStatus, int> status(const QString& path) const = 0;
-    // The names of the folder's direct children ("." and ".." left out), or the error number.
-    virtual std::variant<QStringList, int> list(const QString& folder) const = 0;
+    // The folder's listing, or the error number.
+    virtual std::variant<FolderListing, int> list(const QString& folder) const = 0;
     // The screen-capture mark; none when the attribute is absent, unsupported, unreadable or
     // holds no Boolean.
     virtual std::optional<bool> screenCapture(const QString& path) const = 0;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <string_view>
 #include <sys/stat.h>
@@ -239,6 +240,32 @@ TEST_F(FolderIndexTest, OnlyFilesAndFoldersBecomeEntries)
     QStringList listed = names(i.entries());
     listed.sort();
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Album"), QStringLiteral("marker.txt")}));
+}
+
+TEST_F(FolderIndexTest, NamesThatAreNotTextAreCountedNotListed)
+{
+    // Bytes no UTF-8 decoding gives back: no entry could name such a file again, so the listing
+    // counts it for the gallery to say instead.
+    add(QStringLiteral("fine.txt"));
+    const QByteArray base = QFile::encodeName(root) + '/';
+    const QByteArray rawNames[] = {"b\xff"
+                                   "ad.txt",
+                                   "\xe9t\xe9.pdf"};
+    for (const QByteArray& raw : rawNames) {
+        const int fd = ::open((base + raw).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << raw.toHex().constData();
+        ::close(fd);
+    }
+    auto& i = started();
+    ASSERT_EQ(i.status(), Status::ready);
+    EXPECT_EQ(names(i.entries()), QStringList{QStringLiteral("fine.txt")});
+    EXPECT_EQ(i.unnamable(), 2);
+
+    // A listing after one of them is gone counts again.
+    ASSERT_EQ(::unlink((base + rawNames[0]).constData()), 0);
+    i.rescan();
+    ASSERT_TRUE(waitFor([&i] { return i.fullScans() == 2; }));
+    EXPECT_EQ(i.unnamable(), 1);
 }
 
 TEST_F(FolderIndexTest, DeletingTheFolderItselfListsAgainAndEndsMissing)

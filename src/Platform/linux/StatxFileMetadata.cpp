@@ -88,12 +88,12 @@ std::variant<FileStatus, int> StatxFileMetadata::status(const QString& path) con
     return result;
 }
 
-std::variant<QStringList, int> StatxFileMetadata::list(const QString& folder) const
+std::variant<FolderListing, int> StatxFileMetadata::list(const QString& folder) const
 {
     std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(folder).constData()));
     if (!dir)
         return errno;
-    QStringList names;
+    FolderListing listing;
     errno = 0;
     while (const dirent* e = readdir(dir.get())) {
         const char* n = e->d_name;
@@ -101,16 +101,18 @@ std::variant<QStringList, int> StatxFileMetadata::list(const QString& folder) co
             const QString name = QFile::decodeName(n);
             // A name that is not valid text in the system's encoding cannot be named again
             // from its decoded form: it is left out, and said once.
-            if (QFile::encodeName(name) != QByteArrayView(n))
+            if (QFile::encodeName(name) != QByteArrayView(n)) {
                 sayUnnamable(folder, n);
-            else
-                names << name;
+                ++listing.unnamable;
+            } else {
+                listing.names << name;
+            }
         }
         errno = 0;
     }
     if (errno != 0)
         return errno;
-    return names;
+    return listing;
 }
 
 std::optional<bool> StatxFileMetadata::screenCapture(const QString& path) const

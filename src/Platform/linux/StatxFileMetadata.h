@@ -10,7 +10,7 @@ namespace Platform::linux_backend {
 class StatxFileMetadata : public FileMetadata {
 public:
     std::variant<FileStatus, int> status(const QString& path) const override;
-    std::variant<QStringList, int> list(const QString& folder) const override;
+    std::variant<FolderListing, int> list(const QString& folder) const override;
     std::optional<bool> screenCapture(const QString& path) const override;
     std::optional<int> setScreenCapture(const QString& path, bool value) override;
     std::optional<int> makePrivateFolder(const QString& folder) const override;

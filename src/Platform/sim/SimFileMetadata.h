@@ -11,7 +11,7 @@ namespace Platform::sim {
 // on the file system's extended attributes) and a listing error that a test can inject.
 class SimFileMetadata final : public linux_backend::StatxFileMetadata {
 public:
-    std::variant<QStringList, int> list(const QString& folder) const override
+    std::variant<FolderListing, int> list(const QString& folder) const override
     {
         if (const auto error = listError())
             return error;
