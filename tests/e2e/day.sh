@@ -2,7 +2,7 @@
 # A day with the shipping app, in one run: a real X session (openbox with its four desktops, a
 # private session bus with a notification server and the accessibility bus, a sound server with
 # a null output that is recorded), and picom started half-way. A countdown runs to its end and
-# the panel is opened again; the desktops are switched with the bar and an open dock on each;
+# the panel is opened again, the user having gone back to another program meanwhile; the desktops are switched with the bar and an open dock on each;
 # every tool is opened and hidden twenty times by its shortcut; copies are made, a snippet is
 # expanded in another program's window, a tray icon is shelved; the app is restarted and the
 # Shelf page read; the day ends with the menu's Quit. Each step is checked as a user would see
@@ -208,6 +208,14 @@ heard_before=$(sounds)
 xdotool key space
 timer_store="$data/Timer.json"
 check "a countdown of three seconds runs" wait_until 5 grep -qs '"duration":3[,}]' "$timer_store"
+# While it runs the user goes back to their work: another program's window under the panel,
+# clicked where the panel is not. That window must not come up over the panel's dial.
+read -r dx dy _ _ <<<"$(test_frame timer.dial "$err")"
+xev -name Work -geometry "900x500+$((${dx:-600} - 300))+$((${dy:-200} + 20))" >/dev/null 2>&1 &
+work_pid=$!
+pids+=($work_pid)
+check "another program's window opens" wait_until 10 viewable_window Work
+xdotool mousemove $((${dx:-600} - 250)) $((${dy:-200} + 400)) click 1
 notified() { grep -q '"notifiedCompletion":true' "$timer_store" 2>/dev/null; }
 check "its end comes" wait_until 10 notified
 one_notice() { [ "$(grep -c '^Timer Finished' "$scratch/notices" 2>/dev/null)" = 1 ]; }
@@ -226,6 +234,8 @@ for again in 1 2; do
 done
 xdotool key super+alt+4
 check "the timer hides" wait_gone Timer 10
+kill "$work_pid" 2>/dev/null
+wait_gone Work 10
 
 phase "the desktops"
 fixture="$scratch/Trip plan.txt"
