@@ -89,14 +89,6 @@ AppIconLoader::sharedIndex(const Platform::AppIcons::Lookup& lookup)
     return index_;
 }
 
-void AppIconLoader::prepare()
-{
-    if (lookedUp_)
-        return;
-    lookUp();
-    workers_.start([this, lookup = lookup_] { sharedIndex(lookup); });
-}
-
 void AppIconLoader::arrived(quint64 sequence, const QString& key, const QImage& image,
                             const QString& why)
 {

@@ -41,9 +41,6 @@ public:
     // initial.
     static void paintGlyph(QPainter& painter, const QRect& rect, const QString& name,
                            const QColor& colour);
-    // Starts looking through the icon folders, so that the first icons asked come in sooner:
-    // called as Kavo Launch opens, never at rest. Does nothing once they were looked through.
-    void prepare();
     // Waits for every icon asked so far (tests).
     void waitForTesting();
 

@@ -10,7 +10,6 @@
 #include "Floating/Pieces/CapsuleCollection.h"
 #include "Floating/Pieces/CollectionCapsule.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
-#include "KavoLaunch/AppIconLoader.h"
 #include "KavoLaunch/AppsGallery.h"
 #include "KavoLaunch/FavoritesGallery.h"
 #include "KavoLaunch/FloatingLaunchState.h"
@@ -63,8 +62,6 @@ void FloatingKavoLaunchView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     state_.opened();
-    // The icon folders are looked through while the user picks a section.
-    AppIconLoader::shared().prepare();
 }
 
 void FloatingKavoLaunchView::hideEvent(QHideEvent* event)
