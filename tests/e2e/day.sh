@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # A day with the shipping app, in one run: a real X session (openbox with its four desktops, a
 # private session bus with a notification server and the accessibility bus, a sound server with
-# a null output that is recorded), and picom started half-way. A countdown runs to its end and
-# the panel is opened again, the user having gone back to another program meanwhile; the desktops are switched with the bar and an open dock on each;
-# every tool is opened and hidden twenty times by its shortcut; copies are made, a snippet is
-# expanded in another program's window, a tray icon is shelved; the app is restarted and the
-# Shelf page read; the day ends with the menu's Quit. Each step is checked as a user would see
+# a null output that is recorded), and picom started half-way. A countdown runs to its end
+# while the user works in another program, and the panel is opened again; the desktops are
+# switched with the bar and an open dock on each; every tool is opened and hidden twenty
+# times by its shortcut; copies are made, a snippet is expanded in another program's window,
+# a tray icon is shelved; the app is restarted and the Shelf page read; the day ends with the
+# menu's Quit. Each step is checked as a user would see
 # it: a screenshot's pixels, the windows' properties, the names a screen reader reads.
 set -u
 bin=$1
