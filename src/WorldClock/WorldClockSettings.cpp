@@ -12,9 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using WorldClockKit::WorldClockZone;
 
@@ -200,8 +203,20 @@ void WorldClockSettings::setShowingAdd(bool showing)
         model_, [this] { setShowingAdd(false); }, popover_);
     box->addWidget(picker_);
     popover_->adjustSize();
-    // Below the button, its middle under the button's middle.
-    const QPoint anchor = add_->mapToGlobal(QPoint(add_->width() / 2, add_->height()));
-    popover_->move(anchor.x() - popover_->width() / 2, anchor.y() + 4);
+    // Below the button, its middle under the button's middle; above it where the screen ends
+    // too soon below, as a popover turns, and always wholly on the screen the button is on.
+    const QPoint below = add_->mapToGlobal(QPoint(add_->width() / 2, add_->height()));
+    const QPoint above = add_->mapToGlobal(QPoint(add_->width() / 2, 0));
+    QRect frame(QPoint(below.x() - popover_->width() / 2, below.y() + 4), popover_->size());
+    if (const QScreen* screen = add_->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (frame.bottom() > room.bottom() && above.y() - 4 - frame.height() >= room.top())
+            frame.moveBottom(above.y() - 4);
+        frame.moveLeft(std::clamp(frame.left(), room.left(),
+                                  std::max(room.left(), room.right() + 1 - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), room.top(),
+                                 std::max(room.top(), room.bottom() + 1 - frame.height())));
+    }
+    popover_->move(frame.topLeft());
     popover_->show();
 }

@@ -376,3 +376,31 @@ TEST_F(WorldClockPanelsTest, AddingThroughThePopoverClosesItAndAppendsTheRow)
     ASSERT_TRUE(page.picker());
     EXPECT_TRUE(page.picker()->field()->text().isEmpty());
 }
+
+TEST_F(WorldClockPanelsTest, ThePopoverStaysOnTheScreenWhereverTheButtonIs)
+{
+    writeZones({zone("Europe/Oslo", "Oslo")});
+    WorldClockModel model;
+    WorldClockSettings page(model, nullptr, {});
+    const QRect room = page.screen()->availableGeometry();
+    page.show();
+    struct Case {
+        const char* where;
+        QPoint pageAt;
+    };
+    for (const Case& c :
+         {Case{"near the top", room.topLeft()},
+          Case{"near the bottom", QPoint(room.left(), room.bottom() - page.height() + 1)}}) {
+        SCOPED_TRACE(c.where);
+        page.move(c.pageAt);
+        if (page.isShowingAdd())
+            page.setShowingAdd(false);
+        page.addButton()->click();
+        ASSERT_TRUE(page.popover());
+        const QRect popover = page.popover()->frameGeometry();
+        EXPECT_TRUE(room.contains(popover)) << popover.x() << "," << popover.y() << " "
+                                            << popover.width() << "x" << popover.height();
+        const QRect button(page.addButton()->mapToGlobal(QPoint(0, 0)), page.addButton()->size());
+        EXPECT_FALSE(popover.intersects(button)) << "it never covers the button that opened it";
+    }
+}
