@@ -61,7 +61,9 @@ QPixmap dragIcon(const QUrl& url)
 {
     const QString type =
         QMimeDatabase().mimeTypeForFile(url.toLocalFile(), QMimeDatabase::MatchExtension).name();
-    const QIcon themed = Platform::thumbnails().typeIcon(type);
+    // A drag's picture is fixed when it starts: the type's icon if it has been read, else the
+    // drawn one.
+    const QIcon themed = Platform::thumbnails().typeIcon(type, nullptr, {});
     if (!themed.isNull())
         return themed.pixmap(QSize(iconSize, iconSize));
     return Platform::symbolPixmap(QStringLiteral("doc"), QSize(iconSize, iconSize), Qt::white);

@@ -71,11 +71,13 @@ void FileThumbnailView::lookUp()
                               });
 }
 
-QPixmap FileThumbnailView::icon(int side) const
+QPixmap FileThumbnailView::icon(int side)
 {
     const qreal dpr = devicePixelRatioF();
     if (entry_.typeIdentifier) {
-        const QIcon themed = Platform::thumbnails().typeIcon(*entry_.typeIdentifier);
+        // The drawn symbol stands in until the theme's icon has been read.
+        const QIcon themed =
+            Platform::thumbnails().typeIcon(*entry_.typeIdentifier, this, [this] { update(); });
         if (!themed.isNull())
             return themed.pixmap(QSize(side, side), dpr);
     }

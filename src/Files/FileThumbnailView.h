@@ -43,7 +43,7 @@ protected:
 
 private:
     void lookUp();
-    QPixmap icon(int side) const;
+    QPixmap icon(int side);
 
     FileEntry entry_;
     QSizeF size_;

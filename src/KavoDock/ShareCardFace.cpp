@@ -25,9 +25,8 @@ ShareCardFace::ShareCardFace(const KavoShareRecord& record, bool fromThisMac, bo
         texts_.append(static_cast<QLabel*>(preview));
     } else {
         // The type's icon only: a share card never fetches the shared content.
-        icon_ = Platform::thumbnails().typeIcon(record.iconMimeType());
-        if (icon_.isNull())
-            icon_ = Platform::thumbnails().typeIcon(QStringLiteral("application/octet-stream"));
+        iconType_ = record.iconMimeType();
+        readIcon();
         picture_ = new QLabel(this);
         picture_->setAlignment(Qt::AlignCenter);
         preview = picture_;
@@ -69,6 +68,18 @@ ShareCardFace::ShareCardFace(const KavoShareRecord& record, bool fromThisMac, bo
         texts_.append(badge_);
     }
     applyLook();
+}
+
+void ShareCardFace::readIcon()
+{
+    const auto arrived = [this] {
+        readIcon();
+        applyLook();
+    };
+    Platform::Thumbnails& thumbnails = Platform::thumbnails();
+    icon_ = thumbnails.typeIcon(iconType_, this, arrived);
+    if (icon_.isNull())
+        icon_ = thumbnails.typeIcon(QStringLiteral("application/octet-stream"), this, arrived);
 }
 
 void ShareCardFace::applyLook()

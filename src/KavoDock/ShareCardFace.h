@@ -29,6 +29,9 @@ protected:
 
 private:
     void applyLook();
+    // The type's icon as far as it has been read; the card's look again when more arrives.
+    void readIcon();
+    QString iconType_;
     QIcon icon_;
     QLabel* picture_ = nullptr;
     QList<QLabel*> texts_;

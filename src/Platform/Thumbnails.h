@@ -31,8 +31,14 @@ public:
                            std::function<void(const QImage&)> done) = 0;
 
     // The icon the desktop's theme shows for files of a MIME type ("inode/directory" for a
-    // folder); null when the theme has none.
-    virtual QIcon typeIcon(const QString& mimeType) const = 0;
+    // folder), as far as it has been read this run: null while it is being read or when the
+    // theme has none. The theme folders hold whatever other programs put there, so the first
+    // ask of a type reads its icon off the main thread and calls `arrived` on the main thread
+    // once it is in (unless `context` is destroyed first); ask again then. Each type is read
+    // once per run; `arrived` is not called for a type that was read before, and once for an
+    // asker however often it asks while the read runs.
+    virtual QIcon typeIcon(const QString& mimeType, QObject* context,
+                           std::function<void()> arrived) = 0;
 };
 
 } // namespace Platform

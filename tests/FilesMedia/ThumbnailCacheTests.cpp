@@ -1,4 +1,5 @@
 #include "Platform/linux/FreedesktopThumbnails.h"
+#include "Support/IconTheme.h"
 #include "Support/SimPlatform.h"
 
 #include <QCoreApplication>
@@ -256,4 +257,44 @@ TEST_F(ThumbnailCacheTest, ThumbnailsNeverWaitOnQtsGlobalPool)
     held.release();
     global.waitForDone();
     global.setMaxThreadCount(threads);
+}
+
+// A type's icon comes from the icon theme on a worker, once per run: the first ask answers at
+// once with nothing and tells the asker when it is in. A named pipe planted as another type's
+// icon (any program may write the theme folders) is refused, never waited on: that type's
+// asker hears back too, and its icon is none.
+TEST_F(ThumbnailCacheTest, TypeIconsArriveAsideAndAPipeIsRefused)
+{
+    const QString icons = dir.filePath(QStringLiteral("icons"));
+    const IconTheme theme(icons, QStringLiteral("TypeIconTest"),
+                          QStringLiteral("128x128/mimetypes"), 128);
+    ASSERT_TRUE(theme.addPicture(QStringLiteral("application-zip"), Qt::red));
+    ASSERT_TRUE(theme.addPipe(QStringLiteral("text-plain")));
+    const IconThemeInUse inUse(icons, QStringLiteral("TypeIconTest"));
+    FreedesktopThumbnails thumbnails([this] { return root; });
+
+    struct Case {
+        QString type;
+        bool hasIcon;
+    };
+    const Case cases[] = {{QStringLiteral("application/zip"), true},
+                          {QStringLiteral("text/plain"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        QObject asker;
+        int arrivals = 0;
+        // Asked twice before it is in, as a view painting twice would: told once.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(thumbnails.typeIcon(c.type, &asker, [&arrivals] { ++arrivals; }).isNull());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return arrivals > 0; }, 10000));
+        QTest::qWait(50);
+        EXPECT_EQ(arrivals, 1);
+        const QIcon icon = thumbnails.typeIcon(c.type, &asker, [&arrivals] { ++arrivals; });
+        EXPECT_EQ(icon.isNull(), !c.hasIcon);
+        if (c.hasIcon) {
+            EXPECT_EQ(centre(icon.pixmap(QSize(64, 64)).toImage()), QColor(Qt::red));
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(arrivals, 1); // read once: a later ask is answered from what was read
+    }
 }

@@ -2,7 +2,10 @@
 
 #include "FileKit/AtomicFile.h"
 #include "FileKit/RegularFile.h"
+#include "Platform/AppIcons.h"
 #include "Platform/ImageDecoding.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
 #include "Platform/RegularFile.h"
 #include "Platform/WorkerPool.h"
 #include "Platform/linux/OwnModules.h"
@@ -12,16 +15,20 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeDatabase>
+#include <QPixmap>
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 
 namespace Platform::linux_backend {
@@ -35,6 +42,41 @@ WorkerPool& thumbnailPool()
 {
     static auto* pool = new WorkerPool({2, 6, std::chrono::milliseconds(3000)});
     return *pool;
+}
+
+// The icon of a MIME type through the icon themes, blocking: its own icon, else its generic
+// one, else the generic file's. The themes' index is built by the first read and again when
+// the themes were set up otherwise since. Every file goes through FileKit, so a named pipe
+// planted as an icon is refused, never waited on. Runs on a worker thread.
+AppIcons::Loaded readTypeIcon(const QString& mimeType, const AppIcons::Lookup& lookup)
+{
+    static std::mutex mutex;
+    static AppIcons::Lookup indexed;
+    static std::shared_ptr<const AppIcons::Index> index;
+    std::shared_ptr<const AppIcons::Index> themes;
+    {
+        const std::lock_guard guard(mutex);
+        if (!index || indexed.themeFolders != lookup.themeFolders ||
+            indexed.themes != lookup.themes || indexed.pixmapFolders != lookup.pixmapFolders) {
+            index = AppIcons::index(lookup);
+            indexed = lookup;
+        }
+        themes = index;
+    }
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
+    AppIcons::Loaded refused;
+    for (const QString& name :
+         {type.iconName(), type.genericIconName(), QStringLiteral("application-x-generic")}) {
+        if (name.isEmpty())
+            continue;
+        AppIcons::Loaded loaded =
+            AppIcons::load(*themes, name, FreedesktopThumbnails::typeIconPixels);
+        if (!loaded.image.isNull())
+            return loaded;
+        if (refused.refusal.isEmpty())
+            refused.refusal = loaded.refusal;
+    }
+    return refused;
 }
 
 QImage fresh(const QString& file, const QByteArray& uri, qint64 mtime)
@@ -98,7 +140,7 @@ void store(const QString& file, const QImage& image, const QByteArray& uri, cons
 } // namespace
 
 FreedesktopThumbnails::FreedesktopThumbnails(std::function<QString()> cacheRoot)
-    : cacheRoot_(std::move(cacheRoot))
+    : cacheRoot_(std::move(cacheRoot)), typeIcons_(std::make_shared<TypeIcons>())
 {}
 
 FreedesktopThumbnails::Bucket FreedesktopThumbnails::bucketFor(int longestSide)
@@ -192,15 +234,54 @@ bool FreedesktopThumbnails::idleForTesting()
     return thumbnailPool().idle();
 }
 
-QIcon FreedesktopThumbnails::typeIcon(const QString& mimeType) const
+// The icons read this run by MIME type (a null one: the theme has none), and the askers
+// waiting for those being read. Main thread only.
+struct FreedesktopThumbnails::TypeIcons {
+    struct Waiter {
+        QPointer<QObject> context;
+        std::function<void()> arrived;
+    };
+    QHash<QString, QIcon> read;
+    QHash<QString, QList<Waiter>> waiting;
+};
+
+QIcon FreedesktopThumbnails::typeIcon(const QString& mimeType, QObject* context,
+                                      std::function<void()> arrived)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
-    const QStringList names{type.iconName(), type.genericIconName(),
-                            QStringLiteral("application-x-generic")};
-    for (const QString& name : names) {
-        if (!name.isEmpty() && QIcon::hasThemeIcon(name))
-            return QIcon::fromTheme(name);
-    }
+    if (const auto it = typeIcons_->read.constFind(mimeType); it != typeIcons_->read.constEnd())
+        return *it;
+    const bool reading = typeIcons_->waiting.contains(mimeType);
+    auto& waiters = typeIcons_->waiting[mimeType];
+    // One call per asker: a view that paints again while the icon is read asks again.
+    if (context && arrived &&
+        std::none_of(waiters.cbegin(), waiters.cend(),
+                     [context](const TypeIcons::Waiter& w) { return w.context == context; }))
+        waiters.append({QPointer<QObject>(context), std::move(arrived)});
+    if (reading)
+        return {};
+    std::weak_ptr<TypeIcons> icons = typeIcons_;
+    thumbnailPool().start([icons, mimeType, lookup = AppIcons::currentLookup()] {
+        AppIcons::Loaded loaded = readTypeIcon(mimeType, lookup);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [icons, mimeType, loaded = std::move(loaded)] {
+                const auto state = icons.lock();
+                if (!state)
+                    return;
+                if (!loaded.refusal.isEmpty() && installed().log)
+                    log().warning(QStringLiteral("files"),
+                                  QStringLiteral("the icon of %1 files is not shown: %2")
+                                      .arg(mimeType, loaded.refusal));
+                state->read.insert(mimeType, loaded.image.isNull()
+                                                 ? QIcon()
+                                                 : QIcon(QPixmap::fromImage(loaded.image)));
+                for (const auto& waiter : state->waiting.take(mimeType)) {
+                    if (waiter.context)
+                        waiter.arrived();
+                }
+            },
+            Qt::QueuedConnection);
+    });
     return {};
 }
 

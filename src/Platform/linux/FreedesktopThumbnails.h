@@ -3,6 +3,7 @@
 #include "Platform/Thumbnails.h"
 
 #include <functional>
+#include <memory>
 
 namespace Platform::linux_backend {
 
@@ -23,7 +24,8 @@ public:
 
     void thumbnail(const QString& path, QSize pixelSize, QObject* context,
                    std::function<void(const QImage&)> done) override;
-    QIcon typeIcon(const QString& mimeType) const override;
+    QIcon typeIcon(const QString& mimeType, QObject* context,
+                   std::function<void()> arrived) override;
 
     // The cache's size folder for a picture whose longer side is `longestSide` pixels: the
     // smallest that holds it ("normal" 128, "large" 256, "x-large" 512, "xx-large" 1024).
@@ -43,8 +45,14 @@ public:
     // No thumbnail is being made or waits to be (benchmarks and tests let them end).
     static bool idleForTesting();
 
+    // The side a type icon is read at; the cards draw it at this or smaller.
+    static constexpr int typeIconPixels = 128;
+
 private:
+    struct TypeIcons;
     std::function<QString()> cacheRoot_;
+    // Shared with the reads under way, which may end after this object is gone.
+    std::shared_ptr<TypeIcons> typeIcons_;
 };
 
 } // namespace Platform::linux_backend

@@ -36,7 +36,11 @@ public:
         QTimer::singleShot(0, context,
                            [pending = std::move(pending)] { pending.done(pending.image); });
     }
-    QIcon typeIcon(const QString& mimeType) const override { return icons.value(mimeType); }
+    // Planted icons are there at once: `arrived` is never called.
+    QIcon typeIcon(const QString& mimeType, QObject*, std::function<void()>) override
+    {
+        return icons.value(mimeType);
+    }
 
     int pendingReplies() const { return static_cast<int>(pending_.size()); }
     void replyAll()
