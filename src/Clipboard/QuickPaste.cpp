@@ -41,7 +41,8 @@ bool isUnlocked()
 
 bool reachesUsersClipboard(const ClipboardModel& model)
 {
-    return pasteOverride || model.pasteboard().name() == Platform::Pasteboard::generalName;
+    return QuickPasteKeys::isInstalled() ||
+           model.pasteboard().name() == Platform::Pasteboard::generalName;
 }
 
 // Shift, Ctrl, Alt and Super of the shortcut itself would turn the paste key into another
@@ -127,13 +128,10 @@ void run(int position, ClipboardModel& model, std::function<void(Outcome)> done)
     model.pasteWithoutDisturbingClipboard(
         item,
         [self](std::function<void()> pasted) {
-            if (pasteOverride && self) {
-                pasteOverride(self->pasteboard(), std::move(pasted));
-                return;
-            }
-            // No hand-back: a shortcut leaves the keyboard where the user types.
-            waitForModifiersReleased(modifierChecks,
-                                     [pasted] { ClipboardPaster::postPasteKeys(pasted); });
+            if (self)
+                QuickPasteKeys::current().paste(self->pasteboard(), std::move(pasted));
+            else
+                pasted();
         },
         [done, uuid = item->uuid()] {
             done({Kind::pasted, uuid});
@@ -196,7 +194,14 @@ void resetForTesting()
     state() = State{};
     secureInputOverride.reset();
     trustedOverride.reset();
-    pasteOverride = nullptr;
+    QuickPasteKeys::install(nullptr);
 }
 
 } // namespace QuickPaste
+
+void QuickPasteKeys::paste(Platform::PasteboardBoard&, std::function<void()> done)
+{
+    // No hand-back: a shortcut leaves the keyboard where the user types.
+    QuickPaste::waitForModifiersReleased(QuickPaste::modifierChecks,
+                                         [done] { ClipboardPaster::postPasteKeys(done); });
+}

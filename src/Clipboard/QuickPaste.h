@@ -6,6 +6,7 @@
 // the clipboard's privacy lock and the active quick-paste shortcuts (floors above this one).
 // Main thread only.
 
+#include "AppSupport/Installed.h"
 #include "Clipboard/ClipItem.h"
 #include "Clipboard/QuickPasteLabel.h"
 #include "Platform/Pasteboard.h"
@@ -16,8 +17,34 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class ClipboardModel;
+
+// What pastes the item quick paste has put on `board`: the paste keys, once the shortcut's own
+// keys are let go, by default; the self-check and tests install a `ScriptedQuickPasteKeys` that
+// reads the board itself, so that while one is installed a private pasteboard pastes too. `done`
+// restores the board. Main thread only.
+class QuickPasteKeys : public Installed<QuickPasteKeys> {
+public:
+    virtual ~QuickPasteKeys() = default;
+    virtual void paste(Platform::PasteboardBoard& board, std::function<void()> done);
+};
+
+// Keys that hand the board to `pastes` in place of pressing anything.
+class ScriptedQuickPasteKeys final : public QuickPasteKeys {
+public:
+    using Pastes =
+        std::function<void(Platform::PasteboardBoard& board, std::function<void()> done)>;
+    explicit ScriptedQuickPasteKeys(Pastes pastes) : pastes_(std::move(pastes)) {}
+    void paste(Platform::PasteboardBoard& board, std::function<void()> done) override
+    {
+        pastes_(board, std::move(done));
+    }
+
+private:
+    Pastes pastes_;
+};
 
 namespace QuickPaste {
 
@@ -51,11 +78,9 @@ struct Links {
 };
 void configure(Links links);
 
-// Self-check hooks: when set they replace the secure-input test, the permission test, and the
-// key presses (which also lifts the private-pasteboard test).
+// Self-check hooks: when set they replace the secure-input test and the permission test.
 inline std::optional<bool> secureInputOverride;
 inline std::optional<bool> trustedOverride;
-inline std::function<void(Platform::PasteboardBoard&, std::function<void()> done)> pasteOverride;
 
 // Queues quick paste `position` (1 pastes the second newest item) after the ones before it.
 void perform(int position);

@@ -15,14 +15,27 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+const auto logCategory = QStringLiteral("files");
+} // namespace
+
+bool FileOpener::open(const QUrl& url)
+{
+    if (Platform::workspace().open(url))
+        return true;
+    Platform::sound().alert();
+    Platform::log().warning(logCategory, QStringLiteral("No app opened ") + url.toLocalFile());
+    return false;
+}
+
+void FileOpener::reveal(const QList<QUrl>& urls)
+{
+    Platform::workspace().reveal(urls);
+}
+
 namespace FileActions {
 
-OpenHook openOverride;
-RevealHook revealOverride;
-
 namespace {
-
-const auto logCategory = QStringLiteral("files");
 
 QString clauseList(const QStringList& identifiers)
 {
@@ -93,25 +106,13 @@ QString errorText(int error)
 
 bool open(const QUrl& url)
 {
-    if (openOverride) {
-        openOverride(url);
-        return true;
-    }
-    if (Platform::workspace().open(url))
-        return true;
-    Platform::sound().alert();
-    Platform::log().warning(logCategory, QStringLiteral("No app opened ") + url.toLocalFile());
-    return false;
+    return FileOpener::current().open(url);
 }
 
 void reveal(const QList<QUrl>& urls)
 {
-    if (urls.isEmpty())
-        return;
-    if (revealOverride)
-        revealOverride(urls);
-    else
-        Platform::workspace().reveal(urls);
+    if (!urls.isEmpty())
+        FileOpener::current().reveal(urls);
 }
 
 std::optional<QString> spotlightQuery(FileCategory category)

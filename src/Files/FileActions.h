@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "Files/FileEntry.h"
 
 #include <QList>
@@ -7,24 +8,47 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
-// Opening and revealing files, for every part of the app that does either (file cards, the
-// Desktop tool's folder control, the launcher), and the saved search of a category. The two
-// hooks let the self-check runs catch the actions instead of launching apps; while a hook is
-// unset the real action runs. Main thread only.
+// What opening and revealing a file does: the desktop's default app and file manager by default;
+// the self-check and tests install a `ScriptedFileOpener` that only notes the files. Main thread
+// only.
+class FileOpener : public Installed<FileOpener> {
+public:
+    virtual ~FileOpener() = default;
+    // When nothing opens it, beeps, logs why and returns false.
+    virtual bool open(const QUrl& url);
+    virtual void reveal(const QList<QUrl>& urls);
+};
+
+// An opener that hands each file to `opens` or `reveals` and reports it opened.
+class ScriptedFileOpener final : public FileOpener {
+public:
+    ScriptedFileOpener(std::function<void(const QUrl&)> opens,
+                       std::function<void(const QList<QUrl>&)> reveals)
+        : opens_(std::move(opens)), reveals_(std::move(reveals))
+    {}
+    bool open(const QUrl& url) override
+    {
+        opens_(url);
+        return true;
+    }
+    void reveal(const QList<QUrl>& urls) override { reveals_(urls); }
+
+private:
+    std::function<void(const QUrl&)> opens_;
+    std::function<void(const QList<QUrl>&)> reveals_;
+};
+
+// Opening and revealing files through the installed opener, for every part of the app that does
+// either (file cards, the Desktop tool's folder control, the launcher), and the saved search of a
+// category. Main thread only.
 namespace FileActions {
 
-using OpenHook = std::function<void(const QUrl&)>;
-using RevealHook = std::function<void(const QList<QUrl>&)>;
-
-// Set only by the self-check modes.
-extern OpenHook openOverride;
-extern RevealHook revealOverride;
-
-// Opens the file with its default app (or hands it to `openOverride`). When nothing opens it,
-// beeps and logs why, and returns false; callers then keep their panel open.
+// Opens the file with its default app. When nothing opens it, beeps and logs why, and returns
+// false; callers then keep their panel open.
 bool open(const QUrl& url);
-// Shows the files selected in the file manager (or hands them to `revealOverride`).
+// Shows the files selected in the file manager.
 void reveal(const QList<QUrl>& urls);
 
 // The category's query in the saved-search format; none for `other`.

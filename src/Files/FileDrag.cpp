@@ -19,6 +19,11 @@
 
 #include <map>
 
+Qt::DropAction FileDragSession::exec(QDrag& drag, Qt::DropActions actions)
+{
+    return drag.exec(actions, Qt::CopyAction);
+}
+
 namespace FileDrag {
 
 namespace {
@@ -104,8 +109,7 @@ void begin(const Card& card, QWidget* window)
         diagnose(card, "action=" + actionName(action));
     });
     diagnose(card, "started " + card.url.toEncoded());
-    const Qt::DropAction action =
-        execOverride ? execOverride(*drag, offered) : drag->exec(offered, Qt::CopyAction);
+    const Qt::DropAction action = FileDragSession::current().exec(*drag, offered);
     diagnose(card, "ended action=" + actionName(action));
     CloseAfterUse::dragEnded(card.tool, action == Qt::CopyAction,
                              Platform::screens().pointerLocation());

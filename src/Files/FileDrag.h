@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "Floating/Panels/FloatingToolID.h"
 
 #include <QObject>
@@ -10,9 +11,35 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QDrag;
 class QMimeData;
+
+// The drag session a card's drag-out runs: the platform's by default; tests install a
+// `ScriptedFileDragSession`. Main thread only.
+class FileDragSession : public Installed<FileDragSession> {
+public:
+    virtual ~FileDragSession() = default;
+    // Runs a session offering `actions`; the action the target took (Qt::IgnoreAction for
+    // none). Like the platform, the session owns the drag from then on.
+    virtual Qt::DropAction exec(QDrag& drag, Qt::DropActions actions);
+};
+
+// A session that hands the drag to `runs` and answers what it returns.
+class ScriptedFileDragSession final : public FileDragSession {
+public:
+    explicit ScriptedFileDragSession(std::function<Qt::DropAction(QDrag&, Qt::DropActions)> runs)
+        : runs_(std::move(runs))
+    {}
+    Qt::DropAction exec(QDrag& drag, Qt::DropActions actions) override
+    {
+        return runs_(drag, actions);
+    }
+
+private:
+    std::function<Qt::DropAction(QDrag&, Qt::DropActions)> runs_;
+};
 
 // Drag-out of files from the cards of the floating panels. Every card registers its file and
 // its widget; one application-wide event filter watches the left button, and once the pointer
@@ -30,12 +57,6 @@ struct Card {
     QUrl url;
     QPointer<QWidget> view;
 };
-
-// Runs a drag session offering `actions`; the action the target took (Qt::IgnoreAction for
-// none). Like the platform, the hook owns the drag from then on.
-using ExecHook = std::function<Qt::DropAction(QDrag&, Qt::DropActions actions)>;
-// Replaces `QDrag::exec` (tests); while unset the real drag runs.
-inline ExecHook execOverride;
 
 // The registered card whose view lies under `globalPoint` in `window`, when `window` is the
 // panel of that card's tool and the point lies in the panel's hit regions; none otherwise.

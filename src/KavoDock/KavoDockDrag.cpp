@@ -89,11 +89,16 @@ std::optional<QString> storeLargeImage(const QByteArray& bytes, const QDateTime&
 
 } // namespace KavoDockDragFiles
 
+Platform::PasteboardBoard& KavoDockBoard::board()
+{
+    return Platform::pasteboard().general();
+}
+
 namespace KavoDockPasteboard {
 
 Platform::PasteboardBoard& board()
 {
-    return current ? current() : Platform::pasteboard().general();
+    return KavoDockBoard::current().board();
 }
 
 std::optional<DockPasteboardWriter> writer(const KavoDockItem& item)

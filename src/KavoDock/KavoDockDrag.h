@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "KavoDock/DraggableTile.h"
 #include "KavoDock/FloatingDockState.h"
 #include "KavoDockKit/KavoDockItem.h"
@@ -37,10 +38,28 @@ namespace Platform {
 class PasteboardBoard;
 }
 
+// The pasteboard a click on a tile and a card's Copy write to: the general one by default; the
+// self-check installs a `FixedKavoDockBoard` so that it never touches the user's clipboard. Main
+// thread only.
+class KavoDockBoard : public Installed<KavoDockBoard> {
+public:
+    virtual ~KavoDockBoard() = default;
+    virtual Platform::PasteboardBoard& board();
+};
+
+// Always the one board it was made with, which outlives it.
+class FixedKavoDockBoard final : public KavoDockBoard {
+public:
+    explicit FixedKavoDockBoard(Platform::PasteboardBoard& board) : board_(board) {}
+    Platform::PasteboardBoard& board() override { return board_; }
+
+private:
+    Platform::PasteboardBoard& board_;
+};
+
 // Where the dock's copies go and what its tiles put on a pasteboard.
 namespace KavoDockPasteboard {
-// The pasteboard a click on a tile and a card's Copy write to: the general one unless replaced.
-inline std::function<Platform::PasteboardBoard&()> current;
+// The installed board.
 Platform::PasteboardBoard& board();
 // A file as its URL, an image as its cached file's URL, a text as a string; none otherwise.
 std::optional<DockPasteboardWriter> writer(const KavoDockItem& item);

@@ -53,7 +53,7 @@ void LaunchCards::open(FloatingLaunchState& state, const FileEntry& entry, bool 
         FileActions::reveal({entry.url});
         return;
     }
-    if (!FileActions::openOverride && Platform::installed().applications) {
+    if (!FileOpener::isInstalled() && Platform::installed().applications) {
         const QString type =
             entry.typeIdentifier.value_or(QMimeDatabase().mimeTypeForFile(entry.path()).name());
         if (const auto program = Platform::applications().defaultFor(type)) {

@@ -423,11 +423,11 @@ TEST_F(PasteTest, QuickPastesRunOneAfterAnotherInTheOrderOfThePresses)
     auto model = modelWith({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QuickPaste::configure({[&] { return model.get(); }, {}, {}});
     QStringList pasted;
-    QuickPaste::pasteOverride = [&](Platform::PasteboardBoard& pasteboard,
-                                    std::function<void()> done) {
-        pasted.append(pasteboard.string().value_or(QString()));
-        done();
-    };
+    QuickPasteKeys::install(std::make_shared<ScriptedQuickPasteKeys>(
+        [&](Platform::PasteboardBoard& pasteboard, std::function<void()> done) {
+            pasted.append(pasteboard.string().value_or(QString()));
+            done();
+        }));
     QuickPaste::perform(1);
     QuickPaste::perform(2);
     QuickPaste::perform(5);

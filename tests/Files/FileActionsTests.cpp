@@ -23,8 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        FileActions::openOverride = {};
-        FileActions::revealOverride = {};
+        FileOpener::install(nullptr);
         FilesTest::TearDown();
     }
 
@@ -166,7 +165,9 @@ TEST_F(FileActionsTest, ShowingACategoryRevealsItsFilesInOrder)
 {
     const auto desktop = QUrl::fromLocalFile(folder(QStringLiteral("Desktop")));
     QList<QList<QUrl>> revealed;
-    FileActions::revealOverride = [&revealed](const QList<QUrl>& urls) { revealed << urls; };
+    FileOpener::install(std::make_shared<ScriptedFileOpener>(
+        [](const QUrl& url) { ADD_FAILURE() << "opened " << url.toString().toStdString(); },
+        [&revealed](const QList<QUrl>& urls) { revealed << urls; }));
     FileEntry a, b;
     a.url = QUrl::fromLocalFile(QStringLiteral("/d/b.pdf"));
     b.url = QUrl::fromLocalFile(QStringLiteral("/d/a.pdf"));
@@ -180,7 +181,7 @@ TEST_F(FileActionsTest, ShowingACategoryRevealsItsFilesInOrder)
         QFileInfo::exists(runtime + QStringLiteral("/Tolvane/Desktop \u2013 PDFs.savedSearch")));
     EXPECT_TRUE(sim.workspace->opened.isEmpty());
 
-    FileActions::revealOverride = {};
+    FileOpener::install(nullptr);
     FileActions::showInFinder(FileCategory::images, {}, desktop);
     ASSERT_EQ(sim.workspace->revealed.size(), 1);
     EXPECT_EQ(sim.workspace->revealed[0], QList<QUrl>{desktop});
@@ -240,7 +241,8 @@ TEST_F(FileActionsTest, ACategoryOfHundredsSelectsOnlyItsNewestScreenful)
 
     // The category control hands the file manager that screenful, not the whole category.
     QList<QUrl> revealed;
-    FileActions::revealOverride = [&revealed](const QList<QUrl>& urls) { revealed = urls; };
+    FileOpener::install(std::make_shared<ScriptedFileOpener>(
+        [](const QUrl&) {}, [&revealed](const QList<QUrl>& urls) { revealed = urls; }));
     FileActions::showInFinder(FileCategory::pdfs, hundreds,
                               QUrl::fromLocalFile(folder(QStringLiteral("Desktop"))));
     EXPECT_EQ(names(revealed), newestTwenty.join(u' '));
@@ -257,7 +259,8 @@ TEST_F(FileActionsTest, AFailedOpenBeepsLogsAndSaysSo)
     EXPECT_TRUE(FileActions::open(url));
     EXPECT_EQ(sim.sound->alerts, 1);
     QList<QUrl> hooked;
-    FileActions::openOverride = [&hooked](const QUrl& u) { hooked << u; };
+    FileOpener::install(std::make_shared<ScriptedFileOpener>(
+        [&hooked](const QUrl& u) { hooked << u; }, [](const QList<QUrl>&) {}));
     EXPECT_TRUE(FileActions::open(url));
     EXPECT_EQ(hooked, QList<QUrl>{url});
     EXPECT_EQ(sim.workspace->opened.size(), 2);

@@ -32,14 +32,12 @@ protected:
     void SetUp() override
     {
         FilesViewTest::SetUp();
-        FileActions::openOverride = [this](const QUrl& url) { opened.append(url); };
-        FileActions::revealOverride = [this](const QList<QUrl>& urls) { revealed.append(urls); };
+        FileOpener::install(catcher);
     }
     void TearDown() override
     {
-        FileActions::openOverride = {};
-        FileActions::revealOverride = {};
-        FileDrag::execOverride = {};
+        FileOpener::install(nullptr);
+        FileDragSession::install(nullptr);
         QuickLookSource::shared().close();
         FilesViewTest::TearDown();
     }
@@ -55,6 +53,9 @@ protected:
 
     QList<QUrl> opened;
     QList<QUrl> revealed;
+    std::shared_ptr<ScriptedFileOpener> catcher = std::make_shared<ScriptedFileOpener>(
+        [this](const QUrl& url) { opened.append(url); },
+        [this](const QList<QUrl>& urls) { revealed.append(urls); });
 };
 
 TEST_F(FileCardTest, TheFirstCardsActionRowHasItsOwnTestNameAndTheOthersShareOne)
@@ -200,10 +201,7 @@ TEST_F(FileCardTest, OnlyOpeningClosesTheToolAndOnlyWhenItsSwitchIsOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setCloseAfterUse(c.switchOn);
-        if (c.openFails)
-            FileActions::openOverride = {};
-        else
-            FileActions::openOverride = [this](const QUrl& url) { opened.append(url); };
+        FileOpener::install(c.openFails ? nullptr : catcher);
         sim.workspace->opens = !c.openFails;
         host.show();
         FileCard card(entry(QStringLiteral("/d/b.png")), files(), 1, QStringLiteral("desktop"),
@@ -353,6 +351,10 @@ protected:
         hostShown = &host;
         return card;
     }
+    static void dragsWith(std::function<Qt::DropAction(QDrag&, Qt::DropActions)> runs)
+    {
+        FileDragSession::install(std::make_shared<ScriptedFileDragSession>(std::move(runs)));
+    }
     FloatingToolHost* hostShown = nullptr;
 };
 
@@ -369,10 +371,10 @@ TEST_F(FileDragTest, SixPointsFromAPressStartACopyOnlyDragAndLessDoesNot)
         QSize icon;
     };
     QList<Drag> drags;
-    FileDrag::execOverride = [&](QDrag& drag, Qt::DropActions actions) {
+    dragsWith([&](QDrag& drag, Qt::DropActions actions) {
         drags.append({drag.mimeData()->urls(), actions, drag.pixmap().size()});
         return Qt::IgnoreAction;
-    };
+    });
     struct Case {
         const char* name;
         QWidget* pressed;
@@ -431,7 +433,7 @@ TEST_F(FileDragTest, ADropTakenElsewhereClosesTheToolWhenItsSwitchIsOn)
         setCloseAfterUse(c.switchOn);
         hostShown->show();
         sim.screens->pointer = elsewhere;
-        FileDrag::execOverride = [&](QDrag&, Qt::DropActions) { return c.taken; };
+        dragsWith([&](QDrag&, Qt::DropActions) { return c.taken; });
         send(card, QEvent::MouseButtonPress, {80, 150});
         send(card, QEvent::MouseMove, {80, 170});
         EXPECT_EQ(!hostShown->isVisible(), c.closes);
@@ -447,10 +449,10 @@ TEST_F(FileDragTest, TheFileStaysOfferedAfterTheDragReturnsUntilThePlatformIsDon
     ASSERT_NE(card, nullptr);
     sim.screens->pointer = Platform::ScreenPoint{5, 5};
     QPointer<QDrag> taken;
-    FileDrag::execOverride = [&](QDrag& drag, Qt::DropActions) {
+    dragsWith([&](QDrag& drag, Qt::DropActions) {
         taken = &drag;
         return Qt::CopyAction;
-    };
+    });
     send(card, QEvent::MouseButtonPress, {80, 150});
     send(card, QEvent::MouseMove, {80, 170});
     ASSERT_FALSE(hostShown->isVisible());
@@ -469,10 +471,10 @@ TEST_F(FileDragTest, ACardOutsideItsToolsPanelIsNeverDragged)
                    FloatingToolID::desktop);
     loose.show();
     int drags = 0;
-    FileDrag::execOverride = [&](QDrag&, Qt::DropActions) {
+    dragsWith([&](QDrag&, Qt::DropActions) {
         ++drags;
         return Qt::CopyAction;
-    };
+    });
     send(&loose, QEvent::MouseButtonPress, {80, 150});
     EXPECT_FALSE(FileDrag::hasPress());
     send(&loose, QEvent::MouseMove, {80, 180});

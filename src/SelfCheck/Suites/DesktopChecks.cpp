@@ -571,8 +571,9 @@ void cardsAndActions(const QDir& folder)
     const FolderIndex& index = FloatingDesktopState::shared().index();
     QList<QUrl> opened;
     QList<QList<QUrl>> revealed;
-    FileActions::openOverride = [&](const QUrl& url) { opened.append(url); };
-    FileActions::revealOverride = [&](const QList<QUrl>& urls) { revealed.append(urls); };
+    FileOpener::install(std::make_shared<ScriptedFileOpener>(
+        [&](const QUrl& url) { opened.append(url); },
+        [&](const QList<QUrl>& urls) { revealed.append(urls); }));
 
     if (const auto card = part(QStringLiteral("card.0"))) {
         click({card->midX(), card->midY() - 20});
@@ -665,8 +666,7 @@ void cardsAndActions(const QDir& folder)
               .value_or(QString())
               .contains(QStringLiteral("kMDItemIsScreenCapture")),
           QStringLiteral("Screenshots Finder view uses the screenshot metadata"));
-    FileActions::openOverride = nullptr;
-    FileActions::revealOverride = nullptr;
+    FileOpener::install(nullptr);
 }
 
 void captureChecks(const QDir& folder)

@@ -595,11 +595,11 @@ void kavoDockSelectionChecks(const QList<KavoDockItem>& held, const QList<QUrl>&
     dock.clearSelection();
     Platform::PasteboardBoard& board = Platform::pasteboard().named(
         QStringLiteral("TolvaneSelfTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    KavoDockPasteboard::current = [&board]() -> Platform::PasteboardBoard& { return board; };
+    KavoDockBoard::install(std::make_shared<FixedKavoDockBoard>(board));
     const qint64 baseline = board.changeCount();
     // The user's clipboard is back, and the private one emptied, however the suite ends.
     const auto restorePasteboard = [&board] {
-        KavoDockPasteboard::current = nullptr;
+        KavoDockBoard::install(nullptr);
         board.clearContents();
     };
     run.rebuildTiles();

@@ -204,16 +204,16 @@ public:
         Platform::userDefaults().setValue(closeAfterUseKey, false);
         FaveAppLauncher::install(std::make_shared<ScriptedFaveAppLauncher>(
             [this](const QString& path) { launched.append(path); }));
-        FileActions::revealOverride = [this](const QList<QUrl>& urls) { revealed.append(urls); };
-        FileActions::openOverride = [this](const QUrl& url) { opened.append(url); };
+        FileOpener::install(std::make_shared<ScriptedFileOpener>(
+            [this](const QUrl& url) { opened.append(url); },
+            [this](const QList<QUrl>& urls) { revealed.append(urls); }));
     }
     ~Run()
     {
         state.recents().setTestEntries(std::nullopt);
         state.recents().setRange(savedRange);
         FaveAppLauncher::install(nullptr);
-        FileActions::revealOverride = nullptr;
-        FileActions::openOverride = nullptr;
+        FileOpener::install(nullptr);
         favorites.replaceForTesting(savedApps, savedItems);
         state.setSection(std::nullopt);
         state.closeFolders();

@@ -327,10 +327,11 @@ void Run::setUp()
             false);
         clips->recordClip(ClipPayload::text(QStringLiteral("Invoice #2048 \u2014 due Friday")),
                           false);
-        QuickPaste::pasteOverride = [](Platform::PasteboardBoard&, std::function<void()> done) {
-            if (done)
-                done();
-        };
+        QuickPasteKeys::install(std::make_shared<ScriptedQuickPasteKeys>(
+            [](Platform::PasteboardBoard&, std::function<void()> done) {
+                if (done)
+                    done();
+            }));
         QuickPaste::trustedOverride = true;
     }
     if (context.organizer)
@@ -834,7 +835,7 @@ void onboardingCaptureRun(const SelfCheckContext& context)
         settle(800);
         run.pass();
     }
-    QuickPaste::pasteOverride = nullptr;
+    QuickPasteKeys::install(nullptr);
     QuickPaste::trustedOverride = std::nullopt;
     OnboardingCapturePass::finish();
     // A frame counts once its picture and the ".alt" twin are on disk: a capture tool that

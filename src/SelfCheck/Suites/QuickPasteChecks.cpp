@@ -91,7 +91,7 @@ struct Run {
     std::shared_ptr<QHash<QString, QByteArray>> allTypes =
         std::make_shared<QHash<QString, QByteArray>>();
     std::shared_ptr<std::optional<QString>> allString = std::make_shared<std::optional<QString>>();
-    decltype(QuickPaste::pasteOverride) recorder;
+    std::shared_ptr<ScriptedQuickPasteKeys> recorder;
     QByteArray rtf;
     QString richText;
     QByteArray png;
@@ -223,12 +223,14 @@ QHash<QUuid, QuickPasteLabel> labelsOf(const Run& run, const QList<ClipItemPtr>&
 void installRecorder(Run& run)
 {
     const auto records = run.records;
-    run.recorder = [records](Platform::PasteboardBoard& pasteboard, std::function<void()> done) {
-        records->append({pasteboard.types(), pasteboard.string(), pasteboard.data(Types::rtf),
-                         pasteboard.data(Types::png), pasteboard.data(ClipboardMonitor::gifType)});
-        done();
-    };
-    QuickPaste::pasteOverride = run.recorder;
+    run.recorder = std::make_shared<ScriptedQuickPasteKeys>(
+        [records](Platform::PasteboardBoard& pasteboard, std::function<void()> done) {
+            records->append({pasteboard.types(), pasteboard.string(), pasteboard.data(Types::rtf),
+                             pasteboard.data(Types::png),
+                             pasteboard.data(ClipboardMonitor::gifType)});
+            done();
+        });
+    QuickPasteKeys::install(run.recorder);
 }
 
 QByteArray fileBytes(const QString& path)
@@ -371,14 +373,14 @@ void formats(Run& run, const QList<QUuid>& uuids, const QList<QDateTime>& dates)
 
     const auto allTypes = run.allTypes;
     const auto allString = run.allString;
-    QuickPaste::pasteOverride = [allTypes, allString](Platform::PasteboardBoard& pasteboard,
-                                                      std::function<void()> done) {
-        allTypes->clear();
-        for (const QString& type : pasteboard.types())
-            allTypes->insert(type, pasteboard.data(type).value_or(QByteArray()));
-        *allString = pasteboard.string();
-        done();
-    };
+    QuickPasteKeys::install(std::make_shared<ScriptedQuickPasteKeys>(
+        [allTypes, allString](Platform::PasteboardBoard& pasteboard, std::function<void()> done) {
+            allTypes->clear();
+            for (const QString& type : pasteboard.types())
+                allTypes->insert(type, pasteboard.data(type).value_or(QByteArray()));
+            *allString = pasteboard.string();
+            done();
+        }));
     // Qt writes no HEIC here: that case has no picture to paste and is told, not judged.
     info(QStringLiteral("no HEIC encoder on this system: the HEIC case is left out"));
     for (const FormatCase& c : formatCases()) {
@@ -402,7 +404,7 @@ void formats(Run& run, const QList<QUuid>& uuids, const QList<QDateTime>& dates)
         if (const auto own = history(run).value(0))
             run.model.container().remove(own);
     }
-    QuickPaste::pasteOverride = run.recorder;
+    QuickPasteKeys::install(run.recorder);
 
     const QByteArray html = formatCases().at(1).bytes;
     const auto htmlText = ContentPreviewCache::attributed(
@@ -461,13 +463,13 @@ void refusals(Run& run)
           QStringLiteral("\u2026 and no Quick Paste labels promise a paste"));
 
     QuickPaste::trustedOverride = true;
-    QuickPaste::pasteOverride = nullptr;
+    QuickPasteKeys::install(nullptr);
     perform(quickPasteAction(1));
     check(lastIs(Kind::privateClipboard) && isMine(run) && labelsOf(run, history(run)).isEmpty(),
           QStringLiteral("isolated build (private clipboard): never pastes the wrong thing, shows "
                          "no labels (not even \u2318V)"));
 
-    QuickPaste::pasteOverride = run.recorder;
+    QuickPasteKeys::install(run.recorder);
     run.records->clear();
     GlobalShortcuts::shared().perform(quickPasteAction(2));
     GlobalShortcuts::shared().perform(quickPasteAction(1));
@@ -479,12 +481,12 @@ void refusals(Run& run)
           QStringLiteral("three quick presses paste three items, in order"));
     check(isMine(run), QStringLiteral("\u2026 and your clipboard is back"));
 
-    QuickPaste::pasteOverride = [](Platform::PasteboardBoard& pasteboard,
-                                   std::function<void()> done) {
-        pasteboard.clearContents();
-        pasteboard.setString(QStringLiteral("Copied meanwhile"));
-        done();
-    };
+    QuickPasteKeys::install(std::make_shared<ScriptedQuickPasteKeys>(
+        [](Platform::PasteboardBoard& pasteboard, std::function<void()> done) {
+            pasteboard.clearContents();
+            pasteboard.setString(QStringLiteral("Copied meanwhile"));
+            done();
+        }));
     perform(quickPasteAction(1));
     settle(1200);
     check(board(run).string() == QStringLiteral("Copied meanwhile"),
@@ -497,7 +499,7 @@ void refusals(Run& run)
               copies == 1,
           QStringLiteral("\u2026 and is recorded once, as usual"));
     removeWithText(run, QStringLiteral("Copied meanwhile"));
-    QuickPaste::pasteOverride = run.recorder;
+    QuickPasteKeys::install(run.recorder);
     setMine(run);
     settle(1200);
 }
@@ -863,7 +865,7 @@ void quickPasteChecks(const SelfCheckContext& context)
     const int kavoCount = int(context.kavoList->items().size());
     const auto tidyUp = qScopeGuard([&run, saved, pins] {
         clipboardHost().close();
-        QuickPaste::pasteOverride = nullptr;
+        QuickPasteKeys::install(nullptr);
         QuickPaste::trustedOverride.reset();
         QuickPaste::secureInputOverride.reset();
         Platform::appearance().setOverride(Platform::Appearance::Override::none);
