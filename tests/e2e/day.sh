@@ -31,13 +31,7 @@ desk=2d6a4f
 xsetroot -solid "#$desk"
 
 # The sound server: private to this run, one null output whose monitor is recorded.
-socket="$XDG_RUNTIME_DIR/pulse/native"
-export PULSE_SERVER="unix:$socket"
-pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
-  --realtime=no --high-priority=no --log-target=stderr \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
-  -L "module-null-sink sink_name=heard rate=44100" >/dev/null 2>"$scratch/pulse.err" &
-pids+=($!)
+start_sound_server "$scratch/pulse.err"
 sound_server_up() { pactl info 2>/dev/null | grep -q '^Default Sink: heard$'; }
 check "the sound server runs with the null output" wait_until 30 sound_server_up
 parec -d heard.monitor --raw --format=s16le --channels=1 --rate=44100 --latency-msec=5 \

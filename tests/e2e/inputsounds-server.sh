@@ -15,14 +15,8 @@ export FLOATING_DIAG=1
 
 # The sound server: private to this run, one null output, nothing loaded from the machine's
 # own configuration. It must start: a machine set up by scripts/setup has it.
-socket="$XDG_RUNTIME_DIR/pulse/native"
-export PULSE_SERVER="unix:$socket"
-pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
-  --realtime=no --high-priority=no --log-target=stderr \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
-  -L "module-null-sink sink_name=heard rate=44100" >/dev/null 2>"$scratch/server.err" &
-server=$!
-pids+=("$server")
+start_sound_server "$scratch/server.err"
+server=$sound_server
 server_up() { pactl info 2>/dev/null | grep -q '^Default Sink: heard$'; }
 if ! wait_until 30 server_up; then
   check "the sound server starts (pulseaudio, from scripts/setup)" false

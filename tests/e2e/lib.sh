@@ -221,3 +221,17 @@ property() {
 }
 # accessible_name BUS PATH: the object's name as a screen reader says it, on a line.
 accessible_name() { property "$1" "$2" Name; }
+
+# start_sound_server LOG: a sound server private to this run, one null output "heard" and
+# nothing loaded from the machine's own configuration, its own log in LOG; its pid in
+# $sound_server, its socket in $PULSE_SERVER.
+start_sound_server() {
+  local socket="$XDG_RUNTIME_DIR/pulse/native"
+  export PULSE_SERVER="unix:$socket"
+  pulseaudio --daemonize=no -n --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
+    --realtime=no --high-priority=no --log-target=stderr \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
+    -L "module-null-sink sink_name=heard rate=44100" >/dev/null 2>"$1" &
+  sound_server=$!
+  pids+=("$sound_server")
+}
