@@ -58,13 +58,7 @@ protected:
         sim.appearance->setDark(false);
         SettingsFixture::TearDown();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(20);
-        }
-    }
+    static void settle() { TextContrast::settle(); }
     static void keep(const QImage& picture, const QString& name)
     {
         const QByteArray folder = qgetenv("FLOATING_CONTRAST_PICTURES");

@@ -95,13 +95,7 @@ protected:
         sim.appearance->setDark(false);
         SettingsFixture::TearDown();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(20);
-        }
-    }
+    static void settle() { TextContrast::settle(); }
 
     // One control's readings, as "what (figure:1)" lines for each one under 3:1.
     QStringList faultsOf(QAbstractButton* button)

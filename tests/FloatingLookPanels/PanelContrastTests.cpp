@@ -63,13 +63,7 @@ protected:
             picture.save(QString::fromLocal8Bit(folder) + u'/' + name + QStringLiteral(".png"));
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(20);
-        }
-    }
+    static void settle() { TextContrast::settle(); }
 
     QString desktop;
 };

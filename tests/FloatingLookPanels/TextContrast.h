@@ -8,18 +8,29 @@
 #include "Floating/Look/FloatingTintMath.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
 #include <vector>
 
 namespace TextContrast {
+
+// Lets a panel lay out, polish and paint what it was just given before it is measured.
+inline void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
 
 inline double luminance(QRgb rgb)
 {
