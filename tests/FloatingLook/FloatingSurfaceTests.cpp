@@ -1,5 +1,6 @@
 #include "LookTestSupport.h"
 
+#include "Floating/Look/AlphaBlur.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingToolThemed.h"
 #include "Floating/Look/PanelDecoration.h"
@@ -9,6 +10,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -387,6 +389,12 @@ TEST_F(LookTest, ShadowPicturesBlurredByTheirCornersEqualOnesBlurredWhole)
     rows.push_back({"wide strip", FloatingShape::roundedRect(18), {1296, 222}, 14, 1});
     rows.push_back({"square corners", FloatingShape::rectangle(), {300, 120}, 10, 1.5});
     rows.push_back({"long capsule", FloatingShape::capsule(), {400, 40}, 8, 1});
+    // Long one way only: a display card, a toolbar strip, a tall narrow column.
+    rows.push_back({"wide low card", FloatingShape::roundedRect(22), {296, 90}, 14, 1});
+    rows.push_back({"wide low card, dense", FloatingShape::roundedRect(22), {296, 90}, 14, 2});
+    rows.push_back({"thin strip", FloatingShape::roundedRect(16), {372, 38}, 14, 1});
+    rows.push_back({"tall column", FloatingShape::roundedRect(18), {60.5, 400}, 14, 1.25});
+    rows.push_back({"just past the corners", FloatingShape::roundedRect(18), {114, 40}, 14, 1});
     for (const ShadowRow& row : rows) {
         SCOPED_TRACE(row.name);
         const QImage sliced =
@@ -402,6 +410,61 @@ TEST_F(LookTest, ShadowPicturesBlurredByTheirCornersEqualOnesBlurredWhole)
                                  std::abs(qAlpha(sliced.pixel(x, y)) - qAlpha(whole.pixel(x, y))));
         }
         EXPECT_TRUE(sliced == whole) << "the alpha differs by up to " << worst;
+    }
+}
+
+TEST_F(LookTest, BoxBlurGivesEveryPixelTheMeanAroundItThreeTimesEachWay)
+{
+    // Each pass, pixel by pixel: the mean of the 2 radius + 1 pixels around it along one axis,
+    // those beyond the edge counted as clear.
+    const auto reference = [](QImage image, int radius) {
+        const int span = 2 * radius + 1;
+        for (int round = 0; round < 3; ++round) {
+            for (const bool rows : {true, false}) {
+                const QImage before = image.copy();
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        int sum = 0;
+                        for (int d = -radius; d <= radius; ++d) {
+                            const int sx = rows ? x + d : x;
+                            const int sy = rows ? y : y + d;
+                            if (sx >= 0 && sy >= 0 && sx < image.width() && sy < image.height())
+                                sum += before.constScanLine(sy)[sx];
+                        }
+                        image.scanLine(y)[x] = uchar(sum / span);
+                    }
+                }
+            }
+        }
+        return image;
+    };
+    struct Case {
+        const char* name;
+        QSize size;
+        int radius;
+        bool noise;
+    };
+    const Case cases[] = {
+        {"one pixel", {1, 1}, 3, true},        {"a row", {23, 1}, 2, true},
+        {"a column", {1, 23}, 2, true},        {"wide", {61, 17}, 6, true},
+        {"tall", {17, 61}, 6, true},           {"wider than the box", {9, 7}, 12, true},
+        {"a filled card", {80, 50}, 7, false}, {"odd row length", {13, 11}, 1, true},
+    };
+    QRandomGenerator random(68);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(c.size, QImage::Format_Alpha8);
+        image.fill(0);
+        for (int y = 0; y < c.size.height(); ++y) {
+            for (int x = 0; x < c.size.width(); ++x) {
+                const bool inside = x >= c.size.width() / 4 && x < c.size.width() * 3 / 4 &&
+                                    y >= c.size.height() / 4 && y < c.size.height() * 3 / 4;
+                image.scanLine(y)[x] = c.noise ? uchar(random.bounded(256)) : inside ? 255 : 0;
+            }
+        }
+        const QImage expected = reference(image, c.radius);
+        boxBlurAlpha(image, c.radius);
+        EXPECT_TRUE(image == expected);
     }
 }
 

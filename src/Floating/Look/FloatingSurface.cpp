@@ -20,7 +20,9 @@
 #include <QThreadPool>
 #include <QtMath>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <optional>
 
@@ -208,31 +210,61 @@ void limitPaintingThreads()
 }
 
 // Three passes approximate a Gaussian of the same spread as Qt's drop shadow with radius
-// `blur` when `radius` is about blur / 2.
+// `blur` when `radius` is about blur / 2. Each pass gives a pixel the mean of the 2 radius + 1
+// pixels around it along one axis, counting those beyond the edge as clear. A panel's first
+// opening blurs a few of these pictures, so the passes run along whole rows (the columns too,
+// as one running sum per column) and divide through a table.
 void boxBlurAlpha(QImage& image, int radius)
 {
     const int w = image.width();
     const int h = image.height();
+    if (w <= 0 || h <= 0 || radius <= 0)
+        return;
     const int span = 2 * radius + 1;
-    QList<int> line(std::max(w, h));
-    const auto pass = [&](uchar* first, int count, int stride) {
-        for (int i = 0; i < count; ++i)
-            line[i] = first[i * stride];
-        int sum = 0;
-        for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < count) ? line[i] : 0;
-        for (int i = 0; i < count; ++i) {
-            first[i * stride] = uchar(sum / span);
-            const int out = i - radius;
-            const int in = i + radius + 1;
-            sum += (in < count ? line[in] : 0) - (out >= 0 ? line[out] : 0);
-        }
-    };
+    std::vector<uchar> mean(size_t(span) * 255 + 1);
+    for (size_t sum = 0; sum < mean.size(); ++sum)
+        mean[sum] = uchar(sum / size_t(span));
+    // A row with `radius` clear pixels before it and `radius` + 1 after it.
+    std::vector<int> padded(size_t(w + span), 0);
+    // The picture before a vertical pass, and one running sum per column.
+    std::vector<uchar> before(size_t(w) * size_t(h));
+    std::vector<int> sums(static_cast<size_t>(w));
     for (int round = 0; round < 3; ++round) {
+        for (int y = 0; y < h; ++y) {
+            uchar* line = image.scanLine(y);
+            std::copy(line, line + w, padded.begin() + radius);
+            int sum = 0;
+            for (int i = 0; i < span - 1; ++i)
+                sum += padded[size_t(i)];
+            for (int x = 0; x < w; ++x) {
+                sum += padded[size_t(x + span - 1)];
+                line[x] = mean[size_t(sum)];
+                sum -= padded[size_t(x)];
+            }
+        }
         for (int y = 0; y < h; ++y)
-            pass(image.scanLine(y), w, 1);
-        for (int x = 0; x < w; ++x)
-            pass(image.bits() + x, h, int(image.bytesPerLine()));
+            std::memcpy(before.data() + size_t(y) * size_t(w), image.constScanLine(y), size_t(w));
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = 0; y < std::min(radius, h); ++y) {
+            const uchar* row = before.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                sums[size_t(x)] += row[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            if (y + radius < h) {
+                const uchar* entering = before.data() + size_t(y + radius) * size_t(w);
+                for (int x = 0; x < w; ++x)
+                    sums[size_t(x)] += entering[x];
+            }
+            uchar* line = image.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                line[x] = mean[size_t(sums[size_t(x)])];
+            if (y - radius >= 0) {
+                const uchar* leaving = before.data() + size_t(y - radius) * size_t(w);
+                for (int x = 0; x < w; ++x)
+                    sums[size_t(x)] -= leaving[x];
+            }
+        }
     }
 }
 
@@ -305,8 +337,9 @@ QImage coloured(const QImage& alpha, double ratio)
 
 // A shape with straight edges blurs to the same row between its upper and lower corners, and
 // the same column between its left and right ones, once the blur no longer reaches a corner
-// from there: only a square holding the four corners needs blurring (a panel's shadow took
-// a tenth of its first opening blurred whole). Empty where the shape has no such stretch.
+// from there: only what holds the corners needs blurring, a square for a large shape, a strip
+// as tall as the shape for a wide low one (a panel's shadow took a tenth of its first opening
+// blurred whole). Empty where the shape has no such stretch either way.
 QImage slicedAlpha(const FloatingShape& shape, QSize pixels, QSizeF size, double blur, double ratio)
 {
     const bool straight = shape.kind == FloatingShape::Kind::continuousRoundedRect ||
@@ -318,20 +351,25 @@ QImage slicedAlpha(const FloatingShape& shape, QSize pixels, QSizeF size, double
     const int middle = int(std::ceil((blur + 1.6 * shape.cornerRadius) * ratio)) +
                        3 * shadowBlurRadius(blur, ratio) + 2;
     const int side = 2 * middle + 1;
-    if (pixels.width() <= side || pixels.height() <= side)
+    const int dx = std::max(0, pixels.width() - side);
+    const int dy = std::max(0, pixels.height() - side);
+    if (dx == 0 && dy == 0)
         return {};
-    const int dx = pixels.width() - side;
-    const int dy = pixels.height() - side;
     const QImage corners =
-        blurredAlpha(shape, {side, side}, size - QSizeF(dx, dy) / ratio, blur, ratio);
+        blurredAlpha(shape, pixels - QSize(dx, dy), size - QSizeF(dx, dy) / ratio, blur, ratio);
     QImage alpha(pixels, QImage::Format_Alpha8);
     const int width = pixels.width();
-    for (int y = 0; y < pixels.height(); ++y) {
-        const int from = y <= middle ? y : (y >= pixels.height() - middle ? y - dy : middle);
+    const int height = pixels.height();
+    for (int y = 0; y < height; ++y) {
+        const int from = dy == 0 || y <= middle ? y : (y >= height - middle ? y - dy : middle);
         const uchar* source = corners.constScanLine(from);
         uchar* line = alpha.scanLine(y);
+        if (dx == 0) {
+            std::memcpy(line, source, size_t(width));
+            continue;
+        }
         std::memcpy(line, source, size_t(middle + 1));
-        std::memset(line + middle + 1, source[middle], size_t(width - side));
+        std::memset(line + middle + 1, source[middle], size_t(dx));
         std::memcpy(line + width - middle, source + middle + 1, size_t(middle));
     }
     return alpha;
