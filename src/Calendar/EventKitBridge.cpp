@@ -122,8 +122,7 @@ EventKitBridge::EventKitBridge(Platform::EventStore& store) : store_(&store) {}
 
 void EventKitBridge::requestAccess(std::function<void(bool granted)> done)
 {
-    SystemPrompt::stepAside();
-    if (AppStoreOverride::isOverridden()) {
+    if (!SystemPrompt::stepAside(store_->fullAccessRequestShows())) {
         done(store_->authorizationStatus() == EventStoreAccess::fullAccess);
         return;
     }

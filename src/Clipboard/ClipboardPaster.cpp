@@ -6,6 +6,7 @@
 #include "Platform/KeyboardFocus.h"
 #include "Platform/Log.h"
 #include "Platform/Pasteboard.h"
+#include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 #include "Platform/System.h"
 
@@ -228,8 +229,8 @@ void postPasteKeys(std::function<void()> then)
 
 void requestAccess()
 {
-    // X11 lets every client synthesise keys: after the step-aside there is nothing to ask.
-    SystemPrompt::stepAside();
+    // X11 lets every client synthesise keys: there is nothing to ask, and so no step-aside.
+    SystemPrompt::stepAside(Platform::permissions().accessibilityRequestShows());
 }
 
 void openAccessibilitySettings()

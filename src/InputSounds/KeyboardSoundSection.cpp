@@ -79,9 +79,9 @@ KeyboardSoundSection::KeyboardSoundSection(InputSoundSettings& settings, bool wi
     connect(preview_, &QPushButton::clicked, this,
             [this] { InputSoundPlayer::shared().preview(settings_.keyboardStyle()); });
     connect(allow_, &QPushButton::clicked, this, [this] {
-        // The panels step aside before any permission prompt; a test run asks the system for
-        // nothing.
-        if (SystemPrompt::stepAside())
+        // The panels step aside before a permission prompt that shows; a test run asks the
+        // system for nothing.
+        if (SystemPrompt::stepAside(Platform::permissions().inputMonitoringRequestShows()))
             Platform::permissions().requestInputMonitoring();
         recheckPermission();
     });

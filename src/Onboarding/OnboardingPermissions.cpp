@@ -315,6 +315,34 @@ Status locationStatus()
     }
     return Status::notGranted;
 }
+
+// What `OnboardingPermissionActions::perform` puts on screen for the permission: the system's
+// prompt, as the service that answers it says, else the settings page where there is one.
+Platform::RequestShows shownBy(OnboardingPermission permission, bool undecided)
+{
+    switch (permission) {
+    case P::accessibility:
+        return Platform::permissions().accessibilityRequestShows();
+    case P::calendars:
+        if (undecided)
+            return Platform::eventStore().fullAccessRequestShows();
+        break;
+    case P::location:
+        if (undecided)
+            return Platform::location().authorizationRequestShows();
+        break;
+    case P::notifications:
+        if (undecided)
+            return Platform::notifications().authorizationRequestShows();
+        break;
+    case P::fullDiskAccess:
+    case P::screenRecording:
+    case P::inputMonitoring:
+        break;
+    }
+    return OnboardingPermissionFacts::hasSettingsPage(permission) ? Platform::RequestShows::window
+                                                                  : Platform::RequestShows::nothing;
+}
 } // namespace
 
 void OnboardingPermissions::refresh()
@@ -354,9 +382,10 @@ void OnboardingPermissions::act(OnboardingPermission permission)
     const Status current = status(permission);
     if (current == Status::granted)
         return;
-    SystemPrompt::stepAside();
-    OnboardingPermissionActions::current().perform(
-        permission, current == Status::notDetermined ? words("ask") : words("open"));
+    const bool undecided = current == Status::notDetermined;
+    SystemPrompt::stepAside(shownBy(permission, undecided));
+    OnboardingPermissionActions::current().perform(permission,
+                                                   undecided ? words("ask") : words("open"));
 }
 
 void OnboardingPermissionActions::perform(OnboardingPermission permission, const QString& action)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/RequestShows.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -84,6 +86,8 @@ public:
     // itself failed, why. It may be called before this returns.
     virtual void
     requestFullAccess(std::function<void(bool granted, std::optional<QString> error)> done) = 0;
+    // What that request puts on screen.
+    virtual RequestShows fullAccessRequestShows() const = 0;
 
     virtual QList<EventStoreCalendar> calendars() const = 0;
     virtual std::optional<EventStoreCalendar> calendar(const QString& identifier) const = 0;

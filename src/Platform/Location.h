@@ -6,6 +6,8 @@
 // code was written with (authorized is 3). Every location comes within 30 s or the request
 // fails. No coordinate is ever logged. Owned by the Platform registry; main thread only.
 
+#include "Platform/RequestShows.h"
+
 #include <QObject>
 
 #include <functional>
@@ -36,6 +38,8 @@ public:
     // Asks the desktop when the status is not determined; the answer arrives as
     // `authorizationChanged`. Nothing happens for a decided status.
     virtual void requestAuthorization() = 0;
+    // What that request puts on screen.
+    virtual RequestShows authorizationRequestShows() const = 0;
     // One location, or none (not authorized, a failure, no answer within the time-out); `done`
     // runs once, on the main thread, unless `context` is gone.
     virtual void requestLocation(QObject* context, LocationHandler done) = 0;

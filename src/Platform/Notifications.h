@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/RequestShows.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,8 @@ public:
     virtual Authorization authorization() const = 0;
     // Asks for permission to post; `done` runs on the main thread with the outcome.
     virtual void requestAuthorization(std::function<void(bool granted)> done) = 0;
+    // What that request puts on screen.
+    virtual RequestShows authorizationRequestShows() const = 0;
     virtual void post(const Request& request) = 0;
     // Asks, without blocking, whether a notification server would show a notification;
     // `done` runs later on the main thread (never before this returns).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/RequestShows.h"
+
 namespace Platform {
 
 // The permissions the General pane shows. On X11 any client may watch input and drive other
@@ -11,6 +13,9 @@ public:
     virtual bool isAccessibilityTrusted() const = 0;
     virtual bool isInputMonitoringGranted() const = 0;
     virtual void requestInputMonitoring() = 0;
+    // What asking for either puts on screen.
+    virtual RequestShows accessibilityRequestShows() const = 0;
+    virtual RequestShows inputMonitoringRequestShows() const = 0;
     // Whether a grant can be given or taken back while the app runs: where it cannot (X11),
     // nothing needs to look at it again once it was read.
     virtual bool grantsCanChange() const = 0;

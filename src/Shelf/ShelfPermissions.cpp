@@ -3,6 +3,7 @@
 #include "AppSupport/AppStoreOverride.h"
 #include "Floating/StatusItems/SystemPrompt.h"
 #include "Platform/MenuBarItems.h"
+#include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/System.h"
@@ -48,9 +49,8 @@ PermissionState currentState()
 
 void requestAccess()
 {
-    // On X11 trust needs no prompt; the step-aside still happens so that what follows (a
-    // desktop dialog, say) is not covered.
-    SystemPrompt::stepAside();
+    // On X11 trust needs no prompt, and the panels stay where they are.
+    SystemPrompt::stepAside(Platform::permissions().accessibilityRequestShows());
 }
 
 void openAccessibilitySettings()

@@ -94,7 +94,7 @@ TEST_F(OnboardingPermissionsTest, AnOverrideSetWhileTheQuestionIsOutDropsTheLate
     EXPECT_EQ(sim.notifications->queries, 1) << "an override asks nothing";
 }
 
-TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndAlwaysStepsAsideFirst)
+TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndStepsAsideFirstForWhatWillShow)
 {
     const auto paneOf = [](P p) { return *Facts::settingsURL(p); };
     struct Case {
@@ -103,7 +103,7 @@ TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndAlwaysStepsAsideFirst)
         PStatus status;
         bool withHook;
         QString hookAnswer;                // with the hook
-        int stepAsides;                    // without the hook
+        int stepAsides;                    // only for a prompt or page that shows
         QList<QUrl> panesOpened;           // the desktop knows the notification pane only
         std::vector<SettingsTab> ownPages; // Tolvane's own pages: never, it opens no stand-in
         int calendarRequests, locationRequests, notificationRequests;
@@ -121,7 +121,7 @@ TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndAlwaysStepsAsideFirst)
          0,
          0},
         {"hook: never asked", P::location, PStatus::notDetermined, true, "ask", 1, {}, {}, 0, 0, 0},
-        {"hook: refused", P::location, PStatus::notGranted, true, "open", 1, {}, {}, 0, 0, 0},
+        {"hook: refused", P::location, PStatus::notGranted, true, "open", 0, {}, {}, 0, 0, 0},
         {"calendars are asked in place",
          P::calendars,
          PStatus::notDetermined,
@@ -166,34 +166,34 @@ TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndAlwaysStepsAsideFirst)
          0,
          0,
          0},
-        {"refused calendars: no desktop page here, so nothing opens",
+        {"refused calendars: no desktop page here, so nothing opens and nothing steps aside",
          P::calendars,
          PStatus::notGranted,
          false,
          {},
-         1,
+         0,
          {},
          {},
          0,
          0,
          0},
-        {"input monitoring: no desktop page here, so nothing opens",
+        {"input monitoring: no desktop page here, so nothing opens and nothing steps aside",
          P::inputMonitoring,
          PStatus::notDetermined,
          false,
          {},
-         1,
+         0,
          {},
          {},
          0,
          0,
          0},
-        {"full disk access: no desktop page here, so nothing opens",
+        {"full disk access: no desktop page here, so nothing opens and nothing steps aside",
          P::fullDiskAccess,
          PStatus::notDetermined,
          false,
          {},
-         1,
+         0,
          {},
          {},
          0,
@@ -218,7 +218,10 @@ TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndAlwaysStepsAsideFirst)
         SystemPrompt::resetForTesting();
         openedPages.clear();
         sim.settingsPanes->openable = {paneOf(P::notifications)};
+        // Nothing decided or granted yet, so each request the system is asked shows its prompt.
         sim.eventStore->access = Platform::EventStoreAccess::notDetermined;
+        sim.notifications->state = Platform::Notifications::Authorization::notDetermined;
+        sim.permissions->accessibility = false;
         QList<std::pair<P, QString>> hooked;
         if (c.withHook)
             OnboardingPermissionActions::install(
@@ -257,7 +260,8 @@ TEST_F(OnboardingPermissionsTest, AnIsolatedRunStepsAsideButAsksAndOpensNothing)
     model().refresh();
     model().act(P::location);
     model().act(P::inputMonitoring);
-    EXPECT_EQ(SystemPrompt::stepAsideCount(), 2);
+    // Location's prompt would show; input monitoring has no page here to open.
+    EXPECT_EQ(SystemPrompt::stepAsideCount(), 1);
     EXPECT_EQ(sim.location->authorizationRequests, 0);
     EXPECT_TRUE(openedPages.empty());
     EXPECT_TRUE(sim.settingsPanes->opened.isEmpty());

@@ -135,6 +135,7 @@ TEST_F(GeneralSettingsTest, ApprovalNoteAndItsButtonWhileTheEntryWaitsForApprova
     EXPECT_FALSE(pane.approvalLabel().parentWidget()->isHidden());
     EXPECT_FALSE(pane.openLoginItemsButton().isHidden());
 
+    sim.settingsPanes->openable = {QUrl(GeneralSettings::loginItemsPane)};
     const int stepAsides = SystemPrompt::stepAsideCount();
     pane.openLoginItemsButton().click();
     EXPECT_EQ(SystemPrompt::stepAsideCount(), stepAsides + 1) << "the panels step aside first";

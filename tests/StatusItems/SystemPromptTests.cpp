@@ -34,6 +34,8 @@ protected:
     {
         SimPlatformTest::SetUp();
         SystemPrompt::resetForTesting();
+        // The desktop has this pane: its window follows the step-aside.
+        sim.settingsPanes->openable = {accessibilityPane};
     }
     void TearDown() override
     {
@@ -149,4 +151,37 @@ TEST_F(SystemPromptTest, TheOnboardingWindowDropsWithThePanelsWithoutARecordedLe
     EXPECT_EQ(a->level(), 0);
     EXPECT_EQ(onboarding->level(), 0);
     EXPECT_EQ(onboarding->levelBeforeStepAside(), std::nullopt);
+}
+
+TEST_F(SystemPromptTest, ARequestThatShowsNothingLeavesEveryWindowWhereItIs)
+{
+    const QUrl missingPane(QStringLiteral(
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"));
+    for (const bool isolated : {false, true}) {
+        SCOPED_TRACE(isolated ? "isolated" : "plain");
+        if (isolated)
+            setEnv(QStringLiteral("APP_STORE"), QStringLiteral("/tmp/scratch-store"));
+        auto* a = panel(3);
+        auto* onboarding = panel(3);
+        SystemPrompt::setOnboardingWindow([onboarding] { return onboarding; });
+        const int before = SystemPrompt::stepAsideCount();
+
+        EXPECT_EQ(SystemPrompt::stepAside(Platform::RequestShows::nothing), !isolated)
+            << "the answer is whether the system may be asked, as for a prompt";
+        // A pane this desktop lacks opens nothing: no window to keep clear.
+        SystemPrompt::openSettings(missingPane);
+        EXPECT_EQ(a->level(), 3);
+        EXPECT_EQ(a->levelBeforeStepAside(), std::nullopt);
+        EXPECT_EQ(onboarding->level(), 3);
+        EXPECT_EQ(SystemPrompt::stepAsideCount(), before);
+        EXPECT_EQ(sim.settingsPanes->opened, isolated ? QList<QUrl>{} : QList<QUrl>{missingPane})
+            << "still asked for, so the log says it is missing";
+
+        EXPECT_EQ(SystemPrompt::stepAside(Platform::RequestShows::window), !isolated);
+        EXPECT_EQ(a->level(), 0);
+        EXPECT_EQ(onboarding->level(), 0);
+        EXPECT_EQ(SystemPrompt::stepAsideCount(), before + 1);
+        SystemPrompt::setOnboardingWindow({});
+        sim.settingsPanes->opened.clear();
+    }
 }

@@ -47,13 +47,23 @@ bool stepAside()
     return !AppStoreOverride::isOverridden();
 }
 
+bool stepAside(Platform::RequestShows shows)
+{
+    if (shows == Platform::RequestShows::window)
+        return stepAside();
+    return !AppStoreOverride::isOverridden();
+}
+
 void openSettings(const std::optional<QUrl>& url)
 {
-    const bool mayPrompt = stepAside();
+    const bool pane = url && url->scheme().compare(settingsPaneScheme, Qt::CaseInsensitive) == 0;
+    const bool mayPrompt = stepAside(pane && !Platform::settingsPanes().canOpen(*url)
+                                         ? Platform::RequestShows::nothing
+                                         : Platform::RequestShows::window);
     if (!mayPrompt || !url)
         return;
-    // A pane that cannot open leaves the panels aside all the same.
-    if (url->scheme().compare(settingsPaneScheme, Qt::CaseInsensitive) == 0)
+    // A URL no handler takes leaves the panels aside all the same.
+    if (pane)
         Platform::settingsPanes().open(*url);
     else
         Platform::workspace().open(*url);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/RequestShows.h"
+
 #include <QUrl>
 
 #include <functional>
@@ -16,12 +18,17 @@ class QWidget;
 // override isolates the run. Main thread only.
 namespace SystemPrompt {
 
-// Steps every visible floating panel aside and lowers the onboarding window; true when a
-// system prompt may follow.
+// Steps every visible floating panel aside and lowers the onboarding window, for a window that
+// follows; true when a system prompt may follow.
 bool stepAside();
-// `stepAside()`, then, when a prompt may follow and a URL is given, opens it. A settings pane
-// ("x-apple.systempreferences:") goes to `Platform::settingsPanes()`, which on Linux only
-// notes it (the desktop has no such pane); any other URL to `Platform::workspace()`.
+// The same before a request whose answerer says what it shows: a request that shows nothing
+// leaves every panel where it is (nothing would bring them back before each became key again)
+// and counts no step-aside. The answer is the same either way.
+bool stepAside(Platform::RequestShows shows);
+// Steps aside, then, when a prompt may follow and a URL is given, opens it. A settings pane
+// ("x-apple.systempreferences:") goes to `Platform::settingsPanes()`, and the panels stay
+// where they are for one the desktop does not have (on Linux only noted); any other URL goes
+// to `Platform::workspace()`.
 void openSettings(const std::optional<QUrl>& url);
 // How many step-asides this run made; it only grows.
 int stepAsideCount();

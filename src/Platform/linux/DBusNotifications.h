@@ -22,6 +22,8 @@ public:
 
     Authorization authorization() const override;
     void requestAuthorization(std::function<void(bool granted)> done) override;
+    // Whether a server runs is the whole answer: nothing to ask.
+    RequestShows authorizationRequestShows() const override { return RequestShows::nothing; }
     void post(const Request& request) override;
     // Authorized when a server answers "GetServerInformation" within 2 s.
     void queryAuthorization(std::function<void(bool authorized)> done) override;

@@ -34,6 +34,13 @@ public:
 
     LocationAuthorization authorizationStatus() const override;
     void requestAuthorization() override;
+    // GeoClue's agent, the desktop's dialog, answers an undecided request.
+    RequestShows authorizationRequestShows() const override
+    {
+        return authorizationStatus() == LocationAuthorization::notDetermined
+                   ? RequestShows::window
+                   : RequestShows::nothing;
+    }
     void requestLocation(QObject* context, LocationHandler done) override;
 
     // What the 30 s timer does when GeoClue stays silent: every waiting request fails and the

@@ -33,6 +33,8 @@ public:
     ~VdirEventStore() override;
 
     EventStoreAccess authorizationStatus() const override;
+    // The folders are the user's own: nothing to ask.
+    RequestShows fullAccessRequestShows() const override { return RequestShows::nothing; }
     void requestFullAccess(
         std::function<void(bool granted, std::optional<QString> error)> done) override;
     QList<EventStoreCalendar> calendars() const override;

@@ -10,6 +10,8 @@ public:
     bool isAccessibilityTrusted() const override { return true; }
     bool isInputMonitoringGranted() const override { return true; }
     void requestInputMonitoring() override {}
+    RequestShows accessibilityRequestShows() const override { return RequestShows::nothing; }
+    RequestShows inputMonitoringRequestShows() const override { return RequestShows::nothing; }
     bool grantsCanChange() const override { return false; }
 };
 

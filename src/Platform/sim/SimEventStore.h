@@ -32,6 +32,12 @@ public:
     }
 
     EventStoreAccess authorizationStatus() const override { return access; }
+    // A prompt shows while access is not determined, as where the system asks.
+    RequestShows fullAccessRequestShows() const override
+    {
+        return access == EventStoreAccess::notDetermined ? RequestShows::window
+                                                         : RequestShows::nothing;
+    }
     void requestFullAccess(
         std::function<void(bool granted, std::optional<QString> error)> done) override;
     QList<EventStoreCalendar> calendars() const override { return calendarList; }

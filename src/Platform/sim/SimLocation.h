@@ -22,6 +22,11 @@ public:
     int locationRequests = 0;
 
     LocationAuthorization authorizationStatus() const override { return status; }
+    RequestShows authorizationRequestShows() const override
+    {
+        return status == LocationAuthorization::notDetermined ? RequestShows::window
+                                                              : RequestShows::nothing;
+    }
     void requestAuthorization() override
     {
         ++authorizationRequests;

@@ -63,11 +63,23 @@ public:
     bool isAccessibilityTrusted() const override { return accessibility; }
     bool isInputMonitoringGranted() const override { return inputMonitoring; }
     bool grantsCanChange() const override { return grantsChange; }
+    // A prompt shows while the permission is not granted, as where the system asks.
+    RequestShows accessibilityRequestShows() const override { return shownUnless(accessibility); }
+    RequestShows inputMonitoringRequestShows() const override
+    {
+        return shownUnless(inputMonitoring);
+    }
     void requestInputMonitoring() override
     {
         ++inputMonitoringRequests;
         if (grantOnRequest)
             inputMonitoring = true;
+    }
+
+private:
+    static RequestShows shownUnless(bool granted)
+    {
+        return granted ? RequestShows::nothing : RequestShows::window;
     }
 };
 

@@ -216,6 +216,11 @@ public:
         if (done)
             done(mayPost());
     }
+    // A prompt shows while the user has not decided, as where the system asks.
+    RequestShows authorizationRequestShows() const override
+    {
+        return state == Authorization::notDetermined ? RequestShows::window : RequestShows::nothing;
+    }
     void post(const Request& request) override { posted.append(request); }
     // Answers every query on the next turn of the event loop with `serverAnswers`, or, while
     // `holdsQueries` is set, keeps them until `answerHeldQueries`.
