@@ -7,6 +7,7 @@
 #include "Floating/Look/WindowHook.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
+#include "Platform/Symbols.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,7 +43,7 @@ SettingsRootView::SettingsRootView(AppModel& model, QWidget* parent)
     QFont headline = title_->font();
     headline.setBold(true);
     title_->setFont(headline);
-    back_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    paintBackArrow();
     back_->setFlat(true);
     back_->setFocusPolicy(Qt::NoFocus);
     connect(back_, &QPushButton::clicked, this, &SettingsRootView::goHome);
@@ -93,6 +93,24 @@ QWidget* SettingsRootView::page() const
     return holder ? holder->findChild<QWidget*>(QStringLiteral("settings.page"),
                                                 Qt::FindDirectChildrenOnly)
                   : nullptr;
+}
+
+void SettingsRootView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        paintBackArrow();
+}
+
+// The theme's own arrow is a mid grey that reads 2.7:1 on the light window; the arrow takes
+// the words' colour beside it instead, in either appearance. The view's palette, not the
+// button's: a change reaches the view before its children.
+void SettingsRootView::paintBackArrow()
+{
+    const QSize side = back_->iconSize();
+    back_->setIcon(Platform::symbolPixmap(QStringLiteral("chevron.left"), side,
+                                          palette().color(QPalette::ButtonText),
+                                          devicePixelRatioF()));
 }
 
 void SettingsRootView::showPage()

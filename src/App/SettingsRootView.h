@@ -25,8 +25,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void paintBackArrow();
     void showPage();
     void goHome();
 

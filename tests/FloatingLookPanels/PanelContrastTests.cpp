@@ -7,12 +7,15 @@
 
 #include "App/FloatingToolsSetup.h"
 #include "App/SettingsPages.h"
+#include "App/SettingsRootView.h"
 #include "AppSupport/SettingsTab.h"
 #include "Calculator/CalculatorModel.h"
 #include "Files/FloatingDesktopState.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolID.h"
+#include "Platform/Platform.h"
+#include "Platform/linux/ThemeSymbols.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimScreenshots.h"
 #include "Platform/sim/SimWindowing.h"
@@ -20,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -146,6 +150,12 @@ TEST_F(PanelContrastTest, EveryPanelsTextReadsOverABusyDesktopInBothAppearances)
 
 TEST_F(PanelContrastTest, TheSettingsWindowFollowsTheDesktopsAppearance)
 {
+    // The icons come from the desktop's theme, as in the app: the toolkit's own stand-ins
+    // (a green arrow) read well where the theme's do not.
+    Platform::Services desktopIcons;
+    desktopIcons.symbols = std::make_shared<Platform::linux_backend::ThemeSymbols>();
+    Platform::install(desktopIcons);
+    Platform::symbols().themeIcon(QStringLiteral("chevron.left"));
     AppModel& model = configuredModel();
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -176,6 +186,30 @@ TEST_F(PanelContrastTest, TheSettingsWindowFollowsTheDesktopsAppearance)
             EXPECT_FALSE(readings.isEmpty());
             const QStringList faults = TextContrast::below(readings, readable);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+            // The arrow back home beside "Tolvane", on every page but home: a glyph, 3:1 from
+            // the window. Its ink is what differs from the same window drawn with an empty
+            // icon of the same size, so neither the words nor the layout take part.
+            if (tab != SettingsTab::general) {
+                auto* root = window->findChild<SettingsRootView*>();
+                ASSERT_NE(root, nullptr);
+                QPushButton& back = root->backButton();
+                const QIcon arrow = back.icon();
+                QPixmap blank(back.iconSize());
+                blank.fill(Qt::transparent);
+                back.setIcon(QIcon(blank));
+                const QImage without =
+                    window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                back.setIcon(arrow);
+                const QImage with = page.convertToFormat(QImage::Format_RGB32);
+                const QRect area =
+                    QRect(back.mapTo(window, QPoint(0, 0)), back.size()).intersected(with.rect());
+                double ink = 1;
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        ink = std::max(ink,
+                                       TextContrast::ratio(with.pixel(x, y), without.pixel(x, y)));
+                EXPECT_GE(ink, 3.0) << "the arrow back home";
+            }
         }
     }
 }
