@@ -42,6 +42,7 @@ void PanelWindows::adopt(QWidget* window, int level)
     order_.append(window);
     place(window);
     applyLevel(window, level);
+    adoptNative(window);
 }
 
 const PanelWindows::State* PanelWindows::state(const QWidget* window) const

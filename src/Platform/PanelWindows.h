@@ -126,6 +126,9 @@ protected:
     };
     virtual void prepareNative(QWidget* window) = 0;
     virtual void prepareKeyNative(QWidget* window) = 0;
+    // For a window given to `adopt`: the window manager maps and focuses it itself, but the
+    // keyboard it took over from a panel of ours goes back, as a panel's does, when it hides.
+    virtual void adoptNative(QWidget*) {}
     virtual void applyIgnoresMouseEvents(QWidget* window, bool ignores) = 0;
     virtual void applyLevel(QWidget* window, int level) = 0;
     // Raise these windows, in this order (each ends above the ones before it).

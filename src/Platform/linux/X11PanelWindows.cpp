@@ -159,6 +159,14 @@ void X11PanelWindows::prepareKeyNative(QWidget* window)
         window->windowHandle()->installEventFilter(this);
 }
 
+void X11PanelWindows::adoptNative(QWidget* window)
+{
+    watchFocus();
+    adopted_.insert(window);
+    connect(window, &QObject::destroyed, this, [this, window] { adopted_.remove(window); });
+    window->installEventFilter(this);
+}
+
 void X11PanelWindows::applyKeyPanelStates(QWidget* window)
 {
     const xcb_window_t native = nativeWindow(window);
@@ -193,6 +201,9 @@ bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
     auto* window = qobject_cast<QWidget*>(watched);
     if (window && state(window) && event->type() == QEvent::Hide)
         giveBackKey(window);
+    // The window manager maps, stacks and shapes an adopted window itself.
+    if (adopted_.contains(watched))
+        return PanelWindows::eventFilter(watched, event);
     if (window && state(window) &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         // Told once the window system has taken the map or unmap.

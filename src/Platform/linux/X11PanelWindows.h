@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 namespace Platform::linux_backend {
 
@@ -38,6 +39,7 @@ public:
 protected:
     void prepareNative(QWidget* window) override;
     void prepareKeyNative(QWidget* window) override;
+    void adoptNative(QWidget* window) override;
     void applyIgnoresMouseEvents(QWidget* window, bool ignores) override;
     void applyLevel(QWidget* window, int level) override;
     void raiseNative(const QList<QWidget*>& windows) override;
@@ -73,6 +75,7 @@ private:
     bool watchingFocus_ = false;
     QPointer<QWidget> pendingFocus_;
     QPointer<QWidget> focused_; // the panel of ours that holds the keyboard
+    QSet<const QObject*> adopted_;
     // The window that had the keyboard before our panel took it, and its client as the window
     // manager named it active (XCB_NONE: none to give back).
     quint32 returnFocus_ = 0;
