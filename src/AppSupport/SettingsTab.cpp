@@ -17,23 +17,23 @@ struct Row {
 constexpr std::array rows{
     Row{SettingsTab::general, "general", "General", "gearshape"},
     Row{SettingsTab::items, "items", "Shelf", "square.stack.3d.up"},
-    Row{SettingsTab::clipboard, "clipboard", "Clipboard", "doc.on.clipboard"},
-    Row{SettingsTab::kavoList, "kavoList", "Kavo List", "character.cursor.ibeam"},
-    Row{SettingsTab::calendar, "calendar", "Calendar", "calendar"},
-    Row{SettingsTab::timer, "timer", "Timer", "timer"},
-    Row{SettingsTab::currency, "currency", "Currency", "dollarsign.circle"},
-    Row{SettingsTab::calculator, "calculator", "Calculator", "plus.forwardslash.minus"},
-    Row{SettingsTab::kavoDock, "kavoDock", "Kavo Dock", "tray.and.arrow.down"},
-    Row{SettingsTab::worldClock, "worldClock", "World Clock", "globe"},
-    Row{SettingsTab::weather, "weather", "Weather", "cloud.sun"},
-    Row{SettingsTab::desktop, "desktop", "Desktop", "menubar.dock.rectangle"},
-    Row{SettingsTab::kavoLaunch, "kavoLaunch", "Kavo Launch", "square.grid.3x3.square"},
-    Row{SettingsTab::keyboard, "keyboard", "Keyboard", "speaker.wave.2"},
-    Row{SettingsTab::mouse, "mouse", "Mouse", "computermouse"},
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation)                          \
+    Row{SettingsTab::page, #page, title, symbol},
+#include "AppSupport/Tools.def"
     Row{SettingsTab::shortcuts, "shortcuts", "Keyboard Shortcuts", "keyboard"},
     Row{SettingsTab::appearance, "appearance", "Appearance", "paintpalette"},
     Row{SettingsTab::privacy, "privacy", "Privacy", "lock.shield"},
 };
+
+constexpr bool inDeclarationOrder()
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (static_cast<std::size_t>(rows[i].tab) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(inDeclarationOrder());
 
 const Row& row(SettingsTab tab)
 {

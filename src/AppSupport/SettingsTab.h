@@ -5,24 +5,14 @@
 
 #include <optional>
 
-// The pages of the settings window. The raw value is a stored format ("settings.tab") and
-// travels in menus, so it never changes.
+// The pages of the settings window, in the order of the tiles: two of the app's own, one per
+// tool (AppSupport/Tools.def), and three more. The raw value is a stored format
+// ("settings.tab") and travels in menus, so it never changes.
 enum class SettingsTab {
     general,
     items,
-    clipboard,
-    kavoList,
-    calendar,
-    timer,
-    currency,
-    calculator,
-    kavoDock,
-    worldClock,
-    weather,
-    desktop,
-    kavoLaunch,
-    keyboard,
-    mouse,
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) page,
+#include "AppSupport/Tools.def"
     shortcuts,
     appearance,
     privacy,

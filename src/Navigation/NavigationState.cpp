@@ -1,6 +1,7 @@
 #include "Navigation/NavigationState.h"
 
 #include "AppSupport/RunKinds.h"
+#include "AppSupport/ToolList.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Platform.h"
@@ -32,25 +33,36 @@ const CategoryRow categoryRows[] = {
 };
 
 struct ItemRow {
-    const char* raw;
-    const char* title;
-    const char* symbol;
-    const char* hint;
+    NavItem item{};
+    const char* raw = nullptr;
+    const char* title = nullptr;
+    const char* symbol = nullptr;
+    const char* hint = nullptr;
+    std::optional<FloatingToolID> tool; // none: a section of Kavo Launch
 };
 
-const ItemRow itemRows[] = {
-    {"calculator", "Calculator", "plus.forwardslash.minus",
-     "Calculator with a reusable paper tape"},
-    {"currency", "Currency Converter", "dollarsign.circle",
-     "Convert currencies using current exchange rates"},
-    {"worldClock", "World Clock", "globe", "Keep track of time around the world"},
-    {"timer", "Timer", "timer", "Set countdowns and reminders"},
-    {"keyboard", "Keyboard", "keyboard", "Turn keyboard sounds on or off"},
-    {"mouse", "Mouse", "computermouse", "Turn mouse sounds on or off"},
-    {"faveApps", "Fave Apps", "square.grid.2x2", "Your favorite apps, one click away"},
-    {"myFF", "My Files & Folders", "star", "Favorite files and folders, including cloud ones"},
-    {"recents", "Recent Documents", "clock.arrow.circlepath", "Documents you opened recently"},
+// A Utilities entry is named after the tool it opens.
+constexpr auto utilityRows = ToolList::byNumber(
+    std::array{
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) navigation
+#define NAV(name, number, title, symbol, hint)                                                     \
+    ItemRow{NavItem::name, #name, title, symbol, hint, FloatingToolID::name},
+#include "AppSupport/Tools.def"
+    },
+    [](const ItemRow& r) { return r.item; });
+
+constexpr ItemRow launchRows[] = {
+    {NavItem::faveApps, "faveApps", "Fave Apps", "square.grid.2x2",
+     "Your favorite apps, one click away", std::nullopt},
+    {NavItem::myFF, "myFF", "My Files & Folders", "star",
+     "Favorite files and folders, including cloud ones", std::nullopt},
+    {NavItem::recents, "recents", "Recent Documents", "clock.arrow.circlepath",
+     "Documents you opened recently", std::nullopt},
 };
+
+constexpr auto itemRows = ToolList::followedBy(utilityRows, launchRows);
+static_assert(itemRows[static_cast<std::size_t>(NavItem::faveApps)].item == NavItem::faveApps &&
+              itemRows.back().item == NavItem::recents);
 
 struct FileRow {
     const char* raw;
@@ -164,10 +176,12 @@ QList<NavItem> items(NavCategory c)
 {
     if (c == NavCategory::kavoLaunch)
         return {NavItem::faveApps, NavItem::myFF, NavItem::recents};
-    if (c == NavCategory::utilities)
-        return {NavItem::calculator, NavItem::currency, NavItem::worldClock,
-                NavItem::timer,      NavItem::keyboard, NavItem::mouse};
-    return {};
+    QList<NavItem> list;
+    if (c == NavCategory::utilities) {
+        for (const ItemRow& r : utilityRows)
+            list << r.item;
+    }
+    return list;
 }
 
 } // namespace NavCategories
@@ -176,9 +190,12 @@ namespace NavItems {
 
 const QList<NavItem>& allCases()
 {
-    static const QList<NavItem> all{NavItem::calculator, NavItem::currency, NavItem::worldClock,
-                                    NavItem::timer,      NavItem::keyboard, NavItem::mouse,
-                                    NavItem::faveApps,   NavItem::myFF,     NavItem::recents};
+    static const QList<NavItem> all = [] {
+        QList<NavItem> list;
+        for (const ItemRow& r : itemRows)
+            list << r.item;
+        return list;
+    }();
     return all;
 }
 QString rawValue(NavItem i)
@@ -199,25 +216,17 @@ QString hint(NavItem i)
 }
 NavDestination destination(NavItem i)
 {
+    if (const auto tool = itemRows[int(i)].tool)
+        return NavDestination::toTool(*tool);
     switch (i) {
-    case NavItem::calculator:
-        return NavDestination::toTool(FloatingToolID::calculator);
-    case NavItem::currency:
-        return NavDestination::toTool(FloatingToolID::currency);
-    case NavItem::worldClock:
-        return NavDestination::toTool(FloatingToolID::worldClock);
-    case NavItem::timer:
-        return NavDestination::toTool(FloatingToolID::timer);
-    case NavItem::keyboard:
-        return NavDestination::toTool(FloatingToolID::keyboard);
-    case NavItem::mouse:
-        return NavDestination::toTool(FloatingToolID::mouse);
     case NavItem::faveApps:
         return NavDestination::launch(QStringLiteral("apps"));
     case NavItem::myFF:
         return NavDestination::launch(QStringLiteral("files"));
     case NavItem::recents:
         return NavDestination::launch(QStringLiteral("recents"));
+    default:
+        break;
     }
     return NavDestination::settings();
 }

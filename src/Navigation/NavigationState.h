@@ -15,14 +15,17 @@ enum class NavLayout { horizontal, vertical };
 
 // The capsules of the navigation panel, in their order.
 enum class NavCategory { clipboard, kavoList, desktop, weatherCalendar, kavoLaunch, utilities };
+// The entries of the expanding capsules: the Utilities' tools (AppSupport/Tools.def), in their
+// order, then Kavo Launch's three sections.
 enum class NavItem {
-    calculator,
-    currency,
-    worldClock,
-    timer,
-    keyboard,
-    mouse,
-    faveApps,
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) navigation
+#define NAV(name, number, title, symbol, hint) name = number,
+#include "AppSupport/Tools.def"
+    faveApps = 0
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) navigation
+#define NAV(name, number, title, symbol, hint) +1
+#include "AppSupport/Tools.def"
+    ,
     myFF,
     recents
 };

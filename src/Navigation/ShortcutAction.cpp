@@ -1,50 +1,30 @@
 #include "Navigation/ShortcutAction.h"
 
+#include "AppSupport/ToolList.h"
+
 namespace ShortcutActions {
 
 namespace {
 
 struct Row {
-    ShortcutAction action;
-    const char* raw;
-    const char* title; // null: composed from the quick-paste position
+    ShortcutAction action{};
+    const char* raw = nullptr;
+    const char* title = nullptr; // null: composed from the quick-paste position
     std::optional<FloatingToolID> tool;
     KeyCombo combo;
 };
 
-const Row rows[] = {
-    {ShortcutAction::calculator,
-     "calculator",
-     "Calculator",
-     FloatingToolID::calculator,
-     {18, 0x900}},
-    {ShortcutAction::worldClock,
-     "worldClock",
-     "World Clock",
-     FloatingToolID::worldClock,
-     {19, 0x900}},
-    {ShortcutAction::currency,
-     "currency",
-     "Currency Converter",
-     FloatingToolID::currency,
-     {20, 0x900}},
-    {ShortcutAction::timer, "timer", "Timer", FloatingToolID::timer, {21, 0x900}},
-    {ShortcutAction::weatherCalendar,
-     "weatherCalendar",
-     "Weather & Calendar",
-     FloatingToolID::weatherCalendar,
-     {23, 0x900}},
-    {ShortcutAction::clipboard,
-     "clipboard",
-     "Clipboard & Kavo List",
-     FloatingToolID::clipboard,
-     {22, 0x900}},
-    {ShortcutAction::desktop, "desktop", "Desktop", FloatingToolID::desktop, {26, 0x900}},
-    {ShortcutAction::kavoLaunch,
-     "kavoLaunch",
-     "Kavo Launch",
-     FloatingToolID::kavoLaunch,
-     {28, 0x900}},
+// A tool's action is named after the tool it opens.
+constexpr auto toolRows = ToolList::byNumber(
+    std::array{
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) shortcut
+#define SHORTCUT(name, number, title, keyCode, modifiers)                                          \
+    Row{ShortcutAction::name, #name, title, FloatingToolID::name, {keyCode, modifiers}},
+#include "AppSupport/Tools.def"
+    },
+    [](const Row& r) { return r.action; });
+
+constexpr Row otherRows[] = {
     {ShortcutAction::navigation,
      "navigation",
      "Show / Hide Tolvane navigation",
@@ -69,9 +49,14 @@ const Row rows[] = {
     {ShortcutAction::quickPaste9, "quickPaste9", nullptr, std::nullopt, {25, 0xB00}},
 };
 
+constexpr auto rows = ToolList::followedBy(toolRows, otherRows);
+static_assert(rows[static_cast<std::size_t>(ShortcutAction::navigation)].action ==
+                  ShortcutAction::navigation &&
+              rows.back().action == ShortcutAction::quickPaste9);
+
 const Row& row(ShortcutAction action)
 {
-    return rows[int(action)];
+    return rows[static_cast<std::size_t>(action)];
 }
 
 } // namespace

@@ -8,19 +8,19 @@
 
 #include <optional>
 
-// The eighteen things a global shortcut can do. The order is the order of registration (an
-// earlier action wins a clash), each action's hot-key identifier (its index), the order of the
-// settings rows and of the stored record.
+// The things a global shortcut can do: open one of the tools (AppSupport/Tools.def, eight of
+// them), show the navigation, paste one of nine quick-paste items. The order is the order of
+// registration (an earlier action wins a clash), each action's hot-key identifier (its index),
+// the order of the settings rows and of the stored record.
 enum class ShortcutAction {
-    calculator,
-    worldClock,
-    currency,
-    timer,
-    weatherCalendar,
-    clipboard,
-    desktop,
-    kavoLaunch,
-    navigation,
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) shortcut
+#define SHORTCUT(name, number, title, keyCode, modifiers) name = number,
+#include "AppSupport/Tools.def"
+    navigation = 0
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) shortcut
+#define SHORTCUT(name, number, title, keyCode, modifiers) +1
+#include "AppSupport/Tools.def"
+    ,
     quickPaste1,
     quickPaste2,
     quickPaste3,
@@ -34,7 +34,7 @@ enum class ShortcutAction {
 
 namespace ShortcutActions {
 const QList<ShortcutAction>& allCases();
-// Every action but the quick pastes: the eight tools and the navigation.
+// Every action but the quick pastes: the tools' and the navigation.
 const QList<ShortcutAction>& tools();
 const QList<ShortcutAction>& quickPaste();
 

@@ -1,5 +1,7 @@
 #include "Floating/Panels/FloatingToolID.h"
 
+#include "AppSupport/ToolList.h"
+
 #include <array>
 
 namespace FloatingCollectionEdges {
@@ -50,35 +52,54 @@ QString title(FloatingCollectionEdge edge)
 namespace FloatingToolIDs {
 
 namespace {
-struct Row {
-    FloatingToolID tool;
-    const char* raw;
-    const char* title;
-    SettingsTab tab;
-    bool utility;
-    bool avoids;
-    bool allEdges; // false: top and bottom only
+// The kinds of `Tools.def`, as bits.
+struct Kinds {
+    static constexpr unsigned utility = 1;
+    static constexpr unsigned avoidsCollisions = 2;
+    static constexpr unsigned topAndBottomOnly = 4;
 };
 
-constexpr std::array rows{
-    Row{FloatingToolID::calculator, "calculator", "Calculator", SettingsTab::calculator, true, true,
-        true},
-    Row{FloatingToolID::currency, "currency", "Currency", SettingsTab::currency, true, true, true},
-    Row{FloatingToolID::worldClock, "worldClock", "World Clock", SettingsTab::worldClock, false,
-        false, true},
-    Row{FloatingToolID::timer, "timer", "Timer", SettingsTab::timer, true, true, true},
-    Row{FloatingToolID::weatherCalendar, "weatherCalendar", "Weather & Calendar",
-        SettingsTab::weather, false, false, false},
-    Row{FloatingToolID::desktop, "desktop", "Desktop", SettingsTab::desktop, false, false, true},
-    Row{FloatingToolID::kavoLaunch, "kavoLaunch", "Kavo Launch", SettingsTab::kavoLaunch, false,
-        false, true},
-    Row{FloatingToolID::clipboard, "clipboard", "Clipboard", SettingsTab::clipboard, true, false,
-        true},
-    Row{FloatingToolID::kavoList, "kavoList", "Kavo List", SettingsTab::kavoList, true, false,
-        true},
-    Row{FloatingToolID::keyboard, "keyboard", "Keyboard", SettingsTab::keyboard, true, true, true},
-    Row{FloatingToolID::mouse, "mouse", "Mouse", SettingsTab::mouse, true, true, true},
+struct Row {
+    FloatingToolID tool{};
+    const char* raw = nullptr;
+    const char* title = nullptr;
+    unsigned kind = 0;
+    SettingsTab tab{}; // the page of the tool's entry
 };
+
+struct Page {
+    SettingsTab page;
+    std::optional<FloatingToolID> tool;
+};
+
+constexpr auto rows = [] {
+    // The words the list's kinds are written in.
+    [[maybe_unused]] constexpr unsigned collection = 0;
+    [[maybe_unused]] constexpr unsigned utility = Kinds::utility;
+    [[maybe_unused]] constexpr unsigned avoidsCollisions = Kinds::avoidsCollisions;
+    [[maybe_unused]] constexpr unsigned topAndBottomOnly = Kinds::topAndBottomOnly;
+    auto placed = ToolList::byNumber(
+        std::array{
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOOL(name, number, title, kind) Row{FloatingToolID::name, #name, title, kind},
+#include "AppSupport/Tools.def"
+        },
+        [](const Row& r) { return r.tool; });
+    const std::array pages{
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation)                          \
+    Page{SettingsTab::page, floating},
+#define TOOL(name, number, title, kind) FloatingToolID::name
+#define NO_TOOL std::nullopt
+#include "AppSupport/Tools.def"
+    };
+    for (Row& r : placed) {
+        for (const Page& p : pages) {
+            if (p.tool == r.tool)
+                r.tab = p.page;
+        }
+    }
+    return placed;
+}();
 
 const Row& row(FloatingToolID tool)
 {
@@ -133,19 +154,20 @@ SettingsTab settingsTab(FloatingToolID tool)
 
 bool isUtility(FloatingToolID tool)
 {
-    return row(tool).utility;
+    return row(tool).kind & Kinds::utility;
 }
 
 bool avoidsCollisions(FloatingToolID tool)
 {
-    return row(tool).avoids;
+    return row(tool).kind & Kinds::avoidsCollisions;
 }
 
 const QList<FloatingCollectionEdge>& allowedEdges(FloatingToolID tool)
 {
     static const QList<FloatingCollectionEdge> topAndBottom{FloatingCollectionEdge::top,
                                                             FloatingCollectionEdge::bottom};
-    return row(tool).allEdges ? FloatingCollectionEdges::allCases() : topAndBottom;
+    return row(tool).kind & Kinds::topAndBottomOnly ? topAndBottom
+                                                    : FloatingCollectionEdges::allCases();
 }
 
 } // namespace FloatingToolIDs

@@ -26,21 +26,13 @@ inline bool isHorizontal(FloatingCollectionEdge edge)
 }
 } // namespace FloatingCollectionEdges
 
-// One floating tool. The order of the cases indexes every per-tool table of the framework,
-// and the raw values are part of stored keys ("floatingTools.<raw>.lastOrigin"), so neither
-// ever changes.
+// One floating tool (AppSupport/Tools.def). Its number is its place in `allCases()`, which
+// indexes every per-tool table of the framework, and the raw values are part of stored keys
+// ("floatingTools.<raw>.lastOrigin"), so neither ever changes.
 enum class FloatingToolID {
-    calculator,
-    currency,
-    worldClock,
-    timer,
-    weatherCalendar,
-    desktop,
-    kavoLaunch,
-    clipboard,
-    kavoList,
-    keyboard,
-    mouse,
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOOL(name, number, title, kind) name = number,
+#include "AppSupport/Tools.def"
 };
 
 inline size_t qHash(FloatingToolID tool, size_t seed = 0)
