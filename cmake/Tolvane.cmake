@@ -202,6 +202,25 @@ function(tolvane_library name)
   tolvane_unity(${name})
 endfunction()
 
+# tolvane_tool(Name SOURCES ... LINKS ...): the library of a tool's folder, as tolvane_library,
+# which the app links without naming it (tolvane_link_tools).
+function(tolvane_tool name)
+  tolvane_library(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TOLVANE_TOOLS Tolvane::${name})
+endfunction()
+
+# tolvane_link_tools(target): links every tool's library into `target` once every folder is
+# read, so a folder added after the target's own (App comes early in the alphabet) is in too.
+function(tolvane_link_tools target)
+  # A deferred call reads its arguments when it runs: the target's name goes in as text now.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL tolvane_link_tools_now [[${target}]])")
+endfunction()
+function(tolvane_link_tools_now target)
+  get_property(tools GLOBAL PROPERTY TOLVANE_TOOLS)
+  target_link_libraries(${target} PUBLIC ${tools})
+endfunction()
+
 # tolvane_test(Name SOURCES ... LINKS ... [LABELS ...]): tests/Name as one CTest case.
 function(tolvane_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LABELS" ${ARGN})

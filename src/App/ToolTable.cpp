@@ -7,6 +7,7 @@
 #include "Clipboard/ClipboardModel.h"
 #include "Currency/CurrencyModel.h"
 #include "Files/FloatingDesktopState.h"
+#include "Floating/Panels/ToolParts.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoList/KavoListModel.h"
@@ -72,94 +73,126 @@ template <auto on> void soundFlip(AppModel&, const std::function<void()>& change
         [](const InputSoundSettings& s) { return (s.*on)(); }, changed);
 }
 
+using namespace FloatingToolsSetup;
+using namespace SettingsPage;
+using M = AppModel;
+
+// The tools whose wiring, page or switch reach the app's model, wired here; a tool of its
+// folder's parts alone has no row here (ToolParts.h).
+constexpr std::array wiredByApp{
+    ToolDescriptor{.id = FloatingToolID::calculator,
+                   .configure = configureCalculator,
+                   .settingsPane = calculatorPane,
+                   .isOn = modelOn<&M::calculator>,
+                   .observeSwitch = modelFlip<&M::calculator, &CalculatorModel::changed>},
+    ToolDescriptor{.id = FloatingToolID::currency,
+                   .configure = configureCurrency,
+                   .settingsPane = currencyPane,
+                   .isOn = modelOn<&M::currency>,
+                   .observeSwitch = modelFlip<&M::currency, &CurrencyModel::changed>},
+    ToolDescriptor{.id = FloatingToolID::worldClock,
+                   .configure = configureWorldClock,
+                   .settingsPane = worldClockPane,
+                   .isOn = modelOn<&M::worldClock>,
+                   .observeSwitch = modelSignal<&M::worldClock, &WorldClockModel::enabledChanged>},
+    ToolDescriptor{.id = FloatingToolID::timer,
+                   .configure = configureTimer,
+                   .settingsPane = timerPane,
+                   .isOn = modelOn<&M::timer>,
+                   .observeSwitch = modelSignal<&M::timer, &TimerModel::enabledChanged>},
+    // The calendar half has a page and a switch of its own, handed in beside the table.
+    ToolDescriptor{.id = FloatingToolID::weatherCalendar,
+                   .configure = configureWeatherCalendar,
+                   .settingsPane = weatherPane,
+                   .isOn = modelOn<&M::weather>,
+                   .observeSwitch = modelSignal<&M::weather, &WeatherModel::enabledChanged>},
+    ToolDescriptor{.id = FloatingToolID::desktop,
+                   .configure = configureDesktop,
+                   .settingsPane = desktopPane,
+                   .isOn = ownOn<&FloatingDesktopState::shared>,
+                   .observeSwitch = ownSwitch<&FloatingDesktopState::shared>},
+    ToolDescriptor{.id = FloatingToolID::kavoLaunch,
+                   .configure = configureKavoLaunch,
+                   .settingsPane = kavoLaunchPane,
+                   .isOn = ownOn<&FloatingLaunchState::shared>,
+                   .observeSwitch = ownSwitch<&FloatingLaunchState::shared>},
+    ToolDescriptor{.id = FloatingToolID::clipboard,
+                   .configure = configureClipboard,
+                   .settingsPane = clipboardPane,
+                   .isOn = modelOn<&M::clipboard>,
+                   .observeSwitch = modelSignal<&M::clipboard, &ClipboardModel::isEnabledChanged>},
+    ToolDescriptor{.id = FloatingToolID::kavoList,
+                   .settingsPane = kavoListPane,
+                   .isOn = modelOn<&M::kavoList>,
+                   .observeSwitch = modelSignal<&M::kavoList, &KavoListModel::enabledChanged>},
+    ToolDescriptor{.id = FloatingToolID::keyboard,
+                   .configure = configureKeyboardSounds,
+                   .settingsPane = keyboardPane,
+                   .isOn = soundOn<&InputSoundSettings::keyboardEnabled>,
+                   .observeSwitch = soundFlip<&InputSoundSettings::keyboardEnabled>},
+    ToolDescriptor{.id = FloatingToolID::mouse,
+                   .configure = configureMouseSounds,
+                   .settingsPane = mousePane,
+                   .isOn = soundOn<&InputSoundSettings::mouseEnabled>,
+                   .observeSwitch = soundFlip<&InputSoundSettings::mouseEnabled>},
+};
+
+constexpr const ToolDescriptor* wiredRow(FloatingToolID tool)
+{
+    for (const ToolDescriptor& row : wiredByApp) {
+        if (row.id == tool)
+            return &row;
+    }
+    return nullptr;
+}
+
+template <FloatingToolID tool> QWidget* partsContent(AppModel&)
+{
+    return toolParts<tool>().content();
+}
+template <FloatingToolID tool> QWidget* partsPane(AppModel&)
+{
+    return toolParts<tool>().settingsPane();
+}
+template <FloatingToolID tool> bool partsOn(AppModel&)
+{
+    return toolParts<tool>().isOn();
+}
+template <FloatingToolID tool> void partsSwitch(AppModel&, const std::function<void()>& changed)
+{
+    toolParts<tool>().observeSwitch(changed);
+}
+
+template <FloatingToolID tool> ToolDescriptor describe()
+{
+    ToolDescriptor row{.id = tool};
+    if constexpr (wiredRow(tool) != nullptr) {
+        row = *wiredRow(tool);
+    } else {
+        const ToolParts parts = toolParts<tool>();
+        row.content = parts.content ? partsContent<tool> : nullptr;
+        row.settingsPane = parts.settingsPane ? partsPane<tool> : nullptr;
+        row.isOn = parts.isOn ? partsOn<tool> : nullptr;
+        row.observeSwitch = parts.observeSwitch ? partsSwitch<tool> : nullptr;
+    }
+    row.settingsTab = FloatingToolIDs::settingsTab(tool);
+    row.shortcut = ShortcutActions::forTool(tool);
+    return row;
+}
+
 } // namespace
 
 namespace ToolTable {
 
 const QList<ToolDescriptor>& rows()
 {
-    using namespace FloatingToolsSetup;
-    using namespace SettingsPage;
-    using M = AppModel;
-    using Tab = SettingsTab;
-    using Action = ShortcutAction;
-    static const QList<ToolDescriptor> table{
-        {.id = FloatingToolID::calculator,
-         .settingsTab = Tab::calculator,
-         .shortcut = Action::calculator,
-         .configure = configureCalculator,
-         .settingsPane = calculatorPane,
-         .isOn = modelOn<&M::calculator>,
-         .observeSwitch = modelFlip<&M::calculator, &CalculatorModel::changed>},
-        {.id = FloatingToolID::currency,
-         .settingsTab = Tab::currency,
-         .shortcut = Action::currency,
-         .configure = configureCurrency,
-         .settingsPane = currencyPane,
-         .isOn = modelOn<&M::currency>,
-         .observeSwitch = modelFlip<&M::currency, &CurrencyModel::changed>},
-        {.id = FloatingToolID::worldClock,
-         .settingsTab = Tab::worldClock,
-         .shortcut = Action::worldClock,
-         .configure = configureWorldClock,
-         .settingsPane = worldClockPane,
-         .isOn = modelOn<&M::worldClock>,
-         .observeSwitch = modelSignal<&M::worldClock, &WorldClockModel::enabledChanged>},
-        {.id = FloatingToolID::timer,
-         .settingsTab = Tab::timer,
-         .shortcut = Action::timer,
-         .configure = configureTimer,
-         .settingsPane = timerPane,
-         .isOn = modelOn<&M::timer>,
-         .observeSwitch = modelSignal<&M::timer, &TimerModel::enabledChanged>},
-        // The calendar half has a page and a switch of its own, handed in beside the table.
-        {.id = FloatingToolID::weatherCalendar,
-         .settingsTab = Tab::weather,
-         .shortcut = Action::weatherCalendar,
-         .configure = configureWeatherCalendar,
-         .settingsPane = weatherPane,
-         .isOn = modelOn<&M::weather>,
-         .observeSwitch = modelSignal<&M::weather, &WeatherModel::enabledChanged>},
-        {.id = FloatingToolID::desktop,
-         .settingsTab = Tab::desktop,
-         .shortcut = Action::desktop,
-         .configure = configureDesktop,
-         .settingsPane = desktopPane,
-         .isOn = ownOn<&FloatingDesktopState::shared>,
-         .observeSwitch = ownSwitch<&FloatingDesktopState::shared>},
-        {.id = FloatingToolID::kavoLaunch,
-         .settingsTab = Tab::kavoLaunch,
-         .shortcut = Action::kavoLaunch,
-         .configure = configureKavoLaunch,
-         .settingsPane = kavoLaunchPane,
-         .isOn = ownOn<&FloatingLaunchState::shared>,
-         .observeSwitch = ownSwitch<&FloatingLaunchState::shared>},
-        {.id = FloatingToolID::clipboard,
-         .settingsTab = Tab::clipboard,
-         .shortcut = Action::clipboard,
-         .configure = configureClipboard,
-         .settingsPane = clipboardPane,
-         .isOn = modelOn<&M::clipboard>,
-         .observeSwitch = modelSignal<&M::clipboard, &ClipboardModel::isEnabledChanged>},
-        {.id = FloatingToolID::kavoList,
-         .settingsTab = Tab::kavoList,
-         .shortcut = Action::clipboard,
-         .settingsPane = kavoListPane,
-         .isOn = modelOn<&M::kavoList>,
-         .observeSwitch = modelSignal<&M::kavoList, &KavoListModel::enabledChanged>},
-        {.id = FloatingToolID::keyboard,
-         .settingsTab = Tab::keyboard,
-         .configure = configureKeyboardSounds,
-         .settingsPane = keyboardPane,
-         .isOn = soundOn<&InputSoundSettings::keyboardEnabled>,
-         .observeSwitch = soundFlip<&InputSoundSettings::keyboardEnabled>},
-        {.id = FloatingToolID::mouse,
-         .settingsTab = Tab::mouse,
-         .configure = configureMouseSounds,
-         .settingsPane = mousePane,
-         .isOn = soundOn<&InputSoundSettings::mouseEnabled>,
-         .observeSwitch = soundFlip<&InputSoundSettings::mouseEnabled>},
-    };
+    static const QList<ToolDescriptor> table = [] {
+        QList<ToolDescriptor> list(FloatingToolIDs::allCases().size());
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOOL(name, number, title, kind) list[number] = describe<FloatingToolID::name>();
+#include "AppSupport/Tools.def"
+        return list;
+    }();
     return table;
 }
 

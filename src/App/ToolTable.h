@@ -13,13 +13,13 @@ class AppModel;
 class QWidget;
 
 // One floating tool as the app describes it: the page that configures it, the shortcut that
-// opens it, what its panel shows and the switch that turns it off. Its names and symbols are
-// its identity's (`FloatingToolIDs`, `SettingsTabs`, `ShortcutActions`, `NavItems`), each
-// table with the texts it shows.
+// opens it, what its panel shows and the switch that turns it off. Its names, symbols, page and
+// shortcut are its identity's (AppSupport/Tools.def: `FloatingToolIDs`, `SettingsTabs`,
+// `ShortcutActions`, `NavItems`), each table with the texts it shows.
 struct ToolDescriptor {
     FloatingToolID id;
     // The settings page that configures the tool and holds its switch.
-    SettingsTab settingsTab;
+    SettingsTab settingsTab{};
     // The global shortcut that opens the tool.
     std::optional<ShortcutAction> shortcut = std::nullopt;
     // What the tool's panel shows, for a tool that asks nothing else of its host.
@@ -34,10 +34,12 @@ struct ToolDescriptor {
     void (*observeSwitch)(AppModel& model, const std::function<void()>& changed) = nullptr;
 };
 
-// The app's one table of floating tools, in `FloatingToolID` order: the launch wiring gives each
-// host its content from it, the navigation and the global shortcuts get each tool's switch from
-// it, and the settings window its pages' panes. Adding a tool is its folder and one row here
-// (docs/DEVELOPING.md, "Add a tool").
+// The app's one table of floating tools, in `FloatingToolID` order, one row per tool of the list
+// (AppSupport/Tools.def): the launch wiring gives each host its content from it, the navigation
+// and the global shortcuts get each tool's switch from it, and the settings window its pages'
+// panes. A tool whose wiring reaches the app's model is wired in ToolTable.cpp; any other's row is
+// made from the parts its folder hands in (Floating/Panels/ToolParts.h), so adding such a tool
+// is its folder and its entry in the list (docs/DEVELOPING.md, "Add a tool").
 namespace ToolTable {
 const QList<ToolDescriptor>& rows();
 // The row of the tool whose page this is, none for the pages of no tool.

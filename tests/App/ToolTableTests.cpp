@@ -26,7 +26,8 @@ TEST_F(ToolTableTest, EveryRowDescribesItsOwnToolInIdentityOrder)
         EXPECT_EQ(ToolTable::forPage(row.settingsTab), &row);
         EXPECT_EQ(row.shortcut, ShortcutActions::forTool(row.id));
         EXPECT_TRUE(row.settingsPane);
-        EXPECT_TRUE(row.isOn && row.observeSwitch);
+        // A switch that is read but never heard leaves the navigation showing a tool turned off.
+        EXPECT_EQ(row.isOn == nullptr, row.observeSwitch == nullptr);
         // A tool with a window of its own is wired; Kavo List lives in the clipboard's.
         EXPECT_EQ(row.configure || row.content, FloatingToolIDs::hostedCases().contains(row.id));
     }

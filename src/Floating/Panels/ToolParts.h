@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Floating/Panels/FloatingToolID.h"
+
+#include <functional>
+
+class QWidget;
+
+// What a tool's folder hands the app for a tool that needs nothing of the app's model: what its
+// panel shows, what its settings page shows and its switch. The app's tool table (App/ToolTable)
+// takes them, found by the tool's id, for each tool of the list (AppSupport/Tools.def) it has no
+// wiring of its own for. The folder defines the specialization for its tool,
+//     template <> ToolParts toolParts<FloatingToolID::<tool>>() { ... }
+// in one of its files; the table names it, so the linker brings that file in from the folder's
+// library (and names a tool that has none).
+struct ToolParts {
+    // What the tool's panel shows.
+    QWidget* (*content)() = nullptr;
+    // The content of the tool's settings page; none: the page shows its title.
+    QWidget* (*settingsPane)() = nullptr;
+    // Whether the tool is on, and telling `changed` each time that changes; none: always on.
+    bool (*isOn)() = nullptr;
+    void (*observeSwitch)(const std::function<void()>& changed) = nullptr;
+};
+
+template <FloatingToolID tool> ToolParts toolParts();
+
+// Declared for every tool of the list; defined only by the folders of the tools the app does
+// not wire itself.
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOOL(name, number, title, kind) template <> ToolParts toolParts<FloatingToolID::name>();
+#include "AppSupport/Tools.def"
