@@ -11,6 +11,26 @@
 
 #include <deque>
 
+bool QuickPasteConditions::isSecureInputActive() const
+{
+    return Platform::keyEvents().isSecureInputActive();
+}
+
+bool QuickPasteConditions::isAccessibilityTrusted() const
+{
+    return Platform::System::isAccessibilityTrusted();
+}
+
+ScriptedQuickPasteConditions& ScriptedQuickPasteConditions::use()
+{
+    if (auto* scripted = dynamic_cast<ScriptedQuickPasteConditions*>(&current()))
+        return *scripted;
+    auto fresh = std::make_shared<ScriptedQuickPasteConditions>();
+    auto& conditions = *fresh;
+    install(std::move(fresh));
+    return conditions;
+}
+
 namespace QuickPaste {
 
 namespace {
@@ -30,7 +50,7 @@ State& state()
 
 bool isTrusted()
 {
-    return trustedOverride.value_or(Platform::System::isAccessibilityTrusted());
+    return QuickPasteConditions::current().isAccessibilityTrusted();
 }
 
 bool isUnlocked()
@@ -117,7 +137,7 @@ void run(int position, ClipboardModel& model, std::function<void(Outcome)> done)
     const auto items = history(model);
     if (position < 0 || position >= items.size())
         return done(Outcome::of(Kind::empty));
-    if (secureInputOverride.value_or(Platform::keyEvents().isSecureInputActive()))
+    if (QuickPasteConditions::current().isSecureInputActive())
         return done(Outcome::of(Kind::secureInput));
     if (!isTrusted())
         return done(Outcome::of(Kind::noAccessibility));
@@ -192,8 +212,7 @@ QHash<QUuid, QuickPasteLabel> labels(const QList<ClipItemPtr>& items, const Clip
 void resetForTesting()
 {
     state() = State{};
-    secureInputOverride.reset();
-    trustedOverride.reset();
+    QuickPasteConditions::install(nullptr);
     QuickPasteKeys::install(nullptr);
 }
 

@@ -46,6 +46,36 @@ private:
     Pastes pastes_;
 };
 
+// What quick paste asks before it presses anything: whether secure input is on (a password
+// field would take the paste) and whether Tolvane may press keys in another app. By default the
+// system answers; the self-check installs a `ScriptedQuickPasteConditions` to reach each refusal.
+// Main thread only.
+class QuickPasteConditions : public Installed<QuickPasteConditions> {
+public:
+    virtual ~QuickPasteConditions() = default;
+    virtual bool isSecureInputActive() const;
+    virtual bool isAccessibilityTrusted() const;
+};
+
+// Answers set by a check, each left unset answered by the system.
+class ScriptedQuickPasteConditions final : public QuickPasteConditions {
+public:
+    std::optional<bool> secureInput;
+    std::optional<bool> trusted;
+
+    // The scripted conditions in place, installed first when none are.
+    static ScriptedQuickPasteConditions& use();
+
+    bool isSecureInputActive() const override
+    {
+        return secureInput.value_or(QuickPasteConditions::isSecureInputActive());
+    }
+    bool isAccessibilityTrusted() const override
+    {
+        return trusted.value_or(QuickPasteConditions::isAccessibilityTrusted());
+    }
+};
+
 namespace QuickPaste {
 
 inline constexpr int historyCount = 10;
@@ -77,10 +107,6 @@ struct Links {
     std::function<std::optional<QuickPasteLabel>(int number)> activeShortcut;
 };
 void configure(Links links);
-
-// Self-check hooks: when set they replace the secure-input test and the permission test.
-inline std::optional<bool> secureInputOverride;
-inline std::optional<bool> trustedOverride;
 
 // Queues quick paste `position` (1 pastes the second newest item) after the ones before it.
 void perform(int position);

@@ -392,6 +392,57 @@ TEST_F(PasteTest, QuickPasteOutcomesComeInTheOrderOfItsChecks)
     }
 }
 
+// The self-check reaches each refusal through scripted conditions: an answer it sets wins over
+// the system's, one it leaves unset is the system's, and a reset hands both back.
+TEST_F(PasteTest, ScriptedConditionsAnswerOnlyWhatTheySetUntilReset)
+{
+    struct Case {
+        const char* name;
+        std::optional<bool> secure;
+        std::optional<bool> trusted;
+        bool systemSecure;
+        bool systemTrusted;
+        std::optional<Kind> expected; // none: pasted
+    };
+    const Case cases[] = {
+        {"scripted secure input over a system without it", true, std::nullopt, false, true,
+         Kind::secureInput},
+        {"scripted no permission over a trusting system", false, false, false, true,
+         Kind::noAccessibility},
+        {"scripted permission over a system without it", std::nullopt, true, false, false,
+         std::nullopt},
+        {"unset: the system's secure input", std::nullopt, true, true, true, Kind::secureInput},
+    };
+    const auto model = modelWith({QStringLiteral("older"), QStringLiteral("newest")});
+    const auto outcomeOfRun = [&] {
+        std::optional<QuickPaste::Outcome> outcome;
+        QuickPaste::run(1, *model, [&](QuickPaste::Outcome o) { outcome = o; });
+        waits.runAll();
+        return outcome;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.keyEvents->secureInput = c.systemSecure;
+        Platform::System::setPermissionsForTesting(c.systemTrusted, true);
+        auto& scripted = ScriptedQuickPasteConditions::use();
+        scripted.secureInput = c.secure;
+        scripted.trusted = c.trusted;
+        EXPECT_EQ(&ScriptedQuickPasteConditions::use(), &scripted);
+        const auto outcome = outcomeOfRun();
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->kind, c.expected.value_or(Kind::pasted));
+
+        QuickPaste::resetForTesting();
+        EXPECT_FALSE(QuickPasteConditions::isInstalled());
+        const auto unscripted = outcomeOfRun();
+        ASSERT_TRUE(unscripted);
+        const Kind system = c.systemSecure     ? Kind::secureInput
+                            : !c.systemTrusted ? Kind::noAccessibility
+                                               : Kind::pasted;
+        EXPECT_EQ(unscripted->kind, system);
+    }
+}
+
 TEST_F(PasteTest, QuickPasteWaitsForTheShortcutsKeysAtMostFortyTimes)
 {
     using M = Platform::KeyEvents::Modifier;

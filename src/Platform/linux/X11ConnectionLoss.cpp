@@ -27,7 +27,8 @@ namespace {
 std::atomic<bool> lost{false};
 std::atomic<bool> handedOver{false};
 // Set once on the main thread and never destroyed: the exit hook may run while static objects
-// are being torn down.
+// are being torn down, an installed interface's slot among them, so this is not one. Nothing
+// replaces it after the launch has handed it in; a test never sets it.
 std::function<void()>* quitSteps = nullptr;
 pthread_t mainThread{};
 bool installed = false;

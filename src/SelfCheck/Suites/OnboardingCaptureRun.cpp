@@ -332,7 +332,7 @@ void Run::setUp()
                 if (done)
                     done();
             }));
-        QuickPaste::trustedOverride = true;
+        ScriptedQuickPasteConditions::use().trusted = true;
     }
     if (context.organizer)
         seedShelf(*context.organizer);
@@ -836,7 +836,7 @@ void onboardingCaptureRun(const SelfCheckContext& context)
         run.pass();
     }
     QuickPasteKeys::install(nullptr);
-    QuickPaste::trustedOverride = std::nullopt;
+    QuickPasteConditions::install(nullptr);
     OnboardingCapturePass::finish();
     // A frame counts once its picture and the ".alt" twin are on disk: a capture tool that
     // never answered leaves the stem listed but the onboarding window without its picture.

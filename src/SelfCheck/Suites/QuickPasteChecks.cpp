@@ -450,19 +450,19 @@ void refusals(Run& run)
     check(run.records->isEmpty() && isMine(run),
           QStringLiteral("\u2026 nothing pasted, clipboard untouched"));
 
-    QuickPaste::secureInputOverride = true;
+    ScriptedQuickPasteConditions::use().secureInput = true;
     perform(quickPasteAction(1));
     check(lastIs(Kind::secureInput) && run.records->isEmpty() && isMine(run),
           QStringLiteral("secure input (password field): nothing is pasted"));
-    QuickPaste::secureInputOverride = false;
-    QuickPaste::trustedOverride = false;
+    ScriptedQuickPasteConditions::use().secureInput = false;
+    ScriptedQuickPasteConditions::use().trusted = false;
     perform(quickPasteAction(1));
     check(lastIs(Kind::noAccessibility) && run.records->isEmpty(),
           QStringLiteral("no Accessibility permission: nothing is pasted"));
     check(!anyShortcutLabel(labelsOf(run, history(run))),
           QStringLiteral("\u2026 and no Quick Paste labels promise a paste"));
 
-    QuickPaste::trustedOverride = true;
+    ScriptedQuickPasteConditions::use().trusted = true;
     QuickPasteKeys::install(nullptr);
     perform(quickPasteAction(1));
     check(lastIs(Kind::privateClipboard) && isMine(run) && labelsOf(run, history(run)).isEmpty(),
@@ -866,8 +866,7 @@ void quickPasteChecks(const SelfCheckContext& context)
     const auto tidyUp = qScopeGuard([&run, saved, pins] {
         clipboardHost().close();
         QuickPasteKeys::install(nullptr);
-        QuickPaste::trustedOverride.reset();
-        QuickPaste::secureInputOverride.reset();
+        QuickPasteConditions::install(nullptr);
         Platform::appearance().setOverride(Platform::Appearance::Override::none);
         FloatingClipboardState::shared().setSearch(QString());
         FloatingClipboardState::shared().setCategory(KavoListCategory::all);
@@ -910,8 +909,8 @@ void quickPasteChecks(const SelfCheckContext& context)
     check(kinds == expected,
           QStringLiteral("history: plain, GIF, image, rich, plain (newest first)"),
           [kinds] { return kindsText(kinds); });
-    QuickPaste::trustedOverride = true;
-    QuickPaste::secureInputOverride = false;
+    ScriptedQuickPasteConditions::use().trusted = true;
+    ScriptedQuickPasteConditions::use().secureInput = false;
     installRecorder(run);
     setMine(run);
     settle(1200);
