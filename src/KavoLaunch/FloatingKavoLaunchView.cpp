@@ -64,12 +64,6 @@ void FloatingKavoLaunchView::showEvent(QShowEvent* event)
     state_.opened();
 }
 
-void FloatingKavoLaunchView::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    state_.closed();
-}
-
 FloatingKavoLaunchView::Built FloatingKavoLaunchView::wanted() const
 {
     Built built;

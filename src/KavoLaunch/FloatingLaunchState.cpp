@@ -80,8 +80,6 @@ FloatingLaunchState::FloatingLaunchState(LaunchFavorites& favorites,
 {
     // A kind of Recent Documents that comes or goes changes what the bar shows.
     connect(recents_.get(), &RecentDocuments::changed, this, &FloatingLaunchState::changed);
-    // The running dots show only in the panel, which looks again as it opens.
-    favorites_.setFollowsRunning(false);
 }
 
 FloatingLaunchState::~FloatingLaunchState()
@@ -229,14 +227,8 @@ std::optional<FileCategory> FloatingLaunchState::shownRecentKind() const
 void FloatingLaunchState::opened()
 {
     recents_->start();
-    favorites_.setFollowsRunning(true);
     favorites_.refreshRunning();
     bumpScroll();
-}
-
-void FloatingLaunchState::closed()
-{
-    favorites_.setFollowsRunning(false);
 }
 
 bool FloatingLaunchState::handleKey(const QKeyEvent& event)

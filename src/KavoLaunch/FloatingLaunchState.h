@@ -79,8 +79,6 @@ public:
 
     // Run each time the launcher comes on screen.
     void opened();
-    // The panel hid: nothing it shows needs following until it opens again.
-    void closed();
     // Left and Right move between sections (cyclically), Backspace goes back one folder.
     bool handleKey(const QKeyEvent& event);
     bool handleKey(int key);

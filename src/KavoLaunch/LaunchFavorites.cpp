@@ -205,14 +205,17 @@ LaunchFavorites::LaunchFavorites(Platform::UserDefaults& store, QObject* parent)
         defaults().setBool(seededKey, true);
         save();
     }
-    refreshRunning();
+    // Programs start and quit seldom, and each is told: the set follows them at once, so
+    // that a showing finds it current and looks at no entry.
     if (Platform::installed().applications) {
         connect(&Platform::applications(), &Platform::Applications::runningChanged, this, [this] {
-            if (followsRunning_)
-                refreshRunning();
+            runningCurrent_ = false;
+            refreshRunning();
         });
         Platform::applications().startWatching();
     }
+    runningCurrent_ = false;
+    refreshRunning();
 }
 
 void LaunchFavorites::load()
@@ -256,7 +259,9 @@ void LaunchFavorites::setApps(QList<FaveApp> apps)
     if (apps == apps_)
         return;
     apps_ = std::move(apps);
+    runningCurrent_ = false;
     emit appsChanged();
+    refreshRunning();
 }
 
 void LaunchFavorites::setItems(QList<FavoriteItem> items)
@@ -471,6 +476,11 @@ bool LaunchFavorites::isShown(const FavoriteItem& item)
 
 void LaunchFavorites::refreshRunning()
 {
+    // Unchanged since the last look, it stands. An entry edited on disk is looked at again
+    // with the next program starting or quitting, or the next change of Fave Apps.
+    if (runningCurrent_)
+        return;
+    runningCurrent_ = true;
     QSet<QString> running;
     if (Platform::installed().applications) {
         QList<Platform::DesktopEntry> entries;

@@ -82,11 +82,9 @@ public:
     void removeItem(const QString& path);
     std::optional<QString> resolve(const FavoriteItem& item);
     bool isShown(const FavoriteItem& item);
+    // Brings `running()` up to date; it follows programs starting and quitting by itself, so
+    // this looks at the Fave Apps' entries only when something changed since the last look.
     void refreshRunning();
-    // Whether windows coming and going update `running()` at once (at first they do). Kavo
-    // Launch follows them only while its panel is shown, and looks again as it opens: every
-    // window a tool maps changes the list, and each look reads every Fave App's entry.
-    void setFollowsRunning(bool follows) { followsRunning_ = follows; }
     QList<MyFilesSyncedRecord> syncRecords(double now) const;
     void applyRemoteRemovals(const QSet<QUuid>& ids);
     void removeRemote(const MyFilesSyncedRecord& record);
@@ -121,7 +119,7 @@ private:
     QList<FaveApp> apps_;
     QList<FavoriteItem> items_;
     QSet<QString> running_;
-    bool followsRunning_ = true;
+    bool runningCurrent_ = false; // nothing `running_` depends on changed since it was made
     QList<MyFilesSyncedRecord> tombstones_;
     QList<RemoteEntry> remoteEntries_;
 };

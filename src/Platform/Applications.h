@@ -39,12 +39,15 @@ public:
     virtual LaunchResult launch(const DesktopEntry& entry, const QStringList& files = {}) = 0;
     // Starts an executable file without arguments.
     virtual LaunchResult launchExecutable(const QString& path) = 0;
-    // The ids among `entries` with a window on screen now.
+    // The ids among `entries` with a window on screen now. Once watching, answered from what
+    // the notices kept, without asking the window system.
     virtual QSet<QString> running(const QList<DesktopEntry>& entries) const = 0;
-    // Starts telling of windows coming and going (`runningChanged`).
+    // Starts keeping what runs current and telling of it (`runningChanged`).
     virtual void startWatching() = 0;
 
 signals:
+    // A program started or quit: `running` may answer otherwise now. Another window of a
+    // program that runs, or one of this process's own, is no such change.
     void runningChanged();
 };
 

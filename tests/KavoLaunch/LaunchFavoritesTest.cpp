@@ -269,3 +269,37 @@ TEST_F(LaunchFavoritesTest, AFaveAppStartsAsItsEntrySaysOrBeepsWhenItCannot)
 }
 
 } // namespace
+
+TEST_F(LaunchFavoritesTest,
+       RunningMarksFollowProgramsAsTheyStartAndQuitAndAnUnchangedLookReadsNoEntry)
+{
+    LaunchFavorites favorites(defaults());
+    favorites.addApps({calculator, textEdit});
+    const QString calc = QStringLiteral("org.example.Calculator.desktop");
+    const QString other = QStringLiteral("org.example.Third.desktop");
+    int told = 0;
+    QObject::connect(&favorites, &LaunchFavorites::runningChanged, [&] { ++told; });
+
+    sim.applications->setRunning({calc});
+    EXPECT_EQ(favorites.running(), QSet<QString>{calc}) << "marked as it starts, with no look";
+    EXPECT_EQ(told, 1);
+
+    // What each showing of the launcher asks for.
+    const int reads = sim.applications->entryReads;
+    for (int i = 0; i < 3; ++i)
+        favorites.refreshRunning();
+    EXPECT_EQ(sim.applications->entryReads, reads) << "nothing changed: no entry is read again";
+    EXPECT_EQ(told, 1);
+
+    sim.applications->setRunning({calc, other});
+    EXPECT_EQ(favorites.running(), QSet<QString>{calc}) << "a program that is no Fave App";
+    favorites.addApps({third});
+    EXPECT_EQ(favorites.running(), (QSet<QString>{calc, other}))
+        << "an app added while it runs is marked at once";
+    favorites.removeApp(calculator);
+    EXPECT_EQ(favorites.running(), QSet<QString>{other}) << "a removed app is no longer marked";
+
+    sim.applications->setRunning({});
+    EXPECT_TRUE(favorites.running().isEmpty()) << "a program that quits loses its mark";
+    EXPECT_EQ(told, 4);
+}

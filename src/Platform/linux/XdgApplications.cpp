@@ -48,13 +48,17 @@ QByteArray fileStamp(const QString& path)
     return QByteArray(reinterpret_cast<const char*>(fields), sizeof fields);
 }
 
-// A string property of a window (WM_CLASS's two names, or a UTF-8 text); empty when unset.
-QByteArray windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+// One read of a window's WM_CLASS, GTK application id and process id, sent before any is
+// waited for, so reading many windows costs one round trip.
+struct ClientRead {
+    xcb_get_property_cookie_t classes;
+    xcb_get_property_cookie_t applicationID;
+    xcb_get_property_cookie_t pid;
+};
+
+QByteArray propertyBytes(xcb_connection_t* c, xcb_get_property_cookie_t cookie)
 {
-    if (property == XCB_ATOM_NONE)
-        return {};
-    auto* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+    auto* reply = xcb_get_property_reply(c, cookie, nullptr);
     if (!reply)
         return {};
     QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -63,21 +67,57 @@ QByteArray windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t p
     return bytes;
 }
 
-// What tells a client window's program: both names of its WM_CLASS (instance and class), the
-// application id a GTK program sets, and the program file its process runs.
-struct Client {
+// What the windows say of their programs, in the order of `windows`.
+QList<RunningClient> readClients(const QList<quint32>& windows)
+{
+    QList<RunningClient> result;
+    auto* c = x11::connection();
+    if (!c)
+        return result;
+    const xcb_atom_t gtkID = x11::atom("_GTK_APPLICATION_ID");
+    const xcb_atom_t pidAtom = x11::atom("_NET_WM_PID");
+    const auto ask = [c](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+        return xcb_get_property(c, 0, window, property, type, 0, 256);
+    };
+    QList<ClientRead> reads;
+    reads.reserve(windows.size());
+    for (quint32 window : windows)
+        reads.append({ask(window, XCB_ATOM_WM_CLASS, XCB_GET_PROPERTY_TYPE_ANY),
+                      ask(window, gtkID, XCB_GET_PROPERTY_TYPE_ANY),
+                      ask(window, pidAtom, XCB_ATOM_CARDINAL)});
+    const qint64 ownPid = QCoreApplication::applicationPid();
+    result.reserve(reads.size());
+    for (const ClientRead& read : reads) {
+        RunningClient client;
+        for (const QByteArray& part : propertyBytes(c, read.classes).split('\0')) {
+            if (!part.isEmpty())
+                client.classes << QString::fromLocal8Bit(part);
+        }
+        client.applicationID = QString::fromUtf8(propertyBytes(c, read.applicationID));
+        const QByteArray pid = propertyBytes(c, read.pid);
+        if (pid.size() >= qsizetype(sizeof(quint32))) {
+            const quint32 number = *reinterpret_cast<const quint32*>(pid.constData());
+            client.isOwn = number == ownPid;
+            if (number > 0)
+                client.program =
+                    QFileInfo(QFileInfo(QStringLiteral("/proc/%1/exe").arg(number)).symLinkTarget())
+                        .fileName();
+        }
+        result.append(client);
+    }
+    return result;
+}
+
+struct ListedClient {
     xcb_window_t window = 0;
-    QStringList classes;
-    QString applicationID;
-    QString program;
+    RunningClient client;
 };
 
 // The client windows, the one in front first (the oldest first where the stacking is unknown).
-QList<Client> clients()
+QList<ListedClient> clients()
 {
-    QList<Client> result;
-    auto* c = x11::connection();
-    if (!c)
+    QList<ListedClient> result;
+    if (!x11::connection())
         return result;
     auto windows =
         x11::cardinals(x11::root(), x11::atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
@@ -87,24 +127,23 @@ QList<Client> clients()
         windows = x11::cardinals(x11::root(), x11::atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
     if (!windows)
         return result;
-    for (quint32 window : *windows) {
-        Client client;
-        client.window = window;
-        for (const QByteArray& part : windowProperty(c, window, XCB_ATOM_WM_CLASS).split('\0')) {
-            if (!part.isEmpty())
-                client.classes << QString::fromLocal8Bit(part);
-        }
-        client.applicationID =
-            QString::fromUtf8(windowProperty(c, window, x11::atom("_GTK_APPLICATION_ID")));
-        const auto pid = x11::cardinals(window, x11::atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
-        if (pid && !pid->isEmpty() && pid->first() > 0)
-            client.program =
-                QFileInfo(
-                    QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid->first())).symLinkTarget())
-                    .fileName();
-        result.append(client);
-    }
+    const auto read = readClients(*windows);
+    for (qsizetype i = 0; i < read.size(); ++i)
+        result.append({windows->at(i), read.at(i)});
     return result;
+}
+
+// Adds a client's program to `programs` once: several windows of one program tell the same.
+void addPrograms(QList<RunningClient>& programs, const RunningClient& client)
+{
+    if (client.isKnown() && !programs.contains(client))
+        programs.append(client);
+}
+
+bool samePrograms(const QList<RunningClient>& a, const QList<RunningClient>& b)
+{
+    return a.size() == b.size() &&
+           std::all_of(a.begin(), a.end(), [&b](const RunningClient& c) { return b.contains(c); });
 }
 
 // The program file an entry starts, when it names one of its own: a launcher that runs other
@@ -127,7 +166,7 @@ QString entryProgram(const DesktopEntry& entry)
 // The entry's windows are the ones whose WM_CLASS names its class (StartupWMClass exactly, the
 // id as a guess), whose GTK application id is the entry's id, or whose WM_CLASS or process
 // names the program the entry starts: the matches a desktop's own launcher makes.
-bool matches(const DesktopEntry& entry, const Client& client)
+bool matches(const DesktopEntry& entry, const RunningClient& client)
 {
     const QString wanted = entry.windowClass();
     const auto sensitivity =
@@ -261,8 +300,8 @@ Applications::LaunchResult XdgApplications::launch(const DesktopEntry& entry,
     // A running program's window comes forward, as the desktop's launchers bring it: asking
     // it to start again would open a new window or document in most programs.
     if (files.isEmpty()) {
-        for (const Client& client : clients()) {
-            if (matches(entry, client) && activeApps().activate({client.window, 0, false}))
+        for (const ListedClient& listed : clients()) {
+            if (matches(entry, listed.client) && activeApps().activate({listed.window, 0, false}))
                 return {Outcome::raised, {}};
         }
     }
@@ -329,11 +368,16 @@ Applications::LaunchResult XdgApplications::launchExecutable(const QString& path
 
 QSet<QString> XdgApplications::running(const QList<DesktopEntry>& entries) const
 {
+    QList<RunningClient> fresh;
+    if (!watching_) {
+        for (const ListedClient& listed : clients())
+            addPrograms(fresh, listed.client);
+    }
+    const QList<RunningClient>& programs = watching_ ? programs_ : fresh;
     QSet<QString> ids;
-    const auto running = clients();
     for (const DesktopEntry& entry : entries) {
-        for (const Client& client : running) {
-            if (matches(entry, client)) {
+        for (const RunningClient& program : programs) {
+            if (matches(entry, program)) {
                 ids.insert(entry.id);
                 break;
             }
@@ -358,6 +402,42 @@ void XdgApplications::startWatching()
         xcb_flush(c);
     }
     qApp->installNativeEventFilter(this);
+    followClientList();
+}
+
+void XdgApplications::followClientList()
+{
+    const auto listed = x11::cardinals(x11::root(), x11::atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    if (!listed)
+        return;
+    // Only windows not seen before are asked what they are; one that told nothing yet (its
+    // properties still to come) is asked again at the next change.
+    QHash<quint32, RunningClient> windows;
+    windows.reserve(listed->size());
+    QList<quint32> unknown;
+    for (quint32 window : *listed) {
+        const auto it = windows_.constFind(window);
+        if (it != windows_.constEnd() && it->isKnown())
+            windows.insert(window, *it);
+        else
+            unknown.append(window);
+    }
+    const auto read = readClients(unknown);
+    for (qsizetype i = 0; i < read.size(); ++i)
+        windows.insert(unknown.at(i), read.at(i));
+    windows_ = std::move(windows);
+    // This process runs as long as it is asked: its panels coming and going change nothing.
+    QList<RunningClient> programs;
+    for (const RunningClient& program : std::as_const(programs_)) {
+        if (program.isOwn)
+            programs.append(program);
+    }
+    for (const RunningClient& client : std::as_const(windows_))
+        addPrograms(programs, client);
+    if (samePrograms(programs, programs_))
+        return;
+    programs_ = std::move(programs);
+    emit runningChanged();
 }
 
 bool XdgApplications::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
@@ -369,7 +449,7 @@ bool XdgApplications::nativeEventFilter(const QByteArray& type, void* message, q
         return false;
     auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
     if (notify->window == x11::root() && notify->atom == x11::atom("_NET_CLIENT_LIST"))
-        emit runningChanged();
+        followClientList();
     return false;
 }
 

@@ -12,10 +12,28 @@
 
 namespace Platform::linux_backend {
 
+// What tells a client window's program: both names of its WM_CLASS (instance and class), the
+// application id a GTK program sets, and the program file its process runs.
+struct RunningClient {
+    QStringList classes;
+    QString applicationID;
+    QString program;
+    bool isOwn = false; // a window of this process
+    // False while the window has told nothing of itself yet.
+    bool isKnown() const
+    {
+        return !classes.isEmpty() || !applicationID.isEmpty() || !program.isEmpty();
+    }
+    bool operator==(const RunningClient&) const = default;
+};
+
 // Desktop entries from the XDG data directories, started with QProcess (program and argument
 // list, no shell) or over the bus (org.freedesktop.Application) for D-Bus activated entries.
 // A running program is found by the WM_CLASS of the windows on `_NET_CLIENT_LIST` and raised
-// through ActiveApps; windows coming and going are heard as changes of that list. The folders
+// through ActiveApps. Once watching, what the listed windows are is kept from that list's
+// changes, each window asked once, and `runningChanged` tells only of programs starting and
+// quitting (not of another window of a program that runs, nor of this process's panels), so a
+// look at what runs costs no round trip to the server. The folders
 // and settings are read afresh at every call, so an isolated run's scratch home is honoured;
 // an entry file read by its path is kept while its file, and the environment it was read in,
 // stay the same (Kavo Launch asks for every Fave App's entry at each opening and each paint).
@@ -44,8 +62,12 @@ public:
 private:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
     LaunchResult start(const DesktopEntry& entry, const QStringList& files);
+    void followClientList();
     EnvironmentSource environment_;
     bool watching_ = false;
+    QHash<quint32, RunningClient> windows_; // the listed windows, while watching
+    // The programs with a window now (this process's own for good once seen), while watching.
+    QList<RunningClient> programs_;
     struct Read {
         DesktopEntries::Environment environment;
         QByteArray stamp; // the file's device, inode, size and change times

@@ -16,6 +16,7 @@ std::optional<DesktopEntry> SimApplications::entry(const QString& id) const
 
 std::optional<DesktopEntry> SimApplications::entryAt(const QString& path) const
 {
+    ++entryReads;
     return DesktopEntries::entryAt(path, environment);
 }
 
@@ -75,6 +76,8 @@ QSet<QString> SimApplications::running(const QList<DesktopEntry>& entries) const
 
 void SimApplications::setRunning(const QSet<QString>& ids)
 {
+    if (ids == runningIDs)
+        return;
     runningIDs = ids;
     emit runningChanged();
 }

@@ -26,6 +26,7 @@ public:
     QSet<QString> runningIDs; // what runs now
     bool failStarts = false;  // every start fails as a missing program would
     bool watching = false;
+    mutable int entryReads = 0; // calls of `entryAt`: what a look at every Fave App costs
 
     QList<DesktopEntry> entries() const override;
     std::optional<DesktopEntry> entry(const QString& id) const override;
@@ -37,7 +38,7 @@ public:
     QSet<QString> running(const QList<DesktopEntry>& entries) const override;
     void startWatching() override { watching = true; }
 
-    // Changes the running set and tells of it, as windows coming and going would.
+    // Changes the running set and tells of it, as programs starting and quitting would.
     void setRunning(const QSet<QString>& ids);
 };
 
