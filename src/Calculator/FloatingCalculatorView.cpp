@@ -59,15 +59,6 @@ FloatingCalculatorView::FloatingCalculatorView(CalculatorModel& model,
         },
         [this] { model_.clearTape(); }, CalculatorTape::Options{true}, side_);
     sideStack->addWidget(tape_);
-    convertCard_ = new QWidget(side_);
-    convertCard_->setFixedWidth(256);
-    auto* convertPadding = new QVBoxLayout(convertCard_);
-    convertPadding->setContentsMargins(12, 12, 12, 12);
-    convert_ = new ConvertPanel(model, rates, convertCard_);
-    convertPadding->addWidget(convert_);
-    const auto convertStyle = FloatingSurfaces::calculatorConversionPanel;
-    floatingSurface(convertCard_, convertStyle.cornerRadius, convertStyle.legibility);
-    sideStack->addWidget(convertCard_);
     row->addWidget(side_, 0, Qt::AlignBottom);
 
     // The calculator column.
@@ -185,9 +176,27 @@ void FloatingCalculatorView::refreshSidePanel()
     // A change while the side panel glides in shows the real panel at once.
     endGlide();
     const SidePanel panel = sidePanel();
+    if (panel == SidePanel::conversion && !convertCard_)
+        makeConvertCard();
     tape_->setVisible(panel == SidePanel::tape);
-    convertCard_->setVisible(panel == SidePanel::conversion);
+    if (convertCard_)
+        convertCard_->setVisible(panel == SidePanel::conversion);
     side_->setVisible(panel != SidePanel::none);
+}
+
+void FloatingCalculatorView::makeConvertCard()
+{
+    // Made when the conversion first shows: most openings never show it, and its pickers and
+    // lists would lengthen every first opening.
+    convertCard_ = new QWidget(side_);
+    convertCard_->setFixedWidth(256);
+    auto* convertPadding = new QVBoxLayout(convertCard_);
+    convertPadding->setContentsMargins(12, 12, 12, 12);
+    convert_ = new ConvertPanel(model_, rates_, convertCard_);
+    convertPadding->addWidget(convert_);
+    const auto convertStyle = FloatingSurfaces::calculatorConversionPanel;
+    floatingSurface(convertCard_, convertStyle.cornerRadius, convertStyle.legibility);
+    side_->layout()->addWidget(convertCard_);
 }
 
 void FloatingCalculatorView::showEvent(QShowEvent* event)

@@ -56,6 +56,7 @@ public:
 
     CalculatorDisplayCard* displayCard() const { return display_; }
     CalculatorTape* tape() const { return tape_; }
+    // None until the conversion first shows.
     ConvertPanel* convertPanel() const { return convert_; }
     FloatingBasicKeypad* basicKeypad() const { return basic_; }
     FloatingScientificKeypad* scientificKeypad() const { return scientific_; }
@@ -75,6 +76,7 @@ protected:
 private:
     void refresh();
     void refreshSidePanel();
+    void makeConvertCard();
     void glideSidePanelIn();
     void endGlide();
     void placeNotice();

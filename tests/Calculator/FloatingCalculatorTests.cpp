@@ -194,6 +194,8 @@ TEST_F(FloatingCalculatorTest, SidePanelFollowsConversionThenTape)
     using Side = FloatingCalculatorView::SidePanel;
     model->setShowsFloatingTape(true);
     const int withTape = view.sizeHint().width();
+    // The conversion's pickers are made only when it first shows.
+    EXPECT_EQ(view.findChild<ConvertPanel*>(), nullptr);
     model->setShowsConversion(true);
     EXPECT_EQ(view.sidePanel(), Side::conversion);
     EXPECT_TRUE(view.convertPanel()->isVisibleTo(&view));
@@ -208,6 +210,16 @@ TEST_F(FloatingCalculatorTest, SidePanelFollowsConversionThenTape)
     EXPECT_EQ(view.sizeHint().width(), 296);
     model->setShowsFloatingTape(true);
     EXPECT_EQ(view.sizeHint().width(), withTape);
+
+    // A calculator made while the conversion is on shows it from its first opening.
+    model->setShowsConversion(true);
+    FloatingCalculatorView converting(*model, nullptr);
+    converting.show();
+    ASSERT_NE(converting.convertPanel(), nullptr);
+    // (The side panel itself glides in as a picture of it.)
+    EXPECT_FALSE(converting.convertPanel()->parentWidget()->isHidden());
+    EXPECT_TRUE(converting.tape()->isHidden());
+    EXPECT_EQ(converting.sizeHint().width(), 256 + 16 + 296);
 }
 
 TEST_F(FloatingCalculatorTest, DisplayKeepsItsHeightAndCopiesWithTheSeparator)
