@@ -121,7 +121,7 @@ MiniMonthCard::MiniMonthCard(const PanelContext& context, const QDateTime& month
     auto* title =
         PanelStyle::label(wcText(month, "yMMMM"), PanelStyle::font(13, QFont::DemiBold), this);
     if (selectedMonth)
-        LookHelpers::colour(title, PanelStyle::accentText(this));
+        PanelStyle::followInk(title, PanelStyle::accentText);
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);

@@ -91,7 +91,7 @@ MiniYearCard::MiniYearCard(const PanelContext& context, int offset, QWidget* par
     auto* title =
         PanelStyle::label(QString::number(year), PanelStyle::font(15, QFont::DemiBold, true), this);
     if (year == selectedYear)
-        LookHelpers::colour(title, PanelStyle::accentText(this));
+        PanelStyle::followInk(title, PanelStyle::accentText);
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);

@@ -2,6 +2,7 @@
 
 #include "CalendarKit/CalendarColor.h"
 #include "Floating/Look/AlphaBlur.h"
+#include "Floating/Look/Color.h"
 #include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
@@ -9,6 +10,8 @@
 #include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Platform/Appearance.h"
+#include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherSceneBackground.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
@@ -60,8 +63,23 @@ QColor accent(const QWidget* widget)
 
 QColor accentText(const QWidget* widget)
 {
-    return FloatingEnvironment::toolTheme(widget).accentText().resolve(
+    const QColor base = FloatingEnvironment::toolTheme(widget).accentText().resolve(
         FloatingEnvironment::colorAppearance(widget));
+    const QColor ink = primary(widget);
+    const bool dark = ink.lightness() > 128;
+    // Measured against the plain extreme behind the panel, with room for the surface's own
+    // shade; a theme's text shades (the Blue theme's 0x0064D2, 5.6:1 on white, and 0x7CC0FF,
+    // 10.6:1 on black) keep their colour.
+    const QColor extreme = dark ? QColor(Qt::black) : QColor(Qt::white);
+    const double wanted = dark ? 10.5 : 5.5;
+    QColor text = base;
+    for (int step = 1; step <= 10 && Color::contrast(text, extreme) < wanted; ++step) {
+        const float mix = 0.1f * float(step);
+        text = QColor::fromRgbF(base.redF() + (ink.redF() - base.redF()) * mix,
+                                base.greenF() + (ink.greenF() - base.greenF()) * mix,
+                                base.blueF() + (ink.blueF() - base.blueF()) * mix);
+    }
+    return text;
 }
 
 QColor onAccent(const QWidget* widget)
@@ -81,8 +99,16 @@ QLabel* label(const QString& text, const QFont& font, QWidget* parent, bool seco
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(font);
-    LookHelpers::colour(l, secondaryStyle ? secondary(parent) : primary(parent));
+    followInk(l, secondaryStyle ? secondary : primary);
     return l;
+}
+
+void followInk(QLabel* label, QColor (*ink)(const QWidget*))
+{
+    LookHelpers::colour(label, ink(label));
+    if (const auto& appearance = Platform::installed().appearance)
+        QObject::connect(appearance.get(), &Platform::Appearance::changed, label,
+                         [label, ink] { LookHelpers::colour(label, ink(label)); });
 }
 
 void paintDayMarks(QPainter& painter, const QRectF& rect, double radius, bool selected, bool today,

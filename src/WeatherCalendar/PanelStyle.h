@@ -22,10 +22,16 @@ QColor tertiary(const QWidget* widget);
 // readable.
 QColor calendarColor(const std::optional<QString>& hex, const QWidget* widget);
 QColor accent(const QWidget* widget);
+// The accent for words: the theme's, deepened (or, dark, lightened) toward the label ink where
+// it would not read as words on the panel (the System theme's desktop accent is one mid blue
+// in both appearances).
 QColor accentText(const QWidget* widget);
 // Text on the accent fill: near-black where the theme asks for dark text, else white.
 QColor onAccent(const QWidget* widget);
 QLabel* label(const QString& text, const QFont& font, QWidget* parent, bool secondary = false);
+// Keeps a label's words in `ink` as resolved for it now and again each time the desktop's
+// appearance changes: a colour taken once stays the light one on a panel that turns dark.
+void followInk(QLabel* label, QColor (*ink)(const QWidget*));
 // A symbol `size` across as a label.
 QLabel* symbolLabel(const QString& symbol, int size, const QColor& color, QWidget* parent);
 // The selection and today marks of a calendar cell.

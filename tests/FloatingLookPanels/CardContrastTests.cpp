@@ -12,6 +12,7 @@
 #include "Clipboard/ClipboardStore.h"
 #include "Files/FloatingDesktopState.h"
 #include "Floating/Look/ControlStyle.h"
+#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolID.h"
@@ -23,14 +24,19 @@
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListStore.h"
 #include "Platform/sim/SimAppearance.h"
+#include "Platform/sim/SimEventStore.h"
 #include "Platform/sim/SimWindowing.h"
 #include "Settings/SettingsFixture.h"
 #include "Timer/FloatingTimerState.h"
+#include "Timer/TimerCapsuleMenu.h"
+#include "WeatherCalendar/PanelCalendar.h"
+#include "WeatherCalendar/WeatherCalendarState.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolTip>
 
@@ -285,6 +291,156 @@ TEST_F(CardContrastTest, HintsAndToolTipsReadInBothAppearances)
                   cardReadable)
             << "tool tip";
         QToolTip::hideText();
+        settle();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The agenda's cards: the views named "wc.list." and an event's identifier.
+QList<QWidget*> agendaCards(QWidget* panel)
+{
+    QList<QWidget*> cards;
+    for (auto* w : panel->findChildren<QWidget*>()) {
+        const auto* frame = w->findChild<FloatingTestFrame*>(QString(), Qt::FindDirectChildrenOnly);
+        if (frame && frame->name().startsWith(QStringLiteral("wc.list.")) && w->isVisibleTo(panel))
+            cards << w;
+    }
+    return cards;
+}
+
+// The words of a painted agenda card: the time on its first line, the title under it, right
+// of the calendar's colour bar. Each line reads at 4.5:1 against the card under it.
+QStringList agendaCardFaults(QWidget* panel, const QList<QImage>& backdrops)
+{
+    QStringList faults;
+    for (const QImage& backdrop : backdrops) {
+        const QImage picture = TextContrast::over(panel->grab().toImage(), backdrop);
+        for (QWidget* card : agendaCards(panel)) {
+            const QString name = card->findChild<FloatingTestFrame*>()->name();
+            const QRect box(card->mapTo(panel, QPoint(15, 6)),
+                            QSize(card->width() - 21, card->height() - 12));
+            const QRect lines[] = {box.adjusted(0, 0, 0, 12 - box.height()),
+                                   box.adjusted(0, 13, 0, 0)};
+            for (const QRect& line : lines) {
+                const double figure = TextContrast::inkContrast(picture, line);
+                if (figure < cardReadable)
+                    faults << QStringLiteral("%1 line at %2 (%3:1)")
+                                  .arg(name)
+                                  .arg(line.top() - box.top())
+                                  .arg(figure, 0, 'f', 2);
+            }
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+// Every entry of an open menu, headings included: its words against the menu, 4.5:1.
+QStringList menuFaults(QMenu* menu)
+{
+    const QImage picture = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QStringList faults;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->text().isEmpty())
+            continue;
+        const double figure = TextContrast::inkContrast(picture, menu->actionGeometry(action));
+        if (figure < cardReadable)
+            faults << QStringLiteral("%1 (%2:1)").arg(action->text()).arg(figure, 0, 'f', 2);
+    }
+    return faults;
+}
+
+TEST_F(CardContrastTest, TheAgendaCardsAndTheTimersPresetMenuReadInEveryAppearance)
+{
+    sim.panelWindows->setBlurs(false);
+    AppModel& model = configuredModel();
+    FloatingToolsSetup::configure(model);
+    // The day's events come from the calendar store, as the user's own do.
+    const QDateTime now = QDateTime::currentDateTime();
+    sim.eventStore->access = Platform::EventStoreAccess::fullAccess;
+    sim.eventStore->calendarList = {
+        {QStringLiteral("work"), QStringLiteral("Work"), QStringLiteral("#0A84FF"), true}};
+    const auto event = [&now](const char* id, const char* title, int hour) {
+        Platform::EventStoreEvent e;
+        e.identifier = QString::fromUtf8(id);
+        e.title = QString::fromUtf8(title);
+        e.start = QDateTime(now.date(), QTime(hour, 0));
+        e.end = e.start.addSecs(45 * 60);
+        e.calendarIdentifier = QStringLiteral("work");
+        return e;
+    };
+    sim.eventStore->eventList = {event("standup", "Standup", 9),
+                                 event("review", "Design Review", 14)};
+    FloatingTimerState::shared().setUserPresets(
+        {{QUuid::createUuid(), QStringLiteral("Tea"), 300, std::nullopt}});
+    const QSize size(1600, 1000);
+    const QList<QImage> backdrops{TextContrast::busyBackdrop(size),
+                                  TextContrast::plainBackdrop(size, Qt::white),
+                                  TextContrast::plainBackdrop(size, Qt::black)};
+    struct Pass {
+        const char* label;
+        bool shownDark, measuredDark;
+    };
+    for (const Pass& pass : {Pass{"light", false, false}, Pass{"dark", true, true},
+                             Pass{"light, then the desktop turns dark", false, true}}) {
+        SCOPED_TRACE(pass.label);
+        const QString look = pass.measuredDark ? QStringLiteral("dark") : QStringLiteral("light");
+        sim.appearance->setDark(pass.shownDark);
+        settle();
+
+        auto& calendar = FloatingTools::host(FloatingToolID::weatherCalendar);
+        calendar.show();
+        model.calendar().refresh();
+        auto& state = WeatherCalendarState::shared();
+        // The month view with the day's agenda under it (the view outlives the panel; asked
+        // for again, it would go back to the day).
+        if (state.view() != WeatherCalendarState::View::month)
+            state.show(WeatherCalendarState::View::month);
+        state.pickDate(PanelCalendar::dayStart(now.date(), state.zone()));
+        QWidget* panel = calendar.panel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return agendaCards(panel).size() == 2; }, 5000))
+            << "the agenda shows the day's two events, not " << agendaCards(panel).size();
+        // The day view fades out over the month: measured once it has gone.
+        QTest::qWait(800);
+        sim.appearance->setDark(pass.measuredDark);
+        settle();
+        keep(TextContrast::over(panel->grab().toImage(), backdrops[0]),
+             QStringLiteral("agenda-") + look +
+                 (pass.shownDark == pass.measuredDark ? QString() : QStringLiteral("-switched")));
+        EXPECT_EQ(agendaCardFaults(panel, backdrops), QStringList());
+        EXPECT_EQ(faultsIn(panel, backdrops), QStringList());
+        EXPECT_EQ(glyphFaults(panel, backdrops), QStringList());
+        calendar.close();
+        settle();
+
+        sim.appearance->setDark(pass.shownDark);
+        settle();
+        auto& timer = FloatingTools::host(FloatingToolID::timer);
+        timer.show();
+        settle();
+        ASSERT_NE(timer.panel(), nullptr);
+        TimerCapsuleMenu* presets = nullptr;
+        for (auto* capsule : timer.panel()->findChildren<TimerCapsuleMenu*>())
+            if (capsule->text() == QStringLiteral("Presets"))
+                presets = capsule;
+        ASSERT_NE(presets, nullptr);
+        presets->click();
+        settle();
+        QMenu* menu = presets->findChild<QMenu*>();
+        ASSERT_TRUE(menu && menu->isVisible());
+        sim.appearance->setDark(pass.measuredDark);
+        settle();
+        keep(menu->grab().toImage(),
+             QStringLiteral("presets-") + look +
+                 (pass.shownDark == pass.measuredDark ? QString() : QStringLiteral("-switched")));
+        EXPECT_GE(menu->actions().size(), 4) << "the built-in presets, Tea and Save";
+        EXPECT_EQ(menuFaults(menu), QStringList());
+        menu->close();
+        timer.close();
         settle();
     }
 }
