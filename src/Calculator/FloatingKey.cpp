@@ -5,9 +5,12 @@
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace {
 
@@ -177,6 +180,68 @@ QSize FloatingKey::minimumSizeHint() const
     return {10, compact_ ? look_.compactMinimumHeight : look_.minimumHeight};
 }
 
+namespace {
+
+// The key's plate: a soft shadow a little below, the fill, a sheen from the top and a rim.
+void paintPlate(QPainter& painter, const QRectF& face, double radius, const QColor& fill, bool dark,
+                double pressed)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(face, radius, radius);
+    QPainterPath shadow;
+    shadow.addRoundedRect(face.translated(0, 2 - 1.5 * pressed), radius, radius);
+    painter.fillPath(shadow, QColor::fromRgbF(0, 0, 0, static_cast<float>(0.14 - 0.09 * pressed)));
+
+    painter.fillPath(shape, fill);
+    QLinearGradient sheen(face.topLeft(), face.bottomLeft());
+    sheen.setColorAt(0, QColor::fromRgbF(1, 1, 1, dark ? 0.16f : 0.45f));
+    sheen.setColorAt(0.5, Qt::transparent);
+    sheen.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.06f));
+    painter.fillPath(shape, sheen);
+    QLinearGradient rim(face.topLeft(), face.bottomLeft());
+    rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, dark ? 0.28f : 0.7f));
+    rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.05f));
+    painter.setPen(QPen(QBrush(rim), 0.8));
+    painter.drawRoundedRect(face.adjusted(0.4, 0.4, -0.4, -0.4), radius, radius);
+}
+
+// Keys at rest that share a size and colours share one picture of their plate: a keypad's
+// first paint draws a plate for each look instead of one for each of its keys. The pictures
+// last until the event loop turns, so the plates hold no memory between paints.
+struct PlateKey {
+    QSize size;
+    qreal ratio;
+    double radius;
+    QRgb fill;
+    bool dark;
+    bool operator==(const PlateKey&) const = default;
+    friend size_t qHash(const PlateKey& key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.size.width(), key.size.height(), key.ratio, key.radius,
+                          key.fill, key.dark);
+    }
+};
+
+const QImage& restingPlate(const PlateKey& key, const QRectF& face)
+{
+    // Never destroyed: a picture must not outlive the application object at exit.
+    static auto* plates = new QHash<PlateKey, QImage>;
+    if (const auto found = plates->constFind(key); found != plates->cend())
+        return *found;
+    if (plates->isEmpty())
+        QTimer::singleShot(0, qApp, [] { plates->clear(); });
+    QImage plate(key.size * key.ratio, QImage::Format_ARGB32_Premultiplied);
+    plate.setDevicePixelRatio(key.ratio);
+    plate.fill(Qt::transparent);
+    QPainter painter(&plate);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintPlate(painter, face, key.radius, QColor::fromRgba(key.fill), key.dark, 0);
+    painter.end();
+    return *plates->insert(key, plate);
+}
+
+} // namespace
+
 void FloatingKey::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -186,36 +251,27 @@ void FloatingKey::paintEvent(QPaintEvent*)
     // The press eases in and out, so a quick click still shows as a short darkening.
     const double pressed = std::clamp(press_->value(), 0.0, 1.0);
     const double radius = compact_ ? look_.compactCornerRadius : look_.cornerRadius;
+    const QColor fill =
+        look_.listColors ? FloatingKeyColors::listFill(in) : FloatingKeyColors::fill(in);
 
     QRectF face = QRectF(rect()).adjusted(1, 1, -1, -3);
-    if (pressed > 0 && !look_.listColors) {
-        const QPointF centre = face.center();
-        const double scale = 1 - 0.035 * pressed;
-        painter.translate(centre);
-        painter.scale(scale, scale);
-        painter.translate(-centre);
+    if (pressed == 0 && fade_ == 1) {
+        painter.drawImage(
+            QPointF(0, 0),
+            restingPlate({size(), devicePixelRatioF(), radius, fill.rgba(), in.dark}, face));
+    } else {
+        if (pressed > 0 && !look_.listColors) {
+            const QPointF centre = face.center();
+            const double scale = 1 - 0.035 * pressed;
+            painter.translate(centre);
+            painter.scale(scale, scale);
+            painter.translate(-centre);
+        }
+        paintPlate(painter, face, radius, fill, in.dark, pressed);
     }
-    QPainterPath shape;
-    shape.addRoundedRect(face, radius, radius);
-
-    // Shadow, a soft copy of the shape a little below.
-    QPainterPath shadow;
-    shadow.addRoundedRect(face.translated(0, 2 - 1.5 * pressed), radius, radius);
-    painter.fillPath(shadow, QColor::fromRgbF(0, 0, 0, static_cast<float>(0.14 - 0.09 * pressed)));
-
-    painter.fillPath(shape, look_.listColors ? FloatingKeyColors::listFill(in)
-                                             : FloatingKeyColors::fill(in));
-    QLinearGradient sheen(face.topLeft(), face.bottomLeft());
-    sheen.setColorAt(0, QColor::fromRgbF(1, 1, 1, in.dark ? 0.16f : 0.45f));
-    sheen.setColorAt(0.5, Qt::transparent);
-    sheen.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.06f));
-    painter.fillPath(shape, sheen);
-    QLinearGradient rim(face.topLeft(), face.bottomLeft());
-    rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, in.dark ? 0.28f : 0.7f));
-    rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.05f));
-    painter.setPen(QPen(QBrush(rim), 0.8));
-    painter.drawRoundedRect(face.adjusted(0.4, 0.4, -0.4, -0.4), radius, radius);
     if (pressed > 0) {
+        QPainterPath shape;
+        shape.addRoundedRect(face, radius, radius);
         QColor overlay =
             look_.pressedOverlay.isValid()
                 ? look_.pressedOverlay

@@ -14,6 +14,7 @@
 #include "Calculator/FloatingKeypads.h"
 #include "Calculator/KeypadSwitch.h"
 #include "Calculator/ShrinkingLine.h"
+#include "Platform/Appearance.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
 #include "Platform/UserDefaults.h"
@@ -303,6 +304,38 @@ TEST_F(FloatingCalculatorTest, KeypadsShowThePendingOperatorAndTheRightClearKey)
     EXPECT_EQ(model->engine().angleUnit(), CalculatorEngine::AngleUnit::radians);
     model->setShowsConversion(true);
     EXPECT_EQ(view.toolbar()->convertSwitch()->toolTip(), QStringLiteral("Show the Tape"));
+}
+
+TEST_F(FloatingCalculatorTest, KeysPaintedTogetherLookAsEachPaintedAlone)
+{
+    // Keys at rest that look alike share one picture of their plate within a paint; no key
+    // may take the plate of another look: the pending operator, another role, the wide 0.
+    const auto picture = [](QWidget& widget) {
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Platform::Appearance::State state = sim.appearance->current;
+        state.dark = dark;
+        sim.appearance->set(state);
+        FloatingBasicKeypad keypad(*model, {}, {});
+        keypad.refresh(CalculatorButton(Kind::multiply), CalculatorButton(Kind::clearEntry));
+        keypad.resize(272, 270);
+        keypad.show();
+        QApplication::processEvents();
+        const QImage together = picture(keypad);
+        for (FloatingKey* key : keypad.keys()) {
+            SCOPED_TRACE(key->shownText().toStdString());
+            // A turn of the event loop lets the shared plates go, so this one is drawn anew.
+            QApplication::processEvents();
+            EXPECT_TRUE(picture(*key) == together.copy(key->geometry()));
+        }
+        const QImage multiply = picture(*keypad.key(Kind::multiply));
+        EXPECT_FALSE(multiply == picture(*keypad.key(Kind::divide)));
+    }
 }
 
 TEST_F(FloatingCalculatorTest, TapeShowsPlaceholderLiveLineAndButtonsByContent)
