@@ -234,6 +234,19 @@ check "Event: Return saves the typed title" \
   wait_until 10 bash -c "grep -qs '^SUMMARY:Dentist' '$store/Calendars/work/'*.ics"
 check "Event: the editor goes" wait_gone Event 10
 check "Weather & Calendar: the panel has the keyboard again" wait_until 10 focus_in "$panel"
+# With the keyboard back in the text window, a click on New Event alone opens an editor that
+# takes it; Escape cancels it and the panel has it again.
+click_at $((${tx:-0} + 180)) $((${ty:-0} + 80))
+check "Weather & Calendar: a click in the text window gives it the keyboard" \
+  wait_until 10 focus_in "$target_id"
+click_frame wc.add
+check "Event: New Event opens the editor again" wait_for_window Event 10
+check "Event: the editor opened by that click takes the keyboard" \
+  wait_until 10 focus_in "$(viewable_window Event)"
+type_into Event Dentist
+xdotool key Escape
+check "Event: Escape cancels the editor" wait_gone Event 10
+check "Weather & Calendar: the panel has the keyboard after the editor" wait_until 10 focus_in "$panel"
 close_tool "Weather & Calendar" Escape
 
 # The world clock's settings, opened by its gear: "Add a Clock…" opens the city picker with

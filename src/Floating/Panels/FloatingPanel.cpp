@@ -206,12 +206,8 @@ void FloatingPanel::endStepAside()
 void FloatingPanel::requestKey(bool openedByUser)
 {
     keyRequested_ = true;
-    if (canBecomeKey()) {
-        const bool userAction =
-            openedByUser || (currentEvent_ && (isMouseDown(currentEvent_) ||
-                                               currentEvent_->type() == QEvent::KeyPress));
-        Platform::panelWindows().requestKey(this, userAction);
-    }
+    if (canBecomeKey())
+        Platform::panelWindows().requestKey(this, openedByUser || userInputsInRouting_ > 0);
     keyRequested_ = false;
 }
 
@@ -337,7 +333,12 @@ bool FloatingPanel::eventFilter(QObject* watched, QEvent* event)
     }
     const QEvent* outer = currentEvent_;
     currentEvent_ = event;
+    const bool byUser = event->type() == QEvent::MouseButtonPress ||
+                        event->type() == QEvent::MouseButtonRelease ||
+                        event->type() == QEvent::KeyPress;
+    userInputsInRouting_ += byUser ? 1 : 0;
     const bool delivered = route(event) == Route::deliver && deliver(event);
+    userInputsInRouting_ -= byUser ? 1 : 0;
     currentEvent_ = outer;
     lastDelivered_ = delivered;
     return true; // delivered by `deliver` itself, or dropped

@@ -96,7 +96,9 @@ public:
 
     void stepAside();
     // `openedByUser`: the user's own act shows the panel (its shortcut, the bar, the
-    // navigation), so it may take the keyboard from the window the user works in.
+    // navigation), so it may take the keyboard from the window the user works in. A panel
+    // asked while a press, click or key of the user's is being delivered to any panel (the
+    // event editor opened by a button of its tool) counts as opened by the user too.
     void requestKey(bool openedByUser = false);
     void discardDeferredClick() { deferredClick_.reset(); }
     bool isTracking() const { return !moveMonitors_.empty(); }
@@ -168,6 +170,8 @@ private:
     bool applyingFrame_ = false;
     // The event being routed, for `canBecomeKey`.
     const QEvent* currentEvent_ = nullptr;
+    // How many presses, releases and keys are being routed in panels just now.
+    static inline int userInputsInRouting_ = 0;
     QSize lastContentSize_;
     // The shapes last handed to the window system as the clickable region.
     QHash<QString, FloatingHitRegions::Shape> clickableShapes_;
