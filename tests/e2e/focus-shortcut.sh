@@ -8,7 +8,9 @@
 # panel or window a click inside the tool opens (Kavo List's editor, the event editor, the
 # settings window's city picker) takes the keyboard and hands it back when it goes; the tool's
 # own close key hides it, the text window holds the focus again and the next keys land there.
-# A timer's end and its notice, which come by themselves, leave the keyboard where it is.
+# The same for the calendar's list panel and its quick-add field, in another build's bar.
+# A click into the text window takes the keyboard back from a tool; a timer's end and its
+# notice, which come by themselves, leave the keyboard where it is.
 set -u
 bin=$1
 target=$2
@@ -41,7 +43,8 @@ printf '{"manualCityName":"London","manualCity":{"name":"London","displayName":"
 
 LC_ALL=C.UTF-8 FLOATING_DIAG=1 TOLVANE_AUDIO=null APP_STORE="$store" \
   "$scratch/app/tolvane" >/dev/null 2>"$scratch/out" &
-pids+=($!)
+app=$!
+pids+=($app)
 check "the shortcuts are in force" wait_for "$scratch/out" "shortcuts: kavoLaunch active" 30
 
 # focus_in WINDOW: the X input focus is on WINDOW or on a window inside it.
@@ -136,11 +139,12 @@ keys_back() {
   check "$1: the next keys land in the text window" \
     wait_until 10 bash -c "tail -n +$((before + 1)) '$scratch/target' | grep -q '^TEXT .*x$round\$'"
 }
-# close_tool TITLE KEY: the close key hides the tool and the keyboard is back.
+# close_tool TITLE KEY [WHAT]: the close key hides the tool (the window titled TITLE, WHAT in
+# the checks' names) and the keyboard is back.
 close_tool() {
   xdotool key "$2"
-  check "$1: its close key hides it" wait_gone "$1" 20
-  keys_back "$1"
+  check "${3:-$1}: its close key hides it" wait_gone "$1" 20
+  keys_back "${3:-$1}"
 }
 
 open_tool Calculator super+alt+1
@@ -274,5 +278,39 @@ xdotool key ctrl+w
 check "World Clock: Ctrl+W closes the settings window" wait_gone Tolvane 10
 keys_back "World Clock settings"
 close_tool "World Clock" super+alt+2
+
+# The calendar's list panel under its icon in the bar of the other builds, with that icon alone
+# in it: a click on the icon opens the panel and it takes the keyboard; a click gives the
+# quick-add field the cursor, the typed event is added with Return, and Escape hides the panel.
+kill "$app"
+wait "$app" 2>/dev/null
+store="$scratch/listpanels"
+mkdir -p "$store/Calendars/work"
+welcome_seen "$store/Home"
+echo Work >"$store/Calendars/work/displayname"
+echo '{"onboarding.welcome.status": "completed", "clipboard.enabled": false, "kavoList.enabled": false, "timer.enabled": false, "currency.enabled": false, "calculator.enabled": false, "worldClock.enabled": false, "weather.enabled": false}' \
+  >"$store/Home/.config/Tolvane/com.varnoli.check.json"
+cp "$bin/tolvane-check" "$scratch/app/"
+QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true' \
+  LC_ALL=C.UTF-8 FLOATING_DIAG=1 TOLVANE_AUDIO=null APP_STORE="$store" \
+  "$scratch/app/tolvane-check" >/dev/null 2>"$scratch/out" &
+pids+=($!)
+check "the other build finishes its launch" wait_for "$scratch/out" "Snapshot.runIfRequested" 30
+round=$((round + 1))
+check "Calendar: the text window is active first" wait_until 30 activate_target
+check "Calendar: the text window holds the keyboard" wait_until 10 focus_in "$target_id"
+check "Calendar: a click reaches its icon" test -n "$(click_module_icon calendar "$scratch/out")"
+check "Calendar: its list panel opens" wait_for_window CalendarPanelController 10
+panel=$(viewable_window CalendarPanelController)
+check "Calendar: the list panel takes the keyboard" wait_until 10 focus_in "$panel"
+before=$(lines_of "$scratch/target")
+check "Calendar: the quick-add field shows" wait_until 10 reported calendar.quickAdd
+click_frame calendar.quickAdd
+xdotool type --delay 40 "Dentist tomorrow at 3pm"
+xdotool key Return
+check "Calendar: Return adds the typed event" \
+  wait_until 10 bash -c "grep -qs '^SUMMARY:Dentist' '$store/Calendars/work/'*.ics"
+check "Calendar: none of it reaches the text window" untouched_since "$before"
+close_tool CalendarPanelController Escape Calendar
 
 finish
