@@ -4,7 +4,7 @@
 # openbox, in an isolated store (nothing leaves the machine), with another program's text
 # window active: for each tool with a text field or typed input its shortcut opens it, the tool
 # holds the X input focus, typed keys reach its panel and none reaches the text window; what
-# the keys did shows (a sum, a saved snippet, an amount, a countdown, an event, a city); the
+# the keys did shows (a sum, a snippet, an amount, a countdown, a city, an event, a clock); the
 # panel or window a click inside the tool opens (Kavo List's editor, the event editor, the
 # settings window's city picker) takes the keyboard and hands it back when it goes; the tool's
 # own close key hides it, the text window holds the focus again and the next keys land there.
@@ -30,7 +30,7 @@ target_id=$(xdotool search --name '^paste target$' | head -n1)
 xdotool windowmove "$target_id" 40 640
 
 # The executable beside an Info.json whose services all lie on a closed loopback port, and a
-# store with a manual city (no location prompt) and one calendar to write into.
+# store with one calendar to write into.
 store="$scratch/store"
 mkdir -p "$scratch/app" "$store/Calendars/work"
 welcome_seen "$store/Home"
@@ -38,8 +38,6 @@ cp "$bin/tolvane" "$scratch/app/"
 printf '{"WeatherServiceURL": "http://127.0.0.1:9/v1/forecast", "CurrencyRatesURL": "http://127.0.0.1:9", "PlaceSearchURL": false}\n' \
   >"$scratch/app/Info.json"
 echo Work >"$store/Calendars/work/displayname"
-printf '{"manualCityName":"London","manualCity":{"name":"London","displayName":"London, United Kingdom","latitude":51.51,"longitude":-0.13,"timeZoneIdentifier":"Europe/London"},"forecastTimeZoneIdentifier":"Europe/London"}\n' \
-  >"$store/Weather.json"
 
 LC_ALL=C.UTF-8 FLOATING_DIAG=1 TOLVANE_AUDIO=null APP_STORE="$store" \
   "$scratch/app/tolvane" >/dev/null 2>"$scratch/out" &
@@ -223,8 +221,20 @@ keys_back "the timer's end"
 
 # The event editor, opened by a click in the panel that holds the keyboard, takes it; saved by
 # Return, it hands it back to the panel.
+# Without a place to forecast for, the panel asks for one: a click gives the prompt's city
+# field the cursor, and Return picks the typed city.
 open_tool "Weather & Calendar" super+alt+5
 type_into "Weather & Calendar" abc
+check "Weather & Calendar: it asks for a city" wait_until 10 reported wc.location
+settled_frame wc.location "$scratch/out" >/dev/null
+read -r lx ly lw lh <<<"$(test_frame wc.location "$scratch/out")"
+# The city field is the prompt's last line, inside its 14 pt inset.
+click_at $((${lx:-0} + ${lw:-0} / 2)) $((${ly:-0} + ${lh:-0} - 14 - 11))
+type_into "Weather & Calendar" Osl
+picked() { grep -qs '"manualCityName": *"Oslo' "$store/Weather.json"; }
+# Return picks the first suggestion once the search has offered one.
+pick_typed_city() { picked || { xdotool key Return; wait_until 1 picked; }; }
+check "Weather & Calendar: Return makes the typed city the forecast's" wait_until 10 pick_typed_city
 check "Weather & Calendar: today's card shows" wait_until 10 reported wc.day.0
 click_frame wc.day.0
 check "Weather & Calendar: a click on today opens its hours" wait_until 10 reported wc.add
