@@ -580,3 +580,78 @@ TEST_F(LookTest, TheVeilCoversWhatIsBehindUnlessTheCompositorBlursIt)
     // Each start and end of the blur was told once: on, then off with the compositor.
     EXPECT_EQ(blurred.count(), 2);
 }
+
+TEST_F(LookTest, SurfaceLayersCopiedFromTheirKeptPicturesEqualOnesDrawnAfresh)
+{
+    QWidget window;
+    auto* card = new QWidget(&window);
+    card->resize(100, 100);
+    FloatingTintValues light = floatingTint(card, FloatingShape::roundedRect(18), 0.5)->values();
+    FloatingTintValues dark = light;
+    dark.dark = true;
+    dark.accent = QColor(0xF5, 0xB8, 0x00);
+    dark.tint.blackBorderAlpha = 0.3;
+    dark.tint.accentBorderAlpha = 0.4;
+    struct Row {
+        const char* name;
+        FloatingShape shape;
+        QSizeF size;
+        double ratio;
+        FloatingTintValues values;
+    };
+    const Row rows[] = {
+        {"an app card", FloatingShape::roundedRect(18), {128, 150}, 1, light},
+        {"a capsule, dark, every border", FloatingShape::capsule(), {92, 28}, 1, dark},
+        {"a round control on a dense screen", FloatingShape::circle(), {30, 30}, 2, light},
+        {"half points that fill whole pixels",
+         FloatingShape::roundedRect(10),
+         {30.5, 16.5},
+         2,
+         dark},
+    };
+    using Paint = std::function<void(QPainter&, const QRectF&, const Row&)>;
+    const std::pair<const char*, Paint> layers[] = {
+        {"glass", [](QPainter& p, const QRectF& r,
+                     const Row& row) { paintFloatingGlass(p, r, row.shape, row.values.dark); }},
+        {"fill", [](QPainter& p, const QRectF& r,
+                    const Row& row) { paintFloatingTintFill(p, r, row.shape, row.values); }},
+        {"borders", [](QPainter& p, const QRectF& r,
+                       const Row& row) { paintFloatingTintBorders(p, r, row.shape, row.values); }},
+    };
+    // Over a backdrop of stripes, at a whole pixel inside the image. A painter at all but full
+    // opacity draws afresh, which at this opacity blends exactly as a full one does.
+    const auto painted = [](const Row& row, const Paint& paint, double opacity) {
+        const QSize pixels = ((row.size + QSizeF(8, 8)) * row.ratio).toSize();
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                image.setPixelColor(x, y, (x / 3 + y / 5) % 2 ? QColor(30, 90, 200) : Qt::white);
+        image.setDevicePixelRatio(row.ratio);
+        QPainter painter(&image);
+        painter.setOpacity(opacity);
+        paint(painter, QRectF(QPointF(4, 4), row.size), row);
+        return image;
+    };
+    const auto largestDifference = [](const QImage& a, const QImage& b) {
+        int largest = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                largest =
+                    std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        return largest;
+    };
+    for (const Row& row : rows) {
+        for (const auto& [layer, paint] : layers) {
+            SCOPED_TRACE(std::string(row.name) + ", " + layer);
+            const QImage fresh = painted(row, paint, 1 - 1e-9);
+            const QImage first = painted(row, paint, 1);
+            const QImage again = painted(row, paint, 1);
+            ASSERT_EQ(first.size(), fresh.size());
+            EXPECT_LE(largestDifference(first, fresh), 2) << "only the rounding of the blends";
+            EXPECT_TRUE(again == first) << "the kept picture, used again";
+        }
+    }
+}

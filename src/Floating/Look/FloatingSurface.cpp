@@ -2,6 +2,7 @@
 
 #include "Floating/Look/AlphaBlur.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingLayerPictures.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/Appearance.h"
 #include "Platform/PanelWindows.h"
@@ -151,19 +152,26 @@ FloatingTintValues FloatingTintValues::resolve(const QWidget* widget, double leg
     return values;
 }
 
-void paintFloatingTintFill(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
-                           const FloatingTintValues& values)
+namespace {
+
+// A fill of the whole shape in one colour, the glass's or the tint's.
+void paintFilled(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                 FloatingLayerPictures::Layer layer, const QColor& colour)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toColor(values.tint.base, values.tint.fillAlpha));
-    painter.drawPath(shape.path(rect));
-    painter.restore();
+    const FloatingLayerPictures::Look look{FloatingLayerPictures::bits(colour)};
+    FloatingLayerPictures::shared().paint(painter, rect, layer, shape, look,
+                                          [&](QPainter& p, const QRectF& r) {
+                                              p.save();
+                                              p.setRenderHint(QPainter::Antialiasing);
+                                              p.setPen(Qt::NoPen);
+                                              p.setBrush(colour);
+                                              p.drawPath(shape.path(r));
+                                              p.restore();
+                                          });
 }
 
-void paintFloatingTintBorders(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
-                              const FloatingTintValues& values)
+void drawTintBorders(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                     const FloatingTintValues& values)
 {
     using namespace FloatingTintMath;
     painter.save();
@@ -189,15 +197,32 @@ void paintFloatingTintBorders(QPainter& painter, const QRectF& rect, const Float
     painter.restore();
 }
 
+} // namespace
+
+void paintFloatingTintFill(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                           const FloatingTintValues& values)
+{
+    paintFilled(painter, rect, shape, FloatingLayerPictures::Layer::fill,
+                toColor(values.tint.base, values.tint.fillAlpha));
+}
+
+void paintFloatingTintBorders(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
+                              const FloatingTintValues& values)
+{
+    const auto bits = [](auto value) { return FloatingLayerPictures::bits(value); };
+    const auto& tint = values.tint;
+    FloatingLayerPictures::shared().paint(
+        painter, rect, FloatingLayerPictures::Layer::borders, shape,
+        {bits(tint.rim.top), bits(tint.rim.bottom), bits(tint.blackBorderAlpha),
+         bits(tint.accentBorderAlpha), bits(values.accent)},
+        [&](QPainter& p, const QRectF& r) { drawTintBorders(p, r, shape, values); });
+}
+
 void paintFloatingGlass(QPainter& painter, const QRectF& rect, const FloatingShape& shape,
                         bool dark)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(FloatingStyle::glass(dark));
-    painter.drawPath(shape.path(rect));
-    painter.restore();
+    paintFilled(painter, rect, shape, FloatingLayerPictures::Layer::glass,
+                FloatingStyle::glass(dark));
 }
 
 // That pool is painting's alone: a paint on the main thread waits for the jobs it hands over,
@@ -207,65 +232,6 @@ void paintFloatingGlass(QPainter& painter, const QRectF& rect, const FloatingSha
 void limitPaintingThreads()
 {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-}
-
-// Three passes approximate a Gaussian of the same spread as Qt's drop shadow with radius
-// `blur` when `radius` is about blur / 2. Each pass gives a pixel the mean of the 2 radius + 1
-// pixels around it along one axis, counting those beyond the edge as clear. A panel's first
-// opening blurs a few of these pictures, so the passes run along whole rows (the columns too,
-// as one running sum per column) and divide through a table.
-void boxBlurAlpha(QImage& image, int radius)
-{
-    const int w = image.width();
-    const int h = image.height();
-    if (w <= 0 || h <= 0 || radius <= 0)
-        return;
-    const int span = 2 * radius + 1;
-    std::vector<uchar> mean(size_t(span) * 255 + 1);
-    for (size_t sum = 0; sum < mean.size(); ++sum)
-        mean[sum] = uchar(sum / size_t(span));
-    // A row with `radius` clear pixels before it and `radius` + 1 after it.
-    std::vector<int> padded(size_t(w + span), 0);
-    // The picture before a vertical pass, and one running sum per column.
-    std::vector<uchar> before(size_t(w) * size_t(h));
-    std::vector<int> sums(static_cast<size_t>(w));
-    for (int round = 0; round < 3; ++round) {
-        for (int y = 0; y < h; ++y) {
-            uchar* line = image.scanLine(y);
-            std::copy(line, line + w, padded.begin() + radius);
-            int sum = 0;
-            for (int i = 0; i < span - 1; ++i)
-                sum += padded[size_t(i)];
-            for (int x = 0; x < w; ++x) {
-                sum += padded[size_t(x + span - 1)];
-                line[x] = mean[size_t(sum)];
-                sum -= padded[size_t(x)];
-            }
-        }
-        for (int y = 0; y < h; ++y)
-            std::memcpy(before.data() + size_t(y) * size_t(w), image.constScanLine(y), size_t(w));
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int y = 0; y < std::min(radius, h); ++y) {
-            const uchar* row = before.data() + size_t(y) * size_t(w);
-            for (int x = 0; x < w; ++x)
-                sums[size_t(x)] += row[x];
-        }
-        for (int y = 0; y < h; ++y) {
-            if (y + radius < h) {
-                const uchar* entering = before.data() + size_t(y + radius) * size_t(w);
-                for (int x = 0; x < w; ++x)
-                    sums[size_t(x)] += entering[x];
-            }
-            uchar* line = image.scanLine(y);
-            for (int x = 0; x < w; ++x)
-                line[x] = mean[size_t(sums[size_t(x)])];
-            if (y - radius >= 0) {
-                const uchar* leaving = before.data() + size_t(y - radius) * size_t(w);
-                for (int x = 0; x < w; ++x)
-                    sums[size_t(x)] -= leaving[x];
-            }
-        }
-    }
 }
 
 struct FloatingShadowPictures::Store {
