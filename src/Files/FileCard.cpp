@@ -97,9 +97,27 @@ void FileActionButton::paintEvent(QPaintEvent*)
     if (hovering_)
         painter.scale(hoverScale, hoverScale);
     const QRectF disc(-discSize / 2.0, -discSize / 2.0, discSize, discSize);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(c.disc);
-    painter.drawEllipse(disc);
+    if (hovering_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(c.disc);
+        painter.drawEllipse(disc);
+    } else {
+        // At rest the disc is the same at every paint, and filling an antialiased circle took
+        // most of a button's paint: it is drawn once, as the glyph is.
+        const double ratio = devicePixelRatioF();
+        if (disc_.isNull() || discColor_ != c.disc || disc_.devicePixelRatio() != ratio) {
+            disc_ = QPixmap((QSizeF(discSize + 2, discSize + 2) * ratio).toSize());
+            disc_.setDevicePixelRatio(ratio);
+            disc_.fill(Qt::transparent);
+            QPainter p(&disc_);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(c.disc);
+            p.drawEllipse(QRectF(1, 1, discSize, discSize));
+            discColor_ = c.disc;
+        }
+        painter.drawPixmap(disc.topLeft() - QPointF(1, 1), disc_);
+    }
     if (hovering_) {
         QColor ring(255, 255, 255);
         ring.setAlphaF(0.55f);

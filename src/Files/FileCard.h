@@ -73,6 +73,8 @@ private:
     // and drawing a symbol is dear.
     QPixmap glyph_;
     QColor glyphColor_;
+    QPixmap disc_; // the resting disc as last drawn
+    QColor discColor_;
 };
 
 // `FileCard`: one file in a floating panel: its thumbnail, name and a caption of kind, size and

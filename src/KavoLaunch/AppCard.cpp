@@ -155,17 +155,26 @@ void AppCard::paintEvent(QPaintEvent*)
     const bool running = isRunning();
     const int dot = running ? 9 : 0;
     const QRect textRect(6 + dot, iconRect.bottom() + 8, width() - 12 - dot, 20);
-    const QString elided =
-        painter.fontMetrics().elidedText(caption, Qt::ElideMiddle, textRect.width());
+    if (caption_.text != caption || caption_.font != font || caption_.width != textRect.width()) {
+        const QString elided =
+            painter.fontMetrics().elidedText(caption, Qt::ElideMiddle, textRect.width());
+        caption_ = {caption, font, textRect.width(), QStaticText(elided),
+                    painter.fontMetrics().horizontalAdvance(elided)};
+        caption_.shown.setTextFormat(Qt::PlainText);
+        caption_.shown.prepare(painter.transform(), font);
+    }
     if (running) {
-        const int textWidth = painter.fontMetrics().horizontalAdvance(elided);
+        const int textWidth = caption_.shownWidth;
         const qreal x = (width() - textWidth) / 2.0 - 9 + dot / 2.0;
         painter.setPen(Qt::NoPen);
         painter.setBrush(PanelDecoration::theme(this).accent());
         painter.drawEllipse(QRectF(x, textRect.center().y() - 2.5, 5, 5));
     }
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignVCenter, elided);
+    const QSizeF laid = caption_.shown.size();
+    painter.drawStaticText(QPointF(textRect.left() + (textRect.width() - laid.width()) / 2,
+                                   textRect.top() + (textRect.height() - laid.height()) / 2),
+                           caption_.shown);
     if (targeted_) {
         painter.setPen(QPen(PanelDecoration::theme(this).accent(), 2));
         painter.setBrush(Qt::NoBrush);

@@ -2,7 +2,9 @@
 
 #include "KavoLaunch/LaunchFavorites.h"
 
+#include <QFont>
 #include <QImage>
+#include <QStaticText>
 #include <QWidget>
 
 class FloatingLaunchState;
@@ -42,6 +44,16 @@ private:
     FloatingLaunchState& state_;
     static constexpr int iconSide = 76;
     QImage icon_; // none yet: the drawn glyph shows
+    // The caption as last laid out: shaping and eliding it took a third of a card's paint, and
+    // every showing of the strip paints every card in view.
+    struct Caption {
+        QString text;
+        QFont font;
+        int width = -1;
+        QStaticText shown;
+        int shownWidth = 0;
+    };
+    Caption caption_;
     bool hovering_ = false;
     bool targeted_ = false;
 };
