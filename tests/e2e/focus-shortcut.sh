@@ -15,11 +15,17 @@ set -u
 bin=$1
 target=$2
 server=$3
+owner=${4:-} # given: the same under a compositor, where a tool fades out as it hides
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/paste-target.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true' QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 a11y_connect
 
+if [ -n "$owner" ]; then
+  picom --config /dev/null --backend xrender >/dev/null 2>&1 &
+  pids+=($!)
+  check "a compositor runs" "$owner"
+fi
 stdbuf -oL "$server" "$scratch/notices" >"$scratch/server" 2>&1 &
 pids+=($!)
 check "the notification server is on the bus" wait_for "$scratch/server" READY 20
