@@ -101,6 +101,8 @@ constexpr auto rows = [] {
     return placed;
 }();
 
+static_assert(rows.size() == count);
+
 const Row& row(FloatingToolID tool)
 {
     return rows[static_cast<size_t>(tool)];

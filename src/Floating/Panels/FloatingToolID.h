@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 
 // The screen edge an edge collection sits along.
@@ -41,6 +42,12 @@ inline size_t qHash(FloatingToolID tool, size_t seed = 0)
 }
 
 namespace FloatingToolIDs {
+// How many tools there are: the size of the framework's per-tool tables.
+inline constexpr std::size_t count = 0
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOOL(name, number, title, kind) +1
+#include "AppSupport/Tools.def"
+    ;
 const QList<FloatingToolID>& allCases();
 // The tools with a panel of their own: every case but kavoList, which is a tab of the
 // clipboard window.

@@ -15,9 +15,9 @@
 namespace {
 // Made on first use and kept for the whole run; never destroyed after the application object,
 // so a panel never outlives the windowing system.
-std::array<FloatingToolHost*, 11>& hosts()
+std::array<FloatingToolHost*, FloatingToolIDs::count>& hosts()
 {
-    static std::array<FloatingToolHost*, 11> all{};
+    static std::array<FloatingToolHost*, FloatingToolIDs::count> all{};
     return all;
 }
 
