@@ -1,6 +1,7 @@
 #include "LookTestSupport.h"
 
 #include "Floating/Look/AlphaBlur.h"
+#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingToolThemed.h"
 #include "Floating/Look/PanelDecoration.h"
@@ -592,6 +593,7 @@ TEST_F(LookTest, SurfaceLayersCopiedFromTheirKeptPicturesEqualOnesDrawnAfresh)
     dark.accent = QColor(0xF5, 0xB8, 0x00);
     dark.tint.blackBorderAlpha = 0.3;
     dark.tint.accentBorderAlpha = 0.4;
+    settings().setBackgroundTint(1.0); // round controls on a backing of the accent
     struct Row {
         const char* name;
         FloatingShape shape;
@@ -617,6 +619,10 @@ TEST_F(LookTest, SurfaceLayersCopiedFromTheirKeptPicturesEqualOnesDrawnAfresh)
                     const Row& row) { paintFloatingTintFill(p, r, row.shape, row.values); }},
         {"borders", [](QPainter& p, const QRectF& r,
                        const Row& row) { paintFloatingTintBorders(p, r, row.shape, row.values); }},
+        {"a control's backing",
+         [card](QPainter& p, const QRectF& r, const Row& row) {
+             paintFloatingControlBacking(p, r, row.shape, row.values.dark, card);
+         }},
     };
     // Over a backdrop of stripes, at a whole pixel inside the image. A painter at all but full
     // opacity draws afresh, which at this opacity blends exactly as a full one does.

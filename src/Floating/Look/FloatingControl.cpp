@@ -2,6 +2,7 @@
 
 #include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Look/FloatingLayerPictures.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/Appearance.h"
@@ -74,16 +75,22 @@ void paintFloatingControlBacking(QPainter& painter, const QRectF& rect, const Fl
         paintFloatingTintBorders(painter, rect, shape, values);
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(backing.fill);
-    painter.drawPath(shape.path(rect));
-    const double width = FloatingControlMetrics::backingBorderWidth;
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(backing.border, width));
-    painter.drawPath(shape.insetPath(rect, width / 2));
-    painter.restore();
+    const FloatingLayerPictures::Look look{FloatingLayerPictures::bits(backing.fill),
+                                           FloatingLayerPictures::bits(backing.border)};
+    FloatingLayerPictures::shared().paint(
+        painter, rect, FloatingLayerPictures::Layer::controlBacking, shape, look,
+        [&](QPainter& p, const QRectF& r) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(backing.fill);
+            p.drawPath(shape.path(r));
+            const double width = FloatingControlMetrics::backingBorderWidth;
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(backing.border, width));
+            p.drawPath(shape.insetPath(r, width / 2));
+            p.restore();
+        });
 }
 
 void paintFloatingControlFace(QPainter& painter, const QRectF& face, const QString& systemImage,

@@ -13,16 +13,16 @@
 
 class QPainter;
 
-// The glass, tint and borders of a surface come out the same for every widget of one size and
-// look (the cards of a strip, the capsules of a row, the round controls of a panel): each layer
-// is drawn once into a picture kept here, and copied where the painter is aligned with the
-// device's pixels, at every paint after. Filling and stroking the antialiased outlines afresh
-// took over a third of painting a strip of app cards. Only small layers are kept, up to
-// `maxBytes` of pixels, the ones used last. Used by the surface painters of FloatingSurface.h;
-// main thread only.
+// The glass, tint and borders of a surface, and a round control's backing, come out the same
+// for every widget of one size and look (the cards of a strip, the capsules of a row, the round
+// controls of a panel): each layer is drawn once into a picture kept here, and copied where the
+// painter is aligned with the device's pixels, at every paint after. Filling and stroking the
+// antialiased outlines afresh took over a third of painting a strip of app cards. Only small
+// layers are kept, up to `maxBytes` of pixels, the ones used last. Used by the surface and
+// control painters (FloatingSurface.h, FloatingControl.h); main thread only.
 class FloatingLayerPictures {
 public:
-    enum class Layer { glass, fill, borders };
+    enum class Layer { glass, fill, borders, controlBacking };
     using Look = std::array<quint64, 5>; // the colours and alphas the layer is drawn in
     using Draw = std::function<void(QPainter&, const QRectF&)>;
 
