@@ -17,8 +17,9 @@
 # "light,dark"), FIRST_OPEN_COMPOSITORS (default "none,picom") and FIRST_OPEN_SERVICES (default
 # "answering,failing,slow") narrow the runs.
 # Target, after the first second and until the window ends, per 30 s: the app ≤ 30 wake-ups
-# and the X server ≤ 30 ms CPU, except where a tool animates on purpose (the selected day
-# card's sky in Weather & Calendar, at most 24 frames a second, is reported beside the rule);
+# and the X server ≤ 30 ms CPU, except where a tool moves on purpose, which is reported beside
+# the rule: the sky of Weather & Calendar's selected day (at most 24 frames a second, while a
+# forecast is in) and the caret blinking in the clipboard's search field (twice a second);
 # after hiding, the app ≤ 5 wake-ups in 5 s. Exits non-zero when one is missed.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -105,12 +106,12 @@ sample() {
     [ -z "$picom" ] || process_sample "$picom" | sed 's/^/c /'
   } >"$1"
 }
-# window SECONDS: samples every second for SECONDS; prints "app-ms app-wakes x-ms x-wakes cm-ms
-# cm-wakes" over them. A thread that began between two samples counts from zero; one that ended
-# loses at most its last second.
+# window SECONDS: samples every second for SECONDS from the sample in w0 (taken before, so that
+# what follows at once is in); prints "app-ms app-wakes x-ms x-wakes cm-ms cm-wakes" over them
+# and leaves its last sample in w0 for the next window. A thread that began between two samples
+# counts from zero; one that ended loses at most its last second.
 window() {
   local i
-  sample "$scratch/w0"
   for i in $(seq 1 "$1"); do
     sleep 1
     sample "$scratch/w$i"
@@ -120,6 +121,7 @@ window() {
          { print $1, $3 - cpu[$1 " " $2], $4 - wake[$1 " " $2] }' "$scratch/w$((i - 1))" "$scratch/w$i"
   done | awk '{ c[$1] += $2; w[$1] += $3 }
     END { printf "%.1f %d %.1f %d %.1f %d\n", c["a"] / 1e6, w["a"], c["x"] / 1e6, w["x"], c["c"] / 1e6, w["c"] }'
+  mv "$scratch/w$1" "$scratch/w0"
 }
 
 shortcut() {
@@ -167,11 +169,13 @@ run() {
   # Start-up work settles (the first syncs' passes come 5 s after the launch); the forecast
   # and the rates asked at launch have their answer, their failure, or are still held.
   sleep 8
+  sample "$scratch/w0"
   xdotool key "$(shortcut "$tool")"
   first=$(window 1)
   after=$(window $((seconds - 1)))
   xdotool key "$(shortcut "$tool")"
   sleep 1
+  sample "$scratch/w0"
   hidden=$(window 5)
   stop_pid "$app"; app=""
   stop_pid "$picom"; picom=""
@@ -207,12 +211,14 @@ for comp in ${compositors//,/ }; do
   done
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
-# The rule: after the first second, per 30 s; the animated sky of Weather & Calendar's
-# selected day is reported, not held to it.
+# The rule: after the first second, per 30 s; what moves on purpose is reported, not held to it.
 awk -v s="$seconds" '{
     aw = $12 * 30 / (s - 1); xc = $13 * 30 / (s - 1)
-    if ($1 == "weatherCalendar") next
-    if (aw > 30 || xc > 30 || $18 > 5) { bad++; print "MISSED: " $1 " " $2 " " $3 " " $4 }
+    if ($18 > 5) { bad++; print "MISSED: " $1 " " $2 " " $3 " " $4 " (after hiding)" }
+    if (aw <= 30 && xc <= 30) next
+    if ($1 == "weatherCalendar" && $4 == "answering") { print "moving: " $1 " " $2 " " $3 ": the day'"'"'s sky"; next }
+    if ($1 == "clipboard") { print "moving: " $1 " " $2 " " $3 ": the search field'"'"'s caret"; next }
+    bad++; print "MISSED: " $1 " " $2 " " $3 " " $4
   }
   END { if (bad) { print "first-open-xserver: a tool keeps working after its first opening"; exit 1 }
         print "first-open-xserver: no tool keeps working after its first opening" }' "$scratch/rows"
