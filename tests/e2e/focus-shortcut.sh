@@ -191,6 +191,9 @@ close_tool "Kavo Launch" Escape
 # Typing reaches the amount field once a click gave it the cursor; Ctrl+C copies the amount.
 open_tool Currency super+alt+3
 type_into Currency abc
+# Once placed: a panel may still glide to its place after it took the keyboard.
+still_last=""
+wait_until 10 holds_still Currency
 read -r cx cy cw _ <<<"$(xdotool getwindowgeometry --shell "$panel" | tr '\n' ' ' |
   sed 's/.*X=\([0-9]*\) Y=\([0-9]*\) WIDTH=\([0-9]*\) HEIGHT=\([0-9]*\).*/\1 \2 \3 \4/')"
 # The active card is the first, below the 30 pt header and a 12 pt gap, inside the 28 pt
@@ -206,6 +209,7 @@ close_tool Currency Escape
 # Space; the panel hides before it ends.
 open_tool Timer super+alt+4
 wheel_row() { test_frame "$1" "$scratch/out" | awk '{printf "%d %d\n", $1 + $3 / 2, $2 + 14 + 4 + 42}'; }
+settled_frame timer.wheel.seconds "$scratch/out" >/dev/null
 read -r mx my <<<"$(wheel_row timer.wheel.minutes)"
 read -r sx sy <<<"$(wheel_row timer.wheel.seconds)"
 click_at "${mx:-0}" "${my:-0}"
@@ -242,6 +246,7 @@ picked() { grep -qs '"manualCityName": *"Oslo' "$store/Weather.json"; }
 pick_typed_city() { picked || { xdotool key Return; wait_until 1 picked; }; }
 check "Weather & Calendar: Return makes the typed city the forecast's" wait_until 10 pick_typed_city
 check "Weather & Calendar: today's card shows" wait_until 10 reported wc.day.0
+settled_frame wc.day.0 "$scratch/out" >/dev/null
 click_frame wc.day.0
 check "Weather & Calendar: a click on today opens its hours" wait_until 10 reported wc.add
 settled_frame wc.add "$scratch/out" >/dev/null
@@ -273,6 +278,8 @@ close_tool "Weather & Calendar" Escape
 # the cursor in its field; Return adds the city; closing the settings window gives the keyboard
 # back to the text window, and the clock's shortcut hides the clock.
 open_tool "World Clock" super+alt+2
+still_last=""
+wait_until 10 holds_still "World Clock"
 press_named "World Clock" "World Clock Settings"
 check "World Clock: its gear opens the settings window" wait_for_window Tolvane 10
 settings=$(viewable_window Tolvane)
