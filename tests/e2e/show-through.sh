@@ -154,8 +154,15 @@ for look in light dark; do
     title=${entry#*:}
     title=${title//_/ }
     "$bin/tolvane" --show-floating="$name" >/dev/null 2>&1
-    # The first ask can meet the settings window still closing on a busy machine: once more.
-    wait_until 20 window_up "$title" || "$bin/tolvane" --show-floating="$name" >/dev/null 2>&1
+    # Once in a few runs on a busy machine the first ask, just after the settings window
+    # closed, reached the app (its reopen is logged) and made no window: once more, saying
+    # first what the app had and which window was active, for the day it is caught.
+    if ! wait_until 20 window_up "$title"; then
+      echo "  $look $name: no window after the first ask; reopens so far: $(grep -c 'AppDelegate.reopen' "$err")"
+      active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed 's/.*# //')
+      echo "  the active window $active: $(xprop -id "$active" WM_NAME _NET_WM_STATE 2>/dev/null | tr '\n' ' ')"
+      "$bin/tolvane" --show-floating="$name" >/dev/null 2>&1
+    fi
     if wait_until 20 window_up "$title"; then
       xdotool mousemove 700 860
       settled "$title"
