@@ -14,7 +14,6 @@
 #include "Clipboard/ClipboardPanelController.h"
 #include "Clipboard/ClipboardPaster.h"
 #include "Currency/CurrencyPanelController.h"
-#include "Floating/Look/FloatingWarmUp.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/StatusItems/HoverHints.h"
 #include "Floating/StatusItems/StatusItems.h"
@@ -198,7 +197,6 @@ void AppDelegate::applicationDidFinishLaunching()
             FloatingTools::showRequestedAtLaunch();
         LaunchLog::record(QStringLiteral("AppDelegate.scheduleWelcomeCheck"));
         QTimer::singleShot(welcomeDelayMilliseconds, &model, &AppDelegate::welcomeCheck);
-        QTimer::singleShot(warmUpDelayMilliseconds, &model, &FloatingWarmUp::run);
     }
 
     if (AppStoreOverride::isOverridden()) {

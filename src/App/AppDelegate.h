@@ -15,9 +15,6 @@ public:
     static constexpr int notificationPresentationOptions = 16 | 8 | 2;
     // The welcome check runs this long after launch.
     static constexpr int welcomeDelayMilliseconds = 800;
-    // The faces and icons every first opening needs are loaded this long after launch, once
-    // the start-up work has settled and before a person is likely to open a tool.
-    static constexpr int warmUpDelayMilliseconds = 1500;
     // The line a prototype launch that is not isolated is refused with (exit status 2).
     static const QByteArray prototypeRefusal;
     static bool refusesPrototypeLaunch();
