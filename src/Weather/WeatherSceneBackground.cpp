@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace WeatherForecastKit;
@@ -177,30 +178,69 @@ void WeatherSceneBackground::paintEvent(QPaintEvent*)
     if (!still)
         ++framesDrawn;
 
+    // The frame is composed on a kept picture with no clip, where every layer is a plain copy
+    // or a small fill, and copied onto the window but for the rows of the rounded corners.
+    // Those are painted through the clip as before, layer by layer, in strips short enough for
+    // the raster engine to fill on this thread.
+    const QSize pixels(int(std::ceil(size_.width() * ratio)),
+                       int(std::ceil(size_.height() * ratio)));
+    const WeatherPainter painter{scene,
+                                 layers.far,
+                                 layers.near,
+                                 layers.scale,
+                                 layers.margin,
+                                 still ? stillTime(seed_) : now(),
+                                 still,
+                                 size_,
+                                 unit_,
+                                 focus_,
+                                 dark,
+                                 seed_,
+                                 layers.farMirrored,
+                                 layers.nearMirrored,
+                                 WeatherSkyImages::images(scene, size_, unit_, focus_, dark, ratio),
+                                 layers.width};
+    const int cornerRows =
+        std::clamp(int(std::ceil(cornerRadius_ * ratio)), 0, pixels.height() / 2);
+    const int middleRows = pixels.height() - 2 * cornerRows;
+    if (middleRows > 0) {
+        if (frame_.size() != pixels || frame_.devicePixelRatio() != ratio) {
+            frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            frame_.setDevicePixelRatio(ratio);
+        }
+        frame_.fill(Qt::transparent);
+        QPainter f(&frame_);
+        f.setRenderHint(QPainter::Antialiasing);
+        // Layers reach past a card that ends between pixels; the window's clip cut them there.
+        if (QSizeF(pixels) != size_ * ratio)
+            f.setClipRect(QRectF(QPointF(0, 0), size_));
+        painter.paint(f);
+    }
+
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF origin(std::round((width() - size_.width()) / 2 * ratio) / ratio,
                          std::round((height() - size_.height()) / 2 * ratio) / ratio);
     p.translate(origin);
+    // Whole device rows, so that the copy never resamples.
+    const auto rows = [&](int top, int count) {
+        return QRectF(0, top / ratio, pixels.width() / ratio, count / ratio);
+    };
+    if (middleRows > 0)
+        p.drawImage(rows(cornerRows, middleRows), frame_,
+                    QRectF(0, cornerRows, pixels.width(), middleRows));
     QPainterPath clip;
     clip.addRoundedRect(QRectF(QPointF(0, 0), size_), cornerRadius_, cornerRadius_);
-    p.setClipPath(clip);
-
-    WeatherPainter painter{scene,
-                           layers.far,
-                           layers.near,
-                           layers.scale,
-                           layers.margin,
-                           still ? stillTime(seed_) : now(),
-                           still,
-                           size_,
-                           unit_,
-                           focus_,
-                           dark,
-                           seed_,
-                           layers.farMirrored,
-                           layers.nearMirrored,
-                           WeatherSkyImages::images(scene, size_, unit_, focus_, dark, ratio),
-                           layers.width};
-    painter.paint(p);
+    for (const auto& [top, count] :
+         {std::pair{0, cornerRows},
+          std::pair{cornerRows + std::max(middleRows, 0),
+                    pixels.height() - cornerRows - std::max(middleRows, 0)}}) {
+        if (count <= 0)
+            continue;
+        p.save();
+        p.setClipPath(clip);
+        p.setClipRect(rows(top, count), Qt::IntersectClip);
+        painter.paint(p);
+        p.restore();
+    }
 }

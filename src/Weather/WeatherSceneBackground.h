@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QTimer>
@@ -69,4 +70,6 @@ private:
     bool animated_;
     double seed_;
     QTimer timer_;
+    // The last frame, composed before its corners are rounded: one picture of the card's size.
+    QImage frame_;
 };

@@ -103,7 +103,8 @@ namespace {
 // it has to be a child above it too. The content reads as on a dark scene: white, with a soft
 // dark shadow that keeps it legible over a bright sky. Content and shadow are drawn once per
 // size and scale (a card's face is fixed for its life: the panel builds new cards when what
-// they show changes), so an animating sky costs only two copies per frame.
+// they show changes), composed with the rim into one picture, so an animating sky costs one
+// plain copy per frame.
 class SceneFace final : public QWidget {
 public:
     SceneFace(QWidget* card, double cornerRadius,
@@ -122,47 +123,53 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const double ratio = devicePixelRatioF();
+        const bool enabled = parentWidget()->isEnabled();
+        if (layer_.isNull() || layerSize_ != size() || layerRatio_ != ratio ||
+            layerEnabled_ != enabled)
+            drawLayer(ratio, enabled);
+        p.drawImage(QPointF(0, 0), layer_);
+    }
+
+private:
+    // Shadow, face and rim, composed once into the one picture each frame copies.
+    void drawLayer(double ratio, bool enabled)
+    {
+        layerSize_ = size();
+        layerRatio_ = ratio;
+        layerEnabled_ = enabled;
+        layer_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(ratio);
+        layer_.fill(Qt::transparent);
+        QPainter p(&layer_);
+        p.setRenderHint(QPainter::Antialiasing);
         const QRectF r(rect());
         if (content_) {
-            const double ratio = devicePixelRatioF();
-            const bool enabled = parentWidget()->isEnabled();
-            if (face_.isNull() || faceSize_ != size() || faceRatio_ != ratio ||
-                faceEnabled_ != enabled)
-                drawFace(ratio, enabled);
-            p.drawImage(QPointF(0, sceneTextShadowOffset), shadow_);
-            p.drawImage(QPointF(0, 0), face_);
+            QImage face(layer_.size(), QImage::Format_ARGB32_Premultiplied);
+            face.setDevicePixelRatio(ratio);
+            face.fill(Qt::transparent);
+            {
+                QPainter f(&face);
+                f.setRenderHint(QPainter::Antialiasing);
+                if (!enabled)
+                    f.setOpacity(0.45);
+                content_(f, r);
+            }
+            p.drawImage(QPointF(0, sceneTextShadowOffset), sceneTextShadow(face));
+            p.drawImage(QPointF(0, 0), face);
         }
         p.setPen(QPen(QColor(255, 255, 255, int(0.18 * 255)), 0.75));
         p.setBrush(Qt::NoBrush);
         p.drawPath(continuousRoundedRect(r.adjusted(0.375, 0.375, -0.375, -0.375), cornerRadius_));
     }
 
-private:
-    void drawFace(double ratio, bool enabled)
-    {
-        faceSize_ = size();
-        faceRatio_ = ratio;
-        faceEnabled_ = enabled;
-        face_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        face_.setDevicePixelRatio(ratio);
-        face_.fill(Qt::transparent);
-        {
-            QPainter p(&face_);
-            p.setRenderHint(QPainter::Antialiasing);
-            if (!enabled)
-                p.setOpacity(0.45);
-            content_(p, QRectF(rect()));
-        }
-        shadow_ = sceneTextShadow(face_);
-    }
-
     double cornerRadius_;
     std::function<void(QPainter&, const QRectF&)> content_;
-    QImage face_;
-    QImage shadow_;
-    QSize faceSize_;
-    double faceRatio_ = 0;
-    bool faceEnabled_ = true;
+    // The card's size at its pixel ratio.
+    QImage layer_;
+    QSize layerSize_;
+    double layerRatio_ = 0;
+    bool layerEnabled_ = true;
 };
 } // namespace
 

@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +296,89 @@ TEST_F(WeatherSceneRenderTest, FramesWithTheSteadyImagesMatchFramesDrawnWhole)
                     }
                     // The halo in two parts rounds twice: a level or two apart there.
                     EXPECT_LE(worst, 3) << "channel levels apart at worst";
+                }
+            }
+        }
+    }
+}
+
+// The widget composes a frame off screen and rounds only its corners onto the window; what it
+// shows must stay the frame painted straight onto the window through the rounded clip, at any
+// time, for every kind, both appearances, mirrored or not, centred in a larger widget or not.
+TEST_F(WeatherSceneRenderTest, TheWidgetShowsTheFramePaintedThroughItsRoundedClip)
+{
+    const char* const symbols[] = {
+        "sun.max",         "moon.stars", "cloud.sun", "cloud.moon", "cloud", "cloud.rain",
+        "cloud.bolt.rain", "cloud.snow", "cloud.fog", "wind",       ""};
+    const auto direct = [](const WeatherSceneBackground& scene, QSize widget, double t, bool dark) {
+        const WeatherScene kind(scene.symbolName());
+        const QSizeF size = scene.sceneSize();
+        const auto& layers = WeatherCloudLayers::layers(kind, size, dark, 1);
+        QImage image(widget, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(std::round((widget.width() - size.width()) / 2),
+                    std::round((widget.height() - size.height()) / 2));
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(QPointF(0, 0), size), scene.cornerRadius(),
+                            scene.cornerRadius());
+        p.setClipPath(clip);
+        WeatherPainter{kind,
+                       layers.far,
+                       layers.near,
+                       layers.scale,
+                       layers.margin,
+                       t,
+                       scene.isStill(),
+                       size,
+                       scene.unit(),
+                       scene.focus(),
+                       dark,
+                       scene.seed(),
+                       layers.farMirrored,
+                       layers.nearMirrored,
+                       WeatherSkyImages::images(kind, size, scene.unit(), scene.focus(), dark, 1),
+                       layers.width}
+            .paint(p);
+        return image;
+    };
+    for (const char* symbol : symbols) {
+        for (const bool dark : {false, true}) {
+            sim.appearance->setDark(dark);
+            for (const double seed : {0.37, 0.12}) {
+                for (const QSize widget : {card.toSize(), QSize(120, 163)}) {
+                    WeatherSceneBackground scene(QString::fromLatin1(symbol), 30, card, focus, 18,
+                                                 true, seed);
+                    scene.resize(widget);
+                    for (const qint64 ms : {0, 1250, 3700, 61000}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << symbol << (dark ? " dark" : " light") << " seed " << seed
+                                     << " " << widget.width() << "x" << widget.height() << " +"
+                                     << ms << " ms");
+                        sim.clock->nowValue =
+                            QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1798000000000) + ms, Qt::UTC);
+                        const QImage shown = render(scene);
+                        const QImage expected =
+                            direct(scene, widget, referenceDate(sim.clock->nowValue), dark);
+                        int worst = 0;
+                        QPoint at;
+                        for (int y = 0; y < shown.height(); ++y) {
+                            const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+                            const auto* b =
+                                reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+                            for (int x = 0; x < shown.width(); ++x) {
+                                const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])),
+                                                        std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                                        std::abs(qBlue(a[x]) - qBlue(b[x])),
+                                                        std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+                                if (d > worst)
+                                    std::tie(worst, at) = std::pair{d, QPoint(x, y)};
+                            }
+                        }
+                        EXPECT_LE(worst, 2)
+                            << "channel levels apart at worst, at " << at.x() << "," << at.y();
+                    }
                 }
             }
         }
