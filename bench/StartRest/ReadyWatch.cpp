@@ -2,8 +2,10 @@
 // Becomes COMMAND (same process id, so a shell can wait for it) after leaving a watcher
 // behind that prints "ready MS" once a window titled TITLE is viewable: milliseconds from just
 // before the exec, or "ready never" when none showed within SECONDS; then "painted MS", when
-// the first pixel of that window was drawn (its first damage; the same as "ready" or earlier
-// when the window came up with its picture), or "painted never".
+// the first pixel of that window was drawn (its first damage), or "painted never". A window
+// that came up with its picture (a background the server paints as it maps, which reports no
+// damage) counts as painted when it became viewable: what the screen showed in it then is what
+// it shows once its own first paint has settled.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #if READY_WATCH_DAMAGE
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <set>
 #include <sys/wait.h>
@@ -44,6 +47,43 @@ bool viewableWithTitle(Display* display, Window window, const char* title)
     const bool same = std::strcmp(name, title) == 0;
     XFree(name);
     return same;
+}
+
+struct DestroyImage {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+};
+using Shot = std::unique_ptr<XImage, DestroyImage>;
+
+// What the screen shows in WINDOW now (null when it cannot be read).
+Shot pictureOf(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.width <= 0)
+        return nullptr;
+    return Shot(XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                          unsigned(attributes.height), AllPlanes, ZPixmap));
+}
+
+bool samePicture(const XImage* a, const XImage* b)
+{
+    if (!a || !b || a->width != b->width || a->height != b->height ||
+        a->bytes_per_line != b->bytes_per_line)
+        return false;
+    return std::memcmp(a->data, b->data, size_t(a->bytes_per_line) * size_t(a->height)) == 0;
+}
+
+// Waits MS milliseconds, reading (and dropping) the events that come meanwhile.
+void settle(Display* display, double ms)
+{
+    const double until = now() + ms;
+    while (now() < until) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+        poll(&descriptor, 1, 5);
+    }
 }
 } // namespace
 
@@ -91,6 +131,7 @@ int main(int argc, char** argv)
     std::map<Window, double> firstDamage;
     Window ready = 0;
     double readyAt = 0;
+    Shot atReady;
     while (now() - start < limit) {
         while (XPending(display)) {
             XEvent event;
@@ -119,6 +160,7 @@ int main(int argc, char** argv)
                 if (viewableWithTitle(display, window, title)) {
                     ready = window;
                     readyAt = now() - start;
+                    atReady = pictureOf(display, window);
                     std::printf("ready %.1f\n", readyAt);
                     std::fflush(stdout);
                     break;
@@ -127,7 +169,15 @@ int main(int argc, char** argv)
         }
         if (ready != 0) {
             if (const auto it = firstDamage.find(ready); it != firstDamage.end()) {
-                std::printf("painted %.1f\n", it->second);
+                double paintedAt = it->second;
+                if (paintedAt > readyAt) {
+                    // Its first paint and whatever it brings in right after have landed.
+                    settle(display, 300);
+                    const Shot settled = pictureOf(display, ready);
+                    if (samePicture(atReady.get(), settled.get()))
+                        paintedAt = readyAt;
+                }
+                std::printf("painted %.1f\n", paintedAt);
                 std::fflush(stdout);
                 _exit(0);
             }
