@@ -5,9 +5,12 @@
 # the example snippets). Every cycle of 15 s opens and hides each tool by its shortcut, copies
 # five new texts through xclip, searches the clipboard history (its shortcut, a typed word,
 # Escape) and has "omw " expanded in another program's text window (the e2e paste target);
-# the cycles fill MINUTES. Then both processes' resident memory (VmRSS) and peak (VmHWM), and
-# how long each takes from SIGTERM to its end (quit after use).
+# the cycles fill MINUTES. Then, after REST seconds without use (the day's use is over; the app
+# lets go of what its panels kept for quick openings once none has shown for 10 s), both
+# processes' resident memory (VmRSS) and peak (VmHWM), and how long each takes from SIGTERM to
+# its end (quit after use).
 # Usage: bench/day-memory.sh [build folder, default build/Release] [minutes, default 11]
+#                            [rest seconds, default 15]
 # DAY_PEER (default "copyq") is the peer's command line. To set an earlier release beside this
 # one, run a second copy of this script with that build at the same time.
 # Target: the app's resident memory at most DAY_TARGET_MIB (default 77: the build this bench
@@ -17,10 +20,11 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 minutes=${2:-11}
+rest=${3:-15}
 
 if [ -z "${DAY_BENCH_INNER:-}" ]; then
   DAY_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$minutes"
+    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$minutes" "$rest"
 fi
 target_bin="$build/tests/e2e/e2e-paste-target"
 [ -x "$target_bin" ] || { echo "day-memory: $target_bin is missing (build it)"; exit 2; }
@@ -89,6 +93,8 @@ for cycle in $(seq 1 "$cycles"); do
   fi
   while [ $SECONDS -lt $cycle_end ]; do sleep 0.2; done
 done
+used=$((SECONDS - start))
+sleep "$rest"
 
 memory() { awk '/^VmRSS/ { r = $2 } /^VmHWM/ { h = $2 } END { printf "%.1f %.1f", r / 1024, h / 1024 }' /proc/"$1"/status; }
 # quit PID: ms from SIGTERM until the process is gone.
@@ -105,7 +111,7 @@ read -r peer_rss peer_peak < <(memory "$peer")
 app_quit=$(quit "$app")
 peer_quit=$(quit "$peer")
 wait "$app" "$peer" 2>/dev/null
-echo "$cycles cycles in $((SECONDS - start)) s: $copies copies, $searches searches, $expanded of $cycles expansions in place"
+echo "$cycles cycles in $used s: $copies copies, $searches searches, $expanded of $cycles expansions in place; then $rest s at rest"
 row='%-10s %-14s %-14s %-10s\n'
 printf "$row" "" "resident MiB" "peak MiB" "quit ms"
 printf "$row" this "$app_rss" "$app_peak" "$app_quit"

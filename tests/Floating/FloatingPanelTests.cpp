@@ -1,10 +1,13 @@
 #include "FloatingTestSupport.h"
 
+#include "Floating/Look/FloatingLayerPictures.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingLayer.h"
+#include "Floating/Panels/FloatingRest.h"
 #include "Platform/PanelWindows.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -332,6 +335,45 @@ TEST_F(FloatingPanelTest, LevelsStackOurPanelsWhateverTheOrderOfShowing)
     EXPECT_EQ(order.first(), panel.get());
     EXPECT_EQ(order.last(), high.get());
     EXPECT_EQ(sim.panelWindows->lastRaised, (QList<QWidget*>{panel.get(), high.get()}));
+}
+
+TEST_F(FloatingPanelTest, WhatThePanelsKeptIsLetGoOnlyOnceNoneShows)
+{
+    auto& rest = FloatingRest::shared();
+    auto& pictures = FloatingLayerPictures::shared();
+    {
+        QImage image(QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        pictures.paint(painter, QRectF(0, 0, 40, 40), FloatingLayerPictures::Layer::glass,
+                       FloatingShape::roundedRect(8), {1},
+                       [](QPainter& p, const QRectF& r) { p.fillRect(r, Qt::white); });
+    }
+    auto other =
+        std::make_unique<FloatingPanel>(QSize(100, 100), new Recorder({100, 100}), nullptr, false);
+    other->orderFrontRegardless();
+    panel->orderOut();
+    EXPECT_FALSE(rest.isReleasePending()) << "another panel still shows";
+    other->orderOut();
+    EXPECT_TRUE(rest.isReleasePending());
+    panel->orderFrontRegardless();
+    EXPECT_FALSE(rest.isReleasePending()) << "a showing stops the release";
+    other->orderFrontRegardless();
+    other.reset();
+    EXPECT_FALSE(rest.isReleasePending());
+    panel->orderOut();
+    ASSERT_TRUE(rest.isReleasePending()) << "the last shown panel, hidden";
+    EXPECT_GT(pictures.keptBytes(), 0);
+    rest.release(); // the single-shot, now
+    EXPECT_FALSE(rest.isReleasePending());
+    EXPECT_EQ(pictures.keptBytes(), 0);
+
+    panel->orderFrontRegardless();
+    other =
+        std::make_unique<FloatingPanel>(QSize(100, 100), new Recorder({100, 100}), nullptr, false);
+    other->orderFrontRegardless();
+    panel->orderOut();
+    other.reset(); // a shown panel that ends counts as hidden
+    EXPECT_TRUE(rest.isReleasePending());
 }
 
 } // namespace

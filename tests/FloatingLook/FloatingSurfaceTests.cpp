@@ -2,6 +2,7 @@
 
 #include "Floating/Look/AlphaBlur.h"
 #include "Floating/Look/FloatingControl.h"
+#include "Floating/Look/FloatingLayerPictures.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingToolThemed.h"
 #include "Floating/Look/PanelDecoration.h"
@@ -660,4 +661,31 @@ TEST_F(LookTest, SurfaceLayersCopiedFromTheirKeptPicturesEqualOnesDrawnAfresh)
             EXPECT_TRUE(again == first) << "the kept picture, used again";
         }
     }
+}
+
+TEST_F(LookTest, KeptLayerPicturesLetGoComeBackTheSame)
+{
+    QWidget window;
+    auto* card = new QWidget(&window);
+    card->resize(128, 150);
+    const FloatingShape shape = FloatingShape::roundedRect(18);
+    const FloatingTintValues values = floatingTint(card, shape, 0.5)->values();
+    const auto painted = [&] {
+        QImage image(QSize(136, 158), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(30, 90, 200));
+        QPainter painter(&image);
+        const QRectF rect(4, 4, 128, 150);
+        paintFloatingGlass(painter, rect, shape, values.dark);
+        paintFloatingTintFill(painter, rect, shape, values);
+        paintFloatingTintBorders(painter, rect, shape, values);
+        return image;
+    };
+    auto& pictures = FloatingLayerPictures::shared();
+    pictures.clear();
+    const QImage first = painted();
+    EXPECT_GT(pictures.keptBytes(), 3 * 128 * 150 * 4) << "one picture a layer";
+    pictures.clear();
+    EXPECT_EQ(pictures.keptBytes(), 0);
+    EXPECT_TRUE(painted() == first) << "drawn afresh";
+    EXPECT_TRUE(painted() == first) << "kept again and copied";
 }

@@ -18,8 +18,9 @@ class QPainter;
 // controls of a panel): each layer is drawn once into a picture kept here, and copied where the
 // painter is aligned with the device's pixels, at every paint after. Filling and stroking the
 // antialiased outlines afresh took over a third of painting a strip of app cards. Only small
-// layers are kept, up to `maxBytes` of pixels, the ones used last. Used by the surface and
-// control painters (FloatingSurface.h, FloatingControl.h); main thread only.
+// layers are kept, up to `maxBytes` of pixels, the ones used last, and only while the panels are
+// in use: once none has shown for a while they are let go (FloatingRest.h). Used by the surface
+// and control painters (FloatingSurface.h, FloatingControl.h); main thread only.
 class FloatingLayerPictures {
 public:
     enum class Layer { glass, fill, borders, controlBacking };
@@ -35,6 +36,9 @@ public:
     // otherwise (a transformed, translucent or odd-sized paint, a large layer) draws afresh.
     void paint(QPainter& painter, const QRectF& rect, Layer layer, const FloatingShape& shape,
                const Look& look, const Draw& draw);
+    // Lets go of every kept picture; the next paint of each layer draws it afresh.
+    void clear() { pictures_.clear(); }
+    qsizetype keptBytes() const { return pictures_.totalCost(); }
 
 private:
     struct Key {

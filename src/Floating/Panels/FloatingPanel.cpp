@@ -2,6 +2,7 @@
 
 #include "Floating/Look/AppearancePalette.h"
 #include "Floating/Panels/FloatingLayer.h"
+#include "Floating/Panels/FloatingRest.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/Pointer.h"
@@ -80,6 +81,7 @@ FloatingPanel::FloatingPanel(QSize size, QWidget* host, std::shared_ptr<Floating
 FloatingPanel::~FloatingPanel()
 {
     stopTracking();
+    FloatingRest::shared().panelHidden(this);
 }
 
 FloatingPanel* FloatingPanel::of(const QWidget* widget)
@@ -521,6 +523,12 @@ bool FloatingPanel::event(QEvent* event)
         break;
     case QEvent::Move:
         emit moved();
+        break;
+    case QEvent::Show:
+        FloatingRest::shared().panelShown(this);
+        break;
+    case QEvent::Hide:
+        FloatingRest::shared().panelHidden(this);
         break;
     default:
         break;
