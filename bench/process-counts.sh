@@ -3,15 +3,19 @@
 
 # process_sample PID: one line per thread, "tid:start-time cpu-ns wake-ups name". The start
 # time tells a thread from a later one given the same id.
+# A thread that ends while it is read is left out of that sample: counting it as zero would
+# take its whole time off the total.
 process_sample() {
-  local t stat rest
+  local t stat rest cpu wake name
   for t in /proc/"$1"/task/*; do
     read -r stat 2>/dev/null <"$t/stat" || continue
     rest=${stat##*) }
     set -- $rest
-    echo "${t##*/}:${20} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0)" \
-      "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status" 2>/dev/null || echo 0)" \
-      "$(tr ' ' _ 2>/dev/null <"$t/comm")"
+    read -r cpu _ 2>/dev/null <"$t/schedstat" || continue
+    wake=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status" 2>/dev/null)
+    name=$(tr ' ' _ 2>/dev/null <"$t/comm")
+    [ -n "$wake" ] && [ -n "$name" ] || continue
+    echo "${t##*/}:${20} $cpu $wake $name"
   done
 }
 
