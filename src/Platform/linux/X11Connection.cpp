@@ -78,7 +78,10 @@ std::optional<QList<quint32>> cardinals(xcb_window_t window, xcb_atom_t property
         return std::nullopt;
     const int count = xcb_get_property_value_length(reply.value) / 4;
     QList<quint32> values(count);
-    std::memcpy(values.data(), xcb_get_property_value(reply.value), size_t(count) * 4);
+    // An empty list (a window manager's stacking before its first client) has no storage to
+    // copy into.
+    if (count > 0)
+        std::memcpy(values.data(), xcb_get_property_value(reply.value), size_t(count) * 4);
     return values;
 }
 
