@@ -43,6 +43,33 @@ wait_for() {
   return 1
 }
 
+# in_scratch COMMAND... &: runs COMMAND in the scratch folder with core dumps on, in place of
+# the background shell (so `$!` names it): a crash leaves its core where explain_end finds it,
+# and the core goes with the folder.
+in_scratch() {
+  cd "$scratch" && ulimit -c unlimited 2>/dev/null
+  exec "$@"
+}
+
+# explain_end LOG STATUS PROGRAM: when a run of PROGRAM ended with STATUS other than 0, what it
+# left to read: the last lines of its log LOG and, where it left a core file in the scratch
+# folder (see in_scratch) and gdb is at hand, the stacks of its threads; the core goes then.
+explain_end() {
+  [ "$2" -eq 0 ] && return 0
+  echo "--- the app ended with status $2; the last 30 lines of its log ($1)"
+  tail -n 30 "$1"
+  local core
+  core=$(ls -t "$scratch"/core* 2>/dev/null | head -n1)
+  [ -n "$core" ] || return 0
+  if command -v gdb >/dev/null; then
+    echo "--- the stacks of its threads ($core)"
+    gdb -batch -nx -ex 'thread apply all bt 40' "$3" "$core" 2>/dev/null | grep -E '^(Thread|#)'
+  else
+    echo "--- it left $core; gdb is not installed to read it"
+  fi
+  rm -f "$core"
+}
+
 finish() {
   echo "$passed passed, $failed failed"
   # The scratch folder goes with the script: a failure keeps the end of the app's log in the

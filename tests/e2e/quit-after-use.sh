@@ -14,7 +14,8 @@ rows() { sqlite3 "file:$store?mode=ro" "SELECT count(*) FROM clip_items" 2>/dev/
 has_rows() { [ "$(rows)" -ge "$1" ]; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-TOLVANE_CLOUD_ROOT="$scratch/cloud" TOLVANE_AUDIO=null "$bin/tolvane" >/dev/null 2>"$scratch/err" &
+in_scratch env TOLVANE_CLOUD_ROOT="$scratch/cloud" TOLVANE_AUDIO=null "$bin/tolvane" \
+  >/dev/null 2>"$scratch/err" &
 app=$!
 pids+=($app)
 check "the app is up" wait_for "$scratch/err" "shortcuts: clipboard active" 30
@@ -37,6 +38,7 @@ kill -TERM "$app"
 wait "$app"
 code=$?
 took=$(($(now_ms) - started))
+explain_end "$scratch/err" "$code" "$bin/tolvane"
 echo "quit after use took $took ms"
 check "SIGTERM after use ends the app within a second" test "$took" -le 1000
 check "with status 0" test "$code" -eq 0

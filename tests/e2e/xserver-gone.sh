@@ -48,7 +48,7 @@ start_server() {
 # start_app LOG: the shipping app on the current server, its launch finished.
 start_app() {
   log=$1
-  LC_ALL=C.UTF-8 FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$log" &
+  in_scratch env LC_ALL=C.UTF-8 FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$log" &
   app=$!
   pids+=("$app")
   wait_for "$log" "shortcuts: clipboard active" 60
@@ -96,6 +96,7 @@ for round in $(seq 1 "$rounds"); do
   wait "$app"; code=$?
   wait "$xvfb" 2>/dev/null
   echo "round $round: the app ended ${took} ms after the server, status $code"
+  explain_end "$log" "$code" "$bin/tolvane"
   [ "$took" -le 2000 ] && quick=$((quick + 1))
   [ "$code" -eq 0 ] && ends=$((ends + 1))
   if grep -qiE 'terminate|abort|deadlock|segmentation|core dumped' "$log"; then
@@ -119,6 +120,7 @@ for pair in "${saved[@]}"; do has_snippet "${pair%%|*}" "${pair#*|}" || { found=
 check "each next start found every copy and snippet before it" test "$found" -eq "$rounds"
 check "no store was moved aside" bash -c "! ls '$data' | grep -q unreadable"
 kill -TERM "$app"; wait "$app"; code=$?
+explain_end "$log" "$code" "$bin/tolvane"
 check "a termination request still ends it with status 0" test "$code" -eq 0
 
 finish
