@@ -142,6 +142,23 @@ void setLeavingStatus(int status)
     std::lock_guard lock(watch.mutex);
     watch.status = status;
 }
+
+// How the process ends once the app has quit: without the destructors of its statics. Quit
+// leaves some work to the process's end on purpose (a sync pass in a slow sync folder, a job
+// stuck in a system call on a pool that is never joined), and such a worker goes on using the
+// sync folder's bookkeeping, the platform services and the toolkit's globals; destroyed under
+// it at exit, they crash the process on its way out. What those destructors would still have
+// written is written here: the settings changed in the last moments before quit.
+[[noreturn]] void leaveProcess(int status)
+{
+    if (Platform::installed().defaults)
+        Platform::defaultsStore().synchronize();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(status);
+}
+
+int runApplication(int argc, char** argv, bool standsAlone);
 } // namespace
 
 void TolvaneApp::init()
@@ -220,6 +237,14 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     // Every city picker's search asks the platform's place search.
     PlatformPlaceFinder::install();
 
+    leaveProcess(runApplication(argc, argv, standsAlone));
+}
+
+namespace {
+// The app itself, from its QApplication to the end of its teardown.
+int runApplication(int argc, char** argv, bool standsAlone)
+{
+    auto& application = Platform::application();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tolvane"));
     app.setQuitOnLastWindowClosed(false);
@@ -273,14 +298,12 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     release();
     // Without its server nothing after the quit steps can end well: the windows, the X
     // connections and the objects that outlive the app are left to the process's end.
-    if (Platform::linux_backend::x11::isConnectionLost()) {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::_exit(status);
-    }
+    if (Platform::linux_backend::x11::isConnectionLost())
+        leaveProcess(status);
     // The stores are written: what is left (the windows, the pools) gets what remains of quit's
     // second, and 0.4 s at most.
     leaveBy(std::min(*quitBegan + quitBudget, QuitClock::now() + restOfTeardown),
             "the teardown waited on a worker");
     return status;
 }
+} // namespace

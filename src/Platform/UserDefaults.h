@@ -55,6 +55,9 @@ public:
     // Drops a named suite with everything it holds, its file included; a reference to it that
     // was handed out before is not valid afterwards. The standard suite cannot be removed.
     virtual void removeSuite(const QString& name) = 0;
+    // Writes the pending changes of every suite now: the process is about to end without
+    // destroying the store.
+    virtual void synchronize() = 0;
 };
 
 // The standard suite of the installed store.

@@ -112,6 +112,22 @@ TEST_F(UserDefaultsTest, SuitesAreSeparateFilesThatCannotLeaveTheFolder)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("../escape.json"))));
 }
 
+// The process ends without destroying the store, so one call writes what every suite holds
+// pending, named suites included.
+TEST_F(UserDefaultsTest, SynchronizingTheStoreWritesEverySuite)
+{
+    JsonUserDefaultsStore store([this] { return dir.path(); },
+                                QStringLiteral("com.varnoli.tolvane"));
+    store.standard().setBool(QStringLiteral("x"), true);
+    store.suite(QStringLiteral("group.shared")).setBool(QStringLiteral("y"), true);
+    ASSERT_FALSE(QFile::exists(path())); // pending: written shortly, or at synchronize
+
+    store.synchronize();
+    EXPECT_TRUE(JsonUserDefaults(path()).boolValue(QStringLiteral("x")));
+    EXPECT_TRUE(JsonUserDefaults(dir.filePath(QStringLiteral("group.shared.json")))
+                    .boolValue(QStringLiteral("y")));
+}
+
 // A scratch suite goes with its file, pending changes included; the standard suite and a name
 // that would leave the folder are never removed.
 TEST_F(UserDefaultsTest, RemovingASuiteRemovesItsFileAndOnlyItsOwn)

@@ -152,6 +152,12 @@ void JsonUserDefaultsStore::removeSuite(const QString& name)
     QFile::remove(folder_() + u'/' + name + QStringLiteral(".json"));
 }
 
+void JsonUserDefaultsStore::synchronize()
+{
+    for (const auto& entry : suites_)
+        entry.second->synchronize();
+}
+
 UserDefaults& JsonUserDefaultsStore::suite(const QString& name)
 {
     auto it = suites_.find(name);

@@ -48,6 +48,7 @@ public:
     UserDefaults& standard() override { return suite(standardName_); }
     UserDefaults& suite(const QString& name) override;
     void removeSuite(const QString& name) override;
+    void synchronize() override;
 
 private:
     std::function<QString()> folder_;

@@ -143,6 +143,7 @@ public:
     UserDefaults& standard() override { return standardSuite; }
     UserDefaults& suite(const QString& name) override { return suites[name]; }
     void removeSuite(const QString& name) override { suites.erase(name); }
+    void synchronize() override {}
     MemoryUserDefaults standardSuite;
     std::map<QString, MemoryUserDefaults> suites;
 };
