@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # How long each tool takes to open from its global shortcut in the shipping app on a real X
 # server: from just before the shortcut's keys are pressed (through XTEST) until the panel's
-# window is mapped, and until its first frame is painted (the first damage of the window or
-# of one inside it). Starts its own Xvfb + openbox and a session bus, the app in a scratch home
-# with the welcome marked as seen; each tool is opened ROUNDS times, closed by its shortcut
-# between, and the close timed until the panel's window is unmapped. Prints one row per tool
-# (the first opening; the lowest and median of the later ones; the median hiding) and the load
-# average seen, and exits non-zero when a figure is above its target.
+# window is mapped, and until its first frame is painted (the first damage of the app's own
+# window or of one inside it; what the window manager's frame around it paints is not the
+# panel's picture and is left out). Starts its own Xvfb + openbox and a session bus, the app in
+# a scratch home with the welcome marked as seen; each tool is opened ROUNDS times, closed by
+# its shortcut between, and the close timed until the panel's window is unmapped. Prints one
+# row per tool (the first opening; the lowest and median of the later ones; the median hiding)
+# and the load average seen, and exits non-zero when a figure is above its target.
 # Usage: bench/open-tools.sh [build folder, default build/Release] [rounds, default 5]
 # Targets on a quiet machine: the first opening's first frame ≤ 50 ms after the shortcut, later
 # openings' ≤ 16 ms (one frame), hiding ≤ 16 ms. Beside them, the median first frame of a peer

@@ -1,9 +1,11 @@
 // OpenWatch KEYS SECONDS
 // Presses KEYS ("super+alt+1": keysym names joined by "+", the last one the key) through XTEST
 // and prints "open MAPPED PAINTED": milliseconds from just before the press until a top-level
-// window was mapped, and until the first damage (a painted frame) of that window or of one
-// inside it; "open never never" when nothing was mapped within SECONDS, "open MAPPED never"
-// when it was but nothing was painted.
+// window was mapped, and until the first damage (a painted frame) of the program's own window
+// in it or of one inside that; "open never never" when nothing was mapped within SECONDS,
+// "open MAPPED never" when it was but nothing was painted. The window manager's frame around a
+// program's window is not the program's picture: what the frame paints as it maps is left out.
+// OPEN_WATCH_TRACE=1 tells each damage after the map, and of which window, on standard error.
 // OpenWatch --settle QUIET KEYS SECONDS
 // OpenWatch --settle QUIET --exec SECONDS PROGRAM [ARGUMENT ...]
 // Presses KEYS, or starts PROGRAM, and prints "settle MAPPED PAINTED SETTLED START": MAPPED and
@@ -70,6 +72,43 @@ std::vector<KeyCode> keysOf(Display* display, const char* combo)
         start = end + 1;
     }
     return codes;
+}
+
+// The program's own window at or inside a window the window manager mapped: the one that
+// carries WM_STATE (the frame of a managed window does not), found breadth first; the window
+// itself when none does (an unmanaged one, or no window manager).
+Window clientOf(Display* display, Window window)
+{
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    std::vector<Window> level{window};
+    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+        std::vector<Window> next;
+        for (Window w : level) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, w, wmState, 0, 0, False, AnyPropertyType, &type,
+                                   &format, &count, &after, &data) == Success) {
+                if (data)
+                    XFree(data);
+                if (type != None)
+                    return w;
+            }
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned int n = 0;
+            if (XQueryTree(display, w, &root, &parent, &children, &n)) {
+                next.insert(next.end(), children, children + n);
+                if (children)
+                    XFree(children);
+            }
+        }
+        level = std::move(next);
+    }
+    return window;
 }
 
 // Damage reports for the window and every window inside it.
@@ -229,7 +268,12 @@ int main(int argc, char** argv)
         XCloseDisplay(display);
         return settled < 0 ? 1 : 0;
     }
-    while (painted < 0 && now() - start < limit) {
+    const bool trace = std::getenv("OPEN_WATCH_TRACE") != nullptr;
+    // Traced, the watch goes on for a while after the first frame, to show what followed it.
+    const double traceFor = 300;
+    Window frame = None; // watched only to be traced
+    while ((painted < 0 || (trace && now() - start - painted < traceFor)) &&
+           now() - start < limit) {
         if (!XPending(display)) {
             pollfd fd{ConnectionNumber(display), POLLIN, 0};
             poll(&fd, 1, 20);
@@ -239,10 +283,27 @@ int main(int argc, char** argv)
         XNextEvent(display, &event);
         if (event.type == MapNotify && event.xmap.event == root && mapped < 0) {
             mapped = now() - start;
-            watchDamage(display, event.xmap.window);
+            const Window client = clientOf(display, event.xmap.window);
+            watchDamage(display, client);
+            if (trace) {
+                std::fprintf(stderr, "mapped %.1f ms 0x%lx, its program's window 0x%lx\n", mapped,
+                             event.xmap.window, client);
+                if (client != event.xmap.window) {
+                    frame = event.xmap.window;
+                    XDamageCreate(display, frame, XDamageReportNonEmpty);
+                }
+            }
             XSync(display, False);
         } else if (event.type == damageEvent + XDamageNotify && mapped >= 0) {
-            painted = now() - start;
+            const auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
+            if (trace) {
+                std::fprintf(stderr, "damage %.1f ms %dx%d+%d+%d of 0x%lx\n", now() - start,
+                             damage->area.width, damage->area.height, damage->area.x,
+                             damage->area.y, damage->drawable);
+                XDamageSubtract(display, damage->damage, None, None);
+            }
+            if (painted < 0 && damage->drawable != frame)
+                painted = now() - start;
         }
     }
     std::printf("open %s %s\n", figure(mapped).c_str(), figure(painted).c_str());
