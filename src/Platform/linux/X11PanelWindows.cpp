@@ -68,6 +68,18 @@ bool rootAnnouncesBlur()
     return announced;
 }
 
+bool compositorRuns()
+{
+    auto* c = x11::connection();
+    if (!c)
+        return false;
+    const xcb_atom_t selection = x11::atom("_NET_WM_CM_S0");
+    auto* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
+}
+
 bool hasWindowManager()
 {
     return x11::cardinal(x11::root(), x11::atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW)
@@ -79,14 +91,9 @@ X11PanelWindows::X11PanelWindows() = default;
 
 bool X11PanelWindows::isCompositing() const
 {
-    auto* c = x11::connection();
-    if (!c)
-        return false;
-    const xcb_atom_t selection = x11::atom("_NET_WM_CM_S0");
-    auto* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
-    const bool owned = reply && reply->owner != XCB_NONE;
-    std::free(reply);
-    return owned;
+    // Once the selection's owner is followed its answer is known without asking the server,
+    // which every opening and hiding would otherwise wait for.
+    return followsCompositor_ ? compositing_ : compositorRuns();
 }
 
 bool X11PanelWindows::blursBehind() const
@@ -199,8 +206,11 @@ bool X11PanelWindows::eventFilter(QObject* watched, QEvent* event)
         return PanelWindows::eventFilter(watched, event);
     }
     auto* window = qobject_cast<QWidget*>(watched);
-    if (window && state(window) && event->type() == QEvent::Hide)
+    if (window && state(window) && event->type() == QEvent::Hide) {
+        if (pendingFocus_ == window)
+            dropReturnFocusQuestion();
         giveBackKey(window);
+    }
     // The window manager maps, stacks and shapes an adopted window itself.
     if (adopted_.contains(watched))
         return PanelWindows::eventFilter(watched, event);
@@ -336,14 +346,16 @@ void X11PanelWindows::watchCompositor()
     }
     installEventFilterOnce();
     xcb_flush(c);
-    compositing_ = isCompositing();
+    compositing_ = compositorRuns();
+    windowManager_ = hasWindowManager();
+    followsCompositor_ = true;
     blurAnnounced_ = rootAnnouncesBlur();
     blurs_ = compositing_ && blurAnnounced_;
 }
 
 void X11PanelWindows::compositorOwnerChanged()
 {
-    const bool now = isCompositing();
+    const bool now = compositorRuns();
     if (now != compositing_) {
         compositing_ = now;
         for (QWidget* window : windowsWithPlates())
@@ -355,6 +367,8 @@ void X11PanelWindows::compositorOwnerChanged()
 
 void X11PanelWindows::rootPropertyChanged(quint32 atom)
 {
+    if (atom == x11::atom("_NET_SUPPORTING_WM_CHECK"))
+        windowManager_ = hasWindowManager();
     if (atom != x11::atom(blurProperty))
         return;
     blurAnnounced_ = rootAnnouncesBlur();
@@ -400,7 +414,8 @@ void X11PanelWindows::raiseNative(const QList<QWidget*>& windows)
             w->raise();
         return;
     }
-    const bool managed = hasWindowManager();
+    // Followed through the root window's property changes once the compositor is watched.
+    const bool managed = followsCompositor_ ? windowManager_ : hasWindowManager();
     for (QWidget* w : windows) {
         const xcb_window_t native = nativeWindow(w);
         if (native == XCB_NONE)
@@ -424,10 +439,18 @@ void X11PanelWindows::takeFocus(QWidget* window)
     const xcb_window_t native = nativeWindow(window);
     if (!c || native == XCB_NONE)
         return;
-    if (!isViewable(native)) {
+    // Qt marks a window of ours exposed from its first expose until it is unmapped, which is
+    // when the server takes a focus on it.
+    if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
         pendingFocus_ = window; // taken once the window is on screen
+        // Who has the keyboard now is asked at once and read at the expose: the panel's first
+        // frame does not wait for the answers.
+        askReturnFocus();
         return;
     }
+    // Answers asked for another panel, or before this one went away, are not this focus's.
+    if (pendingFocus_ != window)
+        dropReturnFocusQuestion();
     pendingFocus_ = nullptr;
     rememberReturnFocus();
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, native, XCB_CURRENT_TIME);
@@ -456,24 +479,53 @@ bool X11PanelWindows::isOwnNative(quint32 window)
     return false;
 }
 
+void X11PanelWindows::askReturnFocus()
+{
+    auto* c = x11::connection();
+    if (!c)
+        return;
+    dropReturnFocusQuestion();
+    returnFocusQuestion_ = ReturnFocusQuestion{
+        xcb_get_input_focus(c), xcb_get_property(c, 0, x11::root(), x11::atom("_NET_ACTIVE_WINDOW"),
+                                                 XCB_ATOM_WINDOW, 0, 1)};
+    xcb_flush(c);
+}
+
+void X11PanelWindows::dropReturnFocusQuestion()
+{
+    auto* c = x11::connection();
+    if (c && returnFocusQuestion_) {
+        xcb_discard_reply(c, returnFocusQuestion_->focus.sequence);
+        xcb_discard_reply(c, returnFocusQuestion_->active.sequence);
+    }
+    returnFocusQuestion_.reset();
+}
+
 void X11PanelWindows::rememberReturnFocus()
 {
     auto* c = x11::connection();
     if (!c)
         return;
-    auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    if (!focus)
-        return;
-    const xcb_window_t current = focus->focus;
+    if (!returnFocusQuestion_)
+        askReturnFocus();
+    const ReturnFocusQuestion question = *returnFocusQuestion_;
+    returnFocusQuestion_.reset();
+    auto* focus = xcb_get_input_focus_reply(c, question.focus, nullptr);
+    auto* activeReply = xcb_get_property_reply(c, question.active, nullptr);
+    const xcb_window_t current = focus ? focus->focus : XCB_NONE;
+    xcb_window_t active = XCB_NONE;
+    if (activeReply && activeReply->type == XCB_ATOM_WINDOW && activeReply->format == 32 &&
+        xcb_get_property_value_length(activeReply) >= 4)
+        active = *static_cast<const xcb_window_t*>(xcb_get_property_value(activeReply));
     std::free(focus);
+    std::free(activeReply);
     // Moving between our own windows keeps the window the user came from.
     if (current == XCB_NONE || current == XCB_INPUT_FOCUS_POINTER_ROOT || current == x11::root() ||
         isOwnNative(current))
         return;
     returnFocus_ = current;
     // The window manager's idea of the active client, which it gives the keyboard back to.
-    const auto active = x11::activeWindow();
-    returnActive_ = active && *active != XCB_NONE && !isOwnNative(*active) ? *active : XCB_NONE;
+    returnActive_ = active != XCB_NONE && !isOwnNative(active) ? active : XCB_NONE;
 }
 
 void X11PanelWindows::giveBackKey(QWidget* window)

@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QSet>
 
+#include <optional>
+
+#include <xcb/xcb.h>
+
 namespace Platform::linux_backend {
 
 // Panels as X11 windows: Qt frameless tool windows that the window manager never focuses,
@@ -51,8 +55,12 @@ private:
     void applyAbove(QWidget* window, bool above);
     void applyKeyPanelStates(QWidget* window);
     void takeFocus(QWidget* window);
-    // Keeps the other application's window that holds the keyboard, before a panel takes it.
+    // Keeps the other application's window that holds the keyboard, before a panel takes it:
+    // the answers to the question asked when the panel was asked for the key, or to one asked
+    // now.
     void rememberReturnFocus();
+    void askReturnFocus();
+    void dropReturnFocusQuestion();
     // A panel that had the keyboard hides: the window it came from gets it back.
     void giveBackKey(QWidget* window);
     bool ownsInputFocus() const;
@@ -68,12 +76,22 @@ private:
     void applyBlurRequest(QWidget* window);
     void installEventFilterOnce();
     bool watchingCompositor_ = false;
+    // The compositor's selection and the root window's properties are followed by their
+    // events: `compositing_` and `windowManager_` hold the answers.
+    bool followsCompositor_ = false;
     bool compositing_ = false;
+    bool windowManager_ = false;
     bool blurAnnounced_ = false;
     bool blurs_ = false;
     quint8 fixesFirstEvent_ = 0;
     bool watchingFocus_ = false;
     QPointer<QWidget> pendingFocus_;
+    // Who had the keyboard and which client was active, asked and not yet read.
+    struct ReturnFocusQuestion {
+        xcb_get_input_focus_cookie_t focus;
+        xcb_get_property_cookie_t active;
+    };
+    std::optional<ReturnFocusQuestion> returnFocusQuestion_;
     QPointer<QWidget> focused_; // the panel of ours that holds the keyboard
     QSet<const QObject*> adopted_;
     // The window that had the keyboard before our panel took it, and its client as the window
