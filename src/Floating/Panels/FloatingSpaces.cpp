@@ -14,7 +14,8 @@ std::optional<Calls> calls()
     c.getActiveSpace = [](qint32) { return Platform::spaces().activeSpace().value_or(0); };
     c.spaceGetType = [](qint32, quint64 space) {
         auto& spaces = Platform::spaces();
-        return spaces.activeSpace() == space && spaces.isFullScreenSpace() ? fullScreenSpaceType
+        // Each answer is a question to the window server; most Spaces are not full screen.
+        return spaces.isFullScreenSpace() && spaces.activeSpace() == space ? fullScreenSpaceType
                                                                            : qint32(0);
     };
     return c;
