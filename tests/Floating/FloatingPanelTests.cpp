@@ -322,6 +322,65 @@ TEST_F(FloatingPanelTest, TrackingRunsOnlyWhileThePanelIsOnScreen)
     EXPECT_EQ(sim.pointer->monitorCount(), 0);
 }
 
+// A view that counts the times it is painted and the asks to paint it again later, which an X
+// server's expose of the new window comes before: each is a second full frame there.
+class PaintCounter final : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+    int laterPaints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+    bool event(QEvent* e) override
+    {
+        laterPaints += e->type() == QEvent::UpdateLater ? 1 : 0;
+        return QWidget::event(e);
+    }
+};
+
+TEST_F(FloatingPanelTest, APanelShownAgainPaintsItsViewsOnceAndAMovePaintsNothing)
+{
+    auto* content = new QWidget;
+    content->setFixedSize(300, 200);
+    auto* view = new PaintCounter(content);
+    view->setGeometry(20, 20, 100, 60);
+    auto* inner = new PaintCounter(view);
+    inner->setGeometry(10, 10, 40, 20);
+    FloatingPanel shown(QSize(300, 200), content, nullptr, false);
+    shown.setFrame({200, 200, 300, 200});
+    // Until no posted update is left: a second frame would come from one.
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        for (PaintCounter* counter : {view, inner}) {
+            counter->paints = 0;
+            counter->laterPaints = 0;
+        }
+        shown.orderFrontRegardless();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        settle();
+        for (PaintCounter* counter : {view, inner}) {
+            EXPECT_EQ(counter->paints, 1);
+            EXPECT_EQ(counter->laterPaints, 0);
+        }
+        if (opening == 1) {
+            shown.hostIsSizing = true;
+            shown.setFrame({240, 180, 300, 200});
+            shown.hostIsSizing = false;
+            settle();
+            EXPECT_EQ(view->paints, 1);
+        }
+        shown.orderOut();
+        settle();
+    }
+}
+
 TEST_F(FloatingPanelTest, LevelsStackOurPanelsWhateverTheOrderOfShowing)
 {
     auto high =

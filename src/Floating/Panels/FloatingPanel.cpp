@@ -135,7 +135,8 @@ void FloatingPanel::setFrame(const Platform::ScreenRect& newFrame, bool display)
         if (ownerFrames_.size() > kept)
             ownerFrames_.removeFirst();
     }
-    if (display)
+    // A move keeps the picture; a new size is painted anew by the window system's expose.
+    if (display && !sameSize)
         update();
     if (ownerSizing || sameSize || !onOutsideResize)
         return;
@@ -226,6 +227,11 @@ void FloatingPanel::orderFrontRegardless()
     if (!isVisible()) {
         Platform::spaces().moveToActiveSpace(this);
         show();
+        // Every view shown with the window asked to be painted again later; the window's first
+        // expose paints all of it, so those asks would only paint the same frame twice.
+        QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
+        for (QWidget* view : findChildren<QWidget*>())
+            QCoreApplication::removePostedEvents(view, QEvent::UpdateLater);
     }
     Platform::panelWindows().orderFront(this);
     startTracking();
@@ -534,13 +540,24 @@ bool FloatingPanel::event(QEvent* event)
         break;
     }
     const bool handled = QWidget::event(event);
-    // A region can come or go under a still pointer: its view moves, grows or repaints.
+    // A region can come or go under a still pointer: its view moves, grows or repaints. The
+    // pointer is asked once for all the moves, sizes and frames of one turn of the event loop:
+    // each ask waits for the window server, and a panel laid out anew has a run of them.
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::UpdateRequest:
-        if (isTracking())
-            updateMouseCapture();
+        if (isTracking() && !captureQueued_) {
+            captureQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    captureQueued_ = false;
+                    if (isTracking())
+                        updateMouseCapture();
+                },
+                Qt::QueuedConnection);
+        }
         break;
     default:
         break;

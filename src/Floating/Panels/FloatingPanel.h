@@ -148,6 +148,7 @@ private:
     int outsideResizes_ = 0;
     QList<Platform::ScreenRect> ownerFrames_;
     bool holdsMouse_ = false;
+    bool captureQueued_ = false; // a capture update waits for the next turn of the event loop
     int replayedFirstClicks_ = 0;
     // A held mouse event by value, not a clone: a clone's point shares its state with the
     // device's live point, which later motions move, so a press replayed after them would
