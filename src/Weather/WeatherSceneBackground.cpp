@@ -146,6 +146,8 @@ void WeatherSceneBackground::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     updateTimer();
+    // Each frame fills the whole picture afresh, so a hidden sky need not hold one.
+    frame_ = QImage();
 }
 
 void WeatherSceneBackground::updateTimer()
