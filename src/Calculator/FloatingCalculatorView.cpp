@@ -235,14 +235,13 @@ void FloatingCalculatorView::glideSidePanelIn()
     // inside an opacity effect; its picture glides in instead, over the place the hidden
     // panel keeps in the row.
     layout()->activate();
-    const QPixmap picture = side_->grab();
     const QRect home = side_->geometry();
     QSizePolicy keep = side_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     side_->setSizePolicy(keep);
     side_->hide();
 
-    auto* glide = new SidePanelPicture(picture, this);
+    auto* glide = new SidePanelPicture(side_, this);
     glide->setGeometry(home);
     glide->show();
     glide_ = glide;

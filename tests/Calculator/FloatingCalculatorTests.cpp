@@ -14,6 +14,7 @@
 #include "Calculator/FloatingKeypads.h"
 #include "Calculator/KeypadSwitch.h"
 #include "Calculator/ShrinkingLine.h"
+#include "Calculator/SidePanelPicture.h"
 #include "Platform/Appearance.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
@@ -461,6 +462,17 @@ TEST_F(FloatingCalculatorTest, TheSidePanelGlidesInOnlyAsTheCalculatorFirstOpens
     const QSize opened = view.size();
     EXPECT_TRUE(view.isSidePanelGliding());
     EXPECT_FALSE(view.tape()->isVisibleTo(&view)) << "its picture glides, not the tape";
+    // The glide starts unseen: the first frame does not wait for a picture of the tape.
+    SidePanelPicture* picture = nullptr;
+    for (QWidget* child : view.findChildren<QWidget*>()) {
+        if (auto* found = dynamic_cast<SidePanelPicture*>(child))
+            picture = found;
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->hasPicture());
+    QPointer<SidePanelPicture> glide(picture);
+    EXPECT_TRUE(waitFor([&] { return !glide || glide->hasPicture(); }));
+    EXPECT_TRUE(glide) << "the picture is taken as the glide begins to show, before it ends";
     EXPECT_TRUE(waitFor([&] { return !view.isSidePanelGliding(); }));
     EXPECT_TRUE(view.tape()->isVisibleTo(&view));
     EXPECT_EQ(view.size(), opened) << "the calculator's size never moved";
