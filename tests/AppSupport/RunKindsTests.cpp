@@ -218,16 +218,19 @@ TEST_F(RunKindsTest, OnlyAUsableScratchFolderIsAcceptedAsTheStore)
 
 TEST_F(RunKindsTest, SettingsTabsKeepTheirStoredNamesAndTitles)
 {
-    const auto& all = SettingsTabs::allCases();
-    ASSERT_EQ(all.size(), 18);
+    // A new tool's page stands among these; the shipped ones keep their names and order.
     const QStringList raw{"general",   "items",      "clipboard",  "kavoList", "calendar",
                           "timer",     "currency",   "calculator", "kavoDock", "worldClock",
                           "weather",   "desktop",    "kavoLaunch", "keyboard", "mouse",
                           "shortcuts", "appearance", "privacy"};
-    for (int i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(SettingsTabs::rawValue(all[i]), raw[i]);
-        EXPECT_EQ(SettingsTabs::fromRawValue(raw[i]), all[i]);
+    QStringList shipped;
+    for (const SettingsTab tab : SettingsTabs::allCases()) {
+        const QString name = SettingsTabs::rawValue(tab);
+        EXPECT_EQ(SettingsTabs::fromRawValue(name), tab);
+        if (raw.contains(name))
+            shipped << name;
     }
+    EXPECT_EQ(shipped, raw);
     EXPECT_EQ(SettingsTabs::fromRawValue(QStringLiteral("General")), std::nullopt);
     EXPECT_EQ(SettingsTabs::fromRawValue(QStringLiteral("sync")), std::nullopt);
     EXPECT_EQ(SettingsTabs::title(SettingsTab::kavoList), QStringLiteral("Kavo List"));

@@ -80,13 +80,14 @@ TEST_F(FloatingLaunchTest, FrameLinesDescribeEveryHostedTool)
 {
     FloatingTools::host(FloatingToolID::timer).show();
     const QList<QByteArray> lines = FloatingTools::frameDiagnostics().split('\n');
-    ASSERT_EQ(lines.size(), 11); // ten lines and the final line feed
+    // A line a hosted tool, and the final line feed.
+    ASSERT_EQ(lines.size(), FloatingToolIDs::hostedCases().size() + 1);
     EXPECT_EQ(lines[0], "FLOATDIAG frame calculator panel=- objects=-");
     EXPECT_EQ(lines[3],
               "FLOATDIAG frame timer panel={{572, 330}, {296, 216}} objects={{600, 358}, {240, "
               "160}}");
     EXPECT_EQ(lines[9], "FLOATDIAG frame mouse panel=- objects=-");
-    EXPECT_TRUE(lines[10].isEmpty());
+    EXPECT_TRUE(lines.last().isEmpty());
 }
 
 // Settings opened from a tool are checked over the app's own opener (tests/Settings,

@@ -32,7 +32,7 @@ protected:
     QString message(A action) { return shortcuts().status(action)->message().value_or(QString()); }
 };
 
-TEST_F(GlobalShortcutsTest, DefaultsRegisterAllEighteenAndLogEachPass)
+TEST_F(GlobalShortcutsTest, DefaultsRegisterEveryActionAndLogEachPass)
 {
     auto& s = started();
     EXPECT_EQ(sim.defaults->standardSuite.boolValue(GlobalShortcuts::renumberedKey), true);
@@ -42,12 +42,13 @@ TEST_F(GlobalShortcutsTest, DefaultsRegisterAllEighteenAndLogEachPass)
         EXPECT_EQ(s.activeCombo(action), ShortcutActions::defaultCombo(action));
         EXPECT_TRUE(s.isEnabled(action));
     }
-    EXPECT_EQ(sim.hotKeys->registrations().size(), 18);
+    const qsizetype actions = ShortcutActions::allCases().size();
+    EXPECT_EQ(sim.hotKeys->registrations().size(), actions);
     const auto calculator = sim.hotKeys->find(18, 0x900);
     ASSERT_TRUE(calculator);
     EXPECT_EQ(sim.hotKeys->registrations().first().request.signature, GlobalShortcuts::signature);
     const QStringList lines = sim.log->messages(GlobalShortcuts::logCategory);
-    ASSERT_EQ(lines.size(), 18);
+    ASSERT_EQ(lines.size(), actions);
     EXPECT_EQ(lines.first(), QStringLiteral("calculator active"));
     EXPECT_EQ(lines.last(), QStringLiteral("quickPaste9 active"));
 }
@@ -281,7 +282,7 @@ TEST_F(GlobalShortcutsTest, RecordingReleasesEveryGrabAndEndsWithOnePass)
     const int passes = shortcuts().passCount();
     shortcuts().endRecording();
     EXPECT_EQ(shortcuts().passCount(), passes + 1);
-    EXPECT_EQ(sim.hotKeys->registrations().size(), 18);
+    EXPECT_EQ(sim.hotKeys->registrations().size(), ShortcutActions::allCases().size());
     EXPECT_TRUE(sim.hotKeys->find(40, 0x1100));
     shortcuts().endRecording(); // unbalanced: harmless
 }
@@ -297,7 +298,7 @@ TEST_F(GlobalShortcutsTest, SavingWritesEveryCurrentActionAndRestoreDefaultsRese
     shortcuts().setEnabled(false, A::calculator);
     const QJsonObject saved =
         sim.defaults->standardSuite.values.value(GlobalShortcuts::storeKey).toObject();
-    EXPECT_EQ(saved.size(), 18);
+    EXPECT_EQ(saved.size(), ShortcutActions::allCases().size());
     EXPECT_FALSE(saved.contains(QStringLiteral("kavoList")));
     EXPECT_FALSE(saved.value(QStringLiteral("timer")).toObject().contains(QStringLiteral("combo")));
     EXPECT_EQ(saved.value(QStringLiteral("calculator")).toObject(),

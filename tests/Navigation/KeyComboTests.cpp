@@ -80,13 +80,12 @@ TEST_F(KeyComboTest, KeepsBothFieldsRequiredInItsRecord)
     }
 }
 
-TEST(ShortcutActions, ListTheEighteenActionsWithTheirTitlesAndDefaults)
+TEST(ShortcutActions, ListTheToolsThenTheQuickPastesWithTheirTitlesAndDefaults)
 {
     const auto& all = ShortcutActions::allCases();
-    ASSERT_EQ(all.size(), 18);
-    EXPECT_EQ(ShortcutActions::tools().size(), 9);
     EXPECT_EQ(ShortcutActions::tools().last(), ShortcutAction::navigation);
     EXPECT_EQ(ShortcutActions::quickPaste().size(), 9);
+    EXPECT_EQ(all, ShortcutActions::tools() + ShortcutActions::quickPaste());
     EXPECT_EQ(ShortcutActions::title(ShortcutAction::quickPaste1),
               QStringLiteral("Paste 2nd newest item"));
     EXPECT_EQ(ShortcutActions::title(ShortcutAction::quickPaste3),

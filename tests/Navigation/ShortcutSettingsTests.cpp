@@ -96,7 +96,7 @@ protected:
 TEST_F(ShortcutSettingsTest, RowsFollowTheActionsWithTheirTitlesCombinationsAndSwitches)
 {
     const auto rows = page().rows();
-    ASSERT_EQ(rows.size(), 18);
+    ASSERT_EQ(rows.size(), ShortcutActions::allCases().size());
     for (int i = 0; i < rows.size(); ++i) {
         const auto action = ShortcutActions::allCases().at(i);
         SCOPED_TRACE(ShortcutActions::rawValue(action).toStdString());
@@ -143,7 +143,7 @@ TEST_F(ShortcutSettingsTest, RecordingTakesTheNextKeyWithoutAnyGrabAndThenRegist
     EXPECT_EQ(shortcuts().combo(A::calculator), (KeyCombo{keyK, ctrl | opt}));
     EXPECT_EQ(text(A::calculator), QStringLiteral("Ctrl+Alt+K"));
     EXPECT_EQ(shortcuts().status(A::calculator)->kind, Kind::active);
-    EXPECT_EQ(sim.hotKeys->registrations().size(), 18);
+    EXPECT_EQ(sim.hotKeys->registrations().size(), ShortcutActions::allCases().size());
     EXPECT_TRUE(sim.hotKeys->find(keyK, ctrl | opt));
     EXPECT_EQ(editor->text(), QString()); // the key went no further
 
@@ -251,13 +251,13 @@ TEST_F(ShortcutSettingsTest, ASecondClickOrLeavingThePageEndsTheRecordingAndRest
     QTest::mouseClick(&recorder(A::calculator), Qt::LeftButton);
     EXPECT_FALSE(recorder(A::calculator).isRecording());
     EXPECT_EQ(shortcuts().combo(A::calculator), ShortcutActions::defaultCombo(A::calculator));
-    EXPECT_EQ(sim.hotKeys->registrations().size(), 18);
+    EXPECT_EQ(sim.hotKeys->registrations().size(), ShortcutActions::allCases().size());
 
     startRecording(A::calculator);
     EXPECT_TRUE(sim.hotKeys->registrations().isEmpty());
     page().hide(); // another page is chosen
     EXPECT_FALSE(recorder(A::calculator).isRecording());
-    EXPECT_EQ(sim.hotKeys->registrations().size(), 18);
+    EXPECT_EQ(sim.hotKeys->registrations().size(), ShortcutActions::allCases().size());
     QTest::keyClicks(editor, QStringLiteral("x"));
     EXPECT_EQ(editor->text(), QStringLiteral("x"));
 
@@ -267,7 +267,7 @@ TEST_F(ShortcutSettingsTest, ASecondClickOrLeavingThePageEndsTheRecordingAndRest
     delete pane;
     pane = nullptr;
     EXPECT_FALSE(shortcuts().isRecording());
-    EXPECT_EQ(sim.hotKeys->registrations().size(), 18);
+    EXPECT_EQ(sim.hotKeys->registrations().size(), ShortcutActions::allCases().size());
 }
 
 TEST_F(ShortcutSettingsTest, TheSwitchDisablesTheRecorderAndRestoreDefaultsTurnsEverythingBack)
@@ -297,7 +297,7 @@ TEST_F(ShortcutSettingsTest, TheSwitchDisablesTheRecorderAndRestoreDefaultsTurns
         EXPECT_TRUE(r->recorder().isEnabled());
         EXPECT_EQ(r->recorder().text(), ShortcutActions::defaultCombo(r->action()).linuxText());
     }
-    EXPECT_EQ(sim.hotKeys->registrations().size(), 18);
+    EXPECT_EQ(sim.hotKeys->registrations().size(), ShortcutActions::allCases().size());
 }
 
 TEST_F(ShortcutSettingsTest, TheAccessibilityLineShowsOnlyWithoutThePermission)

@@ -16,7 +16,8 @@ class QWidget;
 struct ToolParts {
     // What the tool's panel shows.
     QWidget* (*content)() = nullptr;
-    // The content of the tool's settings page; none: the page shows its title.
+    // The content of the tool's settings page: every tool has one (the tool table's suite
+    // holds each row to it), or its page would show its title alone.
     QWidget* (*settingsPane)() = nullptr;
     // Whether the tool is on, and telling `changed` each time that changes; none: always on.
     bool (*isOn)() = nullptr;
