@@ -90,4 +90,27 @@ QSet<QUuid> incomingWithinLimit(const QList<Dated>& incoming, const QList<Dated>
     return accepted;
 }
 
+void MergeBase::hold(const QUuid& id, const QDateTime& createdAt, bool pinned)
+{
+    existingIDs.insert(id);
+    if (!pinned)
+        localUnpinned.append({id, createdAt});
+}
+
+Incoming incoming(const QMap<QString, ClipboardSyncedState>& states, const MergeBase& base,
+                  const QSet<QUuid>& declined)
+{
+    Incoming result;
+    result.texts = newClips(states, base.existingIDs, ClipboardCloudSync::selfTestJunkText);
+    result.riches = newRichClips(states, base.existingIDs);
+    QList<Dated> offered;
+    for (const auto& clip : result.texts)
+        offered.append({clip.id, clip.createdAt});
+    for (const auto& clip : result.riches)
+        offered.append({clip.id, clip.createdAt});
+    result.offered = offered.size();
+    result.accepted = incomingWithinLimit(offered, base.localUnpinned, base.limit, declined);
+    return result;
+}
+
 } // namespace ClipboardSyncMerge

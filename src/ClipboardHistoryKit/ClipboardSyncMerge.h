@@ -33,6 +33,34 @@ QList<ClipboardCloudRichClip> newRichClips(const QMap<QString, ClipboardSyncedSt
 QSet<QUuid> incomingWithinLimit(const QList<Dated>& incoming, const QList<Dated>& localUnpinned,
                                 qint64 limit, const QSet<QUuid>& declined);
 
+// This device's history as a merge sees it.
+struct MergeBase {
+    // Every id held here, pinned or not, and the ids of deletions still remembered: a peer
+    // never brings back what was removed here.
+    QSet<QUuid> existingIDs;
+    QList<Dated> localUnpinned;
+    qint64 limit = 0;
+
+    // A pinned record never takes one of the newest places, so it never keeps an incoming
+    // one out.
+    void hold(const QUuid& id, const QDateTime& createdAt, bool pinned);
+};
+
+// What the peers offer that is new here, newest first, and which of it fits.
+struct Incoming {
+    QList<ClipboardCloudClip> texts;
+    QList<ClipboardCloudRichClip> riches;
+    QSet<QUuid> accepted;
+    // Text and rich records together, declined ones included.
+    qsizetype offered = 0;
+};
+
+// The new records of the peers' states (never the self-check's pasteboard text) and the ones
+// among them that fit into the history; the worker picks the assets to read by it and the
+// import takes the records by it, so both agree.
+Incoming incoming(const QMap<QString, ClipboardSyncedState>& states, const MergeBase& base,
+                  const QSet<QUuid>& declined);
+
 // Positions of rows to delete so each id keeps one row: the first pinned one, else the
 // earliest (the earlier position on equal dates). Ascending.
 template <typename Row>

@@ -104,6 +104,127 @@ TEST(ClipboardSyncMerge, AcceptsOnlyWhatFitsAmongTheNewestUnpinned)
     EXPECT_TRUE(ClipboardSyncMerge::incomingWithinLimit({large}, {small}, 1, {}).isEmpty());
 }
 
+TEST(ClipboardSyncMerge, IncomingTakesOnlyNewRecordsThatFitAmongTheNewestUnpinned)
+{
+    struct Local {
+        const char* label;
+        int minute;
+        bool pinned;
+    };
+    struct Peer {
+        const char* label;
+        int minute;
+        const char* text = "copied";
+    };
+    struct Case {
+        const char* name;
+        QList<Local> local;
+        QStringList deleted;
+        qint64 limit;
+        QList<Peer> texts;
+        QList<Peer> riches;
+        QStringList declined;
+        QStringList accepted;
+        qsizetype offered;
+    };
+    const Case cases[] = {
+        {"a pinned local clip never pushes an incoming one out",
+         {{"A", 10, true}},
+         {},
+         1,
+         {{"B", 5}},
+         {},
+         {},
+         {"B"},
+         1},
+        {"a newer unpinned local clip does", {{"A", 10, false}}, {}, 1, {{"B", 5}}, {}, {}, {}, 1},
+        {"a clip held here, pinned or not, is not offered again",
+         {{"A", 1, true}, {"C", 2, false}},
+         {},
+         10,
+         {{"A", 9}},
+         {{"C", 8}},
+         {},
+         {},
+         0},
+        {"a declined id stays out, even the newest",
+         {},
+         {},
+         10,
+         {{"B", 5}, {"C", 6}},
+         {},
+         {"C"},
+         {"B"},
+         2},
+        {"a remembered deletion is not imported again",
+         {},
+         {"D", "R"},
+         10,
+         {{"D", 5}, {"B", 4}},
+         {{"R", 6}},
+         {},
+         {"B"},
+         1},
+        {"the limit keeps the newest, text and rich alike",
+         {{"L", 4, false}},
+         {},
+         2,
+         {{"T1", 1}, {"T5", 5}},
+         {{"R6", 6}},
+         {},
+         {"R6", "T5"},
+         3},
+        {"the self-check's pasteboard text never travels",
+         {},
+         {},
+         10,
+         {{"J", 5, "Original clipboard content"}},
+         {},
+         {},
+         {},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QHash<QString, QUuid> ids;
+        const auto id = [&](const QString& label) {
+            if (!ids.contains(label))
+                ids.insert(label, QUuid::createUuid());
+            return ids.value(label);
+        };
+        ClipboardSyncMerge::MergeBase base;
+        base.limit = c.limit;
+        for (const QString& label : c.deleted)
+            base.existingIDs.insert(id(label));
+        for (const Local& local : c.local)
+            base.hold(id(local.label), at(local.minute), local.pinned);
+        QList<ClipboardCloudClip> texts;
+        for (const Peer& peer : c.texts)
+            texts.append({id(peer.label), peer.text, at(peer.minute)});
+        QList<ClipboardCloudRichClip> riches;
+        for (const Peer& peer : c.riches)
+            riches.append({id(peer.label),
+                           ClipboardRichKind::image,
+                           {},
+                           at(peer.minute),
+                           QStringLiteral("%1.png").arg(peer.label),
+                           3});
+        QSet<QUuid> declined;
+        for (const QString& label : c.declined)
+            declined.insert(id(label));
+
+        const auto incoming =
+            ClipboardSyncMerge::incoming({{"Mac", stateWith(texts, riches)}}, base, declined);
+        QStringList accepted;
+        for (const QUuid& taken : incoming.accepted)
+            accepted << ids.key(taken);
+        accepted.sort();
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(incoming.offered, c.offered);
+        EXPECT_EQ(incoming.texts.size() + incoming.riches.size(), c.offered);
+    }
+}
+
 TEST(ClipboardSyncMerge, DuplicateRowsKeepThePinnedOrTheEarliest)
 {
     struct Row {
