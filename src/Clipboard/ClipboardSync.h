@@ -19,6 +19,7 @@
 #include "Clipboard/ClipboardDeletions.h"
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipboardCloudSync.h"
+#include "ClipboardHistoryKit/ClipboardSyncMerge.h"
 #include "SyncFolderKit/SyncDriver.h"
 
 #include <QHash>
@@ -26,6 +27,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+
+#include <functional>
+#include <optional>
 
 class SyncStorage;
 
@@ -80,8 +84,49 @@ private:
     void say(const QString& line) override;
     void skippedWhileBusy() override;
 
+    // What this device publishes: the state with its text records, and each rich record with
+    // its bytes while its asset is not known to be in the folder (naming and writing them is
+    // the worker's).
+    struct RichOut {
+        ClipboardCloudRichClip clip;
+        QByteArray bytes;
+    };
+    struct Publication {
+        ClipboardSyncedState state;
+        QList<RichOut> riches;
+    };
+    // What the worker learnt that the main thread takes over.
+    struct WorkerFindings {
+        QHash<QUuid, QString> assetNames;
+        QSet<QString> written;
+        QSet<QString> missing;
+        QHash<QString, ClipboardCloudSync::AssetRead> assetReads;
+    };
+
+    // Main thread.
+    Publication snapshotToPublish() const;
+    ClipboardSyncMerge::MergeBase mergeBase() const;
+    // Worker.
+    SyncPassFound runPass(const std::optional<Publication>& publication,
+                          const ClipboardSyncMerge::MergeBase& base, const QSet<QUuid>& declined,
+                          const QString& device, const QDateTime& now);
+    SyncPublishOutcome publishAssetsAndState(Publication publication, const QString& device,
+                                             const QString& folder, const QString& assets,
+                                             WorkerFindings& findings);
+    QHash<QString, ClipboardCloudSync::AssetReadOutcome>
+    readAssetsForImport(const ClipboardSyncMerge::MergeBase& base, const QSet<QUuid>& declined,
+                        const QString& assets, WorkerFindings& findings);
+    // Built on the worker, run on the main thread.
+    std::function<void(bool merge)> handBack(WorkerFindings findings, bool folderUsable);
+
+    // Main thread.
     void importPulled(const QMap<QString, ClipboardSyncedState>& states,
                       const QHash<QString, ClipboardCloudSync::AssetRead>& assets);
+    void adoptNewestHistoryLimit(const QMap<QString, ClipboardSyncedState>& states);
+    ClipItemPtr richItem(const ClipboardCloudRichClip& rich,
+                         const ClipboardCloudSync::AssetRead& read);
+    ClipItemPtr textItem(const ClipboardCloudClip& clip);
+    void insertImported(const QList<ClipItemPtr>& imported);
 
     QPointer<ClipboardModel> model_;
     QString deviceName_;
