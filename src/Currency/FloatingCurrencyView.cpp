@@ -266,7 +266,7 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
     floatingTitleCapsuleDrag(capsule);
     floatingTitleCapsule(capsule, FloatingShape::capsule());
     floatingHitRegion(capsule, 15);
-    applyFloatingShadow(capsule, FloatingShape::capsule(), 8, 3);
+    applyFloatingShadow(capsule, 8, 3);
     headerRow->addWidget(capsule);
     headerRow->addStretch(1);
     headerRow->addWidget(new FloatingPositionControl(FloatingToolID::currency, header));

@@ -93,7 +93,7 @@ QWidget* FloatingSoundUtilityView::header()
     floatingTitleCapsuleDrag(capsule);
     floatingTitleCapsule(capsule, FloatingShape::capsule());
     floatingHitRegion(capsule, 15);
-    applyFloatingShadow(capsule, FloatingShape::capsule(), 8, 3);
+    applyFloatingShadow(capsule, 8, 3);
     row->addWidget(capsule);
     row->addStretch(1);
     row->addWidget(new FloatingPositionControl(tool, header));

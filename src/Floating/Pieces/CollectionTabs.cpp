@@ -246,7 +246,7 @@ void CollectionTabsTitle::rebuild()
     }
     floatingTitleCapsule(body_, FloatingShape::capsule());
     floatingHitRegion(body_, hitCornerRadius);
-    applyFloatingShadow(body_, FloatingShape::capsule(), FloatingStyle::controlShadowBlur,
+    applyFloatingShadow(body_, FloatingStyle::controlShadowBlur,
                         FloatingStyle::controlShadowOffsetY);
     layout()->addWidget(body_);
     body_->show();
