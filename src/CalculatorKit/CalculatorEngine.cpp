@@ -1,10 +1,13 @@
 #include "CalculatorKit/CalculatorEngine.h"
 
+#include "CalculatorKit/EngineFunctions_p.h"
 #include "CalculatorKit/NumberText_p.h"
 
 #include <cmath>
 
 using Kind = CalculatorButton::Kind;
+namespace CK = CalculatorKitPrivate;
+using Number = CK::Precise;
 
 namespace {
 
@@ -19,15 +22,6 @@ bool isValidDecimalPlaces(std::optional<int> places)
 {
     return places && *places >= CalculatorEngine::minimumDecimalPlaces &&
            *places <= CalculatorEngine::maximumDecimalPlaces;
-}
-
-// A product of decimals has a decimal result; it keeps the 15 significant digits a double
-// holds for certain, so that 0.1 × 3 is carried on as 0.3 and not as 0.30000000000000004.
-// Quotients, roots and the other functions have no finite decimal result and keep every
-// binary digit: rounding 1 ÷ 3 or √2 early would only move the noise.
-double resultDigits(double value)
-{
-    return CalculatorKitPrivate::roundedToSignificant(value, 15);
 }
 
 QString wrapped(const QString& prefix, const QString& argument, const QString& suffix)
@@ -62,16 +56,21 @@ void CalculatorEngine::setDecimalPlaces(std::optional<int> places) noexcept
 
 QString CalculatorEngine::format(double value, std::optional<int> decimalPlaces)
 {
-    if (!std::isfinite(value)) {
+    return format(CK::fromDouble(value, Number::exactDigits), decimalPlaces);
+}
+
+QString CalculatorEngine::format(const Number& value, std::optional<int> decimalPlaces)
+{
+    if (!CK::isFinite(value)) {
         return QStringLiteral("Error");
     }
     if (isValidDecimalPlaces(decimalPlaces)) {
-        return CalculatorKitPrivate::fixedText(value, *decimalPlaces);
+        return CK::fixedText(value, *decimalPlaces);
     }
-    if (value == std::round(value) && std::fabs(value) < 1e15) {
-        return CalculatorKitPrivate::fixedText(value, 0);
+    if (CK::isWhole(value) && CK::absolute(value.value) < CK::Wide(1e15)) {
+        return CK::fixedText(value, 0);
     }
-    return CalculatorKitPrivate::generalText(value, 10);
+    return CK::generalText(value, 10);
 }
 
 int CalculatorEngine::precedence(BinaryOperator op)
@@ -124,18 +123,49 @@ std::optional<CalculatorEngine::BinaryOperator> CalculatorEngine::binaryOperator
     }
 }
 
-std::optional<double> CalculatorEngine::entryNumber() const
+std::optional<Number> CalculatorEngine::entryNumber() const
 {
     if (m_state.resultValue && m_state.startingNewEntry) {
         return m_state.resultValue;
     }
-    return CalculatorKitPrivate::readDecimal(m_state.currentEntry);
+    if (!CK::readDecimal(m_state.currentEntry)) {
+        return std::nullopt;
+    }
+    return CK::readPrecise(m_state.currentEntry);
 }
 
-void CalculatorEngine::setResultEntry(double value)
+void CalculatorEngine::setResultEntry(const Number& value)
 {
     m_state.currentEntry = formatted(value);
     m_state.resultValue = value;
+}
+
+QString CalculatorEngine::operandText() const
+{
+    const State& s = m_state;
+    if (s.operandLabel) {
+        return *s.operandLabel;
+    }
+    if (s.resultValue && s.startingNewEntry) {
+        return formatted(*s.resultValue);
+    }
+    QString typed = s.currentEntry;
+    if (typed.endsWith(QLatin1Char('.'))) {
+        typed.chop(1);
+    }
+    if (!CK::readDecimal(typed)) {
+        return formatted(entryValue());
+    }
+    if (isValidDecimalPlaces(m_decimalPlaces) && !isExponentForm(typed)) {
+        // Fixed places write every operand to them, and never cut a digit the user typed.
+        const qsizetype point = typed.indexOf(QLatin1Char('.'));
+        const qsizetype decimals = point < 0 ? 0 : typed.size() - point - 1;
+        if (*m_decimalPlaces > 0 && point < 0) {
+            typed += QLatin1Char('.');
+        }
+        typed += QString(std::max<qsizetype>(0, *m_decimalPlaces - decimals), QLatin1Char('0'));
+    }
+    return typed;
 }
 
 QString CalculatorEngine::wrappedChainText(const QString& chainText, int lowest, BinaryOperator op)
@@ -199,7 +229,7 @@ QString CalculatorEngine::expression() const
         } else if (!s.startingNewEntry) {
             line += s.currentEntry;
         } else {
-            line += formatted(entryValue());
+            line += operandText();
         }
     }
     return line;
@@ -272,24 +302,22 @@ bool CalculatorEngine::press(CalculatorButton button)
         toggleSign();
         break;
     case Kind::pi:
-        enterValue(pi, QStringLiteral(u"\u03C0"));
+        enterValue(CK::piNumber(), QStringLiteral(u"\u03C0"));
         break;
     case Kind::e:
-        enterValue(e, QStringLiteral("e"));
+        enterValue(CK::eNumber(), QStringLiteral("e"));
         break;
     case Kind::memoryRecall:
         enterValue(m_memory, std::nullopt);
         break;
     case Kind::memoryClear:
-        m_memory = 0.0;
+        m_memory = Number{};
         break;
     case Kind::memoryAdd:
-        m_memory =
-            CalculatorKitPrivate::roundedSum(m_memory + entryValue(), m_memory, entryValue());
+        m_memory = CK::add(m_memory, entryValue());
         break;
     case Kind::memorySubtract:
-        m_memory =
-            CalculatorKitPrivate::roundedSum(m_memory - entryValue(), m_memory, entryValue());
+        m_memory = CK::subtract(m_memory, entryValue());
         break;
     case Kind::add:
     case Kind::subtract:
@@ -372,7 +400,7 @@ void CalculatorEngine::backspace()
             s.display = QStringLiteral("0");
         } else {
             s.hasOperand = false;
-            s.display = formatted(s.accumulator.value_or(0.0));
+            s.display = formatted(s.accumulator.value_or(Number{}));
         }
         return;
     }
@@ -385,7 +413,7 @@ void CalculatorEngine::backspace()
         s.operandLabel.reset();
         s.resultValue.reset();
         s.currentEntry = QStringLiteral("0");
-        s.display = formatted(s.accumulator.value_or(0.0));
+        s.display = formatted(s.accumulator.value_or(Number{}));
         return;
     }
     // No operand yet: undo the operator press.
@@ -431,9 +459,8 @@ void CalculatorEngine::pressOperator(CalculatorButton button, BinaryOperator op)
     }
     m_undo.append(m_state);
     if (!s.pendingOperator) {
-        const double value = entryValue();
-        s.accumulator = value;
-        s.chainText = s.operandLabel ? *s.operandLabel : formatted(value);
+        s.accumulator = entryValue();
+        s.chainText = operandText();
         s.chainLowest = INT_MAX;
     } else if (!commitPendingStep(nullptr)) {
         return;
@@ -454,36 +481,33 @@ bool CalculatorEngine::commitPendingStep(QString* stepTextOut)
         return false;
     }
     const BinaryOperator op = *s.pendingOperator;
-    const double right = entryValue();
-    const QString stepText = wrappedChainText(op) + QLatin1Char(' ') + symbol(op) +
-                             QLatin1Char(' ') +
-                             (s.operandLabel ? *s.operandLabel : formatted(right));
-    const double left = *s.accumulator;
-    double result = 0.0;
+    const Number right = entryValue();
+    const QString stepText =
+        wrappedChainText(op) + QLatin1Char(' ') + symbol(op) + QLatin1Char(' ') + operandText();
+    const Number left = *s.accumulator;
+    std::optional<Number> outcome;
     switch (op) {
     case BinaryOperator::add:
-        result = CalculatorKitPrivate::roundedSum(left + right, left, right);
+        outcome = CK::add(left, right);
         break;
     case BinaryOperator::subtract:
-        result = CalculatorKitPrivate::roundedSum(left - right, left, right);
+        outcome = CK::subtract(left, right);
         break;
     case BinaryOperator::multiply:
-        result = resultDigits(left * right);
+        outcome = CK::multiply(left, right);
         break;
     case BinaryOperator::divide:
-        result = right == 0.0 ? std::nan("") : left / right;
+        outcome = CK::divide(left, right);
         break;
     case BinaryOperator::power:
-        result = std::pow(left, right);
-        if (right == std::floor(right)) {
-            result = resultDigits(result);
-        }
+        outcome = CK::power(left, right);
         break;
     }
-    if (!std::isfinite(result)) {
+    if (!outcome || !CK::isFinite(*outcome)) {
         enterError(stepText + QStringLiteral(" ="));
         return false;
     }
+    const Number result = *outcome;
     s.accumulator = result;
     s.chainText = stepText;
     s.chainLowest = precedence(op);
@@ -526,7 +550,7 @@ bool CalculatorEngine::equals()
     if (!commitPendingStep(&stepText)) {
         return true;
     }
-    const double result = *s.accumulator;
+    const Number result = *s.accumulator;
     m_tape.append(TapeEntry(stepText, s.display));
     s.evaluatedExpression = stepText + QStringLiteral(" =");
     s.pendingButton.reset();
@@ -574,7 +598,7 @@ bool CalculatorEngine::closeGroup()
     if (s.groups.isEmpty() || !s.hasOperand) {
         return false;
     }
-    double value = 0.0;
+    Number value;
     QString inner;
     if (s.pendingOperator) {
         if (!commitPendingStep(&inner)) {
@@ -583,9 +607,7 @@ bool CalculatorEngine::closeGroup()
         value = *s.accumulator;
     } else {
         value = entryValue();
-        inner = s.operandLabel        ? *s.operandLabel
-                : !s.startingNewEntry ? s.currentEntry
-                                      : formatted(value);
+        inner = operandText();
     }
     const OpenGroup outer = s.groups.takeLast();
     s.accumulator = outer.accumulator;
@@ -605,103 +627,71 @@ bool CalculatorEngine::closeGroup()
 void CalculatorEngine::applyFunction(Kind kind)
 {
     State& s = m_state;
-    const std::optional<double> number = entryNumber();
-    const double x = number.value_or(0.0);
-    const QString argument = s.operandLabel ? *s.operandLabel : formatted(x);
-    const bool degrees = m_angleUnit == AngleUnit::degrees;
-    const auto toRadians = [degrees](double v) { return degrees ? v * pi / 180.0 : v; };
-    const auto fromRadians = [degrees](double v) { return degrees ? v * 180.0 / pi : v; };
+    const std::optional<Number> number = entryNumber();
+    const Number x = number.value_or(Number{});
+    const QString argument = operandText();
     const auto call = [&argument](const QString& name) {
         return wrapped(name + QLatin1Char('('), argument, QStringLiteral(")"));
     };
 
-    double result = 0.0;
-    bool failed = false;
     QString label;
     switch (kind) {
     case Kind::percent:
-        result = x / 100.0;
         label = argument + QLatin1Char('%');
         break;
     case Kind::sin:
-        result = std::sin(toRadians(x));
         label = call(QStringLiteral("sin"));
         break;
     case Kind::cos:
-        result = std::cos(toRadians(x));
         label = call(QStringLiteral("cos"));
         break;
     case Kind::tan:
-        result = std::tan(toRadians(x));
         label = call(QStringLiteral("tan"));
         break;
     case Kind::asin:
-        failed = std::fabs(x) > 1.0;
-        result = fromRadians(std::asin(x));
         label = call(QStringLiteral(u"sin\u207B\u00B9"));
         break;
     case Kind::acos:
-        failed = std::fabs(x) > 1.0;
-        result = fromRadians(std::acos(x));
         label = call(QStringLiteral(u"cos\u207B\u00B9"));
         break;
     case Kind::atan:
-        result = fromRadians(std::atan(x));
         label = call(QStringLiteral(u"tan\u207B\u00B9"));
         break;
     case Kind::ln:
-        failed = !number || x <= 0.0;
-        result = std::log(x);
         label = call(QStringLiteral("ln"));
         break;
     case Kind::log10:
-        failed = !number || x <= 0.0;
-        result = std::log10(x);
         label = call(QStringLiteral("log"));
         break;
     case Kind::exp:
-        result = std::exp(x);
         label = call(QStringLiteral(u"e\u02E3"));
         break;
     case Kind::sqrt:
-        failed = x < 0.0;
-        result = std::sqrt(x);
         label = call(QStringLiteral(u"\u221A"));
         break;
     case Kind::square:
-        result = x * x;
         label = wrapped(QStringLiteral("("), argument, QStringLiteral(u")\u00B2"));
         break;
     case Kind::cube:
-        result = x * x * x;
         label = wrapped(QStringLiteral("("), argument, QStringLiteral(u")\u00B3"));
         break;
     case Kind::reciprocal:
-        failed = !number || x == 0.0;
-        result = 1.0 / x;
         label = wrapped(QStringLiteral("1/("), argument, QStringLiteral(")"));
         break;
     case Kind::factorial:
-        failed = x < 0.0 || x > 170.0 || x != std::floor(x);
-        result = 1.0;
-        if (!failed) {
-            for (double k = x; k >= 2.0; k -= 1.0) {
-                result *= k;
-            }
-        }
         label = wrapped(QStringLiteral("("), argument, QStringLiteral(")!"));
         break;
     default:
         return;
     }
 
-    if (failed || !std::isfinite(result)) {
+    const std::optional<Number> value =
+        CK::functionValue(kind, x, number.has_value(), m_angleUnit == AngleUnit::degrees);
+    if (!value) {
         enterError(label + QStringLiteral(" ="));
         return;
     }
-    if (kind == Kind::percent || kind == Kind::square || kind == Kind::cube) {
-        result = resultDigits(result);
-    }
+    const Number result = *value;
     const QString shown = formatted(result);
     if (s.pendingOperator || !s.groups.isEmpty()) {
         s.hasOperand = true;
@@ -723,9 +713,9 @@ void CalculatorEngine::applyFunction(Kind kind)
     m_undo.clear();
 }
 
-void CalculatorEngine::enterValue(double value, const std::optional<QString>& label)
+void CalculatorEngine::enterValue(const Number& value, const std::optional<QString>& label)
 {
-    if (!std::isfinite(value)) {
+    if (!CK::isFinite(value)) {
         enterError(std::nullopt);
         return;
     }
@@ -736,9 +726,14 @@ void CalculatorEngine::enterValue(double value, const std::optional<QString>& la
     s.evaluatedExpression.reset();
     s.hasOperand = true;
     s.operandLabel = label;
-    // A constant or recalled value is used as shown, so fixed places limit its precision.
-    s.resultValue.reset();
     s.currentEntry = formatted(value);
+    // A constant or recalled value keeps its full value; only fixed places, which the user chose
+    // to limit what is shown, limit its precision too.
+    if (isValidDecimalPlaces(m_decimalPlaces)) {
+        s.resultValue.reset();
+    } else {
+        s.resultValue = value;
+    }
     s.display = s.currentEntry;
     s.startingNewEntry = true;
 }
@@ -773,13 +768,17 @@ void CalculatorEngine::enterPastedValue(const QString& text, double value)
     if (!hasExponent && digits < 16) {
         s.currentEntry = text;
         s.startingNewEntry = false;
+        s.resultValue.reset();
     } else {
-        s.currentEntry = formatted(value);
+        // Shown formatted, used with every digit pasted.
+        const Number number =
+            CK::readPrecise(text).value_or(CK::fromDouble(value, Number::exactDigits));
+        s.currentEntry = formatted(number);
+        s.resultValue = number;
         s.startingNewEntry = true;
     }
     s.evaluatedExpression.reset();
     s.operandLabel.reset();
-    s.resultValue.reset();
     s.hasOperand = true;
     s.display = s.currentEntry;
 }

@@ -11,14 +11,18 @@
 // skins read it through the model. Copying it copies the whole calculator. No shared state;
 // use one instance from one thread.
 //
-// Numbers are 64-bit doubles. The entry being typed, and every value that becomes an operand,
-// is held as text, and an operand's value is that text read back, with one exception: a
-// computed result ("=", ")", a function) keeps its unrounded value behind the rounded text it
-// shows, so that (1/3)*3 gives 1 and not the 0.9999999999 that its ten shown digits would.
-// Every text the engine shows or writes uses a period and no grouping, whatever the process
-// or Qt locale.
+// Numbers are carried wider than a double, each with the count of its digits that are certain
+// (PreciseNumber_p.h), so that cancellation shows the real digits of the keyed numbers. The
+// entry being typed is held as text, and a typed operand's value is that text read exactly; a
+// computed result ("=", ")", a function), a constant and a recalled memory keep their full
+// value behind the rounded text they show, so that (1/3)*3 gives 1 and not the 0.9999999999
+// that its ten shown digits would. Only with fixed decimal places are a constant and a recalled
+// value used as shown. The tape and the expression line write a typed operand with the digits
+// the user typed. Every text the engine shows or writes uses a period and no grouping, whatever
+// the process or Qt locale.
 
 #include "CalculatorKit/CalculatorButton.h"
+#include "CalculatorKit/PreciseNumber_p.h"
 #include "CalculatorKit/TapeEntry.h"
 
 #include <QList>
@@ -84,11 +88,13 @@ public:
     void setDecimalPlaces(std::optional<int> places) noexcept;
 
     // The memory register; it survives clearing and errors and is shown only through "mr".
-    double memory() const noexcept { return m_memory; }
+    double memory() const noexcept { return CalculatorKitPrivate::toDouble(m_memory); }
 
     // format(x) of step 1: "Error" for a value that is not finite; with automatic places a
     // whole value below 10^15 in magnitude as "%.0f", anything else as "%.10g"; with n fixed
-    // places as "%.nf". A `decimalPlaces` outside 0...8 counts as automatic.
+    // places as "%.nf", rounding halves up on the decimal value (a double counts as the
+    // shortest decimal that reads back as it, so 2.675 to two places is 2.68). A
+    // `decimalPlaces` outside 0...8 counts as automatic.
     static QString format(double value, std::optional<int> decimalPlaces = std::nullopt);
 
     friend bool operator==(const CalculatorEngine&, const CalculatorEngine&) = default;
@@ -98,8 +104,10 @@ private:
 
     // What a "(" set aside: the calculation around the group, which the group's value joins
     // as the operand of its pending operator (or starts, when there was none).
+    using Number = CalculatorKitPrivate::Precise;
+
     struct OpenGroup {
-        std::optional<double> accumulator;
+        std::optional<Number> accumulator;
         std::optional<BinaryOperator> pendingOperator;
         std::optional<CalculatorButton> pendingButton;
         QString chainText;
@@ -110,7 +118,7 @@ private:
 
     struct State {
         QString display = QStringLiteral("0");
-        std::optional<double> accumulator;
+        std::optional<Number> accumulator;
         std::optional<BinaryOperator> pendingOperator;
         std::optional<CalculatorButton> pendingButton;
         QString currentEntry = QStringLiteral("0");
@@ -121,9 +129,9 @@ private:
         std::optional<QString> operandLabel;
         bool hasOperand = false;
         std::optional<QString> evaluatedExpression;
-        // The unrounded value of a computed result while `currentEntry` is still the text it
-        // was shown as; absent for typed, pasted, constant and recalled entries.
-        std::optional<double> resultValue;
+        // The full value of a computed result, a constant, a recalled memory or a long paste
+        // while `currentEntry` is still the text it was shown as; absent for typed entries.
+        std::optional<Number> resultValue;
         // Outermost first.
         QList<OpenGroup> groups;
 
@@ -134,11 +142,15 @@ private:
     static QString symbol(BinaryOperator op);
     static std::optional<BinaryOperator> binaryOperator(CalculatorButton::Kind kind);
 
-    QString formatted(double value) const { return format(value, m_decimalPlaces); }
-    std::optional<double> entryNumber() const;
+    static QString format(const Number& value, std::optional<int> decimalPlaces);
+    QString formatted(const Number& value) const { return format(value, m_decimalPlaces); }
+    std::optional<Number> entryNumber() const;
     // Makes a computed result the entry: shown rounded, used unrounded.
-    void setResultEntry(double value);
-    double entryValue() const { return entryNumber().value_or(0.0); }
+    void setResultEntry(const Number& value);
+    Number entryValue() const { return entryNumber().value_or(Number{}); }
+    // How the current operand is written in the expression line and on the tape: its label,
+    // the shown text of a value, or the entry as typed (with fixed places, padded to them).
+    QString operandText() const;
     static QString wrappedChainText(const QString& chainText, int chainLowest, BinaryOperator op);
     QString wrappedChainText(BinaryOperator op) const
     {
@@ -160,12 +172,14 @@ private:
     bool openGroup();
     bool closeGroup();
     void applyFunction(CalculatorButton::Kind kind);
-    void enterValue(double value, const std::optional<QString>& label);
+    void enterValue(const Number& value, const std::optional<QString>& label);
+    // The result of a trigonometric key, exact at whole quarter turns; none where tan has none.
+    std::optional<Number> trigonometric(CalculatorButton::Kind kind, const Number& x) const;
 
     QList<TapeEntry> m_tape;
     AngleUnit m_angleUnit = AngleUnit::degrees;
     std::optional<int> m_decimalPlaces;
     State m_state;
     QList<State> m_undo;
-    double m_memory = 0.0;
+    Number m_memory;
 };

@@ -23,16 +23,4 @@ QString fixedText(double value, int places);
 // printf("%.*g", significantDigits, value) in the "C" locale; digits clamped to 1...17.
 QString generalText(double value, int significantDigits);
 
-// The decimal value a person keyed, recovered from binary noise. A double holds a little
-// under 16 significant decimal digits, so the operands of a calculation are exact to 15 and
-// everything below that is noise the arithmetic made.
-//
-// roundedToSignificant: the value rounded to nearest at that many significant digits, for
-// products, whose error is relative to the result.
-double roundedToSignificant(double value, int significantDigits);
-// A sum or difference rounded at the 15th significant digit of the larger operand: when
-// nearly equal operands cancel (0.3 - 0.2 - 0.1), the result's own digits are all noise, and
-// only the operands say where the real digits end.
-double roundedSum(double sum, double left, double right);
-
 } // namespace CalculatorKitPrivate

@@ -60,7 +60,7 @@ const EngineCase engineCases[] = {
     {"2 + 9 √x", "3", "2 + √(9)", {}},
     {"200 + 10 % =", "200.1", "200 + 10% =", {s("200 + 10% / 200.1")}},
     {"30 sin", "0.5", "sin(30) =", {s("sin(30) / 0.5")}},
-    {"π × 2 =", "6.283185308", "π × 2 =", {s("π × 2 / 6.283185308")}},
+    {"π × 2 =", "6.283185307", "π × 2 =", {s("π × 2 / 6.283185307")}},
     {"5 + paste:37.5 =", "42.5", "5 + 37.5 =", {s("5 + 37.5 / 42.5")}},
 
     // Chains and repeated equals.
@@ -129,7 +129,7 @@ const EngineCase engineCases[] = {
     {"1 x!", "1", "(1)! =", {s("(1)! / 1")}},
 
     // The other functions, their labels and nesting.
-    {"90 tan", "1.633123935e+16", "tan(90) =", {s("tan(90) / 1.633123935e+16")}},
+    {"90 tan", "Error", "tan(90) =", {}},
     {"0.5 sin⁻¹", "30", "sin⁻¹(0.5) =", {s("sin⁻¹(0.5) / 30")}},
     {"1 tan⁻¹", "45", "tan⁻¹(1) =", {s("tan⁻¹(1) / 45")}},
     {"60 cos", "0.5", "cos(60) =", {s("cos(60) / 0.5")}},
@@ -141,12 +141,7 @@ const EngineCase engineCases[] = {
      {s("tan⁻¹(1) / 0.7853981634")},
      std::nullopt,
      Angle::radians},
-    {"π sin",
-     "-4.10206857e-10",
-     "sin(π) =",
-     {s("sin(π) / -4.10206857e-10")},
-     std::nullopt,
-     Angle::radians},
+    {"π sin", "0", "sin(π) =", {s("sin(π) / 0")}, std::nullopt, Angle::radians},
     {"100 log", "2", "log(100) =", {s("log(100) / 2")}},
     {"1 ln", "0", "ln(1) =", {s("ln(1) / 0")}},
     {"1 eˣ", "2.718281828", "eˣ(1) =", {s("eˣ(1) / 2.718281828")}},
@@ -154,7 +149,7 @@ const EngineCase engineCases[] = {
     {"3 x³", "27", "(3)³ =", {s("(3)³ / 27")}},
     {"4 1/x", "0.25", "1/(4) =", {s("1/(4) / 0.25")}},
     {"50 %", "0.5", "50% =", {s("50% / 0.5")}},
-    {"π x²", "9.869604404", "(π)² =", {s("(π)² / 9.869604404")}},
+    {"π x²", "9.869604401", "(π)² =", {s("(π)² / 9.869604401")}},
     {"9 √x sin", "0.05233595624", "sin(3) =", {s("√(9) / 3"), s("sin(3) / 0.05233595624")}},
     {"2 + 9 √x sin", "0.05233595624", "2 + sin(√(9))", {}},
     {"2 + 9 √x sin =", "2.052335956", "2 + sin(√(9)) =", {s("2 + sin(√(9)) / 2.052335956")}},
@@ -239,8 +234,8 @@ const EngineCase engineCases[] = {
     {"999999999999999 + 1 =", "1e+15", "999999999999999 + 1 =", {s("999999999999999 + 1 / 1e+15")}},
     {"123456789012.5 + 0 =",
      "1.23456789e+11",
-     "1.23456789e+11 + 0 =",
-     {s("1.23456789e+11 + 0 / 1.23456789e+11")}},
+     "123456789012.5 + 0 =",
+     {s("123456789012.5 + 0 / 1.23456789e+11")}},
     {"0.0001 × 0.1 =", "1e-05", "0.0001 × 0.1 =", {s("0.0001 × 0.1 / 1e-05")}},
     {"0.1 + 0.2 =", "0.3", "0.1 + 0.2 =", {s("0.1 + 0.2 / 0.3")}},
 };
@@ -364,6 +359,69 @@ TEST(CalculatorEngine, ResultsAreTheDecimalResultsOfTheKeyedNumbers)
     EXPECT_EQ(engine.display(), QStringLiteral("0"));
 }
 
+// What a person checking by hand reads, each value as an independent arbitrary-precision
+// calculator gives it (and Python's decimal for the fixed places): constants and recalled
+// values keep their full value, a trigonometric key at a whole quarter turn is exact (tan has
+// no value there), cancellation keeps every digit the operands make certain, fixed places
+// round halves up, and the tape writes a typed operand with every digit typed.
+TEST(CalculatorEngine, ResultsAgreeWithAnArbitraryPrecisionReference)
+{
+    const EngineCase cases[] = {
+        {"π sin", "0", "sin(π) =", {s("sin(π) / 0")}, std::nullopt, Angle::radians},
+        {"π × 2 =", "6.283185307", "π × 2 =", {s("π × 2 / 6.283185307")}},
+        {"e ln", "1", "ln(e) =", {s("ln(e) / 1")}},
+        {"1 ÷ 3 = m+ AC mr × 3 =",
+         "1",
+         "0.3333333333 × 3 =",
+         {s("1 ÷ 3 / 0.3333333333"), s("0.3333333333 × 3 / 1")}},
+        {"180 sin", "0", "sin(180) =", {s("sin(180) / 0")}},
+        {"90 cos", "0", "cos(90) =", {s("cos(90) / 0")}},
+        {"270 sin", "-1", "sin(270) =", {s("sin(270) / -1")}},
+        {"360 neg tan", "0", "tan(-360) =", {s("tan(-360) / 0")}},
+        {"90 tan", "Error", "tan(90) =", {}},
+        {"270 tan", "Error", "tan(270) =", {}},
+        {"π ÷ 2 = tan",
+         "Error",
+         "tan(1.570796327) =",
+         {s("π ÷ 2 / 1.570796327")},
+         std::nullopt,
+         Angle::radians},
+        {"π × 3 = cos",
+         "-1",
+         "cos(9.424777961) =",
+         {s("π × 3 / 9.424777961"), s("cos(9.424777961) / -1")},
+         std::nullopt,
+         Angle::radians},
+        {"2 ÷ 3 − 0.6666666666 =",
+         "6.666666667e-11",
+         "2 ÷ 3 − 0.6666666666 =",
+         {s("2 ÷ 3 − 0.6666666666 / 6.666666667e-11")}},
+        {"9.87654321 × 1.23456789 − 12.1932631 =",
+         "1.12635269e-08",
+         "9.87654321 × 1.23456789 − 12.1932631 =",
+         {s("9.87654321 × 1.23456789 − 12.1932631 / 1.12635269e-08")}},
+        {"30 sin − 0.5 =", "0", "0.5 − 0.5 =", {s("sin(30) / 0.5"), s("0.5 − 0.5 / 0")}},
+        {"2.675 + 0 =", "2.68", "2.675 + 0.00 =", {s("2.675 + 0.00 / 2.68")}, 2},
+        {"1.005 + 0 =", "1.01", "1.005 + 0.00 =", {s("1.005 + 0.00 / 1.01")}, 2},
+        {"100000000.01 − 100000000 =",
+         "0.01",
+         "100000000.01 − 100000000 =",
+         {s("100000000.01 − 100000000 / 0.01")}},
+        {"2 + 3. =", "5", "2 + 3 =", {s("2 + 3 / 5")}},
+    };
+    for (const EngineCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        CalculatorEngine engine;
+        engine.setAngleUnit(c.angle);
+        engine.setDecimalPlaces(c.decimalPlaces);
+        KeySequence::run(engine, QString::fromUtf8(c.keys));
+        EXPECT_EQ(engine.display().toStdString(), c.display);
+        EXPECT_EQ(engine.expression().toStdString(), c.expression);
+        EXPECT_EQ(tapeLines(engine).join(QLatin1String(" | ")).toStdString(),
+                  c.tape.join(QLatin1String(" | ")).toStdString());
+    }
+}
+
 TEST(CalculatorEngine, FormatFollowsTheCFormatsAndTreatsBadPlacesAsAutomatic)
 {
     struct Case {
@@ -392,7 +450,10 @@ TEST(CalculatorEngine, FormatFollowsTheCFormatsAndTreatsBadPlacesAsAutomatic)
         {1e100, std::nullopt, "1e+100"},
         {3.14159, 2, "3.14"},
         {20.0, 2, "20.00"},
-        {2.5, 0, "2"},
+        {2.5, 0, "3"}, // halves up on the decimal value
+        {2.675, 2, "2.68"},
+        {1.005, 2, "1.01"},
+        {-1.005, 2, "-1.01"},
         {3.5, 0, "4"},
         {1.0 / 3.0, 8, "0.33333333"},
         {1e20, 1, "100000000000000000000.0"},
