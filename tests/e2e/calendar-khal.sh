@@ -8,9 +8,12 @@
 # day on and renames one occurrence of the weekly series and removes another. khal
 # lists exactly those occurrences, at the same wall times, and warns of nothing; today's are
 # the ones Tolvane's own agenda shows. A file of the earlier form, its zone named with the
-# library's prefix, still reads in Tolvane.
+# library's prefix, still reads in Tolvane. Series that khal itself made (a weekly one since
+# November 2025, whose file defines its zone by the two changes around its start only, and an
+# event of 1969) read in Tolvane at khal's times: today's in the agenda, a year's in the store.
 set -u
 bin=$1
+vdir_list=$2
 source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.launch.debug=true;com.tolvane.app.navigation.info=true'
 export TZ=Europe/Berlin LANG=en_GB.UTF-8 LC_ALL=en_GB.UTF-8
@@ -21,6 +24,37 @@ earlier="$store/Calendars/previous"
 mkdir -p "$personal" "$earlier" "$store/Home/.config/Tolvane"
 echo "Personal" >"$personal/displayname"
 echo "Earlier" >"$earlier/displayname"
+# khal's own calendar, after "personal" by name so that quick add still writes to "personal".
+shared="$store/Calendars/shared"
+mkdir -p "$shared"
+echo "Shared" >"$shared/displayname"
+cat >"$scratch/khal.conf" <<CONF
+[calendars]
+[[personal]]
+path = $personal
+type = calendar
+[[shared]]
+path = $shared
+type = calendar
+[locale]
+timeformat = %H:%M
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+local_timezone = Europe/Berlin
+default_timezone = Europe/Berlin
+CONF
+mkdir -p "$scratch/khal"
+khal_bin=$(command -v khal)
+khal() {
+  XDG_DATA_HOME="$scratch/khal" XDG_CACHE_HOME="$scratch/khal" XDG_CONFIG_HOME="$scratch/khal" \
+    timeout 120 "$khal_bin" -c "$scratch/khal.conf" "$@"
+}
+khal new -a shared -r weekly 2025-11-05 11:00 12:00 Weekly >/dev/null 2>"$scratch/khal-new.err"
+khal new -a shared 1969-07-20 20:00 21:00 Moon >/dev/null 2>>"$scratch/khal-new.err"
+khal new -a shared 1969-01-05 12:00 13:00 Europe/London London >/dev/null 2>>"$scratch/khal-new.err"
+check "khal writes its series and its events of 1969" test "$(find "$shared" -name '*.ics' | wc -l)" -eq 3
 echo '{"clipboard.enabled": false, "kavoList.enabled": false, "timer.enabled": false, "currency.enabled": false, "calculator.enabled": false, "worldClock.enabled": false, "weather.enabled": false}' \
   >"$store/Home/.config/Tolvane/com.varnoli.check.json"
 # An event as an earlier Tolvane wrote it: the zone named "/freeassociation.sourceforge.net/…".
@@ -60,11 +94,12 @@ for line in "${lines[@]}"; do
   check "\"$line\" writes its file" wait_until 10 written
 done
 
-# Today's agenda in Tolvane: the review, the call and the earlier file's event.
+# Today's agenda in Tolvane: khal's weekly at 11:00, the review, the call and the earlier file's
+# event.
 agenda() { sed -n "s/.*FLOATDIAG calendar.agenda 2027-03-10 \(.*\)$/\1/p" "$scratch/err" | tail -1 | tr '|' '\n' | sort | paste -sd'|'; }
-agenda_is() { [ "$(agenda)" = "16:00|17:00|19:00" ]; }
+agenda_is() { [ "$(agenda)" = "11:00|16:00|17:00|19:00" ]; }
 wait_until 10 agenda_is || true
-check "Tolvane's agenda of today lists 16:00, 17:00 and the earlier file's 19:00 ($(agenda))" agenda_is
+check "Tolvane's agenda of today lists khal's 11:00, 16:00, 17:00 and the earlier file's 19:00 ($(agenda))" agenda_is
 check "the app still runs" kill -0 "$app"
 # faketime runs the app as its child: both go, so that the next launch is not handed over.
 kill $(pgrep -P "$app") "$app" 2>/dev/null
@@ -169,23 +204,7 @@ check "the panel shows the moved haircut on Friday at 09:00" wait_until 10 shows
 kill $(pgrep -P "$app") "$app" 2>/dev/null
 wait "$app" 2>/dev/null
 
-cat >"$scratch/khal.conf" <<CONF
-[calendars]
-[[personal]]
-path = $personal
-type = calendar
-[locale]
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-local_timezone = Europe/Berlin
-default_timezone = Europe/Berlin
-CONF
-mkdir -p "$scratch/khal"
-XDG_DATA_HOME="$scratch/khal" XDG_CACHE_HOME="$scratch/khal" XDG_CONFIG_HOME="$scratch/khal" \
-  timeout 120 khal -c "$scratch/khal.conf" list --format "{start} {end} {title}" --day-format "" \
+khal list -a personal --format "{start} {end} {title}" --day-format "" \
   2027-03-10 2027-04-05 >"$scratch/khal.out" 2>"$scratch/khal.err"
 echo "khal lists:"; cat "$scratch/khal.out"
 check "khal warns of nothing" test ! -s "$scratch/khal.err"
@@ -199,5 +218,19 @@ check "khal lists the occurrences Tolvane wrote, at their wall times" diff - "$s
 2027-04-01 18:00 2027-04-01 19:30 Yoga
 LIST
 check "every zone is named plainly" bash -c "! grep -h 'TZID' '$personal'/*.ics | grep -q 'freeassociation'"
+
+# khal's own series over a year, across both changes of the clocks, and its events of 1969: the
+# occurrences Tolvane's store reads are khal's.
+mkdir -p "$scratch/khal-only"
+cp -r "$shared" "$scratch/khal-only/"
+for range in "2027-03-01 2028-03-20" "1969-01-01 1969-12-31"; do
+  read -r first after <<<"$range"
+  khal list -a shared --format "{start} {end} {title}" --day-format "" "$first" "$after" \
+    | grep -v '^$' >"$scratch/khal-shared.out" 2>>"$scratch/khal.err"
+  TZ=Europe/Berlin "$vdir_list" "$scratch/khal-only" "$first" "$after" >"$scratch/tolvane-shared.out"
+  check "Tolvane reads khal's occurrences from $first on as khal does ($(wc -l <"$scratch/khal-shared.out") of them)" \
+    diff "$scratch/khal-shared.out" "$scratch/tolvane-shared.out"
+done
+check "khal writes and lists its own without a warning" test ! -s "$scratch/khal-new.err"
 [ "$failed" -eq 0 ] || { cat "$scratch/khal.err"; tail -20 "$scratch/err"; grep -F "wc." "$scratch/err2" | tail -15; }
 finish

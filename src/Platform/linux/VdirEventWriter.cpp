@@ -85,21 +85,11 @@ void removeLeftoverTemporaries(const QString& folder)
 // Every zone's definition comes from the library's built-in set, whose names carry the
 // library's own prefix ("/freeassociation.sourceforge.net/Europe/Berlin"). Other calendar
 // programs look the zone up by its name and skip the event when they do not know that form, so
-// the file names each zone plainly, as the IANA database does ("Europe/Berlin"), its definition
-// kept beside it. Files written with the prefix are renamed this way on their next write.
+// the file names each zone plainly, as the tz database does ("Europe/Berlin", "Etc/UTC"), with
+// a definition of every zone it names beside it. Files written with the prefix are renamed
+// this way on their next write; a definition the file came with is kept.
 void usePlainZoneNames(icalcomponent* root)
 {
-    // The prefix is what the library puts before a built-in zone's location in its name.
-    static const QByteArray prefix = [] {
-        icaltimezone* sample = icaltimezone_get_builtin_timezone("Europe/London");
-        const char* tzid = sample ? icaltimezone_get_tzid(sample) : nullptr;
-        const char* location = sample ? icaltimezone_get_location(sample) : nullptr;
-        const QByteArray name(tzid ? tzid : "");
-        const QByteArray place(location ? location : "");
-        return !place.isEmpty() && name.endsWith(place) ? name.left(name.size() - place.size())
-                                                        : QByteArray();
-    }();
-    QHash<QByteArray, QByteArray> renamed;
     QSet<QByteArray> names;
     QList<icalcomponent*> definitions;
     for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); c;
@@ -110,13 +100,12 @@ void usePlainZoneNames(icalcomponent* root)
     }
     for (icalcomponent* definition : definitions) {
         icalproperty* tzid = first(definition, ICAL_TZID_PROPERTY);
-        const QByteArray name = tzid ? QByteArray(icalproperty_get_tzid(tzid)) : QByteArray();
-        if (prefix.isEmpty() || !name.startsWith(prefix))
+        if (!tzid)
             continue;
-        const QByteArray plain = name.mid(prefix.size());
-        if (!QTimeZone::isTimeZoneIdAvailable(plain))
+        const QByteArray name(icalproperty_get_tzid(tzid));
+        const QByteArray plain = plainZoneName(name.constData());
+        if (plain == name)
             continue;
-        renamed.insert(name, plain);
         if (names.contains(plain)) {
             // The plain name is defined already: one definition of the zone is enough.
             icalcomponent_remove_component(root, definition);
@@ -126,17 +115,19 @@ void usePlainZoneNames(icalcomponent* root)
             names.insert(plain);
         }
     }
-    if (renamed.isEmpty())
-        return;
+    QList<QByteArray> named;
     const std::function<void(icalcomponent*)> rename = [&](icalcomponent* component) {
         for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p;
              p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
             icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
             if (!tzid)
                 continue;
-            const auto it = renamed.constFind(QByteArray(icalparameter_get_tzid(tzid)));
-            if (it != renamed.constEnd())
-                icalparameter_set_tzid(tzid, it->constData());
+            const QByteArray name(icalparameter_get_tzid(tzid));
+            const QByteArray plain = plainZoneName(name.constData());
+            if (plain != name)
+                icalparameter_set_tzid(tzid, plain.constData());
+            if (!named.contains(plain))
+                named << plain;
         }
         QList<icalcomponent*> children;
         for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
@@ -148,6 +139,19 @@ void usePlainZoneNames(icalcomponent* root)
         }
     };
     rename(root);
+    for (const QByteArray& name : named) {
+        if (names.contains(name))
+            continue;
+        icaltimezone* zone = systemZone(name.constData());
+        icalcomponent* definition = zone ? icaltimezone_get_component(zone) : nullptr;
+        if (!definition)
+            continue;
+        icalcomponent* copy = icalcomponent_new_clone(definition);
+        if (icalproperty* tzid = first(copy, ICAL_TZID_PROPERTY))
+            icalproperty_set_tzid(tzid, name.constData());
+        icalcomponent_add_component(root, copy);
+        names.insert(name);
+    }
 }
 
 QByteArray serialize(icalcomponent* root)
@@ -201,9 +205,9 @@ icalproperty* timeProperty(icalproperty_kind kind, icaltimetype time)
     icalproperty_set_value(property,
                            time.is_date ? icalvalue_new_date(time) : icalvalue_new_datetime(time));
     if (!time.is_date && time.zone && !icaltime_is_utc(time)) {
-        icalproperty_add_parameter(
-            property, icalparameter_new_tzid(icaltimezone_get_tzid(
-                          const_cast<icaltimezone*>(static_cast<const icaltimezone*>(time.zone)))));
+        const QByteArray tzid = plainZoneName(icaltimezone_get_tzid(
+            const_cast<icaltimezone*>(static_cast<const icaltimezone*>(time.zone))));
+        icalproperty_add_parameter(property, icalparameter_new_tzid(tzid.constData()));
     }
     if (time.is_date)
         icalproperty_add_parameter(property, icalparameter_new_value(ICAL_VALUE_DATE));
@@ -331,7 +335,7 @@ Component newCalendar(const QTimeZone& userZone, icaltimezone** zone)
     Component root(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(root.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(root.get(), icalproperty_new_prodid("-//Tolvane//Calendar//EN"));
-    *zone = icaltimezone_get_builtin_timezone(userZone.id().constData());
+    *zone = systemZone(userZone.id().constData());
     if (*zone) {
         if (icalcomponent* definition = icaltimezone_get_component(*zone))
             icalcomponent_add_component(root.get(), icalcomponent_new_clone(definition));

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 
@@ -97,7 +99,63 @@ icalcomponent* utcZoneOfName(const char* tzid)
     return zone;
 }
 
+// What the library puts before a built-in zone's location in its name
+// ("/freeassociation.sourceforge.net/").
+QByteArray builtinPrefix()
+{
+    static const QByteArray prefix = [] {
+        icaltimezone* sample = icaltimezone_get_builtin_timezone("Europe/London");
+        const char* tzid = sample ? icaltimezone_get_tzid(sample) : nullptr;
+        const char* location = sample ? icaltimezone_get_location(sample) : nullptr;
+        const QByteArray name(tzid ? tzid : "");
+        const QByteArray place(location ? location : "");
+        return !place.isEmpty() && name.endsWith(place) ? name.left(name.size() - place.size())
+                                                        : QByteArray();
+    }();
+    return prefix;
+}
+
+// Whether the system's tz database has a zone of this name. Only a name of the database's own
+// form is looked up: the library opens the file of that name under the database's folder, so
+// a name that climbs out of it ("../../tmp/fifo") is never tried.
+bool isSystemZoneName(const QByteArray& name)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^[A-Za-z][A-Za-z0-9_+-]*(/[A-Za-z0-9_+-]+)*$"));
+    if (name.isEmpty() || name.size() > 64 || !shape.match(QString::fromLatin1(name)).hasMatch())
+        return false;
+    static std::mutex lock;
+    static QHash<QByteArray, bool> known;
+    {
+        const std::lock_guard guard(lock);
+        const auto it = known.constFind(name);
+        if (it != known.constEnd())
+            return *it;
+    }
+    const bool valid = QTimeZone(name).isValid();
+    const std::lock_guard guard(lock);
+    known.insert(name, valid);
+    return valid;
+}
+
 } // namespace
+
+QByteArray plainZoneName(const char* tzid)
+{
+    const QByteArray name(tzid ? tzid : "");
+    const QByteArray prefix = builtinPrefix();
+    if (!prefix.isEmpty() && name.startsWith(prefix) && isSystemZoneName(name.mid(prefix.size())))
+        return name.mid(prefix.size());
+    return name;
+}
+
+icaltimezone* systemZone(const char* tzid)
+{
+    const QByteArray name = plainZoneName(tzid);
+    if (!isSystemZoneName(name))
+        return nullptr;
+    return icaltimezone_get_builtin_timezone(name.constData());
+}
 
 QList<RefusedZone> refuseCostlyZones(icalcomponent* root)
 {
@@ -115,7 +173,7 @@ QList<RefusedZone> refuseCostlyZones(icalcomponent* root)
         icalcomponent_free(zone);
         if (tzid.isEmpty())
             continue;
-        const bool known = icaltimezone_get_builtin_timezone(tzid.constData()) != nullptr;
+        const bool known = systemZone(tzid.constData()) != nullptr;
         if (!known)
             icalcomponent_add_component(root, utcZoneOfName(tzid.constData()));
         refused << RefusedZone{QString::fromUtf8(tzid), !known};
@@ -172,8 +230,12 @@ std::optional<QString> optionalText(const char* value)
     return QString::fromUtf8(value);
 }
 
-// The zone a date-time property names: the file's own VTIMEZONE, else the system's zone of
-// that name. A zone that neither knows leaves the time floating, read in the user's zone.
+// The zone a date-time property names: the system's zone of that name, else the file's own
+// VTIMEZONE. A file's definition is often cut down to the changes around its event (two
+// observances with no rule), which read every other year wrongly, while the system's database
+// knows the zone's whole history; the file's own is for the names the system does not know
+// (Windows names, zones made up by a server). A zone that neither knows leaves the time
+// floating, read in the user's zone.
 icaltimetype zonedTime(icalproperty* property, icaltimetype time, icalcomponent* root)
 {
     icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
@@ -182,9 +244,9 @@ icaltimetype zonedTime(icalproperty* property, icaltimetype time, icalcomponent*
     const char* tzid = icalparameter_get_tzid(parameter);
     if (!tzid)
         return time;
-    icaltimezone* zone = icalcomponent_get_timezone(root, tzid);
+    icaltimezone* zone = systemZone(tzid);
     if (!zone)
-        zone = icaltimezone_get_builtin_timezone(tzid);
+        zone = icalcomponent_get_timezone(root, tzid);
     if (!zone) {
         logOnce(QStringLiteral("unknown time zone %1: read in the user's zone")
                     .arg(QString::fromUtf8(tzid)));

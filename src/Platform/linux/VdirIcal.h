@@ -37,6 +37,13 @@ QString folderOf(const QString& path);
 QString text(const char* value);
 std::optional<QString> optionalText(const char* value);
 
+// The system's zone of this name from its tz database (a name with the library's own prefix
+// included); null when the system knows no zone of that name.
+icaltimezone* systemZone(const char* tzid);
+// The zone's name as the tz database writes it ("Etc/UTC"), without the prefix the library
+// gives its built-in zones; any other name as it is.
+QByteArray plainZoneName(const char* tzid);
+
 icaltimetype zonedTime(icalproperty* property, icaltimetype time, icalcomponent* root);
 QDateTime instantOfWallTime(const icaltimetype& wall, icaltimezone* zone);
 icaltimetype wallTimeIn(const QDateTime& instant, icaltimezone* zone);
