@@ -2,11 +2,14 @@
 
 #include "KavoDock/DraggableTile.h"
 #include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockPromises.h"
 #include "KavoDockKit/KavoDockDropReading.h"
 #include "Platform/DragPasteboard.h"
+#include "Platform/FilePromises.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QEventLoop>
 #include <QMimeData>
@@ -46,6 +49,8 @@ DropView::DropView(QWidget* host) : QObject(host), host_(host)
 {
     host->setAcceptDrops(true);
     host->installEventFilter(this);
+    if (Platform::installed().filePromises)
+        Platform::filePromises().watchDrops();
 }
 
 bool DropView::eventFilter(QObject* watched, QEvent* event)
@@ -170,6 +175,13 @@ void DropView::dropped(QDropEvent& event)
         refuse(event, silentSourceNotice);
         return;
     }
+    // A file another program only promises is saved by its source before the drop is answered;
+    // a drag of ours always carries its files as they are.
+    if (!event.source() && KavoDockDropReading::offersOnlyPromise(data) &&
+        Platform::installed().filePromises) {
+        receivePromise(event, zone);
+        return;
+    }
     // Another program's drop: the toolkit would ask its source on the main loop and wait there
     // (seconds for a source that never answers or a text of megabytes), so the content is read
     // on a thread of the platform's while the loop goes on. A drop whose content already lives
@@ -208,6 +220,62 @@ void DropView::dropped(QDropEvent& event)
         }
     }
     take(event, data, false, zone);
+}
+
+void DropView::receivePromise(QDropEvent& event, std::optional<DropZone> zone)
+{
+    using Received = Platform::FilePromises::Received;
+    const QString folder = KavoDockPromises::makeFolder();
+    if (folder.isEmpty()) {
+        refuse(event, unreadableNotice);
+        return;
+    }
+    dropLog(QStringLiteral("drop: asking the source to save its promised file"));
+    // The source saves before the drop is answered (it lets go of the drag once told), so the
+    // handler waits in an event loop of its own while the asking runs on the platform's thread.
+    QPointer<DropView> self(this);
+    reading_ = true;
+    std::optional<Received> received;
+    {
+        QEventLoop loop;
+        Platform::FilePromises::Limits limits;
+        limits.maximumBytes = maximumDropBytes;
+        limits.answerBound = dropReadBound;
+        Platform::filePromises().receive(folder, limits, &loop, [&received, &loop](Received r) {
+            received = std::move(r);
+            loop.quit();
+        });
+        if (!received) {
+            QTimer::singleShot(dropReadBound + sourceAnswerBound, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+    if (!self)
+        return;
+    const Received::Outcome outcome = received ? received->outcome : Received::Outcome::noAnswer;
+    if (outcome != Received::Outcome::saved) {
+        reading_ = false;
+        QDir(folder).removeRecursively();
+        refuse(event, outcome == Received::Outcome::failed     ? sourceFailedNotice
+                      : outcome == Received::Outcome::tooLarge ? unreadableNotice
+                                                               : silentSourceNotice);
+        return;
+    }
+    dropLog(QStringLiteral("drop: the source saved its promised file"));
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    // The files stay in the drop's folder, where their items refer to them.
+    KavoDockPromises::readReceived(
+        folder, maximumDropBytes, this,
+        [this, zone](const QList<KavoDockItem>& items) {
+            dropZone = zone;
+            deliver(items);
+        },
+        [this](int delivered) {
+            reading_ = false;
+            if (delivered == 0)
+                refuse(unreadableNotice);
+        });
 }
 
 bool DropView::isFromAnotherProgram(const QDropEvent& event)
@@ -276,8 +344,13 @@ void DropView::take(QDropEvent& event, const QMimeData& data, bool refusedSome,
 
 void DropView::refuse(QDropEvent& event, const QString& why)
 {
-    dropLog(QStringLiteral("drop: refused: %1").arg(why));
     event.ignore();
+    refuse(why);
+}
+
+void DropView::refuse(const QString& why)
+{
+    dropLog(QStringLiteral("drop: refused: %1").arg(why));
     if (onRefused)
         onRefused(why);
 }

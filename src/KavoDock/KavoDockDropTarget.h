@@ -54,6 +54,8 @@ struct KavoDockDropTarget {
         static inline const QString unreadableNotice = QStringLiteral(
             "Kavo Dock couldn't read what you dropped (it may be too large), so nothing was "
             "added.");
+        static inline const QString sourceFailedNotice = QStringLiteral(
+            "The app you dragged from couldn't save the file, so nothing was added to Kavo Dock.");
 
         QWidget* host() const { return host_; }
         // True while a drop is read from its source; the dock stays up until it is told.
@@ -71,11 +73,15 @@ struct KavoDockDropTarget {
         void dropped(QDropEvent& event);
         // Reads the drop from its source off the main thread, waiting in a nested event loop.
         Platform::DragPasteboard::DropContents readFromSource();
+        // Asks the source of a promised file to save it into a folder of this drop's, then
+        // reads what it saved off the main thread; the items come after the drop is answered.
+        void receivePromise(QDropEvent& event, std::optional<DropZone> zone);
         void take(QDropEvent& event, const QMimeData& data, bool refusedSome,
                   std::optional<DropZone> zone);
         static bool isFromAnotherProgram(const QDropEvent& event);
         void deliver(const QList<KavoDockItem>& items);
         void refuse(QDropEvent& event, const QString& why);
+        void refuse(const QString& why);
         QPointer<QWidget> host_;
         // Whether the source of the drag now over the view answered (none: not yet known),
         // and which asking the answer belongs to.

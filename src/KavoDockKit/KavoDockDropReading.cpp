@@ -51,12 +51,23 @@ std::optional<QString> otherImageFormat(const QMimeData& data)
 
 } // namespace
 
+QString promisedFileType()
+{
+    return QStringLiteral("XdndDirectSave0");
+}
+
+bool offersOnlyPromise(const QMimeData& data)
+{
+    // A source that offers its files as a list as well hands them over at once: the list wins.
+    return data.hasFormat(promisedFileType()) && !data.hasUrls();
+}
+
 bool canAccept(const QMimeData& data)
 {
     // Told by the offered formats alone, never their content: another program's drag hands
     // its content over only when asked, and the asking waits for the answer on the main loop
     // at every move, for seconds when the source never answers. The drop itself reads.
-    if (data.hasUrls())
+    if (data.hasUrls() || data.hasFormat(promisedFileType()))
         return true;
     for (const QString& format : keptImageFormats())
         if (data.hasFormat(format))
@@ -116,7 +127,8 @@ bool isSupportedDragType(const QString& type)
                                    QStringLiteral("image/png"),
                                    QStringLiteral("image/jpeg"),
                                    QStringLiteral("image/tiff"),
-                                   QStringLiteral("application/x-qt-image")};
+                                   QStringLiteral("application/x-qt-image"),
+                                   promisedFileType()};
     return exact.contains(type) || type == QLatin1String("text/plain") ||
            type.startsWith(QLatin1String("text/plain;"));
 }

@@ -40,11 +40,17 @@ bool hasRealText(const QString& text);
 // Plain text that comes with its rich-text form and has real text: a selection dragged out of
 // an editor.
 bool isTextSelection(const QMimeData& data);
+// The type under which a drag's source promises a file it writes only once the drop names a
+// place for it (X11's direct save).
+QString promisedFileType();
+// The drag promises a file and offers no file list beside it: the drop asks for the file.
+bool offersOnlyPromise(const QMimeData& data);
 // What a drop target shows itself ready for while the drag moves: links, an image or text,
-// by the formats the drag offers (nothing of its content is read).
+// or a promised file, by the formats the drag offers (nothing of its content is read).
 bool canAccept(const QMimeData& data);
 
-// The types of a drag that can pop the dock up (files, links, text, PNG, JPEG, TIFF), by the
+// The types of a drag that can pop the dock up (files, links, text, PNG, JPEG, TIFF, a
+// promised file), by the
 // names X11 programs announce them under.
 bool isSupportedDragType(const QString& type);
 // None readable counts as supported: the drop itself then decides.

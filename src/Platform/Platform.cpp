@@ -60,6 +60,7 @@ void install(Services services)
     replace(r.audioOutput, std::move(services.audioOutput));
     replace(r.authentication, std::move(services.authentication));
     replace(r.dragPasteboard, std::move(services.dragPasteboard));
+    replace(r.filePromises, std::move(services.filePromises));
     replace(r.eventStore, std::move(services.eventStore));
     replace(r.hotKeys, std::move(services.hotKeys));
     replace(r.http, std::move(services.http));
@@ -202,6 +203,10 @@ Authentication& authentication()
 DragPasteboard& dragPasteboard()
 {
     return require(registry().dragPasteboard, "DragPasteboard");
+}
+FilePromises& filePromises()
+{
+    return require(registry().filePromises, "FilePromises");
 }
 EventStore& eventStore()
 {

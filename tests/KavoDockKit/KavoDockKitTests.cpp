@@ -286,6 +286,7 @@ TEST(KavoDockDropReadingTest, WhitespaceTextIsAcceptableWhileMovingAndSupportedT
         {QStringList{QStringLiteral("image/png")}, true},
         {QStringList{QStringLiteral("x-special/gnome-icon-list"), QStringLiteral("image/jpeg")},
          true},
+        {QStringList{QStringLiteral("XdndDirectSave0")}, true},
         {QStringList{QStringLiteral("application/x-shelf-tile")}, false},
         {QStringList{}, false},
         {std::nullopt, true},
@@ -331,6 +332,7 @@ TEST(KavoDockDropReadingTest, AcceptingAMovingDragNeverAsksItsSourceForContent)
         {"a picture", {QStringLiteral("image/png")}, true},
         {"a picture to decode", {QStringLiteral("image/bmp")}, true},
         {"text", {QStringLiteral("text/plain")}, true},
+        {"a promised file", {QStringLiteral("XdndDirectSave0")}, true},
         {"nothing the dock holds", {QStringLiteral("x-custom/a")}, false},
     };
     for (const Case& c : cases) {

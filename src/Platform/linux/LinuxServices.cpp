@@ -35,6 +35,7 @@
 #include "Platform/linux/ThemeSymbols.h"
 #include "Platform/linux/TzdataPlaceSearch.h"
 #include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/X11FilePromises.h"
 #include "Platform/linux/X11HotKeys.h"
 #include "Platform/linux/X11InputTap.h"
 #include "Platform/linux/X11PanelWindows.h"
@@ -197,6 +198,7 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.placeSearch = std::make_shared<OpenMeteoPlaceSearch>(
         &OpenMeteoPlaceSearch::configuredEndpoint, std::make_shared<TzdataPlaceSearch>());
     s.dragPasteboard = std::make_shared<XFixesDragPasteboard>();
+    s.filePromises = std::make_shared<X11FilePromises>();
     s.thumbnails =
         std::make_shared<FreedesktopThumbnails>(std::function<QString()>([paths = s.paths] {
             return QDir(paths->cacheHome()).filePath(QStringLiteral("thumbnails"));

@@ -122,6 +122,7 @@ Installed installSimulations()
     auto eventStore = std::make_shared<SimEventStore>();
     auto placeSearch = std::make_shared<SimPlaceSearch>();
     auto dragPasteboard = std::make_shared<SimDragPasteboard>();
+    auto filePromises = std::make_shared<SimFilePromises>();
     auto thumbnails = std::make_shared<SimThumbnails>();
     auto movieWriter = std::make_shared<SimMovieWriter>();
     auto location = std::make_shared<SimLocation>();
@@ -172,6 +173,7 @@ Installed installSimulations()
     result.eventStore = eventStore.get();
     result.placeSearch = placeSearch.get();
     result.dragPasteboard = dragPasteboard.get();
+    result.filePromises = filePromises.get();
     result.thumbnails = thumbnails.get();
     result.movieWriter = movieWriter.get();
     result.location = location.get();
@@ -222,6 +224,7 @@ Installed installSimulations()
     services.eventStore = eventStore;
     services.placeSearch = placeSearch;
     services.dragPasteboard = dragPasteboard;
+    services.filePromises = filePromises;
     services.thumbnails = thumbnails;
     services.movieWriter = movieWriter;
     services.location = location;

@@ -20,6 +20,7 @@
 #include "Platform/sim/SimDragPasteboard.h"
 #include "Platform/sim/SimEventStore.h"
 #include "Platform/sim/SimFileMetadata.h"
+#include "Platform/sim/SimFilePromises.h"
 #include "Platform/sim/SimFolderEvents.h"
 #include "Platform/sim/SimHotKeys.h"
 #include "Platform/sim/SimHttp.h"
@@ -303,6 +304,7 @@ struct Installed {
     SimEventStore* eventStore;
     SimPlaceSearch* placeSearch;
     SimDragPasteboard* dragPasteboard;
+    SimFilePromises* filePromises;
     SimThumbnails* thumbnails;
     SimMovieWriter* movieWriter;
     SimLocation* location;

@@ -1,0 +1,31 @@
+#include "Platform/FilePromises.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace Platform {
+
+QString FilePromises::safeFileName(const QByteArray& offered)
+{
+    // The name may come as a path or as a URI of one (sources differ): its last part is the name.
+    QByteArray bytes = offered;
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString name = utf8(bytes);
+    if (utf8.hasError())
+        name = QString::fromLatin1(bytes);
+    name = name.section(u'/', -1);
+    QString kept;
+    for (const QChar c : std::as_const(name))
+        if (c.category() != QChar::Other_Control)
+            kept.append(c);
+    kept = kept.trimmed();
+    while (kept.toUtf8().size() > 255)
+        kept.chop(1);
+    if (kept.isEmpty() || kept == u"." || kept == u"..")
+        return QStringLiteral("Dropped file");
+    return kept;
+}
+
+} // namespace Platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FileKit/AtomicFile.h"
+#include "Platform/FilePromises.h"
+
+#include <QTimer>
+
+#include <optional>
+
+namespace Platform::sim {
+
+// Promised files a test scripts: the drop's source saves `bytes` under `name` (or answers
+// `outcome` without saving) on the next turn of the event loop.
+class SimFilePromises final : public FilePromises {
+public:
+    struct Source {
+        QString name;
+        QByteArray bytes;
+        Received::Outcome outcome = Received::Outcome::saved;
+    };
+    // The source of the drag being dropped; none: no promise to ask.
+    std::optional<Source> source;
+    int asks = 0;
+    QString lastFolder;
+
+    void receive(const QString& folder, const Limits& limits, QObject* context,
+                 std::function<void(Received)> done) override
+    {
+        ++asks;
+        lastFolder = folder;
+        Received received;
+        if (source) {
+            received.outcome = source->outcome;
+            received.path = folder + u'/' + safeFileName(source->name.toUtf8());
+            if (received.outcome == Received::Outcome::saved) {
+                if (source->bytes.size() > limits.maximumBytes && limits.maximumBytes > 0)
+                    received.outcome = Received::Outcome::tooLarge;
+                else if (!FileKit::replace(received.path, source->bytes).isWritten())
+                    received.outcome = Received::Outcome::failed;
+            }
+        }
+        QTimer::singleShot(0, context, [done, received] { done(received); });
+    }
+
+    class SimSource final : public SourceForTesting {
+    public:
+        SimSource(SimFilePromises& owner, Source source) : owner_(owner)
+        {
+            owner_.source = std::move(source);
+        }
+        ~SimSource() override { owner_.source.reset(); }
+        int saves() const override { return owner_.asks; }
+
+    private:
+        SimFilePromises& owner_;
+    };
+    std::unique_ptr<SourceForTesting> promiseForTesting(const QString& name,
+                                                        const QByteArray& bytes) override
+    {
+        return std::make_unique<SimSource>(*this, Source{name, bytes});
+    }
+};
+
+} // namespace Platform::sim
