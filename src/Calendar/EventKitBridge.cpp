@@ -90,6 +90,8 @@ CalendarEvent convert(const EventStoreEvent& e, const QHash<QString, EventStoreC
     event.id = e.identifier.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
                                       : e.identifier;
     event.title = e.title.isEmpty() ? QStringLiteral("Untitled") : e.title;
+    if (e.isCancelled)
+        event.title.prepend(EventKitBridge::cancelledMark);
     event.start = e.start;
     event.end = e.end;
     event.isAllDay = e.isAllDay;
@@ -250,7 +252,10 @@ std::optional<QString> EventKitBridge::update(const CalendarEvent& event,
     auto found = occurrence(event);
     if (!found)
         return eventNoLongerExists;
-    found->title = values.title;
+    // The mark is the listing's, not the event's: an edit that kept it keeps the stored title.
+    found->title = found->isCancelled && values.title.startsWith(cancelledMark)
+                       ? values.title.mid(cancelledMark.size())
+                       : values.title;
     found->isAllDay = values.isAllDay;
     found->start = values.start;
     found->end = values.end;

@@ -52,6 +52,9 @@ class EventKitBridge {
 public:
     static inline const QString eventNoLongerExists = QStringLiteral("The event no longer exists.");
     static inline const QString logCategory = QStringLiteral("calendar-access");
+    // What a called-off event's title starts with wherever it is listed, as other calendar
+    // programs mark one, so that nobody turns up to it.
+    static inline const QString cancelledMark = QStringLiteral("Cancelled: ");
 
     // The installed platform store.
     EventKitBridge();

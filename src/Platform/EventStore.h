@@ -60,6 +60,8 @@ struct EventStoreEvent {
     std::optional<QUrl> url;
     QList<EventStoreRecurrenceRule> recurrenceRules;
     bool isDetached = false; // an occurrence of a series with changes of its own
+    // Called off by its organiser (STATUS:CANCELLED): still in the calendar, but not to be held.
+    bool isCancelled = false;
     QList<EventStoreAlarm> alarms;
     QDateTime occurrenceDate;
 

@@ -165,3 +165,52 @@ TEST_F(BridgeVdirTest, AQuickAddWritesOneParsableFileAndTouchesNoOther)
     ASSERT_TRUE(details);
     EXPECT_EQ(details->alertMinutesBefore, 15);
 }
+
+// A called-off occurrence of a shared series (an override with STATUS:CANCELLED, as an
+// organiser's update brings it) and a called-off single event are listed marked, the others
+// of the series plainly; an edit that keeps the mark keeps the stored title and the status.
+TEST_F(BridgeVdirTest, CancelledOccurrencesAndEventsAreListedMarked)
+{
+    folder.write("review.ics",
+                 CalendarFolder::calendarFile(
+                     "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Review\r\nSTATUS:CONFIRMED\r\n"
+                     "DTSTART;TZID=Europe/Berlin:20271206T160000\r\nDURATION:PT1H\r\n"
+                     "RRULE:FREQ=WEEKLY;COUNT=3\r\nEND:VEVENT\r\n"
+                     "BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Review\r\nSTATUS:CANCELLED\r\n"
+                     "SEQUENCE:2\r\nRECURRENCE-ID;TZID=Europe/Berlin:20271213T160000\r\n"
+                     "DTSTART;TZID=Europe/Berlin:20271213T160000\r\nDURATION:PT1H\r\n"
+                     "END:VEVENT\r\n"));
+    folder.write("party.ics",
+                 CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:party\r\nSUMMARY:Party\r\n"
+                                              "STATUS:CANCELLED\r\nDTSTART:20271217T180000Z\r\n"
+                                              "DURATION:PT3H\r\nEND:VEVENT\r\n"));
+    const struct {
+        QString title;
+        QDateTime start;
+    } listed[] = {
+        {QStringLiteral("Review"), at(12, 6, 16)},
+        {QStringLiteral("Cancelled: Review"), at(12, 13, 16)},
+        {QStringLiteral("Review"), at(12, 20, 16)},
+        {QStringLiteral("Cancelled: Party"), at(12, 17, 19)},
+    };
+    for (const auto& l : listed)
+        EXPECT_TRUE(find(l.title, l.start))
+            << l.title.toStdString() << " " << l.start.toString(Qt::ISODate).toStdString();
+    EXPECT_FALSE(find("Review", at(12, 13, 16)));
+
+    const auto cancelled = find("Cancelled: Review", at(12, 13, 16));
+    ASSERT_TRUE(cancelled);
+    const NewCalendarEvent values{.title = cancelled->title,
+                                  .start = cancelled->start.addSecs(3600),
+                                  .end = cancelled->end.addSecs(3600),
+                                  .isAllDay = false,
+                                  .calendarID = std::nullopt,
+                                  .location = QStringLiteral("Room 4"),
+                                  .notes = std::nullopt,
+                                  .alertMinutesBefore = std::nullopt};
+    ASSERT_EQ(bridge.update(*cancelled, values, false, false), std::nullopt);
+    const QByteArray file = folder.read("review.ics");
+    EXPECT_FALSE(file.contains("Cancelled:")) << file.toStdString();
+    EXPECT_EQ(file.count("STATUS:CANCELLED"), 1) << file.toStdString();
+    EXPECT_TRUE(find("Cancelled: Review", at(12, 13, 17)));
+}

@@ -109,6 +109,11 @@ EventStoreEvent convert(icalcomponent* event, icalcomponent* master, const Expan
     converted.recurrenceRules = rulesOf(master ? master : event);
     converted.isDetached = event != master && master;
     converted.alarms = alarmsOf(event, e.zone);
+    // An override says for its own occurrence; one without a status of its own is cancelled
+    // only with its whole series.
+    converted.isCancelled = icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED ||
+                            (master && event != master && !first(event, ICAL_STATUS_PROPERTY) &&
+                             icalcomponent_get_status(master) == ICAL_STATUS_CANCELLED);
     converted.occurrenceDate = occurrence;
     return converted;
 }
