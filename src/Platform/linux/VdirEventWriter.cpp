@@ -214,8 +214,22 @@ icalproperty* timeProperty(icalproperty_kind kind, icaltimetype time)
     return property;
 }
 
+std::optional<QString> textOf(icalcomponent* event, icalproperty_kind kind)
+{
+    icalproperty* property = first(event, kind);
+    icalvalue* value = property ? icalproperty_get_value(property) : nullptr;
+    if (!value || icalvalue_isa(value) != ICAL_TEXT_VALUE)
+        return std::nullopt;
+    return optionalText(icalvalue_get_text(value));
+}
+
 void setText(icalcomponent* event, icalproperty_kind kind, const std::optional<QString>& value)
 {
+    const std::optional<QString> now = textOf(event, kind);
+    // Unchanged, the property stays as the file had it, its parameters (a language, a link to
+    // a richer form) with it.
+    if (now.value_or(QString()) == value.value_or(QString()))
+        return;
     icalproperty* property = nullptr;
     if (value && !value->isEmpty()) {
         property = icalproperty_new(kind);
@@ -224,27 +238,80 @@ void setText(icalcomponent* event, icalproperty_kind kind, const std::optional<Q
     replaceProperty(event, kind, property);
 }
 
+std::optional<EventStoreAlarm> alarmOf(icalcomponent* valarm, const QTimeZone& userZone)
+{
+    icalproperty* trigger = first(valarm, ICAL_TRIGGER_PROPERTY);
+    if (!trigger)
+        return std::nullopt;
+    const icaltriggertype value = icalproperty_get_trigger(trigger);
+    EventStoreAlarm alarm;
+    if (!icaltime_is_null_time(value.time))
+        alarm.absoluteDate = toQt(value.time, userZone);
+    else
+        alarm.relativeOffset = icaldurationtype_as_int(value.duration);
+    return alarm;
+}
+
+// The event's alarms become `alarms`: each one it had already stays as the file had it (its
+// text, its sound, whatever else it carries), only new ones are written afresh and gone ones
+// removed. Alarms without a trigger, which the store never lists, are left alone.
 void setAlarms(icalcomponent* event, const QList<EventStoreAlarm>& alarms,
                const QTimeZone& userZone)
 {
-    while (icalcomponent* old = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT)) {
-        icalcomponent_remove_component(event, old);
-        icalcomponent_free(old);
+    QList<icalcomponent*> had;
+    QList<EventStoreAlarm> values;
+    for (icalcomponent* a = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
+        if (const auto value = alarmOf(a, userZone)) {
+            had << a;
+            values << *value;
+        }
     }
+    if (values == alarms)
+        return;
+    QList<icalcomponent*> kept;
+    QList<bool> used(had.size(), false);
     for (const EventStoreAlarm& alarm : alarms) {
-        icaltriggertype trigger{};
-        trigger.time = icaltime_null_time();
-        trigger.duration = icaldurationtype_null_duration();
-        if (alarm.absoluteDate)
-            trigger.time = fromQt(*alarm.absoluteDate, false, userZone, nullptr);
-        else
-            trigger.duration = icaldurationtype_from_int(int(alarm.relativeOffset.value_or(0)));
-        icalcomponent* valarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        icalcomponent_add_property(valarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(valarm, icalproperty_new_description("Reminder"));
-        icalcomponent_add_property(valarm, icalproperty_new_trigger(trigger));
-        icalcomponent_add_component(event, valarm);
+        icalcomponent* found = nullptr;
+        for (qsizetype i = 0; i < had.size() && !found; ++i) {
+            if (!used[i] && values[i] == alarm) {
+                used[i] = true;
+                found = had[i];
+            }
+        }
+        if (!found) {
+            icaltriggertype trigger{};
+            trigger.time = icaltime_null_time();
+            trigger.duration = icaldurationtype_null_duration();
+            if (alarm.absoluteDate)
+                trigger.time = fromQt(*alarm.absoluteDate, false, userZone, nullptr);
+            else
+                trigger.duration = icaldurationtype_from_int(int(alarm.relativeOffset.value_or(0)));
+            found = icalcomponent_new(ICAL_VALARM_COMPONENT);
+            icalcomponent_add_property(found, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+            icalcomponent_add_property(found, icalproperty_new_description("Reminder"));
+            icalcomponent_add_property(found, icalproperty_new_trigger(trigger));
+        }
+        kept << found;
     }
+    for (icalcomponent* a : had)
+        icalcomponent_remove_component(event, a);
+    for (qsizetype i = 0; i < had.size(); ++i) {
+        if (!used[i])
+            icalcomponent_free(had[i]);
+    }
+    for (icalcomponent* a : kept)
+        icalcomponent_add_component(event, a);
+}
+
+// A change the user made to a component the file had: RFC 5545 has other programs keep the
+// copy with the higher SEQUENCE and the later LAST-MODIFIED, so both move on.
+void markRevised(icalcomponent* event)
+{
+    const icaltimetype now = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
+    icalcomponent_set_sequence(event, icalcomponent_get_sequence(event) + 1);
+    replaceProperty(event, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(now));
+    replaceProperty(event, ICAL_DTSTAMP_PROPERTY, icalproperty_new_dtstamp(now));
 }
 
 void setRules(icalcomponent* event, const QList<EventStoreRecurrenceRule>& rules)
@@ -261,18 +328,23 @@ void setRules(icalcomponent* event, const QList<EventStoreRecurrenceRule>& rules
 }
 
 // Title, times, place, notes and alarms of `values` into `event`; everything else the file
-// holds stays as it was.
+// holds stays as it was, and so does each of these that did not change.
 void setFields(icalcomponent* event, const EventStoreEvent& values, icaltimezone* zone,
-               const QTimeZone& userZone)
+               const QTimeZone& userZone, icalcomponent* root)
 {
     setText(event, ICAL_SUMMARY_PROPERTY, values.title);
-    replaceProperty(
-        event, ICAL_DTSTART_PROPERTY,
-        timeProperty(ICAL_DTSTART_PROPERTY, fromQt(values.start, values.isAllDay, userZone, zone)));
-    replaceProperty(event, ICAL_DURATION_PROPERTY, nullptr);
-    replaceProperty(
-        event, ICAL_DTEND_PROPERTY,
-        timeProperty(ICAL_DTEND_PROPERTY, fromQt(values.end, values.isAllDay, userZone, zone)));
+    const bool hasStart = first(event, ICAL_DTSTART_PROPERTY) != nullptr;
+    const Span now = hasStart ? spanOf(event, root, userZone) : Span{};
+    if (!hasStart || now.start != values.start || now.end != values.end ||
+        now.isAllDay != values.isAllDay) {
+        replaceProperty(event, ICAL_DTSTART_PROPERTY,
+                        timeProperty(ICAL_DTSTART_PROPERTY,
+                                     fromQt(values.start, values.isAllDay, userZone, zone)));
+        replaceProperty(event, ICAL_DURATION_PROPERTY, nullptr);
+        replaceProperty(
+            event, ICAL_DTEND_PROPERTY,
+            timeProperty(ICAL_DTEND_PROPERTY, fromQt(values.end, values.isAllDay, userZone, zone)));
+    }
     setText(event, ICAL_LOCATION_PROPERTY, values.location);
     setText(event, ICAL_DESCRIPTION_PROPERTY, values.notes);
     setAlarms(event, values.alarms, userZone);
@@ -428,7 +500,7 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
         icalcomponent* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
         const QString uid = newUid();
         icalcomponent_set_uid(vevent, uid.toUtf8().constData());
-        setFields(vevent, event, zone, zone_);
+        setFields(vevent, event, zone, zone_, root.get());
         setRules(vevent, event.recurrenceRules);
         icalcomponent_add_component(root.get(), vevent);
         return writeAtomically(*folder + QLatin1Char('/') + uid + QStringLiteral(".ics"),
@@ -451,7 +523,8 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
     const bool fromFirst = event.occurrenceDate == masterSpan.start;
 
     if (!series || (span == EventStoreSpan::futureEvents && fromFirst)) {
-        setFields(master, event, zone, zone_);
+        setFields(master, event, zone, zone_, root);
+        markRevised(master);
         const QString currentFolder = folderOf(key->path);
         if (event.calendarIdentifier && *event.calendarIdentifier != currentFolder) {
             const auto target = calendars_.calendar(*event.calendarIdentifier);
@@ -484,7 +557,8 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
                              fromQt(event.occurrenceDate, masterSpan.isAllDay, zone_, zone)));
             icalcomponent_add_component(root, changed);
         }
-        setFields(changed, event, zone, zone_);
+        setFields(changed, event, zone, zone_, root);
+        markRevised(changed);
         return writeAtomically(key->path, serialize(root));
     }
 
@@ -496,9 +570,12 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
     replaceProperty(successor, ICAL_RDATE_PROPERTY, nullptr);
     const QString uid = newUid();
     icalcomponent_set_uid(successor, uid.toUtf8().constData());
-    setFields(successor, event, newZone, zone_);
+    setFields(successor, event, newZone, zone_, next.get());
+    // A series of its own from here on: new, so its count of revisions starts again.
+    replaceProperty(successor, ICAL_SEQUENCE_PROPERTY, nullptr);
     icalcomponent_add_component(next.get(), successor);
     endSeriesBefore(root, master, event.occurrenceDate, zone_);
+    markRevised(master);
     if (const auto error =
             writeAtomically(folderOf(key->path) + QLatin1Char('/') + uid + QStringLiteral(".ics"),
                             serialize(next.get())))
@@ -527,6 +604,7 @@ std::optional<QString> VdirEventWriter::remove(const EventStoreEvent& event,
     }
     if (span == EventStoreSpan::futureEvents) {
         endSeriesBefore(root, master, event.occurrenceDate, zone_);
+        markRevised(master);
         return writeAtomically(key->path, serialize(root));
     }
     if (icalcomponent* changed = overrideFor(root, event.occurrenceDate, zone_)) {
@@ -537,6 +615,7 @@ std::optional<QString> VdirEventWriter::remove(const EventStoreEvent& event,
     icalcomponent_add_property(
         master, timeProperty(ICAL_EXDATE_PROPERTY, fromQt(event.occurrenceDate, isDate, zone_,
                                                           masterZone(master, root))));
+    markRevised(master);
     return writeAtomically(key->path, serialize(root));
 }
 
