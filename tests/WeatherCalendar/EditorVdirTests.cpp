@@ -224,25 +224,29 @@ TEST_F(EditorVdirTest, ANewEventGoesToTheOwnFolderUnlessAnotherCalendarIsChosen)
     ASSERT_TRUE(QDir(folder.work).removeRecursively());
     model->setUserFolders({added.path()});
     afterCalendarReads(*model, [&] { return model->eventsInMonth(at(15, 12), berlin); });
+    // The own calendar the first save makes is offered, and named, before it is made.
+    const QString personal = folder.root + QStringLiteral("/Personal");
     const auto writable = model->writableCalendarSources();
-    ASSERT_EQ(writable.size(), 1);
-    ASSERT_EQ(writable.first().id, team);
+    ASSERT_EQ(writable.size(), 2);
+    EXPECT_EQ(writable.first().id, personal);
+    EXPECT_EQ(writable.first().name, QStringLiteral("Personal"));
+    ASSERT_EQ(writable.last().id, team);
     const auto teamFiles = [&team] {
         return QDir(team).entryList({QStringLiteral("*.ics")}, QDir::Files).size();
     };
 
     auto& editor = EventEditor::shared();
     editor.open(at(6, 0), std::nullopt, berlin, *model);
-    EXPECT_EQ(editor.draft()->calendarID(), std::nullopt);
+    EXPECT_EQ(editor.draft()->calendarID(), personal);
     editor.draft()->setTitle(QStringLiteral("Private"));
     editor.save(*model);
     EXPECT_FALSE(editor.isOpen());
     EXPECT_EQ(teamFiles(), 0);
-    const QString personal = folder.root + QStringLiteral("/Personal");
     EXPECT_EQ(QDir(personal).entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 1);
 
     // Now the own folder has a calendar: the editor proposes it, not the added one.
     afterCalendarReads(*model, [&] { return model->eventsInMonth(at(15, 12), berlin); });
+    EXPECT_EQ(model->writableCalendarSources().size(), 2) << "listed once, now made";
     editor.open(at(6, 0), std::nullopt, berlin, *model);
     EXPECT_EQ(editor.draft()->calendarID(), personal);
     editor.close();

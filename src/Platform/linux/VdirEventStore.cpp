@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace Platform::linux_backend {
 
 namespace {
@@ -66,10 +68,29 @@ QStringList VdirEventStore::watchedFolders() const
     return folders;
 }
 
+namespace {
+
+// Whether a folder could be made at `path`: the nearest folder that is there takes writes.
+bool canBeMade(const QString& path)
+{
+    QFileInfo at(path);
+    while (!at.exists() && !at.isRoot() && at.absolutePath() != at.absoluteFilePath())
+        at = QFileInfo(at.absolutePath());
+    return at.isDir() && at.isWritable();
+}
+
+} // namespace
+
+QString VdirEventStore::ownCalendarPath(const QString& root)
+{
+    return QDir(root).absoluteFilePath(ownCalendarTitle);
+}
+
 QList<EventStoreCalendar> VdirEventStore::calendars() const
 {
     QList<EventStoreCalendar> list;
-    for (const QString& root : roots()) {
+    const QStringList roots = this->roots();
+    for (const QString& root : roots) {
         const QDir folder(root);
         const auto entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& entry : entries) {
@@ -85,6 +106,19 @@ QList<EventStoreCalendar> VdirEventStore::calendars() const
             calendar.allowsContentModifications = entry.isWritable();
             list << calendar;
         }
+        // While the first root has no calendar to take new events, they go to the calendar the
+        // first save there makes: listed already, so that whoever asks where a new event goes
+        // is told, and can choose it.
+        if (root != roots.first())
+            continue;
+        const bool takesEvents = std::any_of(
+            list.begin(), list.end(), [](const auto& c) { return c.allowsContentModifications; });
+        const QString own = ownCalendarPath(root);
+        if (!takesEvents && !QFileInfo::exists(own) && canBeMade(own))
+            list << EventStoreCalendar{.identifier = own,
+                                       .title = ownCalendarTitle,
+                                       .colorHex = std::nullopt,
+                                       .allowsContentModifications = true};
     }
     return list;
 }
@@ -201,6 +235,10 @@ std::optional<QString> VdirEventStore::save(const EventStoreEvent& event, EventS
     // Read afresh after any write of ours, even one the size and time would not tell.
     if (const auto key = vdir::keyOf(event.identifier))
         files_.forget(key->path);
+    // A new event may have made its calendar's folder (and the root): watched from now on, so
+    // that what another program adds there is read at once.
+    if (event.identifier.isEmpty() || event.calendarIdentifier)
+        watcher_.refresh();
     return error;
 }
 
@@ -222,6 +260,7 @@ std::optional<QString> VdirEventStore::makeLocalCalendar(const QString& title)
     if (!QDir().mkpath(folder) ||
         VdirEventWriter::writeAtomically(folder + QStringLiteral("/displayname"), title.toUtf8()))
         return std::nullopt;
+    watcher_.refresh();
     return folder;
 }
 

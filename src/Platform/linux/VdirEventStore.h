@@ -52,6 +52,11 @@ public:
     // What the last read of events could not use: the files it skipped or read otherwise.
     QStringList readNotices() const override;
 
+    // The calendar the first save of a new event makes in the first root when it has no
+    // writable one; listed before it is made.
+    static inline const QString ownCalendarTitle = QStringLiteral("Personal");
+    static QString ownCalendarPath(const QString& root);
+
     // Files larger than this are never parsed.
     static constexpr qint64 maximumFileSize = VdirParsedFiles::maximumFileSize;
     // Occurrences of one series in one query, at most: an endless rule every second gives a

@@ -469,32 +469,45 @@ std::optional<QString> VdirEventWriter::writeAtomically(const QString& path,
     return saveError(written.systemError);
 }
 
+std::optional<QString> VdirEventWriter::makeFolder(const EventStoreCalendar& calendar)
+{
+    // A calendar the store lists before its first event makes it.
+    if (QFileInfo(calendar.identifier).isDir())
+        return std::nullopt;
+    if (!QDir().mkpath(calendar.identifier))
+        return QStringLiteral("Couldn't make the calendar folder.");
+    return writeAtomically(calendar.identifier + QStringLiteral("/displayname"),
+                           calendar.title.toUtf8());
+}
+
 std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, EventStoreSpan span,
                                              const QStringList& roots) const
 {
     using namespace vdir;
     // A new event: its own file in the named calendar, or in the default one.
     if (event.identifier.isEmpty()) {
-        std::optional<QString> folder;
+        std::optional<EventStoreCalendar> target;
         if (event.calendarIdentifier) {
             const auto named = calendars_.calendar(*event.calendarIdentifier);
             if (named && named->allowsContentModifications)
-                folder = named->identifier;
+                target = named;
         }
-        if (!folder)
-            folder = calendars_.defaultCalendarForNewEvents();
-        if (!folder) {
+        if (!target) {
+            if (const auto fallback = calendars_.defaultCalendarForNewEvents())
+                target = calendars_.calendar(*fallback);
+        }
+        if (!target) {
             if (roots.isEmpty())
                 return QStringLiteral("No calendar folder is set up.");
-            const QString personal =
-                QDir(roots.first()).absoluteFilePath(QStringLiteral("Personal"));
-            if (!QDir().mkpath(personal))
-                return QStringLiteral("Couldn't make the calendar folder.");
-            if (const auto error = writeAtomically(personal + QStringLiteral("/displayname"),
-                                                   QByteArrayLiteral("Personal")))
-                return error;
-            folder = personal;
+            target = EventStoreCalendar{
+                .identifier = QDir(roots.first()).absoluteFilePath(QStringLiteral("Personal")),
+                .title = QStringLiteral("Personal"),
+                .colorHex = std::nullopt,
+                .allowsContentModifications = true};
         }
+        if (const auto error = makeFolder(*target))
+            return error;
+        const std::optional<QString> folder = target->identifier;
         icaltimezone* zone = nullptr;
         Component root = newCalendar(zone_, &zone);
         icalcomponent* vevent = icalcomponent_new(ICAL_VEVENT_COMPONENT);
@@ -529,6 +542,8 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
         if (event.calendarIdentifier && *event.calendarIdentifier != currentFolder) {
             const auto target = calendars_.calendar(*event.calendarIdentifier);
             if (target && target->allowsContentModifications) {
+                if (const auto error = makeFolder(*target))
+                    return error;
                 // The new file first: should anything fail, the event is still where it was.
                 const QString moved =
                     target->identifier + QLatin1Char('/') + QFileInfo(key->path).fileName();

@@ -33,6 +33,8 @@ public:
     static std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);
     // A fresh UID, which also names the file of a new event.
     static QString newUid();
+    // Makes the calendar's folder, named by its title, when it is not there yet.
+    static std::optional<QString> makeFolder(const EventStoreCalendar& calendar);
 
 private:
     const EventStore& calendars_;
