@@ -28,10 +28,11 @@
 //
 // Outside isolated runs it polls from launch while it is on and may read the calendars: a
 // change in the folders refreshes it at once, and without one the next read comes when the
-// upcoming window changes by itself (an event in it starts or ends) or after an hour at most,
-// for an event entering the window's far end. A poll on a fixed minute would wake the app at
-// rest for nothing: the folders tell of every change. Edits return
-// none on success, else the message to show. Main thread only.
+// upcoming window changes by itself (an event in it starts or ends) or after a minute at most.
+// The minute is for what the folders do not tell: a folder on a network file system, one
+// another machine syncs, a system out of watches. A read that finds nothing changed only looks
+// at each file's size and time. Edits return none on success, else the message to show. Main
+// thread only.
 //
 // Over a store that can be read off the main thread (the calendar folders), every read of the
 // store runs on a thread of the model's own and lands with `changed()`: a folder of many
@@ -44,7 +45,7 @@ public:
     static inline const QString enabledKey = QStringLiteral("calendar.enabled");
     static inline const QString foldersKey = QStringLiteral("calendar.folders");
     static constexpr int lookaheadDays = 14;
-    static constexpr int longestPollMilliseconds = 3600 * 1000;
+    static constexpr int longestPollMilliseconds = 60 * 1000;
     // A read at an event's start or end comes this long after it, so that a timer firing a
     // little early still reads the window the event already entered or left.
     static constexpr int boundaryMarginMilliseconds = 1000;

@@ -258,7 +258,7 @@ TEST_F(CalendarModelTest, AChangeInTheFoldersRefreshesOnlyWhileThePollRuns)
     EXPECT_EQ(model.events().size(), 2);
 }
 
-TEST_F(CalendarModelTest, ThePollReadsAgainWhenTheWindowChangesByItselfOrAfterAnHour)
+TEST_F(CalendarModelTest, ThePollReadsAgainWhenTheWindowChangesByItselfOrAfterAMinute)
 {
     CalendarModel model;
     EXPECT_EQ(model.nextPollMillisecondsForTesting(), std::nullopt);
@@ -272,8 +272,13 @@ TEST_F(CalendarModelTest, ThePollReadsAgainWhenTheWindowChangesByItselfOrAfterAn
     const auto near = [](std::optional<int> wait, int expected) {
         return wait && std::abs(*wait - expected) <= std::max(1000, expected / 20);
     };
+    EXPECT_TRUE(
+        near(model.nextPollMillisecondsForTesting(), CalendarModel::longestPollMilliseconds))
+        << "a minute on while the event under way has half an hour to go";
+    sim.clock->nowValue = at(1, 15, 12, 29).addSecs(30);
+    model.refresh();
     EXPECT_TRUE(near(model.nextPollMillisecondsForTesting(),
-                     30 * 60 * 1000 + CalendarModel::boundaryMarginMilliseconds))
+                     30 * 1000 + CalendarModel::boundaryMarginMilliseconds))
         << "at the end of the event under way";
 
     sim.clock->nowValue = at(1, 15, 14);

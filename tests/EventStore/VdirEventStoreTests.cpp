@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -770,5 +772,41 @@ TEST_F(VdirFixture, AFifoInACalendarFolderIsNeverOpened)
         QFile::remove(path);
         if (QLatin1String(name) == QLatin1String("displayname"))
             folder.write(QStringLiteral("displayname"), "Work\n");
+    }
+}
+
+// A calendar folder made while the store is watched, and one filled after it was made, tell the
+// store so at once: a root that is not there yet, and a calendar made in a root that is.
+TEST(VdirWatch, AFolderMadeOrFilledWhileWatchedTellsOfItsChange)
+{
+    for (const bool rootThere : {false, true}) {
+        SCOPED_TRACE(rootThere ? "a calendar made in the root" : "the root made later");
+        QTemporaryDir scratch;
+        const QString root = scratch.filePath(QStringLiteral("data/Tolvane/Calendars"));
+        if (rootThere)
+            QDir().mkpath(root);
+        VdirEventStore store{berlin};
+        store.setFolders({root});
+        int told = 0;
+        store.setChangeHandler([&told] { ++told; });
+        const auto toldWithin = [&told](int before) {
+            for (int i = 0; i < 400 && told == before; ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::msleep(5);
+            }
+            return told > before;
+        };
+        const QString team = root + QStringLiteral("/team");
+        QDir().mkpath(team);
+        ASSERT_TRUE(toldWithin(0)) << "the folder's making";
+        const int before = told;
+        QFile file(team + QStringLiteral("/khal.ics"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:k\r\nSUMMARY:Khal\r\n"
+                                                "DTSTART:20271210T090000Z\r\n"
+                                                "DURATION:PT1H\r\nEND:VEVENT\r\n"));
+        file.close();
+        EXPECT_TRUE(toldWithin(before)) << "the file's writing into the new folder";
+        EXPECT_EQ(store.events(at(berlin, 12, 1, 0), at(berlin, 12, 31, 0)).size(), 1);
     }
 }
