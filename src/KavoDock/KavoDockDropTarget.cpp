@@ -235,24 +235,13 @@ void DropView::receivePromise(QDropEvent& event, std::optional<DropZone> zone)
     // handler waits in an event loop of its own while the asking runs on the platform's thread.
     QPointer<DropView> self(this);
     reading_ = true;
-    std::optional<Received> received;
-    {
-        QEventLoop loop;
-        Platform::FilePromises::Limits limits;
-        limits.maximumBytes = maximumDropBytes;
-        limits.answerBound = dropReadBound;
-        Platform::filePromises().receive(folder, limits, &loop, [&received, &loop](Received r) {
-            received = std::move(r);
-            loop.quit();
-        });
-        if (!received) {
-            QTimer::singleShot(dropReadBound + sourceAnswerBound, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-    }
+    Platform::FilePromises::Limits limits;
+    limits.maximumBytes = maximumDropBytes;
+    limits.answerBound = dropReadBound;
+    const Received::Outcome outcome =
+        Platform::filePromises().receiveBeforeDropIsAnswered(folder, limits).outcome;
     if (!self)
         return;
-    const Received::Outcome outcome = received ? received->outcome : Received::Outcome::noAnswer;
     if (outcome != Received::Outcome::saved) {
         reading_ = false;
         QDir(folder).removeRecursively();

@@ -6,7 +6,18 @@
 #include "Platform/Platform.h"
 #include "Platform/RegularFile.h"
 
+#include "FileKit/RegularFile.h"
+#include "Platform/FilePromises.h"
+#include "Platform/WorkerPool.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QUuid>
 
 namespace {
 
@@ -79,4 +90,59 @@ void KavoListContentReader::fetchGIF(const QUrl& url, QObject* context,
                          [done = std::move(done)](const Platform::HttpResponse& r) {
                              done(r.ok() && isGIFBytes(r.body) ? r.body : QByteArray());
                          });
+}
+
+void KavoListContentReader::receivePromise(QObject* context,
+                                           std::function<void(std::optional<ClipPayload>)> done)
+{
+    QPointer<QObject> guard(context);
+    const auto finish = [guard, done](std::optional<ClipPayload> payload) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, done, payload] {
+                if (guard)
+                    done(payload);
+            },
+            Qt::QueuedConnection);
+    };
+    const QString folder = QDir::tempPath() + QStringLiteral("/KavoListDrop-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // Another program's file lands here on the user's behalf: nobody else reads it.
+    if (!Platform::installed().filePromises || !QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner)) {
+        finish(std::nullopt);
+        return;
+    }
+    Platform::FilePromises::Limits limits;
+    limits.maximumBytes = gifByteLimit;
+    const auto outcome =
+        Platform::filePromises().receiveBeforeDropIsAnswered(folder, limits).outcome;
+    if (outcome != Platform::FilePromises::Received::Outcome::saved) {
+        QDir(folder).removeRecursively();
+        finish(std::nullopt);
+        return;
+    }
+    static auto* pool = new Platform::WorkerPool({1, 2, std::chrono::milliseconds(30000)});
+    pool->start([folder, finish] {
+        std::optional<ClipPayload> payload;
+        // The source may save under a name of its own choosing: the folder is the drop's alone.
+        const QStringList names =
+            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+        if (!names.isEmpty()) {
+            FileKit::ReadOptions options;
+            options.maximumSize = gifByteLimit;
+            options.refuseEmpty = true;
+            const FileKit::ReadResult file =
+                FileKit::read(QDir(folder).filePath(names.first()), options);
+            QByteArray bytes = file.bytes;
+            QBuffer buffer(&bytes);
+            if (file.isLoaded() && buffer.open(QIODevice::ReadOnly) &&
+                !QImageReader::imageFormat(&buffer).isEmpty())
+                payload = isGIFBytes(file.bytes) ? ClipPayload::gif(file.bytes)
+                                                 : ClipPayload::image(file.bytes);
+        }
+        QDir(folder).removeRecursively();
+        finish(payload);
+    });
 }

@@ -27,11 +27,17 @@ inline constexpr int transferTimeoutMilliseconds = 30'000;
 // files, or a file that is no picture, give none.
 std::optional<ClipPayload> immediate(const Platform::PasteboardBoard& pasteboard);
 std::optional<QUrl> gifLink(const Platform::PasteboardBoard& pasteboard);
-// Qt has no promised files.
+// A paste never holds a promised file: only another program's drag does (`receivePromise`).
 inline bool hasImagePromise(const Platform::PasteboardBoard&)
 {
     return false;
 }
+// Asks the source of the drag being dropped to save the file it promises into a new folder
+// "KavoListDrop-<UUID>" of the temporary folder, before the drop is answered; then reads it off
+// the main thread and calls `done` there with the picture or GIF it holds (a regular file of
+// at most the limit whose bytes are a picture), none otherwise, unless `context` is gone. The
+// folder goes once the file was read.
+void receivePromise(QObject* context, std::function<void(std::optional<ClipPayload>)> done);
 // Downloads the GIF and calls `done` on the main thread with its bytes, empty when there is no
 // GIF to take (a GIF is never empty); nothing is called once `context` is gone.
 void fetchGIF(const QUrl& url, QObject* context, std::function<void(const QByteArray&)> done,

@@ -2,7 +2,9 @@
 
 #include "Clipboard/ClipboardMonitor.h"
 #include "KavoList/KavoListContentReader.h"
+#include "Platform/FilePromises.h"
 #include "Platform/InProcessPasteboard.h"
+#include "Platform/Platform.h"
 #include "Platform/RichText.h"
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 QStringList KavoListTextView::readablePasteboardTypes()
 {
     using namespace Platform::PasteboardTypes;
-    // Qt offers no promised files, so no promise types follow the image types.
     return {plainText, rtf,  flatRtfd, html, png, tiff, fileUrl, QStringLiteral("public.url"),
             gif,       jpeg, heic};
 }
@@ -26,8 +27,11 @@ void KavoListTextView::fill(Platform::PasteboardBoard& board, const QMimeData& m
     if (mime.hasText())
         board.setString(mime.text());
     for (const QString& format : mime.formats()) {
+        // A promise is asked for only by a drop (`receivePromise`): reading it as data would
+        // have its source save where nobody asked.
         if (format == QLatin1String("text/plain") ||
-            format.startsWith(QLatin1String("text/plain;")))
+            format.startsWith(QLatin1String("text/plain;")) ||
+            format == Platform::FilePromises::dragType())
             continue;
         board.setData(mime.data(format), Platform::PasteboardTypes::typeIdentifier(format));
     }
@@ -71,7 +75,6 @@ void KavoListTextView::take(const Platform::PasteboardBoard& pasteboard)
             onPayload(*payload);
         return;
     }
-    // Qt has no promised files: nothing waits for one here.
     const auto link = KavoListContentReader::gifLink(pasteboard);
     if (!link) {
         ++beeps_;
@@ -221,7 +224,21 @@ void KavoListTextView::dragLeaveEvent(QDragLeaveEvent* event)
 void KavoListTextView::dropEvent(QDropEvent* event)
 {
     targeted(false);
-    if (const QMimeData* mime = event->mimeData())
+    const QMimeData* mime = event->mimeData();
+    // A picture another program only promises comes once its source saved it.
+    if (mime && !event->source() && Platform::FilePromises::offersOnlyPromise(*mime)) {
+        note(gettingImage);
+        QPointer<KavoListTextView> self(this);
+        KavoListContentReader::receivePromise(this,
+                                              [self](const std::optional<ClipPayload>& payload) {
+                                                  if (self)
+                                                      self->deliverLate(payload);
+                                              });
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
+    if (mime)
         insertFromMimeData(mime);
     event->setDropAction(Qt::CopyAction);
     event->accept();

@@ -1,9 +1,45 @@
 #include "Platform/FilePromises.h"
 
-#include <QFileInfo>
+#include <QEventLoop>
+#include <QMimeData>
 #include <QStringDecoder>
+#include <QTimer>
+
+#include <optional>
 
 namespace Platform {
+
+FilePromises::Received FilePromises::receiveBeforeDropIsAnswered(const QString& folder,
+                                                                 const Limits& limits)
+{
+    std::optional<Received> received;
+    QEventLoop loop;
+    receive(folder, limits, &loop, [&received, &loop](Received r) {
+        received = std::move(r);
+        loop.quit();
+    });
+    if (!received) {
+        // The backend keeps its own bound; this one stands only for one that never tells.
+        QTimer::singleShot(limits.answerBound + std::chrono::seconds(5), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!received) {
+        Received none;
+        none.outcome = Received::Outcome::noAnswer;
+        return none;
+    }
+    return *received;
+}
+
+QString FilePromises::dragType()
+{
+    return QStringLiteral("XdndDirectSave0");
+}
+
+bool FilePromises::offersOnlyPromise(const QMimeData& data)
+{
+    return data.hasFormat(dragType()) && !data.hasUrls();
+}
 
 QString FilePromises::safeFileName(const QByteArray& offered)
 {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QMimeData;
+
 namespace Platform {
 
 // Files that another program promises in a drag instead of handing them over: archive managers
@@ -52,6 +54,16 @@ public:
     // waits for its answer. `done` is called once on the main thread unless `context` is gone.
     virtual void receive(const QString& folder, const Limits& limits, QObject* context,
                          std::function<void(Received)> done) = 0;
+
+    // `receive`, waited for in an event loop of its own (every timer and paint goes on) for at
+    // most the answer bound and a little more: a drop handler asks before the drop is answered,
+    // as the source lets go of its drag once told. Main thread.
+    Received receiveBeforeDropIsAnswered(const QString& folder, const Limits& limits);
+
+    // The type under which a drag offers a promised file, and whether a drag offers one with
+    // no file list beside it (a list, where there is one, is taken instead).
+    static QString dragType();
+    static bool offersOnlyPromise(const QMimeData& data);
 
     // A source of ours that promises `bytes` under `name` over the real protocol, for the
     // self-check modes: while it lives, `receive` asks it instead of a dropped drag's source.

@@ -6,6 +6,11 @@
 #include "KavoList/KavoListTextView.h"
 #include "Platform/InProcessPasteboard.h"
 #include "Platform/RichText.h"
+#include "Support/WaitFor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
 
 #include <QFile>
 #include <QLabel>
@@ -205,6 +210,55 @@ TEST_F(KavoListEditorTest, PastesAndDropsAllGoThroughTake)
     ASSERT_TRUE(payload);
     EXPECT_EQ(payload->kind(), ClipPayload::Case::richText);
     EXPECT_FALSE(note);
+}
+
+TEST_F(KavoListEditorTest, APromisedPictureArrivesAfterItsNoteAndAnythingElseSaysSo)
+{
+    using Outcome = Platform::FilePromises::Received::Outcome;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", scratch.path().toUtf8());
+    const struct {
+        const char* what;
+        QString name;
+        QByteArray bytes;
+        Outcome outcome;
+        bool image, gif;
+    } drops[] = {
+        {"a promised PNG", QStringLiteral("photo.png"), pngHeader, Outcome::saved, true, false},
+        {"a promised GIF", QStringLiteral("cat.gif"), QByteArrayLiteral("GIF89a\x01\x00"),
+         Outcome::saved, true, true},
+        {"a promised document", QStringLiteral("notes.txt"), "words", Outcome::saved, false, false},
+        {"a source that fails", QStringLiteral("photo.png"), pngHeader, Outcome::failed, false,
+         false},
+    };
+    for (const auto& c : drops) {
+        SCOPED_TRACE(c.what);
+        draft.setImage(std::nullopt);
+        QList<std::optional<QString>> notes;
+        view->onNote = [&notes](const std::optional<QString>& text) { notes.append(text); };
+        sim.filePromises->source =
+            Platform::sim::SimFilePromises::Source{c.name, c.bytes, c.outcome};
+        QMimeData promise;
+        promise.setData(QStringLiteral("XdndDirectSave0"), QByteArray());
+        QDragEnterEvent entering(QPoint(10, 10), Qt::CopyAction, &promise, Qt::LeftButton, {});
+        QApplication::sendEvent(view->viewport(), &entering);
+        QDropEvent dropping(QPointF(10, 10), Qt::CopyAction, &promise, Qt::LeftButton, {});
+        QApplication::sendEvent(view->viewport(), &dropping);
+        ASSERT_TRUE(waitFor([&notes] { return notes.size() == 2; })) << notes.size();
+        EXPECT_EQ(notes.first(), KavoListTextView::gettingImage);
+        EXPECT_EQ(notes.last(),
+                  c.image ? std::nullopt : std::optional<QString>(KavoListTextView::unreadable));
+        EXPECT_EQ(draft.image().has_value(), c.image);
+        if (c.image) {
+            EXPECT_EQ(draft.image()->isGIF(), c.gif);
+            EXPECT_EQ(draft.image()->bytes, c.bytes) << "the file's bytes unchanged";
+        }
+        // Each receipt's folder goes once its file was read.
+        EXPECT_TRUE(QDir(scratch.path())
+                        .entryList({QStringLiteral("KavoListDrop-*")}, QDir::Dirs)
+                        .isEmpty());
+    }
+    qputenv("TMPDIR", previousTemp);
 }
 
 TEST_F(KavoListEditorTest, TheFormShowsThePlaceholderThePictureAndTheWarning)
