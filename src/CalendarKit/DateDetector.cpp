@@ -325,37 +325,77 @@ QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTim
         pattern(QStringLiteral(R"(^\s*,?\s*(?:on\s+)?$)"));
     static const QRegularExpression atBefore = pattern(QStringLiteral(R"((?:^|\s)(at\s+)$)"));
 
-    QList<DetectedDate> found;
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        const Span& first = spans.at(i);
+    // A day and a time next to each other are one phrase.
+    struct Group {
         std::optional<Span> day;
         std::optional<Span> time;
-        qsizetype limit = first.limit();
-        if (first.kind == Kind::day)
-            day = first;
-        else
-            time = first;
+        qsizetype position = 0;
+        qsizetype limit = 0;
+        qsizetype otherPosition = -1; // the second piece of a phrase in two
+        qsizetype otherLimit = -1;
+    };
+    QList<Group> groups;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const Span& first = spans.at(i);
+        Group group;
+        group.position = first.position;
+        group.limit = first.limit();
+        (first.kind == Kind::day ? group.day : group.time) = first;
         if (i + 1 < spans.size()) {
             const Span& second = spans.at(i + 1);
-            const QString gap = text.mid(limit, second.position - limit);
+            const QString gap = text.mid(group.limit, second.position - group.limit);
             if (second.kind != first.kind &&
                 gapJoins(gap, first.kind == Kind::day ? dayThenTime : timeThenDay)) {
-                (second.kind == Kind::day ? day : time) = second;
-                limit = second.limit();
+                (second.kind == Kind::day ? group.day : group.time) = second;
+                group.limit = second.limit();
                 ++i;
             }
         }
+        groups << group;
+    }
 
+    // A day and a time with words between them ("Mon brunch 11am") are one phrase too: the
+    // first of each that stands alone. A short weekday that is a word too names a day here
+    // only as the line's first word ("Sun dinner 7pm"; "picnic in the sun by the lake 1pm" is
+    // today's).
+    const auto isLoneDay = [&text](const Group& g) {
+        return g.day && !g.time &&
+               (!g.day->onlyBesideATime || text.left(g.position).trimmed().isEmpty());
+    };
+    const auto loneDay = std::find_if(groups.begin(), groups.end(), isLoneDay);
+    const auto loneTime =
+        std::find_if(groups.begin(), groups.end(), [](const Group& g) { return g.time && !g.day; });
+    if (loneDay != groups.end() && loneTime != groups.end()) {
+        const bool dayFirst = loneDay < loneTime;
+        Group& kept = dayFirst ? *loneDay : *loneTime;
+        const Group& joined = dayFirst ? *loneTime : *loneDay;
+        (dayFirst ? kept.time : kept.day) = dayFirst ? joined.time : joined.day;
+        kept.otherPosition = joined.position;
+        kept.otherLimit = joined.limit;
+        groups.erase(dayFirst ? loneTime : loneDay);
+    }
+
+    // A time's piece takes an "at" before it.
+    const auto withLeadingAt = [&text](qsizetype position) {
+        const auto lead = atBefore.match(text.left(position));
+        return lead.hasMatch() ? position - lead.capturedLength(1) : position;
+    };
+
+    QList<DetectedDate> found;
+    for (const Group& group : groups) {
+        const std::optional<Span>& day = group.day;
+        const std::optional<Span>& time = group.time;
         // A word that only names a day beside a time ("sat", "sun") is a word here.
         if (day && !time && day->onlyBesideATime)
             continue;
 
-        qsizetype position = first.position;
-        if (first.kind == Kind::time) {
-            const auto lead = atBefore.match(text.left(position));
-            if (lead.hasMatch())
-                position -= lead.capturedLength(1);
-        }
+        qsizetype position = group.position;
+        const qsizetype limit = group.limit;
+        qsizetype otherPosition = group.otherPosition;
+        if (time && time->position == group.position)
+            position = withLeadingAt(position);
+        else if (time && otherPosition >= 0)
+            otherPosition = withLeadingAt(otherPosition);
 
         QDateTime start;
         QDateTime end;
@@ -389,9 +429,14 @@ QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTim
         }
         if (start.isValid()) {
             found << DetectedDate{
-                position, limit - position, start, duration,
+                position,
+                limit - position,
+                start,
+                duration,
                 skipped ? QTime(time ? time->start.hour : 9, time ? time->start.minute : 0)
-                        : QTime()};
+                        : QTime(),
+                otherPosition,
+                otherPosition >= 0 ? group.otherLimit - otherPosition : 0};
         }
     }
     return found;

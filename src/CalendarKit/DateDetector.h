@@ -16,6 +16,10 @@ struct DetectedDate {
     // The wall-clock time named when the clocks skip it that day (02:30 on a spring-forward
     // night); `date` is then the time after the gap (03:30). Invalid for a time that exists.
     QTime skippedTime{};
+    // The phrase's other piece when its day and its time stand apart ("Mon brunch 11am": "Mon"
+    // above, "11am" here); always after the first. -1 when the phrase is one piece.
+    qsizetype otherPosition = -1;
+    qsizetype otherLength = 0;
 
     friend bool operator==(const DetectedDate&, const DetectedDate&) = default;
 };
@@ -29,7 +33,10 @@ struct DetectedDate {
 // - times: "3pm", "3:30 pm", "3 p.m.", "15:00", "noon", "midnight", each optionally after
 //   "at";
 // - ranges: "3-4pm", "3pm to 4pm", "from 2 to 3pm", "15:00-16:30";
-// - a day and a time next to each other ("tomorrow at 7pm", "7pm tomorrow") as one phrase.
+// - a day and a time next to each other ("tomorrow at 7pm", "7pm tomorrow") as one phrase,
+//   and the first day and the first time that stand alone in the line as one phrase of two
+//   pieces ("Mon brunch 11am", "3pm call with Bob friday"); a short weekday that is a word
+//   too then names a day as the line's first word ("Sun dinner 7pm", not "in the sun ... 7pm").
 // A day alone is at 09:00 ("tonight" at 20:00); a time alone is today, or tomorrow when it has
 // passed; a weekday is the next such day whose time is still ahead, today included ("next"
 // skips today). Days and times are read in `zone`, relative to `now`; nothing else is read.

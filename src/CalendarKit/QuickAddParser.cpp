@@ -200,6 +200,9 @@ QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone&
             english.toString(after.time(), QStringLiteral("h:mm AP")) + QStringLiteral("."));
     }
     double length = found.duration > 0 ? found.duration : defaultDuration;
+    // The later piece first, so that the earlier one stays where it was found.
+    if (found.otherPosition >= 0)
+        working.remove(found.otherPosition, found.otherLength);
     working.remove(found.position, found.length);
 
     if (const auto phrase = lengthPhrase().match(working); phrase.hasMatch()) {

@@ -271,3 +271,57 @@ TEST(EventAlertChoices, ListTheEditorsChoicesInOrder)
     EXPECT_EQ(choices.at(1), (EventAlertChoice{QStringLiteral("At time of event"), 0}));
     EXPECT_EQ(choices.last(), (EventAlertChoice{QStringLiteral("2 days before"), 2880}));
 }
+
+// The day and the time are taken wherever they stand in the line, the words between them kept
+// as the title; a short weekday that is a word too never sends the line to today.
+TEST(QuickAddParser, TakesTheDayAndTheTimeWhereverTheyStand)
+{
+    const QTimeZone berlin = CalendarTest::berlin();
+    // Wednesday 10 March 2027, 10:00, and Monday 15 March, 09:00, in Berlin.
+    const QDateTime wednesday = at(berlin, 2027, 3, 10, 10);
+    const QDateTime monday = at(berlin, 2027, 3, 15, 9);
+    struct Case {
+        const char* text;
+        QDateTime now;
+        const char* title;
+        QDateTime start;
+        qint64 length = 3600;
+        std::optional<QString> location = std::nullopt;
+    };
+    const Case cases[] = {
+        {"Mon brunch 11am", monday, "brunch", at(berlin, 2027, 3, 15, 11)},
+        {"Mon brunch 11am", wednesday, "brunch", at(berlin, 2027, 3, 15, 11)},
+        {"Friday dentist 3pm", wednesday, "dentist", at(berlin, 2027, 3, 12, 15)},
+        {"tomorrow brunch 11am", wednesday, "brunch", at(berlin, 2027, 3, 11, 11)},
+        {"Fri team lunch 1pm", wednesday, "team lunch", at(berlin, 2027, 3, 12, 13)},
+        {"Thu call 3pm", wednesday, "call", at(berlin, 2027, 3, 11, 15)},
+        {"Sun dinner 7pm", wednesday, "dinner", at(berlin, 2027, 3, 14, 19)},
+        {"Sat brunch at 11am", wednesday, "brunch", at(berlin, 2027, 3, 13, 11)},
+        // Today's weekday once its time has passed: the next one.
+        {"Wed standup 9am", wednesday, "standup", at(berlin, 2027, 3, 17, 9)},
+        // The time first, the day last.
+        {"3pm call with Bob friday", wednesday, "call with Bob", at(berlin, 2027, 3, 12, 15)},
+        {"Mon brunch 11am-1pm", wednesday, "brunch", at(berlin, 2027, 3, 15, 11), 7200},
+        {"Mon brunch 11am at Cafe Rosa", wednesday, "brunch", at(berlin, 2027, 3, 15, 11), 3600,
+         QStringLiteral("Cafe Rosa")},
+        {"March 20 party 8pm", wednesday, "party", at(berlin, 2027, 3, 20, 20)},
+        // Beside each other, as before.
+        {"Dinner Sun 7pm", wednesday, "Dinner", at(berlin, 2027, 3, 14, 19)},
+        // "sun" inside the line is a word: the time alone is today's.
+        {"Picnic in the sun by the lake 1pm", wednesday, "Picnic in the sun by the lake",
+         at(berlin, 2027, 3, 10, 13)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = QuickAddParser::parse(QString::fromUtf8(c.text), c.now, berlin);
+        const ParsedQuickAdd* event = result.parsedEvent();
+        ASSERT_NE(event, nullptr) << result.ambiguousMessage().value_or(QString()).toStdString();
+        EXPECT_EQ(event->title, QString::fromUtf8(c.title));
+        EXPECT_EQ(event->start, c.start) << event->start.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(event->start.secsTo(event->end), c.length);
+        EXPECT_EQ(event->location, c.location);
+    }
+    // A short weekday that is a word too, with no time anywhere, names no day.
+    EXPECT_EQ(QuickAddParser::parse(QStringLiteral("Sun dinner"), wednesday, berlin).parsedEvent(),
+              nullptr);
+}
