@@ -20,16 +20,20 @@
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDrag.h"
+#include "KavoDock/KavoDockDropTarget.h"
 #include "KavoDock/KavoDockInput.h"
 #include "KavoDock/KavoDockModel.h"
+#include "KavoDock/KavoDockPromises.h"
 #include "KavoDock/KavoShareModel.h"
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "KavoDockKit/KavoDockDropReading.h"
+#include "Platform/FilePromises.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/Screens.h"
 #include "Platform/Spaces.h"
 #include "Platform/StatusBar.h"
+#include "Platform/WorkerPool.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/SuiteConditions.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
@@ -319,9 +323,58 @@ QByteArray chartPNG()
     return bytes;
 }
 
+// What a source that promises its files (X11's direct save) hands over: each fixture is
+// promised by a source of ours over the real protocol and saved into a folder of the drop's
+// own, then the received files go to the drop's reader on a queue off the main thread, the
+// picture first. The kinds of the items it delivered, in order.
+QList<KavoDockKind> promisedKinds(DockRun& run)
+{
+    QStringList received;
+    for (const QString& name : {chartName, notesName}) {
+        QFile fixture(run.fixtures + u'/' + name);
+        if (!fixture.open(QIODevice::ReadOnly))
+            return {};
+        const auto source = Platform::filePromises().promiseForTesting(name, fixture.readAll());
+        const QString folder = KavoDockPromises::makeFolder();
+        Platform::FilePromises::Limits limits;
+        limits.maximumBytes = KavoDockDropTarget::DropView::maximumDropBytes;
+        limits.answerBound = std::chrono::seconds(5);
+        if (folder.isEmpty() ||
+            Platform::filePromises().receiveBeforeDropIsAnswered(folder, limits).outcome !=
+                Platform::FilePromises::Received::Outcome::saved)
+            return {};
+        received += KavoDockPromises::receivedFiles(folder);
+    }
+    QList<KavoDockKind> kinds;
+    QObject box;
+    const KavoDockPromises::Reader reader = KavoDockPromises::promiseReader(
+        &box,
+        [&kinds](const QList<KavoDockItem>& items) {
+            for (const KavoDockItem& item : items)
+                kinds.append(item.kind);
+        },
+        KavoDockDropTarget::DropView::maximumDropBytes);
+    static auto* queue = new Platform::WorkerPool({1, 1, std::chrono::milliseconds(30000)});
+    queue->start([reader, received] {
+        for (const QString& path : received)
+            reader(path, false);
+    });
+    settle(600);
+    return kinds;
+}
+
+QString kindsText(const QList<KavoDockKind>& kinds)
+{
+    QStringList names;
+    for (const KavoDockKind kind : kinds)
+        names.append(kind == KavoDockKind::file    ? QStringLiteral("file")
+                     : kind == KavoDockKind::image ? QStringLiteral("image")
+                                                   : QStringLiteral("text"));
+    return u'[' + names.join(QStringLiteral(", ")) + u']';
+}
+
 // The dropped data, what the dock holds of it, its cards and previews, drag-out, removal and
-// the capped, paged row. On X11 a dropped file arrives as its URL, never as a promise, so
-// there is no promised-file reader to check.
+// the capped, paged row.
 void heldItems(DockRun& run)
 {
     FloatingKavoDock& dock = run.dock;
@@ -365,6 +418,11 @@ void heldItems(DockRun& run)
     check(KavoDockDropReading::canAccept(files) && KavoDockDropReading::canAccept(image) &&
               KavoDockDropReading::canAccept(words),
           QStringLiteral("the drop target accepts all three"));
+    const QList<KavoDockKind> promised = promisedKinds(run);
+    check(promised == QList{KavoDockKind::image, KavoDockKind::file},
+          QStringLiteral("a promised image or file (Safari, Photos) is received off the main "
+                         "thread without crashing"),
+          [&promised] { return kindsText(promised); });
 
     const qint64 beforeAdd = ContentPreviewCache::thumbnailDecodes();
     dock.add(fileItems);
