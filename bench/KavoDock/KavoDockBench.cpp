@@ -1,6 +1,8 @@
 // Benchmarks of the floating dock, offscreen over the simulations: from a change of the drag
-// pasteboard's owner to the dock shown at the top right (budget: 50 ms median), and one page of
-// a strip of 500 cards scrolled and painted (budget: 16 ms).
+// pasteboard's owner to the dock shown at the top right (budget: 50 ms median), one page of
+// a strip of 500 cards scrolled and painted (budget: 16 ms), and a drop of 1,000, 10,000 and
+// 50,000 files onto a dock that holds a selection, until the main loop is idle again (budget:
+// 100 ms at 10,000; the curve should grow no faster than the number of files).
 
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
@@ -92,6 +94,61 @@ void ScrollAPageOf500Cards(benchmark::State& state)
     state.counters["built"] = carousel->builtCount();
 }
 BENCHMARK(ScrollAPageOf500Cards)->Unit(benchmark::kMillisecond);
+
+void DropOfFiles(benchmark::State& state)
+{
+    World world;
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<KavoDockItem> dropped;
+    for (int i = 0; i < state.range(0); ++i)
+        dropped.append(KavoDockItem::file(
+            QUrl::fromLocalFile(QStringLiteral("/tmp/bench/file-%1.txt").arg(i)), now));
+    auto& dock = FloatingKavoDock::shared();
+    const KavoDockItem held = KavoDockItem::fromText(QStringLiteral("held"), now);
+    world.model->setItems({held});
+    dock.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.model->setItems({held});
+        dock.state().setSelection({held.id});
+        dock.state().setSelectionAnchor(held.id);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        dock.deliverDrop(DropZone::dock, dropped);
+        QCoreApplication::processEvents();
+    }
+    state.counters["files"] = double(state.range(0));
+}
+BENCHMARK(DropOfFiles)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Ctrl-A, Delete and Ctrl-Z over a dock of 1,000, 10,000 and 50,000 files, each step until the
+// main loop is idle.
+void SelectAllDeleteUndo(benchmark::State& state)
+{
+    World world;
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<KavoDockItem> held;
+    for (int i = 0; i < state.range(0); ++i)
+        held.append(KavoDockItem::file(
+            QUrl::fromLocalFile(QStringLiteral("/tmp/bench/file-%1.txt").arg(i)), now));
+    auto& dock = FloatingKavoDock::shared();
+    world.model->setItems(held);
+    dock.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        dock.selectAll();
+        QCoreApplication::processEvents();
+        dock.removeSelection();
+        QCoreApplication::processEvents();
+        dock.undoRemoval();
+        QCoreApplication::processEvents();
+    }
+    if (world.model->count() != state.range(0))
+        state.SkipWithError("the undo did not bring every file back");
+    state.counters["files"] = double(state.range(0));
+}
+BENCHMARK(SelectAllDeleteUndo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -32,6 +32,14 @@ void write(FloatingDockState& s, const DockSelectionValue& v)
     s.setSelection(v.selection);
     s.setSelectionAnchor(v.anchor);
 }
+QSet<QUuid> idsOf(const RemovalGroup& group)
+{
+    QSet<QUuid> ids;
+    ids.reserve(group.size());
+    for (const RemovalEntry& e : group)
+        ids.insert(e.item.id);
+    return ids;
+}
 } // namespace
 
 void FloatingDockSelection::pressed(const QUuid& id, Qt::KeyboardModifiers modifiers)
@@ -53,6 +61,10 @@ void FloatingDockSelection::clicked(const QUuid& id, Qt::KeyboardModifiers modif
 
 void FloatingDockSelection::prune()
 {
+    const FloatingDockState& state = dock_.state();
+    // Nothing selected, nothing to drop: the dock's every change comes here.
+    if (state.selection().isEmpty() && !state.selectionAnchor())
+        return;
     QSet<QUuid> live;
     for (const QUuid& id : allIDs())
         live.insert(id);
@@ -183,8 +195,8 @@ void FloatingDockSelection::removeUndoably(const QList<KavoDockItem>& items)
         return;
     history_.pushRemoval(group);
     QList<KavoDockItem> remaining = dock_.model()->items();
-    for (const RemovalEntry& e : group)
-        remaining.removeIf([&](const KavoDockItem& i) { return i.id == e.item.id; });
+    remaining.removeIf(
+        [gone = idsOf(group)](const KavoDockItem& i) { return gone.contains(i.id); });
     dock_.model()->setItems(remaining);
 }
 
@@ -220,8 +232,7 @@ bool FloatingDockSelection::redoRemoval()
     if (!group)
         return false;
     QList<KavoDockItem> items = dock_.model()->items();
-    for (const RemovalEntry& e : *group)
-        items.removeIf([&](const KavoDockItem& i) { return i.id == e.item.id; });
+    items.removeIf([gone = idsOf(*group)](const KavoDockItem& i) { return gone.contains(i.id); });
     dock_.model()->setItems(items);
     clear();
     return true;

@@ -266,10 +266,11 @@ void FloatingKavoDock::makePanel()
 
 void FloatingKavoDock::add(const QList<KavoDockItem>& items)
 {
-    if (!model_)
+    if (!model_ || items.isEmpty())
         return;
-    for (const KavoDockItem& item : items)
-        model_->add(item);
+    // One change for the whole drop: each change prunes the selection and restyles the dock,
+    // so a drop of thousands of files told one at a time cost their number squared.
+    model_->setItems(model_->items() + items);
 }
 
 void FloatingKavoDock::remove(const KavoDockItem& item)

@@ -1,21 +1,28 @@
 #include "KavoDockKit/DockUndoHistory.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 RemovalGroup DockUndoHistory::makeGroup(const QList<KavoDockItem>& items,
                                         const QList<KavoDockItem>& removing)
 {
+    // By id, the first place each item holds: a removal of thousands looks each one up once.
+    QHash<QUuid, int> places;
+    places.reserve(items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        if (!places.contains(items[i].id))
+            places.insert(items[i].id, i);
+    }
     RemovalGroup group;
+    QSet<QUuid> taken;
     for (const KavoDockItem& item : removing) {
-        const auto it = std::find_if(items.begin(), items.end(),
-                                     [&](const KavoDockItem& held) { return held.id == item.id; });
-        if (it == items.end())
+        const auto place = places.constFind(item.id);
+        if (place == places.constEnd() || taken.contains(item.id))
             continue;
-        const bool already = std::any_of(group.begin(), group.end(), [&](const RemovalEntry& e) {
-            return e.item.id == item.id;
-        });
-        if (!already)
-            group.append({int(it - items.begin()), *it});
+        taken.insert(item.id);
+        group.append({*place, items[*place]});
     }
     std::stable_sort(group.begin(), group.end(), [](const RemovalEntry& a, const RemovalEntry& b) {
         return a.index < b.index;
@@ -25,16 +32,46 @@ RemovalGroup DockUndoHistory::makeGroup(const QList<KavoDockItem>& items,
 
 QList<QUuid> DockUndoHistory::restore(QList<KavoDockItem>& items, const RemovalGroup& group)
 {
+    QSet<QUuid> present;
+    present.reserve(items.size());
+    for (const KavoDockItem& held : std::as_const(items))
+        present.insert(held.id);
     QList<QUuid> restored;
+    const bool ascending = std::is_sorted(group.begin(), group.end(),
+                                          [](const RemovalEntry& a, const RemovalEntry& b) {
+                                              return a.index <= b.index;
+                                          }) &&
+                           std::adjacent_find(group.begin(), group.end(),
+                                              [](const RemovalEntry& a, const RemovalEntry& b) {
+                                                  return a.index == b.index;
+                                              }) == group.end();
+    if (!ascending) {
+        for (const RemovalEntry& entry : group) {
+            if (present.contains(entry.item.id))
+                continue;
+            items.insert(std::clamp<qsizetype>(entry.index, 0, items.size()), entry.item);
+            present.insert(entry.item.id);
+            restored.append(entry.item.id);
+        }
+        return restored;
+    }
+    // Entries in ascending places land where inserting them one by one would put them; merged
+    // in one pass, so that putting back thousands moves the list once, not once each.
+    QList<KavoDockItem> merged;
+    merged.reserve(items.size() + group.size());
+    qsizetype next = 0;
     for (const RemovalEntry& entry : group) {
-        const bool present = std::any_of(items.begin(), items.end(), [&](const KavoDockItem& held) {
-            return held.id == entry.item.id;
-        });
-        if (present)
+        if (present.contains(entry.item.id))
             continue;
-        items.insert(std::clamp<qsizetype>(entry.index, 0, items.size()), entry.item);
+        while (merged.size() < entry.index && next < items.size())
+            merged.append(std::move(items[next++]));
+        merged.append(entry.item);
+        present.insert(entry.item.id);
         restored.append(entry.item.id);
     }
+    while (next < items.size())
+        merged.append(std::move(items[next++]));
+    items = std::move(merged);
     return restored;
 }
 

@@ -409,6 +409,52 @@ TEST(DockSelectionTest, RubberBandTouchesCardsInTheVisibleStripOnly)
     EXPECT_FALSE(DockSelection::isBackground(QPointF(400, 5), surface, strip, frames, {}));
 }
 
+TEST(DockUndoHistoryTest, PuttingBackAGroupMatchesPuttingBackEachEntryInTurn)
+{
+    // The list as it stands when Undo comes (it may have changed since the removal), and the
+    // places of the entries put back; items named "k…" are still held, so they stay once.
+    const struct {
+        const char* name;
+        QStringList now;
+        QList<QPair<int, QString>> entries;
+    } cases[] = {
+        {"into an empty dock", {}, {{0, "a"}, {1, "b"}, {2, "c"}}},
+        {"between the held", {"x", "y", "z"}, {{0, "a"}, {2, "b"}, {5, "c"}}},
+        {"past the end", {"x"}, {{3, "a"}, {7, "b"}}},
+        {"one still held", {"x", "k1"}, {{0, "a"}, {1, "k1"}, {2, "b"}}},
+        {"out of order", {"x", "y"}, {{2, "a"}, {0, "b"}, {2, "c"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QHash<QString, KavoDockItem> made;
+        const auto item = [&made](const QString& name) {
+            if (!made.contains(name))
+                made.insert(name, KavoDockItem::fromText(name, stamp));
+            return made.value(name);
+        };
+        QList<KavoDockItem> now;
+        for (const QString& name : c.now)
+            now.append(item(name));
+        RemovalGroup group;
+        for (const auto& [index, name] : c.entries)
+            group.append({index, item(name)});
+        QList<KavoDockItem> expected = now;
+        QList<QUuid> expectedIDs;
+        for (const RemovalEntry& e : group) {
+            if (std::any_of(expected.begin(), expected.end(),
+                            [&](const KavoDockItem& i) { return i.id == e.item.id; }))
+                continue;
+            expected.insert(std::clamp<qsizetype>(e.index, 0, expected.size()), e.item);
+            expectedIDs.append(e.item.id);
+        }
+        QList<KavoDockItem> restored = now;
+        EXPECT_EQ(DockUndoHistory::restore(restored, group), expectedIDs);
+        ASSERT_EQ(restored.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(restored[i].id, expected[i].id) << "at " << i;
+    }
+}
+
 TEST(DockUndoHistoryTest, TwentyOneRemovalsKeepTheLastTwentyAndGroupsSortByPosition)
 {
     QList<KavoDockItem> items;
