@@ -3,10 +3,14 @@
 #include "FileKit/RegularFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace Platform::linux_backend {
 
@@ -69,6 +73,33 @@ QStringList VdirEventStore::watchedFolders() const
 }
 
 namespace {
+
+std::atomic<qint64> wholeBudget{VdirEventStore::defaultWholeReadBudgetNanoseconds};
+
+// The entries of `folder` whose names are not UTF-8: sub-folders, or ".ics" files. Qt's
+// listings leave such names out altogether, so the folder is read as the system gives it.
+int misnamedEntries(const QString& folder, bool folders)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    int count = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QString::fromUtf8(name).toUtf8() == name)
+            continue;
+        if (!folders && !name.endsWith(".ics"))
+            continue;
+        struct stat info {};
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
+        if (::lstat(path.constData(), &info) != 0)
+            continue;
+        if (folders ? S_ISDIR(info.st_mode) : !S_ISDIR(info.st_mode))
+            ++count;
+    }
+    ::closedir(dir);
+    return count;
+}
 
 // Whether a folder could be made at `path`: the nearest folder that is there takes writes.
 bool canBeMade(const QString& path)
@@ -150,13 +181,30 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDate
     QList<EventStoreEvent> list;
     QStringList notices;
     const QPair<qint64, qint64> window{from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()};
+    // What the whole read may cost, over every folder: each file has a budget of its own, but
+    // forty large files within theirs still took gigabytes and most of a minute together.
+    const VdirReadBudget whole(wholeReadBudgetNanoseconds());
+    qint64 bytes = 0;
+    int unread = 0;
+    QStringList pastBytes;
+    QStringList pastOccurrences;
     for (const EventStoreCalendar& calendar : calendars()) {
         const QDir folder(calendar.identifier);
+        const int misnamed = misnamedEntries(calendar.identifier, false);
         for (const QString& name :
              folder.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name)) {
             if (name.startsWith(QLatin1Char('.')))
                 continue;
             const QString path = folder.absoluteFilePath(name);
+            if (whole.isSpent()) {
+                ++unread;
+                continue;
+            }
+            const qint64 size = QFileInfo(path).size();
+            if (bytes + size > maximumTotalBytes && size <= maximumFileSize) {
+                pastBytes << name;
+                continue;
+            }
             const auto file = files_.parsed(path);
             if (!file)
                 continue;
@@ -169,10 +217,17 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDate
             }
             if (!file->root)
                 continue;
+            bytes += size;
             // One costly file costs only itself: over its budget its occurrences are dropped
             // and it is skipped until it changes, while the files beside it still show.
-            const VdirReadBudget budget(VdirParsedFiles::budgetNanoseconds());
+            const VdirReadBudget budget(std::min(VdirParsedFiles::budgetNanoseconds(),
+                                                 std::max<qint64>(0, whole.remaining())));
             const auto overBudget = [&] {
+                // Over the whole read's budget rather than its own: tried again next time.
+                if (whole.isSpent()) {
+                    ++unread;
+                    return;
+                }
                 file->overBudget = true;
                 file->windows.clear();
                 vdir::logOnce(QStringLiteral("skipped %1: its events took over its time budget "
@@ -180,35 +235,92 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDate
                                   .arg(name));
                 notices << QStringLiteral("%1 was skipped: it takes too long to read.").arg(name);
             };
+            const qsizetype before = list.size();
             if (!file->hasSeries) {
-                const qsizetype before = list.size();
                 if (!VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier, zone_,
                                                  from, to, list, budget)) {
                     list.resize(before);
                     overBudget();
                 }
-                continue;
-            }
-            auto known = file->windows.constFind(window);
-            if (known == file->windows.constEnd()) {
-                QList<EventStoreEvent> expanded;
-                if (!VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier, zone_,
-                                                 from, to, expanded, budget)) {
-                    overBudget();
-                    continue;
+            } else {
+                auto known = file->windows.constFind(window);
+                if (known == file->windows.constEnd()) {
+                    QList<EventStoreEvent> expanded;
+                    if (!VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier,
+                                                     zone_, from, to, expanded, budget)) {
+                        overBudget();
+                        continue;
+                    }
+                    if (file->windows.size() >= cachedWindowsPerFile)
+                        file->windows.clear();
+                    known = file->windows.insert(window, expanded);
                 }
-                if (file->windows.size() >= cachedWindowsPerFile)
-                    file->windows.clear();
-                known = file->windows.insert(window, expanded);
+                list += *known;
             }
-            list += *known;
+            if (list.size() > maximumTotalOccurrences) {
+                list.resize(before);
+                pastOccurrences << name;
+            }
         }
+        if (misnamed == 1)
+            notices << QStringLiteral("%1: a file whose name is not UTF-8 can't be read.")
+                           .arg(calendar.title);
+        else if (misnamed > 1)
+            notices << QStringLiteral("%1: %2 files whose names are not UTF-8 can't be read.")
+                           .arg(calendar.title)
+                           .arg(misnamed);
     }
+    // One sentence for each limit, however many files it left out.
+    const auto skipped = [&notices](const QStringList& names, const QString& why) {
+        if (names.size() == 1)
+            notices << QStringLiteral("%1 was skipped: %2").arg(names.first(), why);
+        else if (names.size() == 2)
+            notices
+                << QStringLiteral("%1 and one more file were skipped: %2").arg(names.first(), why);
+        else if (names.size() > 2)
+            notices << QStringLiteral("%1 and %2 more files were skipped: %3")
+                           .arg(names.first())
+                           .arg(names.size() - 1)
+                           .arg(why);
+    };
+    skipped(pastBytes, QStringLiteral("the calendars together are larger than %1 MB.")
+                           .arg(maximumTotalBytes / (1024 * 1024)));
+    skipped(pastOccurrences,
+            QStringLiteral("the calendars together hold more than %L1 events in this time.")
+                .arg(maximumTotalOccurrences));
+    if (unread > 0)
+        notices << QStringLiteral("%1 calendar file(s) not read this time: reading all the "
+                                  "calendars took too long.")
+                       .arg(unread);
+    for (const QString& folder : misnamedFolders())
+        notices << QStringLiteral("%1 holds a calendar folder whose name is not UTF-8; it can't "
+                                  "be read.")
+                       .arg(folder);
     {
         const std::lock_guard guard(lock_);
         notices_ = notices;
     }
     return list;
+}
+
+QStringList VdirEventStore::misnamedFolders() const
+{
+    QStringList found;
+    for (const QString& root : roots()) {
+        if (misnamedEntries(root, true) > 0)
+            found << QDir::toNativeSeparators(root);
+    }
+    return found;
+}
+
+qint64 VdirEventStore::wholeReadBudgetNanoseconds()
+{
+    return wholeBudget.load();
+}
+
+void VdirEventStore::setWholeReadBudgetNanosecondsForTesting(qint64 nanoseconds)
+{
+    wholeBudget.store(nanoseconds);
 }
 
 QStringList VdirEventStore::readNotices() const

@@ -59,6 +59,13 @@ public:
 
     // Files larger than this are never parsed.
     static constexpr qint64 maximumFileSize = VdirParsedFiles::maximumFileSize;
+    // What one read of all the folders may take together: the files past these are skipped
+    // and said, the others still show. The sizes bound the memory the parsed files keep.
+    static constexpr qint64 maximumTotalBytes = 32 * 1024 * 1024;
+    static constexpr int maximumTotalOccurrences = 20000;
+    static constexpr qint64 defaultWholeReadBudgetNanoseconds = 4'000'000'000;
+    static qint64 wholeReadBudgetNanoseconds();
+    static void setWholeReadBudgetNanosecondsForTesting(qint64 nanoseconds);
     // Occurrences of one series in one query, at most: an endless rule every second gives a
     // month's window no more than this.
     static constexpr int maximumOccurrences = VdirOccurrences::maximumOccurrences;
@@ -71,6 +78,8 @@ private:
     QStringList roots() const;
     // The roots and every calendar folder in them.
     QStringList watchedFolders() const;
+    // The roots holding a folder whose name is not UTF-8, which no calendar can be read from.
+    QStringList misnamedFolders() const;
 
     QTimeZone zone_;
     // Guards `roots_` and `notices_`, which readers on other threads share.

@@ -72,12 +72,22 @@ bool isCostlyObservance(icalcomponent* observance)
     return false;
 }
 
+// More changes, each written out, than the longest history of a real zone (a few hundred):
+// libical works a zone's changes out anew for every lookup, at a cost that grows with their
+// square, so 5,000 yearly observances take it most of a minute.
+constexpr int maximumWrittenChanges = 1000;
+
 bool isCostlyZone(icalcomponent* zone)
 {
     QList<icalcomponent*> observances;
+    int written = 0;
     for (icalcomponent* c = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT))
+         c = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
         observances << c;
+        written += 1 + icalcomponent_count_properties(c, ICAL_RDATE_PROPERTY);
+        if (written > maximumWrittenChanges)
+            return true;
+    }
     return std::any_of(observances.begin(), observances.end(), isCostlyObservance);
 }
 

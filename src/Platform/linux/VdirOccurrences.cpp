@@ -290,6 +290,20 @@ bool expandSeries(icalcomponent* root, icalcomponent* master,
                     [](const SeriesStart& a, const SeriesStart& b) { return a.at == b.at; }),
         starts.end());
 
+    // Every occurrence is a copy of one converted event, its texts shared rather than made
+    // anew: a series of a thousand occurrences with long notes would hold the notes a thousand
+    // times over.
+    const EventStoreEvent plain =
+        convert(master, master, e, span.start, span.end, span.isAllDay, span.start);
+    QHash<icalcomponent*, EventStoreEvent> changedOnes;
+    const auto occurrenceOf = [](const EventStoreEvent& like, const QDateTime& from,
+                                 const QDateTime& to, const QDateTime& at) {
+        EventStoreEvent one = like;
+        one.start = from;
+        one.end = to;
+        one.occurrenceDate = at;
+        return one;
+    };
     int emitted = 0;
     for (const SeriesStart& occurrence : starts) {
         if (skipped.contains(occurrence.at.toSecsSinceEpoch()))
@@ -304,10 +318,14 @@ bool expandSeries(icalcomponent* root, icalcomponent* master,
                                       : moved.addSecs(change->span.seconds);
             if (!overlaps(moved, end, e.from, e.to))
                 continue;
-            EventStoreEvent converted = convert(change->component, master, e, moved, end,
-                                                change->span.isAllDay, occurrence.at);
-            converted.isDetached = true;
-            e.out << converted;
+            auto like = changedOnes.constFind(change->component);
+            if (like == changedOnes.constEnd()) {
+                EventStoreEvent converted = convert(change->component, master, e, moved, end,
+                                                    change->span.isAllDay, occurrence.at);
+                converted.isDetached = true;
+                like = changedOnes.insert(change->component, converted);
+            }
+            e.out << occurrenceOf(*like, moved, end, occurrence.at);
         } else {
             QDateTime end = occurrence.end;
             if (!end.isValid())
@@ -315,7 +333,7 @@ bool expandSeries(icalcomponent* root, icalcomponent* master,
                                     : occurrence.at.addSecs(span.seconds);
             if (!overlaps(occurrence.at, end, e.from, e.to))
                 continue;
-            e.out << convert(master, master, e, occurrence.at, end, span.isAllDay, occurrence.at);
+            e.out << occurrenceOf(plain, occurrence.at, end, occurrence.at);
         }
         if (++emitted >= VdirOccurrences::maximumOccurrences)
             break;
@@ -383,6 +401,11 @@ VdirReadBudget::VdirReadBudget(qint64 nanoseconds) : until_(vdir::threadNanoseco
 bool VdirReadBudget::isSpent() const
 {
     return vdir::threadNanoseconds() > until_;
+}
+
+qint64 VdirReadBudget::remaining() const
+{
+    return until_ - vdir::threadNanoseconds();
 }
 
 bool VdirOccurrences::expandFile(icalcomponent* root, const QString& path,

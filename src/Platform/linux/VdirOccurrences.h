@@ -24,6 +24,8 @@ class VdirReadBudget final {
 public:
     explicit VdirReadBudget(qint64 nanoseconds);
     bool isSpent() const;
+    // Nanoseconds left; negative once spent.
+    qint64 remaining() const;
 
 private:
     qint64 until_;

@@ -30,7 +30,7 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
 {
     using namespace vdir;
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maximumFileSize) {
+    if (!info.isFile()) {
         const std::lock_guard guard(lock_);
         cache_.remove(path);
         return nullptr;
@@ -44,6 +44,18 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
     auto file = std::make_shared<VdirParsedFile>();
     file->size = info.size();
     file->modified = info.lastModified();
+    if (info.size() > maximumFileSize) {
+        logOnce(QStringLiteral("skipped %1 (%2 bytes): larger than %3 MB")
+                    .arg(info.fileName())
+                    .arg(info.size())
+                    .arg(maximumFileSize / (1024 * 1024)));
+        file->notice = QStringLiteral("%1 was skipped: it is larger than %2 MB.")
+                           .arg(info.fileName())
+                           .arg(maximumFileSize / (1024 * 1024));
+        const std::lock_guard guard(lock_);
+        cache_.insert(path, file);
+        return file;
+    }
     const VdirReadBudget spend(defaultBudgetNanoseconds);
     // Calendar folders are filled by whatever syncs them: a FIFO or a device swapped in after
     // the look above is refused, never opened to block.
@@ -66,6 +78,16 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
         logOnce(QStringLiteral("skipped %1 (%2 bytes): its parse took over its time budget")
                     .arg(info.fileName())
                     .arg(info.size()));
+    }
+    if (file->root &&
+        icalcomponent_count_components(file->root.get(), ICAL_VTIMEZONE_COMPONENT) > maximumZones) {
+        file->root.reset();
+        logOnce(QStringLiteral("skipped %1: it defines more than %2 time zones")
+                    .arg(info.fileName())
+                    .arg(maximumZones));
+        file->notice =
+            QStringLiteral("%1 was skipped: it defines more time zones than any calendar needs.")
+                .arg(info.fileName());
     }
     if (file->root) {
         QStringList zones;

@@ -37,15 +37,19 @@ struct VdirParsedFile {
 // kept as such (and said once in the log), never rewritten. Any thread may ask.
 class VdirParsedFiles final {
 public:
-    // Files larger than this are never parsed.
-    static constexpr qint64 maximumFileSize = 4 * 1024 * 1024;
+    // Files larger than this are never parsed, and said so: a whole calendar's export of
+    // several busy years fits (a year of a full working calendar is one or two MB).
+    static constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
+    // Time zone definitions one file may hold: a calendar names a handful.
+    static constexpr int maximumZones = 1000;
     // Processor time one file may take to parse, and again each query to step through its
     // series (`budgetNanoseconds`): a few milliseconds is what a large real one takes.
     static constexpr qint64 defaultBudgetNanoseconds = 2'000'000'000;
     static qint64 budgetNanoseconds();
     static void setBudgetNanosecondsForTesting(qint64 nanoseconds);
 
-    // The file at `path` as it is now; null when it is gone, not a file or too large.
+    // The file at `path` as it is now; null when it is gone or not a file. One too large or
+    // with too many zones comes without a root, its `notice` saying why.
     std::shared_ptr<const VdirParsedFile> parsed(const QString& path) const;
     // Read afresh next time, even if the size and time would not tell.
     void forget(const QString& path);
