@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Promised files with a real promising program, under Xvfb + openbox: a member of an archive
+# opened in xarchiver (which offers only X11's direct save when a member is dragged out) is
+# dragged with the real pointer onto the dock zone and then onto the share zone of the shipping
+# app with sync on; each ends as a card holding the member's bytes (the dock's in a private
+# folder of the drop's own, the share's in the sync folder).
+set -u
+bin=$1
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/drag.sh"
+export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true;com.tolvane.app.kavoshare.info=true'
+
+cloud="$scratch/cloud"
+items="$cloud/iCloud.com.varnoli.tolvane/Documents/KavoShare/Items"
+mkdir -p "$HOME/.config/Tolvane" "$scratch/box"
+printf '%s' '{"onboarding.welcome.status":"completed","tolvane.sync.enabled":true,"currency.enabled":false,"weather.enabled":false,"clipboard.enabled":false}' \
+  >"$HOME/.config/Tolvane/com.varnoli.tolvane.json"
+member="Field notes.txt"
+head -c 3000 /dev/urandom | base64 >"$scratch/box/$member"
+tar -C "$scratch/box" -czf "$scratch/box.tar.gz" "$member"
+
+TOLVANE_CLOUD_ROOT="$cloud" FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$scratch/err" &
+pids+=($!)
+check "the dock watches drags" wait_for "$scratch/err" "drag monitor started (enabled: true)" 30
+xarchiver "$scratch/box.tar.gz" >"$scratch/xarchiver.log" 2>&1 &
+pids+=($!)
+title="box.tar.gz - xarchiver"
+archive_window() { xdotool search --name "^$title" 2>/dev/null | head -n1; }
+archive_shown() { [ -n "$(archive_window)" ] && xwininfo -id "$(archive_window)" | grep -q IsViewable; }
+check "the archive manager shows the archive" wait_until 20 archive_shown
+still_last=
+wait_until 10 holds_still "$(xdotool getwindowname "$(archive_window)")" >/dev/null
+
+lines() { wc -l <"$scratch/err"; }
+since() { since_in "$scratch/err" "$@"; }
+
+# drag_member: presses on the member's row and moves until the dock comes up for the drag.
+drag_member() {
+  local x y i
+  read -r x y <<<"$(xdotool getwindowgeometry --shell "$(archive_window)" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x + 255, y + 132}')"
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.3
+  xdotool mousemove "$x" "$y" mousedown 1
+  sleep 0.2
+  for i in $(seq 1 10); do
+    xdotool mousemove $((x + i * 5)) $((y + i * 5))
+    sleep 0.05
+  done
+  wait_for "$scratch/err" "drag started: showing Kavo Dock" 10 || { xdotool mouseup 1; return 1; }
+}
+
+# Onto the dock zone.
+mark=$(lines)
+check "a member's drag pops the dock up" drag_member
+still_last=
+wait_until 10 holds_still "Kavo Dock" >/dev/null
+read -r cx cy <<<"$(dock_zone)"
+glide "$cx" "$cy"
+check "the dock's drop area sees the promise" since "$mark" "drop area: drag entered" 10
+sleep 0.3
+mark=$(lines)
+xdotool mouseup 1
+check "the drop offers only the promise" since "$mark" "drop: types XdndDirectSave0" 10
+check "the archive manager saves the member for the dock" \
+  since "$mark" "drop: the source saved its promised file" 20
+check "the dock holds it as a card" since "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
+received=$(ls -d "$scratch"/KavoDockPromises-*/ 2>/dev/null | head -n1)
+check "the card's file holds the member's bytes" cmp -s "$received$member" "$scratch/box/$member"
+check "in a folder only the user reads" test "$(stat -c %a "$received")" = 700
+import -window root "$scratch/dock.png" 2>/dev/null
+
+# Onto the share zone.
+record_names() { grep -lF "\"name\":\"$1\"" "$items"/*/item.json 2>/dev/null | grep -q .; }
+mark=$(lines)
+check "a second drag pops the dock up" drag_member
+at=""
+for i in $(seq 1 15); do
+  sleep 0.4
+  now=$(share_zone)
+  [ -n "$now" ] && [ "$now" = "$at" ] && break
+  at=$now
+  [ -n "$at" ] || continue
+  read -r x y <<<"$at"
+  glide "$x" "$y"
+done
+sleep 0.3
+xdotool mouseup 1
+check "the archive manager saves the member for the share" \
+  since "$mark" "drop: the source saved its promised file" 20
+check "the share lists it under its name" wait_until 20 record_names "$member"
+shared=$(grep -lF "\"name\":\"$member\"" "$items"/*/item.json 2>/dev/null | head -n1 | xargs -r dirname)
+shared_copy() { find "$shared" -type f -name "$member" -exec cmp -s {} "$scratch/box/$member" \; -print | grep -q .; }
+check "the share's copy holds the member's bytes" wait_until 10 shared_copy
+check "the share column shows its card" since "$mark" "FLOATDIAG testframe share.card.0 {{" 10
+import -window root "$scratch/share.png" 2>/dev/null
+[ -n "${PROMISE_SHOTS:-}" ] && cp "$scratch"/dock.png "$scratch"/share.png "$PROMISE_SHOTS"/ 2>/dev/null
+
+finish
