@@ -125,6 +125,8 @@ CalculatorTape::CalculatorTape(std::function<void()> onCopy, std::function<void(
     }
     headerRow->addWidget(copy_);
     headerRow->addWidget(clear_);
+    if (floating)
+        floatingTestFrame(copy_, QStringLiteral("calculator.tape.copy"));
     column->addWidget(header);
 
     if (options.floating) {

@@ -127,6 +127,11 @@ FloatingCalculatorView::FloatingCalculatorView(CalculatorModel& model,
 
     toast_ = new CalculatorNotice(CalculatorNotice::Entrance::fadeAndScale, this);
     toast_->setObjectName(QStringLiteral("calculator.notice"));
+    // Without a compositor the panel shows only its regions' shape: the notice, which stands in
+    // the panel's margin over the composition's top edge, is one of them while it shows.
+    // (A radius past half its height makes the region a capsule, as the notice is drawn.)
+    floatingHitRegion(toast_, QWIDGETSIZE_MAX);
+    floatingTestFrame(toast_, QStringLiteral("calculator.notice"));
 
     connect(&notices_, &TimedNotices::changed, this, &FloatingCalculatorView::placeNotice);
     connect(&model, &CalculatorModel::changed, this, &FloatingCalculatorView::refresh);

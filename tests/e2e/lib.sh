@@ -248,6 +248,30 @@ property() {
 }
 # accessible_name BUS PATH: the object's name as a screen reader says it, on a line.
 accessible_name() { property "$1" "$2" Name; }
+# accessible_shown TEXT: an object named TEXT is on the accessibility bus, looked for from the
+# top down (a label is there only while it shows).
+accessible_shown() {
+  local queue=() next
+  mapfile -t queue < <(children org.a11y.atspi.Registry /org/a11y/atspi/accessible/root)
+  while [ ${#queue[@]} -gt 0 ]; do
+    next=${queue[0]}; queue=("${queue[@]:1}")
+    [ "$(accessible_name $next)" = "$1" ] && return 0
+    mapfile -t -O ${#queue[@]} queue < <(children $next)
+  done
+  return 1
+}
+
+# frame_inked NAME LOG FILE: the screen's pixels in the last frame LOG reports for NAME, saved to
+# FILE, hold dark text on a light ground (at least 20 pixels of each), as a notice capsule does.
+frame_inked() {
+  local x y w h dark light
+  read -r x y w h <<<"$(test_frame "$1" "$2")"
+  [ -n "${h:-}" ] && import -window root -crop "${w}x${h}+${x}+${y}" +repage "$3" 2>/dev/null ||
+    return 1
+  dark=$(convert "$3" -colorspace Gray -threshold 35% -negate -format '%[fx:int(w*h*mean)]' info:)
+  light=$(convert "$3" -colorspace Gray -threshold 85% -format '%[fx:int(w*h*mean)]' info:)
+  [ "${dark:-0}" -ge 20 ] && [ "${light:-0}" -ge 20 ]
+}
 
 # start_sound_server LOG: a sound server private to this run, one null output "heard" and
 # nothing loaded from the machine's own configuration, its own log in LOG; its pid in
