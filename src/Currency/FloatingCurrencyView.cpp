@@ -335,6 +335,11 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
     toast_->setStyleSheet(QStringLiteral("QLabel { background: rgba(250,250,252,0.92); color: "
                                          "rgba(0,0,0,0.85); border-radius: 10px; }"));
     toast_->hide();
+    // Without a compositor the panel shows only its regions' shape, and the toast stands in the
+    // panel's margin over the header: it is one of them while it shows (a radius past half its
+    // height makes the region a capsule).
+    floatingHitRegion(toast_, QWIDGETSIZE_MAX);
+    floatingTestFrame(toast_, QStringLiteral("currency.toast"));
     toastTimer_.setSingleShot(true);
     connect(&toastTimer_, &QTimer::timeout, this, &FloatingCurrencyView::expireToast);
 
@@ -368,10 +373,23 @@ void FloatingCurrencyView::activate(const QString& code)
 
 void FloatingCurrencyView::copy(const QString& text, const QString& code)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        showToast(CurrencyAmounts::refusedCopyReason(state_.activeAmount(), state_.activeCode(),
+                                                     code, model_.table())
+                      .value_or(QStringLiteral("Nothing to copy")));
         return;
+    }
     Platform::PlainPasteboard::copy(text);
-    const QString message = QStringLiteral("Copied ") + text + QLatin1Char(' ') + code;
+    showToast(QStringLiteral("Copied ") + text + QLatin1Char(' ') + code);
+}
+
+void FloatingCurrencyView::refusePaste()
+{
+    showToast(QStringLiteral("Nothing to paste"));
+}
+
+void FloatingCurrencyView::showToast(const QString& message)
+{
     toastMessage_ = message;
     pending_.append({message, Platform::clock().monotonicMilliseconds() + toastMilliseconds});
     placeToast();
@@ -444,6 +462,16 @@ bool FloatingCurrencyView::eventFilter(QObject* watched, QEvent* event)
             copyActive();
         event->accept();
         return true;
+    }
+    // A paste with no text on the pasteboard (a picture, nothing) would leave the field as it
+    // was without a word.
+    if (type == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched) &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        const std::optional<QString> text = Platform::PlainPasteboard::read();
+        if (!text || text->isEmpty()) {
+            refusePaste();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -80,7 +80,10 @@ public:
     QString amountText(const QString& code) const;
     std::optional<QString> rateText(const QString& code) const;
     void activate(const QString& code);
+    // Copies the text and confirms it; an empty text copies nothing and the toast says why.
     void copy(const QString& text, const QString& code);
+    // Ctrl+V in the amount field when the pasteboard holds no text: the toast says so.
+    void refusePaste();
     bool isStale() const;
     // The appearance task: a valid active code, and a refresh when there is no table.
     void appeared();
@@ -106,6 +109,7 @@ private:
     void rebuildCards();
     void refreshTexts();
     void placeToast();
+    void showToast(const QString& message);
 
     CurrencyModel& model_;
     FloatingCurrencyState& state_;

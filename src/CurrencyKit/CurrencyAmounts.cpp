@@ -45,6 +45,23 @@ std::optional<QString> rateText(const QString& activeCode, const QString& code,
            CurrencyDisplay::amount(*converted) + QLatin1Char(' ') + code;
 }
 
+std::optional<QString> refusedCopyReason(const QString& activeAmount, const QString& activeCode,
+                                         const QString& code, const std::optional<RateTable>& table)
+{
+    if (activeAmount.isEmpty())
+        return QStringLiteral("Nothing to copy");
+    if (!parse(activeAmount))
+        return QStringLiteral("Not a number");
+    if (code == activeCode)
+        return std::nullopt; // the amount itself, as typed
+    if (!table)
+        return QStringLiteral("No rates yet");
+    if (!amountText(activeAmount, activeCode, code, table).isEmpty())
+        return std::nullopt;
+    const bool activeKnown = table->rate(activeCode).has_value();
+    return QStringLiteral("No rate for ") + (activeKnown ? code : activeCode);
+}
+
 QString activatedAmount(const QString& shownText)
 {
     return shownText.isEmpty() ? QStringLiteral("1") : shownText;

@@ -22,6 +22,13 @@ QString amountText(const QString& activeAmount, const QString& activeCode, const
 // "1 USD = 0.9200 EUR"; none without a table or a rate.
 std::optional<QString> rateText(const QString& activeCode, const QString& code,
                                 const std::optional<RateTable>& table);
+// Why a copy of the amount converted into `code` has nothing to copy, as the converter says it
+// instead of copying nothing silently: "Nothing to copy" for an empty amount, "Not a number"
+// for one that does not parse, "No rates yet" without a table, "No rate for <code>" for the
+// currency the table lacks. None when there is an amount to copy.
+std::optional<QString> refusedCopyReason(const QString& activeAmount, const QString& activeCode,
+                                         const QString& code,
+                                         const std::optional<RateTable>& table);
 // The amount a clicked row starts with: the text it showed, or "1" when it showed nothing.
 QString activatedAmount(const QString& shownText);
 // The active code kept valid when a view comes on screen: unchanged while in the watchlist,

@@ -191,13 +191,34 @@ TEST_F(FloatingCurrencyTest, CopiesPutTheTextOnThePasteboardAndToastForTheirOwnT
     advance(1);
     EXPECT_FALSE(view->toast().has_value());
 
-    // Nothing to copy: no pasteboard change, no toast.
+    // Nothing to copy: no pasteboard change, and the toast says why.
     type(*view, "");
     const qint64 changes = Platform::pasteboard().general().changeCount();
     view->copyActive();
+    EXPECT_EQ(view->toast(), QStringLiteral("Nothing to copy"));
+    type(*view, "1,5");
     emit view->card("EUR")->copyAmountRequested("EUR");
+    EXPECT_EQ(view->toast(), QStringLiteral("Not a number"));
     EXPECT_EQ(Platform::pasteboard().general().changeCount(), changes);
-    EXPECT_FALSE(view->toast().has_value());
+}
+
+TEST_F(FloatingCurrencyTest, RefusedCopiesAndPastesAreSaid)
+{
+    model->setWatchlist({"USD", "EUR", "JPY"});
+    auto view = makeView();
+    type(*view, "100");
+    const qint64 changes = Platform::pasteboard().general().changeCount();
+    emit view->card("JPY")->copyAmountRequested("JPY");
+    EXPECT_EQ(view->toast(), QStringLiteral("No rate for JPY"));
+    EXPECT_EQ(Platform::pasteboard().general().changeCount(), changes);
+
+    // Ctrl+V in the amount field with no text on the pasteboard.
+    Platform::pasteboard().general().clearContents();
+    QLineEdit* field = view->card("USD")->field();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+    QApplication::sendEvent(field, &paste);
+    EXPECT_EQ(view->toast(), QStringLiteral("Nothing to paste"));
+    EXPECT_EQ(field->text(), QStringLiteral("100"));
 }
 
 TEST_F(FloatingCurrencyTest, ClickingACardWithoutAnAmountStartsItAtOne)

@@ -198,6 +198,28 @@ TEST(CurrencyAmounts, TypedAmountsConvertedRowsRateLinesAndActivation)
     EXPECT_EQ(s(CurrencyAmounts::validActiveCode("CHF", {"GBP", "EUR"})), "GBP");
     EXPECT_EQ(s(CurrencyAmounts::validActiveCode("CHF", {})), "USD");
 
+    // A copy with nothing to copy says why.
+    struct Refusal {
+        const char* amount;
+        const char* code;
+        bool withTable;
+        const char* reason; // empty: there is something to copy
+    };
+    const Refusal refusals[] = {
+        {"", "EUR", true, "Nothing to copy"},    {"", "USD", true, "Nothing to copy"},
+        {"1,5", "EUR", true, "Not a number"},    {"100", "EUR", false, "No rates yet"},
+        {"100", "CHF", true, "No rate for CHF"}, {"100", "EUR", true, ""},
+        {"1,5", "USD", false, "Not a number"},   {"100", "USD", false, ""},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(std::string(r.amount) + " " + r.code);
+        const auto reason = CurrencyAmounts::refusedCopyReason(
+            QString::fromLatin1(r.amount), "USD", QString::fromLatin1(r.code),
+            r.withTable ? std::optional<RateTable>(table) : std::nullopt);
+        EXPECT_EQ(s(reason.value_or(QString())), r.reason);
+    }
+    EXPECT_EQ(s(*CurrencyAmounts::refusedCopyReason("1", "CHF", "EUR", table)), "No rate for CHF");
+
     const std::pair<int, double> areas[] = {{0, 0}, {1, 62}, {5, 350}, {6, 422}, {7, 422}};
     for (const auto& [count, height] : areas)
         EXPECT_EQ(CurrencyAmounts::cardAreaHeight(count), height) << count;

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # The floating currency converter of the real executable under Xvfb + openbox, with the
 # calculator open beside it: rates from a loopback service named in a test Info.json, fetched
-# once; a real right-click "Copy Amount" on the EUR card puts its amount on the X clipboard.
+# once; a real right-click "Copy Amount" on the EUR card puts its amount on the X clipboard, and
+# on the JPY card, which the service gave no rate, copies nothing and says why in its toast.
 set -u
 bin=$1
 server=$2
 source "$(dirname "$0")/lib.sh"
+
+# The toast is read as a screen reader reads it, on a session bus of this script's own.
+eval "$(dbus-launch --sh-syntax)"
+pids+=("$DBUS_SESSION_BUS_PID")
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+a11y_connect
 
 # rect_of LINE KEY: "x y w h" of the "{{x, y}, {w, h}}" after KEY= in a FLOATDIAG frame line.
 rect_of() {
@@ -22,7 +29,7 @@ port=$(head -1 "$scratch/requests")
 mkdir -p "$scratch/app" "$scratch/store"
 cp "$bin/tolvane-check" "$scratch/app/"
 printf '{"CurrencyRatesURL": "http://127.0.0.1:%s"}\n' "$port" >"$scratch/app/Info.json"
-printf '{"watchlist":["USD","EUR","GBP"]}\n' >"$scratch/store/Currency.json"
+printf '{"watchlist":["USD","EUR","GBP","JPY"]}\n' >"$scratch/store/Currency.json"
 
 FLOATING_DIAG=1 APP_STORE="$scratch/store" \
   "$scratch/app/tolvane-check" --floating-calculator --show-floating=currency \
@@ -46,5 +53,17 @@ xdotool click 3
 check "the context menu opens" wait_for "$scratch/err" "FLOATDIAG Currency menu shown for EUR" 10
 xdotool mousemove $((x + 90)) $((card_y + 12)) click 1
 check "Copy Amount puts the EUR amount on the clipboard" clipboard_is 0.9200
+
+# Two cards further down, JPY has no rate: its Copy Amount says so instead of doing nothing.
+jpy_y=$((card_y + 2 * 72))
+mark=$(lines_of "$scratch/err")
+xdotool mousemove $((x + 60)) "$jpy_y" click 3
+check "the JPY card's menu opens" \
+  wait_until 10 logged_since "$scratch/err" "$mark" "FLOATDIAG Currency menu shown for JPY"
+xdotool mousemove $((x + 90)) $((jpy_y + 12)) click 1
+check "a refused Copy Amount says why to a screen reader" wait_until 3 accessible_shown "No rate for JPY"
+check "and shows it in the toast over the header" \
+  wait_until 3 frame_inked currency.toast "$scratch/err" "$scratch/toast.png"
+check "and leaves the clipboard as it was" clipboard_is 0.9200
 
 finish
