@@ -46,7 +46,8 @@ WeatherModel::WeatherModel(QObject* parent)
     hourlyForecast_ = cache.hourlyForecast.value_or(QList<HourlyForecastHour>{});
     if (const auto zone = knownZone(cache.forecastTimeZoneIdentifier))
         forecastTimeZone_ = *zone;
-    unit_ = cache.unit.value_or(TemperatureUnit::fahrenheit);
+    chosenUnit_ = cache.unit;
+    unit_ = cache.unit.value_or(TemperatureUnits::preferredDefault());
     manualCityName_ = cache.manualCityName;
     manualCity_ = cache.manualCity;
     authorizationStatus_ = fetcher_.authorizationStatus();
@@ -136,6 +137,7 @@ void WeatherModel::setUnit(TemperatureUnit unit)
 {
     const bool changedUnit = unit != unit_;
     unit_ = unit;
+    chosenUnit_ = unit;
     save();
     if (changedUnit)
         emit unitChanged();
@@ -493,7 +495,8 @@ void WeatherModel::save()
     cache.snapshot = snapshot_;
     cache.dailyForecast = dailyForecast_;
     cache.hourlyForecast = hourlyForecast_;
-    cache.unit = unit_;
+    // Only a unit the user chose is kept: the locale's default is worked out at each start.
+    cache.unit = chosenUnit_;
     cache.manualCityName = manualCityName_;
     cache.forecastTimeZoneIdentifier = QString::fromUtf8(forecastTimeZone_.id());
     cache.manualCity = manualCity_;

@@ -148,6 +148,8 @@ private:
     Authorization authorizationStatus_ = Authorization::notDetermined;
     int resolvingCities_ = 0;
     TemperatureUnit unit_ = TemperatureUnit::fahrenheit;
+    // The unit the user chose (and the file keeps); none while the locale's default applies.
+    std::optional<TemperatureUnit> chosenUnit_;
     std::optional<QString> manualCityName_;
     std::optional<ResolvedCity> manualCity_;
     bool enabled_ = true;

@@ -2,6 +2,7 @@
 
 #include "Calendar/CalendarModel.h"
 #include "CalendarKit/CalendarColor.h"
+#include "ChronoKit/HourCycle.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/LookHelpers.h"
@@ -396,8 +397,9 @@ void EventEditorView::refresh()
     if (title_->text() != d.title())
         title_->setText(d.title());
     allDay_->setChecked(d.isAllDay());
-    const QString format =
-        d.isAllDay() ? QStringLiteral("MMM d, yyyy") : QStringLiteral("MMM d, yyyy  h:mm AP");
+    const QString format = d.isAllDay()
+                               ? QStringLiteral("MMM d, yyyy")
+                               : QStringLiteral("MMM d, yyyy  ") + ChronoKit::hourMinuteFormat();
     for (auto* edit : {start_, end_}) {
         if (edit->displayFormat() != format)
             edit->setDisplayFormat(format);

@@ -184,6 +184,18 @@ QList<TemperatureUnit> allCases()
     return {TemperatureUnit::fahrenheit, TemperatureUnit::celsius};
 }
 
+TemperatureUnit localeDefault(const QLocale& locale)
+{
+    return locale.measurementSystem() == QLocale::ImperialUSSystem ? TemperatureUnit::fahrenheit
+                                                                   : TemperatureUnit::celsius;
+}
+
+TemperatureUnit preferredDefault()
+{
+    static const TemperatureUnit unit = localeDefault(QLocale());
+    return unit;
+}
+
 QString rawValue(TemperatureUnit unit)
 {
     return unit == TemperatureUnit::fahrenheit ? QStringLiteral("fahrenheit")

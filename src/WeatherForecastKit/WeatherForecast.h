@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QTimeZone>
 
@@ -84,6 +85,11 @@ QList<TemperatureUnit> allCases();
 QString rawValue(TemperatureUnit unit);
 // Exactly "fahrenheit" or "celsius".
 std::optional<TemperatureUnit> fromRawValue(const QString& raw);
+// The unit the user's locale measures temperatures in: Fahrenheit where it measures in US
+// customary units, Celsius everywhere else (British English and German among them). Read once
+// for QLocale(): the default of a user who has not chosen a unit.
+TemperatureUnit localeDefault(const QLocale& locale);
+TemperatureUnit preferredDefault();
 // "°F", "°C".
 QString symbol(TemperatureUnit unit);
 double convert(TemperatureUnit unit, double celsius);

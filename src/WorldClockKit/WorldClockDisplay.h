@@ -18,10 +18,9 @@ namespace WorldClockKit {
 // The locale argument defaults to the current locale (QLocale()); tests pass their own.
 namespace WorldClockDisplay {
 
-// Hour and two-digit minute: without `uses24HourTime` a 12-hour clock with its day period,
-// in the locale's own 12-hour form where it has one ("3:07 PM" in US English, "3:07 PM" also
-// where the locale counts to 23); with it a 24-hour clock without a marker: "15:07". "--:--"
-// for an unknown zone.
+// Hour and two-digit minute: without `uses24HourTime` in the locale's own hour cycle ("3:07 PM"
+// in US English, "15:07" in British English and German); with it a 24-hour clock without a
+// marker: "15:07". "--:--" for an unknown zone.
 QString time(const WorldClockZone& zone, const QDateTime& instant, bool uses24HourTime,
              const QLocale& locale = QLocale());
 

@@ -114,6 +114,8 @@ TEST_F(WeatherTest, PickingACityFetchesTwicePublishesAndKeepsResolvingUntilTheFi
     EXPECT_EQ(model.dailyForecast().size(), 2);
     EXPECT_TRUE(model.isPolling());
     EXPECT_FALSE(model.isRefreshing());
+    // A unit nobody chose is not kept: the locale's default applies at each start.
+    EXPECT_FALSE(stored().unit.has_value());
     EXPECT_EQ(stored().manualCity, std::optional<ResolvedCity>(ResolvedCity(
                                        QStringLiteral("Lisbon"), QStringLiteral("Lisbon, Portugal"),
                                        38.72, -9.14, QStringLiteral("Europe/Lisbon"))));

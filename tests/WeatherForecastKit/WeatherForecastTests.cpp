@@ -58,6 +58,19 @@ TEST(TemperatureUnit, RawValuesAreExactAndOrdered)
     EXPECT_FALSE(WeatherForecastDisplayModes::fromRawValue(QStringLiteral("Daily")));
 }
 
+TEST(TemperatureUnit, TheDefaultIsTheLocalesUnit)
+{
+    const std::pair<const char*, TemperatureUnit> cases[] = {
+        {"en_GB", TemperatureUnit::celsius},    {"de_DE", TemperatureUnit::celsius},
+        {"fr_FR", TemperatureUnit::celsius},    {"en_US", TemperatureUnit::fahrenheit},
+        {"es_US", TemperatureUnit::fahrenheit},
+    };
+    for (const auto& [locale, unit] : cases) {
+        SCOPED_TRACE(locale);
+        EXPECT_EQ(TemperatureUnits::localeDefault(QLocale(QString::fromLatin1(locale))), unit);
+    }
+}
+
 TEST(WeatherNumberText, ConditionLinesRoundAndShowDashesForNonFinite)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();

@@ -156,6 +156,10 @@ TEST_F(FloatingWorldClockViewTest, RefreshesOnTheMinuteOnlyWhileShown)
 TEST_F(FloatingWorldClockViewTest, TheTwentyFourHourSwitchGovernsEveryClock)
 {
     writeZones(2); // Tokyo and Oslo at 10:00 UTC
+    // In US English, whose clocks show AM and PM: the switch turns them to 24-hour ones.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     WorldClockModel model;
     FloatingCollectionLayout layout;
     FloatingWorldClockView view(model, layout);

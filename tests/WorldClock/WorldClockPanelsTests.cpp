@@ -81,9 +81,9 @@ TEST_F(WorldClockPanelsTest, TheListShowsEveryCityWithItsTimeAndDay)
     EXPECT_EQ(list.rows()[0]->labelText(), QStringLiteral("City 0"));
     EXPECT_EQ(list.rows()[0]->dayOffsetText(), QString()) << "the viewer's day (UTC)";
     EXPECT_EQ(list.rows()[11]->dayOffsetText(), QStringLiteral("Tomorrow"));
-    // Off is a 12-hour clock, also in a locale that counts to 23 (the tests run in C).
-    EXPECT_EQ(list.rows()[0]->timeText(), QStringLiteral("11:30 PM"));
-    EXPECT_EQ(list.rows()[1]->timeText(), QStringLiteral("12:30 AM"));
+    // Off leaves the clocks in the locale's habit: the tests run in C, which counts to 23.
+    EXPECT_EQ(list.rows()[0]->timeText(), QStringLiteral("23:30"));
+    EXPECT_EQ(list.rows()[1]->timeText(), QStringLiteral("00:30"));
     model.setUses24HourTime(true);
     EXPECT_EQ(list.rows()[0]->timeText(), QStringLiteral("23:30"));
     EXPECT_EQ(list.rows()[1]->timeText(), QStringLiteral("00:30"));

@@ -11,6 +11,7 @@ namespace {
 
 const QLocale us(QLocale::English, QLocale::UnitedStates);
 const QLocale german(QLocale::German, QLocale::Germany);
+const QLocale british(QLocale::English, QLocale::UnitedKingdom);
 
 QDateTime utc(int y, int mo, int d, int h, int mi)
 {
@@ -72,12 +73,11 @@ TEST(WorldClockDisplay, TimeOfAZoneAtFixedInstants)
         EXPECT_FALSE(h24.contains(QLatin1String("am"), Qt::CaseInsensitive));
         EXPECT_FALSE(h24.contains(QLatin1String("pm"), Qt::CaseInsensitive));
     }
-    // The switch governs a locale that counts to 23 as well: off is a 12-hour clock.
-    for (const QLocale& locale : {german, QLocale::c()}) {
+    // In a locale that counts to 23 the switch off leaves the clock in that habit.
+    for (const QLocale& locale : {german, british, QLocale::c()}) {
         SCOPED_TRACE(locale.name().toStdString());
-        EXPECT_EQ(
-            plainSpaces(WorldClockDisplay::time(zone("Europe/Berlin"), january, false, locale)),
-            QStringLiteral("3:05 PM"));
+        EXPECT_EQ(WorldClockDisplay::time(zone("Europe/Berlin"), january, false, locale),
+                  QStringLiteral("15:05"));
         EXPECT_EQ(WorldClockDisplay::time(zone("Europe/Berlin"), january, true, locale),
                   QStringLiteral("15:05"));
     }
@@ -182,9 +182,10 @@ TEST(WorldClockDisplay, TimeAndDateFormatsPerLocale)
     const Case cases[] = {
         {us, false, "h:mm AP"},
         {us, true, "HH:mm"},
-        {german, false, "h:mm AP"},
+        {german, false, "HH:mm"},
         {german, true, "HH:mm"},
-        {QLocale::c(), false, "h:mm AP"},
+        {british, false, "HH:mm"},
+        {QLocale::c(), false, "HH:mm"},
         {QLocale::c(), true, "HH:mm"},
         {QLocale(QLocale::Korean, QLocale::SouthKorea), true, "HH:mm"},
     };

@@ -109,13 +109,14 @@ check "New Event opens the editor" wait_for "$scratch/err" "FLOATDIAG testframe 
 settled_frame wc.editor.title "$scratch/err" >/dev/null
 
 # From 01:00 to 02:30 tomorrow, by the keys of the date fields: Tab moves from section to
-# section (month, day, year, hour, minute, AM/PM), Up and Down step the one in focus.
+# section (month, day, year, hour, minute; no AM/PM, as British English counts the hours to
+# 23), Up and Down step the one in focus.
 start=$(date -d "tomorrow 01:00" +%s)
 end=$(date -d "tomorrow 02:30" +%s)
 xdotool type --delay 60 "Dentist"
 xdotool key Tab Tab Tab Tab Tab
 for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; done
-xdotool key Tab Tab Tab Tab Tab Tab Tab
+xdotool key Tab Tab Tab Tab Tab Tab
 for _ in $(seq 1 30); do xdotool key Up; done
 xdotool key Return
 check "Return saves and closes the editor" wait_for "$scratch/err" "FLOATDIAG testframe wc.editor.title gone" 10

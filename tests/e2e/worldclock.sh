@@ -11,24 +11,35 @@ cat >"$scratch/store/WorldClock.json" <<'JSON'
 {"zones":[{"timeZoneIdentifier":"Asia/Tokyo","label":"Tokyo"},{"timeZoneIdentifier":"Europe/Oslo","label":"Oslo"},{"timeZoneIdentifier":"America/Lima","label":"Lima"}]}
 JSON
 
-LC_ALL=C.UTF-8 FLOATING_DIAG=1 APP_STORE="$scratch/store" \
-  "$bin/tolvane-check" --floating-tools --show-floating=worldClock >"$scratch/out" 2>&1 &
-pids+=($!)
-check "the strip reports its hit regions" wait_for "$scratch/out" "FLOATDIAG worldclock regions=" 30
-check "three clocks and three controls take the mouse" grep -qF "FLOATDIAG worldclock regions=9" "$scratch/out"
-
-# time_matches LABEL ZONE: the strip's time for LABEL is the zone's time now or a minute ago,
-# with AM and PM while "24-Hour Time" is off (as it is by default).
+# time_matches LABEL ZONE FORMAT: the strip's time for LABEL is the zone's time now or a minute
+# ago, written as date(1) writes FORMAT.
 time_matches() {
   local shown now before
   shown=$(sed -n "s/.*FLOATDIAG worldclock clock label=$1 time=\(.*\)$/\1/p" "$scratch/out" | tail -1)
-  now=$(LC_ALL=C TZ=$2 date '+%-I:%M %p')
-  before=$(LC_ALL=C TZ=$2 date -d '-1 minute' '+%-I:%M %p')
+  now=$(LC_ALL=C TZ=$2 date "+$3")
+  before=$(LC_ALL=C TZ=$2 date -d '-1 minute' "+$3")
   [ -n "$shown" ] && { [ "$shown" = "$now" ] || [ "$shown" = "$before" ]; }
 }
-check "Tokyo shows Tokyo's time" time_matches Tokyo Asia/Tokyo
-check "Oslo shows Oslo's time" time_matches Oslo Europe/Oslo
-check "Lima shows Lima's time" time_matches Lima America/Lima
+
+# With "24-Hour Time" off (as it is by default) the clocks keep the locale's own habit: AM and
+# PM in US English, the hours to 23 in British English.
+for run in "en_US.UTF-8 %-I:%M %p" "en_GB.UTF-8 %H:%M"; do
+  read -r locale format <<<"$run"
+  : >"$scratch/out"
+  LANG=$locale LC_ALL=$locale FLOATING_DIAG=1 APP_STORE="$scratch/store" \
+    "$bin/tolvane-check" --floating-tools --show-floating=worldClock >"$scratch/out" 2>&1 &
+  app=$!
+  pids+=($app)
+  check "$locale: the strip reports its hit regions" wait_for "$scratch/out" "FLOATDIAG worldclock regions=" 30
+  check "$locale: three clocks and three controls take the mouse" \
+    grep -qF "FLOATDIAG worldclock regions=9" "$scratch/out"
+  check "$locale: Tokyo shows Tokyo's time" time_matches Tokyo Asia/Tokyo "$format"
+  check "$locale: Oslo shows Oslo's time" time_matches Oslo Europe/Oslo "$format"
+  check "$locale: Lima shows Lima's time" time_matches Lima America/Lima "$format"
+  [ "$locale" = en_GB.UTF-8 ] && break # the strip stays for its picture
+  kill "$app"
+  wait "$app" 2>/dev/null
+done
 
 # The strip draws its clocks; with TOLVANE_RENDER_DOCS its picture is the README's.
 if [ -n "$pixels" ]; then
