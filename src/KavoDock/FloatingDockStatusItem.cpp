@@ -23,8 +23,11 @@ void FloatingDockStatusItem::install()
     shown_ = true;
     if (!buttonReady_) {
         buttonReady_ = true;
-        item.button().setImage(QIcon(Platform::symbolPixmap(
-            QStringLiteral("tray.and.arrow.down.fill"), QSize(18, 18), Qt::white)));
+        // A template image: the bar draws it in its own ink, light or dark.
+        QIcon image(Platform::symbolPixmap(QStringLiteral("tray.and.arrow.down.fill"),
+                                           QSize(18, 18), Qt::white));
+        image.setIsMask(true);
+        item.button().setImage(image);
         QPointer<FloatingKavoDock> self(&dock_);
         items.setAction(role, [self](Platform::MouseButton) {
             if (self)

@@ -136,7 +136,7 @@ void CapsuleNavigation::install()
     auto& item = items.make(StatusItems::Role::navigation(), StatusItems::squareLength, true);
     items.setShown(StatusItems::Role::navigation(), true);
     auto& button = item.button();
-    button.setImage(AppMenu::appIconImage());
+    AppMenu::followLook(button, [] { return AppMenu::appIconImage(); });
     button.setAccessibilityLabel(QStringLiteral("Tolvane"));
     button.setToolTip(QStringLiteral("Tolvane"));
     iconHint_ = new StatusItemHint(

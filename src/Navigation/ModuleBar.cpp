@@ -37,6 +37,8 @@ QIcon symbolImage(const QString& symbol)
     QIcon icon;
     for (const int side : {16, 18, 22, 32})
         icon.addPixmap(Platform::symbolPixmap(symbol, {side, side}, ink));
+    // A template image: the bar draws it in its own ink as the look changes.
+    icon.setIsMask(true);
     return icon;
 }
 

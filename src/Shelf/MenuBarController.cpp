@@ -226,7 +226,7 @@ void MenuBarController::updateAppearance()
         return;
     auto& button = item->button();
     if (!shippingOrPrototype()) {
-        button.setImage(AppMenu::appIconImage());
+        AppMenu::followLook(button, [] { return AppMenu::appIconImage(); });
         button.setAccessibilityLabel(QStringLiteral("Show hidden tray icons"));
     } else {
         button.setImage(AppMenu::shelfImage());

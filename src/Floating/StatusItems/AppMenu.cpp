@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
@@ -32,6 +33,27 @@ QIcon symbolImage(const QString& symbol)
         icon.addPixmap(Platform::symbolPixmap(symbol, {side, side}, ink));
     return icon;
 }
+
+// Hands each change of the application's palette (the look switched) to `changed`.
+class PaletteWatch final : public QObject {
+public:
+    PaletteWatch(QObject* owner, std::function<void()> changed)
+        : QObject(owner), changed_(std::move(changed))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            changed_();
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
 
 } // namespace
 
@@ -81,10 +103,27 @@ QIcon appIconImage()
 
 QIcon shelfImage()
 {
-    // A symbol in the bar's own ink, which may be drawn again in another (a template image).
+    // A symbol the bar draws in its own ink (a template image).
     QIcon icon = symbolImage(QStringLiteral("square.stack.3d.up"));
     icon.setIsMask(true);
     return icon;
+}
+
+void followLook(Platform::StatusBarButton& button, const std::function<QIcon()>& image)
+{
+    button.setImage(image());
+    if (!qApp)
+        return;
+    // The image was drawn in the ink of the look it was made in; the palette follows the
+    // desktop's look, so a switch (or the desktop's answer arriving after launch) draws it anew.
+    // One watch per button: a later call replaces the image the earlier one followed.
+    const QString name = QStringLiteral("AppMenu.followLook");
+    delete button.findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    auto* watch = new PaletteWatch(&button, [target = QPointer(&button), image] {
+        if (target)
+            target->setImage(image());
+    });
+    watch->setObjectName(name);
 }
 
 } // namespace AppMenu

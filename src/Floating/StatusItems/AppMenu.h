@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+#include <functional>
+
 class QMenu;
 
 namespace Platform {
@@ -31,5 +33,8 @@ QMenu* openMenu();
 // The images the status items share: the app's own icon and the Shelf's symbol.
 QIcon appIconImage();
 QIcon shelfImage();
+// Sets the button's image from `image` now and again each time the look changes, for an image
+// drawn in the ink of the look it was made in (one that is not a template).
+void followLook(Platform::StatusBarButton& button, const std::function<QIcon()>& image);
 
 } // namespace AppMenu

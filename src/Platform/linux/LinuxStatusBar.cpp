@@ -34,18 +34,23 @@ QString rememberedKey(const QString& autosaveName)
 }
 
 // A tray icon shows a picture only; an item with just a title gets its title drawn.
+// A template image takes the ink of the look shown now, as in the bar window.
 QIcon trayImage(const StatusBarButton& button)
 {
-    if (!button.image().isNull())
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    if (!button.image().isNull() && !button.image().isMask())
         return button.image();
     QPixmap pixmap(22, 22);
     pixmap.fill(Qt::transparent);
-    if (!button.title().isEmpty()) {
+    if (!button.image().isNull()) {
+        QPainter painter(&pixmap);
+        paintStatusImage(painter, button.image(), pixmap.rect(), ink);
+    } else if (!button.title().isEmpty()) {
         QPainter painter(&pixmap);
         QFont font = painter.font();
         font.setPixelSize(11);
         painter.setFont(font);
-        painter.setPen(QApplication::palette().color(QPalette::WindowText));
+        painter.setPen(ink);
         painter.drawText(pixmap.rect(), Qt::AlignCenter | Qt::TextWrapAnywhere,
                          button.title().trimmed());
     }
@@ -57,6 +62,9 @@ QIcon trayImage(const StatusBarButton& button)
 LinuxStatusBar::LinuxStatusBar()
 {
     connect(this, &StatusBar::contentChanged, this, &LinuxStatusBar::schedulePresentation);
+    // Tray icons are pictures handed over once: a switch of the look hands them over anew.
+    if (qApp)
+        qApp->installEventFilter(this);
     // The recording's connections are made once the app runs and kept, quiet, from then on:
     // made at the first monitor, they would hold up the opening of the first panel.
     QTimer::singleShot(0, this, [this] { mouseMonitor().prepare(); });
@@ -73,6 +81,14 @@ XRecordMouseMonitor& LinuxStatusBar::mouseMonitor()
 }
 
 LinuxStatusBar::~LinuxStatusBar() = default;
+
+bool LinuxStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange &&
+        presentation_ == Presentation::tray)
+        schedulePresentation();
+    return StatusBar::eventFilter(watched, event);
+}
 
 void LinuxStatusBar::schedulePresentation()
 {

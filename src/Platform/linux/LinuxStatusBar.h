@@ -42,6 +42,7 @@ public:
     void setHostsTrayItems(bool hosts);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void setGlobalMouseDownSourceActive(bool active) override;
     void storeRememberedVisibility(const QString& autosaveName, bool visible) override;
     std::optional<bool> loadRememberedVisibility(const QString& autosaveName) const override;

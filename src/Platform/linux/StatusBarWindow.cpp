@@ -105,6 +105,37 @@ void clearBackground(QWidget* window)
     xcb_flush(x11->connection());
 }
 
+} // namespace
+
+void paintStatusImage(QPainter& painter, const QIcon& image, const QRect& target, const QColor& ink)
+{
+    if (!image.isMask()) {
+        image.paint(&painter, target);
+        return;
+    }
+    // A template image is a shape: it takes the bar's ink of the look shown now, never the one
+    // it happened to be drawn in.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QPixmap shape = image.pixmap(target.size(), ratio);
+    if (shape.isNull())
+        return;
+    QPixmap tinted(shape.size());
+    tinted.setDevicePixelRatio(shape.devicePixelRatio());
+    tinted.fill(Qt::transparent);
+    {
+        QPainter tint(&tinted);
+        tint.drawPixmap(0, 0, shape);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(tinted.rect(), ink);
+    }
+    const QSizeF drawn = QSizeF(tinted.size()) / tinted.devicePixelRatio();
+    const QPointF at(target.x() + (target.width() - drawn.width()) / 2,
+                     target.y() + (target.height() - drawn.height()) / 2);
+    painter.drawPixmap(at, tinted);
+}
+
+namespace {
+
 // One item's button in the bar. Clicks count on release inside the button, as in a menu bar.
 class BarButton final : public QWidget {
 public:
@@ -241,7 +272,7 @@ protected:
         if (!image.isNull()) {
             const QRect iconRect(x, (height() - StatusBarWindow::iconSize) / 2,
                                  StatusBarWindow::iconSize, StatusBarWindow::iconSize);
-            image.paint(&painter, iconRect);
+            paintStatusImage(painter, image, iconRect, palette().color(QPalette::WindowText));
             x += StatusBarWindow::iconSize + (textWidth > 0 ? 4 : 0);
         }
         if (textWidth > 0) {

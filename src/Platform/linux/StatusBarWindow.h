@@ -7,7 +7,14 @@
 
 #include <map>
 
+class QPainter;
+
 namespace Platform::linux_backend {
+
+// Draws a status item's image into `target`: a template image (an icon marked as a mask) in
+// `ink`, any other as it is. The bar window and the tray both draw with it.
+void paintStatusImage(QPainter& painter, const QIcon& image, const QRect& target,
+                      const QColor& ink);
 
 // Tolvane's own slim bar for desktops without a tray: a frameless dock window, 24 px high, at
 // the top right of the primary screen, that never takes the focus. It holds one button per
