@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <optional>
 
 class NotificationBusTest : public SimPlatformTest {
@@ -53,6 +55,12 @@ TEST_F(NotificationBusTest, EscapesTheBodyOnlyForServersThatReadMarkup)
         EXPECT_EQ(server.notices[0].summary, QStringLiteral("Timer Finished"));
         EXPECT_EQ(server.notices[0].body, c.expectedBody);
         EXPECT_EQ(server.notices[0].replacesId, 0u);
+        // The icon it names is one the package puts in the icon theme.
+        const QString icon = server.notices[0].appIcon;
+        EXPECT_TRUE(QFileInfo::exists(QStringLiteral(TOLVANE_ICON_THEME "/scalable/apps/") + icon +
+                                      QStringLiteral(".svg")))
+            << qPrintable(icon);
+        EXPECT_EQ(server.notices[0].hints.value(QStringLiteral("desktop-entry")).toString(), icon);
         EXPECT_TRUE(server.notices[0].hints.value(QStringLiteral("suppress-sound")).toBool());
         EXPECT_FALSE(server.notices[1].hints.contains(QStringLiteral("suppress-sound")));
     }

@@ -30,11 +30,12 @@ QStringList RecordingNotificationServer::GetCapabilities()
     return capabilities_;
 }
 
-uint RecordingNotificationServer::Notify(const QString& appName, uint replacesId, const QString&,
-                                         const QString& summary, const QString& body,
-                                         const QStringList&, const QVariantMap& hints, int)
+uint RecordingNotificationServer::Notify(const QString& appName, uint replacesId,
+                                         const QString& appIcon, const QString& summary,
+                                         const QString& body, const QStringList&,
+                                         const QVariantMap& hints, int)
 {
-    notices.append({appName, replacesId, summary, body, hints});
+    notices.append({appName, replacesId, appIcon, summary, body, hints});
     if (!recordFile_.isEmpty()) {
         QFile file(recordFile_);
         if (file.open(QIODevice::Append)) {

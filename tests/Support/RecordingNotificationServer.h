@@ -17,6 +17,7 @@ public:
     struct Notice {
         QString appName;
         uint replacesId = 0;
+        QString appIcon;
         QString summary;
         QString body;
         QVariantMap hints;

@@ -78,23 +78,27 @@ void DBusNotifications::post(const Request& request)
     }
     NotificationsProxy server(service, path, bus);
     auto* watcher = new QDBusPendingCallWatcher(server.GetCapabilities());
-    QObject::connect(
-        watcher, &QDBusPendingCallWatcher::finished, watcher,
-        [request, bus](QDBusPendingCallWatcher* call) mutable {
-            call->deleteLater();
-            const QDBusPendingReply<QStringList> reply = *call;
-            // A server that does not answer is taken to read markup: escaping is the safe side.
-            const bool markup =
-                reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
-            QVariantMap hints;
-            if (request.sound)
-                hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
-            else
-                hints.insert(QStringLiteral("suppress-sound"), true);
-            NotificationsProxy(service, path, bus)
-                .Notify(QStringLiteral("Tolvane"), 0, QStringLiteral("tolvane"), request.title,
-                        bodyFor(request.body, markup), QStringList{}, hints, -1);
-        });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [request, bus](QDBusPendingCallWatcher* call) mutable {
+                         call->deleteLater();
+                         const QDBusPendingReply<QStringList> reply = *call;
+                         // A server that does not answer is taken to read markup: escaping is the
+                         // safe side.
+                         const bool markup = reply.isError() ||
+                                             reply.value().contains(QStringLiteral("body-markup"));
+                         QVariantMap hints;
+                         // The desktop entry the package installs, so a server can show its name
+                         // and icon.
+                         hints.insert(QStringLiteral("desktop-entry"), appIconName);
+                         if (request.sound)
+                             hints.insert(QStringLiteral("sound-name"),
+                                          QStringLiteral("message-new-instant"));
+                         else
+                             hints.insert(QStringLiteral("suppress-sound"), true);
+                         NotificationsProxy(service, path, bus)
+                             .Notify(QStringLiteral("Tolvane"), 0, appIconName, request.title,
+                                     bodyFor(request.body, markup), QStringList{}, hints, -1);
+                     });
 }
 
 } // namespace Platform::linux_backend

@@ -16,6 +16,10 @@ namespace Platform::linux_backend {
 // own.
 class DBusNotifications final : public Notifications {
 public:
+    // The icon every notice names: the one the package puts in the icon theme, under the
+    // name of its desktop entry (whichever identity runs, the theme holds only this one).
+    static inline const QString appIconName = QStringLiteral("com.varnoli.tolvane");
+
     using Bus = std::function<QDBusConnection()>;
     // The session bus unless another connection is given (tests use a private bus).
     explicit DBusNotifications(Bus bus = nullptr);
