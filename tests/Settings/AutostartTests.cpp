@@ -32,6 +32,30 @@ TEST(XdgAutostart, ExecValueQuotesAndEscapesAsDesktopEntriesRequire)
     }
 }
 
+// The entry names its program to try first, so a session skips it once the program is gone.
+TEST(XdgAutostart, TheEntryIsSkippedOnceItsProgramIsGone)
+{
+    struct Case {
+        QStringList command;
+        const char* tryExec; // none: no such line
+    };
+    const Case cases[] = {
+        {{"/usr/bin/tolvane"}, "TryExec=/usr/bin/tolvane\n"},
+        {{"/opt/My Apps/tolvane", "--flag"}, "TryExec=/opt/My Apps/tolvane\n"},
+        {{"/opt/back\\slash"}, "TryExec=/opt/back\\\\slash\n"},
+        {{"tolvane"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.join(u'|').toStdString());
+        const QByteArray entry = XdgAutostart::entry(c.command);
+        if (c.tryExec)
+            EXPECT_TRUE(entry.contains(c.tryExec)) << entry.constData();
+        else
+            EXPECT_FALSE(entry.contains("TryExec")) << entry.constData();
+        EXPECT_TRUE(entry.contains("Exec=" + XdgAutostart::execValue(c.command).toUtf8() + "\n"));
+    }
+}
+
 TEST(XdgAutostart, AHiddenEntryCountsAsNotRegistered)
 {
     QTemporaryDir home;

@@ -140,6 +140,10 @@ QByteArray XdgAutostart::entry(const QStringList& command)
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Name=Tolvane\n");
+    // A session skips an entry whose program is gone: once the package is removed, no login
+    // fails to start it. (The package leaves the user's home alone, as it should.)
+    if (!command.isEmpty() && QDir::isAbsolutePath(command.first()))
+        text += QStringLiteral("TryExec=") + escapedValue(command.first()) + u'\n';
     text += QStringLiteral("Exec=") + execValue(command) + u'\n';
     text += QStringLiteral("Terminal=false\n");
     return text.toUtf8();
