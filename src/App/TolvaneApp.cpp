@@ -1,5 +1,8 @@
 #include "App/TolvaneApp.h"
 
+#include "FileKit/AtomicFile.h"
+#include "FileKit/PrivateFiles.h"
+
 #include "App/AppDelegate.h"
 #include "App/AppModel.h"
 #include "App/PlatformPlaceFinder.h"
@@ -10,12 +13,15 @@
 #include "AppSupport/IsolationDiagnostics.h"
 #include "AppSupport/PrototypeIsolation.h"
 #include "AppSupport/RunKinds.h"
+#include "FileKit/AtomicFile.h"
+#include "FileKit/PrivateFiles.h"
 #include "Floating/Look/ControlStyle.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/StatusItems/Updates.h"
 #include "InputSoundsKit/InputSoundLibrary.h"
 #include "Platform/Application.h"
 #include "Platform/InstallLayout.h"
+#include "Platform/Paths.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/UserDefaults.h"
@@ -216,6 +222,9 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
         Platform::InstallLayout::dataFolder(QStringLiteral("Sounds")));
 
     init();
+    // The stores, the settings and the sync copies hold the user's data: nobody else's to read.
+    FileKit::setPrivateRoots(
+        {DataDirectory::location(), Platform::paths().configHome() + QStringLiteral("/Tolvane")});
 
     // A refused prototype and every check or capture run stop or run on their own before
     // anything could reach a running instance: such runs never hand over.
@@ -234,6 +243,10 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
         std::make_shared<Platform::linux_backend::FolderCloudContainer>()));
     Platform::userDefaults().remove(SyncStorage::retiredLocationKey);
     SyncFolderChoice::applyAtLaunch();
+    // The sync folder holds the same data, wherever the user put it. (A folder chosen later
+    // still gets its files and their folders narrowed as they are written.)
+    if (const auto documents = SyncStorage::shared().root())
+        FileKit::setPrivateRoots(FileKit::privateRoots() << FileKit::folderOf(*documents));
     // Every city picker's search asks the platform's place search.
     PlatformPlaceFinder::install();
 

@@ -1,5 +1,7 @@
 #include "FileKit/AtomicFile.h"
 
+#include "FileKit/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -175,9 +177,13 @@ WriteResult replace(const QString& path, const std::function<bool(int fd)>& prod
         return failure(WriteStatus::failed, errno);
     }
 
+    const bool owners = options.ownerOnly || isPrivate(path);
     QString temporary;
     // Private until it has the mode of the file it replaces.
-    const int fd = createTemporary(path, temporary, exists ? 0600 : options.newFileMode);
+    const int fd = createTemporary(path, temporary,
+                                   exists   ? 0600
+                                   : owners ? ownerOnly(options.newFileMode)
+                                            : options.newFileMode);
     if (fd < 0)
         return failure(WriteStatus::failed, errno);
     const QByteArray temporaryName = QFile::encodeName(temporary);
@@ -195,7 +201,9 @@ WriteResult replace(const QString& path, const std::function<bool(int fd)>& prod
         if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
             ::fchown(fd, existing.st_uid, existing.st_gid) != 0)
             return fail(WriteStatus::ownerNotKept, errno);
-        if (::fchmod(fd, existing.st_mode & 07777) != 0)
+        // The user's data only ever narrows to the owner: a file made 0400 stays 0400.
+        const mode_t mode = existing.st_mode & 07777;
+        if (::fchmod(fd, owners ? ownerOnly(mode) : mode) != 0)
             return fail(WriteStatus::failed, errno);
     }
     errno = 0;
@@ -213,6 +221,8 @@ WriteResult replace(const QString& path, const std::function<bool(int fd)>& prod
                                         : ::rename(temporaryName.constData(), target.constData());
     if (renamed != 0)
         return fail(WriteStatus::failed, errno);
+    if (owners)
+        narrowFoldersOf(path);
     // Makes the rename itself survive a crash; a failure here does not undo the write.
     syncFolder(folderOf(path));
     return {WriteStatus::written, 0};

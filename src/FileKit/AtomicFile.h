@@ -4,9 +4,10 @@
 // target, are flushed to the disk, and are renamed over the target, whose folder is flushed in
 // turn. A reader (here, or on another computer through whatever carries a sync folder) sees the
 // old file or the new one, never a part, and a crash at any point leaves one of the two. The
-// new file keeps the owner and mode of the one it replaces. A link or anything but a regular
-// file at the target is refused and left as it is: the bytes never land where a link points.
-// Any thread may call these; they keep no state.
+// new file keeps the owner and mode of the one it replaces, but that a file holding the user's
+// data (below a private root, or written `ownerOnly`) is the owner's alone (PrivateFiles.h). A link
+// or anything but a regular file at the target is refused and left as it is: the bytes never land
+// where a link points. Any thread may call these; they keep no state.
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,9 @@ struct WriteOptions {
     // Only a new file: anything at the target, also what appeared there during the write, is
     // left as it is and the write fails with EEXIST (a copy that must never land over a file).
     bool onlyNew = false;
+    // The user's data outside every private root (a sync folder the user chose): made for the
+    // owner alone, an older file narrowed, its folder too, as below a private root.
+    bool ownerOnly = false;
 };
 
 struct WriteResult {

@@ -1,6 +1,7 @@
 #include "KavoDockKit/KavoShareStore.h"
 
 #include "FileKit/AtomicFile.h"
+#include "FileKit/PrivateFiles.h"
 #include "FileKit/RegularFile.h"
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "SyncFolderKit/SyncFiles.h"
@@ -116,7 +117,11 @@ bool streamFile(const QString& source, FileKit::Links links, int fd)
 // and one that a killed copy leaves is FileKit's to recognise and clear away.
 bool copyFile(const QString& source, FileKit::Links links, const QString& destination)
 {
-    return FileKit::replace(destination, [&](int fd) { return streamFile(source, links, fd); })
+    // A shared item's copy is the user's data wherever the sync folder lies.
+    FileKit::WriteOptions options;
+    options.ownerOnly = true;
+    return FileKit::replace(
+               destination, [&](int fd) { return streamFile(source, links, fd); }, options)
         .isWritten();
 }
 
@@ -191,6 +196,8 @@ std::optional<QString> KavoShareStore::itemsFolder() const
         return std::nullopt;
     const QString items = *root + u'/' + itemsFolderName;
     QDir().mkpath(items);
+    // The shared items are the user's data: their folder is the owner's alone.
+    FileKit::narrowFoldersOf(items + QStringLiteral("/."));
     return items;
 }
 

@@ -1,10 +1,14 @@
 #include "Platform/Sqlite.h"
 
+#include "FileKit/PrivateFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform::Sqlite {
 
@@ -216,6 +220,22 @@ std::optional<Database> Database::open(const QString& path, Mode mode, Error* er
             whileFailed(failure);
         report(error, failure);
         return std::nullopt;
+    }
+    // A store holds the user's data: made for the owner alone, and an older one (with the
+    // journal files SQLite gives the database's mode) narrowed before it is opened to write.
+    if (mode != Mode::readOnly && FileKit::isPrivate(path)) {
+        const QByteArray native = QFile::encodeName(path);
+        if (mode == Mode::readWriteCreate) {
+            const int made = ::open(native.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (made >= 0)
+                ::close(made);
+        }
+        for (const QString& file :
+             {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm"),
+              path + QStringLiteral("-journal")})
+            FileKit::narrowFile(file);
+        FileKit::narrowFoldersOf(path);
     }
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);

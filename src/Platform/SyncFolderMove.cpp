@@ -1,6 +1,7 @@
 #include "Platform/SyncFolderMove.h"
 
 #include "FileKit/AtomicFile.h"
+#include "FileKit/PrivateFiles.h"
 #include "FileKit/RegularFile.h"
 
 #include <QCryptographicHash>
@@ -121,12 +122,14 @@ int copyFile(const QString& source, const QString& target)
         }
         const struct timespec times[2] = {status.st_atim, status.st_mtim};
         ::futimens(out, times);
-        ::fchmod(out, status.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID));
+        // A sync file holds the user's data: it lands the owner's alone.
+        ::fchmod(out, FileKit::ownerOnly(status.st_mode));
         return true;
     };
     FileKit::WriteOptions options;
-    options.newFileMode = status.st_mode & 0777;
+    options.newFileMode = FileKit::ownerOnly(status.st_mode);
     options.onlyNew = true;
+    options.ownerOnly = true;
     const FileKit::WriteResult written = FileKit::replace(target, copy, options);
     ::close(in);
     return written.isWritten() ? 0 : written.systemError;

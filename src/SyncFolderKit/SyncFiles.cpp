@@ -95,7 +95,7 @@ public:
     FolderLock(const QString& folder, int operation)
     {
         const QString path = folder + u'/' + lockFileName;
-        int fd = openPath(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
+        int fd = openPath(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0 && operation == LOCK_SH)
             fd = openPath(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
         fd_ = FileDescriptor(fd);
@@ -231,7 +231,10 @@ int SyncFiles::writeFile(const QByteArray& bytes, const QString& destination)
     if (lock.isHeld())
         FileKit::removeAbandonedTemporaries(folder, FileKit::nameOf(destination));
 
-    const int error = FileKit::replace(destination, bytes).systemError;
+    // A sync copy holds the user's data wherever the folder lies: the owner's alone.
+    FileKit::WriteOptions options;
+    options.ownerOnly = true;
+    const int error = FileKit::replace(destination, bytes, options).systemError;
     noteWriteResult(destination, error);
     return error;
 }

@@ -1,5 +1,7 @@
 #include "SyncFolderKit/SyncStorage.h"
 
+#include "FileKit/PrivateFiles.h"
+
 #include "SyncFolderKit/SyncFiles.h"
 
 #include <QDir>
@@ -57,6 +59,8 @@ std::optional<QString> SyncStorage::subdirectory(const QString& base, const QStr
     if (SyncFiles::checkFolder(folder) == SyncFolderCheck::missing) {
         QDir().mkpath(base);
         QDir().mkdir(folder);
+        // What the folder will hold is the user's data: the owner's alone from the start.
+        FileKit::narrowFoldersOf(folder + QStringLiteral("/."));
     }
     const SyncFolderCheck check = SyncFiles::checkFolder(folder);
     // A folder that could not be made is left for the later writes to meet, as before.

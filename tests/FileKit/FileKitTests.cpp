@@ -1,5 +1,6 @@
 #include "FileKit/AtomicFile.h"
 #include "FileKit/MoveAside.h"
+#include "FileKit/PrivateFiles.h"
 #include "FileKit/RegularFile.h"
 
 #include "Support/FileSizeLimit.h"
@@ -324,6 +325,67 @@ TEST(FileKitReplace, TheNewFileKeepsTheOldOnesModeAndOwner)
     ASSERT_TRUE(replace(fresh, "x", {0600}).isWritten());
     ASSERT_EQ(::stat(native(fresh).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// Below a private root every write leaves a file and folders only the owner may use: a new
+// file 0600 whatever mode was asked, an older one narrowed (never widened), the folders from
+// the root down 0700; outside the roots the modes stay as they were, unless the write says
+// the bytes are the user's own.
+TEST(FileKitReplace, TheUsersDataIsTheOwnersAloneAndOnlyEverNarrowed)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("Tolvane"));
+    const QString deep = root + QStringLiteral("/Sync/Clipboard");
+    const QString outside = dir.filePath(QStringLiteral("Elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    for (const QString& folder : {dir.path(), root, root + QStringLiteral("/Sync"), deep, outside})
+        ASSERT_EQ(::chmod(native(folder).constData(), 0755), 0);
+    setPrivateRoots({root});
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(native(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+
+    struct Case {
+        const char* name;
+        QString path;
+        std::optional<mode_t> before; // none: a new file
+        bool ownerOnly;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"a new store file", root + QStringLiteral("/Clipboard.json"), std::nullopt, false, 0600},
+        {"a new sync copy, deep down", deep + QStringLiteral("/device.json"), std::nullopt, false,
+         0600},
+        {"an older readable file", root + QStringLiteral("/Old.json"), 0644, false, 0600},
+        {"an older group-writable one", root + QStringLiteral("/Group.json"), 0664, false, 0600},
+        {"one the user made read-only", root + QStringLiteral("/Kept.json"), 0400, false, 0400},
+        {"a file outside every root", outside + QStringLiteral("/Export.txt"), 0644, false, 0644},
+        {"a new file outside", outside + QStringLiteral("/New.txt"), std::nullopt, false, 0644},
+        {"the user's data outside", outside + QStringLiteral("/Mine.json"), 0644, true, 0600},
+    };
+    ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) {
+            writeFile(c.path, "old");
+            ASSERT_EQ(::chmod(native(c.path).constData(), *c.before), 0);
+        }
+        WriteOptions options;
+        options.ownerOnly = c.ownerOnly;
+        ASSERT_TRUE(replace(c.path, "new", options).isWritten());
+        EXPECT_EQ(modeOf(c.path), c.after);
+        EXPECT_EQ(contents(c.path), QByteArray("new"));
+    }
+    EXPECT_EQ(modeOf(root), 0700u);
+    EXPECT_EQ(modeOf(root + QStringLiteral("/Sync")), 0700u);
+    EXPECT_EQ(modeOf(deep), 0700u);
+    EXPECT_EQ(modeOf(dir.path()), 0755u) << "the folder that holds the root is the user's own";
+    EXPECT_EQ(modeOf(outside), 0700u) << "the folder of the user's data written outside";
+    EXPECT_TRUE(isPrivate(root));
+    EXPECT_FALSE(isPrivate(root + QStringLiteral("x/file")));
+    setPrivateRoots({});
 }
 
 // A write that fails part way (a full disk, a producer that gives up) keeps the old bytes and

@@ -107,13 +107,14 @@ TEST_F(SyncFolderMoveTest, IntoAFolderAnotherComputerFilledEverythingIsCopiedChe
     EXPECT_EQ(tree(to), expected);
     EXPECT_FALSE(QFileInfo::exists(from));
 
-    // The copy keeps the file's mode and time, and leaves no temporary file behind.
+    // The copy keeps the file's time, narrows its mode to the owner's (a sync file is the
+    // user's data), and leaves no temporary file behind.
     struct stat copied {};
     ASSERT_EQ(::stat(QFile::encodeName(to + QStringLiteral("/Documents/ClipboardSync/here.json"))
                          .constData(),
                      &copied),
               0);
-    EXPECT_EQ(copied.st_mode & 0777, 0640u);
+    EXPECT_EQ(copied.st_mode & 0777, 0600u);
     EXPECT_EQ(copied.st_mtim.tv_sec, old.st_mtim.tv_sec);
     for (const QString& line : tree(to))
         EXPECT_FALSE(line.contains(QStringLiteral(".tmp"))) << line.toStdString();

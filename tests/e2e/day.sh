@@ -63,6 +63,7 @@ mkdir -p "$scratch/cloud" "$HOME/.config/Tolvane"
 printf '%s' '{"onboarding.welcome.status": "completed", "tolvane.sync.enabled": true}' \
   >"$HOME/.config/Tolvane/com.varnoli.tolvane.json"
 export TOLVANE_CLOUD_ROOT="$scratch/cloud"
+touch "$scratch/before-launch"
 data="$HOME/.local/share/Tolvane"
 
 run=0
@@ -379,6 +380,16 @@ check "the app menu opens" wait_until 10 viewable_window "Tolvane menu"
 quit_name="Quit Tolvane"
 quit_timed xdotool key Down Down Return
 check "the last copy is in the store" has_rows $((rows_before + 1))
+# What the day left holds the user's data (the clipboard's history, its sync copies, the
+# settings): no other account on the machine may read any of it.
+# (What the script itself wrote before the first launch and the app never touched is left out.)
+readable=$(find "$HOME/.local/share/Tolvane" "$HOME/.config/Tolvane" "$HOME/.cache/Tolvane" \
+  "$TOLVANE_CLOUD_ROOT"/* \( -type f -o -type d \) -newer "$scratch/before-launch" -perm /077 \
+  -printf '%m %p\n' 2>/dev/null)
+check "every file and folder the day left is the owner's alone${readable:+ (not: $(echo $readable))}" \
+  test -z "$readable"
+check "the day left its stores, settings and sync copies to check" bash -c \
+  "[ -s '$data/Clipboard.store' ] && ls '$HOME/.config/Tolvane/'*.json >/dev/null && find '$TOLVANE_CLOUD_ROOT' -name '*.json' | grep -q ."
 
 echo "the day took $((SECONDS - day_began)) s"
 finish
