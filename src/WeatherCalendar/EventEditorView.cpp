@@ -3,6 +3,7 @@
 #include "Calendar/CalendarModel.h"
 #include "CalendarKit/CalendarColor.h"
 #include "ChronoKit/HourCycle.h"
+#include "Floating/Look/Color.h"
 #include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/LookHelpers.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,6 +28,63 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The destructive red, drawn lighter on a dark button's face and deeper on a light one until
+// its words read there (4.5:1): #D70015 stood at 2.1:1 on the dark face.
+QColor destructiveInk(const QColor& face)
+{
+    const QColor red = Color::hex(0xD70015);
+    const QColor toward = Color::contrast(Qt::white, face) > Color::contrast(Qt::black, face)
+                              ? QColor(Qt::white)
+                              : QColor(Qt::black);
+    QColor ink = red;
+    for (int step = 1; step <= 20 && Color::contrast(ink, face) < 4.5; ++step) {
+        const float t = float(step) / 20;
+        ink = QColor::fromRgbF(red.redF() + (toward.redF() - red.redF()) * t,
+                               red.greenF() + (toward.greenF() - red.greenF()) * t,
+                               red.blueF() + (toward.blueF() - red.blueF()) * t);
+    }
+    return ink;
+}
+
+// Sets the button's words in that red now and at every change of the look.
+class DestructiveInk final : public QObject {
+public:
+    explicit DestructiveInk(QPushButton* button) : QObject(button), button_(button)
+    {
+        button->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == button_ && event->type() == QEvent::PaletteChange && !applying_)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        applying_ = true;
+        QPalette palette = button_->palette();
+        const QColor ink = destructiveInk(palette.color(QPalette::Button));
+        palette.setColor(QPalette::ButtonText, ink);
+        palette.setColor(QPalette::WindowText, ink);
+        button_->setPalette(palette);
+        applying_ = false;
+    }
+
+    QPushButton* button_;
+    bool applying_ = false;
+};
+
+void keepDestructiveInk(QPushButton* button)
+{
+    new DestructiveInk(button);
+}
+
 const QList<EventEditorView::AlertChoice>& fixedAlerts()
 {
     static const QList<EventEditorView::AlertChoice> choices{
@@ -249,7 +308,7 @@ QWidget* EventEditorView::makeButtons(QWidget* surface)
     buttonColumn->addLayout(buttonRow);
     deleteEvent_ = new QPushButton(QStringLiteral("Delete Event"), buttons);
     deleteEvent_->setToolTip(QStringLiteral("Delete this event (asks first)"));
-    deleteEvent_->setStyleSheet(QStringLiteral("color: #d70015;"));
+    keepDestructiveInk(deleteEvent_);
     floatingTestFrame(deleteEvent_, QStringLiteral("wc.editor.delete"));
     buttonColumn->addWidget(deleteEvent_, 0, Qt::AlignLeft);
     return buttons;

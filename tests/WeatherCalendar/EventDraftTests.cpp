@@ -5,6 +5,16 @@
 #include "WeatherCalendar/EventEditorView.h"
 #include "WeatherCalendar/PanelCalendar.h"
 
+#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Look/Color.h"
+#include "Floating/Look/ControlStyle.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QPushButton>
+#include <QStyle>
+
 using CalendarKit::CalendarEvent;
 
 namespace {
@@ -296,4 +306,56 @@ TEST_F(EditorTest, EscapeEndsTheDeleteConfirmationBeforeItClosesTheEditor)
     editor.panel()->cancelOperation();
     EXPECT_FALSE(editor.isOpen());
     EXPECT_EQ(model.events(event.start, newYork).size(), 1);
+}
+
+// "Delete Event" is red words on the button's face, read by a user in the light and the dark:
+// 4.5:1 or more against the face in both, as the button paints them.
+TEST_F(EditorTest, DeleteEventReadsOnItsButtonInBothLooks)
+{
+    CalendarModel model;
+    fill(model, {});
+    const QTimeZone zone = newYork;
+    const CalendarEvent event{.id = "e",
+                              .title = "Review",
+                              .start = at(QDate(2026, 3, 10), 9, 0, zone),
+                              .end = at(QDate(2026, 3, 10), 10, 0, zone),
+                              .calendarID = "work"};
+    EventDraft draft(event, writable(true), zone);
+    ASSERT_TRUE(draft.canDelete());
+    const QPalette before = QApplication::palette();
+    // The app's own style, which paints a button's face in one colour.
+    const QString style = QApplication::style()->name();
+    QApplication::setStyle(new FloatingStyle::ControlStyle);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(FloatingStyle::palette(dark));
+        EventEditorView view(draft, model);
+        view.resize(view.sizeHint());
+        QPushButton* button = nullptr;
+        for (auto* candidate : view.findChildren<QPushButton*>())
+            if (candidate->text() == QStringLiteral("Delete Event"))
+                button = candidate;
+        ASSERT_NE(button, nullptr);
+        const QImage image = button->grab().toImage();
+        // The face is the button's most common colour; the words are the red pixel that
+        // stands out most from it.
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        QRgb common = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(common))
+                common = it.key();
+        const QColor face = QColor::fromRgb(common);
+        double most = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor pixel = image.pixelColor(x, y);
+                    pixel.red() > pixel.green() + 40) // the red words, not the frame
+                    most = std::max(most, Color::contrast(pixel, face));
+        EXPECT_GE(most, 4.5) << qPrintable(face.name());
+    }
+    QApplication::setPalette(before);
+    QApplication::setStyle(style);
 }
