@@ -3,6 +3,7 @@
 #include "Calculator/ShrinkingLine.h"
 #include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Platform/DragPasteboard.h"
 #include "Platform/Symbols.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ void CalculatorDisplayCard::mouseMoveEvent(QMouseEvent* event)
     auto* data = new QMimeData;
     data->setText(result_->text());
     drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
+    Platform::execDrag(*drag, Qt::CopyAction);
 }
 
 void CalculatorDisplayCard::mouseReleaseEvent(QMouseEvent* event)

@@ -10,6 +10,7 @@
 #include "Floating/Look/FloatingSurfaceStyles.h"
 #include "Floating/Look/Motion.h"
 #include "Platform/Appearance.h"
+#include "Platform/DragPasteboard.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
 
@@ -76,7 +77,7 @@ void TapeHeaderButton::mouseMoveEvent(QMouseEvent* event)
         auto* data = new QMimeData;
         data->setText(dragText());
         drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
+        Platform::execDrag(*drag, Qt::CopyAction);
         return;
     }
     QAbstractButton::mouseMoveEvent(event);

@@ -5,6 +5,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Platform/DragPasteboard.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/Screens.h"
@@ -21,7 +22,7 @@
 
 Qt::DropAction FileDragSession::exec(QDrag& drag, Qt::DropActions actions)
 {
-    return drag.exec(actions, Qt::CopyAction);
+    return Platform::execDrag(drag, actions, Qt::CopyAction);
 }
 
 namespace FileDrag {

@@ -33,7 +33,7 @@ Qt::DropAction KavoDockInput::exec(QDrag& drag)
 {
     // Qt cannot offer Move to our own windows alone: every drag offers Copy, and our own drop
     // targets treat a tile's drag as a move between zones.
-    return drag.exec(Qt::CopyAction);
+    return Platform::execDrag(drag, Qt::CopyAction);
 }
 
 KavoDockDragOffer KavoDockInput::dragOffer() const

@@ -3,7 +3,16 @@
 #include "Platform/DragPasteboard.h"
 #include "Platform/Platform.h"
 
+#include <QDrag>
+
 namespace Platform {
+
+Qt::DropAction execDrag(QDrag& drag, Qt::DropActions actions, Qt::DropAction defaultAction)
+{
+    if (installed().dragPasteboard)
+        installed().dragPasteboard->ownDragStarting(drag.mimeData());
+    return drag.exec(actions, defaultAction);
+}
 
 DragMonitor::DragMonitor() : DragMonitor(installed().dragPasteboard.get()) {}
 

@@ -11,6 +11,9 @@
 #include <optional>
 #include <utility>
 
+class QDrag;
+class QMimeData;
+
 namespace Platform {
 
 // The pasteboard a drag and drop carries between apps ("XdndSelection" on X11). Its change
@@ -78,9 +81,19 @@ public:
         done(DropContents{});
     }
 
+    // A drag of ours is about to start with `data` (which lives as long as the drag): some
+    // requesters are answered from it by this board rather than by the toolkit (the X11 board
+    // answers those whose time the toolkit must not take in).
+    virtual void ownDragStarting(const QMimeData* data) { (void)data; }
+
 signals:
     // The change count moved.
     void changed();
 };
+
+// Runs a drag of ours (`QDrag::exec` with these actions), telling the installed drag pasteboard
+// its data first. Every drag the app starts goes through here.
+Qt::DropAction execDrag(QDrag& drag, Qt::DropActions actions,
+                        Qt::DropAction defaultAction = Qt::IgnoreAction);
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "Shelf/IconTile.h"
 
+#include "Platform/DragPasteboard.h"
 #include "Platform/PlainToolTip.h"
 #include "Platform/Symbols.h"
 #include "Shelf/ItemDrag.h"
@@ -60,7 +61,7 @@ void IconTile::mouseMoveEvent(QMouseEvent* event)
     auto* drag = new QDrag(this);
     drag->setMimeData(ItemDrag::mimeData(item_.itemID));
     drag->setPixmap(grab());
-    drag->exec(Qt::MoveAction);
+    Platform::execDrag(*drag, Qt::MoveAction);
 }
 
 void IconTile::contextMenuEvent(QContextMenuEvent* event)

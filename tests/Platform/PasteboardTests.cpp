@@ -1,6 +1,7 @@
 #include "Platform/InProcessPasteboard.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/QtClipboardPasteboard.h"
+#include "Platform/linux/X11SelectionTime.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QClipboard>
@@ -187,4 +188,48 @@ TEST(SelectionReadQueue, ANoticeDuringAReadWaitsForItUnlessItOutlastsTheOvertake
     EXPECT_FALSE(queue.isReading());
     EXPECT_EQ(queue.overtakeDue(), Step::none);
     EXPECT_EQ(queue.noticed(), Step::startRead);
+}
+
+// Another program's selection request stamped ahead of the server's clock is turned into one for
+// "now" before the toolkit takes its time in; a request in the past, for "now" or within the
+// server's clock passes unchanged, and the server is asked only when the request is later than
+// the latest time known. The clock is a 32-bit circle.
+TEST(SelectionTime, ARequestStampedAheadOfTheServerBecomesOneForNow)
+{
+    namespace x11 = linux_backend::x11;
+    struct Case {
+        const char* name;
+        xcb_timestamp_t requested;
+        xcb_timestamp_t known;
+        std::optional<xcb_timestamp_t> now;
+        xcb_timestamp_t kept;
+        bool asked;
+    };
+    constexpr xcb_timestamp_t wallClockSeconds = 1'798'439'536;
+    const Case cases[] = {
+        {"a request for now", XCB_CURRENT_TIME, 5000, 6000, XCB_CURRENT_TIME, false},
+        {"a request before the latest known time", 4000, 5000, 6000, 4000, false},
+        {"a request at the latest known time", 5000, 5000, 6000, 5000, false},
+        {"a request after it, within the server's clock", 5500, 5000, 6000, 5500, true},
+        {"a request at the server's time", 6000, 5000, 6000, 6000, true},
+        {"a request stamped with the wall clock in seconds", wallClockSeconds, 5000, 6000,
+         XCB_CURRENT_TIME, true},
+        {"a request a millisecond ahead", 6001, 5000, 6000, XCB_CURRENT_TIME, true},
+        {"no time known yet", 5500, XCB_CURRENT_TIME, 6000, 5500, true},
+        {"a server that does not answer", wallClockSeconds, 5000, std::nullopt, wallClockSeconds,
+         true},
+        {"across the clock's wrap, within it", 10, 0xFFFF'FF00u, 20, 10, true},
+        {"across the clock's wrap, ahead of it", 30, 0xFFFF'FF00u, 20, XCB_CURRENT_TIME, true},
+    };
+    for (const Case& c : cases) {
+        bool asked = false;
+        const auto result = x11::checkRequestTime(c.requested, c.known, [&] {
+            asked = true;
+            return c.now;
+        });
+        EXPECT_EQ(result.time, c.kept) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(result.askedServer, c.asked) << c.name;
+        EXPECT_EQ(result.rewritten, c.kept != c.requested) << c.name;
+    }
 }

@@ -4,6 +4,7 @@
 #include "Platform/Platform.h"
 #include "Platform/linux/X11Connection.h"
 #include "Platform/linux/X11SelectionReader.h"
+#include "Platform/linux/X11SelectionTime.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -72,6 +73,7 @@ bool QtClipboardBoard::attach() const
             self->noticeChange();
     });
     if (x11::connection()) {
+        x11::guardSelectionTimes();
         self->reader_ = std::make_unique<X11SelectionReader>(x11::displayName());
         if (!self->reader_->isOpen())
             self->reader_.reset();

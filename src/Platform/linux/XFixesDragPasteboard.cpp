@@ -3,6 +3,7 @@
 #include "Platform/WorkerPool.h"
 #include "Platform/linux/X11ConnectionLoss.h"
 #include "Platform/linux/X11SelectionReader.h"
+#include "Platform/linux/X11SelectionTime.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -177,6 +178,12 @@ void XFixesDragPasteboard::readDrop(const DropLimits& limits, QObject* context,
     });
 }
 
+void XFixesDragPasteboard::ownDragStarting(const QMimeData* data)
+{
+    start();
+    x11::setOwnDragData(data);
+}
+
 void XFixesDragPasteboard::connectNotify(const QMetaMethod&)
 {
     start();
@@ -187,6 +194,8 @@ void XFixesDragPasteboard::start() const
     if (started_ || !QCoreApplication::instance())
         return;
     started_ = true;
+    // Our own drags are answered on the toolkit's connection, whose clock the guard keeps.
+    x11::guardSelectionTimes();
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (!c || xcb_connection_has_error(c)) {
         if (c)

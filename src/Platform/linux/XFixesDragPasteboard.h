@@ -36,6 +36,7 @@ public:
     // Through a selection reader of its own on "XdndSelection".
     void readDrop(const DropLimits& limits, QObject* context,
                   std::function<void(DropContents)> done) override;
+    void ownDragStarting(const QMimeData* data) override;
 
 protected:
     // The display is opened at the first use, once the application exists.
