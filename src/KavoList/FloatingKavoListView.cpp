@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -177,11 +178,13 @@ void FloatingKavoListView::rebuildList()
     delete list_.data();
     delete empty_.data();
     // A card's edit state lives on only while its item is shown.
-    for (auto it = cardStates_.begin(); it != cardStates_.end();) {
-        const bool shown =
-            std::any_of(shown_.begin(), shown_.end(),
-                        [&it](const TextReplacement& i) { return i.id == it->first; });
-        it = shown ? std::next(it) : cardStates_.erase(it);
+    if (!cardStates_.empty()) {
+        QSet<QUuid> shownIDs;
+        shownIDs.reserve(shown_.size());
+        for (const TextReplacement& item : std::as_const(shown_))
+            shownIDs.insert(item.id);
+        for (auto it = cardStates_.begin(); it != cardStates_.end();)
+            it = shownIDs.contains(it->first) ? std::next(it) : cardStates_.erase(it);
     }
     if (shown_.isEmpty()) {
         empty_ = new QLabel(emptyText(model_.items().isEmpty()), listHolder_);

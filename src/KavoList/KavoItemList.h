@@ -3,7 +3,9 @@
 // The cards of the Kavo List tab, 8 points apart in the order given. Up to five cards that fit
 // stand as a plain stack at their natural height; otherwise (or from six cards on) they scroll
 // inside a box exactly H tall, H following the screen under the pointer. A new selection is
-// scrolled into view with the least movement. Main thread only.
+// scrolled into view with the least movement. A scrolling list makes its cards as they come
+// near the visible part (two heights of the box at first, another as the scroll nears the
+// last one made), so ten thousand snippets cost what a screenful does. Main thread only.
 
 #include "KavoList/KavoItemCard.h"
 
@@ -38,16 +40,37 @@ public:
                  std::function<void(const TextReplacement&)> remove, int width,
                  QWidget* parent = nullptr);
 
+    // The cards made so far, in the order of the items.
     const QList<KavoItemCard*>& cards() const { return cards_; }
+    int itemCount() const { return int(items_.size()); }
     bool scrolls() const { return scroll_ != nullptr; }
     QScrollArea* scrollArea() const { return scroll_; }
     double limit() const { return limit_; }
     // Marks the selected card and scrolls it into view.
     void setSelected(std::optional<int> selected);
+    // Makes the cards up to and including `index` and those that fill the box below it.
+    void buildThrough(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    KavoItemCard* makeCard(int index);
+    int cardHeight(const KavoItemCard* card) const;
+    // Makes cards until those below `index` are at least `reach` points tall or none is left.
+    void buildMore(int index, double reach);
+    void buildNearTheEnd();
+    // Puts the cards one below the other from `from` on and sizes the column.
+    void place(int from);
     void scrollTo(int index);
 
+    QList<TextReplacement> items_;
+    States& states_;
+    KavoListModel& model_;
+    std::function<void(const TextReplacement&)> paste_;
+    std::function<void(const TextReplacement&)> remove_;
+    int width_;
+    QWidget* column_ = nullptr;
     QList<KavoItemCard*> cards_;
     QScrollArea* scroll_ = nullptr;
     QPointer<QVariantAnimation> scrolling_;

@@ -1,5 +1,7 @@
 #include "KavoListFixture.h"
 
+#include "Floating/Look/FloatingHitRegion.h"
+
 #include "KavoList/FloatingKavoListView.h"
 #include "KavoList/KavoItemCard.h"
 #include "KavoList/KavoItemList.h"
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 class KavoListCardTest : public KavoListTest {
@@ -178,6 +181,60 @@ TEST_F(KavoListCardTest, TheListLimitFollowsTheScreenAndScrollsFromSixCards)
     KavoItemList six(kavoList->items(), std::nullopt, states, *kavoList, noop, noop, 380);
     ASSERT_TRUE(six.scrolls());
     EXPECT_EQ(six.scrollArea()->height(), qRound(six.limit())) << "exactly H tall";
+}
+
+TEST_F(KavoListCardTest, ALongListMakesCardsAsTheyComeIntoReachAndKeepsThemInPlace)
+{
+    QList<TextReplacement> items;
+    for (int i = 0; i < 2000; ++i)
+        items << TextReplacement::text(QStringLiteral("s%1").arg(i),
+                                       QStringLiteral("phrase %1").arg(i), QDateTime());
+    KavoItemList::States states;
+    const auto noop = [](const TextReplacement&) {};
+    KavoItemList list(items, std::nullopt, states, *kavoList, noop, noop, 380);
+    list.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list.scrolls());
+    EXPECT_EQ(list.itemCount(), 2000);
+    const qsizetype first = list.cards().size();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 100) << "about two boxes of cards, not one per snippet";
+    EXPECT_EQ(qsizetype(states.size()), first) << "edit states only for cards that exist";
+
+    const auto stackedInOrder = [&list] {
+        for (qsizetype i = 1; i < list.cards().size(); ++i) {
+            const QRect above = list.cards()[i - 1]->geometry();
+            if (list.cards()[i]->y() != above.bottom() + 1 + KavoItemList::spacing)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(stackedInOrder());
+
+    // The scroll coming near the last card made brings the next ones.
+    QScrollBar* bar = list.scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(list.cards().size(), first);
+    EXPECT_TRUE(stackedInOrder());
+
+    // A selection far below is made and scrolled into view.
+    list.setSelected(700);
+    ASSERT_GT(list.cards().size(), 700);
+    EXPECT_TRUE(list.cards()[700]->isSelected());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QRect card = list.cards()[700]->geometry();
+        return card.top() >= bar->value() &&
+               card.bottom() < bar->value() + list.scrollArea()->viewport()->height();
+    }));
+    EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("kavolist.card.700")).has_value());
+
+    // A card that grows moves the ones below it.
+    KavoItemCard* grown = list.cards()[3];
+    const int below = list.cards()[4]->y();
+    grown->setMinimumHeight(grown->height() + 40);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.cards()[4]->y() == below + 40; }));
+    EXPECT_TRUE(stackedInOrder());
 }
 
 TEST_F(KavoListCardTest, TheNewItemButtonOpensAnEmptyEditorOnceAndSavingStoresTheDraft)
