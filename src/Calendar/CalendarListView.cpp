@@ -301,7 +301,10 @@ void CalendarListView::sync()
     const auto& error = model_.quickAddError();
     error_->setText(error.value_or(QString()));
     error_->setVisible(error.has_value());
-    const QString notice = model_.readNotices().join(QLatin1Char('\n'));
+    QStringList notices = model_.readNotices();
+    if (const auto waiting = model_.waitingNotice())
+        notices.prepend(*waiting);
+    const QString notice = notices.join(QLatin1Char('\n'));
     if (notice != readNotice_->text()) {
         readNotice_->setText(notice);
         readNotice_->setVisible(!notice.isEmpty());

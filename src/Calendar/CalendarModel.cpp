@@ -56,6 +56,7 @@ CalendarModel::CalendarModel(Platform::EventStore& store) : bridge_(store)
     readers_.setExpiryTimeout(-1);
     refreshTimer_.setSingleShot(true);
     connect(&refreshTimer_, &QTimer::timeout, this, &CalendarModel::refresh);
+    connect(&retryTimer_, &QTimer::timeout, this, [this] { writeWaitingChanges(); });
 
     auto& defaults = Platform::userDefaults();
     enabled_ = defaults.optionalBool(enabledKey).value_or(true);
@@ -91,7 +92,12 @@ CalendarModel::CalendarModel(Platform::EventStore& store) : bridge_(store)
 }
 
 // The store's change handler holds the model weakly; the store may already be gone here.
-CalendarModel::~CalendarModel() = default;
+CalendarModel::~CalendarModel()
+{
+    // A last try at the end: room may have come since the last one.
+    if (!waiting_.isEmpty())
+        writeWaitingChanges();
+}
 
 QString CalendarModel::defaultRoot()
 {
@@ -535,8 +541,12 @@ std::optional<QString> CalendarModel::createEvent(const NewCalendarEvent& values
         invalidate();
         return std::nullopt;
     }
-    if (const auto error = bridge_.createEvent(values))
+    writeWaitingChanges();
+    if (const auto error = bridge_.createEvent(values)) {
+        if (keepForLater([this, values] { return bridge_.createEvent(values); }))
+            return std::nullopt;
         return QStringLiteral("Couldn't save: ") + *error;
+    }
     refresh();
     return std::nullopt;
 }
@@ -575,8 +585,14 @@ std::optional<QString> CalendarModel::updateEvent(const CalendarEvent& event,
         invalidate();
         return std::nullopt;
     }
-    if (const auto error = bridge_.update(event, values, futureEvents, alertChanged))
+    writeWaitingChanges();
+    if (const auto error = bridge_.update(event, values, futureEvents, alertChanged)) {
+        if (keepForLater([this, event, values, futureEvents, alertChanged] {
+                return bridge_.update(event, values, futureEvents, alertChanged);
+            }))
+            return std::nullopt;
         return QStringLiteral("Couldn't save: ") + *error;
+    }
     refresh();
     return std::nullopt;
 }
@@ -596,8 +612,13 @@ std::optional<QString> CalendarModel::deleteEvent(const CalendarEvent& event, bo
         invalidate();
         return std::nullopt;
     }
-    if (const auto error = bridge_.remove(event, wholeSeries && found.isRecurring))
+    writeWaitingChanges();
+    const bool series = wholeSeries && found.isRecurring;
+    if (const auto error = bridge_.remove(event, series)) {
+        if (keepForLater([this, event, series] { return bridge_.remove(event, series); }))
+            return std::nullopt;
         return QStringLiteral("Couldn't delete: ") + *error;
+    }
     refresh();
     return std::nullopt;
 }
@@ -685,7 +706,13 @@ void CalendarModel::submitQuickAdd(const QString& text)
     } else if (const auto* parsed = result.parsedEvent()) {
         const auto alert =
             quickAddAlertEnabled_ ? clampedMinutes(quickAddAlertMinutesBefore_) : std::nullopt;
-        if (const auto failure = bridge_.createEvent(*parsed, quickAddCalendarID_, alert))
+        writeWaitingChanges();
+        const CalendarKit::ParsedQuickAdd event = *parsed;
+        const auto calendar = quickAddCalendarID_;
+        if (const auto failure = bridge_.createEvent(event, calendar, alert);
+            failure && !keepForLater([this, event, calendar, alert] {
+                return bridge_.createEvent(event, calendar, alert);
+            }))
             error = QStringLiteral("Couldn't save: ") + *failure;
     }
     const bool differs = error != quickAddError_;

@@ -108,8 +108,8 @@ public:
 
     // The calendar a new event goes to unless the user picks another for it: the one chosen for
     // new events, else the store's default (the first writable calendar of Tolvane's own
-    // folder). Never a calendar of an added folder by itself; none when there is no such
-    // calendar yet (the store then makes one on the first save).
+    // folder, listed before the first save makes it). Never a calendar of an added folder by
+    // itself.
     std::optional<QString> newEventCalendarID() const;
 
     // Quick add. Every assignment saves "Calendar.json", also of an unchanged value.
@@ -120,6 +120,15 @@ public:
     qint64 quickAddAlertMinutesBefore() const { return quickAddAlertMinutesBefore_; }
     void setQuickAddAlertMinutesBefore(qint64 minutes);
     const std::optional<QString>& quickAddError() const { return quickAddError_; }
+
+    // Edits the store could not write for want of room (a full disk) are kept, in order, and
+    // written as soon as a write succeeds: tried again every `retryMilliseconds`, before each
+    // new edit and at the model's end. What waits, for the panels to say; none when nothing.
+    static constexpr int retryMilliseconds = 5000;
+    int waitingChanges() const { return int(waiting_.size()); }
+    std::optional<QString> waitingNotice() const;
+    // Writes what waits; true when nothing is left waiting.
+    bool writeWaitingChanges();
     // Parses the line and adds its event, or tells why not in `quickAddError`.
     void submitQuickAdd(const QString& text);
 
@@ -178,7 +187,13 @@ private:
     void setSources(const QList<CalendarKit::CalendarSource>& sources);
     std::optional<QString> colorOf(const std::optional<QString>& calendarID) const;
 
+    // Keeps `write` (which failed just now) for later when the store failed for want of room;
+    // false, keeping nothing, for any other failure.
+    bool keepForLater(std::function<std::optional<QString>()> write);
+
     EventKitBridge bridge_;
+    QList<std::function<std::optional<QString>()>> waiting_;
+    QTimer retryTimer_;
     QList<CalendarKit::CalendarEvent> allEvents_;
     QList<CalendarKit::CalendarSource> sources_;
     QStringList readNotices_;

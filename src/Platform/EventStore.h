@@ -118,6 +118,10 @@ public:
     // events without a calendar go to the first root. Stores without folders ignore this.
     virtual void setFolders(const QStringList& roots) = 0;
 
+    // Whether the last `save` or `remove` that failed did so for want of room (a full disk, a
+    // quota) and left everything as it was, so that the same call succeeds once there is room.
+    virtual bool lastWriteWantsRoom() const { return false; }
+
     // Called on the main thread whenever the store's contents may have changed underneath.
     virtual void setChangeHandler(std::function<void()> handler) = 0;
 

@@ -183,6 +183,84 @@ TEST_F(CalendarModelTest, EditsGoThroughTheStoreAndReportItsRefusalsInOurWords)
               QStringLiteral("Couldn't delete: Disk full."));
 }
 
+// Edits refused for want of room are kept, said, and written in their order once a write
+// succeeds: on the retry timer, before the next edit, or at the model's end.
+TEST_F(CalendarModelTest, EditsOnAFullDiskAreKeptSaidAndWrittenWhenThereIsRoom)
+{
+    store().calendarList = {Platform::EventStoreCalendar{.identifier = "work",
+                                                         .title = "Work",
+                                                         .colorHex = std::nullopt,
+                                                         .allowsContentModifications = true}};
+    store().defaultCalendar = QStringLiteral("work");
+    auto standup = storeEvent("a", "Standup", at(1, 15, 14));
+    standup.calendarIdentifier = QStringLiteral("work");
+    auto review = storeEvent("b", "Review", at(1, 15, 16));
+    review.calendarIdentifier = QStringLiteral("work");
+    store().eventList = {standup, review};
+    CalendarModel model;
+    ASSERT_EQ(model.events().size(), 2);
+    const CalendarEvent listedStandup = model.events()[0];
+    const CalendarEvent listedReview = model.events()[1];
+    const NewCalendarEvent dentist{.title = "Dentist",
+                                   .start = at(1, 16, 9),
+                                   .end = at(1, 16, 10),
+                                   .isAllDay = false,
+                                   .calendarID = std::nullopt,
+                                   .location = std::nullopt,
+                                   .notes = std::nullopt,
+                                   .alertMinutesBefore = std::nullopt};
+    NewCalendarEvent moved = dentist;
+    moved.title = QStringLiteral("Standup moved");
+    moved.start = at(1, 15, 15);
+    moved.end = at(1, 15, 16);
+
+    store().writeError = QStringLiteral("Couldn't save the event: No space left on device.");
+    store().writeWantsRoom = true;
+    EXPECT_EQ(model.createEvent(dentist), std::nullopt);
+    EXPECT_EQ(model.updateEvent(listedStandup, moved, false, false), std::nullopt);
+    EXPECT_EQ(model.deleteEvent(listedReview, false), std::nullopt);
+    EXPECT_EQ(model.waitingChanges(), 3);
+    EXPECT_EQ(model.waitingNotice(),
+              QStringLiteral("3 calendar changes wait to be written: the disk is full. They are "
+                             "written as soon as there is room."));
+    EXPECT_EQ(store().eventList.size(), 2) << "nothing written yet";
+    EXPECT_FALSE(model.writeWaitingChanges()) << "still full";
+    EXPECT_EQ(model.waitingChanges(), 3);
+
+    // Another failure is said at once, as before, and keeps nothing.
+    store().writeWantsRoom = false;
+    store().writeError = QStringLiteral("The folder is read-only.");
+    EXPECT_EQ(model.createEvent(dentist),
+              QStringLiteral("Couldn't save: The folder is read-only."));
+    EXPECT_EQ(model.waitingChanges(), 3);
+
+    // Room again: the next edit writes what waits first, then itself.
+    store().writeError.reset();
+    NewCalendarEvent lunch = dentist;
+    lunch.title = QStringLiteral("Lunch");
+    EXPECT_EQ(model.createEvent(lunch), std::nullopt);
+    EXPECT_EQ(model.waitingChanges(), 0);
+    EXPECT_EQ(model.waitingNotice(), std::nullopt);
+    QStringList titles;
+    for (const auto& e : store().eventList)
+        titles << e.title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Standup moved"), QStringLiteral("Dentist"),
+                                   QStringLiteral("Lunch")}));
+
+    // What waits at the model's end is tried once more there.
+    store().writeError = QStringLiteral("Couldn't save the event: No space left on device.");
+    store().writeWantsRoom = true;
+    {
+        CalendarModel last;
+        NewCalendarEvent late = dentist;
+        late.title = QStringLiteral("Late");
+        EXPECT_EQ(last.createEvent(late), std::nullopt);
+        EXPECT_EQ(last.waitingChanges(), 1);
+        store().writeError.reset();
+    }
+    EXPECT_EQ(store().eventList.last().title, QStringLiteral("Late"));
+}
+
 TEST_F(CalendarModelTest, DeletingTheSeriesOfASingleEventRemovesOnlyThatEvent)
 {
     store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <functional>
@@ -155,4 +156,29 @@ TEST(VdirEdits, RemovingOccurrencesRaisesTheSeriesRevision)
         EXPECT_TRUE(text.contains(QLatin1String("DESCRIPTION:Leave now"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1String("LAST-MODIFIED:20270101T000000Z")));
     }
+}
+
+// A split whose second write fails leaves the folder as it was: no new series beside the old,
+// which would list the later occurrences twice (and, kept for a retry, twice again).
+TEST(VdirEdits, AFailedSplitLeavesTheFolderAsItWas)
+{
+    using namespace edits;
+    CalendarFolder folder;
+    folder.write(QStringLiteral("planning.ics"), shared);
+    VdirEventStore store(berlin);
+    store.setFolders({folder.root});
+    std::optional<EventStoreEvent> third;
+    for (const EventStoreEvent& e : store.events(at(1, 0), at(31, 0))) {
+        if (e.start == at(15, 10))
+            third = e;
+    }
+    ASSERT_TRUE(third);
+    third->title = QStringLiteral("Planning later");
+    const QString path = folder.work + QStringLiteral("/planning.ics");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const auto before = folder.snapshot();
+    EXPECT_NE(store.save(*third, EventStoreSpan::futureEvents), std::nullopt);
+    EXPECT_FALSE(store.lastWriteWantsRoom());
+    EXPECT_EQ(folder.changedSince(before), QStringList{});
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -343,7 +344,10 @@ std::optional<EventStoreEvent> VdirEventStore::event(const QString& identifier) 
 
 std::optional<QString> VdirEventStore::save(const EventStoreEvent& event, EventStoreSpan span)
 {
+    VdirEventWriter::lastWriteError = 0;
     const std::optional<QString> error = writer_.save(event, span, roots_);
+    wantsRoom_ = error && (VdirEventWriter::lastWriteError == ENOSPC ||
+                           VdirEventWriter::lastWriteError == EDQUOT);
     // Read afresh after any write of ours, even one the size and time would not tell.
     if (const auto key = vdir::keyOf(event.identifier))
         files_.forget(key->path);
@@ -356,7 +360,10 @@ std::optional<QString> VdirEventStore::save(const EventStoreEvent& event, EventS
 
 std::optional<QString> VdirEventStore::remove(const EventStoreEvent& event, EventStoreSpan span)
 {
+    VdirEventWriter::lastWriteError = 0;
     const std::optional<QString> error = writer_.remove(event, span);
+    wantsRoom_ = error && (VdirEventWriter::lastWriteError == ENOSPC ||
+                           VdirEventWriter::lastWriteError == EDQUOT);
     if (const auto key = vdir::keyOf(event.identifier))
         files_.forget(key->path);
     return error;

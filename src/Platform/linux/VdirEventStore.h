@@ -48,6 +48,7 @@ public:
     std::optional<QString> removeCalendar(const QString& identifier) override;
     void setFolders(const QStringList& roots) override;
     void setChangeHandler(std::function<void()> handler) override;
+    bool lastWriteWantsRoom() const override { return wantsRoom_; }
     std::optional<QString> filePath(const QString& identifier) const override;
     // What the last read of events could not use: the files it skipped or read otherwise.
     QStringList readNotices() const override;
@@ -89,6 +90,7 @@ private:
     VdirParsedFiles files_;
     VdirEventWriter writer_;
     VdirFolderWatcher watcher_;
+    bool wantsRoom_ = false;
 };
 
 } // namespace Platform::linux_backend

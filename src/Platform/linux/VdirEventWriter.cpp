@@ -440,8 +440,10 @@ std::optional<QString> VdirEventWriter::writeAtomically(const QString& path,
                 return QStringLiteral("The event's file is a link to nothing, so Tolvane leaves "
                                       "it as it is.");
         }
-        if (::stat(QFile::encodeName(target).constData(), &existing) != 0)
+        if (::stat(QFile::encodeName(target).constData(), &existing) != 0) {
+            lastWriteError = errno;
             return saveError(errno);
+        }
         if (!S_ISREG(existing.st_mode))
             return QStringLiteral("The event's file is not a regular file, so Tolvane leaves it "
                                   "as it is.");
@@ -452,6 +454,7 @@ std::optional<QString> VdirEventWriter::writeAtomically(const QString& path,
     }
     removeLeftoverTemporaries(QFileInfo(target).absolutePath());
     const FileKit::WriteResult written = FileKit::replace(target, bytes);
+    lastWriteError = written.status == FileKit::WriteStatus::failed ? written.systemError : 0;
     switch (written.status) {
     case FileKit::WriteStatus::written:
         return std::nullopt;
@@ -474,8 +477,10 @@ std::optional<QString> VdirEventWriter::makeFolder(const EventStoreCalendar& cal
     // A calendar the store lists before its first event makes it.
     if (QFileInfo(calendar.identifier).isDir())
         return std::nullopt;
-    if (!QDir().mkpath(calendar.identifier))
+    if (!QDir().mkpath(calendar.identifier)) {
+        lastWriteError = errno;
         return QStringLiteral("Couldn't make the calendar folder.");
+    }
     return writeAtomically(calendar.identifier + QStringLiteral("/displayname"),
                            calendar.title.toUtf8());
 }
@@ -591,11 +596,19 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
     icalcomponent_add_component(next.get(), successor);
     endSeriesBefore(root, master, event.occurrenceDate, zone_);
     markRevised(master);
-    if (const auto error =
-            writeAtomically(folderOf(key->path) + QLatin1Char('/') + uid + QStringLiteral(".ics"),
-                            serialize(next.get())))
+    const QString successorPath =
+        folderOf(key->path) + QLatin1Char('/') + uid + QStringLiteral(".ics");
+    if (const auto error = writeAtomically(successorPath, serialize(next.get())))
         return error;
-    return writeAtomically(key->path, serialize(root));
+    if (const auto error = writeAtomically(key->path, serialize(root))) {
+        // Half a split would list the later occurrences twice: the new series goes again, so
+        // that a failed split leaves everything as it was (and can be made again whole).
+        const int why = lastWriteError;
+        QFile::remove(successorPath);
+        lastWriteError = why;
+        return error;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> VdirEventWriter::remove(const EventStoreEvent& event,

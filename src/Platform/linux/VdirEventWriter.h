@@ -31,6 +31,9 @@ public:
     // its mode and owner); a link's target is replaced, so the link stays a link. A file that
     // is not a regular file or that we may not write is refused and left as it is.
     static std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);
+    // The system's error of this thread's last failed write (ENOSPC for a full disk), 0 after
+    // one that succeeded or was refused for another reason.
+    static inline thread_local int lastWriteError = 0;
     // A fresh UID, which also names the file of a new event.
     static QString newUid();
     // Makes the calendar's folder, named by its title, when it is not there yet.

@@ -16,6 +16,8 @@ public:
     int requestCount = 0;
     // Every write or removal fails with this message while it is set.
     std::optional<QString> writeError;
+    // Whether that failure is for want of room (a full disk).
+    bool writeWantsRoom = false;
 
     QList<EventStoreCalendar> calendarList;
     QList<EventStoreEvent> eventList;
@@ -32,6 +34,7 @@ public:
     }
 
     EventStoreAccess authorizationStatus() const override { return access; }
+    bool lastWriteWantsRoom() const override { return writeError && writeWantsRoom; }
     // A prompt shows while access is not determined, as where the system asks.
     RequestShows fullAccessRequestShows() const override
     {
