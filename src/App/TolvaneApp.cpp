@@ -27,7 +27,9 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/linux/FolderCloudContainer.h"
 #include "Platform/linux/LinuxServices.h"
+#include "Platform/linux/SystemTimeZone.h"
 #include "Platform/linux/ThemeSymbols.h"
+#include "Platform/linux/ToolkitThemes.h"
 #include "Platform/linux/X11ConnectionLoss.h"
 #include "Shelf/MenuBarAllowList.h"
 #include "SyncFolderKit/SyncStorage.h"
@@ -217,6 +219,8 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     Platform::install(Platform::linux_backend::services(identifier, arguments));
+    // Before any thread reads the zone: an unknown TZ would leave every local date zoneless.
+    Platform::linux_backend::SystemTimeZone::settle();
     // The recorded sound sets lie in the install layout, which only Platform knows.
     InputSoundLibrary::setSoundsDirectory(
         Platform::InstallLayout::dataFolder(QStringLiteral("Sounds")));
@@ -258,7 +262,11 @@ namespace {
 int runApplication(int argc, char** argv, bool standsAlone)
 {
     auto& application = Platform::application();
+    // The cursor library reads its themes as the first window maps, the toolkit its icon
+    // themes at the first icon: neither may meet a named pipe planted in the user's folders.
+    Platform::linux_backend::ToolkitThemes::guardCursorThemes();
     QApplication app(argc, argv);
+    Platform::linux_backend::ToolkitThemes::guardIconThemes();
     app.setApplicationName(QStringLiteral("Tolvane"));
     app.setQuitOnLastWindowClosed(false);
     limitPaintingThreads();

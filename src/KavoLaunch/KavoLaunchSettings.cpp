@@ -10,6 +10,8 @@
 #include "KavoLaunch/RecentDocuments.h"
 #include "Platform/Applications.h"
 #include "Platform/PlainToolTip.h"
+#include "Platform/Platform.h"
+#include "Platform/Symbols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +39,7 @@ QToolButton* iconButton(const QString& themeIcon, const QString& fallback, const
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    const QIcon icon = QIcon::fromTheme(themeIcon);
+    const QIcon icon = Platform::symbols().freedesktopIcon(themeIcon);
     if (icon.isNull())
         button->setText(fallback);
     else

@@ -17,6 +17,9 @@ struct Lookup {
     QStringList themeFolders; // the roots that hold one folder per theme
     QStringList themes;
     QStringList pixmapFolders;
+    // Whether the folders of single-colour symbol icons are indexed too ("symbolic/actions",
+    // "16x16/symbolic"): the app's own symbols want them, an application's icon never.
+    bool symbolicFolders = false;
 };
 Lookup currentLookup();
 
@@ -41,5 +44,17 @@ struct Loaded {
 // capped, so a named pipe or a device planted as an icon is refused. Slow on a cold disk:
 // call it off the main thread. Thread-safe.
 Loaded load(const Index& index, const QString& icon, int pixels);
+
+// The bytes of the best file of `icon` that holds a picture, read under the same rules, for a
+// caller that decodes it at several sizes (`decode`); empty bytes with the refusal, if any, when
+// none could be read. Thread-safe.
+struct File {
+    QByteArray bytes;
+    QString refusal;
+};
+File read(const Index& index, const QString& icon);
+
+// The picture in `bytes` (an icon file's) at `pixels` square at most, or null.
+QImage decode(const QByteArray& bytes, int pixels);
 
 } // namespace Platform::AppIcons

@@ -19,6 +19,8 @@ public:
 
     // The theme icon for a symbol, null when the theme has none (or the symbol is unknown).
     virtual QIcon themeIcon(const QString& symbol) const = 0;
+    // The theme icon of one freedesktop icon name ("go-up"), null when the theme has none.
+    virtual QIcon freedesktopIcon(const QString&) const { return {}; }
 
     // The freedesktop icon names tried for a symbol, best first; empty for an unknown symbol.
     static QStringList freedesktopNames(const QString& symbol);

@@ -1,32 +1,96 @@
 #include "Platform/linux/ThemeSymbols.h"
 
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QStandardPaths>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <utility>
 
 namespace Platform::linux_backend {
 
-void ThemeSymbols::prepare() const
-{
-    if (prepared_)
-        return;
-    prepared_ = true;
-    // Without a desktop theme of its own the toolkit only knows "hicolor", which has no
-    // symbol icons; the installed Adwaita theme stands in then.
-    // The search path also lacks the system's icon folders then.
-    QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& folder :
-         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                   QStandardPaths::LocateDirectory)) {
-        if (!paths.contains(folder))
-            paths.append(folder);
+namespace {
+
+// Symbols are drawn from 12 to 64 pixels; a theme's file is decoded at the size asked, so a
+// scalable one stays sharp, and the few sizes a control asks for are kept.
+class ThemeFileEngine final : public QIconEngine {
+public:
+    explicit ThemeFileEngine(QByteArray bytes) : bytes_(std::move(bytes)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
-    QIcon::setThemeSearchPaths(paths);
-    const QString theme = QIcon::themeName();
-    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int pixels = std::max(size.width(), size.height());
+        if (pixels <= 0)
+            return {};
+        const auto key = quint64(quint32(size.width())) << 32 | quint32(size.height());
+        if (const auto it = pixmaps_.constFind(key); it != pixmaps_.constEnd())
+            return *it;
+        QImage image = AppIcons::decode(bytes_, pixels);
+        QPixmap pixmap;
+        if (!image.isNull()) {
+            // Centred in the square asked for, as the toolkit's own engine draws it.
+            pixmap = QPixmap(size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.drawImage((size.width() - image.width()) / 2,
+                              (size.height() - image.height()) / 2, image);
+        }
+        if (pixmaps_.size() > 16)
+            pixmaps_.clear();
+        pixmaps_.insert(key, pixmap);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new ThemeFileEngine(bytes_); }
+    QString key() const override { return QStringLiteral("TolvaneThemeFile"); }
+
+private:
+    QByteArray bytes_;
+    QHash<quint64, QPixmap> pixmaps_;
+};
+
+} // namespace
+
+const AppIcons::Index& ThemeSymbols::lookupIndex() const
+{
+    if (!index_) {
+        // Listed once, on the first symbol: the few folders of the desktop's theme and those it
+        // inherits, from the directories alone.
+        AppIcons::Lookup lookup = AppIcons::currentLookup();
+        lookup.symbolicFolders = true;
+        lookup.pixmapFolders.clear();
+        index_ = AppIcons::index(lookup);
+    }
+    return *index_;
+}
+
+QIcon ThemeSymbols::freedesktopIcon(const QString& name) const
+{
+    if (const auto it = icons_.constFind(name); it != icons_.constEnd())
+        return *it;
+    QIcon icon;
+    const AppIcons::File file = AppIcons::read(lookupIndex(), name);
+    if (!file.bytes.isEmpty())
+        icon = QIcon(new ThemeFileEngine(file.bytes));
+    else if (!file.refusal.isEmpty())
+        log().warning(QStringLiteral("themes"),
+                      QStringLiteral("The theme's icon %1 is not used: %2; a drawn one stands in.")
+                          .arg(name, file.refusal));
+    icons_.insert(name, icon);
+    return icon;
 }
 
 void ThemeSymbols::preferColourEmoji()
@@ -70,9 +134,8 @@ void ThemeSymbols::preferColourEmoji()
 
 QIcon ThemeSymbols::themeIcon(const QString& symbol) const
 {
-    prepare();
     for (const QString& name : freedesktopNames(symbol)) {
-        QIcon icon = QIcon::fromTheme(name);
+        QIcon icon = freedesktopIcon(name);
         if (!icon.isNull())
             return icon;
     }

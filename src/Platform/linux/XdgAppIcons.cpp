@@ -141,6 +141,8 @@ void addFolder(QHash<QString, QList<Candidate>>& found, QStringList& folders, co
         folders << folder;
 }
 
+} // namespace
+
 QImage decode(const QByteArray& bytes, int pixels)
 {
     QBuffer buffer;
@@ -160,6 +162,27 @@ QImage decode(const QByteArray& bytes, int pixels)
     if (image.width() > pixels || image.height() > pixels)
         image = image.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+namespace {
+
+// The paths tried for an icon a desktop entry or a symbol names, best first.
+QStringList candidatePaths(const Index& index, const QString& icon)
+{
+    QStringList paths;
+    if (QDir::isAbsolutePath(icon)) {
+        paths << icon;
+        return paths;
+    }
+    QString name = icon;
+    // Entries sometimes name the file ("app.png") where a theme name belongs.
+    if (isIconFile(name))
+        name = name.left(name.lastIndexOf(u'.'));
+    const QList<quint32> files = index.files.value(name);
+    for (qsizetype i = 0; i < files.size() && i < candidatesTried; ++i)
+        paths << index.folders.value(qsizetype(files[i] / 4)) + u'/' + name +
+                     extensions[files[i] % 4];
+    return paths;
 }
 
 } // namespace
@@ -215,11 +238,11 @@ std::shared_ptr<const Index> index(const Lookup& lookup)
             const QString themeFolder = root + u'/' + lookup.themes[rank];
             // "48x48/apps" or "apps/48": the size is whichever of the two names is one.
             for (const QString& first : listFolder(themeFolder, true)) {
-                if (first.contains(QLatin1String("symbolic")))
+                if (!lookup.symbolicFolders && first.contains(QLatin1String("symbolic")))
                     continue;
                 const QString inner = themeFolder + u'/' + first;
                 for (const QString& second : listFolder(inner, true)) {
-                    if (second.contains(QLatin1String("symbolic")))
+                    if (!lookup.symbolicFolders && second.contains(QLatin1String("symbolic")))
                         continue;
                     const int size = std::max(folderSize(first), folderSize(second));
                     addFolder(found, result->folders, inner + u'/' + second, rank, size);
@@ -253,20 +276,7 @@ Loaded load(const Index& index, const QString& icon, int pixels)
     Loaded loaded;
     if (icon.isEmpty() || pixels <= 0)
         return loaded;
-    QStringList paths;
-    if (QDir::isAbsolutePath(icon)) {
-        paths << icon;
-    } else {
-        QString name = icon;
-        // Entries sometimes name the file ("app.png") where a theme name belongs.
-        if (isIconFile(name))
-            name = name.left(name.lastIndexOf(u'.'));
-        const QList<quint32> files = index.files.value(name);
-        for (qsizetype i = 0; i < files.size() && i < candidatesTried; ++i)
-            paths << index.folders.value(qsizetype(files[i] / 4)) + u'/' + name +
-                         extensions[files[i] % 4];
-    }
-    for (const QString& path : paths) {
+    for (const QString& path : candidatePaths(index, icon)) {
         const auto read = FileKit::read(path, iconReadOptions());
         if (!read.isLoaded()) {
             if (read.isRefused() && loaded.refusal.isEmpty())
@@ -278,6 +288,29 @@ Loaded load(const Index& index, const QString& icon, int pixels)
             return loaded;
     }
     return loaded;
+}
+
+File read(const Index& index, const QString& icon)
+{
+    File file;
+    if (icon.isEmpty())
+        return file;
+    for (const QString& path : candidatePaths(index, icon)) {
+        const auto read = FileKit::read(path, iconReadOptions());
+        if (!read.isLoaded()) {
+            if (read.isRefused() && file.refusal.isEmpty())
+                file.refusal = path + QStringLiteral(": ") + read.reason();
+            continue;
+        }
+        QBuffer buffer;
+        buffer.setData(read.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (QImageReader(&buffer).canRead()) {
+            file.bytes = read.bytes;
+            return file;
+        }
+    }
+    return file;
 }
 
 } // namespace Platform::AppIcons

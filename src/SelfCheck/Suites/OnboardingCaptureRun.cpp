@@ -37,6 +37,7 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/Screens.h"
 #include "Platform/StatusBar.h"
+#include "Platform/Symbols.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/CheckUtilities.h"
 #include "SelfCheck/Suites/Suites.h"
@@ -281,7 +282,10 @@ void seedShelf(OrganizerModel& organizer)
         DiscoveredItem item;
         item.itemID = {QString::fromLatin1(f.id), QString::fromLatin1(f.label)};
         item.appName = QString::fromLatin1(f.app);
-        item.icon = QIcon::fromTheme(QString::fromLatin1(f.icon)).pixmap(32, 32).toImage();
+        item.icon = Platform::symbols()
+                        .freedesktopIcon(QString::fromLatin1(f.icon))
+                        .pixmap(32, 32)
+                        .toImage();
         item.pid = -1;
         items << item;
     }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the toolkit and the cursor library read on the app's behalf from folders any program of
+// the user's can write: the icon themes' index and cache files, the cursor themes' index files
+// and cursors. Both open what they find there by path and wait on a named pipe or a device for
+// good, on the main thread, before the first window shows. The guards below look at each such
+// file first, without opening it, and keep the libraries away from a folder of themes where one
+// is not a regular file.
+namespace Platform::linux_backend::ToolkitThemes {
+
+// A folder of themes taken out of a library's search, and why.
+struct Refusal {
+    QString folder; // the folder of themes ("~/.icons")
+    QString file;   // the first file in it that is not a regular file
+    QString reason; // "it is a FIFO"
+};
+
+// The folders of `folders` that hold a theme (a folder in it) with a file the library reads
+// that is not a regular file: each theme's `indexFiles` ("index.theme") and, when
+// `cursorFiles`, every file in its "cursors" folder. A link is followed (themes are full of
+// them); one to nothing, or a file missing, is no harm. Looks, never opens.
+QList<Refusal> unsafeFolders(const QStringList& folders, const QStringList& indexFiles,
+                             bool cursorFiles);
+
+// The folders the cursor library searches: XCURSOR_PATH's ("~" for the home), else its
+// built-in list.
+QStringList cursorFolders();
+
+// Call before the application object exists, on the main thread: when a folder the cursor
+// library searches is unsafe, XCURSOR_PATH is set to the others, and it is said once in the
+// log. The cursor then comes from the system's theme.
+void guardCursorThemes();
+
+// Call once the application object exists, before any window: the toolkit's icon theme search
+// keeps only the safe folders (said once in the log), and the theme is Adwaita where the
+// desktop names none.
+void guardIconThemes();
+
+} // namespace Platform::linux_backend::ToolkitThemes
