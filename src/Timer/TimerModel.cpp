@@ -48,7 +48,9 @@ QString TimerModel::storePath() const
 
 double TimerModel::now() const
 {
-    return TimerKit::ReferenceDate::seconds(Platform::clock().now());
+    const auto& clock = Platform::clock();
+    return anchor_.instant(TimerKit::ReferenceDate::seconds(clock.now()),
+                           clock.monotonicMilliseconds());
 }
 
 void TimerModel::setSessions(const QList<TimerSession>& sessions)
@@ -145,8 +147,18 @@ void TimerModel::remove(const QUuid& id)
 
 void TimerModel::tick()
 {
-    const double instant = now();
-    bool marked = false;
+    const auto& clock = Platform::clock();
+    const double instant = TimerKit::ReferenceDate::seconds(clock.now());
+    const double shift = anchor_.take(instant, clock.monotonicMilliseconds());
+    if (shift != 0) {
+        for (auto& s : sessions_)
+            s.shiftInstants(shift);
+        Platform::log().info(QStringLiteral("timer"),
+                             QStringLiteral("The clock was set by %1 s; the running timers keep "
+                                            "their real ends")
+                                 .arg(qint64(std::llround(shift))));
+    }
+    bool marked = shift != 0;
     QList<TimerAlertSound> sounds;
     for (auto& s : sessions_) {
         if (!s.markNotifiedIfJustFinished(instant))
@@ -188,8 +200,13 @@ bool TimerModel::needsTick() const
 
 void TimerModel::updateTicking()
 {
-    if (!needsTick())
+    if (!needsTick()) {
         tickTimer_.stop();
-    else if (!tickTimer_.isActive())
+        // Nothing runs to keep its real end: the next start reads the wall clock afresh.
+        anchor_.clear();
+    } else if (!tickTimer_.isActive()) {
         tickTimer_.start();
+        const auto& clock = Platform::clock();
+        anchor_.take(TimerKit::ReferenceDate::seconds(clock.now()), clock.monotonicMilliseconds());
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TimerKit/RealTimeAnchor.h"
 #include "TimerKit/TimerAlertSound.h"
 #include "TimerKit/TimerSession.h"
 
@@ -45,7 +46,9 @@ public:
     TimerKit::TimerAlertSound alertSound() const { return alertSound_; }
     void setAlertSound(TimerKit::TimerAlertSound sound);
 
-    // The current instant, seconds since the reference date, from the platform clock.
+    // The current instant, seconds since the reference date, from the platform clock; while
+    // the tick runs, the wall clock's last reading carried on by the monotonic clock, so a
+    // setting of the wall clock reaches the views only with the tick that moves the timers.
     double now() const;
 
     // Appends a running countdown and saves; false (nothing changes) for a duration that is
@@ -59,7 +62,9 @@ public:
     // Removes every session with that id and saves, also when none was removed.
     void remove(const QUuid& id);
 
-    // One tick: marks every countdown that has reached its end, posts one notice for each in
+    // One tick: moves every running instant by what the wall clock was set by since the last
+    // tick (the monotonic clock tells a setting from time passing), marks every countdown that
+    // has reached its end, posts one notice for each in
     // list order, plays each distinct sound once while sounds are on, and saves once.
     void tick();
     bool isTicking() const { return tickTimer_.isActive(); }
@@ -79,6 +84,7 @@ private:
 
     QList<TimerKit::TimerSession> sessions_;
     QTimer tickTimer_;
+    TimerKit::RealTimeAnchor anchor_;
     bool enabled_ = true;
     bool soundEnabled_ = true;
     TimerKit::TimerAlertSound alertSound_ = TimerKit::TimerAlertSounds::defaultSound;

@@ -101,6 +101,17 @@ void TimerSession::resume(double now)
     m_pausedValue.reset();
 }
 
+void TimerSession::shiftInstants(double seconds)
+{
+    if (m_pausedValue)
+        return;
+    if (auto* countdown = std::get_if<Countdown>(&m_kind))
+        countdown->target = safeValue(countdown->target + safeValue(seconds));
+    else
+        std::get<Stopwatch>(m_kind).start =
+            safeValue(std::get<Stopwatch>(m_kind).start + safeValue(seconds));
+}
+
 bool TimerSession::markNotifiedIfJustFinished(double now)
 {
     if (m_notifiedCompletion || isPaused())

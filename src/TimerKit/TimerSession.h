@@ -97,6 +97,10 @@ public:
     // records that its notice was posted); false for a stopwatch, a paused session, one not yet
     // at its target, and every later call.
     bool markNotifiedIfJustFinished(double now);
+    // Moves a running session's instant (the countdown's target, the stopwatch's start) by
+    // `seconds`, as the wall clock was set by them: it keeps its real end or count. Nothing
+    // while paused.
+    void shiftInstants(double seconds);
 
     // All six fields, numbers compared numerically.
     friend bool operator==(const TimerSession&, const TimerSession&) = default;

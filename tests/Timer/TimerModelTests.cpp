@@ -250,3 +250,65 @@ TEST_F(TimerModelTest, ReadsTheSoundSettingsAndKeepsAnUnknownSoundString)
     model.setSoundEnabled(false);
     EXPECT_EQ(sim.defaults->standardSuite.writes, 1); // written even when unchanged
 }
+
+// The wall clock set under running timers, by hand or by a time service, moves neither a
+// countdown's real end nor a stopwatch's count: the monotonic clock tells the setting from the
+// time that passed, and the file keeps the moved instants for a restart.
+TEST_F(TimerModelTest, ACountdownEndsAtItsRealInstantHoweverTheWallClockIsSet)
+{
+    const struct {
+        const char* name;
+        double setBy;
+    } settings[] = {
+        {"a year ahead", 365.0 * 86400},
+        {"a day back", -86400},
+        {"an hour ahead", 3600},
+        {"ten minutes back", -600},
+    };
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(setting.name);
+        QFile::remove(timerFile());
+        sim.notifications->posted.clear();
+        sim.clock->monotonicValue = 5'000'000;
+        const auto pass = [&](double seconds) { // real time: both clocks go on
+            advance(seconds);
+            *sim.clock->monotonicValue += qint64(seconds * 1000);
+        };
+        {
+            TimerModel model;
+            model.startCountdown(QStringLiteral("Tea"), 600, std::nullopt);
+            model.startStopwatch(QStringLiteral("Run"));
+            pass(100);
+            model.tick();
+            advance(setting.setBy); // the setting: the wall clock alone jumps
+            pass(1);
+            model.tick();
+            EXPECT_TRUE(sim.notifications->posted.isEmpty());
+            EXPECT_NEAR(model.sessions()[0].remaining(model.now()), 499, 0.01);
+            EXPECT_NEAR(model.sessions()[1].elapsed(model.now()), 101, 0.01);
+            pass(497);
+            model.tick();
+            EXPECT_TRUE(sim.notifications->posted.isEmpty()) << "it rang early";
+        }
+        // A restart reads the moved end against the wall clock as it now is.
+        TimerModel restarted;
+        EXPECT_NEAR(restarted.sessions()[0].remaining(restarted.now()), 2, 0.01);
+        pass(2);
+        restarted.tick();
+        EXPECT_EQ(postedBodies(), QStringList{"Tea"});
+    }
+}
+
+// A small correction (a time service's step, a late tick) is taken as it comes: the timers
+// follow the wall clock and nothing is saved for it.
+TEST_F(TimerModelTest, ASmallCorrectionOfTheWallClockMovesNothing)
+{
+    sim.clock->monotonicValue = 1'000;
+    TimerModel model;
+    model.startCountdown(QStringLiteral("Tea"), 60, std::nullopt);
+    const double target = model.sessions()[0].countdownKind()->target;
+    advance(1.5);
+    model.tick();
+    EXPECT_EQ(model.sessions()[0].countdownKind()->target, target);
+    EXPECT_EQ(storedSessions()[0].countdownKind()->target, target);
+}

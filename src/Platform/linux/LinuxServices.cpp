@@ -64,6 +64,7 @@
 #include <QStandardPaths>
 
 #include <chrono>
+#include <ctime>
 
 namespace Platform::linux_backend {
 
@@ -138,10 +139,16 @@ public:
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
+    // The time since boot, sleep included: a countdown's real end comes while the machine
+    // sleeps too, and this clock, unlike the steady one, does not stop then.
     qint64 monotonicMilliseconds() const override
     {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        timespec boot{};
+        if (::clock_gettime(CLOCK_BOOTTIME, &boot) != 0) {
+            using namespace std::chrono;
+            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        }
+        return qint64(boot.tv_sec) * 1000 + boot.tv_nsec / 1000000;
     }
 };
 

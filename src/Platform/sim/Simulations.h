@@ -44,6 +44,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace Platform::sim {
@@ -153,6 +154,13 @@ class SimClock final : public Clock {
 public:
     QDateTime nowValue = QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
     QDateTime now() const override { return nowValue; }
+    // Set, the monotonic clock goes its own way, so a test can set the wall clock under it;
+    // unset, it follows `nowValue`.
+    std::optional<qint64> monotonicValue;
+    qint64 monotonicMilliseconds() const override
+    {
+        return monotonicValue ? *monotonicValue : Clock::monotonicMilliseconds();
+    }
 };
 
 class CapturedLog final : public Log {
