@@ -73,10 +73,17 @@ QString FloatingKavoListView::searchPrompt(KavoListCategory category)
                                             : categoryTitle(category));
 }
 
-QString FloatingKavoListView::footerText(int count)
+QString FloatingKavoListView::footerText(int count, int waiting, bool waitingForRoom)
 {
-    return QString::number(count) +
-           (count == 1 ? QStringLiteral(" saved item") : QStringLiteral(" saved items"));
+    const int saved = std::max(0, count - waiting);
+    QString text = QString::number(saved) +
+                   (saved == 1 ? QStringLiteral(" saved item") : QStringLiteral(" saved items"));
+    if (waiting > 0)
+        text += QStringLiteral(" · %1 waiting %2")
+                    .arg(waiting)
+                    .arg(waitingForRoom ? QStringLiteral("for room on the disk")
+                                        : QStringLiteral("to be saved"));
+    return text;
 }
 
 QString FloatingKavoListView::emptyText(bool storeEmpty)
@@ -169,7 +176,8 @@ void FloatingKavoListView::refreshNow()
     search_->lineEdit()->setPlaceholderText(searchPrompt(state_.category()));
     capsules_->setCounts(counts(items));
     capsules_->setSelected(state_.category());
-    footer_->setText(footerText(int(items.size())));
+    const auto& store = model_.container();
+    footer_->setText(footerText(int(items.size()), store.unsavedItems(), store.isWaitingForRoom()));
     rebuildList();
 }
 

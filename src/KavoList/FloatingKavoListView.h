@@ -52,7 +52,8 @@ public:
     // "all" counts every item; a category without items has no entry.
     static ListCategoryCapsules::Counts counts(const QList<TextReplacement>& items);
     static QString searchPrompt(KavoListCategory category);
-    static QString footerText(int count);
+    // The count of items, less those that wait to be written (`waiting`), which it names.
+    static QString footerText(int count, int waiting = 0, bool waitingForRoom = false);
     static QString emptyText(bool storeEmpty);
 
     FloatingKavoListView(KavoListModel& model, FloatingKavoListState& state,

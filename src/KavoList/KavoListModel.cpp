@@ -39,6 +39,8 @@ KavoListModel::KavoListModel(KavoListStore* container, ClipboardModel* clipboard
     const auto stored = defaults.value(enabledKey);
     enabled_ = stored && stored->isBool() ? stored->toBool() : true;
     connect(container_, &KavoListStore::changed, this, &KavoListModel::changed);
+    // The window says what waits to be written.
+    connect(container_, &KavoListStore::savingChanged, this, &KavoListModel::changed);
     if (!AppStoreOverride::isOverridden())
         seedExamples();
     if (enabled_)

@@ -186,7 +186,11 @@ KavoListStore::KavoListStore(std::optional<Database> database) : database_(std::
     connect(&retryTimer_, &QTimer::timeout, this, [this] { retryUnsaved(); });
 }
 
-KavoListStore::~KavoListStore() = default;
+KavoListStore::~KavoListStore()
+{
+    // At quit: what still waits gets a last chance at the file.
+    writeUnsaved(false);
+}
 
 std::optional<TextReplacement> KavoListStore::item(const QUuid& id) const
 {
@@ -206,8 +210,10 @@ bool KavoListStore::writeInsert(TextReplacement& item)
     auto insert = database_->prepare(QStringLiteral(
         "INSERT INTO kavo_items (id, kind, shortcut, phrase, image_data, image_type, name,"
         " rich_text_data, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    if (!insert)
+    if (!insert) {
+        noteFailure(database_->lastError());
         return false;
+    }
     bindFields(*insert, item);
     // An absent blob is NULL, an empty one stays an empty blob.
     if (!item.imageData)
@@ -215,9 +221,7 @@ bool KavoListStore::writeInsert(TextReplacement& item)
     if (!item.richTextData)
         insert->bindNull(8);
     if (!insert->run()) {
-        Platform::log().warning(
-            logCategory,
-            QStringLiteral("A snippet was not saved: %1").arg(describe(*insert->error())));
+        noteFailure(insert->error());
         return false;
     }
     item.storeRow = database_->lastInsertRowId();
@@ -270,6 +274,11 @@ void KavoListStore::noteFailure(const std::optional<Error>& error)
 {
     // SQLITE_FULL: the disk (or the file's cap) has no room for the change.
     const bool full = error && error->code == 13;
+    // A run of failures that met a full disk waits for room, whatever the later steps say
+    // (a commit after a refused statement fails for want of a transaction).
+    const bool waitsForRoom = lastFailureFull_ || full;
+    const bool wasWaiting = lastFailureFull_ != waitsForRoom || !failureLogged_;
+    lastFailureFull_ = waitsForRoom;
     if (!failureLogged_) {
         failureLogged_ = true;
         Platform::log().error(
@@ -280,6 +289,8 @@ void KavoListStore::noteFailure(const std::optional<Error>& error)
     if (!retryTimer_.isActive())
         retryTimer_.start();
     emit writeFailed(full);
+    if (wasWaiting)
+        emit savingChanged();
 }
 
 void KavoListStore::noteSaved()
@@ -287,19 +298,38 @@ void KavoListStore::noteSaved()
     if (hasUnsavedChanges())
         return;
     retryTimer_.stop();
+    lastFailureFull_ = false;
     if (failureLogged_) {
         failureLogged_ = false;
         Platform::log().info(logCategory, QStringLiteral("The unsaved snippet changes are saved"));
+        emit savingChanged();
     }
 }
 
 bool KavoListStore::retryUnsaved()
+{
+    return writeUnsaved(true);
+}
+
+bool KavoListStore::writeUnsaved(bool announce)
 {
     if (!hasUnsavedChanges())
         return true;
     std::optional<Database::Transaction> transaction;
     if (database_)
         transaction.emplace(*database_);
+    // New items first, each under the row the file gives it once the round commits.
+    QHash<qint64, qint64> taken;
+    for (qint64 row : std::as_const(unsavedInserts_)) {
+        for (const auto& held : items_) {
+            if (held.storeRow != row)
+                continue;
+            TextReplacement copy = held;
+            if (writeInsert(copy))
+                taken.insert(row, copy.storeRow);
+            break;
+        }
+    }
     const QSet<qint64> removals = unsavedRemovals_;
     for (qint64 row : removals) {
         if (writeRemoval(row))
@@ -322,11 +352,24 @@ bool KavoListStore::retryUnsaved()
             // Nothing of this round landed: everything stays unsaved.
             unsavedRemovals_ += removals;
             unsavedUpdates_ += updates;
-            noteFailure(failure);
+            if (announce)
+                noteFailure(failure);
             return false;
         }
     }
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+        unsavedInserts_.remove(it.key());
+        renumbered_.insert(it.key(), it.value());
+        for (auto& held : items_) {
+            if (held.storeRow == it.key())
+                held.storeRow = it.value();
+        }
+    }
+    if (!announce)
+        return !hasUnsavedChanges();
     noteSaved();
+    if (!taken.isEmpty())
+        emit changed();
     if (hasUnsavedChanges() && !retryTimer_.isActive())
         retryTimer_.start();
     return !hasUnsavedChanges();
@@ -343,14 +386,31 @@ void KavoListStore::insert(QList<TextReplacement>& items)
     std::optional<Database::Transaction> transaction;
     if (database_)
         transaction.emplace(*database_);
+    // An item the file refused is kept under a row of its own below zero, and written again.
+    const auto waitUnsaved = [this](TextReplacement& item) {
+        item.storeRow = -(nextMemoryRow_++);
+        unsavedInserts_.insert(item.storeRow);
+    };
+    const qsizetype first = items_.size();
     for (auto& item : items) {
-        // An item the file refused is kept for this launch under a row of its own.
         if (!writeInsert(item))
-            item.storeRow = -(nextMemoryRow_++);
+            waitUnsaved(item);
         items_ << item;
     }
-    if (transaction)
-        transaction->commit();
+    if (transaction) {
+        if (auto failure = transaction->commit()) {
+            // Nothing of the batch reached the file, whatever rows the inserts were given.
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                if (items[i].storeRow > 0) {
+                    waitUnsaved(items[i]);
+                    items_[first + i].storeRow = items[i].storeRow;
+                }
+            }
+            noteFailure(failure);
+        }
+    }
+    if (!unsavedInserts_.isEmpty() && !retryTimer_.isActive())
+        retryTimer_.start();
     emit changed();
 }
 
@@ -363,11 +423,13 @@ TextReplacement KavoListStore::insert(TextReplacement item)
 
 bool KavoListStore::update(const TextReplacement& item)
 {
+    const qint64 row = currentRow(item.storeRow);
     for (auto& held : items_) {
-        if (held.storeRow == item.storeRow) {
+        if (held.storeRow == row) {
             held = item;
-            if (item.storeRow > 0)
-                unsavedUpdates_.insert(item.storeRow);
+            held.storeRow = row;
+            if (row > 0)
+                unsavedUpdates_.insert(row);
             retryUnsaved();
             emit changed();
             return true;
@@ -380,11 +442,13 @@ void KavoListStore::update(const QList<TextReplacement>& items)
 {
     bool any = false;
     for (const auto& item : items) {
+        const qint64 row = currentRow(item.storeRow);
         for (auto& held : items_) {
-            if (held.storeRow == item.storeRow) {
+            if (held.storeRow == row) {
                 held = item;
-                if (item.storeRow > 0)
-                    unsavedUpdates_.insert(item.storeRow);
+                held.storeRow = row;
+                if (row > 0)
+                    unsavedUpdates_.insert(row);
                 any = true;
                 break;
             }
@@ -398,9 +462,11 @@ void KavoListStore::update(const QList<TextReplacement>& items)
 void KavoListStore::remove(const QList<qint64>& rows)
 {
     const qsizetype before = items_.size();
-    for (qint64 row : rows) {
+    for (qint64 asked : rows) {
+        const qint64 row = currentRow(asked);
         const qsizetype count =
             items_.removeIf([row](const TextReplacement& item) { return item.storeRow == row; });
+        unsavedInserts_.remove(row);
         if (count > 0 && row > 0 && database_) {
             unsavedUpdates_.remove(row);
             unsavedRemovals_.insert(row);

@@ -10,9 +10,12 @@
 // (read-only, busy, a newer schema) leaves the file untouched and the items live in memory for
 // this launch (a readable file's items are still shown). Each case writes one log line.
 //
-// A change the file refuses (a full disk, a busy or failing file) stays in memory marked
-// unsaved and is written again with the next change and every 30 s until it lands; the first
-// failure of a run of them is logged (without content) and reported through `writeFailed`.
+// A change the file refuses (a full disk, a busy or failing file), a new item too, stays in
+// memory marked unsaved and is written again with the next change, every 30 s until it lands,
+// and at the store's end (quit); the first failure of a run of them is logged (without content)
+// and reported through `writeFailed`, and `savingChanged` tells the window when items start and
+// stop waiting. A new item waits under a row of its own below zero, and takes the file's row
+// when it lands; the old row goes on naming it.
 //
 // Made once at launch by the app model and shared by the KavoList model and sync. Main thread.
 
@@ -20,6 +23,7 @@
 #include "KavoListKit/TextReplacement.h"
 #include "Platform/Sqlite.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -59,8 +63,13 @@ public:
     // Changes kept in memory that the file has not taken yet.
     bool hasUnsavedChanges() const
     {
-        return !unsavedUpdates_.isEmpty() || !unsavedRemovals_.isEmpty();
+        return !unsavedInserts_.isEmpty() || !unsavedUpdates_.isEmpty() ||
+               !unsavedRemovals_.isEmpty();
     }
+    // How many items, new or changed, wait to be written.
+    int unsavedItems() const { return int(unsavedInserts_.size() + unsavedUpdates_.size()); }
+    // True while changes wait because the disk (or the file's cap) has no room.
+    bool isWaitingForRoom() const { return hasUnsavedChanges() && lastFailureFull_; }
     // Writes the unsaved changes again now, as the retry timer does; true when none is left.
     bool retryUnsaved();
     static constexpr int retryIntervalMilliseconds = 30'000;
@@ -71,6 +80,8 @@ signals:
     void changed();
     // The file refused a change; `storageFull` when for lack of space.
     void writeFailed(bool storageFull);
+    // Changes began or stopped waiting to be written.
+    void savingChanged();
 
 private:
     friend class DataDirectoryStore<KavoListStore>;
@@ -79,6 +90,8 @@ private:
     bool writeInsert(TextReplacement& item);
     bool writeUpdate(const TextReplacement& item);
     bool writeRemoval(qint64 row);
+    bool writeUnsaved(bool announce);
+    qint64 currentRow(qint64 row) const { return renumbered_.value(row, row); }
     void noteFailure(const std::optional<Platform::Sqlite::Error>& error);
     void noteSaved();
 
@@ -87,8 +100,13 @@ private:
     OpenOutcome outcome_ = OpenOutcome::opened;
     QString damagedPath_;
     qint64 nextMemoryRow_ = 1;
+    // New items the file has not taken, by their rows below zero.
+    QSet<qint64> unsavedInserts_;
+    // The rows new items waited under, and the file's rows they took.
+    QHash<qint64, qint64> renumbered_;
     QSet<qint64> unsavedUpdates_;
     QSet<qint64> unsavedRemovals_;
     bool failureLogged_ = false;
+    bool lastFailureFull_ = false;
     QTimer retryTimer_;
 };

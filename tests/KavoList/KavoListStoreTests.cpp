@@ -117,15 +117,20 @@ TEST_F(KavoListStoreTest, AChangeTheFileRefusesStaysUnsavedIsRetriedAndIsSaidOnc
 {
     const QString path = storePath();
     QDir().mkpath(dataDir());
+    enum class Change { edit, removal, insert };
     struct Case {
         const char* name;
         bool full;
-        bool removal;
+        Change change;
+        bool retried = true; // else the store's end (quit) writes it
     };
     const Case cases[] = {
-        {"an edit on a full disk", true, false},
-        {"an edit while another program holds the file", false, false},
-        {"a removal while another program holds the file", false, true},
+        {"an edit on a full disk", true, Change::edit},
+        {"an edit while another program holds the file", false, Change::edit},
+        {"a removal while another program holds the file", false, Change::removal},
+        {"a new snippet on a full disk", true, Change::insert},
+        {"a new snippet while another program holds the file", false, Change::insert},
+        {"a new snippet on a full disk, room again before quit", true, Change::insert, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +138,8 @@ TEST_F(KavoListStoreTest, AChangeTheFileRefusesStaysUnsavedIsRetriedAndIsSaidOnc
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
         sim.log->entries.clear();
+        const bool removal = c.change == Change::removal;
+        const bool insert = c.change == Change::insert;
         TextReplacement kept =
             TextReplacement::text(QStringLiteral("k"), QStringLiteral("kept"), sim.clock->now());
         {
@@ -152,17 +159,29 @@ TEST_F(KavoListStoreTest, AChangeTheFileRefusesStaysUnsavedIsRetriedAndIsSaidOnc
             }
             TextReplacement edited = kept;
             edited.phrase = QString(200'000, u'e');
-            for (int attempt = 0; attempt < 2; ++attempt) {
-                if (c.removal)
+            TextReplacement added;
+            if (insert) {
+                opened->remove({kept.storeRow}); // room enough for a removal
+                added = opened->insert(TextReplacement::text(
+                    QStringLiteral("n"), QString(200'000, u'e'), sim.clock->now()));
+                EXPECT_LT(added.storeRow, 0);
+                // An edit of the waiting snippet is what lands.
+                added.name = QStringLiteral("Renamed");
+                opened->update(added);
+            }
+            for (int attempt = 0; attempt < 2 && !insert; ++attempt) {
+                if (removal)
                     opened->remove({kept.storeRow});
                 else
                     opened->update(edited);
             }
             EXPECT_TRUE(opened->hasUnsavedChanges());
+            EXPECT_EQ(opened->unsavedItems(), removal ? 0 : 1);
+            EXPECT_EQ(opened->isWaitingForRoom(), c.full);
             ASSERT_FALSE(failures.isEmpty());
             EXPECT_EQ(failures.first(), c.full);
             // What the user sees in this run is the change.
-            EXPECT_EQ(opened->items().isEmpty(), c.removal);
+            EXPECT_EQ(opened->items().isEmpty(), removal);
             const QStringList errors = sim.log->messages(QStringLiteral("kavoList.store"));
             EXPECT_EQ(errors.size(), 1) << "said once";
             for (const QString& line : errors)
@@ -173,15 +192,30 @@ TEST_F(KavoListStoreTest, AChangeTheFileRefusesStaysUnsavedIsRetriedAndIsSaidOnc
                 opened->limitPagesForTesting(1'000'000);
             else
                 holder.reset();
-            EXPECT_TRUE(opened->retryUnsaved());
-            EXPECT_FALSE(opened->hasUnsavedChanges());
-        }
+            if (c.retried) {
+                EXPECT_TRUE(opened->retryUnsaved());
+                EXPECT_FALSE(opened->hasUnsavedChanges());
+            }
+            if (insert && c.retried) {
+                ASSERT_EQ(opened->items().size(), 1);
+                EXPECT_GT(opened->items().first().storeRow, 0) << "it took the file's row";
+                // The row it waited under still names it.
+                added.shortcut = QStringLiteral("later");
+                EXPECT_TRUE(opened->update(added));
+            }
+        } // the store's end: what still waits is written
         auto reopened = KavoListStore::open(path);
-        if (c.removal) {
+        if (removal) {
             EXPECT_TRUE(reopened->items().isEmpty());
         } else {
             ASSERT_EQ(reopened->items().size(), 1);
             EXPECT_EQ(reopened->items().first().phrase.size(), 200'000);
+            if (insert) {
+                EXPECT_EQ(reopened->items().first().name, QStringLiteral("Renamed"));
+            }
+            if (insert && c.retried) {
+                EXPECT_EQ(reopened->items().first().shortcut, QStringLiteral("later"));
+            }
         }
     }
 }

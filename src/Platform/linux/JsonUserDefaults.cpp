@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace Platform::linux_backend {
 
 namespace {
@@ -110,11 +112,10 @@ void JsonUserDefaults::scheduleWrite()
     if (!timer_) {
         timer_ = std::make_unique<QTimer>();
         timer_->setSingleShot(true);
-        timer_->setInterval(250);
         QObject::connect(timer_.get(), &QTimer::timeout, [this] { synchronize(); });
     }
     if (!timer_->isActive())
-        timer_->start();
+        timer_->start(writeDelayMilliseconds);
 }
 
 void JsonUserDefaults::synchronize()
@@ -134,9 +135,27 @@ void JsonUserDefaults::synchronize()
         }
     }
     if (!written.isWritten()) {
-        report(QStringLiteral("cannot write %1: %2").arg(path_, written.reason()));
+        // Said once for a run of failures; the changes stay in memory and are written again
+        // on a timer (a second, then twice as long each time up to half a minute), with the
+        // next change and at quit, so a disk that has room again gets them within seconds.
+        if (failedWrites_++ == 0)
+            report(QStringLiteral("cannot write %1: %2; the changes are kept and written again "
+                                  "later")
+                       .arg(path_, written.reason()));
+        if (QCoreApplication::instance()) {
+            if (!timer_) {
+                timer_ = std::make_unique<QTimer>();
+                timer_->setSingleShot(true);
+                QObject::connect(timer_.get(), &QTimer::timeout, [this] { synchronize(); });
+            }
+            timer_->start(std::min(retryMilliseconds,
+                                   firstRetryMilliseconds << std::min(failedWrites_ - 1, 5)));
+        }
         return;
     }
+    if (failedWrites_ > 0)
+        report(QStringLiteral("the kept changes are written to %1").arg(path_));
+    failedWrites_ = 0;
     dirty_ = false;
 }
 

@@ -15,7 +15,8 @@ namespace Platform::linux_backend {
 // after each change (and at once on `synchronize`). A file that exists but cannot be read as
 // a JSON object is never overwritten: it is moved aside to "<name>.unreadable" (the feature
 // files' rule) and a new file is started, said once in the log; only when nothing can be moved
-// (a folder stands there, say) does the suite keep its changes in memory.
+// (a folder stands there, say) does the suite keep its changes in memory. A write that fails (a
+// full disk) keeps the changes and is tried again until it lands, said once.
 class JsonUserDefaults final : public UserDefaults {
 public:
     explicit JsonUserDefaults(QString path);
@@ -29,6 +30,11 @@ public:
 
     const QString& path() const { return path_; }
     bool isWritable() const { return writable_; }
+    // True while changes are only in memory because their write failed (a full disk).
+    bool hasUnsavedChanges() const { return dirty_ && failedWrites_ > 0; }
+    static constexpr int writeDelayMilliseconds = 250;
+    static constexpr int firstRetryMilliseconds = 1'000;
+    static constexpr int retryMilliseconds = 30'000;
 
 private:
     void load();
@@ -38,6 +44,7 @@ private:
     QJsonObject values_;
     bool writable_ = true;
     bool dirty_ = false;
+    int failedWrites_ = 0;
     std::unique_ptr<QTimer> timer_;
 };
 
