@@ -206,6 +206,8 @@ WriteResult replace(const QString& path, const std::function<bool(int fd)>& prod
         if (::fchmod(fd, owners ? ownerOnly(mode) : mode) != 0)
             return fail(WriteStatus::failed, errno);
     }
+    if (const int refused = WriteInterlude::current().refusal(path))
+        return fail(WriteStatus::failed, refused);
     errno = 0;
     if (!produce(fd))
         return fail(WriteStatus::failed, errno);

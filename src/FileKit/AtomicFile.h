@@ -9,6 +9,8 @@
 // or anything but a regular file at the target is refused and left as it is: the bytes never land
 // where a link points. Any thread may call these; they keep no state.
 
+#include "FileKit/Installed.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -55,6 +57,15 @@ WriteResult replace(const QString& path, const QByteArray& bytes, const WriteOpt
 // the temporary file and answers false (errno set) when it could not.
 WriteResult replace(const QString& path, const std::function<bool(int fd)>& produce,
                     const WriteOptions& options = {});
+
+// What a replace meets as it writes: nothing, unless a test installs one that answers an error
+// number for a path (ENOSPC: the disk is full), which the write then fails with as a real one
+// would, after its temporary file was made. Installed before the writes it concerns start.
+class WriteInterlude : public Installed<WriteInterlude> {
+public:
+    virtual ~WriteInterlude() = default;
+    virtual int refusal(const QString& /*path*/) { return 0; }
+};
 
 // Writes all of `bytes` to `fd`, going on after short writes and interruptions.
 bool writeAll(int fd, const QByteArray& bytes);

@@ -2,11 +2,13 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "Platform/Clock.h"
+#include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Timer/TimerModel.h"
 #include "TimerKit/ReferenceDate.h"
 #include "TimerKit/TimerPreset.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -53,6 +55,18 @@ void FloatingTimerState::resetSharedForTesting()
 FloatingTimerState::FloatingTimerState()
 {
     userPresets_ = TimerKit::TimerPresetStore::load(presetsPath()).presets;
+    connect(&presetsFile_, &StoreKit::KeptWrite::waitingChanged, this, [this] {
+        Platform::log().warning(QStringLiteral("timer"),
+                                presetsFile_.isWaiting()
+                                    ? QStringLiteral("The timer presets could not be written; "
+                                                     "they are kept and written again later")
+                                    : QStringLiteral("The kept timer presets are written"));
+        emit changed();
+    });
+    // The state lives to the process's end, past the destructors: a quit writes what waits.
+    if (auto* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, &presetsFile_,
+                [this] { presetsFile_.retry(); });
 }
 
 QString FloatingTimerState::presetsPath() const
@@ -271,7 +285,9 @@ void FloatingTimerState::deletePreset(const UserTimerPreset& preset)
 
 void FloatingTimerState::writePresets()
 {
-    TimerKit::TimerPresetStore::save(userPresets_, presetsPath());
+    presetsFile_.write([presets = userPresets_, path = presetsPath()] {
+        return TimerKit::TimerPresetStore::save(presets, path).written;
+    });
 }
 
 bool FloatingTimerState::handleKey(const QKeyEvent& event, TimerModel& model)

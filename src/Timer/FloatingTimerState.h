@@ -4,7 +4,9 @@
 #include "TimerKit/TimerSession.h"
 #include "TimerKit/UserTimerPreset.h"
 
+#include "StoreKit/KeptWrite.h"
 #include <QList>
+
 #include <QObject>
 #include <QUuid>
 
@@ -60,6 +62,9 @@ public:
     void setSavingPreset(bool saving);
     const QList<TimerKit::UserTimerPreset>& userPresets() const { return userPresets_; }
     void setUserPresets(const QList<TimerKit::UserTimerPreset>& presets);
+    // True while the presets as shown wait to be written (a full disk): they are written again
+    // until it works, and at quit.
+    bool presetsWaiting() const { return presetsFile_.isWaiting(); }
 
     // hours × 3600 + minutes × 60 + seconds.
     double setupDuration() const;
@@ -115,4 +120,5 @@ private:
     bool showsElapsed_ = false;
     bool isSavingPreset_ = false;
     QList<TimerKit::UserTimerPreset> userPresets_;
+    StoreKit::KeptWrite presetsFile_;
 };

@@ -33,6 +33,13 @@ TimerModel::TimerModel()
                                                "as Timer.json.unreadable at the next save"));
     sessions_ = loaded.sessions;
 
+    connect(&sessionsFile_, &StoreKit::KeptWrite::waitingChanged, this, [this] {
+        Platform::log().warning(QStringLiteral("timer"),
+                                sessionsFile_.isWaiting()
+                                    ? QStringLiteral("Timer.json could not be written; the timers "
+                                                     "are kept and written again later")
+                                    : QStringLiteral("The kept timers are written to Timer.json"));
+    });
     tickTimer_.setTimerType(Qt::PreciseTimer);
     tickTimer_.setInterval(tickIntervalMilliseconds);
     connect(&tickTimer_, &QTimer::timeout, this, &TimerModel::tick);
@@ -179,7 +186,9 @@ void TimerModel::tick()
 
 void TimerModel::save()
 {
-    TimerKit::TimerStore::save(sessions_, storePath());
+    sessionsFile_.write([sessions = sessions_, path = storePath()] {
+        return TimerKit::TimerStore::save(sessions, path).written;
+    });
 }
 
 void TimerModel::sessionsEdited()

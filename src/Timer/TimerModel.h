@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoreKit/KeptWrite.h"
 #include "TimerKit/RealTimeAnchor.h"
 #include "TimerKit/TimerAlertSound.h"
 #include "TimerKit/TimerSession.h"
@@ -68,6 +69,9 @@ public:
     // list order, plays each distinct sound once while sounds are on, and saves once.
     void tick();
     bool isTicking() const { return tickTimer_.isActive(); }
+    // True while "Timer.json" waits to be written (a full disk); it is written again until it
+    // lands, and at the model's end.
+    bool hasUnsavedChanges() const { return sessionsFile_.isWaiting(); }
     // The path of "Timer.json" this model reads and writes.
     QString storePath() const;
 
@@ -85,6 +89,8 @@ private:
     QList<TimerKit::TimerSession> sessions_;
     QTimer tickTimer_;
     TimerKit::RealTimeAnchor anchor_;
+    // "Timer.json" as the list stands, kept and written again while the disk has no room.
+    StoreKit::KeptWrite sessionsFile_;
     bool enabled_ = true;
     bool soundEnabled_ = true;
     TimerKit::TimerAlertSound alertSound_ = TimerKit::TimerAlertSounds::defaultSound;

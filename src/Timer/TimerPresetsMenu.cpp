@@ -46,7 +46,9 @@ QList<TimerMenuEntry> TimerPresetsMenu::entries(FloatingTimerState& state, const
             }));
     }
     if (!state.userPresets().isEmpty()) {
-        entries.append(TimerMenuEntry::section(QStringLiteral("My Presets")));
+        entries.append(TimerMenuEntry::section(
+            state.presetsWaiting() ? QStringLiteral("My Presets (waiting to be saved)")
+                                   : QStringLiteral("My Presets")));
         TimerMenuEntry remove;
         remove.kind = TimerMenuEntry::Kind::submenu;
         remove.title = QStringLiteral("Delete Preset");

@@ -73,7 +73,17 @@ WorldClockListView::WorldClockListView(WorldClockModel& model, QWidget* parent)
     column_->setSpacing(0);
     QFrame* divider = LookHelpers::divider(this, QFrame::Plain);
     footer_ = new Footer(this);
+    unsaved_ = LookHelpers::caption(this);
+    unsaved_->setTextFormat(Qt::PlainText);
+    unsaved_->setWordWrap(true);
+    unsaved_->setContentsMargins(12, 8, 12, 0);
+    unsaved_->setText(QStringLiteral("The clocks are not saved yet: they are written again as "
+                                     "soon as the disk takes them."));
+    unsaved_->setVisible(model.hasUnsavedChanges());
+    connect(&model, &WorldClockModel::savingChanged, unsaved_,
+            [this] { unsaved_->setVisible(model_.hasUnsavedChanges()); });
     column_->addWidget(divider);
+    column_->addWidget(unsaved_);
     column_->addWidget(footer_);
     rebuild();
 }

@@ -46,6 +46,8 @@ public:
     // The empty state's description; null while hints are off or there are clocks.
     QLabel* emptyDescription() const { return emptyDescription_; }
     Footer* footer() const { return footer_; }
+    // Says that the clocks as shown wait to be written; hidden while nothing waits.
+    QLabel* unsavedLabel() const { return unsaved_; }
 
     const QTimer& minuteTimer() const { return minuteTimer_; }
     void tick();
@@ -67,5 +69,6 @@ private:
     QLabel* emptyDescription_ = nullptr;
     QList<WorldClockRow*> rows_;
     Footer* footer_;
+    QLabel* unsaved_ = nullptr;
     QTimer minuteTimer_;
 };

@@ -204,7 +204,10 @@ void WorldClockModel::save()
         Platform::log().warning(logCategory,
                                 QStringLiteral("Moved the unreadable WorldClock.json aside to ") +
                                     result.movedAsidePath);
+    const bool wasUnsaved = unsaved_;
     unsaved_ = !result.written;
+    if (unsaved_ != wasUnsaved)
+        emit savingChanged();
     if (unsaved_) {
         if (!saveFailureLogged_)
             Platform::log().warning(logCategory,
@@ -219,6 +222,12 @@ void WorldClockModel::save()
         saveFailureLogged_ = false;
         saveRetry_.stop();
     }
+}
+
+WorldClockModel::~WorldClockModel()
+{
+    if (unsaved_)
+        save();
 }
 
 void WorldClockModel::retrySave()

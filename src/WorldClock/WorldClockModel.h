@@ -40,6 +40,8 @@ public:
     };
 
     explicit WorldClockModel(QObject* parent = nullptr);
+    // A list that still waits to be written gets a last try (quit).
+    ~WorldClockModel() override;
 
     const QList<WorldClockZone>& zones() const { return zones_; }
     // Every assignment is a change of the list, even an equal one: it is stamped, saved and
@@ -84,6 +86,8 @@ public:
     void retrySave();
 
 signals:
+    // The list began or stopped waiting to be written.
+    void savingChanged();
     void zonesChanged();
     void zonesUpdatedAtChanged();
     void enabledChanged();
