@@ -474,6 +474,10 @@ std::optional<DockPasteboardWriter> KavoShareModel::pasteboardWriter(const KavoS
     // The drag's data keeps the promise too: the receiver may ask again after the model has
     // heard the first answer.
     writer.promisedFile = [promise] { return promise->fileForReceiver(deliveryWaitMilliseconds); };
+    writer.promisedName = record.name;
+    writer.saveTo = [promise](const QString& path, std::function<void(bool)> done) {
+        promise->saveTo(path, std::move(done));
+    };
     return writer;
 }
 

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -32,15 +34,23 @@ bool makePrivateFolder(const QString& path)
 KavoSharePromise::KavoSharePromise(KavoShareRecord record, KavoShareModel* model,
                                    KavoShareStore store, QThreadPool* pool,
                                    const QString& outFolder)
-    : record_(std::move(record)), model_(model)
+    : record_(std::move(record)), model_(model), store_(std::move(store)), pool_(pool),
+      outFolder_(outFolder)
 {
     // A folder of its own per drag keeps the receiver's file under the record's name even when
     // two items share one.
     const QString folder = outFolder + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces);
     destination_ = folder + u'/' + record_.name;
+}
+
+void KavoSharePromise::startCopy()
+{
+    if (std::exchange(copying_, true))
+        return;
     QPointer<KavoSharePromise> self(this);
-    pool->start([self, store = std::move(store), record = record_, destination = destination_,
-                 outFolder, folder, now = Platform::clock().now()] {
+    const QString folder = QFileInfo(destination_).path();
+    pool_->start([self, store = store_, record = record_, destination = destination_,
+                  outFolder = outFolder_, folder, now = Platform::clock().now()] {
         tidy(outFolder, now);
         const std::optional<KavoShareError> error =
             makePrivateFolder(outFolder) && makePrivateFolder(folder)
@@ -70,10 +80,30 @@ KavoSharePromise::KavoSharePromise(KavoShareRecord record, KavoShareModel* model
     });
 }
 
+void KavoSharePromise::saveTo(const QString& path, std::function<void(bool)> done)
+{
+    // The receiver named the place: the content goes straight there, checked by the store as
+    // every copy out of the share is.
+    QPointer<KavoSharePromise> self(this);
+    pool_->start([self, store = store_, record = record_, path, done = std::move(done)] {
+        const std::optional<KavoShareError> error = store.copyContent(record, path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, error, done] {
+                if (self)
+                    self->report(error);
+                done(!error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 KavoSharePromise::~KavoSharePromise() = default;
 
 std::optional<QUrl> KavoSharePromise::fileForReceiver(int timeoutMilliseconds)
 {
+    // The copy out of the share starts only when a receiver asks for the file.
+    startCopy();
     if (!copied_ && !abandoned_) {
         QEventLoop loop;
         QTimer limit;
@@ -139,19 +169,31 @@ KavoShareDragData::KavoShareDragData(QList<DockPasteboardWriter> writers)
             texts.append(*w.text);
     if (!texts.isEmpty())
         setText(texts.join(u'\n'));
+    // The protocol promises one file a drag: a drag of several offers its list alone.
+    const auto promised =
+        std::count_if(writers_.begin(), writers_.end(),
+                      [](const DockPasteboardWriter& w) { return bool(w.saveTo); });
+    if (promised == 1 && writers_.size() == 1 && Platform::installed().filePromises)
+        offer_ = Platform::filePromises().offerDrag(writers_.first().promisedName,
+                                                    writers_.first().saveTo);
 }
+
+KavoShareDragData::~KavoShareDragData() = default;
 
 QStringList KavoShareDragData::formats() const
 {
     QStringList types = QMimeData::formats();
     types.removeAll(uriListType);
     types.prepend(uriListType);
+    if (offer_)
+        types.append(Platform::FilePromises::dragType());
     return types;
 }
 
 bool KavoShareDragData::hasFormat(const QString& mimeType) const
 {
-    return mimeType == uriListType || QMimeData::hasFormat(mimeType);
+    return mimeType == uriListType || (offer_ && mimeType == Platform::FilePromises::dragType()) ||
+           QMimeData::hasFormat(mimeType);
 }
 
 QVariant KavoShareDragData::retrieveData(const QString& mimeType, QMetaType type) const

@@ -22,6 +22,10 @@ struct DockPasteboardWriter {
     QList<QUrl> urls;
     std::optional<QString> text;
     std::function<std::optional<QUrl>()> promisedFile = {};
+    // The same file for a receiver that names where it wants it: its name, and the copy to a
+    // path, which tells through its callback whether the file is there.
+    QString promisedName = {};
+    std::function<void(const QString& path, std::function<void(bool)> done)> saveTo = {};
 };
 
 struct KavoDockItem {

@@ -65,6 +65,23 @@ public:
     static QString dragType();
     static bool offersOnlyPromise(const QMimeData& data);
 
+    // Sending. While an offer lives, the drag of ours now running promises one file, `name`,
+    // to receivers that speak the protocol: the drag's source window names it, and when a
+    // receiver asks us to save, `save` is called on the main thread with the local path the
+    // receiver named and a callback that answers whether the file was written there. Receivers
+    // that do not speak it take the drag's other data. Made right before the drag starts.
+    class Offer {
+    public:
+        virtual ~Offer() = default;
+    };
+    using Save = std::function<void(const QString& path, std::function<void(bool written)>)>;
+    virtual std::unique_ptr<Offer> offerDrag(const QString& name, Save save)
+    {
+        (void)name;
+        (void)save;
+        return nullptr;
+    }
+
     // A source of ours that promises `bytes` under `name` over the real protocol, for the
     // self-check modes: while it lives, `receive` asks it instead of a dropped drag's source.
     class SourceForTesting {

@@ -486,6 +486,50 @@ TEST_F(KavoShareModelTest, ADraggedFileReachesTheReceiverWithTheSameBytes)
     EXPECT_TRUE(QFileInfo::exists(itemFolder(record) + QStringLiteral("/Report one.txt")));
 }
 
+TEST_F(KavoShareModelTest, AReceiverThatNamesAPlaceGetsTheFileThereAndATakeEndsWithIt)
+{
+    const QByteArray bytes("minutes of the meeting\n");
+    model->start();
+    const KavoShareRecord record = peerShares(QStringLiteral("Minutes.txt"), bytes);
+    const KavoShareRecord other = peerShares(QStringLiteral("Other.txt"), "other");
+    refreshed();
+    const auto writer = model->pasteboardWriter(record);
+    ASSERT_TRUE(writer);
+    {
+        // A drag of several files offers their list alone: one file a drag can be promised.
+        const auto second = model->pasteboardWriter(other);
+        ASSERT_TRUE(second);
+        std::unique_ptr<QMimeData> both(KavoDockPasteboard::mimeData({*writer, *second}));
+        EXPECT_FALSE(sim.filePromises->offeredName.has_value());
+        EXPECT_FALSE(both->hasFormat(QStringLiteral("XdndDirectSave0")));
+    }
+    std::unique_ptr<QMimeData> data(KavoDockPasteboard::mimeData({*writer}));
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("XdndDirectSave0")));
+    EXPECT_TRUE(data->formats().contains(QStringLiteral("text/uri-list")));
+    ASSERT_EQ(sim.filePromises->offeredName, QStringLiteral("Minutes.txt"));
+    // Nothing is copied out before a receiver asks.
+    EXPECT_TRUE(QDir(KavoShareModel::copyOutFolder())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
+
+    const QString there = temp.filePath(QStringLiteral("Saved minutes.txt"));
+    std::optional<bool> written;
+    sim.filePromises->offeredSave(there, [&written](bool ok) { written = ok; });
+    model->dragEnded({record}, true);
+    ASSERT_TRUE(waitFor([&written] { return written.has_value(); }));
+    EXPECT_TRUE(*written);
+    QFile saved(there);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes);
+    KavoShareModel::waitForWorkForTesting();
+    EXPECT_FALSE(model->items().contains(record));
+    EXPECT_TRUE(QDir(KavoShareModel::copyOutFolder())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    data.reset();
+    EXPECT_FALSE(sim.filePromises->offeredName.has_value());
+}
+
 TEST_F(KavoShareModelTest, OnlyFinishedItemsCanBeDraggedOutAndTextsGoAsText)
 {
     model->start();

@@ -3,9 +3,11 @@
 # opened in xarchiver (which offers only X11's direct save when a member is dragged out) is
 # dragged with the real pointer onto the dock zone and then onto the share zone of the shipping
 # app with sync on; each ends as a card holding the member's bytes (the dock's in a private
-# folder of the drop's own, the share's in the sync folder).
+# folder of the drop's own, the share's in the sync folder). The share card dragged into a drop
+# window that speaks the protocol is saved where that window asks, and leaves the share.
 set -u
 bin=$1
+receiver=$2
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drag.sh"
 export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true;com.tolvane.app.kavoshare.info=true'
@@ -27,27 +29,33 @@ pids+=($!)
 title="box.tar.gz - xarchiver"
 archive_window() { xdotool search --name "^$title" 2>/dev/null | head -n1; }
 archive_shown() { [ -n "$(archive_window)" ] && xwininfo -id "$(archive_window)" | grep -q IsViewable; }
-check "the archive manager shows the archive" wait_until 20 archive_shown
+check "the archive manager shows the archive" wait_until 30 archive_shown
 still_last=
 wait_until 10 holds_still "$(xdotool getwindowname "$(archive_window)")" >/dev/null
 
 lines() { wc -l <"$scratch/err"; }
 since() { since_in "$scratch/err" "$@"; }
 
-# drag_member: presses on the member's row and moves until the dock comes up for the drag.
+# drag_member: presses on the member's row and moves until the dock comes up for the drag; a
+# press the toolkit took for a click (under load) is tried again.
 drag_member() {
-  local x y i
+  local x y i try
   read -r x y <<<"$(xdotool getwindowgeometry --shell "$(archive_window)" |
     awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x + 255, y + 132}')"
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.3
-  xdotool mousemove "$x" "$y" mousedown 1
-  sleep 0.2
-  for i in $(seq 1 10); do
-    xdotool mousemove $((x + i * 5)) $((y + i * 5))
-    sleep 0.05
+  for try in 1 2 3; do
+    xdotool mousemove "$x" "$y" click 1
+    sleep 0.5
+    xdotool mousemove "$x" "$y" mousedown 1
+    sleep 0.3
+    for i in $(seq 1 12); do
+      xdotool mousemove $((x + i * 5)) $((y + i * 5))
+      sleep 0.08
+    done
+    wait_for "$scratch/err" "drag started: showing Kavo Dock" 5 && return 0
+    xdotool mouseup 1
+    sleep 0.5
   done
-  wait_for "$scratch/err" "drag started: showing Kavo Dock" 10 || { xdotool mouseup 1; return 1; }
+  return 1
 }
 
 # Onto the dock zone.
@@ -94,6 +102,31 @@ shared_copy() { find "$shared" -type f -name "$member" -exec cmp -s {} "$scratch
 check "the share's copy holds the member's bytes" wait_until 10 shared_copy
 check "the share column shows its card" since "$mark" "FLOATDIAG testframe share.card.0 {{" 10
 import -window root "$scratch/share.png" 2>/dev/null
+
+# Out of the share, into a receiver that speaks the protocol.
+record_uploaded() {
+  grep -lF "\"name\":\"$member\"" "$items"/*/item.json 2>/dev/null | xargs -r grep -lF '"uploaded":true' | grep -q .
+}
+check "the share's record says uploaded" wait_until 20 record_uploaded
+kill "${pids[1]}" 2>/dev/null # the archive manager's window goes out of the way
+mkdir -p "$scratch/saved"
+"$receiver" "$scratch/saved" "Save Window" >"$scratch/receiver" 2>/dev/null &
+pids+=($!)
+check "the receiving window is mapped" wait_for "$scratch/receiver" "READY" 20
+check "and shown by the window manager" wait_until 10 viewable_window "Save Window"
+read -r wx wy <<<"$(window_point "Save Window" 160 120)"
+read -r kx ky <<<"$(test_frame_centre share.card.0 "$scratch/err")"
+mark=$(lines)
+xdotool mousemove "$kx" "$ky" mousedown 1
+glide $((kx + 20)) $((ky + 20))
+check "the share card's drag starts" since "$mark" "FLOATDIAG dock.drag started" 10
+glide "$wx" "$wy"
+check "the receiver sees the card's drag" wait_for "$scratch/receiver" "ENTERED" 10
+sleep 0.3
+xdotool mouseup 1
+check "the receiver is told the file was saved" wait_for "$scratch/receiver" "ANSWER S $member" 15
+check "where it asked, with the member's bytes" cmp -s "$scratch/saved/$member" "$scratch/box/$member"
+check "and the card leaves the share" since "$mark" "FLOATDIAG testframe share.card.0 gone" 15
 [ -n "${PROMISE_SHOTS:-}" ] && cp "$scratch"/dock.png "$scratch"/share.png "$PROMISE_SHOTS"/ 2>/dev/null
 
 finish

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -397,6 +398,122 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Answers a receiver's request to save, on the toolkit's connection.
+void answerSave(xcb_connection_t* c, const xcb_selection_request_event_t& request, char result)
+{
+    const xcb_atom_t property =
+        request.property == XCB_ATOM_NONE ? request.target : request.property;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_STRING, 8,
+                        1, &result);
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    xcb_send_event(c, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(c);
+}
+
+// A drag of ours that promises one file. The toolkit runs the drag; this names the file on the
+// window that owns the drag's selection (once the drag has begun: when the first receiver
+// answers, at the latest) and takes the receivers' requests to save out of the toolkit's
+// hands, answering each once the file is written where it asked.
+class X11DragOffer final : public FilePromises::Offer, public QAbstractNativeEventFilter {
+public:
+    X11DragOffer(xcb_connection_t* c, const QString& name, FilePromises::Save save)
+        : connection_(c), name_(name.toUtf8()), save_(std::move(save)), atoms_(c),
+          status_(internAtom(c, "XdndStatus"))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        QTimer::singleShot(0, &guard_, [this] { nameOnOwner(); });
+    }
+    ~X11DragOffer() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const quint8 kind = event->response_type & 0x7f;
+        if (kind == XCB_CLIENT_MESSAGE && !named_) {
+            if (reinterpret_cast<const xcb_client_message_event_t*>(event)->type == status_)
+                nameOnOwner();
+            return false;
+        }
+        if (kind != XCB_SELECTION_REQUEST)
+            return false;
+        const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
+        if (request->selection != atoms_.selection || request->target != atoms_.directSave)
+            return false;
+        take(*request);
+        return true;
+    }
+
+private:
+    void nameOnOwner()
+    {
+        xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, atoms_.selection), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(reply);
+        if (!owner)
+            return;
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, owner, atoms_.directSave,
+                            atoms_.textPlain, 8, quint32(name_.size()), name_.constData());
+        xcb_flush(connection_);
+        named_ = true;
+    }
+    void take(const xcb_selection_request_event_t& request)
+    {
+        // Where the receiver wants the file, as it wrote it into our property: outside text,
+        // taken only as a file URI on this machine whose folder exists.
+        Property uri = readProperty(connection_, request.owner, atoms_.directSave, false, 8192);
+        while (uri.bytes.endsWith('\0'))
+            uri.bytes.chop(1);
+        const QUrl url = QUrl::fromEncoded(uri.bytes.trimmed(), QUrl::TolerantMode);
+        const QString host = url.host();
+        const bool here = host.isEmpty() || host == u"localhost" ||
+                          host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+        const QString path = url.path();
+        const QFileInfo where(path);
+        xcb_connection_t* c = connection_;
+        if (!url.isValid() || url.scheme() != u"file" || !here || !where.isAbsolute() ||
+            where.fileName().isEmpty() || !QFileInfo(where.path()).isDir()) {
+            answerSave(c, request, 'F');
+            return;
+        }
+        save_(path, [c, request](bool written) { answerSave(c, request, written ? 'S' : 'F'); });
+    }
+
+    xcb_connection_t* connection_;
+    QByteArray name_;
+    FilePromises::Save save_;
+    Atoms atoms_;
+    xcb_atom_t status_;
+    bool named_ = false;
+    QObject guard_;
+};
+
+} // namespace
+
+std::unique_ptr<FilePromises::Offer> X11FilePromises::offerDrag(const QString& name, Save save)
+{
+    if (!qGuiApp)
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return nullptr;
+    return std::make_unique<X11DragOffer>(x11->connection(), name, std::move(save));
+}
 
 std::unique_ptr<FilePromises::SourceForTesting>
 X11FilePromises::promiseForTesting(const QString& name, const QByteArray& bytes)

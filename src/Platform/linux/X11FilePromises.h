@@ -22,6 +22,7 @@ public:
     void watchDrops() override;
     void receive(const QString& folder, const Limits& limits, QObject* context,
                  std::function<void(Received)> done) override;
+    std::unique_ptr<Offer> offerDrag(const QString& name, Save save) override;
     std::unique_ptr<SourceForTesting> promiseForTesting(const QString& name,
                                                         const QByteArray& bytes) override;
 

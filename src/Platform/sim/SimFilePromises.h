@@ -42,6 +42,29 @@ public:
         QTimer::singleShot(0, context, [done, received] { done(received); });
     }
 
+    // The promise of the drag of ours now running, while its offer lives: a test plays the
+    // receiver by calling `offeredSave`.
+    std::optional<QString> offeredName;
+    Save offeredSave;
+    class SimOffer final : public Offer {
+    public:
+        explicit SimOffer(SimFilePromises& owner) : owner_(owner) {}
+        ~SimOffer() override
+        {
+            owner_.offeredName.reset();
+            owner_.offeredSave = nullptr;
+        }
+
+    private:
+        SimFilePromises& owner_;
+    };
+    std::unique_ptr<Offer> offerDrag(const QString& name, Save save) override
+    {
+        offeredName = name;
+        offeredSave = std::move(save);
+        return std::make_unique<SimOffer>(*this);
+    }
+
     class SimSource final : public SourceForTesting {
     public:
         SimSource(SimFilePromises& owner, Source source) : owner_(owner)
