@@ -174,6 +174,17 @@ AgendaList::AgendaList(const PanelContext& context, const QDateTime& date, QWidg
     headingColumn->addWidget(
         PanelStyle::label(countLine(int(events.size()), context.state->zoneLabel()),
                           PanelStyle::font(11), heading, true));
+    // Edits a full disk refused wait in the model; said where they were made.
+    if (const int waiting = context.calendar->waitingChanges(); waiting > 0) {
+        auto* notice = PanelStyle::label(
+            waiting == 1
+                ? QStringLiteral("\u26a0 1 change waits for room on the disk")
+                : QStringLiteral("\u26a0 %1 changes wait for room on the disk").arg(waiting),
+            PanelStyle::font(11), heading, true);
+        notice->setToolTip(context.calendar->waitingNotice().value_or(QString()));
+        floatingTestFrame(notice, QStringLiteral("wc.calendarWaiting"));
+        headingColumn->addWidget(notice);
+    }
     row->addWidget(heading);
     for (const auto& event : events) {
         if (WCLayout::isTimedEvent(event))

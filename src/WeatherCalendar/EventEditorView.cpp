@@ -487,8 +487,11 @@ void EventEditorView::refresh()
     applyLabel_->setVisible(recurring);
     applyTo_->setVisible(recurring);
     applyTo_->setCurrentIndex(d.futureEvents() ? 1 : 0);
-    error_->setVisible(d.error().has_value());
-    error_->setText(d.error() ? QStringLiteral("\u26a0 ") + *d.error() : QString());
+    // The draft's own error first; else what waits for room from earlier edits.
+    const std::optional<QString> waiting = model_ ? model_->waitingNotice() : std::nullopt;
+    const std::optional<QString> said = d.error() ? d.error() : waiting;
+    error_->setVisible(said.has_value());
+    error_->setText(said ? QStringLiteral("\u26a0 ") + *said : QString());
     endMessage_->setVisible(!d.isAllDay() && !(d.end() > d.start()));
 
     const bool confirming = d.confirmingDelete();
