@@ -64,7 +64,11 @@ public:
         setPainter([=, this](QPainter& p, const QRectF& r, bool) {
             const QPainterPath shape = continuousRoundedRect(r, 10);
             const bool dark = PanelStyle::primary(this).lightness() > 128;
-            p.fillPath(shape, dark ? QColor(60, 60, 64, 220) : QColor(250, 250, 252, 230));
+            // Opaque unless the compositor blurs what is behind, as the event bars are.
+            QColor fill = dark ? QColor(60, 60, 64) : QColor(250, 250, 252);
+            if (FloatingStyle::currentGlassCover() < 1)
+                fill.setAlpha(dark ? 220 : 230);
+            p.fillPath(shape, fill);
             const QRectF box = r.adjusted(6, 6, -6, -6);
             p.setPen(Qt::NoPen);
             p.setBrush(color);

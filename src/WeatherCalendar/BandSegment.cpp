@@ -77,7 +77,7 @@ BandSegment::BandSegment(const PanelContext& context, const BandEvent& band, qin
             shape.closeSubpath();
         }
         const bool dark = PanelStyle::primary(this).lightness() > 128;
-        p.fillPath(shape, dark ? QColor(60, 60, 64, 200) : QColor(245, 245, 247, 210));
+        p.fillPath(shape, PanelStyle::material(dark));
         QColor fill = color;
         fill.setAlphaF(selected ? 0.62 : 0.34);
         p.fillPath(shape, fill);

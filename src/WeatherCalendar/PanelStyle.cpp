@@ -87,6 +87,14 @@ QColor onAccent(const QWidget* widget)
     return FloatingEnvironment::toolTheme(widget).darkText ? QColor(22, 22, 28) : QColor(Qt::white);
 }
 
+QColor material(bool dark, double underBlur)
+{
+    QColor fill = dark ? QColor(60, 60, 64) : QColor(245, 245, 247);
+    if (FloatingStyle::currentGlassCover() < 1)
+        fill.setAlphaF(float(underBlur));
+    return fill;
+}
+
 QColor calendarColor(const std::optional<QString>& hex, const QWidget* widget)
 {
     if (const auto rgb = CalendarKit::CalendarColor::color(hex))

@@ -18,6 +18,10 @@ QFont font(double points, QFont::Weight weight = QFont::Normal, bool monospacedD
 QColor primary(const QWidget* widget);
 QColor secondary(const QWidget* widget);
 QColor tertiary(const QWidget* widget);
+// The frosted fill under an event's bar or an agenda row. These lie on the panel's window
+// itself, where no plate is under them: translucent only while the compositor blurs what is
+// behind (`underBlur` of opacity), else opaque, so another window's words never read through.
+QColor material(bool dark, double underBlur = 0.8);
 // A calendar's colour from its stored text; the theme's accent when it has none or is not
 // readable.
 QColor calendarColor(const std::optional<QString>& hex, const QWidget* widget);

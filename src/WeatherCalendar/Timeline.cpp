@@ -165,7 +165,7 @@ public:
                 shape = shape.united(square);
             }
             const bool dark = PanelStyle::primary(this).lightness() > 128;
-            p.fillPath(shape, dark ? QColor(60, 60, 64, 200) : QColor(245, 245, 247, 210));
+            p.fillPath(shape, PanelStyle::material(dark));
             QColor fill = color;
             fill.setAlphaF(selected ? 0.5 : 0.24);
             p.fillPath(shape, fill);

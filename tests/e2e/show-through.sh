@@ -85,6 +85,26 @@ window_up() { window_named "$@" >/dev/null; }
 # settled NAME: the window stands still, drawn (its fade-in over).
 settled() { wait_until 10 holds_still "$1"; sleep 0.6; }
 
+# A city for the weather (so the day's hours show) and a calendar with events in today's hours
+# (their bars are drawn on the panel's window itself, with no plate below them).
+export TZ=UTC
+seed_hours() {
+  local cal="$HOME/.local/share/Tolvane/Calendars/personal" base entry uid title from length
+  mkdir -p "$cal"
+  echo Personal >"$cal/displayname"
+  printf '{"manualCityName":"Greenwich","manualCity":{"name":"Greenwich","displayName":"Greenwich","latitude":51.48,"longitude":0,"timeZoneIdentifier":"UTC"}}' \
+    >"$HOME/.local/share/Tolvane/Weather.json"
+  base=$(date -u +%H)
+  base=$((10#$base > 18 ? 18 : 10#$base))
+  for entry in "dentist:Dentist (moved):0:60" "standup:Team standup:60:30" "khal:Second khal:120:90" \
+    "plan:Quarterly planning with the whole team:240:45"; do
+    IFS=: read -r uid title from length <<<"$entry"
+    printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tolvane tests//EN\r\nBEGIN:VEVENT\r\nUID:%s\r\nSUMMARY:%s\r\nDTSTART:%s\r\nDTEND:%s\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+      "$uid" "$title" "$(date -u -d "$(date -u +%F) $base:00 UTC + $from min" +%Y%m%dT%H%M%SZ)" \
+      "$(date -u -d "$(date -u +%F) $base:00 UTC + $((from + length)) min" +%Y%m%dT%H%M%SZ)" >"$cal/$uid.ics"
+  done
+}
+
 run=0
 launch() {
   export HOME="$scratch/home.$1"
@@ -172,6 +192,32 @@ for look in light dark; do
       echo "FAIL $look $name: no window"
     fi
   done
+  quit
+
+  # The day's hours of the Weather & Calendar panel, with events in them, for a user who has
+  # a city and a calendar.
+  welcome_seen "$scratch/home.$look.hours"
+  HOME="$scratch/home.$look.hours" seed_hours
+  launch "$look.hours"
+  wait_until 30 bash -c "xdotool search --class tolvane >/dev/null"
+  "$bin/tolvane" --show-floating=weatherCalendar >/dev/null 2>&1
+  if wait_until 20 window_up "Weather & Calendar" && wait_for "$err" "FLOATDIAG testframe wc.day.0 {{" 10; then
+    settled "Weather & Calendar"
+    # Today's card opens the hours, with the events' bars in them.
+    read -r dx dy <<<"$(test_frame_centre wc.day.0 "$err")"
+    xdotool mousemove "${dx:-0}" "${dy:-0}" click 1
+    if wait_for "$err" "FLOATDIAG testframe wc.seg." 10; then
+      xdotool mousemove 700 860
+      settled "Weather & Calendar"
+      measure "$look weatherCalendar hours" "$(window_named "Weather & Calendar")"
+    else
+      failed=$((failed + 1))
+      echo "FAIL $look weatherCalendar hours: no event bars"
+    fi
+  else
+    failed=$((failed + 1))
+    echo "FAIL $look weatherCalendar hours: no window"
+  fi
   quit
 done
 echo light >&5
