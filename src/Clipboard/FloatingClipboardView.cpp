@@ -382,7 +382,10 @@ void FloatingClipboardView::focusSearch()
         return;
     if (FloatingPanel* panel = FloatingPanel::of(this))
         panel->requestKey();
+    // The search kept from the last opening stands selected, as a field that takes the focus
+    // shows it: the first key typed starts a new search instead of adding to the old one.
     search_->lineEdit()->setFocus(Qt::OtherFocusReason);
+    search_->lineEdit()->selectAll();
 }
 
 void FloatingClipboardView::resizeEvent(QResizeEvent* event)

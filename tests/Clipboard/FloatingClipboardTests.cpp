@@ -442,6 +442,26 @@ TEST_F(FloatingClipboardTest, KeysMoveTheSelectionAndReturnUsesIt)
     EXPECT_EQ(board().string(), QStringLiteral("first"));
 }
 
+// An opening keeps the last search, as the window's state outlives it, but puts the cursor in
+// the field with that search selected: the first key typed starts a new search.
+TEST_F(FloatingClipboardTest, AnOpeningSelectsTheKeptSearchSoTypingReplacesIt)
+{
+    insert({ClipItem::makeText(QStringLiteral("plumbing")),
+            ClipItem::makeText(QStringLiteral("new copy"))});
+    state->setSearch(QStringLiteral("plumb"));
+    auto& shown = makeView();
+    QLineEdit* edit = shown.searchField()->lineEdit();
+    EXPECT_EQ(edit->text(), QStringLiteral("plumb"));
+    shown.focusSearch();
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("plumb"));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
+    QApplication::sendEvent(edit, &key);
+    settle();
+    EXPECT_EQ(state->search(), QStringLiteral("w"));
+    ASSERT_EQ(shown.shown().size(), 1);
+    EXPECT_EQ(shown.shown().first()->text(), QStringLiteral("new copy"));
+}
+
 TEST_F(FloatingClipboardTest, CardButtonsCopySaveAndDelete)
 {
     insert({ClipItem::makeText(QStringLiteral("keep")), ClipItem::makeText(QStringLiteral("go"))});
