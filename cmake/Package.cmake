@@ -53,13 +53,15 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # off, and as neither file exists CPack adds none ("missing file" in its log says so).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   "${CMAKE_BINARY_DIR}/package-scripts/postinst;${CMAKE_BINARY_DIR}/package-scripts/postrm")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop tools in panels that never take the focus")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop tools in floating panels a shortcut away")
 # The long description only: CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tolvane keeps a calculator, a clipboard history, snippets with text
 expansion, a timer, a calendar, the weather, a world clock, a currency
 converter, the desktop's files, a drag dock, a launcher, input sounds and a
 shelf for status icons one shortcut away, in panels that float above the
-other windows of an X11 desktop without taking the keyboard focus.")
+other windows of an X11 desktop. A panel the user opens takes the keyboard
+and gives it back to the window that had it when it closes; one that shows
+by itself (the dock during a drag) never takes it.")
 # The libraries the program and its modules link are found by dpkg-shlibdeps; these are what it
 # loads at run time that no library names: Qt's SVG plugins (the icons), the image plugins
 # (thumbnails of TIFF, WebP and HEIC pictures) and the zone database (the offline city list).

@@ -415,8 +415,8 @@ QList<OnboardingPoint> TourChapters::points(TourChapter chapter)
         return {point("keyboard", s("Play keyboard and mouse sounds in **Tolvane Only** or "
                                     "**Systemwide**.")),
                 point("music.note",
-                      s("Seven keyboard styles, from Classic Typewriter to Mechanical (Cherry MX "
-                        "Blue), and four mouse styles — preview any of them.")),
+                      s("Seven keyboard styles, from Classic Typewriter to Mechanical (Clicky), "
+                        "and four mouse styles — preview any of them.")),
                 point("speaker.wave.2", s("Set them up in Settings > Keyboard and Settings > "
                                           "Mouse; one volume covers both."))};
     case TourChapter::personalize:
