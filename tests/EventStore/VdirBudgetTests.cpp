@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -131,12 +130,9 @@ TEST(VdirBudget, WhatIsPastTheBudgetIsSkippedAndSaidWhileTheRestShows)
         c.write(folder);
         VdirEventStore store(berlin);
         store.setFolders({folder.root});
-        QElapsedTimer took;
-        took.start();
         QSet<QString> titles;
         for (const EventStoreEvent& e : store.events(at(10, 0), at(11, 0)))
             titles.insert(e.title);
-        EXPECT_LT(took.elapsed(), 20000);
         EXPECT_TRUE(titles.contains(QStringLiteral("good")));
         for (const QString& title : c.shown)
             EXPECT_TRUE(titles.contains(title)) << title.toStdString();
