@@ -861,10 +861,12 @@ void worldClockFitChecks(const SelfCheckContext& context)
             if (!FloatingCollectionEdges::isHorizontal(edge) && host.panel()) {
                 QList<QRectF> clocks;
                 QList<QRectF> labels;
+                // A face and a control are square; a label is not, however short its time
+                // text ("15:07" on a 24-hour clock).
                 for (const QRectF& r : shapes) {
                     if (std::fabs(r.width() - r.height()) < 1 && r.width() > 40)
                         clocks.append(r);
-                    if (r.width() > 1.6 * r.height())
+                    else if (std::fabs(r.width() - r.height()) >= 1)
                         labels.append(r);
                 }
                 if (!clocks.isEmpty() && !labels.isEmpty()) {
