@@ -649,14 +649,7 @@ void GlobalShortcuts::perform(ShortcutAction action)
 void GlobalShortcuts::toggle(FloatingToolID tool)
 {
     const FloatingToolHost::UserOpening byShortcut;
-    FloatingToolHost& host = FloatingTools::host(tool);
-    host.adoptCurrentSpace();
-    if (!host.isVisible())
-        host.show();
-    else if (host.isFrontmost())
-        host.close();
-    else
-        host.bringForward();
+    FloatingTools::host(tool).toggle();
 }
 
 void GlobalShortcuts::beginRecording()

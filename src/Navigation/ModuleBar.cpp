@@ -45,11 +45,7 @@ QIcon symbolImage(const QString& symbol)
 // A floating tool opened from the Shelf or an icon: closed when it shows, shown otherwise.
 void toggleFloating(FloatingToolID tool)
 {
-    FloatingToolHost& host = FloatingTools::host(tool);
-    if (host.isVisible())
-        host.close();
-    else
-        host.show();
+    FloatingTools::host(tool).toggle();
 }
 
 } // namespace

@@ -291,6 +291,8 @@ void OnboardingTryIt::perform(const TourTryIt& tryIt)
 {
     switch (tryIt.kind) {
     case TourTryIt::Kind::tool: {
+        // A press of the user's: the tool comes above the others and takes the keyboard.
+        const FloatingToolHost::UserOpening fromTheTour;
         const bool collections =
             tryIt.tool == FloatingToolID::clipboard || tryIt.tool == FloatingToolID::kavoList;
         auto& host = FloatingTools::host(collections ? FloatingToolID::clipboard : tryIt.tool);

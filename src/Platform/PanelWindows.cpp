@@ -189,6 +189,31 @@ void PanelWindows::orderFront(QWidget* window)
     raiseNative(raise);
 }
 
+void PanelWindows::orderFrontAsked(QWidget* window, int through)
+{
+    if (!states_.contains(window))
+        return;
+    if (level(window) >= through) {
+        orderFront(window);
+        return;
+    }
+    order_.removeIf([window](const QPointer<QWidget>& w) { return !w || w == window; });
+    qsizetype index = order_.size();
+    for (qsizetype i = 0; i < order_.size(); ++i) {
+        if (level(order_[i]) > through) {
+            index = i;
+            break;
+        }
+    }
+    order_.insert(index, window);
+    QList<QWidget*> raise;
+    for (qsizetype i = index; i < order_.size(); ++i) {
+        if (order_[i] && order_[i]->isVisible())
+            raise.append(order_[i]);
+    }
+    raiseNative(raise);
+}
+
 QList<QWidget*> PanelWindows::stackingOrder() const
 {
     QList<QWidget*> visible;

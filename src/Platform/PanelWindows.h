@@ -79,6 +79,10 @@ public:
     int level(const QWidget* window) const;
     // Brings the panel to the front of its level; panels of higher levels stay above it.
     void orderFront(QWidget* window);
+    // Brings the panel the user asked for to the front of every panel up to level `through`
+    // as well: a tool opened by its shortcut is never left under a panel of a higher tier.
+    // It stays there until another panel comes forward; panels above `through` stay above it.
+    void orderFrontAsked(QWidget* window, int through);
     // Our visible panels, bottom first.
     QList<QWidget*> stackingOrder() const;
 

@@ -396,6 +396,35 @@ TEST_F(FloatingPanelTest, LevelsStackOurPanelsWhateverTheOrderOfShowing)
     EXPECT_EQ(sim.panelWindows->lastRaised, (QList<QWidget*>{panel.get(), high.get()}));
 }
 
+// What the user asks for comes above the other tools whatever their tiers, and no higher:
+// the navigation stays above it, and the covered tool comes back on top when it comes forward.
+TEST_F(FloatingPanelTest, APanelTheUserAsksForComesAboveEveryToolTier)
+{
+    const auto made = [](FloatingLayer layer) {
+        auto p = std::make_unique<FloatingPanel>(QSize(100, 100), new Recorder({100, 100}), nullptr,
+                                                 false);
+        p->setLevel(FloatingLayers::level(layer));
+        p->orderFrontRegardless();
+        return p;
+    };
+    auto list = made(FloatingLayer::lists);
+    auto navigation = made(FloatingLayer::navigation);
+    panel->setLevel(FloatingLayers::level(FloatingLayer::utilities));
+    panel->orderFrontRegardless();
+    auto order = sim.panelWindows->stackingOrder();
+    EXPECT_EQ(order, (QList<QWidget*>{panel.get(), list.get(), navigation.get()}));
+
+    panel->orderFrontAsked();
+    order = sim.panelWindows->stackingOrder();
+    EXPECT_EQ(order, (QList<QWidget*>{list.get(), panel.get(), navigation.get()}));
+    EXPECT_EQ(sim.panelWindows->lastRaised, (QList<QWidget*>{panel.get(), navigation.get()}));
+    EXPECT_EQ(panel->level(), FloatingLayers::level(FloatingLayer::utilities));
+
+    list->orderFrontRegardless();
+    order = sim.panelWindows->stackingOrder();
+    EXPECT_EQ(order, (QList<QWidget*>{panel.get(), list.get(), navigation.get()}));
+}
+
 TEST_F(FloatingPanelTest, WhatThePanelsKeptIsLetGoOnlyOnceNoneShows)
 {
     auto& rest = FloatingRest::shared();

@@ -108,14 +108,7 @@ void ListPanelController::toggleFloatingHost()
 {
     // A click on the status item: the user's own act.
     const FloatingToolHost::UserOpening fromTheBar;
-    FloatingToolHost& host = FloatingTools::host(*floatingTool_);
-    host.adoptCurrentSpace();
-    if (!host.isVisible())
-        host.show();
-    else if (host.isFrontmost())
-        host.close();
-    else
-        host.bringForward();
+    FloatingTools::host(*floatingTool_).toggle();
 }
 
 bool ListPanelController::hideIfShown()

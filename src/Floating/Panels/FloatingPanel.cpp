@@ -224,6 +224,20 @@ void FloatingPanel::cancelOperation()
 
 void FloatingPanel::orderFrontRegardless()
 {
+    showOnActiveSpace();
+    Platform::panelWindows().orderFront(this);
+    startTracking();
+}
+
+void FloatingPanel::orderFrontAsked()
+{
+    showOnActiveSpace();
+    Platform::panelWindows().orderFrontAsked(this, FloatingLayers::level(FloatingLayer::lists));
+    startTracking();
+}
+
+void FloatingPanel::showOnActiveSpace()
+{
     if (!isVisible()) {
         Platform::spaces().moveToActiveSpace(this);
         show();
@@ -233,8 +247,6 @@ void FloatingPanel::orderFrontRegardless()
         for (QWidget* view : findChildren<QWidget*>())
             QCoreApplication::removePostedEvents(view, QEvent::UpdateLater);
     }
-    Platform::panelWindows().orderFront(this);
-    startTracking();
 }
 
 void FloatingPanel::orderOut()

@@ -104,6 +104,10 @@ public:
     bool isTracking() const { return !moveMonitors_.empty(); }
 
     void orderFrontRegardless();
+    // The user asked for this panel (its shortcut, the bar, the navigation): it comes above
+    // every tool's panel, whatever their tiers, so what the user asked for is never left under
+    // another tool while it holds the keyboard.
+    void orderFrontAsked();
     void orderOut();
     void startTracking();
     void updateMouseCapture();
@@ -126,6 +130,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showOnActiveSpace();
     // What the routing decided for one event.
     enum class Route { deliver, drop };
     Route route(QEvent* event);

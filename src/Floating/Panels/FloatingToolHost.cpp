@@ -16,11 +16,13 @@
 #include "Platform/Spaces.h"
 #include "Platform/WindowList.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 
 #include <cmath>
 
@@ -212,7 +214,7 @@ void FloatingToolHost::show()
               FloatingToolIDs::avoidsCollisions(tool_));
         panel->setAlphaValue(fades() ? 0 : 1);
     }
-    panel->orderFrontRegardless();
+    orderFront(panel);
     panel->requestKey(userOpenings_ > 0);
     ++showCount_;
     FloatingShowSignal::shared().bump(tool_);
@@ -290,8 +292,57 @@ void FloatingToolHost::bringForward()
 {
     if (!isVisible())
         return;
-    panel_->orderFrontRegardless();
+    orderFront(panel_);
     panel_->requestKey(userOpenings_ > 0);
+}
+
+void FloatingToolHost::orderFront(FloatingPanel* panel)
+{
+    // What the user asks for comes above the other tools; what shows by itself keeps to its tier.
+    if (userOpenings_ > 0)
+        panel->orderFrontAsked();
+    else
+        panel->orderFrontRegardless();
+}
+
+bool FloatingToolHost::hidesWhenAskedAgain() const
+{
+    if (!isVisible() || !isFrontmost())
+        return false;
+    // Another tool's panel holds the keyboard (a tool opened after this one): asking again
+    // gives this tool the keyboard, for the user's next keys go where they asked. A window of
+    // this tool's own (its event editor) counts as the tool.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    const QWindow* own = panel_->windowHandle();
+    while (focus && focus != own && focus->transientParent())
+        focus = focus->transientParent();
+    if (!focus || focus == own)
+        return true;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() != focus)
+            continue;
+        if (!qobject_cast<FloatingPanel*>(widget) || !widget->isVisible())
+            return true;
+        // A panel that is going (fading out, its keyboard on its way back) holds nothing.
+        for (auto tool : FloatingToolIDs::hostedCases()) {
+            const FloatingToolHost* other = FloatingTools::existingHost(tool);
+            if (other && other->panel() == widget && other->isClosing())
+                return true;
+        }
+        return false;
+    }
+    return true;
+}
+
+void FloatingToolHost::toggle()
+{
+    adoptCurrentSpace();
+    if (!isVisible())
+        show();
+    else if (hidesWhenAskedAgain())
+        close();
+    else
+        bringForward();
 }
 
 bool FloatingToolHost::isFrontmost() const

@@ -88,6 +88,11 @@ public:
     bool isVisible() const;
     bool isFrontmost() const;
     void bringForward();
+    // The user's press on the tool's shortcut, its bar item or its navigation entry: a hidden
+    // tool shows; a shown one that is in front and holds the keyboard (or none of ours does)
+    // hides; any other comes above the others and takes the keyboard.
+    void toggle();
+    bool hidesWhenAskedAgain() const;
     // The panel's frame less the content margin; none without a panel.
     std::optional<Platform::ScreenRect> compositionFrame() const;
     // Re-applies the position or edge settings to a visible panel.
@@ -111,6 +116,7 @@ private:
     void fade(double to, int milliseconds, std::function<void()> done);
     void reanchorOthers();
     void spaceChanged();
+    void orderFront(FloatingPanel* panel);
     static bool displayAsleep();
     static inline int userOpenings_ = 0;
     // Whether showing and hiding fade: only where a compositor draws the opacity.

@@ -122,7 +122,7 @@ void FloatingCollectionsState::toggleCollection(CollectionTab tab)
     if (!host.isVisible()) {
         state.setTab(tab);
         host.show();
-    } else if (host.isFrontmost() && tab == state.effectiveTab()) {
+    } else if (host.hidesWhenAskedAgain() && tab == state.effectiveTab()) {
         host.close();
     } else {
         state.setTab(tab);
