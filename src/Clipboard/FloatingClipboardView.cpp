@@ -195,6 +195,13 @@ QWidget* FloatingClipboardView::buildBody()
     connect(clear, &QPushButton::clicked, this, [this] { model_.requestClearHistory(); });
     row->addWidget(clear);
     column->addWidget(footer);
+    if (isVisible()) {
+        // Built by an unlock while the window shows: the cards get the paste keys the lock
+        // withheld, and the cursor goes to the search field as at an opening.
+        labelsStale_ = true;
+        updateLabels();
+        QTimer::singleShot(focusDelayMilliseconds, this, &FloatingClipboardView::focusSearch);
+    }
     refreshNow();
     return body;
 }

@@ -62,10 +62,12 @@ void LockedPlaceholder::unlock()
                                return;
                            self->failed_ = !success;
                            self->description_->setText(success ? unlockText : failedText);
-                           // The prompt had the keyboard; a list panel takes it back.
+                           // The prompt had the keyboard; the panel it asked for takes it
+                           // back (a list panel, or the floating window of the module).
                            QWidget* window = self->window();
                            auto& panels = Platform::panelWindows();
-                           if (window && window->isVisible() && panels.isKeyPanel(window))
+                           if (window && window->isVisible() &&
+                               (panels.isKeyPanel(window) || panels.level(window) > 0))
                                panels.requestKey(window, true);
                        });
 }
