@@ -321,7 +321,9 @@ bool FloatingToolHost::hidesWhenAskedAgain() const
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->windowHandle() != focus)
             continue;
-        if (!qobject_cast<FloatingPanel*>(widget) || !widget->isVisible())
+        // This tool's own panel on another desktop, or a panel there, holds nothing here.
+        auto* panel = qobject_cast<FloatingPanel*>(widget);
+        if (!panel || !panel->isVisible() || allPanels().contains(panel) || !isOnActiveSpace(panel))
             return true;
         // A panel that is going (fading out, its keyboard on its way back) holds nothing.
         for (auto tool : FloatingToolIDs::hostedCases()) {
