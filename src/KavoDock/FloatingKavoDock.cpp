@@ -13,6 +13,7 @@
 #include "KavoDock/KavoShareModel.h"
 #include "Platform/DragMonitor.h"
 #include "Platform/Log.h"
+#include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/Spaces.h"
@@ -183,6 +184,7 @@ void FloatingKavoDock::show()
     statusItem_.hide();
     makePanel();
     placer_.placeForShow();
+    standOverFullScreen();
     panel_->setLevel(state_.dragActive() ? draggingLevel : restingLevel);
     panel_->setHoldsMouse(state_.dragActive());
     if (!state_.dragActive())
@@ -190,6 +192,15 @@ void FloatingKavoDock::show()
     panel_->orderFrontRegardless();
     panel_->startTracking();
     placer_.refitSoon();
+}
+
+void FloatingKavoDock::standOverFullScreen()
+{
+    // Over a full-screen program the dock still shows, and takes a drag from it: no window the
+    // window manager keeps can stand there. Elsewhere it keeps to its levels among our panels.
+    if (panel_)
+        Platform::panelWindows().setAboveFullScreen(panel_.get(),
+                                                    Platform::spaces().isFullScreenSpace());
 }
 
 void FloatingKavoDock::dismiss()
@@ -229,6 +240,8 @@ void FloatingKavoDock::makePanel()
     panel_->setLevel(restingLevel);
     // The dock follows the user to every desktop, full-screen ones included.
     Platform::spaces().joinAllSpaces(panel_.get());
+    connect(&Platform::spaces(), &Platform::Spaces::activeSpaceChanged, this,
+            &FloatingKavoDock::standOverFullScreen);
     QPointer<FloatingKavoDock> self(this);
     panel_->cancelHandler = [] {};
     panel_->keyEquivalentHandler = [self](const QKeyEvent& e) {

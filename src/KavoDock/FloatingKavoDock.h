@@ -146,6 +146,7 @@ public:
 private:
     FloatingKavoDock();
     void makePanel();
+    void standOverFullScreen();
     void itemsChanged();
     void shareChanged();
 

@@ -159,16 +159,14 @@ void PanelWindows::place(QWidget* window)
 {
     order_.removeIf([window](const QPointer<QWidget>& w) { return !w || w == window; });
     const int own = level(window);
-    // Above every panel of its own or a lower level, below every panel of a higher one.
-    qsizetype index = order_.size();
+    // Above every panel of its own or a lower level, below every panel of a higher one that is
+    // above those (a panel the user asked for may lie above panels of a higher level).
+    qsizetype last = -1;
     for (qsizetype i = 0; i < order_.size(); ++i) {
-        const int other = level(order_[i]);
-        if (other > own) {
-            index = i;
-            break;
-        }
+        if (level(order_[i]) <= own)
+            last = i;
     }
-    order_.insert(index, window);
+    order_.insert(last + 1, window);
 }
 
 void PanelWindows::orderFront(QWidget* window)
@@ -212,6 +210,23 @@ void PanelWindows::orderFrontAsked(QWidget* window, int through)
             raise.append(order_[i]);
     }
     raiseNative(raise);
+}
+
+void PanelWindows::setAboveFullScreen(QWidget* window, bool above)
+{
+    auto it = states_.find(window);
+    if (it == states_.end() || it->aboveFullScreen == above)
+        return;
+    it->aboveFullScreen = above;
+    applyAboveFullScreen(window, above);
+    if (window->isVisible())
+        orderFront(window);
+}
+
+bool PanelWindows::isAboveFullScreen(const QWidget* window) const
+{
+    const State* s = state(window);
+    return s && s->aboveFullScreen;
 }
 
 QList<QWidget*> PanelWindows::stackingOrder() const

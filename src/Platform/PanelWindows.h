@@ -86,6 +86,13 @@ public:
     // Our visible panels, bottom first.
     QList<QWidget*> stackingOrder() const;
 
+    // While set, the panel stands above every other window, a focused full-screen window of
+    // another program included (the Kavo Dock over a full-screen program and during a drag).
+    // A window manager keeps a focused full-screen window above every window it manages, so
+    // on X11 the panel is left out of its management meanwhile: a shown panel is mapped anew.
+    void setAboveFullScreen(QWidget* window, bool above);
+    bool isAboveFullScreen(const QWidget* window) const;
+
     // Asks for the keyboard. On X11 a panel takes the input focus from another application's
     // window only for the user's own act (`userAction`: opening it by its shortcut, the bar or
     // the navigation, a click or key in it), or when one of our windows already has it: a panel
@@ -127,6 +134,7 @@ protected:
         bool takesKey = false;
         QRegion clickable = QRegion();
         std::optional<QRegion> plates = std::nullopt;
+        bool aboveFullScreen = false;
     };
     virtual void prepareNative(QWidget* window) = 0;
     virtual void prepareKeyNative(QWidget* window) = 0;
@@ -139,6 +147,7 @@ protected:
     virtual void raiseNative(const QList<QWidget*>& windows) = 0;
     // Shows the whole window or its plates only, as `showsPlatesOnly` says.
     virtual void applyPlateRegion(QWidget*) {}
+    virtual void applyAboveFullScreen(QWidget*, bool) {}
     const State* state(const QWidget* window) const;
     // Every window given plates, for a change of the compositor.
     QList<QWidget*> windowsWithPlates() const;

@@ -41,6 +41,10 @@ public:
     // with other programs' menus and popups (override-redirect windows, layer above 0) in
     // front; none when the list cannot be read.
     virtual std::optional<QList<Window>> onScreen() const = 0;
+    // Whether `window` stands above every full-screen window of another program that shows,
+    // read from the window server's own stacking (override-redirect windows included); none
+    // while no such window shows or the stacking cannot be read.
+    virtual std::optional<bool> standsAboveFullScreen(const QWidget*) const { return std::nullopt; }
 };
 
 } // namespace Platform

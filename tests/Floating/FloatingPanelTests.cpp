@@ -420,6 +420,12 @@ TEST_F(FloatingPanelTest, APanelTheUserAsksForComesAboveEveryToolTier)
     EXPECT_EQ(sim.panelWindows->lastRaised, (QList<QWidget*>{panel.get(), navigation.get()}));
     EXPECT_EQ(panel->level(), FloatingLayers::level(FloatingLayer::utilities));
 
+    // Another panel of the same tier coming forward comes above the one asked for.
+    auto utility = made(FloatingLayer::utilities);
+    order = sim.panelWindows->stackingOrder();
+    EXPECT_EQ(order, (QList<QWidget*>{list.get(), panel.get(), utility.get(), navigation.get()}));
+    utility->orderOut();
+
     list->orderFrontRegardless();
     order = sim.panelWindows->stackingOrder();
     EXPECT_EQ(order, (QList<QWidget*>{panel.get(), list.get(), navigation.get()}));

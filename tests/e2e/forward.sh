@@ -40,29 +40,6 @@ focus_in() {
   [ $((focus)) -eq $(($1)) ] && return 0
   xwininfo -id "$1" -tree 2>/dev/null | grep -q "^ *$(printf '0x%x' "$focus") "
 }
-# frame_of WINDOW: the root's child that holds WINDOW (the window manager's frame, or itself).
-frame_of() {
-  local w=$(($1)) parent
-  while :; do
-    parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}')
-    [ -n "$parent" ] || return 1
-    [ $((parent)) -eq $(($(xwininfo -root | awk '/Window id:/ {print $4}'))) ] && break
-    w=$((parent))
-  done
-  echo "$w"
-}
-# server_above UPPER LOWER: the X server's own stacking (the root's children, bottom first)
-# has UPPER's frame above LOWER's.
-server_above() {
-  local upper lower i=0 u=-1 l=-1 w
-  upper=$(frame_of "$1") && lower=$(frame_of "$2") || return 1
-  for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}' | tac); do
-    [ $((w)) -eq $((upper)) ] && u=$i
-    [ $((w)) -eq $((lower)) ] && l=$i
-    i=$((i + 1))
-  done
-  [ "$u" -ge 0 ] && [ "$l" -ge 0 ] && [ "$u" -gt "$l" ]
-}
 in_front() { stacked_above "$1" "$2" && server_above "$1" "$2"; }
 typed_since() { tail -n +$(($1 + 1)) "$scratch/target" | grep -q '^TEXT '; }
 

@@ -218,6 +218,32 @@ stacked_above() {
   upper=$(stacking_position "$1") && lower=$(stacking_position "$2") && [ "$upper" -gt "$lower" ]
 }
 
+# frame_of WINDOW: the root's child that holds WINDOW (the window manager's frame, or the
+# window itself when it has none).
+frame_of() {
+  local w=$(($1)) parent root
+  root=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
+  while :; do
+    parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}')
+    [ -n "$parent" ] || return 1
+    [ $((parent)) -eq "$root" ] && break
+    w=$((parent))
+  done
+  echo "$w"
+}
+# server_above UPPER LOWER: the X server's own stacking (the root's children, override-redirect
+# windows included) has UPPER's frame above LOWER's.
+server_above() {
+  local upper lower i=0 u=-1 l=-1 w
+  upper=$(frame_of "$1") && lower=$(frame_of "$2") || return 1
+  for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}' | tac); do
+    [ $((w)) -eq $((upper)) ] && u=$i
+    [ $((w)) -eq $((lower)) ] && l=$i
+    i=$((i + 1))
+  done
+  [ "$u" -ge 0 ] && [ "$l" -ge 0 ] && [ "$u" -gt "$l" ]
+}
+
 # viewable_window NAME: the id of a viewable window named exactly NAME (nothing while none is).
 viewable_window() {
   local id

@@ -406,6 +406,45 @@ void X11PanelWindows::applyLevel(QWidget* window, int newLevel)
         xcb_flush(c);
 }
 
+void X11PanelWindows::applyAboveFullScreen(QWidget* window, bool above)
+{
+    auto* c = x11::connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || native == XCB_NONE)
+        return;
+    const quint32 overrideRedirect = above ? 1 : 0;
+    // A hidden panel takes the change at its next map; the toolkit says its states then.
+    if (!window->isVisible()) {
+        xcb_change_window_attributes(c, native, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        xcb_flush(c);
+        return;
+    }
+    const xcb_atom_t stateAtom = x11::atom("_NET_WM_STATE");
+    const xcb_atom_t desktopAtom = x11::atom("_NET_WM_DESKTOP");
+    if (above)
+        managedBefore_.insert(native, {x11::windowStates(native),
+                                       x11::cardinal(native, desktopAtom, XCB_ATOM_CARDINAL)});
+    // The window manager lets go of a window that is unmapped and takes one that maps without
+    // the attribute; the toolkit sees an unmap and a map of a window it keeps shown.
+    xcb_unmap_window(c, native);
+    xcb_change_window_attributes(c, native, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    if (!above) {
+        // Taken off as the window manager let go: what it is to read as it takes the window.
+        const Managed before = managedBefore_.take(native);
+        if (!before.states.isEmpty())
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, stateAtom, XCB_ATOM_ATOM, 32,
+                                quint32(before.states.size()), before.states.constData());
+        if (before.desktop)
+            x11::setCardinal(native, desktopAtom, *before.desktop);
+    }
+    xcb_map_window(c, native);
+    if (above) {
+        const quint32 mode = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c, native, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+    }
+    xcb_flush(c);
+}
+
 void X11PanelWindows::raiseNative(const QList<QWidget*>& windows)
 {
     auto* c = x11::connection();
@@ -420,7 +459,7 @@ void X11PanelWindows::raiseNative(const QList<QWidget*>& windows)
         const xcb_window_t native = nativeWindow(w);
         if (native == XCB_NONE)
             continue;
-        if (managed) {
+        if (managed && !isAboveFullScreen(w)) {
             // Source 2 (a pager) asks the window manager to restack without any
             // focus-stealing judgement.
             const quint32 data[5] = {2, XCB_NONE, XCB_STACK_MODE_ABOVE, 0, 0};

@@ -48,6 +48,7 @@ protected:
     void applyLevel(QWidget* window, int level) override;
     void raiseNative(const QList<QWidget*>& windows) override;
     void applyPlateRegion(QWidget* window) override;
+    void applyAboveFullScreen(QWidget* window, bool above) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,6 +101,13 @@ private:
     quint32 returnActive_ = 0;
     // The last VisibilityNotify state of each panel's window.
     QHash<quint32, quint8> visibility_;
+    // What the window manager kept on a panel's window (its states and desktop) when the panel
+    // left its management to stand above full screen: said again when it comes back.
+    struct Managed {
+        QList<xcb_atom_t> states;
+        std::optional<quint32> desktop;
+    };
+    QHash<quint32, Managed> managedBefore_;
     class VisibilityFilter;
     VisibilityFilter* visibilityFilter_ = nullptr;
 };

@@ -157,6 +157,17 @@ bool X11Spaces::isOnAllSpaces(const QWidget* window) const
     if (!window || !window->isVisible() || !x11::connection())
         return false;
     const auto native = xcb_window_t(window->internalWinId());
+    // A window the window manager does not manage (a panel standing above full screen) is never
+    // hidden by it at a change of desktop: it shows on every one.
+    auto* c = x11::connection();
+    if (auto* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, native), nullptr)) {
+        const bool unmanaged =
+            attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (unmanaged)
+            return true;
+    }
     // The desktop is what puts a window everywhere; the sticky state, which some window
     // managers keep for it and others (openbox) do not know, says the same.
     const auto on = x11::cardinal(native, x11::atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -66,6 +67,67 @@ bool isViewable(xcb_window_t window)
     return viewable;
 }
 } // namespace
+
+namespace {
+// The child of the root window that holds `window` (the window manager's frame, or the window
+// itself when it has none); XCB_NONE when it cannot be told.
+xcb_window_t rootChildOf(xcb_window_t window)
+{
+    auto* c = x11::connection();
+    for (int depth = 0; window != XCB_NONE && depth < 8; ++depth) {
+        auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        if (!tree)
+            return XCB_NONE;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == x11::root())
+            return window;
+        window = parent;
+    }
+    return XCB_NONE;
+}
+} // namespace
+
+std::optional<bool> X11WindowList::standsAboveFullScreen(const QWidget* window) const
+{
+    auto* c = x11::connection();
+    if (!c || !window || !window->isVisible())
+        return std::nullopt;
+    const xcb_window_t own = rootChildOf(xcb_window_t(window->internalWinId()));
+    if (own == XCB_NONE)
+        return std::nullopt;
+    // Other programs' full-screen clients, by the root child that holds each.
+    const xcb_atom_t fullScreen = x11::atom("_NET_WM_STATE_FULLSCREEN");
+    QSet<xcb_window_t> fullScreenTops;
+    for (const xcb_window_t client : x11::clientStacking().value_or(QList<xcb_window_t>{})) {
+        if (ownWidget(client) || !x11::windowStates(client).contains(fullScreen))
+            continue;
+        if (const xcb_window_t top = rootChildOf(client); top != XCB_NONE)
+            fullScreenTops.insert(top);
+    }
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, x11::root()), nullptr);
+    if (!tree)
+        return std::nullopt;
+    // Bottom first.
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    bool passedOwn = false;
+    bool anyBelow = false;
+    bool anyAbove = false;
+    for (int i = 0; i < count; ++i) {
+        if (children[i] == own) {
+            passedOwn = true;
+            continue;
+        }
+        if (!fullScreenTops.contains(children[i]) || !isViewable(children[i]))
+            continue;
+        (passedOwn ? anyAbove : anyBelow) = true;
+    }
+    std::free(tree);
+    if (!passedOwn || (!anyAbove && !anyBelow))
+        return std::nullopt;
+    return !anyAbove;
+}
 
 QList<WindowList::Window> X11WindowList::ownWindowsAbove(const QWidget* window) const
 {

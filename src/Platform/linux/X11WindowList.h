@@ -19,6 +19,7 @@ public:
     // Layer of another program's override-redirect window (a menu or a popup).
     static constexpr int popupLayer = 101;
     std::optional<QList<Window>> onScreen() const override;
+    std::optional<bool> standsAboveFullScreen(const QWidget* window) const override;
 
 private:
     QList<Window> ownWindowsAbove(const QWidget* window) const;

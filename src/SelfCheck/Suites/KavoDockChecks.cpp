@@ -28,11 +28,13 @@
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "KavoDockKit/KavoDockDropReading.h"
 #include "Platform/FilePromises.h"
+#include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/Screens.h"
 #include "Platform/Spaces.h"
 #include "Platform/StatusBar.h"
+#include "Platform/WindowList.h"
 #include "Platform/WorkerPool.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/SuiteConditions.h"
@@ -570,12 +572,29 @@ void iconAndEmptying(DockRun& run)
                   !panel->regions().contains(inContent(*panel, {c->minX() + 4, capsule->midY()})),
               QStringLiteral("transparent areas let clicks through"));
     }
-    // Asked of the window system, which takes a moment after the map to settle it.
-    const auto everywhere = [&dock] {
-        return dock.panel() && Platform::spaces().isOnAllSpaces(dock.panel());
+    // Asked of the window system, which takes a moment after the map to settle it: on every
+    // desktop by what the window manager keeps on the window, and above another program's
+    // full-screen window by the server's own stacking, where one shows.
+    const auto overFullScreen = [&dock] {
+        return dock.panel() ? Platform::windowList().standsAboveFullScreen(dock.panel())
+                            : std::nullopt;
+    };
+    const auto everywhere = [&dock, &overFullScreen] {
+        return dock.panel() && Platform::spaces().isOnAllSpaces(dock.panel()) &&
+               overFullScreen().value_or(true);
     };
     waitUntil(2000, everywhere);
-    check(everywhere(), QStringLiteral("on every Space, full-screen apps included"));
+    const auto measured = overFullScreen();
+    Platform::log().info(QStringLiteral("kavodock"),
+                         QStringLiteral("self-check: over a full-screen window: %1")
+                             .arg(!measured   ? QStringLiteral("none shows")
+                                  : *measured ? QStringLiteral("above")
+                                              : QStringLiteral("below")));
+    check(everywhere(), QStringLiteral("on every Space, full-screen apps included"), [&] {
+        return QStringLiteral("on every desktop %1, over a full-screen window %2")
+            .arg(dock.panel() && Platform::spaces().isOnAllSpaces(dock.panel()) ? "yes" : "no",
+                 !measured ? "(none shows)" : (*measured ? "above" : "below"));
+    });
     const QList<QUuid> ids = dock.allIDs();
     const auto intact = [&] { return dock.allIDs() == ids; };
     if (const auto minimize = dockFrame(QStringLiteral("dock.minimize")); minimize && dock.panel())
