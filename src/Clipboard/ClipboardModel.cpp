@@ -53,6 +53,13 @@ ClipboardModel::ClipboardModel(std::unique_ptr<ClipboardStore> container,
         if (self)
             self->dropCopy(DropReason::tooLarge, bytes);
     };
+    monitor_->onProblem = [self](Platform::PasteboardBoard::Problem problem) {
+        if (self)
+            self->dropCopy(problem == Platform::PasteboardBoard::Problem::cannotOwn
+                               ? DropReason::cannotOwn
+                               : DropReason::tooManyTypes,
+                           std::nullopt);
+    };
     pasteboard_.setReadLimit(ClipboardStorageLimits::bytes(storageLimits_.maxCaptureMB));
     connect(container_.get(), &ClipboardStore::saveFailed, this,
             [this] { dropCopy(DropReason::notSaved, std::nullopt); });
@@ -197,6 +204,10 @@ QString ClipboardModel::dropNotice(DropReason reason)
         return tr("Clipboard history could not be saved");
     case DropReason::deletionsForgotten:
         return tr("Deleted copies may come back from other devices");
+    case DropReason::cannotOwn:
+        return tr("The clipboard could not be taken: pastes may be wrong");
+    case DropReason::tooManyTypes:
+        return tr("Copy offering too many types not kept");
     }
     return {};
 }

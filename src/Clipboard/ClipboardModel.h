@@ -63,7 +63,7 @@ public:
     // Why the latest copy that should have been recorded was not, or (`deletionsForgotten`) why
     // copies deleted here may come back; each emits `copyDropped` once, which the clipboard
     // window shows as a notice.
-    enum class DropReason { tooLarge, notSaved, deletionsForgotten };
+    enum class DropReason { tooLarge, notSaved, deletionsForgotten, cannotOwn, tooManyTypes };
     static QString dropNotice(DropReason reason);
     // The notice of the latest drop that no window has shown yet; taking it marks it shown.
     std::optional<QString> takeDropNotice();

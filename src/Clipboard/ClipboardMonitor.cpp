@@ -190,6 +190,9 @@ void ClipboardMonitor::pollSoon()
 
 void ClipboardMonitor::poll()
 {
+    // Told even in the middle of our own write: that write may be what could not be made.
+    if (const auto problem = pasteboard_.takeProblem(); problem && onProblem)
+        onProblem(*problem);
     if (isWritingSelf)
         return;
     const qint64 count = pasteboard_.changeCount();

@@ -41,6 +41,9 @@ public:
     std::function<qint64()> maximumFileBytes;
     // Told of a copy that was offered larger than the pasteboard's read limit and not read.
     std::function<void(qint64 bytes)> onTooLarge;
+    // Told of what the pasteboard says the user should hear of (it could not take the desktop's
+    // clipboard, a copy offered too many types), once each time.
+    std::function<void(Platform::PasteboardBoard::Problem)> onProblem;
     // Rich text beyond this size is read into a payload on a worker thread: the cost of parsing
     // grows with the runs of a document, not only its length (92 KB of RTF in 10,000 coloured
     // runs takes a second), so only a short snippet is read at once.

@@ -139,6 +139,13 @@ public:
         done(false);
     }
 
+    // What the user should hear of, once, where they look: the board could not take the
+    // desktop's clipboard for our own write (after trying again at the server's time), or a
+    // copy offered more types than are read and was not recorded. The board logs it itself and
+    // calls the change handler; taking the latest one marks it told.
+    enum class Problem { cannotOwn, tooManyTypes };
+    virtual std::optional<Problem> takeProblem() { return std::nullopt; }
+
     // True when the change handler hears of every move of the change counter, so a watcher
     // needs no timer.
     virtual bool announcesChanges() const { return false; }

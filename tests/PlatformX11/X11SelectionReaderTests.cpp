@@ -36,6 +36,10 @@ public:
         int chunkBytes = 64 * 1024;
         // Further targets listed beside it (answered empty), such as a secrecy mark.
         QList<QByteArray> alsoOffered = {};
+        // An incremental transfer that never ends: a full chunk at every deletion.
+        bool endless = false;
+        // How many targets stand in the list before `target` (all one junk atom).
+        int targetsBefore = 0;
     };
 
     explicit ClipboardOwner(Offer offer) : offer_(std::move(offer))
@@ -92,7 +96,8 @@ private:
         if (request.target != targets_)
             ++contentRequests_;
         if (request.target == targets_) {
-            std::vector<Atom> list{targets_, target_};
+            std::vector<Atom> list(size_t(offer_.targetsBefore), XA_INTEGER);
+            list.insert(list.end(), {targets_, target_});
             list.insert(list.end(), also_.begin(), also_.end());
             XChangeProperty(d, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(list.data()), int(list.size()));
@@ -127,9 +132,13 @@ private:
     {
         Display* d = client_.display();
         const qint64 left = offer_.content.size() - sent_;
-        const int length = int(std::min<qint64>(left, offer_.chunkBytes));
+        int length = int(std::min<qint64>(left, offer_.chunkBytes));
         if (sent_ < 0)
             return;
+        if (offer_.endless) {
+            length = int(std::min<qint64>(offer_.content.size(), offer_.chunkBytes));
+            sent_ = 0;
+        }
         if (length == 0)
             finished_ = true;
         XChangeProperty(d, requestor_, property_, target_, 8, PropModeReplace,
@@ -358,5 +367,91 @@ TEST(X11SelectionReader, OnlyTheTargetsWorthKeepingAreChosen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(X11SelectionReader::chooseTargets(c.offered), c.chosen);
+    }
+}
+
+// An owner whose incremental transfer never ends costs one read within its deadline, not the
+// copies made after it: the read is given up (as too large) at the read's deadline, and a copy
+// made while it drains is read as soon as it is asked for.
+TEST(X11SelectionReader, AnEndlessTransferIsGivenUpAndTheCopiesAfterItAreRead)
+{
+    X11SelectionReader reader(QByteArray{});
+    ASSERT_TRUE(reader.isOpen());
+    auto bounded = limits(100'000);
+    bounded.totalMilliseconds = 2000;
+    {
+        ClipboardOwner endless({"text/plain;charset=utf-8",
+                                QByteArray(64 * 1024, 'x'),
+                                ClipboardOwner::Answer::incremental,
+                                1000,
+                                64 * 1024,
+                                {},
+                                true});
+        const auto started = std::chrono::steady_clock::now();
+        const SelectionContents contents = readOnce(reader, bounded);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, std::chrono::seconds(5));
+        EXPECT_EQ(contents.outcome, SelectionContents::Outcome::read);
+        EXPECT_TRUE(contents.data.isEmpty());
+        EXPECT_TRUE(contents.refusedBytes.has_value());
+        EXPECT_GT(endless.chunksSent(), 2);
+    }
+
+    // A copy made while such a transfer drains.
+    auto endless =
+        std::make_unique<ClipboardOwner>(ClipboardOwner::Offer{"text/plain;charset=utf-8",
+                                                               QByteArray(64 * 1024, 'x'),
+                                                               ClipboardOwner::Answer::incremental,
+                                                               1000,
+                                                               64 * 1024,
+                                                               {},
+                                                               true});
+    auto slow = limits(100'000);
+    slow.totalMilliseconds = 60000;
+    QObject context;
+    std::optional<SelectionContents> first;
+    reader.read(slow, &context, [&](SelectionContents c) { first = c; });
+    ASSERT_TRUE(waitFor([&] { return endless->chunksSent() > 3; }, 5000));
+    ClipboardOwner meanwhile({"UTF8_STRING", "copied meanwhile"});
+    const auto started = std::chrono::steady_clock::now();
+    const SelectionContents second = readOnce(reader, limits(100'000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    ASSERT_TRUE(waitFor([&] { return first.has_value(); }, 5000));
+    EXPECT_EQ(first->outcome, SelectionContents::Outcome::abandoned);
+    EXPECT_EQ(second.outcome, SelectionContents::Outcome::read);
+    ASSERT_EQ(second.data.size(), 1);
+    EXPECT_EQ(second.data.first().second, "copied meanwhile");
+}
+
+// A copy whose content lies past the targets that are looked at is read as offering nothing, and
+// says that its list was cut; one within them is read as usual.
+TEST(X11SelectionReader, ACopyOfferingMoreTargetsThanAreLookedAtSaysSo)
+{
+    X11SelectionReader reader(QByteArray{});
+    ASSERT_TRUE(reader.isOpen());
+    struct Case {
+        const char* name;
+        int before;
+        bool cut;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a few targets", 3, false, true},
+        {"the content just within the first ones", X11SelectionReader::maxTargets - 2, false, true},
+        {"the content past them", X11SelectionReader::maxTargets + 10, true, false},
+    };
+    for (const Case& c : cases) {
+        ClipboardOwner owner({"UTF8_STRING",
+                              "many types",
+                              ClipboardOwner::Answer::whole,
+                              -1,
+                              64 * 1024,
+                              {},
+                              false,
+                              c.before});
+        const SelectionContents contents = readOnce(reader, limits(100'000));
+        EXPECT_EQ(contents.outcome, SelectionContents::Outcome::read) << c.name;
+        EXPECT_EQ(contents.targetsCut, c.cut) << c.name;
+        EXPECT_EQ(!contents.data.isEmpty(), c.read) << c.name;
     }
 }

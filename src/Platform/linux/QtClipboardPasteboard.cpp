@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -165,10 +166,22 @@ void QtClipboardBoard::finishRead(quint64 serial, bool announce, SelectionConten
         Platform::log().warning(
             logCategory, QStringLiteral("The clipboard's owner did not hand over its content "
                                         "in time; the copy was not read"));
+    // Only the first targets of a copy are looked at; one whose content lies past them is not
+    // recorded, and the user hears why.
+    const bool cut = contents.outcome == SelectionContents::Outcome::read && contents.targetsCut &&
+                     contents.data.isEmpty() && !contents.refusedBytes;
+    if (cut) {
+        Platform::log().info(logCategory,
+                             QStringLiteral("A copy offering more than %1 types was not recorded: "
+                                            "only the first %1 are looked at")
+                                 .arg(X11SelectionReader::maxTargets));
+    }
     if (announce) {
         ++changeCount_;
         announceChange();
     }
+    if (cut && announce)
+        noteProblem(Problem::tooManyTypes);
     settleWaiters(true);
     // The watcher reads what was just announced on its next turn, before this read's answer
     // can come back.
@@ -245,8 +258,7 @@ void QtClipboardBoard::whenOfferTaken(int deadlineMilliseconds, QObject* context
 {
     // Only the display's other clients take an offer; without one, or with another client
     // owning the selection, there is nothing to wait for.
-    auto* clipboard = toolkitClipboard();
-    if (!attach() || !reader_ || !clipboard || !clipboard->ownsClipboard() || offerSerial_ == 0) {
+    if (!attach() || !reader_ || offerSerial_ == 0 || !ownsSelection()) {
         done(false);
         return;
     }
@@ -272,8 +284,7 @@ void QtClipboardBoard::noticeChange()
     // confirms our ownership; the write itself has already moved the counter.
     if (writing_)
         return;
-    auto* clipboard = toolkitClipboard();
-    if (clipboard && clipboard->ownsClipboard())
+    if (reader_ ? ownsSelection() : toolkitClipboard() && toolkitClipboard()->ownsClipboard())
         return;
     if (reader_) {
         switch (queue_.noticed()) {
@@ -461,6 +472,72 @@ void QtClipboardBoard::publish()
     // An empty offer still takes the selection, so the previous owner's content is gone.
     toolkitClipboard()->setMimeData(mime.release(), QClipboard::Clipboard);
     writing_ = false;
+    if (reader_ && !ownsSelection())
+        claimAgain(serial);
+    else if (std::exchange(toldCannotOwn_, false))
+        Platform::log().info(logCategory, QStringLiteral("The app owns the clipboard again"));
+    else if (claimingAgain_)
+        Platform::log().info(logCategory,
+                             QStringLiteral("The app's claim of the clipboard was out of date; it "
+                                            "took the clipboard at the X server's time now"));
+}
+
+bool QtClipboardBoard::ownsSelection() const
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c)
+        return false;
+    auto* reply = xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, x11::atom("CLIPBOARD")), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(reply);
+    // Every window of ours carries the connection's resource base.
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    return owner != XCB_WINDOW_NONE &&
+           (owner & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+void QtClipboardBoard::claimAgain(quint64 serial)
+{
+    if (claimingAgain_) {
+        noteProblem(Problem::cannotOwn);
+        return;
+    }
+    // The toolkit stamps its claim with the latest time it saw in an event: a property change on
+    // one of its windows brings it the server's time now.
+    xcb_connection_t* c = x11::connection();
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->handle())
+            continue;
+        const xcb_atom_t property = x11::atom("TOLVANE_CLOCK");
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), property,
+                            XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c);
+        break;
+    }
+    QPointer<QtClipboardBoard> self(this);
+    QTimer::singleShot(50, this, [self, serial] {
+        // A newer write claims for itself.
+        if (!self || serial != self->offerSerial_)
+            return;
+        self->claimingAgain_ = true;
+        self->publish();
+        self->claimingAgain_ = false;
+    });
+}
+
+void QtClipboardBoard::noteProblem(Problem problem)
+{
+    if (problem == Problem::cannotOwn) {
+        if (std::exchange(toldCannotOwn_, true))
+            return;
+        Platform::log().warning(
+            logCategory, QStringLiteral("The app cannot take the clipboard: the X server ignored "
+                                        "its claim, also at the server's time now; what the app "
+                                        "copies or pastes does not reach other programs"));
+    }
+    problem_ = problem;
+    announceChange();
 }
 
 PasteboardBoard& QtClipboardPasteboard::named(const QString& name)

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QMimeData;
 
@@ -53,6 +54,7 @@ public:
                          std::function<void(bool read)> done) override;
     void whenOfferTaken(int deadlineMilliseconds, QObject* context,
                         std::function<void(bool taken)> done) override;
+    std::optional<Problem> takeProblem() override { return std::exchange(problem_, std::nullopt); }
 
     // How long an owner may take to answer one request (a toolkit encodes a large picture
     // before it answers, which on a busy machine takes seconds; a newer copy ends the wait
@@ -84,6 +86,14 @@ private:
     void noticeChange();
     const QMimeData* mimeData() const;
     void publish();
+    // Whether the X server names one of our windows as the clipboard's owner (the toolkit's own
+    // answer stays true after a claim the server ignored).
+    bool ownsSelection() const;
+    // A claim of ours the server ignored (stamped out of date): the toolkit's clock is moved to
+    // the server's time now and the offer is claimed again; when that fails too, the user is
+    // told once.
+    void claimAgain(quint64 serial);
+    void noteProblem(Problem problem);
 
     mutable bool attached_ = false;
     mutable std::optional<bool> hasSelectionNotices_;
@@ -115,6 +125,9 @@ private:
     quint64 offerSerial_ = 0;
     quint64 takenSerial_ = 0;
     QList<Waiter> takenWaiters_;
+    bool claimingAgain_ = false;
+    bool toldCannotOwn_ = false;
+    std::optional<Problem> problem_;
 };
 
 class QtClipboardPasteboard final : public Pasteboard {

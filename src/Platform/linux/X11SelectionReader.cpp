@@ -190,11 +190,10 @@ namespace {
 class Transfer {
 public:
     Transfer(xcb_connection_t* c, xcb_window_t window, const xcb_atom_t* properties, int first,
-             int wakeFd, std::function<bool()> abandoned, std::function<bool()> stopping,
-             xcb_timestamp_t time)
+             int wakeFd, std::function<bool()> abandoned, xcb_timestamp_t time)
         : c_(c), window_(window), time_(time), properties_(properties), index_(first),
           property_(properties[first % propertyCount]), wakeFd_(wakeFd),
-          abandoned_(std::move(abandoned)), stopping_(std::move(stopping))
+          abandoned_(std::move(abandoned))
     {}
 
     // Answers go to another property from now on: an owner left in the middle of an
@@ -203,10 +202,9 @@ public:
 
     enum class Wait { event, timeout, abandoned, broken };
 
-    // Waits for the next event on our window until `deadline`. With `finishing`, only the
-    // reader's end stops the wait, not a newer read: an owner in the middle of handing over
-    // chunks waits for us until the last one.
-    Wait next(Clock::time_point deadline, xcb_generic_event_t** event, bool finishing = false)
+    // Waits for the next event on our window until `deadline`, or until a newer read (or the
+    // reader's end) is asked for.
+    Wait next(Clock::time_point deadline, xcb_generic_event_t** event)
     {
         for (;;) {
             if (xcb_connection_has_error(c_))
@@ -216,7 +214,7 @@ public:
             // its leaving starts must not cost us the content we were just handed.
             if ((*event = xcb_poll_for_event(c_)))
                 return Wait::event;
-            if (finishing ? stopping_() : abandoned_())
+            if (abandoned_())
                 return Wait::abandoned;
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -308,7 +306,6 @@ private:
     xcb_atom_t property_;
     int wakeFd_;
     std::function<bool()> abandoned_;
-    std::function<bool()> stopping_;
 };
 
 // Whether a property-notify event tells that a new chunk lies in `property`.
@@ -320,21 +317,20 @@ bool isNewChunk(const xcb_generic_event_t* event, xcb_atom_t property)
     return notify->atom == property && notify->state == XCB_PROPERTY_NEW_VALUE;
 }
 
-// How long an owner may take over the chunks of a transfer we only let run to its end.
-constexpr std::chrono::seconds finishBound{60};
-
 // Lets an incremental transfer that we do not keep run to its end: each chunk is deleted
 // unread, which is the owner's cue for the next one, until the empty chunk that ends it. An
 // owner left waiting for a deletion serves nobody else (xclip serves one requester at a time),
-// so the user's own paste would wait for ever. True once the owner finished.
-bool finishUnread(Transfer& transfer, int answerMilliseconds)
+// so the user's own paste would wait for ever. But an owner whose transfer never ends is left
+// at the read's deadline, after `budget` bytes, or when a newer copy took its place (it no
+// longer owns the clipboard then). True once the owner finished.
+bool finishUnread(Transfer& transfer, int answerMilliseconds, Clock::time_point end, qint64 budget)
 {
-    const auto bound = Clock::now() + finishBound;
+    qint64 drained = 0;
     for (;;) {
         const auto deadline =
-            std::min(bound, Clock::now() + std::chrono::milliseconds(answerMilliseconds));
+            std::min(end, Clock::now() + std::chrono::milliseconds(answerMilliseconds));
         xcb_generic_event_t* event = nullptr;
-        if (transfer.next(deadline, &event, true) != Transfer::Wait::event)
+        if (transfer.next(deadline, &event) != Transfer::Wait::event)
             return false;
         const bool chunk = isNewChunk(event, transfer.propertyAtom());
         std::free(event);
@@ -347,6 +343,9 @@ bool finishUnread(Transfer& transfer, int answerMilliseconds)
             return false;
         if (head->bytesLeft == 0)
             return true;
+        drained += head->bytesLeft;
+        if (drained > budget)
+            return false;
     }
 }
 
@@ -360,8 +359,7 @@ SelectionContents X11SelectionReader::perform(const Job& job)
     const quint64 id = job.id;
     Transfer transfer(
         x.c, x.window, x.properties, int(id % propertyCount), wakeFds_[0],
-        [this, id] { return stopping_ || latest_ != id; }, [this] { return bool(stopping_); },
-        job.limits.time);
+        [this, id] { return stopping_ || latest_ != id; }, job.limits.time);
     const auto started = Clock::now();
     const auto end = started + std::chrono::milliseconds(job.limits.totalMilliseconds);
     const auto answerBy = [&] {
@@ -371,6 +369,13 @@ SelectionContents X11SelectionReader::perform(const Job& job)
     const auto failed = [&](Transfer::Wait wait) {
         contents.outcome =
             wait == Transfer::Wait::abandoned ? Outcome::abandoned : Outcome::noAnswer;
+        contents.data.clear();
+        return contents;
+    };
+    // A transfer above the limit that did not end within its budget: the copy was too large,
+    // and the owner, still in the middle of it, answers nothing more; a newer copy took over.
+    const auto unfinished = [&] {
+        contents.outcome = stopping_ || latest_ != id ? Outcome::abandoned : Outcome::read;
         contents.data.clear();
         return contents;
     };
@@ -413,10 +418,12 @@ SelectionContents X11SelectionReader::perform(const Job& job)
             contents.outcome = Outcome::read;
             return contents;
         }
-        const auto list = transfer.property(true, 64 * 1024);
+        const auto list = transfer.property(true, qint64(maxTargets) * 4);
         if (!list)
             return failed(Transfer::Wait::broken);
-        if (list->format == 32)
+        // A list too long for one request comes in chunks (INCR); it is not read.
+        contents.targetsCut = list->bytesLeft > 0 || list->type == x.incr;
+        if (list->format == 32 && list->type != x.incr)
             take(reinterpret_cast<const xcb_atom_t*>(list->value.constData()),
                  list->value.size() / qsizetype(sizeof(xcb_atom_t)));
     }
@@ -458,7 +465,8 @@ SelectionContents X11SelectionReader::perform(const Job& job)
             transfer.deleteProperty();
             if (size > limit) {
                 contents.refusedBytes = size;
-                finishUnread(transfer, job.limits.answerMilliseconds);
+                if (!finishUnread(transfer, job.limits.answerMilliseconds, end, drainBytes))
+                    return unfinished();
                 transfer.moveOn();
                 continue;
             }
@@ -486,7 +494,8 @@ SelectionContents X11SelectionReader::perform(const Job& job)
                     // Reading the piece deleted it; the rest runs to its end unread.
                     contents.refusedBytes = value.size() + piece->value.size();
                     value.clear();
-                    finishUnread(transfer, job.limits.answerMilliseconds);
+                    if (!finishUnread(transfer, job.limits.answerMilliseconds, end, drainBytes))
+                        return unfinished();
                     transfer.moveOn();
                     break;
                 } else {

@@ -8,8 +8,9 @@
 // length, or the size an incremental transfer announces) and refused when above the limit,
 // which also applies while the chunks of an incremental transfer arrive. A refused incremental
 // transfer still runs to its end, its chunks deleted unread: its owner waits for that before it
-// serves anyone else, the user's own paste included. A copy marked secret is not read beyond
-// what tells that it is secret.
+// serves anyone else, the user's own paste included; but never past the read's deadline,
+// `drainBytes` or a newer copy, so an owner whose transfer never ends costs one read, not the
+// copies made after it. A copy marked secret is not read beyond what tells that it is secret.
 //
 // Owned by the general pasteboard of the desktop backend; `read` is called on the main thread
 // and its answer comes back there, queued to the given context object.
@@ -43,6 +44,8 @@ struct SelectionContents {
     QList<std::pair<QByteArray, QByteArray>> data;
     // A chosen target offered above the limit (its size, or at least that much) was not read.
     std::optional<qint64> refusedBytes;
+    // The owner offers more targets than are read (`maxTargets`); only the first were looked at.
+    bool targetsCut = false;
 };
 
 class X11SelectionReader {
@@ -65,6 +68,12 @@ public:
         QList<quint32> enterTypes;
     };
     using Done = std::function<void(SelectionContents)>;
+    // The most targets of an owner that are looked at (their list is read in one request).
+    static constexpr int maxTargets = 16384;
+    // How many bytes of a transfer above the limit are let run to their end unread, at most: an
+    // owner that never ends its transfer is left after that much (or at the read's deadline, or
+    // at a newer copy).
+    static constexpr qint64 drainBytes = 256'000'000;
 
     // Connects to `display` (empty: $DISPLAY); `isOpen` tells whether that worked.
     explicit X11SelectionReader(const QByteArray& display,
