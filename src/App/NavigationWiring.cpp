@@ -222,6 +222,13 @@ void configure(AppModel& model)
     quickPaste.isUnlocked = [weak] {
         return weak && weak->privacy().isUnlocked(OwnModule::clipboard);
     };
+    quickPaste.unlock = [weak](std::function<void(bool)> done) {
+        if (!weak)
+            return done(false);
+        weak->privacy().authenticate(QStringLiteral("Unlock ") +
+                                         PrivacyLockModel::displayName(OwnModule::clipboard),
+                                     std::move(done));
+    };
     quickPaste.activeShortcut = [](int number) -> std::optional<QuickPasteLabel> {
         const auto& actions = ShortcutActions::quickPaste();
         if (number < 1 || number > actions.size())

@@ -111,6 +111,11 @@ std::optional<Platform::ActiveApps::App> lastOtherApp()
     return state().lastOtherApp;
 }
 
+void handKeyboardBack(std::function<void()> then)
+{
+    returnKeyboardToFrontApp(std::move(then));
+}
+
 void pasteAtCursor()
 {
     QTimer::singleShot(0, QCoreApplication::instance(), [] { pasteAtCursorAwaiting({}); });

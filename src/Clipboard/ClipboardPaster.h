@@ -30,6 +30,10 @@ void setWaitForTesting(Wait wait);
 void startTrackingOtherApps();
 std::optional<Platform::ActiveApps::App> lastOtherApp();
 
+// Gives the keyboard back to the app the user was typing in when one of our windows (or
+// nobody) holds it, as a paste does first, then calls `then`.
+void handKeyboardBack(std::function<void()> then);
+
 // Starts a paste and returns at once.
 void pasteAtCursor();
 // Calls `done` once the keys are posted, or at once without the permission to post them.

@@ -4,6 +4,7 @@
 #include "Clipboard/ClipboardMonitor.h"
 #include "Clipboard/ClipboardPaster.h"
 #include "Platform/KeyEvents.h"
+#include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/System.h"
 
@@ -127,13 +128,60 @@ void perform(int position)
     });
 }
 
+namespace {
+
+// How long a closed password prompt may take to go, in checks of `promptCheckMilliseconds`.
+constexpr int promptChecks = 40;
+constexpr int promptCheckMilliseconds = 25;
+
+void afterPrompt(int checksLeft, std::function<void()> then)
+{
+    if (checksLeft == 0 || !QuickPasteConditions::current().isSecureInputActive()) {
+        then();
+        return;
+    }
+    ClipboardPaster::wait(promptCheckMilliseconds, [checksLeft, then = std::move(then)]() mutable {
+        afterPrompt(checksLeft - 1, std::move(then));
+    });
+}
+
+} // namespace
+
 void run(int position, ClipboardModel& model, std::function<void(Outcome)> done)
 {
     using Kind = Outcome::Kind;
     if (!model.isEnabled())
         return done(Outcome::of(Kind::clipboardOff));
-    if (!isUnlocked())
-        return done(Outcome::of(Kind::locked));
+    if (!isUnlocked()) {
+        // Nothing is pasted silently: the lock asks for the password as its gate does, and the
+        // paste goes on once it is given; a refused or cancelled prompt says why nothing came.
+        const auto& unlock = state().links.unlock;
+        const auto refused = [done, position] {
+            Platform::log().info(QStringLiteral("clipboard"),
+                                 QStringLiteral("Quick paste %1 pasted nothing: the clipboard "
+                                                "is locked and was not unlocked")
+                                     .arg(position));
+            done(Outcome::of(Kind::locked));
+        };
+        if (!unlock)
+            return refused();
+        QPointer<ClipboardModel> self(&model);
+        unlock([self, position, done, refused](bool unlocked) {
+            if (!self || !unlocked || !isUnlocked())
+                return refused();
+            // The prompt had the keyboard, and holds secure input until it is gone; the paste
+            // goes where the user was typing once it is.
+            afterPrompt(promptChecks, [self, position, done] {
+                ClipboardPaster::handKeyboardBack([self, position, done] {
+                    if (self)
+                        run(position, *self, done);
+                    else
+                        done(Outcome::of(Outcome::Kind::empty));
+                });
+            });
+        });
+        return;
+    }
     const auto items = history(model);
     if (position < 0 || position >= items.size())
         return done(Outcome::of(Kind::empty));

@@ -105,6 +105,10 @@ struct Links {
     std::function<bool()> isUnlocked;
     // The combination of quick paste N (1…9) while that shortcut is active.
     std::function<std::optional<QuickPasteLabel>(int number)> activeShortcut;
+    // Asks for the password that unlocks the clipboard, as the lock's gate does when it shows
+    // (the same prompt, "Unlock Clipboard"); `done` hears whether it worked. Missing: a locked
+    // clipboard pastes nothing.
+    std::function<void(std::function<void(bool unlocked)> done)> unlock;
 };
 void configure(Links links);
 

@@ -339,18 +339,30 @@ TEST_F(PasteTest, QuickPasteOutcomesComeInTheOrderOfItsChecks)
         bool privateBoard;
         int position;
         std::optional<Kind> expected; // none: pasted
+        // What the lock's prompt answers when a locked clipboard asks (none: not asked).
+        std::optional<bool> prompt;
     };
     const Case cases[] = {
-        {"off, even with nothing stored", 0, false, true, true, true, false, 1, Kind::clipboardOff},
-        {"off before locked", 3, false, false, false, true, false, 1, Kind::clipboardOff},
-        {"locked", 3, true, false, false, true, false, 1, Kind::locked},
-        {"one item: position 1 is empty", 1, true, true, false, true, false, 1, Kind::empty},
-        {"empty before secure input", 0, true, true, true, true, false, 1, Kind::empty},
+        {"off, even with nothing stored", 0, false, true, true, true, false, 1, Kind::clipboardOff,
+         std::nullopt},
+        {"off before locked", 3, false, false, false, true, false, 1, Kind::clipboardOff,
+         std::nullopt},
+        {"locked, the prompt refused or cancelled", 3, true, false, false, true, false, 1,
+         Kind::locked, false},
+        {"locked, unlocked at the prompt: pasted", 2, true, false, false, true, false, 1,
+         std::nullopt, true},
+        {"one item: position 1 is empty", 1, true, true, false, true, false, 1, Kind::empty,
+         std::nullopt},
+        {"empty before secure input", 0, true, true, true, true, false, 1, Kind::empty,
+         std::nullopt},
         {"secure input before the permission", 3, true, true, true, false, false, 1,
-         Kind::secureInput},
-        {"no permission", 3, true, true, false, false, false, 1, Kind::noAccessibility},
-        {"a private pasteboard", 3, true, true, false, true, true, 1, Kind::privateClipboard},
-        {"two items: the older is pasted", 2, true, true, false, true, false, 1, std::nullopt},
+         Kind::secureInput, std::nullopt},
+        {"no permission", 3, true, true, false, false, false, 1, Kind::noAccessibility,
+         std::nullopt},
+        {"a private pasteboard", 3, true, true, false, true, true, 1, Kind::privateClipboard,
+         std::nullopt},
+        {"two items: the older is pasted", 2, true, true, false, true, false, 1, std::nullopt,
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,7 +382,16 @@ TEST_F(PasteTest, QuickPasteOutcomesComeInTheOrderOfItsChecks)
             model.monitor().poll();
         }
         model.setEnabled(c.enabled);
-        QuickPaste::configure({{}, [&] { return c.unlocked; }, {}});
+        bool unlocked = c.unlocked;
+        std::optional<bool> asked;
+        QuickPaste::configure({{},
+                               [&] { return unlocked; },
+                               {},
+                               [&](std::function<void(bool)> done) {
+                                   asked = c.prompt.value_or(false);
+                                   unlocked = c.prompt.value_or(false);
+                                   done(unlocked);
+                               }});
         sim.keyEvents->secureInput = c.secure;
         sim.keyEvents->posts.clear();
         Platform::System::setPermissionsForTesting(c.trusted, true);
@@ -386,8 +407,9 @@ TEST_F(PasteTest, QuickPasteOutcomesComeInTheOrderOfItsChecks)
             EXPECT_EQ(*outcome, (QuickPaste::Outcome{Kind::pasted, model.items()[1]->uuid()}));
             EXPECT_EQ(sim.keyEvents->posts, QList<Post>{ctrlV});
         }
+        EXPECT_EQ(asked.has_value(), c.prompt.has_value()) << "the lock asks only when locked";
         EXPECT_EQ(QuickPaste::isAvailable(model),
-                  c.enabled && c.unlocked && c.trusted && !c.privateBoard);
+                  c.enabled && unlocked && c.trusted && !c.privateBoard);
         model.setEnabled(true);
     }
 }
@@ -472,7 +494,7 @@ TEST_F(PasteTest, QuickPasteWaitsForTheShortcutsKeysAtMostFortyTimes)
 TEST_F(PasteTest, QuickPastesRunOneAfterAnotherInTheOrderOfThePresses)
 {
     auto model = modelWith({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-    QuickPaste::configure({[&] { return model.get(); }, {}, {}});
+    QuickPaste::configure({[&] { return model.get(); }, {}, {}, {}});
     QStringList pasted;
     QuickPasteKeys::install(std::make_shared<ScriptedQuickPasteKeys>(
         [&](Platform::PasteboardBoard& pasteboard, std::function<void()> done) {
@@ -497,12 +519,15 @@ TEST_F(PasteTest, CardsAreLabelledWithWhatPastesThem)
 {
     auto model = modelWith({"d", "c", "b", "a"});
     QSet<int> activeNumbers{1, 3};
-    QuickPaste::configure({{}, {}, [&](int n) -> std::optional<QuickPasteLabel> {
+    QuickPaste::configure({{},
+                           {},
+                           [&](int n) -> std::optional<QuickPasteLabel> {
                                if (!activeNumbers.contains(n))
                                    return std::nullopt;
                                return QuickPasteLabel::shortcut(
                                    QStringLiteral("Super+Alt+%1").arg(n), {});
-                           }});
+                           },
+                           {}});
     const auto items = model->items();
     auto labels = QuickPaste::labels(items, *model);
     EXPECT_EQ(labels.size(), 3);
@@ -526,7 +551,7 @@ TEST_F(PasteTest, CardsAreLabelledWithWhatPastesThem)
 TEST_F(PasteTest, ThePasteKeyLabelFollowsTheClipboardBeforeTheMonitorLooks)
 {
     auto model = modelWith({"d", "c", "b", "a"});
-    QuickPaste::configure({{}, {}, {}});
+    QuickPaste::configure({{}, {}, {}, {}});
     const auto items = model->items();
     ASSERT_EQ(QuickPaste::labels(items, *model).value(items[0]->uuid()).kind,
               QuickPasteLabel::Kind::commandV);
