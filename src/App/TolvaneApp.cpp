@@ -21,6 +21,7 @@
 #include "InputSoundsKit/InputSoundLibrary.h"
 #include "Platform/Application.h"
 #include "Platform/InstallLayout.h"
+#include "Platform/Log.h"
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -218,9 +219,12 @@ int TolvaneApp::run(const QString& identifier, int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // Before any thread or service reads the zone: an unknown TZ would leave every local date
+    // zoneless.
+    const QString zoneNotice = Platform::linux_backend::SystemTimeZone::settle();
     Platform::install(Platform::linux_backend::services(identifier, arguments));
-    // Before any thread reads the zone: an unknown TZ would leave every local date zoneless.
-    Platform::linux_backend::SystemTimeZone::settle();
+    if (!zoneNotice.isEmpty())
+        Platform::log().warning(QStringLiteral("time"), zoneNotice);
     // The recorded sound sets lie in the install layout, which only Platform knows.
     InputSoundLibrary::setSoundsDirectory(
         Platform::InstallLayout::dataFolder(QStringLiteral("Sounds")));

@@ -1,8 +1,5 @@
 #include "Platform/linux/SystemTimeZone.h"
 
-#include "Platform/Log.h"
-#include "Platform/Platform.h"
-
 #include <QString>
 #include <QTimeZone>
 
@@ -35,12 +32,12 @@ QByteArray usableVariable(const QByteArray& tz)
     return {};
 }
 
-void settle()
+QString settle()
 {
     const QByteArray tz = qgetenv("TZ");
     const QByteArray usable = usableVariable(tz);
     if (usable == tz)
-        return;
+        return {};
     if (usable.isEmpty())
         qunsetenv("TZ");
     else
@@ -48,11 +45,9 @@ void settle()
     if (!knownZone(QTimeZone::systemTimeZoneId()))
         qputenv("TZ", QByteArrayLiteral("UTC"));
     ::tzset();
-    log().warning(QStringLiteral("time"),
-                  QStringLiteral("TZ names no time zone this system knows (%1): dates and times "
-                                 "are in %2 instead.")
-                      .arg(QString::fromLocal8Bit(tz).left(64),
-                           QString::fromUtf8(QTimeZone::systemTimeZoneId())));
+    return QStringLiteral("TZ names no time zone this system knows (%1): dates and times are in "
+                          "%2 instead.")
+        .arg(QString::fromLocal8Bit(tz).left(64), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
 }
 
 } // namespace Platform::linux_backend::SystemTimeZone

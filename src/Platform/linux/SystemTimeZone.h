@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // The zone the app's clocks, calendars and day texts count in is the process's: TZ, else the
 // system's. A TZ that names no zone the toolkit knows ("Garbage/Zone", ":/etc/passwd",
@@ -13,8 +14,10 @@ namespace Platform::linux_backend::SystemTimeZone {
 // system's zone files, else empty (TZ unset: the system's zone).
 QByteArray usableVariable(const QByteArray& tz);
 
-// Applies `usableVariable` to this process's TZ before any other thread starts, and says in the
-// log, once, which zone stands in and why. Where the system names no zone either, UTC.
-void settle();
+// Applies `usableVariable` to this process's TZ before any other thread starts and before any
+// service reads the zone (the calendar's store takes it when it is made), and answers the line
+// for the log that says which zone stands in and why, empty when TZ was kept. Where the system
+// names no zone either, UTC.
+QString settle();
 
 } // namespace Platform::linux_backend::SystemTimeZone
