@@ -159,6 +159,7 @@ SyncPassFound ClipboardSync::runPass(const std::optional<Publication>& publicati
         folder ? ClipboardCloudSync::assetDirectoryIn(*folder, &found.refusal) : std::nullopt;
     if (folder && assets) {
         found.folders = {*folder, *assets};
+        findings.folder = *folder;
         if (publication)
             found.outcome = publishAssetsAndState(*publication, device, *folder, *assets, findings);
         const bool peersChanged = ClipboardCloudSync::readChangedOtherDevices(
@@ -217,12 +218,19 @@ ClipboardSync::readAssetsForImport(const ClipboardSyncMerge::MergeBase& base,
 
 std::function<void(bool merge)> ClipboardSync::handBack(WorkerFindings findings, bool folderUsable)
 {
-    return [this, findings = std::move(findings), states = peers_,
+    const QString misnamed =
+        folderUsable && skipped_.freshMisnamed > 0 && !findings.folder.isEmpty()
+            ? SkippedInPeers::misnamedLine(QStringLiteral("clipboard"), findings.folder,
+                                           skipped_.freshMisnamed)
+            : QString();
+    return [this, findings = std::move(findings), states = peers_, misnamed,
             skipped = folderUsable ? skipped_.fresh : decltype(skipped_.fresh)()](bool merge) {
         // Said once per version of a file: only a file that changed is read again.
         for (const auto& [path, count] : skipped)
             Platform::log().warning(logCategory,
                                     SkippedInPeers::line(QStringLiteral("clipboard"), path, count));
+        if (!misnamed.isEmpty())
+            Platform::log().warning(logCategory, misnamed);
         for (auto it = findings.assetNames.cbegin(); it != findings.assetNames.cend(); ++it)
             assetNames_.insert(it.key(), it.value());
         writtenAssets_ += findings.written;

@@ -101,6 +101,7 @@ private:
         QSet<QString> written;
         QSet<QString> missing;
         QHash<QString, ClipboardCloudSync::AssetRead> assetReads;
+        QString folder; // the sync folder the pass read
     };
 
     // Main thread.

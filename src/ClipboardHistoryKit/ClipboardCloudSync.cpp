@@ -307,6 +307,8 @@ bool readChangedOtherDevices(const QString& excluding, const QString& folder,
     const auto pass = files.readChangedOtherDevices(folder, excluding, QStringLiteral("json"));
     if (skipped)
         skipped->fresh.clear();
+    if (skipped)
+        skipped->takeMisnamed(pass.misnamed);
     for (const QString& gone : pass.gone) {
         peers.remove(gone);
         if (skipped)

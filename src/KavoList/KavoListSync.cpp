@@ -131,13 +131,20 @@ std::function<SyncPassFound()> KavoListSync::preparePass(const SyncPassPlan& pla
         QMap<QString, QList<KavoListSyncedRecord>> devices;
         if (found.peersChanged || mergeWanted)
             devices = peers_;
-        found.handBack = [this, devices = std::move(devices), unread = skipped_.ids(),
+        const QString misnamed = folder && skipped_.freshMisnamed > 0
+                                     ? SkippedInPeers::misnamedLine(QStringLiteral("snippet"),
+                                                                    *folder, skipped_.freshMisnamed)
+                                     : QString();
+        found.handBack = [this, devices = std::move(devices), unread = skipped_.ids(), misnamed,
                           skipped =
                               folder ? skipped_.fresh : decltype(skipped_.fresh)()](bool merge) {
             // Said once per version of a file: only a file that changed is read again.
             for (const auto& [path, count] : skipped)
                 Platform::log().warning(
                     logCategory, SkippedInPeers::line(QStringLiteral("snippet"), path, count));
+            // Said once per change of how many there are.
+            if (!misnamed.isEmpty())
+                Platform::log().warning(logCategory, misnamed);
             if (merge)
                 this->merge(devices, unread);
         };

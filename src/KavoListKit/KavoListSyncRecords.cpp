@@ -241,6 +241,8 @@ bool KavoListCloudSync::readChangedOtherDevices(const QString& excluding, const 
                                                     maximumPeerFileSize);
     if (skipped)
         skipped->fresh.clear();
+    if (skipped)
+        skipped->takeMisnamed(pass.misnamed);
     for (const QString& gone : pass.gone) {
         peers.remove(gone);
         if (skipped)

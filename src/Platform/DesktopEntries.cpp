@@ -1,11 +1,17 @@
 #include "Platform/DesktopEntries.h"
 
+#include "FileKit/FolderNames.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
 #include "Platform/RegularFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+
+#include <mutex>
 
 namespace Platform {
 
@@ -294,11 +300,41 @@ std::optional<DesktopEntry> read(const QString& path, const QString& folder,
     return result.entry;
 }
 
+namespace {
+
+// Entries whose file names are not UTF-8 are left out of every listing: said in the log once
+// for each folder and count.
+void sayMisnamed(const QString& folder)
+{
+    const int count = FileKit::misnamedFiles(folder, ".desktop");
+    static std::mutex mutex;
+    static QHash<QString, int> said;
+    {
+        const std::lock_guard guard(mutex);
+        if (said.value(folder, 0) == count)
+            return;
+        said.insert(folder, count);
+    }
+    if (count == 0 || !installed().log)
+        return;
+    log().warning(QStringLiteral("launch"),
+                  count == 1 ? QStringLiteral("%1 holds a desktop entry file whose name is not "
+                                              "UTF-8; it is not listed")
+                                   .arg(folder)
+                             : QStringLiteral("%1 holds %2 desktop entry files whose names are "
+                                              "not UTF-8; they are not listed")
+                                   .arg(folder)
+                                   .arg(count));
+}
+
+} // namespace
+
 QList<DesktopEntry> list(const Environment& environment)
 {
     QList<DesktopEntry> entries;
     QSet<QString> seen;
     for (const QString& folder : applicationFolders(environment)) {
+        sayMisnamed(folder);
         QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files,
                         QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
         QStringList paths;

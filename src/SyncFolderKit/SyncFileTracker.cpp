@@ -1,5 +1,7 @@
 #include "SyncFolderKit/SyncFileTracker.h"
 
+#include "FileKit/FolderNames.h"
+
 #include <QCryptographicHash>
 #include <QSet>
 
@@ -43,6 +45,7 @@ SyncFileTracker::PeerPass SyncFileTracker::readChangedOtherDevices(const QString
     }
     QHash<QString, SyncFileStamp> seen;
     pass.files = files.values();
+    pass.misnamed = FileKit::misnamedFiles(folder, '.' + pathExtension.toUtf8());
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const auto stamp = SyncFileStamp::of(it.value());
         const auto previous = known.constFind(it.key());

@@ -59,6 +59,8 @@ public:
         QStringList tooLarge;
         // Every other device's file there is now, read or not.
         QStringList files;
+        // Files with the extension whose names are not UTF-8, which no listing gives.
+        int misnamed = 0;
         bool changed() const { return !read.isEmpty() || !gone.isEmpty(); }
     };
     // The other devices' files in `folder` (as `SyncFiles::readOtherDevices` picks them) that

@@ -42,6 +42,17 @@ void SkippedInPeers::take(const QString& device, const QString& path, const Skip
     fresh.append({path, skipped.count});
 }
 
+QString SkippedInPeers::misnamedLine(const QString& what, const QString& folder, int count)
+{
+    return count == 1 ? QStringLiteral("The %1 sync folder %2 holds a file whose name is not "
+                                       "UTF-8; it can't be read")
+                            .arg(what, folder)
+                      : QStringLiteral("The %1 sync folder %2 holds %3 files whose names are not "
+                                       "UTF-8; they can't be read")
+                            .arg(what, folder)
+                            .arg(count);
+}
+
 QSet<QUuid> SkippedInPeers::ids() const
 {
     QSet<QUuid> all;

@@ -51,4 +51,17 @@ struct SkippedInPeers {
     // "Skipped 2 unreadable records of the snippet sync file /…/Mac.json; read the rest", for
     // the log: `what` names the feature's file.
     static QString line(const QString& what, const QString& path, int count);
+
+    // Peers' files whose names are not UTF-8 (which cannot be read): how many the last pass
+    // met, and that count again when it changed with that pass (said once per change), else 0.
+    int misnamed = 0;
+    int freshMisnamed = 0;
+    void takeMisnamed(int count)
+    {
+        freshMisnamed = count != misnamed ? count : 0;
+        misnamed = count;
+    }
+    // "The clipboard sync folder /… holds 2 files whose names are not UTF-8; they can't be
+    // read", for the log.
+    static QString misnamedLine(const QString& what, const QString& folder, int count);
 };

@@ -1,6 +1,8 @@
 #include "Platform/DesktopEntries.h"
+#include "Platform/Platform.h"
 #include "Platform/linux/XdgApplications.h"
 #include "Platform/sim/SimLaunchServices.h"
+#include "Platform/sim/Simulations.h"
 
 #include "Support/QtPrinters.h"
 
@@ -470,3 +472,43 @@ TEST_F(DesktopEntriesTest, TheSimulationRecordsLaunchesAndRaisesRunningPrograms)
 }
 
 } // namespace
+
+namespace {
+
+// The log of the listing, kept for the test to read; the services go with the test.
+struct CapturedLogInstalled {
+    std::shared_ptr<Platform::sim::CapturedLog> log =
+        std::make_shared<Platform::sim::CapturedLog>();
+    CapturedLogInstalled()
+    {
+        Platform::Services services;
+        services.log = log;
+        Platform::install(services);
+    }
+    ~CapturedLogInstalled() { Platform::uninstall(); }
+};
+
+} // namespace
+
+// An entry file whose name is not UTF-8 is left out of the listing as every listing does, and
+// said once for its folder and count, not at every listing.
+TEST_F(DesktopEntriesTest, EntryFilesNamedOutsideUtf8AreSaidOnce)
+{
+    CapturedLogInstalled captured;
+    write(user(QStringLiteral("plain.desktop")), app("Plain"));
+    const QByteArray folder = QFile::encodeName(user(QString()));
+    for (const char* name : {"caf\xe9.desktop", "\xff\xfe.desktop"}) {
+        FILE* raw = std::fopen((folder + name).constData(), "w");
+        ASSERT_NE(raw, nullptr);
+        std::fputs(app("Misnamed").constData(), raw);
+        std::fclose(raw);
+    }
+    const auto said = [&] { return captured.log->messages(QStringLiteral("launch")); };
+    EXPECT_EQ(DesktopEntries::list(environment).size(), 1);
+    ASSERT_EQ(said().size(), 1);
+    EXPECT_EQ(said().first(), user(QString()).chopped(1) +
+                                  QStringLiteral(" holds 2 desktop entry files whose names are "
+                                                 "not UTF-8; they are not listed"));
+    DesktopEntries::list(environment);
+    EXPECT_EQ(said().size(), 1) << "said once";
+}

@@ -5,9 +5,11 @@
 #include "Platform/sim/Simulations.h"
 #include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncHealth.h"
+#include "SyncFolderKit/SyncRecordIds.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -259,3 +261,38 @@ TEST(SyncStampsTest, APeerStampFarAheadIsTakenAsNow)
 }
 
 } // namespace
+
+// A peer's file whose name is not UTF-8 is in no listing: the pass counts it, and the count is
+// fresh (to be said) only with the pass that changed it.
+TEST(SyncFileTrackerMisnamed, APeersFileNamedOutsideUtf8IsCountedAndSaidOncePerChange)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const auto make = [&](const QByteArray& name) {
+        FILE* file = std::fopen((folder + name).constData(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("{}", file);
+        std::fclose(file);
+    };
+    make("Laptop.json");
+    make("Caf\xe9.json");
+    SyncFileTracker tracker;
+    SkippedInPeers skipped;
+    const auto pass = [&] {
+        const auto read = tracker.readChangedOtherDevices(dir.path(), QStringLiteral("Desk"),
+                                                          QStringLiteral("json"));
+        skipped.takeMisnamed(read.misnamed);
+        return read;
+    };
+    EXPECT_EQ(pass().read.keys(), QStringList{"Laptop"});
+    EXPECT_EQ(skipped.freshMisnamed, 1);
+    pass();
+    EXPECT_EQ(skipped.freshMisnamed, 0) << "said once";
+    make("\xff\xfe.json");
+    pass();
+    EXPECT_EQ(skipped.freshMisnamed, 2);
+    EXPECT_EQ(SkippedInPeers::misnamedLine(QStringLiteral("snippet"), dir.path(), 2),
+              QStringLiteral("The snippet sync folder %1 holds 2 files whose names are not "
+                             "UTF-8; they can't be read")
+                  .arg(dir.path()));
+}
