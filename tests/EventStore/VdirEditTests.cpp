@@ -129,6 +129,7 @@ TEST(VdirEdits, AnEditKeepsWhatItDidNotChangeAndRaisesTheRevision)
                                           : changed.first();
             const QString text = QString::fromUtf8(folder.read(successor));
             EXPECT_FALSE(text.contains(QLatin1String("SEQUENCE:"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("20270101T000000Z"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QLatin1String("DESCRIPTION:Bring the slides")));
             EXPECT_TRUE(text.contains(QLatin1String("SUMMARY:Planning later")));
         }

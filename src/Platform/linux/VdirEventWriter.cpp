@@ -591,7 +591,9 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
     const QString uid = newUid();
     icalcomponent_set_uid(successor, uid.toUtf8().constData());
     setFields(successor, event, newZone, zone_, next.get());
-    // A series of its own from here on: new, so its count of revisions starts again.
+    // A series of its own from here on: new, so its count of revisions starts again, changed
+    // now.
+    markRevised(successor);
     replaceProperty(successor, ICAL_SEQUENCE_PROPERTY, nullptr);
     icalcomponent_add_component(next.get(), successor);
     endSeriesBefore(root, master, event.occurrenceDate, zone_);
