@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # The clipboard after drags out of the shipping app, under Xvfb + openbox in a scratch home: a
 # Desktop card dragged into a file manager's window (pcmanfm, which asks for a drop stamped with
-# its own clock, weeks ahead of the server's). Then copies made in another program are all
+# its own clock, weeks ahead of the server's); a Kavo Dock card (a file another program dropped
+# on the dock) dragged there too, and one whose drag is cancelled with Escape. Then copies made
+# in another program are all
 # recorded and quick paste 1 pastes the second newest of them into a text window each time,
 # which it can only do while the app can still own the clipboard, and the log never says that
 # the toolkit could not set the selection's owner.
 set -u
 bin=$1
 target=$2
+source_app=$3
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/paste-target.sh"
-export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true'
+source "$(dirname "$0")/drag.sh"
+export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.kavodock.info=true'
 store="$HOME/.local/share/Tolvane/Clipboard.store"
 command -v pcmanfm >/dev/null || { echo "FAIL pcmanfm is installed (scripts/setup)"; exit 1; }
 
@@ -86,6 +90,47 @@ spot=$(open_images)
 check "the Desktop tool shows its image card" [ -n "$spot" ]
 check "a card dragged into the file manager's window" drag_card_to 300 650
 check "the file manager copies the file" wait_until 10 test -s "$HOME/Documents/photo.png"
+# Another program's file dropped on the dock becomes a card, which is dragged on.
+fixture="$scratch/dock note.txt"
+printf 'Kept on the dock\n' >"$fixture"
+"$source_app" "$fixture" >"$scratch/source" 2>/dev/null &
+pids+=($!)
+check "the drag source is mapped" wait_for "$scratch/source" READY 20
+wait_until 10 viewable_window "Drag Source"
+xdotool search --name '^Drag Source$' windowmove 700 300 >/dev/null
+sleep 0.5
+read -r sx sy <<<"$(window_point "Drag Source" 120 80)"
+mark=$(lines)
+xdotool mousemove "$sx" "$sy" mousedown 1
+glide $((sx + 40)) $((sy + 10))
+check "another program's drag pops the dock up" since "$mark" "drag started: showing Kavo Dock" 10
+wait_until 10 holds_still "Kavo Dock"
+read -r cx cy <<<"$(dock_zone)"
+glide "$cx" "$cy"
+since "$mark" "drop area: drag entered" 10
+mark=$(lines)
+xdotool mouseup 1
+check "its drop on the dock gives a card" since "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
+sleep 1
+# drag_dock_card X Y [END]: the dock card dragged to X Y; END as for drag_card_to.
+drag_dock_card() {
+  local kx ky mark
+  read -r kx ky <<<"$(test_frame_centre dock.card.0 "$scratch/err")"
+  mark=$(lines)
+  xdotool mousemove "$kx" "$ky" mousedown 1
+  glide $((kx - 20)) $((ky + 20))
+  since "$mark" "FLOATDIAG dock.drag started" 10 || { xdotool mouseup 1; return 1; }
+  glide "$1" "$2"
+  sleep 0.5
+  [ "${3:-drop}" = escape ] && xdotool key Escape
+  xdotool mouseup 1
+  since "$mark" "FLOATDIAG dock.drag ended" 10
+}
+check "a dock card's drag cancelled with Escape ends" drag_dock_card 300 650 escape
+check "and takes nothing" wait_for "$scratch/err" "FLOATDIAG dock.drag ended action=none" 5
+check "the dock card dragged into the file manager's window" drag_dock_card 300 650
+check "the file manager copies the dock's file" wait_until 10 test -s "$HOME/Documents/dock note.txt"
+
 # Copies in another program, each recorded; quick paste 1 pastes the one before it.
 newest_pasted() { [ "$(tail -n1 "$scratch/target")" = "TEXT $1" ]; }
 activate_target
