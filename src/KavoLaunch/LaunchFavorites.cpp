@@ -2,7 +2,7 @@
 
 #include "Files/FileEntry.h"
 #include "Floating/Panels/FloatingLayer.h"
-#include "KavoLaunch/AppIconLoader.h"
+#include "KavoLaunch/AppChooser.h"
 #include "KavoLaunch/FilesAndFoldersDialog.h"
 #include "MyFilesSyncKit/MyFilesSyncPolicy.h"
 #include "Platform/Applications.h"
@@ -17,17 +17,11 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
-#include <QListWidget>
-#include <QPointer>
-#include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -581,51 +575,11 @@ QStringList LaunchFavorites::openPanel(bool apps)
             return {};
         return dialog.selectedFiles();
     }
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Fave Apps"));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("Choose apps for Fave Apps"), &dialog));
-    auto* list = new QListWidget(&dialog);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QList<Platform::DesktopEntry> entries = Platform::applications().entries();
-    entries.removeIf([](const Platform::DesktopEntry& e) {
-        return !e.shownInChooser || e.missing || !e.startError.isEmpty();
-    });
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.name.localeAwareCompare(b.name) < 0; });
-    // The icons come in off the main thread, row by row: an icon file may be anything.
-    const qreal ratio = list->devicePixelRatioF();
-    const int side = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
-    QPointer<QListWidget> guard(list);
-    for (const Platform::DesktopEntry& entry : entries) {
-        auto* row = new QListWidgetItem(entry.name, list);
-        row->setData(Qt::UserRole, entry.path);
-        if (entry.icon.isEmpty())
-            continue;
-        const int index = list->row(row);
-        AppIconLoader::shared().request(entry.icon, AppIconLoader::pixelsFor(side, ratio), list,
-                                        [guard, index, ratio](const QImage& image) {
-                                            if (!guard || image.isNull() || !guard->item(index))
-                                                return;
-                                            QPixmap pixmap = QPixmap::fromImage(image);
-                                            pixmap.setDevicePixelRatio(ratio);
-                                            guard->item(index)->setIcon(QIcon(pixmap));
-                                        });
-    }
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
-    buttons->addButton(QStringLiteral("Add"), QDialogButtonBox::AcceptRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.resize(420, 520);
+    AppChooserDialog dialog;
     raiseAboveThePanels(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    QStringList paths;
-    for (const QListWidgetItem* row : list->selectedItems())
-        paths << row->data(Qt::UserRole).toString();
-    return paths;
+    return dialog.chosenPaths();
 }
 
 std::optional<Platform::DesktopEntry> AppActions::entry(const FaveApp& app)

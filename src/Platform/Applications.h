@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
+
 #include <optional>
 
 namespace Platform {
@@ -27,6 +29,11 @@ public:
 
     // Every installed entry, the first of each id winning, Hidden ones left out.
     virtual QList<DesktopEntry> entries() const = 0;
+    // What reads `entries()` on any thread: the folders and settings are taken now, on the
+    // main thread, and the files are read when it is called. For a reader of thousands of
+    // entry files that must not hold the main loop.
+    using EntriesReader = std::function<QList<DesktopEntry>()>;
+    virtual EntriesReader entriesReader() const = 0;
     virtual std::optional<DesktopEntry> entry(const QString& id) const = 0;
     // The entry of an entry file inside one of the applications folders; none elsewhere.
     virtual std::optional<DesktopEntry> entryAt(const QString& path) const = 0;

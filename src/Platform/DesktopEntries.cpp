@@ -147,6 +147,23 @@ bool intersects(const QStringList& a, const QStringList& b)
     return false;
 }
 
+// What a compositor or a window manager calls itself in its generic name or keywords.
+bool namesASessionPart(const Group& group)
+{
+    static const QStringList words{QStringLiteral("compositor"),
+                                   QStringLiteral("composite manager"),
+                                   QStringLiteral("window manager")};
+    QStringList said = listValue(group.value(QStringLiteral("Keywords")));
+    said << unescape(group.value(QStringLiteral("GenericName")));
+    for (const QString& text : std::as_const(said)) {
+        for (const QString& word : words) {
+            if (text.contains(word, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
 enum class ReadStatus { entry, hidden, invalid };
 
 struct ReadResult {
@@ -184,6 +201,7 @@ ReadResult parseEntry(const QByteArray& bytes, const QString& id, const QString&
         !isTrue(group->value(QStringLiteral("NoDisplay"))) &&
         (onlyShowIn.isEmpty() || intersects(environment.currentDesktop, onlyShowIn)) &&
         !intersects(environment.currentDesktop, notShowIn);
+    entry.sessionPart = namesASessionPart(*group);
     entry.missing =
         !entry.tryExec.isEmpty() && !findProgram(entry.tryExec, environment.searchPath).has_value();
     if (!entry.exec.isEmpty())

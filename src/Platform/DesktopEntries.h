@@ -29,6 +29,10 @@ struct DesktopEntry {
     bool terminal = false;
     // NoDisplay, OnlyShowIn or NotShowIn keep it out of the chooser; it still launches.
     bool shownInChooser = true;
+    // A part of the desktop session rather than a program a user starts: it names itself a
+    // compositor or a window manager. Kept out of the chooser too; it still launches. (Keys
+    // asking to start at login say nothing: tray utilities a user starts carry them too.)
+    bool sessionPart = false;
     // Its TryExec program is not installed.
     bool missing = false;
     // Why its command line cannot start (an unbalanced quote, the opened file as the program,

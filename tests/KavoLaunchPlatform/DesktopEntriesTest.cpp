@@ -141,6 +141,7 @@ TEST_F(DesktopEntriesTest, NamesFollowTheLocaleAndKeysHideFromTheChooser)
         bool missing;
         QByteArray exec = "tool";
         bool startable = true;
+        bool sessionPart = false;
     };
     const HideCase cases[] = {
         {"plain", "", true, true, false},
@@ -159,6 +160,15 @@ TEST_F(DesktopEntriesTest, NamesFollowTheLocaleAndKeysHideFromTheChooser)
         {"a file spliced into shell code", "", true, true, false, "sh -c \"tool \\$(cat %f)\"",
          false},
         {"a file given to a shell safely", "", true, true, false, "sh -c \"tool %f\"", true},
+        // Parts of the session, not programs a user starts: listed, kept out of the chooser.
+        {"a compositor", "GenericName=X compositor\nKeywords=transparency;opacity;\n", true, true,
+         false, "tool", true, true},
+        {"a window manager by its keywords", "Keywords=Window Manager;tiling;\n", true, true, false,
+         "tool", true, true},
+        {"a tray utility that asks to start at login", "X-KDE-autostart-after=panel\n", true, true,
+         false, "tool", true, false},
+        {"a composer is no compositor", "GenericName=Music Composer\n", true, true, false, "tool",
+         true, false},
     };
     environment.locales.clear();
     for (const HideCase& c : cases) {
@@ -172,6 +182,7 @@ TEST_F(DesktopEntriesTest, NamesFollowTheLocaleAndKeysHideFromTheChooser)
         EXPECT_EQ(entry->shownInChooser, c.shown);
         EXPECT_EQ(entry->missing, c.missing);
         EXPECT_EQ(entry->startError.isEmpty(), c.startable) << entry->startError.toStdString();
+        EXPECT_EQ(entry->sessionPart, c.sessionPart);
     }
     const auto withGroups = DesktopEntries::parse(
         "# comment\n[Desktop Entry]\nType=Application\nName=A\nExec=tool\nStartupWMClass=Tool\n"

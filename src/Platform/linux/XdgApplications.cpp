@@ -252,6 +252,11 @@ QList<DesktopEntry> XdgApplications::entries() const
     return DesktopEntries::list(environment_());
 }
 
+Applications::EntriesReader XdgApplications::entriesReader() const
+{
+    return [environment = environment_()] { return DesktopEntries::list(environment); };
+}
+
 std::optional<DesktopEntry> XdgApplications::entry(const QString& id) const
 {
     return DesktopEntries::find(id, environment_());

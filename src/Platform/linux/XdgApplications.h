@@ -45,6 +45,7 @@ public:
     ~XdgApplications() override;
 
     QList<DesktopEntry> entries() const override;
+    EntriesReader entriesReader() const override;
     std::optional<DesktopEntry> entry(const QString& id) const override;
     std::optional<DesktopEntry> entryAt(const QString& path) const override;
     QStringList folders() const override;

@@ -9,6 +9,11 @@ QList<DesktopEntry> SimApplications::entries() const
     return DesktopEntries::list(environment);
 }
 
+Applications::EntriesReader SimApplications::entriesReader() const
+{
+    return [environment = environment] { return DesktopEntries::list(environment); };
+}
+
 std::optional<DesktopEntry> SimApplications::entry(const QString& id) const
 {
     return DesktopEntries::find(id, environment);

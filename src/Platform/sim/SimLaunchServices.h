@@ -29,6 +29,7 @@ public:
     mutable int entryReads = 0; // calls of `entryAt`: what a look at every Fave App costs
 
     QList<DesktopEntry> entries() const override;
+    EntriesReader entriesReader() const override;
     std::optional<DesktopEntry> entry(const QString& id) const override;
     std::optional<DesktopEntry> entryAt(const QString& path) const override;
     QStringList folders() const override;
