@@ -47,6 +47,9 @@ KavoListTextView::KavoListTextView(QWidget* parent) : QTextEdit(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     document()->setDocumentMargin(0);
     setViewportMargins(4, 6, 4, 6);
+    // The source of a promised file is learnt as its drag comes in, before any drop.
+    if (Platform::installed().filePromises)
+        Platform::filePromises().watchDrops();
     connect(this, &QTextEdit::textChanged, this, [this] {
         // An emptied view holds no formatted paste any more: what is typed next is plain.
         if (document()->isEmpty())
