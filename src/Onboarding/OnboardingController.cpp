@@ -256,9 +256,24 @@ void placeBesideTour(FloatingToolHost& host, const QWidget* tour)
     const auto screen = host.currentScreen(panel);
     if (!screen)
         return;
-    const Platform::ScreenRect window = Platform::ScreenSpace::fromQt(
-        QRectF(tour->frameGeometry()), Platform::screens().primaryQtGeometry());
-    const auto spot = TryItPlacement::besideTour(*tool, window, screen->visibleFrame);
+    const QRectF primary = Platform::screens().primaryQtGeometry();
+    const Platform::ScreenRect window =
+        Platform::ScreenSpace::fromQt(QRectF(tour->frameGeometry()), primary);
+    // The chapter list stays in reach, and the tools the tour opened before stay in sight.
+    QList<Platform::ScreenRect> keepClear;
+    if (const auto* chapters = tour->findChild<QWidget*>(QStringLiteral("onboarding.chapters"));
+        chapters && chapters->isVisible())
+        keepClear.append(Platform::ScreenSpace::fromQt(
+            QRectF(chapters->mapToGlobal(QPoint(0, 0)), QSizeF(chapters->size())), primary));
+    for (const FloatingToolID other : FloatingToolIDs::hostedCases()) {
+        const FloatingToolHost* otherHost = FloatingTools::existingHost(other);
+        if (!otherHost || otherHost == &host || !otherHost->isVisible() || !otherHost->panel() ||
+            !otherHost->panel()->property("besideTour").toBool())
+            continue;
+        if (const auto frame = otherHost->compositionFrame())
+            keepClear.append(*frame);
+    }
+    const auto spot = TryItPlacement::besideTour(*tool, window, screen->visibleFrame, keepClear);
     if (!spot || *spot == *tool)
         return;
     constexpr double margin = FloatingToolHost::contentMargin;

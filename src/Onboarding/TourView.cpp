@@ -102,6 +102,8 @@ TourView::TourView(OnboardingFlow& flow, OnboardingController& controller, bool 
 void TourView::buildList()
 {
     auto* scroll = new QScrollArea(this);
+    // Found by name by the tools that Try It opens, which keep clear of it.
+    scroll->setObjectName(QStringLiteral("onboarding.chapters"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFixedWidth(196);
     scroll->setWidgetResizable(true);

@@ -593,3 +593,23 @@ TEST(OnboardingTryItPlacement, TheToolStandsBesideTheTour)
     const Platform::ScreenRect huge{0, 0, 1400, 860};
     EXPECT_FALSE(TryItPlacement::besideTour(huge, tour, visible));
 }
+
+// The tour's own window on most of the screen: the calculator and then the currency the tour
+// opens keep clear of its chapter list and of each other.
+TEST(OnboardingTryItPlacement, ToolsKeepClearOfTheChapterListAndOfEachOther)
+{
+    const Platform::ScreenRect visible{0, 0, 1440, 876};
+    const Platform::ScreenRect tour{80, 38, 1280, 800};
+    const Platform::ScreenRect chapters{100, 58, 196, 760};
+    const Platform::ScreenRect calculator{466, 250, 508, 472};
+    const auto first = TryItPlacement::besideTour(calculator, tour, visible, {chapters});
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->intersects(chapters));
+    EXPECT_FALSE(first->contains({tour.midX(), tour.midY()}));
+
+    const Platform::ScreenRect currency{560, 200, 360, 420};
+    const auto second = TryItPlacement::besideTour(currency, tour, visible, {chapters, *first});
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->intersects(chapters));
+    EXPECT_FALSE(second->intersects(*first));
+}
