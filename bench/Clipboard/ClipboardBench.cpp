@@ -5,7 +5,11 @@
 // one search key must cost at most 5 ms of search work (`SearchWork`) and at most 16 ms from
 // the key to the repainted window (`KeyToRepaint`, and `SelectionStep` for Up and Down), one
 // frame; `OpenWithClipboard` opens the window with a picture of about 5 MB on the clipboard
-// against a short text. Offscreen, every platform service simulated, a scratch store.
+// against a short text. `RichCardOpen` opens it with a rich copy of 1,000, 10,000 and 50,000
+// colour runs as the newest item, to its first paint, and `RichCardRepaint` paints it again
+// with that card shown; `PictureCopy` records a copy of a picture of about 20 MB with the window
+// shown, until the main loop is idle. Each should stay under 100 ms at 10,000 runs, growing no
+// faster than the runs. Offscreen, every platform service simulated, a scratch store.
 
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardStore.h"
@@ -349,6 +353,119 @@ void OpenWithClipboard(benchmark::State& state, bool picture)
 }
 BENCHMARK_CAPTURE(OpenWithClipboard, largePicture, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenWithClipboard, shortText, false)->Unit(benchmark::kMillisecond);
+
+// A rich copy of `runs` words, each in a colour of its own from a table of as many colours.
+QByteArray colourRuns(int runs)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}{\\colortbl;";
+    for (int i = 0; i < runs; ++i)
+        rtf += "\\red" + QByteArray::number(i % 256) + "\\green" +
+               QByteArray::number((i / 256) % 256) + "\\blue" + QByteArray::number(i % 97) + ';';
+    rtf += "}\\f0\\fs24 ";
+    for (int i = 0; i < runs; ++i)
+        rtf += "\\cf" + QByteArray::number(i + 1) + " word" + QByteArray::number(i) + ' ';
+    rtf += '}';
+    return rtf;
+}
+
+// The history of `ShownClipboard`'s mixed items with a rich copy of `runs` colour runs newest.
+struct RichHistory {
+    explicit RichHistory(int runs)
+        : model(ClipboardStore::open(world.scratch.filePath(QStringLiteral("Rich.store"))),
+                world.sim.pasteboard->general())
+    {
+        model.container().insert(mixedItems(world.sim.clock->nowValue.addSecs(-60'000), 100));
+        const QByteArray rtf = colourRuns(runs);
+        QString plain;
+        for (int i = 0; i < runs; ++i)
+            plain += QStringLiteral("word%1 ").arg(i);
+        auto item = ClipItem::makeRichText(rtf, plain);
+        item->setCreatedAt(world.sim.clock->nowValue);
+        model.container().insert(QList<ClipItemPtr>{item});
+        QCoreApplication::processEvents();
+    }
+    World world;
+    ClipboardModel model;
+    FloatingClipboardState clipboardState;
+};
+
+void RichCardOpen(benchmark::State& state)
+{
+    RichHistory history(int(state.range(0)));
+    int round = 0;
+    for (auto _ : state) {
+        // Another copy of the same runs each round, as a new copy would be: nothing cached.
+        state.PauseTiming();
+        RichHistory fresh(int(state.range(0)) + (++round % 2));
+        state.ResumeTiming();
+        auto view = std::make_unique<FloatingClipboardView>(fresh.model, fresh.clipboardState,
+                                                            services(fresh.model));
+        view->show();
+        QCoreApplication::processEvents();
+        view->repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["runs"] = double(state.range(0));
+}
+BENCHMARK(RichCardOpen)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
+void RichCardRepaint(benchmark::State& state)
+{
+    RichHistory history(int(state.range(0)));
+    FloatingClipboardView view(history.model, history.clipboardState, services(history.model));
+    view.show();
+    QCoreApplication::processEvents();
+    view.repaint();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        view.repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["runs"] = double(state.range(0));
+}
+BENCHMARK(RichCardRepaint)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
+// A picture of about 20 MB that PNG cannot shrink, a different one for each `variant`.
+QByteArray hugePng(int variant)
+{
+    QImage noise(2900, 2400, QImage::Format_RGB32);
+    quint32 seed = 54321u + quint32(variant);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xff000000u | (seed >> 8);
+        }
+    }
+    return encoded(noise, "PNG");
+}
+
+void PictureCopy(benchmark::State& state)
+{
+    RichHistory history(10);
+    FloatingClipboardView view(history.model, history.clipboardState, services(history.model));
+    view.show();
+    QCoreApplication::processEvents();
+    int round = 0;
+    qsizetype size = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each copy new to the history.
+        const QByteArray png = hugePng(++round);
+        size = png.size();
+        state.ResumeTiming();
+        history.model.recordClip(ClipPayload::image(png), false);
+        QCoreApplication::processEvents();
+        view.repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["pictureMB"] = double(size) / 1e6;
+}
+BENCHMARK(PictureCopy)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
 #include <QUuid>
 #include <QtEndian>
 
@@ -331,4 +332,37 @@ TEST(RichTextPreview, LaysOutOnlyWhatItsLinesCanShow)
     RichTextPreview raised(huge, 1);
     raised.setMaxLines(3);
     EXPECT_EQ(raised.heightForWidth(200), hugePreview.heightForWidth(200));
+}
+
+TEST(ImageContentPreview, ALargePictureDecodesOffTheMainThreadAndShowsWhenIn)
+{
+    // Noise does not compress: over the size that decodes later.
+    QImage noise(1200, 900, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xff000000u | (seed >> 8);
+        }
+    }
+    QByteArray large;
+    QBuffer buffer(&large);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(noise.save(&buffer, "BMP"));
+    ASSERT_GT(large.size(), ImageContentPreview::decodeLaterFrom);
+
+    const QString key = freshKey();
+    const ImageContentPreview preview(large, key, false, {340, 220});
+    EXPECT_EQ(preview.content(), ImageContentPreview::Content::placeholder)
+        << "the placeholder while it decodes";
+    EXPECT_EQ(preview.size(), QSize(293, 220)) << "sized from the header at once";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return preview.content() == ImageContentPreview::Content::thumbnail; }));
+    const ImageContentPreview again(large, key, false, {340, 220});
+    EXPECT_EQ(again.content(), ImageContentPreview::Content::thumbnail) << "cached once in";
+
+    // A small picture is decoded at once, as before.
+    const ImageContentPreview small(png(QSize(40, 30)), freshKey(), false, {340, 220});
+    EXPECT_EQ(small.content(), ImageContentPreview::Content::thumbnail);
 }

@@ -1,8 +1,11 @@
 #include "Floating/Pieces/ContentPreviewCache.h"
 
 #include "Platform/ImageDecoding.h"
+#include "Platform/WorkerPool.h"
 
 #include <QCache>
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
@@ -19,6 +22,26 @@ ThumbnailCache& thumbnails()
 {
     static ThumbnailCache cache(ContentPreviewCache::thumbnailCountLimit);
     return cache;
+}
+
+// Not Qt's global pool: painting on the main thread waits for every job in that one.
+Platform::WorkerPool& decodePool()
+{
+    static auto* pool = new Platform::WorkerPool({1, 2, std::chrono::milliseconds(3000)});
+    return *pool;
+}
+
+QString thumbnailKey(const QString& key, int maxPixels)
+{
+    return key + QLatin1Char('|') + QString::number(maxPixels);
+}
+
+std::shared_ptr<const PreviewThumbnail> made(QImage image)
+{
+    if (image.isNull())
+        return nullptr;
+    const QSizeF points(image.width() / 2, image.height() / 2);
+    return std::make_shared<const PreviewThumbnail>(PreviewThumbnail{std::move(image), points});
 }
 
 qint64 textDecodeCount = 0;
@@ -68,18 +91,48 @@ ContentPreviewCache::attributed(const QByteArray& data, const QString& key, qsiz
 std::shared_ptr<const PreviewThumbnail>
 ContentPreviewCache::thumbnail(const QByteArray& data, const QString& key, int maxPixels)
 {
-    const QString cacheKey = key + QLatin1Char('|') + QString::number(maxPixels);
+    const QString cacheKey = thumbnailKey(key, maxPixels);
     if (auto* hit = thumbnails().object(cacheKey))
         return *hit;
     ++thumbnailDecodeCount;
-    QImage image = Platform::ImageDecoding::thumbnail(data, maxPixels);
-    if (image.isNull())
-        return nullptr;
-    const QSizeF points(image.width() / 2, image.height() / 2);
-    auto shared =
-        std::make_shared<const PreviewThumbnail>(PreviewThumbnail{std::move(image), points});
-    thumbnails().insert(cacheKey, new std::shared_ptr<const PreviewThumbnail>(shared));
+    auto shared = made(Platform::ImageDecoding::thumbnail(data, maxPixels));
+    if (shared)
+        thumbnails().insert(cacheKey, new std::shared_ptr<const PreviewThumbnail>(shared));
     return shared;
+}
+
+std::shared_ptr<const PreviewThumbnail> ContentPreviewCache::cachedThumbnail(const QString& key,
+                                                                             int maxPixels)
+{
+    if (auto* hit = thumbnails().object(thumbnailKey(key, maxPixels)))
+        return *hit;
+    return nullptr;
+}
+
+void ContentPreviewCache::thumbnailLater(const QByteArray& data, const QString& key, int maxPixels,
+                                         QObject* context, ThumbnailDone done)
+{
+    if (auto hit = cachedThumbnail(key, maxPixels)) {
+        done(hit);
+        return;
+    }
+    ++thumbnailDecodeCount;
+    const QPointer<QObject> guard(context);
+    decodePool().start(
+        [data, cacheKey = thumbnailKey(key, maxPixels), maxPixels, guard, done = std::move(done)] {
+            QImage image = Platform::ImageDecoding::thumbnail(data, maxPixels);
+            QMetaObject::invokeMethod(
+                qApp,
+                [cacheKey, guard, done, image = std::move(image)]() mutable {
+                    auto shared = made(std::move(image));
+                    if (shared && !thumbnails().contains(cacheKey))
+                        thumbnails().insert(cacheKey,
+                                            new std::shared_ptr<const PreviewThumbnail>(shared));
+                    if (guard)
+                        done(shared);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 std::optional<QSizeF> ContentPreviewCache::pixelSize(const QByteArray& data)

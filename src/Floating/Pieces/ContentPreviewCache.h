@@ -3,16 +3,18 @@
 // through it, so a panel shown again decodes nothing. The caller's key stands for the content;
 // two calls with one key are taken to mean the same bytes. Failures are never cached, so bytes
 // that no reader accepts are decoded (and counted) again on the next call, once per call.
-// Main thread only.
+// Main thread only; `thumbnailLater` decodes on a worker of its own.
 #pragma once
 
 #include "Platform/RichText.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,6 +37,15 @@ public:
     // A thumbnail whose longer side is at most `maxPixels`; cached per key and size.
     static std::shared_ptr<const PreviewThumbnail> thumbnail(const QByteArray& data,
                                                              const QString& key, int maxPixels);
+    // The thumbnail as already decoded, without decoding; null while it is not.
+    static std::shared_ptr<const PreviewThumbnail> cachedThumbnail(const QString& key,
+                                                                   int maxPixels);
+    // The thumbnail decoded off the main thread and cached, handed to `done` on the main thread
+    // while `context` lives (null when no decoding succeeds); for pictures whose decoding
+    // would hold the main loop.
+    using ThumbnailDone = std::function<void(std::shared_ptr<const PreviewThumbnail>)>;
+    static void thumbnailLater(const QByteArray& data, const QString& key, int maxPixels,
+                               QObject* context, ThumbnailDone done);
     // The pixel size the image's header states; decodes no pixels and is not cached.
     static std::optional<QSizeF> pixelSize(const QByteArray& data);
 

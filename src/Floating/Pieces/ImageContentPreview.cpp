@@ -40,6 +40,20 @@ ImageContentPreview::ImageContentPreview(const QByteArray& data, const QString& 
             animation_ = view.release();
             content_ = Content::animation;
         }
+    } else if ((thumbnail_ = ContentPreviewCache::cachedThumbnail(key, layout_.thumbnailPixels))) {
+        content_ = Content::thumbnail;
+    } else if (data.size() > decodeLaterFrom) {
+        // A picture this large would hold the main loop while it decodes: the placeholder
+        // shows until the thumbnail comes.
+        ContentPreviewCache::thumbnailLater(
+            data, key, layout_.thumbnailPixels, this,
+            [this](std::shared_ptr<const PreviewThumbnail> thumbnail) {
+                if (!thumbnail)
+                    return;
+                thumbnail_ = std::move(thumbnail);
+                content_ = Content::thumbnail;
+                update();
+            });
     } else if ((thumbnail_ = ContentPreviewCache::thumbnail(data, key, layout_.thumbnailPixels))) {
         content_ = Content::thumbnail;
     }

@@ -1,5 +1,5 @@
 // Image previews for the cards of the floating panels; decoding goes through
-// ContentPreviewCache. Main thread only.
+// ContentPreviewCache, off the main thread for large pictures. Main thread only.
 #pragma once
 
 #include "Floating/Pieces/ContentPreviewCache.h"
@@ -28,11 +28,14 @@ struct ImagePreviewLayout {
 
 // An image fitted into `maxSize` (never enlarged, at least 24 points each way), with rounded
 // corners and a soft shadow: the animation for GIFs, else a cached thumbnail stretched to the
-// frame, else the "photo" symbol.
+// frame, else the "photo" symbol (also while a large picture's thumbnail is being decoded).
 class ImageContentPreview : public QWidget {
     Q_OBJECT
 public:
     enum class Content { animation, thumbnail, placeholder };
+    // Pictures of more bytes than this decode off the main thread, the placeholder showing
+    // meanwhile; smaller ones decode at once.
+    static constexpr qsizetype decodeLaterFrom = 2 * 1024 * 1024;
 
     ImageContentPreview(const QByteArray& data, const QString& key, bool isGIF,
                         const QSizeF& maxSize, QWidget* parent = nullptr);
