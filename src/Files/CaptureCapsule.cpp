@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
@@ -127,8 +129,9 @@ CaptureCapsule::CaptureCapsule(FloatingDesktopState& state, QWidget* parent) : Q
     const auto showProblem = [this, &state] {
         const auto& reason = state.captureProblem();
         problem_->setText(reason.value_or(QString()));
-        // All of its lines, whatever the panel's layout makes of a wrapping text.
-        problem_->setFixedHeight(problem_->heightForWidth(problemWidth));
+        // All of its lines, whatever the panel's layout makes of a wrapping text (an empty
+        // label has no height for a width: -1, which no widget may take).
+        problem_->setFixedHeight(std::max(0, problem_->heightForWidth(problemWidth)));
         if (reason.has_value() == problem_->isVisibleTo(this))
             return;
         problem_->setVisible(reason.has_value());

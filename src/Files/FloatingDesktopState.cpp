@@ -2,6 +2,7 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "Files/QuickLookSource.h"
+#include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolID.h"
 #include "Floating/Panels/FloatingTools.h"
@@ -12,6 +13,7 @@
 #include "Platform/Sound.h"
 #include "Platform/UserDirs.h"
 
+#include <QApplication>
 #include <QTimer>
 
 bool FloatingDesktopCapture::canCapture() const
@@ -172,6 +174,12 @@ void FloatingDesktopState::capture()
     for (const auto tool : FloatingToolIDs::hostedCases()) {
         if (auto* host = FloatingTools::existingHost(tool))
             host->close();
+    }
+    // Every other floating panel (the Kavo Dock with its share column) leaves the picture too;
+    // it comes back as it does by itself, at the next drag.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && FloatingPanel::of(window) == window)
+            window->hide();
     }
     QTimer::singleShot(captureDelayMilliseconds, this, [this] {
         if (!FloatingDesktopCapture::current().capture())

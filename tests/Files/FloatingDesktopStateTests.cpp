@@ -1,6 +1,8 @@
 #include "FilesTestSupport.h"
 
 #include "Files/FloatingDesktopState.h"
+#include "Floating/Panels/FloatingHitRegions.h"
+#include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/UserDefaults.h"
@@ -291,14 +293,19 @@ TEST_F(FloatingDesktopStateTest, CaptureClosesEveryToolThenRunsOnce)
         host.show();
         hosts << &host;
     }
+    // A panel no tool host owns (the Kavo Dock's, with its share column) is in the way too.
+    FloatingPanel dock(QSize(200, 300), new QWidget, std::make_shared<FloatingHitRegions>(), false);
+    dock.show();
     ASSERT_TRUE(waitFor([&] {
-        return std::all_of(hosts.begin(), hosts.end(), [](auto* h) { return h->isVisible(); });
+        return dock.isVisible() &&
+               std::all_of(hosts.begin(), hosts.end(), [](auto* h) { return h->isVisible(); });
     }));
     state().capture();
     EXPECT_EQ(captures, 0); // not before the tools are out of the way
     ASSERT_TRUE(waitFor([&] { return captures == 1; }));
     for (auto* h : hosts)
         EXPECT_FALSE(h->isVisible());
+    EXPECT_FALSE(dock.isVisible());
     EXPECT_EQ(sim.screenshots->captures, 0);
 
     // Without the hook the screenshot tool starts; by then the first capture ran only once.

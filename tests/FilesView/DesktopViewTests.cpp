@@ -152,8 +152,24 @@ TEST_F(DesktopViewTest, TheGalleryShowsOneThingForEachStateOfTheFolder)
     }
 }
 
+namespace {
+QStringList& layoutWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+void recordLayoutWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QStringLiteral("Negative sizes")))
+        layoutWarnings() << message;
+}
+} // namespace
+
 TEST_F(DesktopViewTest, CaptureStandsUnderTheGalleryOrUnderTheCapsuleColumn)
 {
+    // Its hidden problem line asks for no impossible size as it is laid out.
+    layoutWarnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordLayoutWarnings);
     struct Case {
         FloatingCollectionEdge edge;
         bool inColumn;
@@ -177,6 +193,8 @@ TEST_F(DesktopViewTest, CaptureStandsUnderTheGalleryOrUnderTheCapsuleColumn)
         select(FileCategory::images);
         EXPECT_EQ(view->capture(), nullptr);
     }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(layoutWarnings(), QStringList());
 }
 
 TEST_F(DesktopViewTest, TheControlsAndCapsulesSayWhatAPressWillDo)
