@@ -26,8 +26,9 @@ build=$(cd "${1:-$root/build/Release}" && pwd)
 rounds=${2:-5}
 apps=200 quiet=1000
 # Choosing a section dissolves the old look into the new with a spring (response 0.3 s, damping
-# 0.85), which moves for 424 ms by its settling rule: the screen is still only after that.
-dissolve=424
+# 0.85), which fades the old look out in 235 ms, where the spring first reaches nothing: the
+# screen is still only after that.
+dissolve=235
 
 if [ -z "${FAVES_BENCH_INNER:-}" ]; then
   FAVES_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \

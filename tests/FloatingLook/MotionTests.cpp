@@ -45,6 +45,21 @@ TEST(MotionTest, OnlyAnUnderdampedSpringOvershoots)
     EXPECT_LE(peak(0.35, 1.0), 1.0);
 }
 
+TEST(MotionTest, AnUnderdampedSpringFirstReachesItsTargetLongBeforeItSettles)
+{
+    const double response = 0.3;
+    const double damping = 0.85;
+    const double arrival = Motion::springArrivalSeconds(response, damping);
+    EXPECT_NEAR(Motion::springProgress(arrival, response, damping), 1, 1e-9);
+    EXPECT_LT(Motion::springProgress(arrival * 0.98, response, damping), 1);
+    EXPECT_GT(Motion::springProgress(arrival * 1.02, response, damping), 1)
+        << "then it swings past";
+    EXPECT_LT(arrival, Motion::springSettleSeconds(response, damping) * 0.6);
+    // A damped spring never gets past: it arrives as it settles.
+    EXPECT_EQ(Motion::springArrivalSeconds(0.35, 1.0), Motion::springSettleSeconds(0.35, 1.0));
+    EXPECT_EQ(Motion::springArrivalSeconds(0, 0.85), 0);
+}
+
 TEST(MotionTest, DegenerateSpringsAndCurvesStayInRange)
 {
     EXPECT_EQ(Motion::springProgress(0.1, 0, 0.85), 1);

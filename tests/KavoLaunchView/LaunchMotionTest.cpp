@@ -89,7 +89,8 @@ TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSp
     const double damping = FloatingKavoLaunchView::springDamping;
     EXPECT_DOUBLE_EQ(response, 0.3);
     EXPECT_DOUBLE_EQ(damping, 0.85);
-    const int settle = qCeil(Motion::springSettleSeconds(response, damping) * 1000);
+    // The fade ends where the spring first reaches nothing: past it the old look stays unseen.
+    const int settle = qCeil(Motion::springArrivalSeconds(response, damping) * 1000);
     for (const Change& change : changes()) {
         SCOPED_TRACE(change.name);
         change.apply();

@@ -30,7 +30,9 @@ FadingOverlay::FadingOverlay(QWidget* parent, const QString& name, Paint paint, 
     });
     raise();
     show();
-    opacity_->springTo(0, response, damping);
+    // Below nothing the old look is as gone as at nothing: the fade ends where the spring first
+    // gets there, not after the swing past it that no one could see.
+    opacity_->springOnto(0, response, damping);
 }
 
 bool FadingOverlay::isMoving() const

@@ -5,6 +5,8 @@
 
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 
@@ -49,6 +51,20 @@ double springSettleSeconds(double response, double dampingFraction)
     return seconds;
 }
 
+double springArrivalSeconds(double response, double dampingFraction)
+{
+    if (!(response > 0))
+        return 0;
+    const double zeta = std::clamp(dampingFraction, 0.01, 1.0);
+    if (zeta >= 1)
+        return springSettleSeconds(response, dampingFraction);
+    // 1 − progress is e^(−ζωt)·(cos ω_d t + ζω/ω_d · sin ω_d t), first zero where
+    // tan ω_d t = −ω_d / ζω.
+    const double omega = 2 * std::numbers::pi / response;
+    const double damped = omega * std::sqrt(1 - zeta * zeta);
+    return (std::numbers::pi - std::atan(damped / (zeta * omega))) / damped;
+}
+
 double easeOut(double t)
 {
     t = std::clamp(t, 0.0, 1.0);
@@ -76,6 +92,14 @@ void MotionValue::springTo(double target, double response, double dampingFractio
     const double seconds = Motion::springSettleSeconds(response, dampingFraction);
     run(target, qCeil(seconds * 1000), [seconds, response, dampingFraction](double t) {
         return Motion::springProgress(t * seconds, response, dampingFraction);
+    });
+}
+
+void MotionValue::springOnto(double target, double response, double dampingFraction)
+{
+    const double seconds = Motion::springArrivalSeconds(response, dampingFraction);
+    run(target, qCeil(seconds * 1000), [seconds, response, dampingFraction](double t) {
+        return std::min(1.0, Motion::springProgress(t * seconds, response, dampingFraction));
     });
 }
 

@@ -19,6 +19,9 @@ namespace Motion {
 double springProgress(double seconds, double response, double dampingFraction);
 // The seconds until the spring stays within 0.1 % of its target.
 double springSettleSeconds(double response, double dampingFraction);
+// The seconds until the spring first reaches its target: an underdamped one swings past it
+// then, a damped one only settles onto it (its settling time).
+double springArrivalSeconds(double response, double dampingFraction);
 // The ease-out curve the fades follow, for `t` from 0 to 1.
 double easeOut(double t);
 // True while the desktop asks for reduced motion.
@@ -34,6 +37,9 @@ public:
     MotionValue(double initial, std::function<void(double)> apply, QObject* parent);
 
     void springTo(double target, double response, double dampingFraction);
+    // The same spring, stopped on its target when it first gets there: for a value clamped at
+    // the target, like an opacity fading to nothing, the swing past it is never seen.
+    void springOnto(double target, double response, double dampingFraction);
     void easeTo(double target, int milliseconds);
     void jumpTo(double target);
 
