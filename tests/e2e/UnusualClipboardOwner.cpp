@@ -84,14 +84,13 @@ int main(int argc, char** argv)
             // A size well within any limit: the transfer only grows past it.
             const long size = 1000;
             XSelectInput(display, request.requestor, PropertyChangeMask);
-            XChangeProperty(display, request.requestor, request.property, incr, 32,
-                            PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
+            XChangeProperty(display, request.requestor, request.property, incr, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&size), 1);
             requestor = request.requestor;
             property = request.property;
         } else if (request.target == utf8) {
-            XChangeProperty(display, request.requestor, request.property, utf8, 8,
-                            PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
-                            int(text.size()));
+            XChangeProperty(display, request.requestor, request.property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
         } else {
             reply.xselection.property = None;
         }
