@@ -252,9 +252,12 @@ void FloatingKavoListView::saveNewItem()
     const auto item = draft_.makeItem(Platform::clock().now());
     if (!item)
         return;
-    model_.add(*item);
+    const TextReplacement added = model_.add(*item);
     draft_.reset();
-    showMessage(QStringLiteral("Saved"));
+    // One the file refused waits in memory: the toast says so rather than "Saved".
+    showMessage(added.storeRow < 0 && model_.container().isPersistent()
+                    ? QStringLiteral("Kept, not saved yet")
+                    : QStringLiteral("Saved"));
 }
 
 void FloatingKavoListView::dragEnterEvent(QDragEnterEvent* event)
