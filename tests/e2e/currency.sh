@@ -60,10 +60,20 @@ mark=$(lines_of "$scratch/err")
 xdotool mousemove $((x + 60)) "$jpy_y" click 3
 check "the JPY card's menu opens" \
   wait_until 10 logged_since "$scratch/err" "$mark" "FLOATDIAG Currency menu shown for JPY"
-xdotool mousemove $((x + 90)) $((jpy_y + 12)) click 1
+xdotool mousemove $((x + 90)) $((jpy_y + 12))
+# The toast stands for 1.2 s; a screen reader's walk of the tree can take longer than that on a
+# busy machine, so its pixels are taken as soon as it is placed, beside that walk, not after it.
+mark=$(lines_of "$scratch/err")
+toast_inked() {
+  logged_since "$scratch/err" "$mark" "FLOATDIAG testframe currency.toast {{" &&
+    frame_inked currency.toast "$scratch/err" "$scratch/toast.png"
+}
+(wait_until 5 toast_inked && touch "$scratch/toast.inked") &
+inked=$!
+xdotool click 1
 check "a refused Copy Amount says why to a screen reader" wait_until 3 accessible_shown "No rate for JPY"
-check "and shows it in the toast over the header" \
-  wait_until 3 frame_inked currency.toast "$scratch/err" "$scratch/toast.png"
+wait "$inked"
+check "and shows it in the toast over the header" test -e "$scratch/toast.inked"
 check "and leaves the clipboard as it was" clipboard_is 0.9200
 
 finish
