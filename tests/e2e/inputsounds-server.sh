@@ -46,14 +46,19 @@ printf '{"inputSounds.keyboardMode": "systemwide", "inputSounds.volume": 1.0}\n'
   >"$config/com.varnoli.tolvane.json"
 
 sounds() { grep -c '^sound ' "$scratch/heard"; }
-# heard_since PRESSED: true once the recording holds a sound that began at or after PRESSED
-# (milliseconds, the recording's clock); a clip's later part is not taken for the next press.
-first_since() { awk -v p="$1" '$1 == "sound" && $2 >= p { print $2, $3; exit }' "$scratch/heard"; }
+# A press is made only once the sound before it has ended, so the first sound the recording
+# tells after it was counted is that press's. It is told by its order, not by the recording's
+# clock: on a busy machine the null output renders ahead or in bursts, and a sound's reckoned
+# start can fall before the press that made it.
+# first_since COUNT: "<ms> <peak>" of the first sound after the first COUNT.
+first_since() { awk -v n="$1" '$1 == "sound" && ++i > n { print $2, $3; exit }' "$scratch/heard"; }
 heard_since() { [ -n "$(first_since "$1")" ]; }
-# latency_ok PRESSED WHAT LIMIT: that sound is loud enough and began at most LIMIT ms after.
+# latency_ok COUNT PRESSED WHAT LIMIT: that sound is loud enough and began at most LIMIT ms
+# after PRESSED (milliseconds, the recording's clock).
 latency_ok() {
   local at peak
   read -r at peak <<<"$(first_since "$1")"
+  shift
   awk -v p="$1" -v a="$at" -v k="$peak" -v w="$2" -v l="$3" 'BEGIN {
     printf "  %s: peak %d, %.1f ms after the press\n", w, k, a - p
     exit !(k > 1000 && a - p <= l) }'
@@ -68,16 +73,17 @@ check "the app launched without a sound" test "$(sounds)" = 0
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 typed=0
 for key in a b space Return c; do
+  before=$(sounds)
   pressed=$("$press" key "$key" | sed -n 's/^pressed //p')
   typed=$((typed + 1))
   got_key() { grep -q "^keys $typed\$" "$scratch/target"; }
   check "the test window got '$key'" wait_until 10 got_key
-  if check "'$key' was heard" wait_until 10 heard_since "$pressed"; then
+  if check "'$key' was heard" wait_until 10 heard_since "$before"; then
     if [ "$typed" = 1 ]; then
       # The first press also connects to the server: loud, its delay only told.
-      check "'$key' (opening the stream) sounded loud" latency_ok "$pressed" "$key" 10000
+      check "'$key' (opening the stream) sounded loud" latency_ok "$before" "$pressed" "$key" 10000
     else
-      check "'$key' sounded loud and within 100 ms" latency_ok "$pressed" "$key" 100
+      check "'$key' sounded loud and within 100 ms" latency_ok "$before" "$pressed" "$key" 100
     fi
   fi
 done
@@ -117,15 +123,16 @@ read -r px py <<<"$(test_frame_centre keyboard.preview "$scratch/app.err")"
 # The first Preview connects to the server (told only); the second, while the stream is open,
 # must sound within 100 ms. The preview's eight sounds take under a second.
 for round in opening open; do
+  before=$(sounds)
   pressed=$("$press" click "${px:-0}" "${py:-0}" | sed -n 's/^pressed //p')
-  if check "Preview ($round) was heard" wait_until 10 heard_since "$pressed"; then
+  if check "Preview ($round) was heard" wait_until 10 heard_since "$before"; then
     if [ "$round" = opening ]; then
-      check "Preview (opening the stream) sounded loud" latency_ok "$pressed" "Preview" 10000
+      check "Preview (opening the stream) sounded loud" latency_ok "$before" "$pressed" "Preview" 10000
       count=$(sounds)
       quiet() { local c=$count; sleep 0.3; count=$(sounds); [ "$count" = "$c" ]; }
       wait_until 10 quiet
     else
-      check "Preview sounded loud and within 100 ms" latency_ok "$pressed" "Preview" 100
+      check "Preview sounded loud and within 100 ms" latency_ok "$before" "$pressed" "Preview" 100
     fi
   fi
 done
