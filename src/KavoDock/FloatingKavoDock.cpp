@@ -5,6 +5,7 @@
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolFrames.h"
+#include "Floating/Panels/FloatingToolSurroundings.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "KavoDock/DockExposeStamp.h"
 #include "KavoDock/FloatingDockRoot.h"
@@ -40,6 +41,23 @@ public:
     {
         if (dock_ && dock_->isVisible())
             dock_->refit();
+    }
+
+private:
+    QPointer<FloatingKavoDock> dock_;
+};
+
+// The dock and its share column, which the tools opening beside it keep clear of.
+class DockKeptClear final : public FloatingKeptClearPanels {
+public:
+    explicit DockKeptClear(FloatingKavoDock* dock) : dock_(dock) {}
+    QList<Platform::ScreenRect> frames() const override
+    {
+        if (!dock_)
+            return {};
+        if (const auto frame = dock_->compositionFrame())
+            return {*frame};
+        return {};
     }
 
 private:
@@ -81,8 +99,10 @@ void FloatingKavoDock::resetForTesting()
         disconnect(share_, nullptr, this, nullptr);
     panel_.reset();
     panelWasKey_ = false;
-    if (started_)
+    if (started_) {
         FloatingToolFramesObserver::install(nullptr);
+        FloatingKeptClearPanels::install(nullptr);
+    }
     started_ = false;
     model_ = nullptr;
     share_ = nullptr;
@@ -126,6 +146,7 @@ void FloatingKavoDock::start(KavoDockModel* model, KavoShareModel* share)
         connect(share, &KavoShareModel::changed, this, &FloatingKavoDock::shareChanged,
                 Qt::QueuedConnection);
     FloatingToolFramesObserver::install(std::make_shared<ToolFramesObserver>(this));
+    FloatingKeptClearPanels::install(std::make_shared<DockKeptClear>(this));
     if (Platform::process().hasArgument(QStringLiteral("--floating-selftest"))) {
         log(QStringLiteral("drag monitor not started (self-test: true, auto-show: true)"));
         return;

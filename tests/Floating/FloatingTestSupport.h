@@ -47,6 +47,7 @@ protected:
         ThemeStore::resetSharedForTesting();
         FloatingToolSpaces::install(nullptr);
         FloatingCapsulePanel::install(nullptr);
+        FloatingKeptClearPanels::install(nullptr);
         SimPlatformTest::TearDown();
     }
 

@@ -313,6 +313,42 @@ TEST_F(FloatingToolHostTest, AToolMakingWayNeverMakesWayUnderTheWorldClock)
     EXPECT_EQ(timer.compositionFrame()->maxX() + 16, calculator.compositionFrame()->x);
 }
 
+// The dock's panel, share column included, standing where it is given.
+class FixedKeptClear final : public FloatingKeptClearPanels {
+public:
+    explicit FixedKeptClear(std::optional<ScreenRect> frame) : frame_(frame) {}
+    QList<ScreenRect> frames() const override
+    {
+        return frame_ ? QList<ScreenRect>{*frame_} : QList<ScreenRect>{};
+    }
+
+private:
+    std::optional<ScreenRect> frame_;
+};
+
+TEST_F(FloatingToolHostTest, AToolOpeningOverTheDockTakesASpotClearOfIt)
+{
+    // A tall dock with its share column in the top-right corner, where the calculator opens.
+    const ScreenRect dock{1424 - 260, 876 - 16 - 560, 260, 560};
+    settings().setGlobalPosition(FloatingOpeningPosition::topRight);
+    auto& calculator = host(FloatingToolID::calculator);
+    FloatingKeptClearPanels::install(std::make_shared<FixedKeptClear>(dock));
+    calculator.show();
+    const auto placed = *calculator.compositionFrame();
+    EXPECT_FALSE(placed.insetBy(-15, -15).intersects(dock)) << placed.description().toStdString();
+    EXPECT_EQ(placed.maxX() + 16, dock.x); // beside the dock, not across the screen
+    EXPECT_EQ(calculator.placementState(), State::adjusted);
+
+    // With no dock on screen the calculator has its corner again.
+    calculator.close();
+    ASSERT_TRUE(waitFor([&] { return !calculator.isVisible(); }));
+    FloatingKeptClearPanels::install(std::make_shared<FixedKeptClear>(std::nullopt));
+    calculator.show();
+    EXPECT_EQ(calculator.placementState(), State::atPreference);
+    EXPECT_EQ(calculator.compositionFrame()->maxX(), 1424);
+    FloatingKeptClearPanels::install(nullptr);
+}
+
 TEST_F(FloatingToolHostTest, TheHostsOwnMovesAreNeverTakenForTheUsers)
 {
     settings().setPositionChoice(

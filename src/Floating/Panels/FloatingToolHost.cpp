@@ -590,6 +590,9 @@ QList<ScreenRect> FloatingToolHost::obstacles() const
         if (other && other->isVisible())
             result.append(*other->compositionFrame());
     }
+    // A tool opening over the dock's cards takes another spot rather than pushing the dock
+    // out of the corner the user left it in.
+    result.append(FloatingKeptClearPanels::current().frames());
     return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "AppSupport/Installed.h"
+#include "Platform/Geometry.h"
+
+#include <QList>
 
 #include <QPointer>
 #include <QWidget>
@@ -46,4 +49,14 @@ public:
 
 private:
     QPointer<QWidget> panel_;
+};
+
+// Panels outside the tool hosts that a tool opening clear of the others keeps clear of too: none
+// by default; the floating dock installs its own, whose frame (share column included) counts
+// while it shows. Main thread only.
+class FloatingKeptClearPanels : public Installed<FloatingKeptClearPanels> {
+public:
+    virtual ~FloatingKeptClearPanels() = default;
+    // Composition frames in the y-up screen space.
+    virtual QList<Platform::ScreenRect> frames() const { return {}; }
 };
