@@ -21,9 +21,9 @@ bool FloatingDesktopCapture::canCapture() const
     return Platform::screenshots().canCapture();
 }
 
-bool FloatingDesktopCapture::capture()
+bool FloatingDesktopCapture::capture(const QString& folder)
 {
-    return Platform::screenshots().capture();
+    return Platform::screenshots().capture(folder);
 }
 
 FloatingDesktopState& FloatingDesktopState::shared()
@@ -181,10 +181,18 @@ void FloatingDesktopState::capture()
         if (window->isVisible() && FloatingPanel::of(window) == window)
             window->hide();
     }
-    QTimer::singleShot(captureDelayMilliseconds, this, [this] {
-        if (!FloatingDesktopCapture::current().capture())
+    const QString folder =
+        captureFolder(ScreenshotPreferences::read(), index_->source().folder.toLocalFile());
+    QTimer::singleShot(captureDelayMilliseconds, this, [this, folder] {
+        if (!FloatingDesktopCapture::current().capture(folder))
             refuseCapture(); // the program went away in the moment between: say so at least
     });
+}
+
+QString FloatingDesktopState::captureFolder(const ScreenshotPreferences& preferences,
+                                            const QString& shown)
+{
+    return preferences.location.value_or(shown);
 }
 
 void FloatingDesktopState::useFolderForTesting(const QString& folder)

@@ -20,8 +20,9 @@ class FloatingDesktopCapture : public Installed<FloatingDesktopCapture> {
 public:
     virtual ~FloatingDesktopCapture() = default;
     virtual bool canCapture() const;
-    // False when the program could not be started.
-    virtual bool capture();
+    // Starts a capture whose picture lands in `folder`; false when the program could not be
+    // started.
+    virtual bool capture(const QString& folder);
 };
 
 // A capture that always can, and runs `captures` in place of the program.
@@ -31,7 +32,7 @@ public:
         : captures_(std::move(captures))
     {}
     bool canCapture() const override { return true; }
-    bool capture() override
+    bool capture(const QString&) override
     {
         captures_();
         return true;
@@ -94,6 +95,9 @@ public:
     // screenshot tool starts a moment later. With nothing to capture with, nothing closes:
     // it beeps and `captureProblem` says what to install.
     void capture();
+    // Where a capture lands: the folder the screenshot preferences name, else the shown folder
+    // (the Desktop), as the settings pane reports it.
+    static QString captureFolder(const ScreenshotPreferences& preferences, const QString& shown);
     // Why the last Capture did nothing, in the user's words; none after one that worked and
     // each time the tool comes on screen.
     const std::optional<QString>& captureProblem() const { return captureProblem_; }

@@ -23,9 +23,11 @@ public:
     // The screenshot programs looked for, in the order they are tried: what a user without
     // any is told to install.
     virtual QStringList programs() const = 0;
-    // Starts an interactive capture with the first screenshot tool there is; false when none
-    // could be started.
-    virtual bool capture() = 0;
+    // Starts an interactive capture with the first screenshot tool there is, whose picture
+    // lands in `folder` (an existing folder) under a name of its own: a program is told the
+    // file to save, and the portal's picture is moved there once it is saved. False when no
+    // tool could be started.
+    virtual bool capture(const QString& folder) = 0;
 };
 
 } // namespace Platform

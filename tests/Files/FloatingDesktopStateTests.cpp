@@ -309,10 +309,18 @@ TEST_F(FloatingDesktopStateTest, CaptureClosesEveryToolThenRunsOnce)
     EXPECT_EQ(sim.screenshots->captures, 0);
 
     // Without the hook the screenshot tool starts; by then the first capture ran only once.
+    // With no save folder of the desktop's own, the picture is to land in the shown folder
+    // (the Desktop), where the settings pane says screenshots go; with one, there.
     FloatingDesktopCapture::install(nullptr);
+    sim.screenshots->folder.reset();
     state().capture();
     ASSERT_TRUE(waitFor([&] { return sim.screenshots->captures == 1; }));
     EXPECT_EQ(captures, 1);
+    EXPECT_EQ(sim.screenshots->captureFolder, folder(QStringLiteral("Desktop")));
+    sim.screenshots->folder = folder(QStringLiteral("Shots"));
+    state().capture();
+    ASSERT_TRUE(waitFor([&] { return sim.screenshots->captures == 2; }));
+    EXPECT_EQ(sim.screenshots->captureFolder, folder(QStringLiteral("Shots")));
 }
 
 TEST_F(FloatingDesktopStateTest, CaptureWithNothingToCaptureWithBeepsSaysWhatAndClosesNothing)

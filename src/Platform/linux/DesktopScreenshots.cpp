@@ -1,19 +1,30 @@
 #include "Platform/linux/DesktopScreenshots.h"
 
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
 #include "Platform/UserDirs.h"
 
 #include "DBusPropertiesProxy.h"
 #include "PortalScreenshotProxy.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVariantMap>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform::linux_backend {
 
@@ -23,15 +34,79 @@ const auto schema = QStringLiteral("org.gnome.gnome-screenshot");
 const auto screenshotPortal = QStringLiteral("org.freedesktop.portal.Desktop");
 const auto portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
-// Argument lists only: nothing goes through a shell.
+// Argument lists only: nothing goes through a shell. `arguments` start a program that cannot be
+// told the file to save.
 struct ScreenshotTool {
     const char* name;
     QStringList arguments;
 };
 const ScreenshotTool screenshotTools[] = {
-    {"gnome-screenshot", {QStringLiteral("--interactive")}},
+    {"gnome-screenshot", {}},
     {"spectacle", {QStringLiteral("--gui")}},
     {"xfce4-screenshooter", {}},
+};
+
+// Nothing at all stands at `path`, not even a dangling link.
+bool nothingAt(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+}
+
+// `folder`/`base` + `extension`, or with " (2)", " (3)" … before the extension while taken.
+QString freeName(const QString& folder, const QString& base, const QString& extension, int from)
+{
+    for (int n = from;; ++n) {
+        const auto name =
+            n < 2 ? base + extension : base + QStringLiteral(" (%1)").arg(n) + extension;
+        const auto path = folder + u'/' + name;
+        if (nothingAt(path) || n > 9999)
+            return path;
+    }
+}
+
+bool renameNoReplace(const QString& from, const QString& to)
+{
+    const auto source = QFile::encodeName(from);
+    const auto target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a hard link refuses an existing name too.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
+}
+
+// Waits for the portal's answer to one capture and moves the saved picture into the folder.
+class PortalCaptureMove final : public QObject {
+    Q_OBJECT
+public:
+    explicit PortalCaptureMove(QString folder) : folder_(std::move(folder)) {}
+
+public slots:
+    void response(uint code, const QVariantMap& results)
+    {
+        deleteLater();
+        if (code != 0)
+            return; // cancelled or failed: there is no picture
+        const auto url = QUrl(results.value(QStringLiteral("uri")).toString());
+        if (!url.isLocalFile())
+            return;
+        const auto saved = url.toLocalFile();
+        if (QFileInfo(saved).absolutePath() == QDir(folder_).absolutePath())
+            return;
+        if (moveInto(saved, folder_).isEmpty())
+            Platform::log().warning(
+                QStringLiteral("desktop"),
+                QStringLiteral("The screenshot stays where the portal saved it: ") + saved);
+    }
+
+private:
+    QString folder_;
 };
 
 QString installedProgram(const ScreenshotTool& tool)
@@ -123,21 +198,75 @@ bool DesktopScreenshots::canCapture() const
     return screenshotPortalReachable();
 }
 
-bool DesktopScreenshots::capture()
+bool DesktopScreenshots::capture(const QString& folder)
 {
     for (const auto& tool : screenshotTools) {
         const auto program = installedProgram(tool);
-        if (!program.isEmpty() && QProcess::startDetached(program, tool.arguments))
+        if (program.isEmpty())
+            continue;
+        const auto told = captureArguments(QString::fromLatin1(tool.name),
+                                           captureFile(folder, QDateTime::currentDateTime()));
+        if (QProcess::startDetached(program, told.value_or(tool.arguments)))
             return true;
     }
     if (!screenshotPortalReachable())
         return false;
-    OrgFreedesktopPortalScreenshotInterface portal(screenshotPortal, portalPath,
-                                                   QDBusConnection::sessionBus());
-    // The portal answers with a request handle and later a signal; the saved file is found by
-    // the folder's own events, so neither is awaited.
-    portal.Screenshot(QString(), QVariantMap{{QStringLiteral("interactive"), true}});
+    auto bus = QDBusConnection::sessionBus();
+    // The request's path follows from our bus name and a token of ours, so its answer is
+    // listened for before the call that could send it.
+    static int requests = 0;
+    const auto token = QStringLiteral("tolvane_capture_%1_%2")
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(++requests);
+    auto sender = bus.baseService().mid(1);
+    sender.replace(u'.', u'_');
+    const auto request = portalPath + QStringLiteral("/request/") + sender + u'/' + token;
+    auto* move = new PortalCaptureMove(folder);
+    bus.connect(screenshotPortal, request, QStringLiteral("org.freedesktop.portal.Request"),
+                QStringLiteral("Response"), move, SLOT(response(uint, QVariantMap)));
+    OrgFreedesktopPortalScreenshotInterface portal(screenshotPortal, portalPath, bus);
+    portal.Screenshot(QString(), QVariantMap{{QStringLiteral("interactive"), true},
+                                             {QStringLiteral("handle_token"), token}});
     return true;
 }
 
+QString captureFile(const QString& folder, const QDateTime& at)
+{
+    return freeName(folder,
+                    QStringLiteral("Screenshot from ") +
+                        at.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")),
+                    QStringLiteral(".png"), 1);
+}
+
+std::optional<QStringList> captureArguments(const QString& program, const QString& file)
+{
+    if (program == QStringLiteral("gnome-screenshot"))
+        return QStringList{QStringLiteral("--area"), QStringLiteral("--file=") + file};
+    if (program == QStringLiteral("xfce4-screenshooter"))
+        return QStringList{QStringLiteral("--region"), QStringLiteral("--save"), file};
+    return std::nullopt;
+}
+
+QString moveInto(const QString& saved, const QString& folder)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(saved).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    const QFileInfo info(saved);
+    const auto suffix = info.suffix();
+    const auto base = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
+    const auto extension = suffix.isEmpty() ? QString() : u'.' + suffix;
+    // Another file may take the free name between the look and the rename: try the next.
+    for (int n = 1; n < 100; ++n) {
+        const auto target = freeName(folder, base, extension, n);
+        if (renameNoReplace(saved, target))
+            return target;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
 } // namespace Platform::linux_backend
+
+#include "DesktopScreenshots.moc"

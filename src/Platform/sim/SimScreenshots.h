@@ -12,13 +12,15 @@ public:
     }
     bool canCapture() const override { return available; }
     QStringList programs() const override { return {QStringLiteral("sim-screenshot")}; }
-    bool capture() override
+    bool capture(const QString& into) override
     {
         ++captures;
+        captureFolder = into;
         return captureStarts;
     }
     std::optional<QString> folder;
     int captures = 0;
+    QString captureFolder; // where the last capture was to land
     bool captureStarts = true;
     bool available = true; // whether `canCapture` finds something to start
 };
