@@ -341,6 +341,9 @@ void timelineChecks(Run& run)
                   QStringLiteral("… and each selectable"));
         }
     }
+    // Selecting an event opens its editor and redraws the hours; on a busy machine that lands
+    // well after the click, so the readings below wait for the redrawn frames.
+    run.framesSettled();
     const double w = width(run.frame(QStringLiteral("wc.timeline")));
     if (fits >= 8) {
         // On the eve of a clock change tomorrow has 23 or 25 hours: 9 AM is not its tenth
@@ -351,16 +354,33 @@ void timelineChecks(Run& run)
         check(state.timelineWindow() == IntRange{lower, upper},
               QStringLiteral("8 hours from 9 AM: 9 AM to 4 PM in view"),
               [&] { return window(state.timelineWindow()); });
-        check(run.recorded(QStringLiteral("wc.cut.after.long")) &&
-                  run.seg(QStringLiteral("long"), 16).has_value(),
-              QStringLiteral("4–6 PM runs past the window: cut at its edge, with ›"));
+        check(waitUntil(3000,
+                        [&] {
+                            return run.recorded(QStringLiteral("wc.cut.after.long")) &&
+                                   run.seg(QStringLiteral("long"), 16).has_value();
+                        }),
+              QStringLiteral("4–6 PM runs past the window: cut at its edge, with ›"),
+              [&] { return window(state.timelineWindow()); });
     }
     run.scrollTo(14);
-    check(run.recorded(QStringLiteral("wc.cut.before.span")) && run.seg(span, 14).has_value(),
-          QStringLiteral("1–3 PM began before the window: its visible part, with ‹"));
-    check(state.timelineWindow().upper - state.timelineWindow().lower + 1 == 8 &&
-              near(width(run.frame(QStringLiteral("wc.timeline"))), w, 1),
-          QStringLiteral("still eight hours wide"));
+    check(waitUntil(3000,
+                    [&] {
+                        return run.recorded(QStringLiteral("wc.cut.before.span")) &&
+                               run.seg(span, 14).has_value();
+                    }),
+          QStringLiteral("1–3 PM began before the window: its visible part, with ‹"),
+          [&] { return window(state.timelineWindow()); });
+    check(waitUntil(3000,
+                    [&] {
+                        return state.timelineWindow().upper - state.timelineWindow().lower + 1 ==
+                                   8 &&
+                               near(width(run.frame(QStringLiteral("wc.timeline"))), w, 1);
+                    }),
+          QStringLiteral("still eight hours wide"), [&] {
+              return window(state.timelineWindow()) + QStringLiteral(" width ") +
+                     CheckUtilities::decimal(width(run.frame(QStringLiteral("wc.timeline")))) +
+                     QStringLiteral(" was ") + CheckUtilities::decimal(w);
+          });
     shot(QStringLiteral("wc-timeline-clipped"));
 
     run.scrollTo(0);
