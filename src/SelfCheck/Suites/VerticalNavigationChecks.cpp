@@ -30,6 +30,7 @@
 #include "SelfCheck/Suites/SuiteFixtures.h"
 #include "SelfCheck/Suites/Suites.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSet>
@@ -603,12 +604,29 @@ void hovers(Run& run)
     hover(run, QStringLiteral("nav.settings"));
     settle(700);
     check(!state().expanded(), QStringLiteral("hover the gear: the submenu closes"));
-    hover(run, QStringLiteral("nav.utilities"));
-    settle(40);
-    hover(run, QStringLiteral("nav.clipboard"));
-    settle(500);
-    check(!state().expanded(),
-          QStringLiteral("passing over a parent without stopping doesn't open it"));
+    // A pass without stopping leaves the parent before its opening delay is up. On a busy
+    // machine the moves themselves can take longer than that, and then the pointer did stop
+    // there: such a pass is made again, once the submenu it rightly opened has closed, and
+    // only a quick one (or the last) is judged.
+    const qint64 opening = qint64(std::lround(CapsuleNavigation::expandDelay * 1000));
+    for (int attempt = 1;; ++attempt) {
+        hover(run, QStringLiteral("nav.utilities"));
+        QElapsedTimer over;
+        over.start();
+        settle(40);
+        hover(run, QStringLiteral("nav.clipboard"));
+        const qint64 stayed = over.elapsed();
+        settle(500);
+        if (stayed < opening || attempt == 5) {
+            check(!state().expanded(),
+                  QStringLiteral("passing over a parent without stopping doesn't open it"), [&] {
+                      return QStringLiteral("over it for at most ") + QString::number(stayed) +
+                             QStringLiteral(" ms, attempt ") + QString::number(attempt);
+                  });
+            break;
+        }
+        waitUntil(2000, [] { return !state().expanded(); });
+    }
     click(QStringLiteral("nav.utilities"));
     settle(400);
 }
