@@ -2,6 +2,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/StatusItems/StatusItems.h"
+#include "KavoDock/DockCard.h"
 #include "KavoDock/DockCardFace.h"
 #include "KavoDock/FloatingDockRoot.h"
 #include "KavoDock/FloatingKavoDock.h"
@@ -643,6 +644,33 @@ TEST_F(DockViewTest, TheUploadIndicatorTurnsOnlyWhileItsCardIsShownAndUploading)
     EXPECT_FALSE(spinner());
     for (const ProgressSpinner* s : dock().root()->findChildren<ProgressSpinner*>())
         EXPECT_FALSE(s->isSpinning());
+}
+
+// The long note about a sync folder no program carries wraps onto several lines: it stands
+// under the share column's cards, whole, and inside the panel.
+TEST_F(DockViewTest, ALongShareNoteStandsWholeUnderTheCards)
+{
+    share->start();
+    share->setItems({record(QStringLiteral("theirs.pdf"), QStringLiteral("studio.local"), true),
+                     record(QStringLiteral("mine.pdf"), QStringLiteral("here.local"), true)});
+    share->setMessage(KavoShareModel::uncarriedNotice(
+        QStringLiteral("/home/someone/.local/share/Tolvane/Sync/iCloud.com.varnoli.tolvane")));
+    FloatingDockRoot& root = shown();
+    QCoreApplication::processEvents();
+    QLabel* note = root.shareColumn()->note();
+    ASSERT_TRUE(note->isVisible());
+    const auto inRoot = [&](const QWidget* w) {
+        return QRect(w->mapTo(&root, QPoint(0, 0)), w->size());
+    };
+    const QRect noteFrame = inRoot(note);
+    EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the text is cut";
+    for (const DockCard* card : root.shareColumn()->findChildren<DockCard*>()) {
+        if (card->isVisible()) {
+            EXPECT_FALSE(inRoot(card).intersects(noteFrame));
+        }
+    }
+    EXPECT_FALSE(inRoot(root.shareColumn()->capsule()).intersects(noteFrame));
+    EXPECT_TRUE(root.rect().contains(noteFrame));
 }
 
 // A note can stay up as long as its cause lasts: a click on it puts it away where it stands.
