@@ -173,4 +173,19 @@ void sendToWindowManager(xcb_window_t window, xcb_atom_t type, const quint32 (&d
     xcb_flush(c);
 }
 
+void notifySelection(xcb_connection_t* c, const xcb_selection_request_event_t& request,
+                     xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    xcb_send_event(c, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(c);
+}
+
 } // namespace Platform::linux_backend::x11

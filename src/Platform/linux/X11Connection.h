@@ -41,6 +41,11 @@ void* openRawEventDisplay(const QByteArray& name, std::initializer_list<int> eve
 // Chooses again which raw events an open raw-event display hears.
 void selectRawEvents(void* display, std::initializer_list<int> events);
 
+// Answers a selection request on `c`: tells the requestor its answer is in `property`
+// (XCB_ATOM_NONE: refused), at the request's own time.
+void notifySelection(xcb_connection_t* c, const xcb_selection_request_event_t& request,
+                     xcb_atom_t property);
+
 // Sends an EWMH request about `window` to the window manager.
 void sendToWindowManager(xcb_window_t window, xcb_atom_t type, const quint32 (&data)[5]);
 

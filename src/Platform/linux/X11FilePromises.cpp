@@ -2,6 +2,7 @@
 
 #include "FileKit/AtomicFile.h"
 #include "Platform/WorkerPool.h"
+#include "Platform/linux/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -375,16 +376,7 @@ private:
         } else {
             property = XCB_ATOM_NONE;
         }
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = property;
-        xcb_send_event(c, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&notify));
-        xcb_flush(c);
+        x11::notifySelection(c, request, property);
     }
 
     QByteArray bytes_;
@@ -408,16 +400,7 @@ void answerSave(xcb_connection_t* c, const xcb_selection_request_event_t& reques
         request.property == XCB_ATOM_NONE ? request.target : request.property;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_STRING, 8,
                         1, &result);
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = property;
-    xcb_send_event(c, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&notify));
-    xcb_flush(c);
+    x11::notifySelection(c, request, property);
 }
 
 // A drag of ours that promises one file. The toolkit runs the drag; this names the file on the

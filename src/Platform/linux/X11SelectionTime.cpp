@@ -150,16 +150,7 @@ bool answerFromOwnDrag(const xcb_selection_request_event_t& request)
             answered = true;
         }
     }
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = answered ? property : xcb_atom_t(XCB_NONE);
-    xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&notify));
-    xcb_flush(c);
+    x11::notifySelection(c, request, answered ? property : xcb_atom_t(XCB_NONE));
     return true;
 }
 
