@@ -507,6 +507,28 @@ bool X11PanelWindows::ownsInputFocus() const
     return isOwnNative(current);
 }
 
+bool X11PanelWindows::holdsInputFocus(const QWidget* window)
+{
+    auto* c = x11::connection();
+    const xcb_window_t native = nativeWindow(window);
+    if (!c || native == XCB_NONE)
+        return false;
+    auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_window_t current = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    // An inner window of the panel counts as the panel.
+    for (int depth = 0; depth < 16 && current != XCB_NONE && current != x11::root(); ++depth) {
+        if (current == native)
+            return true;
+        auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, current), nullptr);
+        if (!tree)
+            return false;
+        current = tree->parent;
+        std::free(tree);
+    }
+    return false;
+}
+
 bool X11PanelWindows::isOwnNative(quint32 window)
 {
     if (window == XCB_NONE)
@@ -602,15 +624,23 @@ void X11PanelWindows::giveBackKey(QWidget* window)
 
 void X11PanelWindows::requestKey(QWidget* window, bool userAction)
 {
-    if (!window || isKey(window))
+    if (!window)
         return;
     if (!x11::connection()) {
-        window->activateWindow();
+        if (!isKey(window))
+            window->activateWindow();
         return;
     }
+    // The toolkit goes on naming a window that lost the focus as the focus window for a while
+    // (it waits for the focus to come to another window of ours), so a panel hidden and shown
+    // again at once still looks as if it held the keyboard it gave away: only the server's own
+    // answer says it needs nothing.
+    if (isKey(window) && holdsInputFocus(window))
+        return;
     // Only the user's own act (opening the panel, a click or key in it), or a focus we already
-    // hold, hands it the keyboard: a panel that shows by itself never takes it.
-    if (!userAction && !QGuiApplication::focusWindow())
+    // hold, hands it the keyboard: a panel that shows by itself never takes it. (The server is
+    // asked too, for the toolkit's focus window may be one that has already lost it.)
+    if (!userAction && (!QGuiApplication::focusWindow() || !ownsInputFocus()))
         return;
     takeFocus(window);
 }

@@ -65,6 +65,8 @@ private:
     // A panel that had the keyboard hides: the window it came from gets it back.
     void giveBackKey(QWidget* window);
     bool ownsInputFocus() const;
+    // Whether the server's input focus is in the window, not what the toolkit last heard.
+    static bool holdsInputFocus(const QWidget* window);
     static bool isOwnNative(quint32 window);
     void watchVisibility(QWidget* window);
     void visibilityNotified(quint32 window, quint8 state);
