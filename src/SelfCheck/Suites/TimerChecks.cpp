@@ -8,6 +8,7 @@
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Platform/Clock.h"
 #include "Platform/Notifications.h"
 #include "Platform/Platform.h"
 #include "SelfCheck/CheckText.h"
@@ -110,6 +111,10 @@ void timerChecks(const SelfCheckContext& context)
             .toDouble();
     state.setSetupDuration(setupSeconds);
     state.setSetupName(QStringLiteral("Test"));
+    // An 8 s countdown is held to the time that really passed (the broken fixture's other
+    // length must still fail): on a busy machine the settle below can run long, and a countdown
+    // that kept to the clock is right to show less left then.
+    const qint64 startedAt = Platform::clock().monotonicMilliseconds();
     state.primaryAction(model, now());
     const auto started = state.focused(model);
     if (!started) {
@@ -121,9 +126,12 @@ void timerChecks(const SelfCheckContext& context)
 
     settle(1200);
     const double running = remainingOf(state, model);
-    check(std::fabs(running - 6.8) < 0.3,
+    const double passed = double(Platform::clock().monotonicMilliseconds() - startedAt) / 1000.0;
+    check(std::fabs(running - (8.0 - passed)) < 0.3,
           QStringLiteral("counts down accurately (\u22486.8 s left after 1.2 s)"),
-          [running] { return seconds(running); });
+          [running, passed] {
+              return seconds(running) + QStringLiteral(" after ") + seconds(passed);
+          });
     shot(QStringLiteral("timer-running"));
 
     state.primaryAction(model, now());
