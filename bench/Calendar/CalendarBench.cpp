@@ -11,7 +11,7 @@
 #include "Calendar/CalendarModel.h"
 #include "Calendar/EventKitBridge.h"
 #include "Floating/Look/FloatingSurface.h"
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QApplication>

@@ -14,9 +14,9 @@
 #include "Files/FolderIndex.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
-#include "Platform/linux/FreedesktopThumbnails.h"
-#include "Platform/linux/InotifyFolderEvents.h"
-#include "Platform/linux/StatxFileMetadata.h"
+#include "Platform/linux/files/InotifyFolderEvents.h"
+#include "Platform/linux/files/StatxFileMetadata.h"
+#include "Platform/linux/xdg/FreedesktopThumbnails.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QAbstractButton>

@@ -5,8 +5,8 @@
 
 #include "KavoLaunch/RecentDocuments.h"
 #include "Platform/DesktopEntries.h"
-#include "Platform/linux/StatxFileMetadata.h"
-#include "Platform/linux/XbelRecentFiles.h"
+#include "Platform/linux/files/StatxFileMetadata.h"
+#include "Platform/linux/xdg/XbelRecentFiles.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QCoreApplication>

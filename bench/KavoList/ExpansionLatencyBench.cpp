@@ -5,7 +5,7 @@
 
 #include "KavoList/TextExpansionMonitor.h"
 #include "Platform/Platform.h"
-#include "Platform/linux/X11InputTap.h"
+#include "Platform/linux/x11/X11InputTap.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QApplication>

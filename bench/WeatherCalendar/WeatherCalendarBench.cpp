@@ -9,7 +9,7 @@
 #include "BenchCalendars.h"
 #include "Calendar/CalendarModel.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 #include "Platform/sim/Simulations.h"
 #include "Weather/WeatherModel.h"
 #include "WeatherCalendar/FloatingWeatherCalendarView.h"

@@ -9,7 +9,7 @@
 
 #include "Platform/CloudFolders.h"
 #include "Platform/SyncFolderMove.h"
-#include "Platform/linux/FolderCloudContainer.h"
+#include "Platform/linux/files/FolderCloudContainer.h"
 
 #include <QObject>
 

@@ -5,7 +5,7 @@
 
 #include "FileKit/AtomicFile.h"
 #include "KavoList/KavoListStore.h"
-#include "Platform/linux/JsonUserDefaults.h"
+#include "Platform/linux/files/JsonUserDefaults.h"
 #include "Support/SimPlatform.h"
 #include "Timer/FloatingTimerState.h"
 #include "Timer/TimerModel.h"

@@ -4,9 +4,9 @@
 #include "Navigation/KeyCombo.h"
 #include "Navigation/ShortcutAction.h"
 #include "Platform/PlaceSearch.h"
-#include "Platform/linux/FolderCloudContainer.h"
-#include "Platform/linux/TzdataPlaceSearch.h"
-#include "Platform/linux/XdgAutostart.h"
+#include "Platform/linux/files/FolderCloudContainer.h"
+#include "Platform/linux/places/TzdataPlaceSearch.h"
+#include "Platform/linux/xdg/XdgAutostart.h"
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <gtest/gtest.h>

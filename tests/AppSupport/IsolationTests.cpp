@@ -1,5 +1,5 @@
 #include "AppSupport/PrototypeIsolation.h"
-#include "Platform/linux/LandlockSandbox.h"
+#include "Platform/linux/system/LandlockSandbox.h"
 #include "Support/SimPlatform.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "Calendar/EventKitBridge.h"
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 #include "Support/CalendarFolder.h"
 #include "Support/SimPlatform.h"
 

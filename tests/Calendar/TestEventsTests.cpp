@@ -4,7 +4,7 @@
 
 #include "Calendar/CalendarModel.h"
 #include "Floating/StatusItems/SystemPrompt.h"
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 #include "Support/CalendarFolder.h"
 #include "Support/CalendarReads.h"
 #include "Support/SimPlatform.h"

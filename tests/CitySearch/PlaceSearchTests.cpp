@@ -3,8 +3,8 @@
 // service on a loopback server (its answers, its request, and the fall back to the tables).
 
 #include "Platform/PlaceSearch.h"
-#include "Platform/linux/OpenMeteoPlaceSearch.h"
-#include "Platform/linux/TzdataPlaceSearch.h"
+#include "Platform/linux/places/OpenMeteoPlaceSearch.h"
+#include "Platform/linux/places/TzdataPlaceSearch.h"
 #include "Support/LoopbackServer.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"

@@ -2,7 +2,7 @@
 // zone is past it: the file is skipped with a sentence for the user, and the events of the
 // others still show.
 
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 
 #include "Support/CalendarFolder.h"
 

@@ -5,7 +5,7 @@
 // come from Python's zoneinfo (which reads a local time the same way) or, for the zone that only
 // its VTIMEZONE defines, by hand from its offsets.
 
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 
 #include "Support/CalendarFolder.h"
 

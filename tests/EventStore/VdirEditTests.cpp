@@ -3,7 +3,7 @@
 // the newer copy. The fixture is a shared series as a server hands it out: two reminders with
 // texts of their own, attendees, properties of other programs, a revision count of 3.
 
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 
 #include "Support/CalendarFolder.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 
 #include "Support/CalendarFolder.h"
 

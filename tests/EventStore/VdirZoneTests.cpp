@@ -4,7 +4,7 @@
 // name the system does not know. The fixtures are as khal 0.10.5 wrote them; the expected
 // instants come from Python's zoneinfo.
 
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 
 #include "Support/CalendarFolder.h"
 

@@ -4,8 +4,8 @@
 // folder events of this machine, fixture files in a scratch folder, and waiting for an index.
 
 #include "Files/FolderIndex.h"
-#include "Platform/linux/InotifyFolderEvents.h"
-#include "Platform/linux/StatxFileMetadata.h"
+#include "Platform/linux/files/InotifyFolderEvents.h"
+#include "Platform/linux/files/StatxFileMetadata.h"
 
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"

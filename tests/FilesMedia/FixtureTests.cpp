@@ -1,8 +1,8 @@
 #include "Files/DesktopFixtures.h"
 #include "MovieProbe.h"
 #include "Platform/FileMetadata.h"
-#include "Platform/linux/LibavMovieWriter.h"
-#include "Platform/linux/StatxFileMetadata.h"
+#include "Platform/linux/files/StatxFileMetadata.h"
+#include "Platform/linux/modules/LibavMovieWriter.h"
 #include "Support/SimPlatform.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "MovieProbe.h"
 #include "Platform/MovieWriter.h"
-#include "Platform/linux/LibavMovieWriter.h"
 #include "Platform/linux/LinuxServices.h"
+#include "Platform/linux/modules/LibavMovieWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Platform/linux/FreedesktopThumbnails.h"
+#include "Platform/linux/xdg/FreedesktopThumbnails.h"
 #include "Support/IconTheme.h"
 #include "Support/SimPlatform.h"
 

@@ -5,7 +5,7 @@
 #include "Files/FileDrag.h"
 #include "Files/QuickLookSource.h"
 #include "Floating/Look/PanelDecoration.h"
-#include "Platform/linux/StatxFileMetadata.h"
+#include "Platform/linux/files/StatxFileMetadata.h"
 #include "Support/IconTheme.h"
 
 #include <QAction>

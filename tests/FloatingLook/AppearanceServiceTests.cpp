@@ -1,6 +1,6 @@
 #include "Platform/Symbols.h"
-#include "Platform/linux/PortalAppearance.h"
-#include "Platform/linux/ThemeSymbols.h"
+#include "Platform/linux/dbus/PortalAppearance.h"
+#include "Platform/linux/xdg/ThemeSymbols.h"
 #include "Platform/sim/SimAppearance.h"
 
 #include <QDBusVariant>

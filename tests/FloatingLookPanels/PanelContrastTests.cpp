@@ -15,7 +15,7 @@
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolID.h"
 #include "Platform/Platform.h"
-#include "Platform/linux/ThemeSymbols.h"
+#include "Platform/linux/xdg/ThemeSymbols.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimScreenshots.h"
 #include "Platform/sim/SimWindowing.h"

@@ -1,4 +1,4 @@
-#include "Platform/linux/X11InputTap.h"
+#include "Platform/linux/x11/X11InputTap.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 

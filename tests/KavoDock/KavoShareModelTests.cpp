@@ -1,7 +1,7 @@
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoShareModel.h"
 #include "KavoDock/KavoSharePromise.h"
-#include "Platform/linux/InotifyFolderEvents.h"
+#include "Platform/linux/files/InotifyFolderEvents.h"
 #include "Platform/sim/SimFolderEvents.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"

@@ -5,8 +5,8 @@
 
 #include "KavoLaunch/LaunchFavorites.h"
 #include "MyFilesSyncKit/CloudLocation.h"
-#include "Platform/linux/InotifyFolderEvents.h"
-#include "Platform/linux/StatxFileMetadata.h"
+#include "Platform/linux/files/InotifyFolderEvents.h"
+#include "Platform/linux/files/StatxFileMetadata.h"
 
 #include "Support/SimPlatform.h"
 

@@ -1,6 +1,6 @@
 #include "Platform/DesktopEntries.h"
 #include "Platform/Platform.h"
-#include "Platform/linux/XdgApplications.h"
+#include "Platform/linux/xdg/XdgApplications.h"
 #include "Platform/sim/SimLaunchServices.h"
 #include "Platform/sim/Simulations.h"
 

@@ -1,5 +1,5 @@
 #include "Platform/RecentFiles.h"
-#include "Platform/linux/XbelRecentFiles.h"
+#include "Platform/linux/xdg/XbelRecentFiles.h"
 
 #include "Support/QtPrinters.h"
 

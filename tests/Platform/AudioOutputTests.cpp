@@ -1,4 +1,4 @@
-#include "Platform/linux/QtAudioSinkOutput.h"
+#include "Platform/linux/audio/QtAudioSinkOutput.h"
 #include "Platform/sim/SimAudioOutput.h"
 #include "Support/SimPlatform.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/linux/DesktopScreenshots.h"
+#include "Platform/linux/desktop/DesktopScreenshots.h"
 
 #include <gtest/gtest.h>
 

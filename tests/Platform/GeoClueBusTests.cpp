@@ -2,7 +2,7 @@
 // hands out one client, the client (DesktopId, accuracy, Start, Stop, LocationUpdated) and a
 // location object. The fake lives on its own connection and thread, so the backend's blocking
 // property calls are answered while the main thread waits.
-#include "Platform/linux/GeoClueLocation.h"
+#include "Platform/linux/dbus/GeoClueLocation.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 

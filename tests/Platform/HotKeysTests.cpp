@@ -1,6 +1,6 @@
 #include "Platform/HotKeys.h"
 #include "Platform/KeyPositions.h"
-#include "Platform/linux/XkbKeyNames.h"
+#include "Platform/linux/x11/XkbKeyNames.h"
 #include "Support/SimPlatform.h"
 
 #include <gtest/gtest.h>

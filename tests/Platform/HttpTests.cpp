@@ -2,7 +2,7 @@
 // and the addresses it refuses before anything is sent.
 
 #include "Platform/Http.h"
-#include "Platform/linux/QtHttp.h"
+#include "Platform/linux/qt/QtHttp.h"
 #include "Support/LoopbackServer.h"
 #include "Support/WaitFor.h"
 

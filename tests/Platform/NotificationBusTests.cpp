@@ -1,5 +1,5 @@
 // Runs on a private session bus (dbus-run-session) with a recording notification server.
-#include "Platform/linux/DBusNotifications.h"
+#include "Platform/linux/dbus/DBusNotifications.h"
 #include "Support/RecordingNotificationServer.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"

@@ -1,5 +1,5 @@
-#include "Platform/linux/LazyAudioOutput.h"
-#include "Platform/linux/OwnModules.h"
+#include "Platform/linux/audio/LazyAudioOutput.h"
+#include "Platform/linux/modules/OwnModules.h"
 #include "Support/SimPlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Platform/Geometry.h"
 #include "Platform/KeyEvents.h"
 #include "Platform/Platform.h"
-#include "Platform/linux/LoggedSettingsPanes.h"
+#include "Platform/linux/desktop/LoggedSettingsPanes.h"
 #include "Support/SimPlatform.h"
 #include "Support/WaitFor.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/linux/SystemTimeZone.h"
+#include "Platform/linux/system/SystemTimeZone.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Platform/AppIcons.h"
-#include "Platform/linux/ToolkitThemes.h"
+#include "Platform/linux/xdg/ToolkitThemes.h"
 
 #include <QDir>
 #include <QFile>

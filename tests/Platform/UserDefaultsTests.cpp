@@ -1,5 +1,5 @@
 #include "Platform/RegularFile.h"
-#include "Platform/linux/JsonUserDefaults.h"
+#include "Platform/linux/files/JsonUserDefaults.h"
 #include "Support/SimPlatform.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "Platform/KeyPositions.h"
-#include "Platform/linux/X11HotKeys.h"
+#include "Platform/linux/x11/X11HotKeys.h"
 #include "Support/WaitFor.h"
 
 #include <QGuiApplication>

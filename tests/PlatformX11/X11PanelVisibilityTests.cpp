@@ -1,7 +1,7 @@
 // Whether a panel can be seen, from the X server's own visibility events: mapped, on the
 // current desktop and not wholly covered (no compositor runs on this server).
 
-#include "Platform/linux/X11PanelWindows.h"
+#include "Platform/linux/x11/X11PanelWindows.h"
 #include "Support/WaitFor.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "Platform/linux/X11Connection.h"
-#include "Platform/linux/X11PanelWindows.h"
+#include "Platform/linux/x11/X11Connection.h"
+#include "Platform/linux/x11/X11PanelWindows.h"
 #include "Support/WaitFor.h"
 #include "Support/XcbShape.h"
 

@@ -1,5 +1,5 @@
-#include "Platform/linux/X11Pointer.h"
-#include "Platform/linux/XTestKeyEvents.h"
+#include "Platform/linux/x11/X11Pointer.h"
+#include "Platform/linux/x11/XTestKeyEvents.h"
 #include "Support/WaitFor.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Platform/linux/XRecordMouseMonitor.h"
+#include "Platform/linux/x11/XRecordMouseMonitor.h"
 #include "Support/WaitFor.h"
 
 #include <vector>

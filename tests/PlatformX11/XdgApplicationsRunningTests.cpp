@@ -1,7 +1,7 @@
 // Which programs run, in the applications backend, as the window manager's client list tells
 // it: kept from that list's changes, told only when a program starts or quits.
 
-#include "Platform/linux/XdgApplications.h"
+#include "Platform/linux/xdg/XdgApplications.h"
 #include "Support/WaitFor.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 // Runs under pam_wrapper (LD_PRELOAD, PAM_WRAPPER=1) with a service folder of our own, where
 // pam_matrix checks the password against a small password file.
 
-#include "Platform/linux/PamAuthentication.h"
-#include "Platform/linux/SecretBuffer.h"
+#include "Platform/linux/system/PamAuthentication.h"
+#include "Platform/linux/system/SecretBuffer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

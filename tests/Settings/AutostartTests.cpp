@@ -1,4 +1,4 @@
-#include "Platform/linux/XdgAutostart.h"
+#include "Platform/linux/xdg/XdgAutostart.h"
 #include "Support/QtPrinters.h"
 
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "Onboarding/OnboardingController.h"
 #include "Onboarding/OnboardingState.h"
 #include "Platform/UserDefaults.h"
-#include "Platform/linux/FolderCloudContainer.h"
-#include "Platform/linux/XdgAutostart.h"
+#include "Platform/linux/files/FolderCloudContainer.h"
+#include "Platform/linux/xdg/XdgAutostart.h"
 #include "Settings/SettingsFixture.h"
 #include "Support/WaitFor.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/linux/JsonMenuBarAllowListStore.h"
+#include "Platform/linux/tray/JsonMenuBarAllowListStore.h"
 
 #include <QDir>
 #include <QFile>

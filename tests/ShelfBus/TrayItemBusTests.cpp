@@ -1,5 +1,5 @@
 // Runs on a private session bus (dbus-run-session): the host against fake item programs.
-#include "Platform/linux/DBusMenuBarItems.h"
+#include "Platform/linux/tray/DBusMenuBarItems.h"
 #include "Support/FakeTrayItem.h"
 #include "Support/IconTheme.h"
 #include "Support/SimPlatform.h"

@@ -6,7 +6,7 @@
 // the real HTTP backend into a simulated platform, so the request truly crosses a socket.
 
 #include "Platform/Platform.h"
-#include "Platform/linux/QtHttp.h"
+#include "Platform/linux/qt/QtHttp.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "Platform/linux/FolderCloudContainer.h"
+#include "Platform/linux/files/FolderCloudContainer.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "SyncFolderKit/TestContainer.h"
 
 #include "App/PlatformSyncContainer.h"
-#include "Platform/linux/FolderCloudContainer.h"
+#include "Platform/linux/files/FolderCloudContainer.h"
 #include "Platform/sim/Simulations.h"
 #include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncHealth.h"

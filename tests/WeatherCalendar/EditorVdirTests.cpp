@@ -1,7 +1,7 @@
 // The event editor over the real calendar model on a calendar folder: what lands in the files.
 
 #include "Calendar/CalendarModel.h"
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 #include "Support/CalendarFolder.h"
 #include "Support/CalendarReads.h"
 #include "Support/FileSizeLimit.h"

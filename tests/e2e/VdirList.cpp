@@ -2,7 +2,7 @@
 // end-to-end checks that hold them against another calendar program's listing: one line per
 // occurrence, "start end title" with the wall times in the zone of TZ, in order of start.
 // Arguments: the folder that holds the calendars, the first day and the day after the last.
-#include "Platform/linux/VdirEventStore.h"
+#include "Platform/linux/vdir/VdirEventStore.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/linux/StatxFileMetadata.h"
+#include "Platform/linux/files/StatxFileMetadata.h"
 
 #include <QHash>
 #include <QMutex>

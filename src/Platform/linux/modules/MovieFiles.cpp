@@ -1,7 +1,7 @@
 // The "movies" module: sample movies through libavcodec's H.264 encoder (LibavMovieWriter). A
 // module of its own, so the codec libraries load only in a run that writes a sample movie (a
 // self-check's fixtures), never at an ordinary launch (see OwnModules).
-#include "Platform/linux/LibavMovieWriter.h"
+#include "Platform/linux/modules/LibavMovieWriter.h"
 
 #include <QImage>
 #include <QSize>

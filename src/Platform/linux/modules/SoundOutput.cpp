@@ -1,8 +1,8 @@
 // The "sound" module: the sound output over Qt Multimedia and the sound server (QtAudioSinkOutput,
 // PulseAudioStream). A module of its own, so the app loads Qt Multimedia, libpulse and the codec
 // libraries under them at its first sound, not at every launch (see OwnModules, LazyAudioOutput).
-#include "Platform/linux/AudioReport.h"
-#include "Platform/linux/QtAudioSinkOutput.h"
+#include "Platform/linux/audio/AudioReport.h"
+#include "Platform/linux/audio/QtAudioSinkOutput.h"
 
 #include <QCoreApplication>
 #include <QThread>

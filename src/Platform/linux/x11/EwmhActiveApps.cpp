@@ -1,0 +1,137 @@
+#include "Platform/linux/x11/EwmhActiveApps.h"
+
+#include "Platform/PanelWindows.h"
+#include "Platform/Platform.h"
+#include "Platform/linux/x11/X11Connection.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace Platform::linux_backend {
+
+namespace {
+
+bool isOwnWindow(xcb_window_t window)
+{
+    for (QWindow* own : QGuiApplication::topLevelWindows()) {
+        if (own->handle() && own->winId() == window)
+            return true;
+    }
+    return false;
+}
+
+void addPropertyChanges(xcb_connection_t* c, xcb_window_t window)
+{
+    // Qt's connection listens on the root already: add to its mask, never replace it.
+    auto* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (!attributes)
+        return;
+    const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(attributes);
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+} // namespace
+
+EwmhActiveApps::~EwmhActiveApps()
+{
+    if (watching_ && qApp)
+        qApp->removeNativeEventFilter(this);
+}
+
+std::optional<ActiveApps::App> EwmhActiveApps::frontmost() const
+{
+    const auto window = x11::activeWindow();
+    if (!window)
+        return std::nullopt;
+    App app;
+    app.window = *window;
+    app.pid =
+        qint64(x11::cardinal(*window, x11::atom("_NET_WM_PID"), XCB_ATOM_CARDINAL).value_or(0));
+    app.isOwn = isOwnWindow(*window) || (app.pid != 0 && app.pid == qint64(::getpid()));
+    return app;
+}
+
+bool EwmhActiveApps::isRunning(const App& app) const
+{
+    auto* c = x11::connection();
+    if (!c || app.window == 0)
+        return false;
+    auto* attributes = xcb_get_window_attributes_reply(
+        c, xcb_get_window_attributes(c, xcb_window_t(app.window)), nullptr);
+    if (!attributes)
+        return false;
+    std::free(attributes);
+    return true;
+}
+
+bool EwmhActiveApps::activate(const App& app)
+{
+    auto* c = x11::connection();
+    if (!c || app.window == 0)
+        return false;
+    Platform::panelWindows().forgetKeyReturn();
+    const auto supported = x11::cardinals(x11::root(), x11::atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (supported && supported->contains(x11::atom("_NET_ACTIVE_WINDOW"))) {
+        // Source 2: a request on the user's behalf, which window managers do not refuse.
+        const quint32 data[5] = {2, XCB_CURRENT_TIME, 0, 0, 0};
+        x11::sendToWindowManager(xcb_window_t(app.window), x11::atom("_NET_ACTIVE_WINDOW"), data);
+        return true;
+    }
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(app.window),
+                        XCB_CURRENT_TIME);
+    xcb_flush(c);
+    return true;
+}
+
+bool EwmhActiveApps::ownsKeyboard() const
+{
+    auto* c = x11::connection();
+    if (!c)
+        return QGuiApplication::focusWindow() != nullptr;
+    auto* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!focus)
+        return false;
+    const xcb_window_t window = focus->focus;
+    std::free(focus);
+    return window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && isOwnWindow(window);
+}
+
+void EwmhActiveApps::startWatching()
+{
+    auto* c = x11::connection();
+    if (watching_ || !qApp || !c)
+        return;
+    watching_ = true;
+    qApp->installNativeEventFilter(this);
+    addPropertyChanges(c, x11::root());
+    lastActive_ = x11::activeWindow().value_or(0);
+}
+
+bool EwmhActiveApps::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return false;
+    auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+    if (notify->window != x11::root() || notify->atom != x11::atom("_NET_ACTIVE_WINDOW"))
+        return false;
+    const auto app = frontmost();
+    const quint64 window = app ? app->window : 0;
+    if (window == lastActive_)
+        return false;
+    lastActive_ = window;
+    if (app)
+        emit activated(*app);
+    return false; // Qt sees every event as before
+}
+
+} // namespace Platform::linux_backend

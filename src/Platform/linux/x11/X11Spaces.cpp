@@ -1,0 +1,237 @@
+#include "Platform/linux/x11/X11Spaces.h"
+
+#include "Platform/linux/x11/X11Connection.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace Platform::linux_backend {
+
+namespace {
+// _NET_WM_DESKTOP's value for a window on every desktop.
+constexpr quint32 allDesktops = 0xFFFFFFFFu;
+
+void selectPropertyChanges(xcb_window_t window)
+{
+    auto* c = x11::connection();
+    if (!c || window == XCB_NONE)
+        return;
+    // Qt's connection may already listen on this window: add to its mask, never replace it.
+    auto* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (!attributes)
+        return;
+    const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(attributes);
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+bool isOwnWindow(xcb_window_t window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->internalWinId() == window)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+X11Spaces::~X11Spaces()
+{
+    if (watching_ && qApp)
+        qApp->removeNativeEventFilter(this);
+}
+
+bool X11Spaces::isAvailable() const
+{
+    return x11::currentDesktop().has_value();
+}
+
+std::optional<quint64> X11Spaces::activeSpace() const
+{
+    const auto desktop = x11::currentDesktop();
+    if (!desktop)
+        return std::nullopt;
+    return *desktop;
+}
+
+bool X11Spaces::isFullScreenSpace() const
+{
+    const auto active = x11::activeWindow();
+    if (!active || isOwnWindow(*active))
+        return false;
+    return x11::windowStates(*active).contains(x11::atom("_NET_WM_STATE_FULLSCREEN"));
+}
+
+bool X11Spaces::isOnActiveSpace(const QWidget* window) const
+{
+    if (!window || !x11::connection())
+        return true;
+    const auto desktop = x11::currentDesktop();
+    const auto on = x11::cardinal(xcb_window_t(window->internalWinId()),
+                                  x11::atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    return !desktop || !on || *on == allDesktops || *on == *desktop;
+}
+
+void X11Spaces::moveToActiveSpace(QWidget*)
+{
+    // A panel being shown is mapped anew, and the window manager maps it on the active
+    // desktop; one that stays visible stays where it is, as on a Space it was left on.
+}
+
+namespace {
+// Said on the window itself, for the window manager to read as it maps it.
+void sayOnAllDesktops(xcb_window_t window)
+{
+    auto* c = x11::connection();
+    if (!c || window == XCB_NONE)
+        return;
+    x11::setCardinal(window, x11::atom("_NET_WM_DESKTOP"), allDesktops);
+    QList<xcb_atom_t> states = x11::windowStates(window);
+    const xcb_atom_t sticky = x11::atom("_NET_WM_STATE_STICKY");
+    if (!states.contains(sticky)) {
+        states.append(sticky);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x11::atom("_NET_WM_STATE"),
+                            XCB_ATOM_ATOM, 32, quint32(states.size()), states.constData());
+    }
+    xcb_flush(c);
+}
+
+// Asked of the window manager for a mapped window, which it no longer reads from the window.
+void askOnAllDesktops(xcb_window_t window)
+{
+    const quint32 desktop[5] = {allDesktops, 2, 0, 0, 0};
+    x11::sendToWindowManager(window, x11::atom("_NET_WM_DESKTOP"), desktop);
+    const quint32 sticky[5] = {1, x11::atom("_NET_WM_STATE_STICKY"), 0, 2, 0};
+    x11::sendToWindowManager(window, x11::atom("_NET_WM_STATE"), sticky);
+}
+
+// Says it again before each map of its window (a widget's show event comes before the map)
+// and asks once the map is done.
+class OnAllDesktops final : public QObject {
+public:
+    explicit OnAllDesktops(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* window = static_cast<QWidget*>(watched);
+            sayOnAllDesktops(xcb_window_t(window->internalWinId()));
+            QPointer<QWidget> guard(window);
+            QMetaObject::invokeMethod(
+                this,
+                [guard] {
+                    if (guard && guard->isVisible())
+                        askOnAllDesktops(xcb_window_t(guard->internalWinId()));
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void X11Spaces::joinAllSpaces(QWidget* window)
+{
+    // Marked, not searched for: a class without its own meta-object matches any child.
+    constexpr const char* joined = "tolvaneOnAllDesktops";
+    if (!window || !window->isWindow() || !x11::connection() || window->property(joined).toBool())
+        return;
+    window->setProperty(joined, true);
+    new OnAllDesktops(window);
+    const auto native = xcb_window_t(window->winId());
+    sayOnAllDesktops(native);
+    if (window->isVisible())
+        askOnAllDesktops(native);
+}
+
+bool X11Spaces::isOnAllSpaces(const QWidget* window) const
+{
+    if (!window || !window->isVisible() || !x11::connection())
+        return false;
+    const auto native = xcb_window_t(window->internalWinId());
+    // A window the window manager does not manage (a panel standing above full screen) is never
+    // hidden by it at a change of desktop: it shows on every one.
+    auto* c = x11::connection();
+    if (auto* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, native), nullptr)) {
+        const bool unmanaged =
+            attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (unmanaged)
+            return true;
+    }
+    // The desktop is what puts a window everywhere; the sticky state, which some window
+    // managers keep for it and others (openbox) do not know, says the same.
+    const auto on = x11::cardinal(native, x11::atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    return on == allDesktops ||
+           x11::windowStates(native).contains(x11::atom("_NET_WM_STATE_STICKY"));
+}
+
+void X11Spaces::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Spaces::activeSpaceChanged))
+        watch();
+}
+
+void X11Spaces::watch()
+{
+    if (watching_ || !qApp || !x11::connection())
+        return;
+    watching_ = true;
+    qApp->installNativeEventFilter(this);
+    selectPropertyChanges(x11::root());
+    watchActiveWindow();
+    lastSpace_ = activeSpace();
+    lastFullScreen_ = isFullScreenSpace();
+}
+
+void X11Spaces::watchActiveWindow()
+{
+    const auto active = x11::activeWindow();
+    if (active && *active != watchedActive_ && !isOwnWindow(*active)) {
+        watchedActive_ = *active;
+        selectPropertyChanges(*active);
+    }
+}
+
+bool X11Spaces::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return false;
+    auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+    if (notify->window == x11::root()) {
+        if (notify->atom == x11::atom("_NET_ACTIVE_WINDOW")) {
+            watchActiveWindow();
+            checkForChange();
+        } else if (notify->atom == x11::atom("_NET_CURRENT_DESKTOP")) {
+            checkForChange();
+        }
+    } else if (notify->window == watchedActive_ && notify->atom == x11::atom("_NET_WM_STATE")) {
+        checkForChange();
+    }
+    return false; // Qt sees every event as before
+}
+
+void X11Spaces::checkForChange()
+{
+    const auto space = activeSpace();
+    const bool fullScreen = isFullScreenSpace();
+    if (space == lastSpace_ && fullScreen == lastFullScreen_)
+        return;
+    lastSpace_ = space;
+    lastFullScreen_ = fullScreen;
+    emit activeSpaceChanged();
+}
+
+} // namespace Platform::linux_backend

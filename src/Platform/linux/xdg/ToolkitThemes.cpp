@@ -1,0 +1,181 @@
+#include "Platform/linux/xdg/ToolkitThemes.h"
+
+#include "FileKit/RegularFile.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <dirent.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace Platform::linux_backend::ToolkitThemes {
+
+namespace {
+
+const QString logCategory = QStringLiteral("themes");
+
+// Why the thing at `path` is no file a library may open, or empty when it is a regular file or
+// nothing stands there. stat() follows links and opens nothing, so it cannot block.
+QString refusalAt(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ELOOP ? QStringLiteral("its links lead round in a circle") : QString();
+    if (S_ISREG(info.st_mode))
+        return {};
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("it is a FIFO");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("it is a socket");
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return QStringLiteral("it is a device");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("it is a folder");
+    return QStringLiteral("it is not a regular file");
+}
+
+// The names in `folder`, without "." and "..", from the directory alone.
+QStringList namesIn(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* item = ::readdir(dir)) {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        names << QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+QString expandedHome(const QString& folder)
+{
+    if (folder == QLatin1String("~"))
+        return QDir::homePath();
+    if (folder.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + folder.mid(1);
+    return folder;
+}
+
+} // namespace
+
+QList<Refusal> unsafeFolders(const QStringList& folders, const QStringList& indexFiles,
+                             bool cursorFiles)
+{
+    QList<Refusal> refused;
+    for (const QString& folder : folders) {
+        std::optional<Refusal> found;
+        for (const QString& theme : namesIn(folder)) {
+            const QString themeFolder = folder + u'/' + theme;
+            QStringList files;
+            for (const QString& index : indexFiles)
+                files << themeFolder + u'/' + index;
+            if (cursorFiles) {
+                for (const QString& cursor : namesIn(themeFolder + QStringLiteral("/cursors")))
+                    files << themeFolder + QStringLiteral("/cursors/") + cursor;
+            }
+            for (const QString& file : files) {
+                const QString reason = refusalAt(file);
+                if (!reason.isEmpty()) {
+                    found = Refusal{folder, file, reason};
+                    break;
+                }
+            }
+            if (found)
+                break;
+        }
+        if (found)
+            refused << *found;
+    }
+    return refused;
+}
+
+QStringList cursorFolders()
+{
+    QStringList folders;
+    const QByteArray set = qgetenv("XCURSOR_PATH");
+    if (!set.isEmpty()) {
+        for (const QString& folder : QString::fromLocal8Bit(set).split(u':', Qt::SkipEmptyParts))
+            folders << expandedHome(folder);
+        return folders;
+    }
+    // The cursor library's own list when none is set.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    folders << (dataHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share")
+                                   : QString::fromLocal8Bit(dataHome)) +
+                   QStringLiteral("/icons")
+            << QDir::homePath() + QStringLiteral("/.icons") << QStringLiteral("/usr/share/icons")
+            << QStringLiteral("/usr/share/pixmaps") << QStringLiteral("/usr/X11R6/lib/X11/icons");
+    folders.removeDuplicates();
+    return folders;
+}
+
+void guardCursorThemes()
+{
+    const QStringList folders = cursorFolders();
+    const QList<Refusal> refused =
+        unsafeFolders(folders, {QStringLiteral("index.theme")}, /*cursorFiles=*/true);
+    if (refused.isEmpty())
+        return;
+    QStringList kept = folders;
+    for (const Refusal& refusal : refused) {
+        kept.removeAll(refusal.folder);
+        log().warning(logCategory,
+                      QStringLiteral("Cursor themes in %1 are not used: %2 is not a regular file "
+                                     "(%3); the cursor comes from the system's themes.")
+                          .arg(refusal.folder, refusal.file, refusal.reason));
+    }
+    // An empty value would bring the library's own list back.
+    if (kept.isEmpty())
+        kept << QStringLiteral("/nonexistent");
+    qputenv("XCURSOR_PATH", kept.join(u':').toLocal8Bit());
+}
+
+void guardIconThemes()
+{
+    // Without a desktop theme of its own the toolkit only knows "hicolor", which has no
+    // symbol icons; the installed Adwaita theme stands in then. Its search path also lacks the
+    // user's and the system's data folders then.
+    QStringList folders;
+    for (const QString& folder : QIcon::themeSearchPaths()) {
+        if (QDir::isAbsolutePath(folder))
+            folders << QDir::cleanPath(folder);
+        else if (folder.startsWith(u':')) // the toolkit's own resources
+            folders << folder;
+    }
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory))
+        folders << QDir::cleanPath(folder);
+    folders.removeDuplicates();
+    QStringList onDisk;
+    for (const QString& folder : folders) {
+        if (!folder.startsWith(u':'))
+            onDisk << folder;
+    }
+    const QList<Refusal> refused = unsafeFolders(
+        onDisk, {QStringLiteral("index.theme"), QStringLiteral("icon-theme.cache")}, false);
+    for (const Refusal& refusal : refused) {
+        folders.removeAll(refusal.folder);
+        log().warning(logCategory,
+                      QStringLiteral("Icon themes in %1 are not used: %2 is not a regular file "
+                                     "(%3).")
+                          .arg(refusal.folder, refusal.file, refusal.reason));
+    }
+    QIcon::setThemeSearchPaths(folders);
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+} // namespace Platform::linux_backend::ToolkitThemes
