@@ -1,10 +1,11 @@
 // The clipboard history at 10,000 pinned items (pinned, so retention keeps them all): recording
 // one copy must stay under 1 ms, a search over all of them under 5 ms, opening the store at
 // start-up under 200 ms, and holding 10,000 texts may grow the process by at most 30 MB (the
-// "heapGrowthMB" counter). In the floating clipboard shown over 1,000 and 10,000 mixed items,
-// one search key must cost at most 5 ms of search work (`SearchWork`) and at most 16 ms from
-// the key to the repainted window (`KeyToRepaint`, and `SelectionStep` for Up and Down), one
-// frame; `OpenWithClipboard` opens the window with a picture of about 5 MB on the clipboard
+// "heapGrowthMB" counter); `LoadAtStartup` prints the opening and the heap it holds at 1,000,
+// 10,000 and 50,000 texts. In the floating clipboard shown over 1,000, 10,000 and 50,000 mixed
+// items, one search key must cost at most 5 ms of search work (`SearchWork`) and at most 16 ms
+// from the key to the repainted window (`KeyToRepaint`, and `SelectionStep` for Up and Down),
+// one frame; `OpenWithClipboard` opens the window with a picture of about 5 MB on the clipboard
 // against a short text. `RichCardOpen` opens it with a rich copy of 1,000, 10,000 and 50,000
 // colour runs as the newest item, to its first paint, and `RichCardRepaint` paints it again
 // with that card shown; `PictureCopy` records a copy of a picture of about 20 MB with the window
@@ -42,13 +43,13 @@ QString textOf(int i)
     return QStringLiteral("Copied line %1: the quick brown fox jumps over the lazy dog").arg(i);
 }
 
-// A store at `path` holding `itemCount` pinned texts.
-void seed(const QString& path)
+// A store at `path` holding `count` pinned texts.
+void seed(const QString& path, int count = itemCount)
 {
     auto store = ClipboardStore::open(path);
     QList<ClipItemPtr> items;
-    items.reserve(itemCount);
-    for (int i = 0; i < itemCount; ++i) {
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) {
         auto item = ClipItem::makeText(textOf(i));
         item->setStarred(true);
         items.append(item);
@@ -74,12 +75,12 @@ qint64 heapInUse()
 }
 
 struct World {
-    World()
+    explicit World(int count = itemCount)
     {
         sim = Platform::sim::installSimulations();
         sim.paths->setRoot(scratch.path());
         path = scratch.filePath(QStringLiteral("Clipboard.store"));
-        seed(path);
+        seed(path, count);
     }
     Platform::sim::Installed sim{};
     QTemporaryDir scratch;
@@ -110,15 +111,19 @@ void SearchAll(benchmark::State& state)
 }
 BENCHMARK(SearchAll)->Unit(benchmark::kMillisecond);
 
+// Opening the store at start-up, and what the heap holds for it afterwards ("heapMB"), at
+// 1,000, 10,000 and 50,000 texts: the curve of what grows with the history.
 void LoadAtStartup(benchmark::State& state)
 {
-    World world;
+    World world(int(state.range(0)));
     for (auto _ : state) {
+        const qint64 heapBefore = heapInUse();
         auto store = ClipboardStore::open(world.path);
+        state.counters["heapMB"] = double(heapInUse() - heapBefore) / 1e6;
         benchmark::DoNotOptimize(store->items().size());
     }
 }
-BENCHMARK(LoadAtStartup)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAtStartup)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
 void MemoryForTenThousandTexts(benchmark::State& state)
 {
@@ -211,7 +216,12 @@ struct ShownClipboard {
         view.show();
         QCoreApplication::processEvents();
         view.refreshNow();
-        QCoreApplication::processEvents();
+        // The opening puts the cursor in the search field a moment later, selecting what it
+        // holds; the keys come after it, as a user's do.
+        QElapsedTimer opened;
+        opened.start();
+        while (opened.elapsed() < 3 * FloatingClipboardView::focusDelayMilliseconds)
+            QCoreApplication::processEvents();
     }
     World world;
     ClipboardModel model;
@@ -253,7 +263,7 @@ void SearchWork(benchmark::State& state)
     }
     state.counters["items"] = double(shown.model.items().size());
 }
-BENCHMARK(SearchWork)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchWork)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
 // One key typed into the search field of the shown window, to the window painted: the field
 // takes the key, the cards follow on the next turn of the event loop and the window is painted
@@ -276,7 +286,7 @@ void KeyToRepaint(benchmark::State& state)
     if (shown.view.searchField()->text() != keys[step == 0 ? keys.size() - 1 : step - 1].search)
         state.SkipWithError("the field did not take the keys");
 }
-BENCHMARK(KeyToRepaint)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyToRepaint)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 
 void SelectionStep(benchmark::State& state)
 {

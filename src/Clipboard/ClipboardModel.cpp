@@ -185,7 +185,7 @@ void ClipboardModel::noteForgottenDeletions()
 
 std::optional<QString> ClipboardModel::unsavedNotice() const
 {
-    if (!container_->hasUnsavedChanges())
+    if (!container_->isKeepingUnsaved())
         return std::nullopt;
     const int copies = container_->unsavedCopies();
     const QString what = copies == 1  ? QStringLiteral("1 copy is")
@@ -336,7 +336,9 @@ void ClipboardModel::requestClearHistory()
 
 void ClipboardModel::remove(const ClipItemPtr& item)
 {
-    if (!item || !item->isInserted())
+    // A copy still on its way to the file (a picture being written, or one kept on a full disk)
+    // is in the history all the same.
+    if (!item || (!item->isInserted() && !container_->items().contains(item)))
         return;
     const QUuid id = item->uuid();
     container_->remove(item);

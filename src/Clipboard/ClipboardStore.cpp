@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -31,6 +32,10 @@ const QString createTable = QStringLiteral("CREATE TABLE IF NOT EXISTS clip_item
                                            " created_at REAL NOT NULL,"
                                            " uuid TEXT NOT NULL,"
                                            " stored_bytes INTEGER NOT NULL)");
+
+const QString insertSql = QStringLiteral(
+    "INSERT INTO clip_items (kind, text, image_data, rich_text_data, is_starred, created_at,"
+    " uuid, stored_bytes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
 bool newerFirst(const ClipItemPtr& a, const ClipItemPtr& b)
 {
@@ -124,6 +129,7 @@ std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool
         if (!failure) {
             auto store = std::unique_ptr<ClipboardStore>(new ClipboardStore(std::move(database)));
             store->persistent_ = true;
+            store->path_ = path;
             for (const auto& row : rows) {
                 row->store_ = store.get();
                 store->items_ << row;
@@ -162,6 +168,9 @@ ClipboardStore::ClipboardStore(std::optional<Database> database) : database_(std
 {
     retryTimer_.setSingleShot(true);
     connect(&retryTimer_, &QTimer::timeout, this, &ClipboardStore::retryOnTimer);
+    // One write at a time, in the order they were handed over.
+    writer_.setMaxThreadCount(1);
+    writer_.setObjectName(QStringLiteral("clipboard store"));
 }
 
 int ClipboardStore::retryDelay(int failedRetries)
@@ -249,6 +258,7 @@ bool ClipboardStore::openPendingFile()
     const QList<ClipItemPtr> kept = std::exchange(items_, {});
     database_ = std::move(opened->database_);
     persistent_ = true;
+    path_ = pendingPath_;
     outcome_ = OpenOutcome::opened;
     for (const auto& row : std::exchange(opened->items_, {})) {
         row->store_ = this;
@@ -280,9 +290,19 @@ bool ClipboardStore::retryUnsaved()
     }
     if (!database_ || retrying_ || !hasUnsavedChanges())
         return true;
+    // What waits follows the write under way, which takes it up when it is done.
+    if (isWritingInBackground())
+        return false;
     retrying_ = true;
     for (const auto& item : items_) {
-        if (item->rowId_ < 0 && insertRow(item))
+        if (item->rowId_ >= 0)
+            continue;
+        if (isBig(*item)) {
+            writeInBackground(item);
+            retrying_ = false;
+            return false;
+        }
+        if (insertRow(item))
             releasePending(*item);
     }
     const auto fields = std::exchange(unsavedFields_, {});
@@ -305,13 +325,118 @@ bool ClipboardStore::retryUnsaved()
     return !hasUnsavedChanges();
 }
 
+bool ClipboardStore::isBig(const ClipItem& item) const
+{
+    return database_ && !quitting_ && item.storedBytes() >= backgroundBytes &&
+           (item.pendingImage_ || item.pendingRich_);
+}
+
+void ClipboardStore::writeInBackground(const ClipItemPtr& item)
+{
+    background_ << item;
+    BackgroundWrite write;
+    write.item = item;
+    write.isStarred = item->isStarred();
+    write.createdAt = item->createdAt();
+    write.uuid = item->uuid();
+    // The worker gets copies of the fields; the bytes are shared, never changed.
+    writer_.start([this, write, path = path_, kind = ClipKinds::rawValue(item->kind()),
+                   text = item->text(), image = item->pendingImage_.value_or(QByteArray()),
+                   rich = item->pendingRich_.value_or(QByteArray()),
+                   bytes = item->storedBytes()]() mutable {
+        Error error;
+        auto database = Database::open(path, Database::Mode::readWrite, &error);
+        if (database) {
+            for (const char* pragma : {"PRAGMA busy_timeout = 5000", "PRAGMA synchronous = NORMAL"})
+                database->execute(QString::fromLatin1(pragma));
+            auto insert = database->prepare(insertSql, &error);
+            if (insert) {
+                insert->bind(1, kind)
+                    .bind(2, text)
+                    .bind(3, image)
+                    .bind(4, rich)
+                    .bind(5, qint64(write.isStarred ? 1 : 0))
+                    .bind(6, ClipDates::seconds(write.createdAt))
+                    .bind(7, write.uuid.toString(QUuid::WithoutBraces))
+                    .bind(8, bytes);
+                if (insert->run())
+                    write.rowId = database->lastInsertRowId();
+                else
+                    write.failure = *insert->error();
+            } else {
+                write.failure = error;
+            }
+        } else {
+            write.failure = error;
+        }
+        {
+            QMutexLocker lock(&finishedLock_);
+            finished_ << write;
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { takeBackgroundOutcomes(); }, Qt::QueuedConnection);
+    });
+}
+
+void ClipboardStore::takeBackgroundOutcomes()
+{
+    QList<BackgroundWrite> done;
+    {
+        QMutexLocker lock(&finishedLock_);
+        done = std::exchange(finished_, {});
+    }
+    if (done.isEmpty())
+        return;
+    bool failed = false;
+    for (const BackgroundWrite& write : done) {
+        background_.removeOne(write.item);
+        ClipItem& item = *write.item;
+        if (write.failure) {
+            // Kept in memory as any failed write is, and tried again by the retry.
+            noteFailure(*write.failure);
+            failed = true;
+            continue;
+        }
+        if (item.store_ != this) {
+            // Deleted while its bytes were being written: the row goes too.
+            unsavedDeletions_ << write.rowId;
+            continue;
+        }
+        item.rowId_ = write.rowId;
+        releasePending(item);
+        if (item.isStarred() != write.isStarred || item.createdAt() != write.createdAt ||
+            item.uuid() != write.uuid)
+            unsavedFields_ << write.item;
+    }
+    // What waited meanwhile is written now; after a failure, when the retry comes round.
+    if (!failed)
+        retryUnsaved();
+    noteSaved();
+}
+
+void ClipboardStore::finishBackgroundWrites()
+{
+    // A finished write may hand the next one over.
+    while (isWritingInBackground()) {
+        writer_.waitForDone();
+        {
+            QMutexLocker lock(&finishedLock_);
+            if (finished_.isEmpty())
+                return;
+        }
+        takeBackgroundOutcomes();
+    }
+}
+
 ClipboardStore::~ClipboardStore()
 {
+    blockSignals(true);
+    finishBackgroundWrites();
+    quitting_ = true;
     // A last try at quit, for a file that could not be opened so far and for changes that
     // found no room, whether or not the timer has come round since room came back (nobody
     // listens by now).
     if (hasUnsavedChanges()) {
-        blockSignals(true);
         if (!retryUnsaved())
             Platform::log().error(
                 logCategory, QStringLiteral("The clipboard history could not be saved at quit; "
@@ -344,9 +469,7 @@ bool ClipboardStore::insertRow(const ClipItemPtr& item)
         item->rowId_ = nextMemoryRow_++;
         return true;
     }
-    auto insert = database_->prepare(QStringLiteral(
-        "INSERT INTO clip_items (kind, text, image_data, rich_text_data, is_starred, created_at,"
-        " uuid, stored_bytes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    auto insert = database_->prepare(insertSql);
     if (!insert) {
         noteFailure(database_->lastError());
         if (item->rowId_ >= 0)
@@ -386,11 +509,25 @@ void ClipboardStore::adopt(const ClipItemPtr& item)
     }
 }
 
+void ClipboardStore::holdBack(const ClipItemPtr& item)
+{
+    item->store_ = this;
+    item->rowId_ = -(nextMemoryRow_++);
+    place(item);
+}
+
 void ClipboardStore::insert(const ClipItemPtr& item)
 {
     if (!item || item->store_)
         return;
     retryUnsaved();
+    if (isWritingInBackground() || isBig(*item)) {
+        holdBack(item);
+        if (!isWritingInBackground())
+            writeInBackground(item);
+        emit itemsChanged();
+        return;
+    }
     adopt(item);
     if (database_ && item->rowId_ > 0)
         releasePending(*item);
@@ -405,11 +542,18 @@ void ClipboardStore::insert(const QList<ClipItemPtr>& items)
     if (database_)
         transaction.emplace(*database_);
     QList<ClipItemPtr> adopted;
+    bool heldBack = false;
     for (const auto& item : items) {
-        if (item && !item->store_) {
-            adopt(item);
-            adopted << item;
+        if (!item || item->store_)
+            continue;
+        if (isWritingInBackground() || isBig(*item)) {
+            // Written after the others, by the writer thread.
+            holdBack(item);
+            heldBack = true;
+            continue;
         }
+        adopt(item);
+        adopted << item;
     }
     if (transaction) {
         if (const auto failure = transaction->commit()) {
@@ -426,6 +570,8 @@ void ClipboardStore::insert(const QList<ClipItemPtr>& items)
             }
         }
     }
+    if (heldBack)
+        retryUnsaved();
     noteSaved();
     emit itemsChanged();
 }
@@ -438,9 +584,11 @@ void ClipboardStore::remove(const ClipItemPtr& item)
 void ClipboardStore::remove(const QList<ClipItemPtr>& items)
 {
     retryUnsaved();
+    // While a write is under way the deletions wait for it.
+    const bool waits = isWritingInBackground();
     std::optional<Database::Transaction> transaction;
     std::optional<Statement> erase;
-    if (database_) {
+    if (database_ && !waits) {
         transaction.emplace(*database_);
         erase = database_->prepare(QStringLiteral("DELETE FROM clip_items WHERE id = ?"));
     }
@@ -463,14 +611,16 @@ void ClipboardStore::remove(const QList<ClipItemPtr>& items)
         item->store_ = nullptr;
         removed = true;
     }
-    if (transaction) {
+    if (waits) {
+        unsavedDeletions_ << rows;
+    } else if (database_ && !erase) {
+        noteFailure(database_->lastError());
+        unsavedDeletions_ << rows;
+    } else if (transaction) {
         if (const auto failure = transaction->commit()) {
             noteFailure(*failure);
             unsavedDeletions_ << rows;
         }
-    } else if (database_ && !erase) {
-        noteFailure(database_->lastError());
-        unsavedDeletions_ << rows;
     }
     noteSaved();
     if (removed)
@@ -496,7 +646,13 @@ std::optional<QByteArray> ClipboardStore::readBytes(qint64 rowId, Column column)
 void ClipboardStore::update(const QString& sql, const ClipItem& item, const QVariant& value)
 {
     retryUnsaved();
-    if (database_ && item.rowId_ > 0) {
+    if (database_ && item.rowId_ > 0 && isWritingInBackground()) {
+        // Written with the others once the write under way is done.
+        for (const auto& held : items_) {
+            if (held.get() == &item && !unsavedFields_.contains(held))
+                unsavedFields_ << held;
+        }
+    } else if (database_ && item.rowId_ > 0) {
         auto statement = database_->prepare(sql);
         bool written = false;
         if (statement) {

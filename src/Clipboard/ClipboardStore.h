@@ -19,6 +19,13 @@
 // first failure of a run of them writes one log line (never the content) and emits
 // `saveFailed`; `savingChanged` tells when changes start and stop waiting.
 //
+// A record with a megabyte or more of bytes (a screenshot) is written by a thread of the store's
+// own, on a connection of its own, so the window takes the copy at once: the record is in the
+// history, its bytes held in memory, from the moment it is inserted. Until that write is done
+// every other change waits in memory, as after a failure but unsaid, and then follows in the
+// order the retry keeps; a failed write of the bytes is kept and tried again like any other,
+// also on that thread. Quitting waits for it.
+//
 // Made once at launch by the app model and owned by `ClipboardModel`. Main thread only.
 
 #include "AppSupport/DataDirectoryStore.h"
@@ -26,7 +33,9 @@
 #include "Platform/Sqlite.h"
 
 #include <QList>
+#include <QMutex>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -79,6 +88,18 @@ public:
     // True while changes wait because the disk is full (as opposed to a file that can't be
     // written for another reason).
     bool isWaitingForRoom() const { return (failing_ || isWaitingForFile()) && lastFailureFull_; }
+    // True while changes are kept because a write failed or the file is not open yet (not while
+    // they only wait for a write of big bytes under way).
+    bool isKeepingUnsaved() const
+    {
+        return (failing_ || isWaitingForFile()) && hasUnsavedChanges();
+    }
+    // Records of at least this many bytes are written off the main thread.
+    static constexpr qint64 backgroundBytes = 1'000'000;
+    // True while such a write is under way.
+    bool isWritingInBackground() const { return !background_.isEmpty(); }
+    // Waits for the writes under way and takes their outcome in (tests, quit).
+    void finishBackgroundWrites();
 
 signals:
     // Records came, went, or changed a field.
@@ -113,6 +134,22 @@ private:
     void scheduleRetry();
     void retryOnTimer();
     static void releasePending(ClipItem& item);
+    // Puts the record in the history, to be written later.
+    void holdBack(const ClipItemPtr& item);
+    // Hands the record's insert to the writer thread.
+    void writeInBackground(const ClipItemPtr& item);
+    void takeBackgroundOutcomes();
+    bool isBig(const ClipItem& item) const;
+
+    // One insert on the writer thread: what it wrote, and how it went.
+    struct BackgroundWrite {
+        ClipItemPtr item;
+        bool isStarred = false;
+        QDateTime createdAt;
+        QUuid uuid;
+        qint64 rowId = 0;
+        std::optional<Platform::Sqlite::Error> failure;
+    };
 
     std::optional<Platform::Sqlite::Database> database_;
     QList<ClipItemPtr> items_;
@@ -131,4 +168,12 @@ private:
     bool retrying_ = false;
     int failedRetries_ = 0;
     QTimer retryTimer_;
+    QString path_;
+    // Writes handed to the writer thread and not yet taken back, and those it has finished.
+    QList<ClipItemPtr> background_;
+    QMutex finishedLock_;
+    QList<BackgroundWrite> finished_;
+    QThreadPool writer_;
+    // At quit the last writes are made on the main thread.
+    bool quitting_ = false;
 };

@@ -39,13 +39,20 @@ KavoListCategory FloatingClipboardView::category(ClipKind kind)
 QList<ClipItemPtr> FloatingClipboardView::filtered(const QList<ClipItemPtr>& items,
                                                    KavoListCategory chosen, const QString& search)
 {
-    // Trimmed once, not once per item.
-    const QString query = ClipSearch::trimmedQuery(search);
+    return filtered(items, chosen, ClipSearch::Query(search));
+}
+
+QList<ClipItemPtr> FloatingClipboardView::filtered(const QList<ClipItemPtr>& items,
+                                                   KavoListCategory chosen,
+                                                   const ClipSearch::Query& query)
+{
+    if (chosen == KavoListCategory::all && query.isEmpty())
+        return items;
     QList<ClipItemPtr> result;
     for (const ClipItemPtr& item : items) {
         if (chosen != KavoListCategory::all && category(item->kind()) != chosen)
             continue;
-        if (!ClipSearch::matches(item->text(), query))
+        if (!query.matches(item->text()))
             continue;
         result.append(item);
     }
@@ -106,6 +113,7 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
     floatingTestFrame(this, QStringLiteral("clipboard.composition"));
     connect(&model_.container(), &ClipboardStore::itemsChanged, this, [this] {
         labelsStale_ = true;
+        foundCurrent_ = false;
         historyChanged();
     });
     connect(&model_, &ClipboardModel::changed, this, &FloatingClipboardView::historyChanged);
@@ -247,7 +255,31 @@ void FloatingClipboardView::updateLabels()
 void FloatingClipboardView::refreshNow()
 {
     const QList<ClipItemPtr>& items = model_.items();
-    filtered_ = filtered(items, state_.category(), state_.search());
+    const ClipSearch::Query query(state_.search());
+    const KavoListCategory category = state_.category();
+    if (!std::exchange(foundCurrent_, true))
+        found_.clear();
+    qsizetype exact = -1;
+    const QList<ClipItemPtr>* within = &items;
+    for (qsizetype i = 0; i < found_.size(); ++i) {
+        const FoundSearch& earlier = found_.at(i);
+        if (earlier.category != category)
+            continue;
+        if (earlier.query.text() == query.text())
+            exact = i;
+        else if (query.narrows(earlier.query) && earlier.items.size() < within->size())
+            within = &earlier.items;
+    }
+    if (exact >= 0) {
+        FoundSearch again = found_.takeAt(exact);
+        filtered_ = again.items;
+        found_.append(std::move(again));
+    } else {
+        filtered_ = filtered(*within, category, query);
+        found_.append({query, category, filtered_});
+        if (found_.size() > keptSearches)
+            found_.removeFirst();
+    }
     if (search_) {
         if (search_->text() != state_.search())
             search_->setText(state_.search());

@@ -60,6 +60,8 @@ public:
     // The shown items: the category's, then those whose text holds the trimmed search.
     static QList<ClipItemPtr> filtered(const QList<ClipItemPtr>& items, KavoListCategory category,
                                        const QString& search);
+    static QList<ClipItemPtr> filtered(const QList<ClipItemPtr>& items, KavoListCategory category,
+                                       const ClipSearch::Query& query);
     // "all" counts the whole history; a category without items has no entry.
     static ListCategoryCapsules::Counts counts(const QList<ClipItemPtr>& items);
     static QString searchPrompt(KavoListCategory category);
@@ -116,6 +118,16 @@ private:
     FloatingClipboardState& state_;
     FloatingClipboardServices services_;
     QList<ClipItemPtr> filtered_;
+    // The last searches' results, newest last, while the history stays as it was: a key that
+    // adds to a search looks only through what it found, and Backspace finds its results here.
+    struct FoundSearch {
+        ClipSearch::Query query;
+        KavoListCategory category;
+        QList<ClipItemPtr> items;
+    };
+    static constexpr int keptSearches = 12;
+    QList<FoundSearch> found_;
+    bool foundCurrent_ = false;
     std::optional<int> selected_;
     CollectionToast* toast_ = nullptr;
     QWidget* card_ = nullptr;

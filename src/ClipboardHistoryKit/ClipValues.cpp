@@ -285,4 +285,60 @@ bool matches(const QString& itemText, const QString& search)
     return itemText.contains(query, Qt::CaseInsensitive);
 }
 
+namespace {
+
+constexpr char asciiLower(char16_t c)
+{
+    return char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+}
+
+} // namespace
+
+Query::Query(const QString& search) : query_(trimmedQuery(search))
+{
+    QByteArray lower;
+    lower.reserve(query_.size());
+    for (const QChar c : std::as_const(query_)) {
+        if (c.unicode() >= 0x80)
+            return;
+        lower.append(asciiLower(c.unicode()));
+    }
+    ascii_ = lower;
+}
+
+bool Query::matches(const QString& itemText) const
+{
+    if (query_.isEmpty())
+        return true;
+    if (ascii_.isEmpty())
+        return itemText.contains(query_, Qt::CaseInsensitive);
+    const char16_t* text = reinterpret_cast<const char16_t*>(itemText.constData());
+    const qsizetype length = itemText.size();
+    const char* needle = ascii_.constData();
+    const qsizetype needleLength = ascii_.size();
+    if (length < needleLength)
+        return false;
+    const char first = needle[0];
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        // Characters past ASCII may fold onto ASCII ones (the Kelvin sign onto k): such a text
+        // is left to the toolkit's comparison.
+        if (c >= 0x80)
+            return itemText.contains(query_, Qt::CaseInsensitive);
+        if (asciiLower(c) != first || i + needleLength > length)
+            continue;
+        qsizetype j = 1;
+        while (j < needleLength && text[i + j] < 0x80 && asciiLower(text[i + j]) == needle[j])
+            ++j;
+        if (j == needleLength)
+            return true;
+    }
+    return false;
+}
+
+bool Query::narrows(const Query& earlier) const
+{
+    return earlier.isEmpty() || query_.contains(earlier.query_, Qt::CaseInsensitive);
+}
+
 } // namespace ClipSearch

@@ -125,4 +125,23 @@ QString line(const QString& text, int limit);
 namespace ClipSearch {
 QString trimmedQuery(const QString& search);
 bool matches(const QString& itemText, const QString& search);
+
+// One search prepared for many texts: a key typed over a history of tens of thousands of items
+// tests every one of them, so the common case (a query and a text in ASCII) is compared without
+// case folding each character; anything else is found exactly as `matches` finds it.
+class Query {
+public:
+    explicit Query(const QString& search = {});
+    const QString& text() const { return query_; }
+    bool isEmpty() const { return query_.isEmpty(); }
+    bool matches(const QString& itemText) const;
+    // True when every text this query finds is one `earlier` found too, so its results can be
+    // narrowed from the earlier ones instead of looking through everything again.
+    bool narrows(const Query& earlier) const;
+
+private:
+    QString query_;
+    // The query in lower case, when it is all ASCII.
+    QByteArray ascii_;
+};
 } // namespace ClipSearch

@@ -434,3 +434,97 @@ TEST_F(ClipboardTest, CopiesOfARunWhoseFileNeverOpenedAreWrittenAtQuitWhenSpaceR
     ASSERT_EQ(reopened->items().size(), 1);
     EXPECT_EQ(reopened->items().first()->text(), QStringLiteral("made before quit"));
 }
+
+namespace {
+
+// A picture of megabytes, new to the history.
+QByteArray bigPicture(char fill)
+{
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3'000'000, fill);
+}
+
+QStringList storedTexts(const QString& path)
+{
+    QStringList texts;
+    const auto store = ClipboardStore::open(path);
+    for (const auto& item : store->items())
+        texts << (item->kind() == ClipKind::image ? QStringLiteral("<picture>") : item->text()) +
+                     (item->isStarred() ? QStringLiteral(" *") : QString());
+    return texts;
+}
+
+} // namespace
+
+TEST_F(ClipboardTest, APictureOfMegabytesIsWrittenOffTheMainThreadAndTheChangesMeanwhileFollow)
+{
+    auto model = makeModel();
+    model->monitor().stop();
+    auto& store = model->container();
+    model->recordClip(ClipPayload::text(QStringLiteral("older")), false);
+    later(1);
+    model->recordClip(ClipPayload::text(QStringLiteral("deleted meanwhile")), false);
+    later(1);
+    const QByteArray picture = bigPicture('p');
+    model->recordClip(ClipPayload::image(picture), false);
+    ASSERT_EQ(model->items().size(), 3);
+    const ClipItemPtr shown = model->items().first();
+    EXPECT_TRUE(store.isWritingInBackground()) << "in the history before it is written";
+    EXPECT_EQ(shown->imageData().value_or(QByteArray()), picture);
+    EXPECT_FALSE(model->unsavedNotice()) << "a write under way is not said as one that failed";
+
+    // A pin, a delete and a copy made while the bytes are being written wait, then follow.
+    shown->setStarred(true);
+    model->remove(model->items().at(1));
+    later(1);
+    model->recordClip(ClipPayload::text(QStringLiteral("newest")), false);
+    store.finishBackgroundWrites();
+    // A second picture deleted while its write is under way leaves no row behind.
+    later(1);
+    model->recordClip(ClipPayload::image(bigPicture('q')), false);
+    ASSERT_TRUE(store.isWritingInBackground());
+    model->remove(model->items().first());
+    store.finishBackgroundWrites();
+    EXPECT_FALSE(store.isWritingInBackground());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_EQ(shown->imageData().value_or(QByteArray()), picture) << "read from the file now";
+    EXPECT_EQ(storedTexts(storePath()),
+              (QStringList{QStringLiteral("newest"), QStringLiteral("<picture> *"),
+                           QStringLiteral("older")}));
+    model.reset();
+    EXPECT_EQ(storedTexts(storePath()),
+              (QStringList{QStringLiteral("newest"), QStringLiteral("<picture> *"),
+                           QStringLiteral("older")}));
+}
+
+TEST_F(ClipboardTest, APictureThatFindsNoRoomIsKeptSaidAndWrittenOnceThereIsRoom)
+{
+    auto model = makeModel();
+    model->monitor().stop();
+    auto& store = model->container();
+    model->recordClip(ClipPayload::text(QStringLiteral("saved first")), false);
+    const QByteArray picture = bigPicture('r');
+    {
+        const qint64 now = std::max(QFileInfo(storePath()).size(),
+                                    QFileInfo(storePath() + QStringLiteral("-wal")).size());
+        FileSizeLimit full(rlim_t(now + 4096));
+        later(1);
+        model->recordClip(ClipPayload::image(picture), false);
+        store.finishBackgroundWrites();
+        EXPECT_EQ(store.unsavedCopies(), 1);
+        EXPECT_TRUE(model->unsavedNotice().value_or(QString()).startsWith(
+            QStringLiteral("1 copy is waiting ")));
+        EXPECT_EQ(model->takeDropNotice(), QStringLiteral("Clipboard history could not be saved"));
+        EXPECT_FALSE(store.retryUnsaved()) << "still full";
+        store.finishBackgroundWrites();
+        EXPECT_EQ(store.unsavedCopies(), 1);
+        EXPECT_EQ(model->items().first()->imageData().value_or(QByteArray()), picture);
+    }
+    EXPECT_FALSE(store.retryUnsaved()) << "handed to the writer again";
+    store.finishBackgroundWrites();
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    EXPECT_FALSE(model->unsavedNotice());
+    model.reset();
+    auto reopened = ClipboardStore::open(storePath());
+    ASSERT_EQ(reopened->items().size(), 2);
+    EXPECT_EQ(reopened->items().first()->imageData().value_or(QByteArray()), picture);
+}

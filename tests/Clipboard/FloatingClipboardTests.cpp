@@ -368,6 +368,46 @@ TEST_F(FloatingClipboardTest, ASearchAndSelectionStepsKeepTheCardsAndReadNoClipb
     EXPECT_EQ(labelReads, afterCopy + 1);
 }
 
+TEST_F(FloatingClipboardTest, ATypedSearchShowsWhatAFreshSearchFindsAsTheHistoryChanges)
+{
+    // Keys that narrow look only through what the last key found; a history that changes in
+    // between, a widening key or another kind must not leave an item out or in.
+    QList<ClipItemPtr> items;
+    for (int i = 0; i < 40; ++i)
+        items.append(ClipItem::makeText(QStringLiteral("Notes %1 for the week").arg(i)));
+    insert(items);
+    auto& shown = makeView();
+    struct Step {
+        const char* search;
+        KavoListCategory category;
+        const char* copied; // a copy that arrives just before the key, or none
+    };
+    const Step steps[] = {
+        {"n", KavoListCategory::all, nullptr},
+        {"no", KavoListCategory::all, nullptr},
+        {"not", KavoListCategory::all, "NOTABLE 99"},
+        {"note", KavoListCategory::all, "notebook"},
+        {"notes 1", KavoListCategory::all, nullptr},
+        {"notes 12", KavoListCategory::all, nullptr},
+        {"notes 1", KavoListCategory::all, nullptr},
+        {"notes 1", KavoListCategory::images, nullptr},
+        {"notes 1", KavoListCategory::text, nullptr},
+        {" NOTES 3 ", KavoListCategory::text, nullptr},
+        {"", KavoListCategory::all, nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.search);
+        if (step.copied)
+            insert({ClipItem::makeText(QString::fromLatin1(step.copied))});
+        state->setCategory(step.category);
+        state->setSearch(QString::fromLatin1(step.search));
+        settle();
+        EXPECT_EQ(shown.shown(), FloatingClipboardView::filtered(model->items(), step.category,
+                                                                 QString::fromLatin1(step.search)));
+    }
+    EXPECT_EQ(shown.shown().size(), 42);
+}
+
 TEST_F(FloatingClipboardTest, ACardLaysOutOnlyTheStartOfALongText)
 {
     struct Case {

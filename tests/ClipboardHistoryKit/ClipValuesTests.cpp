@@ -157,6 +157,63 @@ TEST(ClipSearch, TrimsSpacesAndTabsAndIgnoresCase)
     EXPECT_FALSE(ClipSearch::matches("Hello", "world"));
 }
 
+TEST(ClipSearchQuery, FindsExactlyWhatTheToolkitsCaseInsensitiveSearchFinds)
+{
+    // The quick path for ASCII must agree with the toolkit everywhere, also where a character
+    // past ASCII folds onto an ASCII one.
+    struct Case {
+        const char* text;
+        const char* search;
+    };
+    const Case cases[] = {
+        {"Hello World", "world"},
+        {"Hello World", "  WORLD\t"},
+        {"Hello World", "worlds"},
+        {"Hello", "hello there"},
+        {"", "a"},
+        {"anything", ""},
+        {"ab", "b"},
+        {"aab", "ab"},
+        {"x\u212A", "xk"},   // the Kelvin sign folds onto k
+        {"\u017Fun", "SUN"}, // the long s folds onto s
+        {"sun", "\u017Fun"},
+        {"STRASSE \u00C4", "\u00E4"},
+        {"Stra\u00DFe", "strasse"},
+        {"\u0130stanbul", "istanbul"},
+        {"a\U0001D400b", "B"}, // a character beyond the first plane on the way
+        {"line\nbreak", "LINE\nB"},
+        {"tab\there", "b\th"},
+        {"caf\u00E9 au lait", "AU"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString search = QString::fromUtf8(c.search);
+        SCOPED_TRACE(QStringLiteral("%1 / %2").arg(text, search).toStdString());
+        const QString trimmed = ClipSearch::trimmedQuery(search);
+        EXPECT_EQ(ClipSearch::Query(search).matches(text),
+                  trimmed.isEmpty() || text.contains(trimmed, Qt::CaseInsensitive));
+    }
+}
+
+TEST(ClipSearchQuery, OnlyALongerSearchNarrowsAnEarlierOne)
+{
+    struct Case {
+        const char* earlier;
+        const char* later;
+        bool narrows;
+    };
+    const Case cases[] = {
+        {"", "a", true},    {"no", "not", true}, {"NO", "note", true}, {"not", "no", false},
+        {"not", "", false}, {"ab", "cab", true}, {"ab", "ba", false},  {" a ", "a", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.earlier, c.later).toStdString());
+        EXPECT_EQ(ClipSearch::Query(QString::fromUtf8(c.later))
+                      .narrows(ClipSearch::Query(QString::fromUtf8(c.earlier))),
+                  c.narrows);
+    }
+}
+
 TEST(ClipboardAsset, ImageExtensionFromTheFirstBytes)
 {
     struct Case {
