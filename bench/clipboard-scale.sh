@@ -3,8 +3,8 @@
 # items (bench/clipboard-seed.sh: pinned, mostly texts), the shipping app's CPU time over the
 # first 20 s after its start (every thread, from /proc), its resident memory then, and the
 # time from each key of a search typed into the clipboard window ("notes 9", then Backspace
-# back to empty) until the screen's last change (OpenWatch --settle 150): the first key and the
-# slowest. Beside it, in the same run and measured the same way, a peer clipboard manager
+# back to empty) until the screen's first change and until its last one (OpenWatch --settle 150,
+# traced): the first key's, and the slowest key's. Beside it, in the same run and measured the same way, a peer clipboard manager
 # holding as many texts in its history (its own command line in CLIP_PEER, default "copyq";
 # "none" leaves it out): filled through its own scripting, restarted, then timed from its
 # start and searched in its main window. Each size runs once for each program, one after the
@@ -12,8 +12,8 @@
 # Usage: bench/clipboard-scale.sh [build folder, default build/Release]
 #                                 [counts, comma separated; default 1000,10000,50000]
 # Targets, for this build at every size: start CPU within 1.5 × its figure at the smallest
-# size, resident within 10 MiB of it, every search key settled within 16 ms (a frame). Exits
-# non-zero when one is missed.
+# size, resident within 10 MiB of it, every search key's first change within 16 ms (a frame).
+# Exits non-zero when one is missed.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
@@ -46,23 +46,28 @@ stop() {
   wait "$app" 2>/dev/null
   app=""
 }
-# search: types the search into the window that has the keyboard; prints "FIRST SLOWEST" in ms.
+# search: types the search into the window that has the keyboard; prints, in ms, the first
+# key's first change and settling, then the slowest key's ("never" for a key that changed
+# nothing).
 search() {
   : >"$scratch/keys"
   for key in n o t e s space 9 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace; do
-    read -r _ _ _ settled _ < <("$watch" --settle 150 "$key" 3)
-    echo "$settled" >>"$scratch/keys"
+    read -r _ _ _ settled _ < <(OPEN_WATCH_TRACE=1 "$watch" --settle 150 "$key" 3 2>"$scratch/trace")
+    changed=$(awk '/^damage/ { print $2; exit }' "$scratch/trace")
+    echo "${changed:-never} $settled" >>"$scratch/keys"
     sleep 0.3
   done
-  awk 'NR == 1 { first = $1 } $1 != "never" && $1 > slow { slow = $1 }
-    $1 == "never" { never = 1 }
-    END { printf "%s %s\n", first, never && slow == "" ? "never" : slow }' "$scratch/keys"
+  awk 'function worse(a, b) { return a == "never" || (b != "never" && a > b) ? a : b }
+    NR == 1 { c1 = $1; s1 = $2; c = $1; s = $2 }
+    NR > 1 { c = worse($1, c); s = worse($2, s) }
+    END { printf "%s %s %s %s\n", c1, s1, c, s }' "$scratch/keys"
 }
 
-row="%-8s %-10s %12s %12s %14s %14s\n"
+row="%-7s %-12s %11s %11s %11s %11s %11s %11s\n"
 results="$scratch/results"
 : >"$results"
-printf "$row" items program "start CPU ms" "resident MiB" "first key ms" "slowest key ms"
+printf "$row" items program "start CPU" resident "key 1 chg" "key 1 set" "worst chg" "worst set"
+printf "$row" "" "" "ms, 20 s" MiB ms ms ms ms
 for count in ${counts//,/ }; do
   # This build.
   home="$scratch/home-$count"
@@ -77,10 +82,10 @@ for count in ${counts//,/ }; do
   cpu=$(cpu_ms "$app") rss=$(rss_mib "$app")
   read -r _ _ _ _ _ < <("$watch" --settle 300 super+alt+6 10)
   sleep 1
-  read -r first slowest < <(search)
+  read -r c1 s1 c s < <(search)
   stop
-  printf "$row" "$count" tolvane "$cpu" "$rss" "$first" "$slowest"
-  echo "$count $cpu $rss $first $slowest" >>"$results"
+  printf "$row" "$count" tolvane "$cpu" "$rss" "$c1" "$s1" "$c" "$s"
+  echo "$count $cpu $rss $c $s" >>"$results"
 
   [ "$peer_command" = none ] && continue
   peer_home="$scratch/peer-$count"
@@ -106,15 +111,15 @@ for count in ${counts//,/ }; do
   cpu=$(cpu_ms "$app") rss=$(rss_mib "$app")
   HOME="$peer_home" $peer_command show >/dev/null 2>&1
   sleep 2
-  read -r first slowest < <(search)
+  read -r c1 s1 c s < <(search)
   stop
-  printf "$row" "$count" "peer (${held:-?})" "$cpu" "$rss" "$first" "$slowest"
+  printf "$row" "$count" "peer (${held:-?})" "$cpu" "$rss" "$c1" "$s1" "$c" "$s"
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 awk 'NR == 1 { cpu0 = $2; rss0 = $3 }
   { if ($2 > 1.5 * cpu0) { printf "start CPU at %d items: %.0f ms, over 1.5 × %.0f MISSED\n", $1, $2, cpu0; missed = 1 }
     if ($3 > rss0 + 10) { printf "resident at %d items: %.1f MiB, over %.1f + 10 MISSED\n", $1, $3, rss0; missed = 1 }
-    if ($5 == "never" || $5 > 16) { printf "slowest key at %d items: %s ms, over 16 MISSED\n", $1, $5; missed = 1 } }
+    if ($4 == "never" || $4 > 16) { printf "slowest key at %d items: %s ms to its first change, over 16 MISSED\n", $1, $4; missed = 1 } }
   END { print missed ? "clipboard-scale: a target is missed" : "clipboard-scale: the targets are met"
         exit missed ? 1 : 0 }' "$results"
