@@ -1,12 +1,12 @@
 #include "App/SettingsAppearancePane.h"
 
-#include "App/SettingsAppearanceRules.h"
-#include "App/SettingsColorWell.h"
-#include "App/SettingsFloatingToolSections.h"
-#include "App/SettingsSwatches.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Pieces/SettingsSections.h"
+#include "Floating/Settings/AccentSwatch.h"
+#include "Floating/Settings/AppearanceRules.h"
+#include "Floating/Settings/FloatingToolSections.h"
+#include "Floating/Settings/SettingsColorWell.h"
 
 #include <QFontDatabase>
 #include <QFormLayout>

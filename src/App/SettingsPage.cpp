@@ -1,12 +1,11 @@
 #include "App/SettingsPage.h"
 
 #include "App/SettingsAppearancePane.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPages.h"
 #include "App/ToolTable.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Settings/FloatingToolSections.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -18,15 +17,14 @@ QWidget* placeholder(const QString& title, SettingsTab tab, QWidget* parent)
     const auto size = SettingsPages::pageSize(tab).value_or(SettingsPages::PageSize{});
     auto* label = new QLabel(title);
     label->setAlignment(Qt::AlignCenter);
-    const auto tool = FloatingToolRules::sectionTool(tab);
-    if (!tool)
+    auto* section = FloatingToolSettingsSection::forPage(tab);
+    if (!section)
         return SettingsPage::fitted(label, size.width.value_or(-1), parent);
     // The tool's own pane is still to come; its floating section stands below the title.
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->addWidget(label);
-    column->addWidget(new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
-                                                      ThemeStore::shared()));
+    column->addWidget(section);
     column->addStretch();
     return SettingsPage::fitted(content, size.width.value_or(-1), parent);
 }

@@ -1,10 +1,7 @@
 #include "App/AppModel.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
 #include "Calculator/CalculatorSettings.h"
-#include "Floating/Look/Theme.h"
-#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Settings/FloatingToolSections.h"
 #include "Navigation/ModuleBar.h"
 
 namespace SettingsPage {
@@ -15,12 +12,8 @@ QWidget* calculatorPane(AppModel& model)
 {
     CalculatorSettings::Hooks hooks;
     hooks.applyVisibility = [] { ModuleBar::shared().applyVisibility(); };
-    hooks.floatingSection = []() -> QWidget* {
-        const auto tool = FloatingToolRules::sectionTool(SettingsTab::calculator);
-        if (!tool)
-            return nullptr;
-        return new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
-                                               ThemeStore::shared());
+    hooks.floatingSection = [] {
+        return FloatingToolSettingsSection::forPage(SettingsTab::calculator);
     };
     return new CalculatorSettings(model.calculator(), std::move(hooks));
 }

@@ -1,13 +1,10 @@
 #include "App/AppModel.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardPaster.h"
 #include "Clipboard/ClipboardSettings.h"
-#include "Floating/Look/Theme.h"
-#include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Settings/FloatingToolSections.h"
 #include "Navigation/KeyCombo.h"
 #include "Navigation/ModuleBar.h"
 #include "Navigation/ShortcutAction.h"
@@ -20,9 +17,7 @@ QWidget* clipboardPane(AppModel& model)
 {
     ClipboardSettings::Options options;
     options.floatingTool = FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch();
-    if (const auto tool = FloatingToolRules::sectionTool(SettingsTab::clipboard))
-        options.floatingToolSection = new FloatingToolSettingsSection(
-            *tool, FloatingToolSettings::shared(), ThemeStore::shared());
+    options.floatingToolSection = FloatingToolSettingsSection::forPage(SettingsTab::clipboard);
     options.privacySection = new PrivacyLockSection(model.privacy(), OwnModule::clipboard);
     options.hotkeyText = [](HotkeyChoice choice) {
         return KeyCombo{HotkeyChoices::keyCode(choice), HotkeyChoices::modifiers(choice)}

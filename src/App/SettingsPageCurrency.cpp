@@ -1,10 +1,7 @@
 #include "App/AppModel.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
 #include "Currency/CurrencySettings.h"
-#include "Floating/Look/Theme.h"
-#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Settings/FloatingToolSections.h"
 #include "Navigation/ModuleBar.h"
 
 namespace SettingsPage {
@@ -15,12 +12,8 @@ QWidget* currencyPane(AppModel& model)
 {
     CurrencySettings::Hooks hooks;
     hooks.applyVisibility = [] { ModuleBar::shared().applyVisibility(); };
-    hooks.floatingSection = []() -> QWidget* {
-        const auto tool = FloatingToolRules::sectionTool(SettingsTab::currency);
-        if (!tool)
-            return nullptr;
-        return new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
-                                               ThemeStore::shared());
+    hooks.floatingSection = [] {
+        return FloatingToolSettingsSection::forPage(SettingsTab::currency);
     };
     return new CurrencySettings(model.currency(), std::move(hooks));
 }

@@ -1,11 +1,8 @@
 #include "App/AppModel.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
 #include "Files/DesktopSettings.h"
 #include "Files/FloatingDesktopState.h"
-#include "Floating/Look/Theme.h"
-#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Settings/FloatingToolSections.h"
 
 namespace SettingsPage {
 
@@ -14,11 +11,7 @@ namespace SettingsPage {
 QWidget* desktopPane(AppModel&)
 {
     return new DesktopSettings(FloatingDesktopState::shared(), []() -> QWidget* {
-        const auto tool = FloatingToolRules::sectionTool(SettingsTab::desktop);
-        if (!tool)
-            return nullptr;
-        return new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
-                                               ThemeStore::shared());
+        return FloatingToolSettingsSection::forPage(SettingsTab::desktop);
     });
 }
 

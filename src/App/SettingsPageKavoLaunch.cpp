@@ -1,9 +1,6 @@
 #include "App/AppModel.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
-#include "Floating/Look/Theme.h"
-#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Settings/FloatingToolSections.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/KavoLaunchSettings.h"
 #include "KavoLaunch/LaunchFavorites.h"
@@ -15,13 +12,8 @@ namespace SettingsPage {
 QWidget* kavoLaunchPane(AppModel&)
 {
     return new KavoLaunchSettings(
-        LaunchFavorites::shared(), FloatingLaunchState::shared(), []() -> QWidget* {
-            const auto tool = FloatingToolRules::sectionTool(SettingsTab::kavoLaunch);
-            if (!tool)
-                return nullptr;
-            return new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
-                                                   ThemeStore::shared());
-        });
+        LaunchFavorites::shared(), FloatingLaunchState::shared(),
+        []() -> QWidget* { return FloatingToolSettingsSection::forPage(SettingsTab::kavoLaunch); });
 }
 
 } // namespace SettingsPage

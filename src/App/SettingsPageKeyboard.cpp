@@ -1,8 +1,5 @@
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
-#include "Floating/Look/Theme.h"
-#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Settings/FloatingToolSections.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "InputSounds/KeyboardSettings.h"
 #include "InputSounds/MouseSettings.h"
@@ -13,13 +10,7 @@ namespace {
 // The floating tool's section, in the runs that have the floating tool.
 std::function<QWidget*()> floatingSection(SettingsTab tab)
 {
-    return [tab]() -> QWidget* {
-        const auto tool = FloatingToolRules::sectionTool(tab);
-        if (!tool)
-            return nullptr;
-        return new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
-                                               ThemeStore::shared());
-    };
+    return [tab]() -> QWidget* { return FloatingToolSettingsSection::forPage(tab); };
 }
 } // namespace
 

@@ -1,9 +1,6 @@
 #include "App/AppModel.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
-#include "Floating/Look/Theme.h"
-#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Settings/FloatingToolSections.h"
 #include "Navigation/ModuleBar.h"
 #include "Timer/TimerSettings.h"
 
@@ -15,13 +12,7 @@ QWidget* timerPane(AppModel& model)
 {
     TimerSettings::Hooks hooks;
     hooks.applyVisibility = [] { ModuleBar::shared().applyVisibility(); };
-    hooks.floatingSection = []() -> QWidget* {
-        const auto tool = FloatingToolRules::sectionTool(SettingsTab::timer);
-        if (!tool)
-            return nullptr;
-        return new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
-                                               ThemeStore::shared());
-    };
+    hooks.floatingSection = [] { return FloatingToolSettingsSection::forPage(SettingsTab::timer); };
     return new TimerSettings(model.timer(), std::move(hooks));
 }
 

@@ -1,9 +1,6 @@
 #include "App/AppModel.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
 #include "App/SettingsPage.h"
-#include "Floating/Look/Theme.h"
-#include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Settings/FloatingToolSections.h"
 #include "Navigation/ModuleBar.h"
 #include "WorldClock/WorldClockSettings.h"
 
@@ -12,11 +9,8 @@ namespace SettingsPage {
 // The floating panel's section only where the floating strip is what the user opens.
 QWidget* worldClockPane(AppModel& model)
 {
-    QWidget* floatingSection = nullptr;
-    if (const auto tool = FloatingToolRules::sectionTool(SettingsTab::worldClock))
-        floatingSection = new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
-                                                          ThemeStore::shared());
-    return new WorldClockSettings(model.worldClock(), floatingSection,
+    return new WorldClockSettings(model.worldClock(),
+                                  FloatingToolSettingsSection::forPage(SettingsTab::worldClock),
                                   [] { ModuleBar::shared().applyVisibility(); });
 }
 

@@ -188,7 +188,7 @@ const QList<ToolDescriptor>& rows()
 {
     static const QList<ToolDescriptor> table = [] {
         QList<ToolDescriptor> list(FloatingToolIDs::allCases().size());
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) list[number] = describe<FloatingToolID::name>();
 #include "AppSupport/Tools.def"
         return list;

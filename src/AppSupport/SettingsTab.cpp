@@ -17,7 +17,7 @@ struct Row {
 constexpr std::array rows{
     Row{SettingsTab::general, "general", "General", "gearshape"},
     Row{SettingsTab::items, "items", "Shelf", "square.stack.3d.up"},
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation)                          \
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module)                  \
     Row{SettingsTab::page, #page, title, symbol},
 #include "AppSupport/Tools.def"
     Row{SettingsTab::shortcuts, "shortcuts", "Keyboard Shortcuts", "keyboard"},

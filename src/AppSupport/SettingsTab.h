@@ -11,7 +11,7 @@
 enum class SettingsTab {
     general,
     items,
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) page,
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) page,
 #include "AppSupport/Tools.def"
     shortcuts,
     appearance,

@@ -44,7 +44,7 @@ struct ItemRow {
 // A Utilities entry is named after the tool it opens.
 constexpr auto utilityRows = ToolList::byNumber(
     std::array{
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) navigation
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) navigation
 #define NAV(name, number, title, symbol, hint)                                                     \
     ItemRow{NavItem::name, #name, title, symbol, hint, FloatingToolID::name},
 #include "AppSupport/Tools.def"

@@ -18,11 +18,11 @@ enum class NavCategory { clipboard, kavoList, desktop, weatherCalendar, kavoLaun
 // The entries of the expanding capsules: the Utilities' tools (AppSupport/Tools.def), in their
 // order, then Kavo Launch's three sections.
 enum class NavItem {
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) navigation
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) navigation
 #define NAV(name, number, title, symbol, hint) name = number,
 #include "AppSupport/Tools.def"
     faveApps = 0
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) navigation
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) navigation
 #define NAV(name, number, title, symbol, hint) +1
 #include "AppSupport/Tools.def"
     ,

@@ -1,10 +1,14 @@
 #include "Navigation/ShortcutAction.h"
 
 #include "AppSupport/ToolList.h"
+#include "Platform/KeyPositions.h"
 
 namespace ShortcutActions {
 
 namespace {
+
+// The keys and modifiers the default combinations are written in.
+using namespace Platform::StoredKeys;
 
 struct Row {
     ShortcutAction action{};
@@ -17,7 +21,7 @@ struct Row {
 // A tool's action is named after the tool it opens.
 constexpr auto toolRows = ToolList::byNumber(
     std::array{
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) shortcut
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) shortcut
 #define SHORTCUT(name, number, title, keyCode, modifiers)                                          \
     Row{ShortcutAction::name, #name, title, FloatingToolID::name, {keyCode, modifiers}},
 #include "AppSupport/Tools.def"
@@ -29,24 +33,52 @@ constexpr Row otherRows[] = {
      "navigation",
      "Show / Hide Tolvane navigation",
      std::nullopt,
-     {49, 0x300}},
+     {space, super | shift}},
     {ShortcutAction::quickPaste1,
      "quickPaste1",
      "Paste 2nd newest item",
      std::nullopt,
-     {18, 0xB00}},
+     {key1, super | shift | alt}},
     {ShortcutAction::quickPaste2,
      "quickPaste2",
      "Paste 3rd newest item",
      std::nullopt,
-     {19, 0xB00}},
-    {ShortcutAction::quickPaste3, "quickPaste3", nullptr, std::nullopt, {20, 0xB00}},
-    {ShortcutAction::quickPaste4, "quickPaste4", nullptr, std::nullopt, {21, 0xB00}},
-    {ShortcutAction::quickPaste5, "quickPaste5", nullptr, std::nullopt, {23, 0xB00}},
-    {ShortcutAction::quickPaste6, "quickPaste6", nullptr, std::nullopt, {22, 0xB00}},
-    {ShortcutAction::quickPaste7, "quickPaste7", nullptr, std::nullopt, {26, 0xB00}},
-    {ShortcutAction::quickPaste8, "quickPaste8", nullptr, std::nullopt, {28, 0xB00}},
-    {ShortcutAction::quickPaste9, "quickPaste9", nullptr, std::nullopt, {25, 0xB00}},
+     {key2, super | shift | alt}},
+    {ShortcutAction::quickPaste3,
+     "quickPaste3",
+     nullptr,
+     std::nullopt,
+     {key3, super | shift | alt}},
+    {ShortcutAction::quickPaste4,
+     "quickPaste4",
+     nullptr,
+     std::nullopt,
+     {key4, super | shift | alt}},
+    {ShortcutAction::quickPaste5,
+     "quickPaste5",
+     nullptr,
+     std::nullopt,
+     {key5, super | shift | alt}},
+    {ShortcutAction::quickPaste6,
+     "quickPaste6",
+     nullptr,
+     std::nullopt,
+     {key6, super | shift | alt}},
+    {ShortcutAction::quickPaste7,
+     "quickPaste7",
+     nullptr,
+     std::nullopt,
+     {key7, super | shift | alt}},
+    {ShortcutAction::quickPaste8,
+     "quickPaste8",
+     nullptr,
+     std::nullopt,
+     {key8, super | shift | alt}},
+    {ShortcutAction::quickPaste9,
+     "quickPaste9",
+     nullptr,
+     std::nullopt,
+     {key9, super | shift | alt}},
 };
 
 constexpr auto rows = ToolList::followedBy(toolRows, otherRows);

@@ -13,11 +13,11 @@
 // registration (an earlier action wins a clash), each action's hot-key identifier (its index),
 // the order of the settings rows and of the stored record.
 enum class ShortcutAction {
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) shortcut
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) shortcut
 #define SHORTCUT(name, number, title, keyCode, modifiers) name = number,
 #include "AppSupport/Tools.def"
     navigation = 0
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) shortcut
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) shortcut
 #define SHORTCUT(name, number, title, keyCode, modifiers) +1
 #include "AppSupport/Tools.def"
     ,

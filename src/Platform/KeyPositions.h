@@ -24,4 +24,26 @@ std::optional<QString> usLabel(quint32 virtualKeyCode);
 
 } // namespace KeyPositions
 
+// Stored positions and modifier masks by name, for the default combinations written in code
+// (the tools' list, the navigation's and the quick pastes' shortcuts): `key1` with
+// `super | alt` is Super+Alt+1. The values are those of the stored format and never change.
+namespace StoredKeys {
+inline constexpr quint32 key1 = 18;
+inline constexpr quint32 key2 = 19;
+inline constexpr quint32 key3 = 20;
+inline constexpr quint32 key4 = 21;
+inline constexpr quint32 key6 = 22;
+inline constexpr quint32 key5 = 23;
+inline constexpr quint32 key9 = 25;
+inline constexpr quint32 key7 = 26;
+inline constexpr quint32 key8 = 28;
+inline constexpr quint32 key0 = 29;
+inline constexpr quint32 space = 49;
+// The masks by the key each maps to on Linux: Command is Super, Option Alt, Control Ctrl.
+inline constexpr quint32 super = 0x100;
+inline constexpr quint32 shift = 0x200;
+inline constexpr quint32 alt = 0x800;
+inline constexpr quint32 ctrl = 0x1000;
+} // namespace StoredKeys
+
 } // namespace Platform

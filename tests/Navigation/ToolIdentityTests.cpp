@@ -1,5 +1,6 @@
 #include "AppSupport/SettingsTab.h"
 #include "Floating/Panels/FloatingToolID.h"
+#include "Floating/StatusItems/OwnModule.h"
 #include "Navigation/NavigationState.h"
 #include "Navigation/ShortcutAction.h"
 #include "Support/SimPlatform.h"
@@ -113,6 +114,48 @@ TEST_F(ToolIdentity, SettingsPagesKeepTheirTileOrderNamesAndSymbols)
     const auto& tiles = SettingsTabs::allCases();
     EXPECT_EQ(tiles.mid(tiles.size() - 3),
               (QList{SettingsTab::shortcuts, SettingsTab::appearance, SettingsTab::privacy}));
+}
+
+// The modules' raw values make the status items' autosave names and their places the creation
+// ranks: a module moved or renamed would lose the place the user gave its icon.
+TEST_F(ToolIdentity, OwnModulesKeepTheirOrderNamesAndPages)
+{
+    struct Case {
+        OwnModule module;
+        const char* raw;
+        std::optional<SettingsTab> page;
+    };
+    const Case cases[] = {
+        {OwnModule::organizer, "organizer", std::nullopt},
+        {OwnModule::clipboard, "clipboard", SettingsTab::clipboard},
+        {OwnModule::kavoList, "kavoList", SettingsTab::kavoList},
+        {OwnModule::calendar, "calendar", SettingsTab::calendar},
+        {OwnModule::timer, "timer", SettingsTab::timer},
+        {OwnModule::currency, "currency", SettingsTab::currency},
+        {OwnModule::calculator, "calculator", SettingsTab::calculator},
+        {OwnModule::worldClock, "worldClock", SettingsTab::worldClock},
+        {OwnModule::weather, "weather", SettingsTab::weather},
+        {OwnModule::kavoDock, "ledge", SettingsTab::kavoDock},
+    };
+    const auto& all = OwnModules::allCases();
+    ASSERT_GE(all.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(all[qsizetype(i)], c.module);
+        EXPECT_EQ(OwnModules::position(c.module), int(i));
+        EXPECT_EQ(OwnModules::rawValue(c.module), QLatin1String(c.raw));
+        EXPECT_EQ(OwnModules::fromRawValue(QLatin1String(c.raw)), c.module);
+        if (c.page) {
+            EXPECT_EQ(OwnModules::ofPage(*c.page), c.module);
+        }
+    }
+    for (const SettingsTab page : {SettingsTab::items, SettingsTab::desktop, SettingsTab::keyboard,
+                                   SettingsTab::shortcuts}) {
+        SCOPED_TRACE(SettingsTabs::rawValue(page).toStdString());
+        EXPECT_EQ(OwnModules::ofPage(page), std::nullopt);
+    }
+    EXPECT_EQ(OwnModules::fromRawValue(QStringLiteral("kavoDock")), std::nullopt);
 }
 
 TEST_F(ToolIdentity, ShortcutActionsKeepTheirOrderNamesToolsAndDefaults)

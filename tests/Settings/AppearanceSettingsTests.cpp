@@ -1,9 +1,9 @@
 #include "App/SettingsAppearancePane.h"
-#include "App/SettingsAppearanceRules.h"
-#include "App/SettingsColorWell.h"
-#include "App/SettingsFloatingToolSections.h"
-#include "App/SettingsSwatches.h"
 #include "Floating/Look/Color.h"
+#include "Floating/Settings/AccentSwatch.h"
+#include "Floating/Settings/AppearanceRules.h"
+#include "Floating/Settings/FloatingToolSections.h"
+#include "Floating/Settings/SettingsColorWell.h"
 #include "Settings/FloatingSettingsFixture.h"
 
 #include <QImage>

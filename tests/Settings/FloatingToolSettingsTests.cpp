@@ -1,7 +1,7 @@
-#include "App/SettingsColorWell.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsFloatingToolSections.h"
-#include "App/SettingsSwatches.h"
+#include "Floating/Settings/AccentSwatch.h"
+#include "Floating/Settings/FloatingToolRules.h"
+#include "Floating/Settings/FloatingToolSections.h"
+#include "Floating/Settings/SettingsColorWell.h"
 #include "Settings/FloatingSettingsFixture.h"
 
 #include <QFormLayout>

@@ -80,13 +80,13 @@ constexpr auto rows = [] {
     [[maybe_unused]] constexpr unsigned topAndBottomOnly = Kinds::topAndBottomOnly;
     auto placed = ToolList::byNumber(
         std::array{
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) Row{FloatingToolID::name, #name, title, kind},
 #include "AppSupport/Tools.def"
         },
         [](const Row& r) { return r.tool; });
     const std::array pages{
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation)                          \
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module)                  \
     Page{SettingsTab::page, floating},
 #define TOOL(name, number, title, kind) FloatingToolID::name
 #define NO_TOOL std::nullopt

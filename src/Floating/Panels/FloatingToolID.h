@@ -31,7 +31,7 @@ inline bool isHorizontal(FloatingCollectionEdge edge)
 // indexes every per-tool table of the framework, and the raw values are part of stored keys
 // ("floatingTools.<raw>.lastOrigin"), so neither ever changes.
 enum class FloatingToolID {
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) name = number,
 #include "AppSupport/Tools.def"
 };
@@ -44,7 +44,7 @@ inline size_t qHash(FloatingToolID tool, size_t seed = 0)
 namespace FloatingToolIDs {
 // How many tools there are: the size of the framework's per-tool tables.
 inline constexpr std::size_t count = 0
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) +1
 #include "AppSupport/Tools.def"
     ;

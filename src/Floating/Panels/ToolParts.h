@@ -28,6 +28,6 @@ template <FloatingToolID tool> ToolParts toolParts();
 
 // Declared for every tool of the list; defined only by the folders of the tools the app does
 // not wire itself.
-#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation) floating
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) template <> ToolParts toolParts<FloatingToolID::name>();
 #include "AppSupport/Tools.def"

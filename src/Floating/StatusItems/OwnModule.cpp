@@ -1,41 +1,59 @@
 #include "Floating/StatusItems/OwnModule.h"
 
+#include "AppSupport/ToolList.h"
+
+#include <array>
+
 namespace OwnModules {
+
+namespace {
+
+struct Row {
+    OwnModule module{};
+    const char* raw = nullptr;
+};
+
+constexpr Row organizer{OwnModule::organizer, "organizer"};
+
+constexpr auto rows = ToolList::byNumber(
+    std::array{
+        organizer,
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) module
+#define MODULE(name, number, raw) Row{OwnModule::name, raw},
+#include "AppSupport/Tools.def"
+    },
+    [](const Row& r) { return r.module; });
+
+struct Page {
+    SettingsTab page;
+    std::optional<OwnModule> module;
+};
+
+constexpr Page pages[] = {
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module)                  \
+    Page{SettingsTab::page, module},
+#define MODULE(name, number, raw) OwnModule::name
+#define NO_MODULE std::nullopt
+#include "AppSupport/Tools.def"
+};
+
+} // namespace
 
 const QList<OwnModule>& allCases()
 {
-    static const QList<OwnModule> cases{
-        OwnModule::organizer, OwnModule::clipboard, OwnModule::kavoList,   OwnModule::calendar,
-        OwnModule::timer,     OwnModule::currency,  OwnModule::calculator, OwnModule::worldClock,
-        OwnModule::weather,   OwnModule::kavoDock};
+    static const QList<OwnModule> cases = [] {
+        QList<OwnModule> list;
+        for (const Row& r : rows)
+            list.append(r.module);
+        return list;
+    }();
     return cases;
 }
 
 QString rawValue(OwnModule module)
 {
-    switch (module) {
-    case OwnModule::organizer:
-        return QStringLiteral("organizer");
-    case OwnModule::clipboard:
-        return QStringLiteral("clipboard");
-    case OwnModule::kavoList:
-        return QStringLiteral("kavoList");
-    case OwnModule::calendar:
-        return QStringLiteral("calendar");
-    case OwnModule::timer:
-        return QStringLiteral("timer");
-    case OwnModule::currency:
-        return QStringLiteral("currency");
-    case OwnModule::calculator:
-        return QStringLiteral("calculator");
-    case OwnModule::worldClock:
-        return QStringLiteral("worldClock");
-    case OwnModule::weather:
-        return QStringLiteral("weather");
-    case OwnModule::kavoDock:
-        return QStringLiteral("ledge");
-    }
-    return {};
+    const auto i = static_cast<std::size_t>(module);
+    return i < rows.size() ? QString::fromLatin1(rows[i].raw) : QString();
 }
 
 std::optional<OwnModule> fromRawValue(const QString& raw)
@@ -50,6 +68,15 @@ std::optional<OwnModule> fromRawValue(const QString& raw)
 int position(OwnModule module)
 {
     return static_cast<int>(allCases().indexOf(module));
+}
+
+std::optional<OwnModule> ofPage(SettingsTab page)
+{
+    for (const Page& p : pages) {
+        if (p.page == page)
+            return p.module;
+    }
+    return std::nullopt;
 }
 
 } // namespace OwnModules

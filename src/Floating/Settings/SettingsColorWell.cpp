@@ -1,4 +1,4 @@
-#include "App/SettingsColorWell.h"
+#include "Floating/Settings/SettingsColorWell.h"
 
 #include "Floating/Look/Theme.h"
 #include "Platform/ColorPicker.h"
@@ -16,7 +16,7 @@ constexpr int markWidth = 14;
 constexpr int markHeight = 2;
 constexpr int markDrop = 6;
 
-QColor primary(const QWidget& widget, double opacity)
+QColor wellBorder(const QWidget& widget, double opacity)
 {
     QColor color = widget.palette().color(QPalette::WindowText);
     color.setAlphaF(opacity);
@@ -71,7 +71,7 @@ void SettingsColorWell::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face((width() - wellWidth) / 2.0 + 0.5, 0.5, wellWidth - 1, wellHeight - 1);
-    painter.setPen(QPen(primary(*this, isDown() ? 0.45 : 0.25), 1));
+    painter.setPen(QPen(wellBorder(*this, isDown() ? 0.45 : 0.25), 1));
     painter.setBrush(color_);
     painter.drawRoundedRect(face, 5, 5);
     if (marked_) {

@@ -1,6 +1,7 @@
-#include "App/SettingsFloatingToolRules.h"
+#include "Floating/Settings/FloatingToolRules.h"
 
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/StatusItems/OwnModule.h"
 
 namespace FloatingToolRules {
 
@@ -148,35 +149,19 @@ std::optional<QString> backgroundUsingText(ToolBackgroundChoice choice, const Th
 
 std::optional<FloatingToolID> sectionTool(SettingsTab tab)
 {
-    switch (tab) {
-    case SettingsTab::calculator:
-    case SettingsTab::currency:
-    case SettingsTab::worldClock:
-    case SettingsTab::timer:
-    case SettingsTab::clipboard:
-        if (!isFullRun())
-            return std::nullopt;
-        break;
-    // Weather and calendar share the one page that carries the section in the runs that
-    // combine them; a separate weather page has none.
-    case SettingsTab::weather:
-    case SettingsTab::calendar:
-        if (!isFullRun())
-            return std::nullopt;
-        return FloatingToolID::weatherCalendar;
-    case SettingsTab::desktop:
-    case SettingsTab::kavoLaunch:
-    case SettingsTab::keyboard:
-    case SettingsTab::mouse:
-        break;
-    default:
+    // The page's own tool, when it has a panel of its own (Kavo List lives in the clipboard's).
+    std::optional<FloatingToolID> tool;
+    for (const FloatingToolID candidate : FloatingToolIDs::hostedCases()) {
+        if (FloatingToolIDs::settingsTab(candidate) == tab)
+            tool = candidate;
+    }
+    if (!tool)
         return std::nullopt;
-    }
-    for (const FloatingToolID tool : FloatingToolIDs::allCases()) {
-        if (FloatingToolIDs::settingsTab(tool) == tab && tool != FloatingToolID::kavoList)
-            return tool;
-    }
-    return std::nullopt;
+    // A page with a menu-bar module of its own offers the tool in that module's list panel in
+    // the other runs: there the floating tool, and so its section, is not what the user opens.
+    if (OwnModules::ofPage(tab) && !isFullRun())
+        return std::nullopt;
+    return tool;
 }
 
 } // namespace FloatingToolRules

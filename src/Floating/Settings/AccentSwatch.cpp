@@ -1,6 +1,6 @@
-#include "App/SettingsSwatches.h"
+#include "Floating/Settings/AccentSwatch.h"
 
-#include "App/SettingsAppearanceRules.h"
+#include "Floating/Settings/AppearanceRules.h"
 #include "Platform/Platform.h"
 
 #include <QConicalGradient>
@@ -9,7 +9,7 @@
 
 namespace {
 
-QColor primary(const QWidget& widget, double opacity)
+QColor swatchBorder(const QWidget& widget, double opacity)
 {
     QColor color = widget.palette().color(QPalette::WindowText);
     color.setAlphaF(opacity);
@@ -87,10 +87,10 @@ void AccentSwatch::paintEvent(QPaintEvent*)
     // Borders are stroked inside their circles: half a point in from the edge. Strong enough
     // that a pale swatch (yellow, mint, teal on a light page) keeps its edge at 3:1.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(primary(*this, 0.45), 1));
+    painter.setPen(QPen(swatchBorder(*this, 0.45), 1));
     painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
     if (ring_) {
-        painter.setPen(QPen(primary(*this, 0.45), 1));
+        painter.setPen(QPen(swatchBorder(*this, 0.45), 1));
         const QRectF outer = disc.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset);
         painter.drawEllipse(outer.adjusted(0.5, 0.5, -0.5, -0.5));
     }

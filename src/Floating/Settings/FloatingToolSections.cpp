@@ -1,13 +1,13 @@
-#include "App/SettingsFloatingToolSections.h"
+#include "Floating/Settings/FloatingToolSections.h"
 
-#include "App/SettingsColorWell.h"
-#include "App/SettingsFloatingToolRules.h"
-#include "App/SettingsSwatches.h"
 #include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Settings/AccentSwatch.h"
+#include "Floating/Settings/FloatingToolRules.h"
+#include "Floating/Settings/SettingsColorWell.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -110,6 +110,15 @@ void FloatingToolsGlobalSettings::refresh()
     select(*contrast_, FloatingToolRules::contrastOptions(), settings_.surfaceContrast());
     select(*capsuleSize_, FloatingToolRules::capsuleSizeOptions(),
            settings_.navigationCapsuleSize());
+}
+
+FloatingToolSettingsSection* FloatingToolSettingsSection::forPage(SettingsTab page, QWidget* parent)
+{
+    const auto tool = FloatingToolRules::sectionTool(page);
+    if (!tool)
+        return nullptr;
+    return new FloatingToolSettingsSection(*tool, FloatingToolSettings::shared(),
+                                           ThemeStore::shared(), parent);
 }
 
 FloatingToolSettingsSection::FloatingToolSettingsSection(FloatingToolID tool,

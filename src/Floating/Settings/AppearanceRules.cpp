@@ -1,4 +1,4 @@
-#include "App/SettingsAppearanceRules.h"
+#include "Floating/Settings/AppearanceRules.h"
 
 #include "Floating/Look/Color.h"
 #include "Floating/Panels/FloatingTools.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/SettingsTab.h"
 #include "Floating/Panels/FloatingToolID.h"
 
 #include <QGroupBox>
@@ -48,6 +49,9 @@ class FloatingToolSettingsSection final : public QGroupBox {
 public:
     FloatingToolSettingsSection(FloatingToolID tool, FloatingToolSettings& settings,
                                 ThemeStore& themeStore, QWidget* parent = nullptr);
+    // The section a tool's page shows in this run (`FloatingToolRules::sectionTool`), over the
+    // shared settings and themes; null when the page shows none.
+    static FloatingToolSettingsSection* forPage(SettingsTab page, QWidget* parent = nullptr);
 
     FloatingToolID tool() const { return tool_; }
     QComboBox& highlightPicker() const { return *highlight_; }
