@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -328,6 +329,51 @@ void CapsuleNavigation::makePanel()
     };
 }
 
+Platform::ScreenRect CapsuleNavigation::clearOf(Platform::ScreenRect content,
+                                                const QList<Platform::ScreenRect>& keptClear,
+                                                const Platform::ScreenRect& bounds)
+{
+    const auto isClear = [&](const Platform::ScreenRect& r) {
+        if (r.minX() < bounds.minX() || r.maxX() > bounds.maxX() || r.minY() < bounds.minY())
+            return false;
+        return std::none_of(keptClear.begin(), keptClear.end(), [&r](const auto& kept) {
+            return kept.insetBy(-edgeGap, -edgeGap).intersects(r);
+        });
+    };
+    if (std::none_of(keptClear.begin(), keptClear.end(), [&content](const auto& kept) {
+            return kept.insetBy(-edgeGap, -edgeGap).intersects(content);
+        }))
+        return content;
+    // Beside a panel first, so the capsules still hang from the bar; under one only when no
+    // side has room. The nearest spot of each kind wins.
+    QList<Platform::ScreenRect> beside;
+    QList<Platform::ScreenRect> under;
+    for (const auto& kept : keptClear) {
+        auto r = content;
+        r.x = kept.minX() - edgeGap - content.width;
+        beside.append(r);
+        r.x = kept.maxX() + edgeGap;
+        beside.append(r);
+        r = content;
+        r.y = kept.minY() - edgeGap - content.height;
+        under.append(r);
+    }
+    for (const auto* spots : {&beside, &under}) {
+        std::optional<Platform::ScreenRect> best;
+        double bestDistance = 0;
+        for (const auto& r : *spots) {
+            const double distance = std::hypot(r.x - content.x, r.y - content.y);
+            if (isClear(r) && (!best || distance < bestDistance)) {
+                best = r;
+                bestDistance = distance;
+            }
+        }
+        if (best)
+            return *best;
+    }
+    return content;
+}
+
 void CapsuleNavigation::place(QSize size)
 {
     if (!screen_ || !panel_)
@@ -342,18 +388,40 @@ void CapsuleNavigation::place(QSize size)
         x = std::min(x, visible.maxX() - edge - w);
         return std::max(x, visible.minX() + edge);
     };
+    const Platform::ScreenRect bounds = visible.insetBy(edge, edge);
+    // The capsules open beside the dock and its share column, which stand under the bar's
+    // items too, rather than over their cards.
+    QList<Platform::ScreenRect> keptClear;
+    for (const auto& frame : FloatingKeptClearPanels::current().frames()) {
+        if (frame.intersects(visible))
+            keptClear.append(frame);
+    }
     if (state_.layout() == NavLayout::horizontal) {
-        const double x = clamp(anchor_.x - w / 2);
+        const auto content = clearOf({clamp(anchor_.x - w / 2), top - h, w, h}, keptClear, bounds);
         panel_->setFrame(
-            {x - margin, top - h - margin, double(size.width()), double(size.height())});
+            {content.x - margin, content.y - margin, double(size.width()), double(size.height())});
         return;
     }
     if (!state_.expanded() || !verticalMainX_) {
         verticalMainWidth_ = w;
-        const double x = clamp(iconMidX_.value_or(anchor_.x) - w / 2);
+        const auto main = clearOf({clamp(iconMidX_.value_or(anchor_.x) - w / 2), top - h, w, h},
+                                  keptClear, bounds);
+        const double x = main.x;
         verticalMainX_ = x;
-        const double roomRight = visible.maxX() - edge - (w + x);
-        const double roomLeft = x - (visible.minX() + edge);
+        verticalTop_ = main.maxY();
+        // A submenu opening towards a panel kept clear of has only the room up to it.
+        double rightLimit = visible.maxX() - edge;
+        double leftLimit = visible.minX() + edge;
+        for (const auto& kept : keptClear) {
+            if (kept.minY() >= main.maxY() || kept.maxY() <= main.minY())
+                continue;
+            if (kept.minX() >= main.maxX())
+                rightLimit = std::min(rightLimit, kept.minX() - edgeGap);
+            else if (kept.maxX() <= main.minX())
+                leftLimit = std::max(leftLimit, kept.maxX() + edgeGap);
+        }
+        const double roomRight = rightLimit - (w + x);
+        const double roomLeft = x - leftLimit;
         const double deepest = 2 * (w + capsuleGap());
         sideDecision_ =
             QStringLiteral("mainX ") + number(x) + QStringLiteral(" width ") + number(w) +
@@ -372,7 +440,8 @@ void CapsuleNavigation::place(QSize size)
     if (w > verticalMainWidth_ && state_.submenuOnLeft())
         x -= w - verticalMainWidth_;
     x = clamp(x);
-    panel_->setFrame({x - margin, top - h - margin, w + 2 * margin, h + topMargin + margin});
+    panel_->setFrame(
+        {x - margin, verticalTop_ - h - margin, w + 2 * margin, h + topMargin + margin});
 }
 
 bool CapsuleNavigation::isOnItem(Platform::ScreenPoint point) const

@@ -83,6 +83,11 @@ public:
 
     // Placement, exposed for tests: where the panel goes for a size (margins included).
     void place(QSize size);
+    // `content` moved `edgeGap` clear of every one of `keptClear`, inside `bounds`: to the
+    // nearest such spot beside one of them, else under one; left where it is when none is.
+    static Platform::ScreenRect clearOf(Platform::ScreenRect content,
+                                        const QList<Platform::ScreenRect>& keptClear,
+                                        const Platform::ScreenRect& bounds);
     const QString& sideDecision() const { return sideDecision_; }
     bool decidedOnLeft() const { return decidedOnLeft_; }
     std::optional<Platform::Screens::Screen> screen() const { return screen_; }
@@ -137,6 +142,9 @@ private:
     std::optional<double> iconMidX_;
     std::optional<double> verticalMainX_;
     double verticalMainWidth_ = 0;
+    // The top of the vertical layout's content while its main column is placed: under the bar,
+    // or under a panel it keeps clear of.
+    double verticalTop_ = 0;
     std::optional<std::optional<NavCategory>> hoverPending_;
     QDateTime hoverDue_;
     std::optional<std::optional<SoundUtility>> soundHoverPending_;

@@ -170,6 +170,74 @@ TEST_F(CapsuleNavigationTest, AvailableWidthAndTheSideOfTheSubmenus)
     EXPECT_TRUE(nav().sideDecision().endsWith(QStringLiteral(" icon -")));
 }
 
+// The dock (its share column included) stands at the top right, under the bar's items: the
+// capsules that hang there open beside it, their submenus away from it, and it keeps its spot.
+TEST_F(CapsuleNavigationTest, TheCapsulesOpenBesideTheDockNotOverIt)
+{
+    struct Kept final : FloatingKeptClearPanels {
+        QList<ScreenRect> list;
+        QList<ScreenRect> frames() const override { return list; }
+    };
+    auto kept = std::make_shared<Kept>();
+    kept->list = {{1100, 700, 324, 166}};
+    FloatingKeptClearPanels::install(kept);
+    placeItem({1400, 876, 24, 24});
+    nav().show(true);
+    ASSERT_TRUE(nav().isOpen());
+    const ScreenRect frame = nav().panel()->frame();
+    const ScreenRect content{
+        frame.x + CapsuleNavigation::margin, frame.y + CapsuleNavigation::margin,
+        frame.width - 2 * CapsuleNavigation::margin,
+        frame.height - CapsuleNavigation::margin - CapsuleNavigation::topMargin};
+    EXPECT_FALSE(content.intersects(kept->list[0].insetBy(-15.5, -15.5)))
+        << content.description().toStdString();
+    EXPECT_EQ(content.maxX(), 1100 - CapsuleNavigation::edgeGap);
+    EXPECT_EQ(content.maxY(), 876 - CapsuleNavigation::topGap) << "still hanging from the bar";
+    EXPECT_TRUE(nav().decidedOnLeft()) << nav().sideDecision().toStdString();
+    nav().dismiss();
+    FloatingKeptClearPanels::install(nullptr);
+}
+
+TEST(CapsuleNavigationPlacement, ClearOfMovesBesideTheNearerSideWithRoomElseUnder)
+{
+    const ScreenRect bounds{28, 28, 1384, 844};
+    struct Case {
+        const char* name;
+        ScreenRect content;
+        QList<ScreenRect> kept;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {"nothing kept clear", {1200, 600, 200, 270}, {}, {1200, 600, 200, 270}},
+        {"already clear, 16 apart",
+         {884, 600, 200, 270},
+         {{1100, 700, 324, 166}},
+         {884, 600, 200, 270}},
+        {"left of the dock", {1212, 600, 200, 270}, {{1100, 700, 324, 166}}, {884, 600, 200, 270}},
+        {"right when that is nearer",
+         {120, 600, 200, 270},
+         {{40, 700, 300, 166}},
+         {356, 600, 200, 270}},
+        {"under it when neither side has room",
+         {600, 600, 200, 270},
+         {{100, 700, 1250, 166}},
+         {600, 414, 200, 270}},
+        {"left where it is when nothing fits",
+         {600, 100, 200, 770},
+         {{28, 28, 1384, 844}},
+         {600, 100, 200, 770}},
+        {"beside the second one it meets",
+         {1212, 600, 200, 270},
+         {{1100, 700, 324, 166}, {700, 500, 190, 300}},
+         {484, 600, 200, 270}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CapsuleNavigation::clearOf(c.content, c.kept, bounds), c.expected)
+            << CapsuleNavigation::clearOf(c.content, c.kept, bounds).description().toStdString();
+    }
+}
+
 TEST_F(CapsuleNavigationTest, OpeningADestinationClosesThePanelFirst)
 {
     host->routeOverride = {};
