@@ -218,10 +218,11 @@ void FloatingKavoDock::show()
 void FloatingKavoDock::standOverFullScreen()
 {
     // Over a full-screen program the dock still shows, and takes a drag from it: no window the
-    // window manager keeps can stand there. Elsewhere it keeps to its levels among our panels.
+    // window manager keeps can stand there, whether that program has the focus or nothing has.
+    // Elsewhere it keeps to its levels among our panels.
     if (panel_)
         Platform::panelWindows().setAboveFullScreen(panel_.get(),
-                                                    Platform::spaces().isFullScreenSpace());
+                                                    Platform::spaces().fullScreenWindowShows());
 }
 
 void FloatingKavoDock::dismiss()
@@ -262,6 +263,8 @@ void FloatingKavoDock::makePanel()
     // The dock follows the user to every desktop, full-screen ones included.
     Platform::spaces().joinAllSpaces(panel_.get());
     connect(&Platform::spaces(), &Platform::Spaces::activeSpaceChanged, this,
+            &FloatingKavoDock::standOverFullScreen);
+    connect(&Platform::spaces(), &Platform::Spaces::fullScreenWindowsChanged, this,
             &FloatingKavoDock::standOverFullScreen);
     QPointer<FloatingKavoDock> self(this);
     panel_->cancelHandler = [] {};

@@ -22,6 +22,10 @@ public:
     virtual std::optional<quint64> activeSpace() const = 0;
     // Unknown counts as not full-screen.
     virtual bool isFullScreenSpace() const = 0;
+    // Whether a full-screen window of another application shows on the active Space, whether
+    // it is the active window or not: with nothing else focused a window manager keeps it in
+    // front of every window it manages, as when it is active.
+    virtual bool fullScreenWindowShows() const { return isFullScreenSpace(); }
     virtual bool isOnActiveSpace(const QWidget* window) const = 0;
     // Called before a hidden panel is shown, so that it opens on the active Space.
     virtual void moveToActiveSpace(QWidget* window) = 0;
@@ -35,6 +39,8 @@ public:
 signals:
     // The active Space changed, or its full-screen state did.
     void activeSpaceChanged();
+    // What `fullScreenWindowShows()` answers changed.
+    void fullScreenWindowsChanged();
 };
 
 } // namespace Platform

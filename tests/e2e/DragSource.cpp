@@ -1,11 +1,12 @@
 // Another application's drag source for the KavoDock checks: `E2EDragSource
-// [--image|--text|--mute] FILE [TITLE]` shows a plain top-level window titled TITLE (default
-// "Drag Source") that starts a drag when pressed and moved, offering FILE as text/uri-list or,
-// with --image, FILE's bytes as image/png, or with --text, FILE's content as text/plain. With
+// [--no-focus] [--image|--text|--mute] FILE [TITLE]` shows a plain top-level window titled TITLE
+// (default "Drag Source") that starts a drag when pressed and moved, offering FILE as text/uri-list
+// or, with --image, FILE's bytes as image/png, or with --text, FILE's content as text/plain. With
 // --mute it offers text/plain and, asked for it, never answers: it prints "ASKED" and hangs, as
 // a program that froze mid-drag does. It prints "READY" on standard output once the window is
 // mapped, "DRAG ms=<time>" on the monotonic clock just before a drag takes the drag selection,
-// and "DROPPED <action>" when a drag ends.
+// and "DROPPED <action>" when a drag ends. With --no-focus its window never takes the keyboard
+// (the window manager is told so), as a full-screen viewer that reads no keys.
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
@@ -112,17 +113,22 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QStringList args = app.arguments();
+    const bool noFocus = args.size() > 1 && args.at(1) == QLatin1String("--no-focus");
+    if (noFocus)
+        args.removeAt(1);
     const bool image = args.size() > 1 && args.at(1) == QLatin1String("--image");
     const bool text = args.size() > 1 && args.at(1) == QLatin1String("--text");
     const bool mute = args.size() > 1 && args.at(1) == QLatin1String("--mute");
     if (image || text || mute)
         args.removeAt(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: E2EDragSource [--image|--text|--mute] FILE [TITLE]\n");
+        std::fprintf(stderr,
+                     "usage: E2EDragSource [--no-focus] [--image|--text|--mute] FILE [TITLE]\n");
         return 2;
     }
     DragSource window(args.at(1), image, text, mute);
     window.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag Source"));
+    window.setWindowFlag(Qt::WindowDoesNotAcceptFocus, noFocus);
     window.resize(240, 160);
     window.move(200, 300);
     window.show();

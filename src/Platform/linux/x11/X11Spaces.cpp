@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <utility>
 
 namespace Platform::linux_backend {
 
@@ -67,6 +68,37 @@ bool X11Spaces::isFullScreenSpace() const
     if (!active || isOwnWindow(*active))
         return false;
     return x11::windowStates(*active).contains(x11::atom("_NET_WM_STATE_FULLSCREEN"));
+}
+
+bool X11Spaces::fullScreenWindowShows() const
+{
+    if (isFullScreenSpace())
+        return true;
+    auto* c = x11::connection();
+    const auto clients = x11::clientStacking();
+    if (!c || !clients)
+        return false;
+    const auto desktop = x11::currentDesktop();
+    const xcb_atom_t fullScreen = x11::atom("_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t hidden = x11::atom("_NET_WM_STATE_HIDDEN");
+    const xcb_atom_t desktopAtom = x11::atom("_NET_WM_DESKTOP");
+    for (const xcb_window_t client : *clients) {
+        if (isOwnWindow(client))
+            continue;
+        const QList<xcb_atom_t> states = x11::windowStates(client);
+        if (!states.contains(fullScreen) || states.contains(hidden))
+            continue;
+        const auto on = x11::cardinal(client, desktopAtom, XCB_ATOM_CARDINAL);
+        if (desktop && on && *on != allDesktops && *on != *desktop)
+            continue;
+        auto* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, client), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (viewable)
+            return true;
+    }
+    return false;
 }
 
 bool X11Spaces::isOnActiveSpace(const QWidget* window) const
@@ -179,6 +211,13 @@ void X11Spaces::connectNotify(const QMetaMethod& signal)
 {
     if (signal == QMetaMethod::fromSignal(&Spaces::activeSpaceChanged))
         watch();
+    if (signal == QMetaMethod::fromSignal(&Spaces::fullScreenWindowsChanged)) {
+        watch();
+        if (!watchingFullScreenWindows_) {
+            watchingFullScreenWindows_ = true;
+            lastFullScreenShows_ = fullScreenWindowShows();
+        }
+    }
 }
 
 void X11Spaces::watch()
@@ -216,6 +255,9 @@ bool X11Spaces::nativeEventFilter(const QByteArray& type, void* message, qintptr
             checkForChange();
         } else if (notify->atom == x11::atom("_NET_CURRENT_DESKTOP")) {
             checkForChange();
+        } else if (notify->atom == x11::atom("_NET_CLIENT_LIST_STACKING") &&
+                   watchingFullScreenWindows_) {
+            checkForChange();
         }
     } else if (notify->window == watchedActive_ && notify->atom == x11::atom("_NET_WM_STATE")) {
         checkForChange();
@@ -225,6 +267,11 @@ bool X11Spaces::nativeEventFilter(const QByteArray& type, void* message, qintptr
 
 void X11Spaces::checkForChange()
 {
+    if (watchingFullScreenWindows_) {
+        const bool shows = fullScreenWindowShows();
+        if (shows != std::exchange(lastFullScreenShows_, shows))
+            emit fullScreenWindowsChanged();
+    }
     const auto space = activeSpace();
     const bool fullScreen = isFullScreenSpace();
     if (space == lastSpace_ && fullScreen == lastFullScreen_)

@@ -9,7 +9,8 @@ namespace Platform::linux_backend {
 // Spaces as EWMH desktops. The active Space is _NET_CURRENT_DESKTOP; it counts as full-screen
 // while the active window (_NET_ACTIVE_WINDOW) belongs to another application and is in the
 // _NET_WM_STATE_FULLSCREEN state. Changes are seen through property notifications on the root
-// window and on the active window, watched only once someone listens.
+// window and on the active window (a full-screen window that is not active changes the
+// stacking, _NET_CLIENT_LIST_STACKING), watched only once someone listens.
 class X11Spaces final : public Spaces, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -17,6 +18,9 @@ public:
     bool isAvailable() const override;
     std::optional<quint64> activeSpace() const override;
     bool isFullScreenSpace() const override;
+    // Any client of another application in the full-screen state, not hidden, mapped and on the
+    // current desktop (or on every one).
+    bool fullScreenWindowShows() const override;
     bool isOnActiveSpace(const QWidget* window) const override;
     void moveToActiveSpace(QWidget* window) override;
     // A window on every desktop is one of _NET_WM_DESKTOP 0xFFFFFFFF, in the sticky state where
@@ -37,6 +41,9 @@ private:
     quint32 watchedActive_ = 0;
     std::optional<quint64> lastSpace_;
     bool lastFullScreen_ = false;
+    // Whether someone listens for fullScreenWindowsChanged, and its last answer.
+    bool watchingFullScreenWindows_ = false;
+    bool lastFullScreenShows_ = false;
 };
 
 } // namespace Platform::linux_backend
