@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -45,6 +46,21 @@ public:
     // read from the window server's own stacking (override-redirect windows included); none
     // while no such window shows or the stacking cannot be read.
     virtual std::optional<bool> standsAboveFullScreen(const QWidget*) const { return std::nullopt; }
+
+    // A plain window that is none of our widgets, put full screen and given the focus through
+    // the window manager, as another program's full-screen window is: the self-check measures
+    // the dock's stacking over it. The window goes with the handle.
+    class FullScreenProbe {
+    public:
+        virtual ~FullScreenProbe() = default;
+        // Mapped, full screen and the active window, as the window manager says.
+        virtual bool isActive() const = 0;
+    };
+    // None where the window system has no such window (the simulation).
+    virtual std::unique_ptr<FullScreenProbe> showFullScreenProbeForTesting() const
+    {
+        return nullptr;
+    }
 };
 
 } // namespace Platform

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Kavo Dock suite in the real development build, in a scratch home that nss_wrapper makes
 # the user's real home, with a Tolvane data folder there that the sandbox must keep shut: every
-# check passes under its name, in order. The same run stops with 90 where that folder opens
-# (another identity, which is not confined), and where a fixture of the store links out of it.
+# check passes under its name, in order, the one about full-screen windows measured over a
+# focused one. The same run stops with 90 where that folder opens (another identity, which is
+# not confined), and where a fixture of the store links out of it.
 set -u
 bin=$1
 source "$(dirname "$0")/lib.sh"
@@ -23,6 +24,9 @@ check "it marks its captures" \
 check "the fixture files are in the scratch store" \
   bash -c "test -s '$scratch/dock/store/DockFixtures/Meeting notes.txt' && test -s '$scratch/dock/store/DockFixtures/Chart.png'"
 check "the real home's data folder is untouched" test -z "$(ls -A "$real/.local/share/Tolvane")"
+# The server's stacking had the dock above a full-screen window that held the focus.
+check "its full-screen check measured the dock above a focused full-screen window" \
+  grep -qF "self-check: over a full-screen window (a focused one): above" "$scratch/dock.err"
 
 suite_broken dock-broken dock 'FLOATTEST FAIL not highlighted while the drag is far away '
 

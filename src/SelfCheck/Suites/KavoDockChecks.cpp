@@ -5,6 +5,7 @@
 // suite calls the drag monitor's entry point itself and lets the dock's own tracking run.
 
 #include "AppSupport/AppStoreOverride.h"
+#include "AppSupport/CheckWaits.h"
 #include "AppSupport/PrototypeIsolation.h"
 #include "Files/FileEntry.h"
 #include "Floating/Look/FloatingHitRegion.h"
@@ -27,6 +28,7 @@
 #include "KavoDock/KavoShareModel.h"
 #include "KavoDockKit/KavoDockDragExport.h"
 #include "KavoDockKit/KavoDockDropReading.h"
+#include "Platform/Clock.h"
 #include "Platform/FilePromises.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
@@ -56,6 +58,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace FloatingCalculatorSelfTest {
@@ -573,28 +576,51 @@ void iconAndEmptying(DockRun& run)
               QStringLiteral("transparent areas let clicks through"));
     }
     // Asked of the window system, which takes a moment after the map to settle it: on every
-    // desktop by what the window manager keeps on the window, and above another program's
-    // full-screen window by the server's own stacking, where one shows.
+    // desktop by what the window manager keeps on the window, and above a full-screen window
+    // that holds the focus by the server's own stacking (another program's, where one shows, and
+    // a plain one put up for the check).
+    const auto onEveryDesktop = [&dock] {
+        return dock.panel() && Platform::spaces().isOnAllSpaces(dock.panel());
+    };
     const auto overFullScreen = [&dock] {
         return dock.panel() ? Platform::windowList().standsAboveFullScreen(dock.panel())
                             : std::nullopt;
     };
-    const auto everywhere = [&dock, &overFullScreen] {
-        return dock.panel() && Platform::spaces().isOnAllSpaces(dock.panel()) &&
-               overFullScreen().value_or(true);
-    };
-    waitUntil(2000, everywhere);
-    const auto measured = overFullScreen();
-    Platform::log().info(QStringLiteral("kavodock"),
-                         QStringLiteral("self-check: over a full-screen window: %1")
-                             .arg(!measured   ? QStringLiteral("none shows")
-                                  : *measured ? QStringLiteral("above")
-                                              : QStringLiteral("below")));
-    check(everywhere(), QStringLiteral("on every Space, full-screen apps included"), [&] {
-        return QStringLiteral("on every desktop %1, over a full-screen window %2")
-            .arg(dock.panel() && Platform::spaces().isOnAllSpaces(dock.panel()) ? "yes" : "no",
-                 !measured ? "(none shows)" : (*measured ? "above" : "below"));
-    });
+    waitUntil(2000, onEveryDesktop);
+    const bool everywhere = onEveryDesktop();
+    std::optional<bool> measured = overFullScreen();
+    QString over = QStringLiteral("another program's");
+    if (auto probe = Platform::windowList().showFullScreenProbeForTesting()) {
+        // Its own waits: the runner's would pause for as long as a full-screen window is active.
+        const auto until = [](int milliseconds, const std::function<bool()>& condition) {
+            const qint64 deadline = Platform::clock().monotonicMilliseconds() + milliseconds;
+            while (!condition() && Platform::clock().monotonicMilliseconds() < deadline)
+                CheckWaits::sleep(50);
+            return condition();
+        };
+        const bool focused = until(3000, [&probe] { return probe->isActive(); });
+        until(2000, [&overFullScreen] { return overFullScreen() == true; });
+        if (const auto probed = overFullScreen())
+            measured = measured.value_or(true) && *probed;
+        over = focused ? QStringLiteral("a focused one") : QStringLiteral("an unfocused one");
+        probe.reset();
+        // In the window manager's keeping again, on every desktop, before the checks go on.
+        until(3000, [&onEveryDesktop] {
+            return !Platform::spaces().isFullScreenSpace() && onEveryDesktop();
+        });
+    }
+    const QString measuredText = !measured   ? QStringLiteral("(none shows)")
+                                 : *measured ? QStringLiteral("above")
+                                             : QStringLiteral("below");
+    Platform::log().info(
+        QStringLiteral("kavodock"),
+        QStringLiteral("self-check: over a full-screen window (%1): %2").arg(over, measuredText));
+    check(everywhere && measured.value_or(true),
+          QStringLiteral("on every Space, full-screen apps included"), [&] {
+              return QStringLiteral("on every desktop %1, over a full-screen window (%2) %3")
+                  .arg(everywhere ? QStringLiteral("yes") : QStringLiteral("no"), over,
+                       measuredText);
+          });
     const QList<QUuid> ids = dock.allIDs();
     const auto intact = [&] { return dock.allIDs() == ids; };
     if (const auto minimize = dockFrame(QStringLiteral("dock.minimize")); minimize && dock.panel())

@@ -129,6 +129,56 @@ std::optional<bool> X11WindowList::standsAboveFullScreen(const QWidget* window) 
     return !anyAbove;
 }
 
+namespace {
+class X11FullScreenProbe final : public WindowList::FullScreenProbe {
+public:
+    explicit X11FullScreenProbe(xcb_window_t window) : window_(window) {}
+    ~X11FullScreenProbe() override
+    {
+        if (auto* c = x11::connection()) {
+            xcb_destroy_window(c, window_);
+            xcb_flush(c);
+        }
+    }
+    bool isActive() const override
+    {
+        return x11::activeWindow() == window_ && isViewable(window_) &&
+               x11::windowStates(window_).contains(x11::atom("_NET_WM_STATE_FULLSCREEN"));
+    }
+
+private:
+    xcb_window_t window_;
+};
+} // namespace
+
+std::unique_ptr<WindowList::FullScreenProbe> X11WindowList::showFullScreenProbeForTesting() const
+{
+    auto* c = x11::connection();
+    if (!c)
+        return nullptr;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return nullptr;
+    const xcb_window_t window = xcb_generate_id(c);
+    const quint32 values[] = {screen->black_pixel};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, x11::root(), 0, 0, screen->width_in_pixels,
+                      screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL, values);
+    const QByteArray title("Full-screen probe");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        quint32(title.size()), title.constData());
+    // Said before the map, the window manager takes the window full screen at once.
+    const xcb_atom_t fullScreen = x11::atom("_NET_WM_STATE_FULLSCREEN");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, x11::atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                        32, 1, &fullScreen);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    // As a pager asks: the window manager gives it the focus whoever has it.
+    const quint32 activate[5] = {2, XCB_CURRENT_TIME, XCB_NONE, 0, 0};
+    x11::sendToWindowManager(window, x11::atom("_NET_ACTIVE_WINDOW"), activate);
+    return std::make_unique<X11FullScreenProbe>(window);
+}
+
 QList<WindowList::Window> X11WindowList::ownWindowsAbove(const QWidget* window) const
 {
     QList<Window> result;

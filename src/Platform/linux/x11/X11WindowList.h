@@ -20,6 +20,7 @@ public:
     static constexpr int popupLayer = 101;
     std::optional<QList<Window>> onScreen() const override;
     std::optional<bool> standsAboveFullScreen(const QWidget* window) const override;
+    std::unique_ptr<FullScreenProbe> showFullScreenProbeForTesting() const override;
 
 private:
     QList<Window> ownWindowsAbove(const QWidget* window) const;
