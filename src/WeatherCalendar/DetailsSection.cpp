@@ -114,9 +114,17 @@ void DetailsSection::refresh()
     floatingSurface(chip, 11, 0.35);
     floatingTestFrame(chip, QStringLiteral("wc.zoneLabel"));
     row->addWidget(chip);
-    if (state.hourlyShown() && !dayHasHours)
-        row->addWidget(PanelStyle::label(QStringLiteral("No hourly forecast for this day"),
-                                         PanelStyle::font(10.5), header, true));
+    if (state.hourlyShown() && !dayHasHours) {
+        // On the header's own plate, as the chip beside it: laid on the clear panel, whatever
+        // lies behind the panel would read through the words.
+        auto* note = PanelStyle::label(QStringLiteral("No hourly forecast for this day"),
+                                       PanelStyle::font(10.5), header, true);
+        note->setContentsMargins(8, 0, 8, 0);
+        note->setFixedHeight(22);
+        floatingSurface(note, 11, 0.35);
+        floatingTestFrame(note, QStringLiteral("wc.hours.none"));
+        row->addWidget(note);
+    }
     row->addStretch(1);
     if ((state.hourlyShown() || state.agendaShown()) && hours.size() > 8) {
         const IntRange window = state.timelineWindow();

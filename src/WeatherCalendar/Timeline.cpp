@@ -219,9 +219,26 @@ public:
             block.setLeft(block.left() + 12);
         }
         p.setPen(ink);
-        const bool roomy = s_.labelWidth >= 80;
+        const QFont font = PanelStyle::font(10.5, QFont::Medium);
+        const double lineHeight = QFontMetricsF(font).lineSpacing();
+        // The bar is as tall for a short event as for a long one: its title takes every line
+        // the bar holds below the top padding, and the time row gives way before the title is
+        // cut (the time is in the bar's position, its help and what a screen reader says).
+        const int width = int(block.width());
+        const auto linesIn = [&](double height) {
+            return std::max(1, int(std::floor(height / lineHeight)));
+        };
+        // Whether the title shows whole on `count` lines (wrapped on one more, it needs no more).
+        const auto wholeIn = [&](int count) {
+            return MessageCard::wrappedLines(title_, font, width, count + 1).size() <= count;
+        };
+        const double timeRow = 13;
+        const int belowTime = linesIn(block.height() - timeRow);
+        const bool withTime = s_.labelWidth >= 80 && wholeIn(belowTime);
+        const QStringList title = MessageCard::wrappedLines(
+            title_, font, width, withTime ? belowTime : linesIn(block.height()));
         QStringList lines;
-        if (roomy) {
+        if (withTime) {
             // The time range, then its duration in the quieter ink, cut at the tail as one line.
             const QFont rangeFont = PanelStyle::font(9.5, QFont::DemiBold, true);
             const QString range =
@@ -245,15 +262,9 @@ public:
                     line += QLatin1Char(' ') + text;
             }
             lines << line;
-            block.setTop(block.top() + 13);
+            block.setTop(block.top() + timeRow);
         }
-        const QFont font = PanelStyle::font(10.5, QFont::Medium);
         p.setFont(font);
-        // One line, or two when there is room for the time too; the last cut at its tail.
-        const QStringList title =
-            roomy ? MessageCard::wrappedLines(title_, font, int(block.width()), 2)
-                  : QStringList{
-                        QFontMetricsF(font).elidedText(title_, Qt::ElideRight, block.width())};
         p.drawText(block, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                    title.join(QLatin1Char('\n')));
         if (shown) {

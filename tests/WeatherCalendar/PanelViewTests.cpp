@@ -198,6 +198,40 @@ TEST_F(PanelViewTest, AForecastReplacesTheUnavailableDayAndTheDetailsOpenBelow)
     EXPECT_LT(frame("wc.context")->bottom(), frame("wc.day.0")->top());
 }
 
+// A day without hourly forecasts says so in the hours' header, on the header's plate like the
+// zone chip beside it: words laid on the clear panel let another window's words read through.
+TEST_F(PanelViewTest, TheNoHourlyForecastNoteLiesOnThePlateTheZoneChipHas)
+{
+    giveForecast();
+    show();
+    WeatherCalendarState::shared().openDetails();
+    settle();
+    QLabel* note = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->isVisible() &&
+            label->text() == QStringLiteral("No hourly forecast for this day"))
+            note = label;
+    ASSERT_TRUE(note);
+    const auto chip = frame("wc.zoneLabel");
+    ASSERT_TRUE(chip);
+    // The view alone, over nothing: what it paints itself is all that covers what lies behind.
+    const QImage picture = view->grab().toImage();
+    const QPointF origin = view->mapTo(window.get(), QPoint(0, 0));
+    const auto leastCover = [&](QRect area) {
+        int least = 255;
+        area = area.adjusted(3, 3, -3, -3).intersected(picture.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                least = std::min(least, qAlpha(picture.pixel(x, y)));
+        return least;
+    };
+    const int chipCover = leastCover(chip->translated(-origin).toRect());
+    ASSERT_GT(chipCover, 200);
+    const QRect noteArea(note->mapTo(view, QPoint(0, 0)), note->size());
+    EXPECT_GE(leastCover(noteArea), chipCover - 8);
+    EXPECT_EQ(note->height(), int(chip->height()));
+}
+
 TEST_F(PanelViewTest, TheZoneChoiceAppearsOnlyWhenTheZonesDiffer)
 {
     show();
@@ -735,8 +769,9 @@ TEST_F(PanelViewTest, TheChevronsSitJustBesideTheCardsAndCentreOnTheCardsNotTheB
 }
 
 // A title runs on over the rest of its event's drawn half hour or span, into the next
-// columns, as far as the hours in view and never onto the next bar of its lane: measured on
-// the drawn pixels (the timeline with and without its titles), not only on the layout.
+// columns, as far as the hours in view and never onto the next bar of its lane, and down over
+// as many lines as the bar holds before it is cut: measured on the drawn pixels (the timeline
+// with and without its titles), not only on the layout.
 TEST_F(PanelViewTest, ATitleRunsOnOverItsLaneAsFarAsItsEventAndTheHoursInView)
 {
     giveForecast(true);
@@ -759,7 +794,8 @@ TEST_F(PanelViewTest, ATitleRunsOnOverItsLaneAsFarAsItsEventAndTheHoursInView)
              "Planning the spring release for every shop in the north and the south of the country",
              14, 30, 16, 30),
          event("long", "Tea with the whole department", 15, 0, 15, 15),
-         event("edge", "Inventory", 16, 0, 19, 0)});
+         event("edge", "Inventory", 16, 0, 19, 0), event("team", "Team standup", 11, 0, 11, 45),
+         event("budget", "Budget review with finance", 13, 0, 14, 0)});
     show();
     auto& state = WeatherCalendarState::shared();
     state.openDetails();
@@ -798,6 +834,7 @@ TEST_F(PanelViewTest, ATitleRunsOnOverItsLaneAsFarAsItsEventAndTheHoursInView)
         int hour;          // the column where the title starts
         double labelWidth; // from the segment's leading edge
         QStringList lines; // the lines shown, or their first ones when the last is cut
+        int count;         // how many lines show, the time row counted
         bool cut;          // the last line is cut at its tail
         const char* next;  // the next event of the lane, whose bar the title must not reach
         int nextHour;
@@ -805,19 +842,33 @@ TEST_F(PanelViewTest, ATitleRunsOnOverItsLaneAsFarAsItsEventAndTheHoursInView)
     };
     const Case cases[] = {
         // Half an hour drawn, 32 of its 40 points for text: the whole word.
-        {"tea", 10, 40, {"Tea"}, false, "late", 11, false},
+        {"tea", 10, 40, {"Tea"}, 1, false, "team", 11, false},
         // Ten minutes before the hour: its bar is 23 points, its title runs into noon's column.
-        {"late", 11, 36, {"Tea"}, false, "review", 13, true},
+        {"late", 11, 36, {"Tea"}, 1, false, "review", 13, true},
+        // Three quarters of an hour: too narrow for one line, whole on two, as tall as any bar.
+        {"team", 11, 63, {"Team", "standup"}, 2, false, "late", 11, false},
         // An hour: the time row, then the title.
-        {"review", 13, 86, {timeRow(13, 0, 14, 0, "1h"), "Review"}, false, "plan", 14, false},
-        // Two hours from half past: across the columns to its end, on two lines at most.
-        {"plan", 14, 186, {timeRow(14, 30, 16, 30, "2h")}, true, nullptr, 0, true},
+        {"review", 13, 86, {timeRow(13, 0, 14, 0, "1h"), "Review"}, 2, false, "plan", 14, false},
+        // An hour whose title needs three lines: the time row gives way to the title.
+        {"budget", 13, 86, {"Budget", "review with", "finance"}, 3, false, "long", 15, false},
+        // Two hours from half past: across the columns to its end, whole on three lines once
+        // the time row gives way.
+        {"plan",
+         14,
+         186,
+         {"Planning the spring release for", "every shop in the north and the",
+          "south of the country"},
+         3,
+         false,
+         nullptr,
+         0,
+         true},
         // Neighbours in one lane: the first title stops before the second bar.
-        {"callA", 9, 40, {"Call"}, false, "callB", 9, false},
-        // Too long for its half hour: one line, cut at the tail.
-        {"long", 15, 40, {}, true, nullptr, 0, false},
+        {"callA", 9, 40, {"Call"}, 1, false, "callB", 9, false},
+        // Too long for the half hour a quarter hour is drawn as: three lines, the last cut.
+        {"long", 15, 40, {}, 3, true, nullptr, 0, false},
         // Runs past the hours in view: the title stops with the last column in view.
-        {"edge", 16, 94, {timeRow(16, 0, 19, 0, "3h"), "Inventory"}, false, nullptr, 0, false},
+        {"edge", 16, 94, {timeRow(16, 0, 19, 0, "3h"), "Inventory"}, 2, false, nullptr, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -829,12 +880,13 @@ TEST_F(PanelViewTest, ATitleRunsOnOverItsLaneAsFarAsItsEventAndTheHoursInView)
         ASSERT_NE(title, shown.end());
         EXPECT_NEAR(title->block.right() - bar->left(), c.labelWidth, 0.5);
         EXPECT_EQ(title->lines.mid(0, c.lines.size()), c.lines);
-        if (c.cut) {
-            EXPECT_EQ(title->lines.size(), c.lines.isEmpty() ? 1 : 3);
-            EXPECT_TRUE(title->lines.last().endsWith(QChar(0x2026)));
-        } else {
-            EXPECT_EQ(title->lines.size(), c.lines.size());
-        }
+        EXPECT_EQ(title->lines.size(), c.count) << title->lines.join(u'|').toStdString();
+        EXPECT_EQ(title->lines.last().endsWith(QChar(0x2026)), c.cut);
+        // Every line of the title is set within the bar, below the time row where there is one.
+        const bool timed = title->lines.first().contains(QChar(0x2013));
+        EXPECT_LE(title->block.top() +
+                      double(title->lines.size() - (timed ? 1 : 0)) * metrics.lineSpacing(),
+                  bar->bottom() + 0.5);
         // The ink of the title: what the layer adds within the lane, up to a little beyond its
         // block (still before the next title of the lane).
         const int end = std::min(with.width(), int(title->block.right()) + 10);
