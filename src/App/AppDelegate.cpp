@@ -30,6 +30,7 @@
 #include "Onboarding/OnboardingController.h"
 #include "Onboarding/OnboardingState.h"
 #include "Platform/Application.h"
+#include "Platform/LaunchAtLogin.h"
 #include "Platform/MenuBarItems.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
@@ -193,6 +194,7 @@ void AppDelegate::applicationDidFinishLaunching()
         process.setStandardOutputLineBuffered();
         QTimer::singleShot(0, &model, [checks] { FloatingCalculatorSelfTest::run(checks); });
     } else if (shippingOrPrototype()) {
+        Platform::launchAtLogin().renewRegistration();
         if (RunKinds::isPrototypeLaunch())
             FloatingTools::showRequestedAtLaunch();
         LaunchLog::record(QStringLiteral("AppDelegate.scheduleWelcomeCheck"));

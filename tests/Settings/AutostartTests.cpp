@@ -1,10 +1,15 @@
 #include "Platform/linux/xdg/XdgAutostart.h"
 #include "Support/QtPrinters.h"
+#include "Support/SimPlatform.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using Platform::linux_backend::XdgAutostart;
 
@@ -75,4 +80,87 @@ TEST(XdgAutostart, AHiddenEntryCountsAsNotRegistered)
     // No temporary file is left beside the entry.
     EXPECT_EQ(QDir(home.filePath(QStringLiteral("autostart"))).entryList(QDir::Files),
               QStringList{XdgAutostart::fileName});
+}
+
+// An entry written before it named its program in TryExec is brought up to date at launch, so
+// removing the package leaves no login that fails to start it; any entry the app did not write
+// that way (edited by the user, another program's, a link) stays byte for byte as it is.
+class AutostartRenewal : public SimPlatformTest {
+protected:
+    static ino_t inodeOf(const QString& path)
+    {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+    }
+};
+
+TEST_F(AutostartRenewal, OnlyAnEntryThisAppWroteWithoutTryExecIsRewritten)
+{
+    const QStringList command{QStringLiteral("/usr/bin/tolvane")};
+    const QByteArray old = "[Desktop Entry]\nType=Application\nName=Tolvane\n"
+                           "Exec=/usr/bin/tolvane\nTerminal=false\n";
+    struct Case {
+        const char* name;
+        QByteArray before;
+        bool renewed;
+    };
+    const Case cases[] = {
+        {"written before TryExec", old, true},
+        {"already current", XdgAutostart::entry(command), false},
+        {"a delay the user added", old + "X-GNOME-Autostart-Delay=10\n", false},
+        {"turned off by the user", old + "Hidden=true\n", false},
+        {"another program", QByteArray(old).replace("/usr/bin/tolvane", "/opt/other/tolvane"),
+         false},
+        {"not a desktop entry", "#!/bin/sh\nexec /usr/bin/tolvane\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        XdgAutostart autostart([&] { return home.path(); }, command);
+        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("autostart"))));
+        QFile file(autostart.entryPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.before);
+        file.close();
+        const auto inode = inodeOf(autostart.entryPath());
+        autostart.renewRegistration();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        file.close();
+        if (c.renewed) {
+            EXPECT_EQ(after, XdgAutostart::entry(command));
+            EXPECT_TRUE(after.contains("\nTryExec=/usr/bin/tolvane\n")) << after.constData();
+            // Replaced whole by a rename, not rewritten in place, and nothing left beside it.
+            EXPECT_NE(inodeOf(autostart.entryPath()), inode);
+            EXPECT_EQ(QDir(home.filePath(QStringLiteral("autostart"))).entryList(QDir::Files),
+                      QStringList{XdgAutostart::fileName});
+        } else {
+            EXPECT_EQ(after, c.before);
+            EXPECT_EQ(inodeOf(autostart.entryPath()), inode);
+        }
+    }
+}
+
+TEST_F(AutostartRenewal, ALinkOrNoEntryIsLeftAlone)
+{
+    const QStringList command{QStringLiteral("/usr/bin/tolvane")};
+    QTemporaryDir home;
+    XdgAutostart autostart([&] { return home.path(); }, command);
+    autostart.renewRegistration();
+    EXPECT_FALSE(QFileInfo::exists(autostart.entryPath()));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("autostart"))));
+
+    // A link to an old-looking entry elsewhere: the file it names is the user's, not ours.
+    const QString elsewhere = home.filePath(QStringLiteral("mine.desktop"));
+    const QByteArray old = XdgAutostart::entryWithoutTryExec(command);
+    QFile target(elsewhere);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write(old);
+    target.close();
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("autostart"))));
+    ASSERT_TRUE(QFile::link(elsewhere, autostart.entryPath()));
+    autostart.renewRegistration();
+    EXPECT_TRUE(QFileInfo(autostart.entryPath()).isSymLink());
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), old);
 }

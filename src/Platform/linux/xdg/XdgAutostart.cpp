@@ -2,6 +2,8 @@
 
 #include "FileKit/AtomicFile.h"
 #include "FileKit/RegularFile.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,6 +135,39 @@ QString XdgAutostart::execValue(const QStringList& command)
     for (const QString& argument : command)
         fields << quotedArgument(argument);
     return escapedValue(fields.join(u' '));
+}
+
+QByteArray XdgAutostart::entryWithoutTryExec(const QStringList& command)
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Tolvane\n"
+                          "Exec=%1\n"
+                          "Terminal=false\n")
+        .arg(execValue(command))
+        .toUtf8();
+}
+
+void XdgAutostart::renewRegistration()
+{
+    const QByteArray current = entry(command_);
+    const QByteArray old = entryWithoutTryExec(command_);
+    if (current == old)
+        return;
+    const QString path = entryPath();
+    // A link or anything but a plain file is not one we wrote; neither is a larger file.
+    const FileKit::ReadResult read = FileKit::read(path, {4096, FileKit::Links::refuse, false});
+    if (!read.isLoaded() || read.bytes != old)
+        return;
+    const FileKit::WriteResult written = FileKit::replace(path, current);
+    if (written.isWritten())
+        Platform::log().info(QStringLiteral("launch"),
+                             QStringLiteral("The autostart entry now names its program, so a "
+                                            "login after the app is removed skips it."));
+    else
+        Platform::log().warning(QStringLiteral("launch"),
+                                QStringLiteral("Could not renew the autostart entry %1: %2.")
+                                    .arg(path, written.reason()));
 }
 
 QByteArray XdgAutostart::entry(const QStringList& command)

@@ -22,6 +22,9 @@ public:
     Status status() const override;
     std::optional<QString> registerApp() override;
     std::optional<QString> unregisterApp() override;
+    // An entry this app wrote before it named its program in "TryExec" (byte for byte what it
+    // wrote then for this command) is replaced by today's; any other file is left as it is.
+    void renewRegistration() override;
 
     // The "Exec" value for a program and its arguments, quoted and escaped as desktop entries
     // require: reserved characters put an argument in double quotes, '"', '`', '$' and '\'
@@ -30,6 +33,8 @@ public:
     static QString execValue(const QStringList& command);
     // The whole entry file.
     static QByteArray entry(const QStringList& command);
+    // The entry versions before "TryExec" wrote for the same command.
+    static QByteArray entryWithoutTryExec(const QStringList& command);
 
 private:
     std::function<QString()> configHome_;
