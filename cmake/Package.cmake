@@ -70,5 +70,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins, tzdata"
 # Without these it still runs: the drawn symbols stand in for the icon theme's, emoji show as
 # boxes, sounds stay silent, "Screenshots" has no program to start, links do not open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "adwaita-icon-theme, fonts-noto-color-emoji, pulseaudio | pipewire-pulse, gnome-screenshot | spectacle | xfce4-screenshooter, xdg-utils")
+  "adwaita-icon-theme, fonts-noto-color-emoji, pulseaudio | pipewire-pulse, gnome-screenshot | kde-spectacle | xfce4-screenshooter, xdg-utils")
 include(CPack)

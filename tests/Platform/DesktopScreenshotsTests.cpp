@@ -53,7 +53,8 @@ TEST(CaptureArguments, TellEachProgramTheFileAsOneArgument)
          QStringList{QStringLiteral("--area"), QStringLiteral("--file=") + file}},
         {"xfce4-screenshooter",
          QStringList{QStringLiteral("--region"), QStringLiteral("--save"), file}},
-        {"spectacle", std::nullopt},
+        {"spectacle", QStringList{QStringLiteral("--region"), QStringLiteral("--background"),
+                                  QStringLiteral("--nonotify"), QStringLiteral("--output"), file}},
         {"unknown-tool", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Capture with the desktop's screenshot program: a real click on Capture, an area dragged out
-# as a user drags it, and the picture saved in the Desktop folder (where the Desktop settings
-# say screenshots go), counted in Screenshots and shown there as a card.
+# Capture with the desktop's screenshot program (the second argument: xfce4-screenshooter or
+# spectacle): a real click on Capture, an area dragged out as a user drags it, and the picture
+# saved in the Desktop folder (where the Desktop settings say screenshots go), counted in
+# Screenshots and shown there as a card.
 set -u
 bin=$1
+name=${2:-xfce4-screenshooter}
 source "$(dirname "$0")/lib.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true'
 
-program=$(command -v xfce4-screenshooter) || { echo "FAIL xfce4-screenshooter is not installed (scripts/setup installs it)"; exit 1; }
+program=$(command -v "$name") || { echo "FAIL $name is not installed (scripts/setup installs it)"; exit 1; }
 desk="$scratch/Desktop"
 mkdir -p "$desk" "$scratch/bin" "$scratch/home"
 # The one screenshot program the app finds, and no other to come first.
-ln -s "$program" "$scratch/bin/xfce4-screenshooter"
+ln -s "$program" "$scratch/bin/$name"
 
 PATH="$scratch/bin" FLOATING_DIAG=1 TOLVANE_DESKTOP_DIR="$desk" \
   "$bin/tolvane" >/dev/null 2>"$scratch/err" &
 pids+=($!)
 check "the shortcuts register" wait_for "$scratch/err" "desktop active" 30
-for other in gnome-screenshot spectacle; do
+for other in gnome-screenshot spectacle xfce4-screenshooter; do
+  [ "$other" = "$name" ] && continue
   check "no $other in the app's way" bash -c "! PATH='$scratch/bin' command -v $other"
 done
 
@@ -37,6 +40,8 @@ check "Capture takes a click" click_frame desktop.capture
 check "the tool steps aside" since "$mark" "FLOATDIAG testframe desktop.capture gone" 10
 sleep 1.5 # the program starts 0.3 s later and grabs the pointer for its area
 xdotool mousemove 100 100 mousedown 1 mousemove 200 150 sleep 0.2 mousemove 300 220 sleep 0.2 mouseup 1
+# Spectacle keeps the area for adjusting until it is accepted, as a user does with Return.
+[ "$name" = spectacle ] && sleep 0.5 && xdotool key Return
 
 saved() { compgen -G "$desk/Screenshot from *.png" >/dev/null; }
 check "the picture is saved on the Desktop" wait_until 15 saved

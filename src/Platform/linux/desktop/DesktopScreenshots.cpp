@@ -242,6 +242,9 @@ std::optional<QStringList> captureArguments(const QString& program, const QStrin
 {
     if (program == QStringLiteral("gnome-screenshot"))
         return QStringList{QStringLiteral("--area"), QStringLiteral("--file=") + file};
+    if (program == QStringLiteral("spectacle"))
+        return QStringList{QStringLiteral("--region"), QStringLiteral("--background"),
+                           QStringLiteral("--nonotify"), QStringLiteral("--output"), file};
     if (program == QStringLiteral("xfce4-screenshooter"))
         return QStringList{QStringLiteral("--region"), QStringLiteral("--save"), file};
     return std::nullopt;
