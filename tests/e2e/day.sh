@@ -95,6 +95,8 @@ unmapped() { ! mapped "$1"; }
 everywhere() { xprop -id "$1" _NET_WM_DESKTOP 2>/dev/null | grep -q '= 4294967295$'; }
 on_desktop() { [ "$(xprop -root _NET_CURRENT_DESKTOP | awk '{print $3}')" = "$1" ]; }
 geometry_of() {
+  # An empty id would make xwininfo wait for a click on a window.
+  [ -n "$1" ] || return 1
   xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
     /Width:/ {w=$2} /Height:/ {h=$2} END {if (w) printf "%dx%d+%d+%d\n", w, h, x, y}'
 }
@@ -251,8 +253,9 @@ xdotool mouseup 1
 check "the dock keeps the file" wait_for "$err" "FLOATDIAG testframe dock.card.0 {{" 10
 kill "$drag_pid" 2>/dev/null
 xdotool mousemove 700 700
+# On a loaded machine the dock can still be settling from the drop when the pointer leaves.
+check "the dock stays open" wait_for_window "Kavo Dock" 10
 dock=$(viewable_window "Kavo Dock")
-check "the dock stays open" test -n "$dock"
 check "the bar is on every desktop" everywhere "$bar"
 check "the dock is on every desktop" everywhere "$dock"
 for desktop in 1 2 3 0; do
