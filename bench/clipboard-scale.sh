@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # The clipboard at the size of years of copying: with a history of 1,000, 10,000 and 50,000
 # items (bench/clipboard-seed.sh: pinned, mostly texts), the shipping app's CPU time over the
-# first 20 s after its start (every thread, from /proc), its resident memory then, and the
-# time from each key of a search typed into the clipboard window ("notes 9", then Backspace
-# back to empty) until the screen's first change and until its last one (OpenWatch --settle 150,
-# traced): the first key's, and the slowest key's. Beside it, in the same run and measured the same way, a peer clipboard manager
-# holding as many texts in its history (its own command line in CLIP_PEER, default "copyq";
-# "none" leaves it out): filled through its own scripting, restarted, then timed from its
-# start and searched in its main window. Each size runs once for each program, one after the
-# other, in scratch homes of their own, on one Xvfb + openbox and session bus started here.
+# first 20 s after its start (every thread, from /proc), its resident memory then, and the time
+# from each key of a search typed into the clipboard window ("notes 9", then Backspace back to
+# empty) until the screen's first change and until its last one (OpenWatch --settle 150,
+# traced): the first key's, and the slowest key's. Then the app starts again in the same home
+# and its CPU time over the first 20 s and its resident memory are taken once more ("later
+# start"): the first start also publishes the whole history to the sync folder, an asset file
+# for every picture and rich copy, which a later one finds there (or goes on writing). Beside
+# it, in the same run and measured the same way, a peer clipboard manager holding as many texts
+# (its command line in CLIP_PEER, default "copyq"; "none" leaves it out): filled through its
+# own scripting, restarted, timed from its start and searched in its main window; its row names
+# how many it holds (the default peer keeps at most 10,000). Each size runs once for each
+# program, one after the other, in scratch homes of their own, on one Xvfb + openbox and
+# session bus started here.
 # Usage: bench/clipboard-scale.sh [build folder, default build/Release]
 #                                 [counts, comma separated; default 1000,10000,50000]
-# Targets, for this build at every size: start CPU within 1.5 × its figure at the smallest
-# size, resident within 10 MiB of it, every search key's first change within 16 ms (a frame).
-# Exits non-zero when one is missed.
+# Targets, for this build at every size: the later start's CPU within 1.5 × its figure at the
+# smallest size, its resident memory within 10 MiB of it, every search key's first change
+# within 16 ms (a frame). Exits non-zero when one is missed.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
@@ -40,6 +45,7 @@ ticks=$(getconf CLK_TCK)
 
 # cpu_ms PID: the CPU time the process has used, every thread, in ms.
 cpu_ms() { awk -v t="$ticks" '{ sub(/^.*\) /, ""); print ($12 + $13) * 1000 / t }' "/proc/$1/stat"; }
+ms() { awk -v v="$1" 'BEGIN { if (v == "never" || v == "") print v; else printf "%.1f", v }'; }
 rss_mib() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 stop() {
   kill "$app" 2>/dev/null
@@ -54,7 +60,7 @@ search() {
   for key in n o t e s space 9 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace; do
     read -r _ _ _ settled _ < <(OPEN_WATCH_TRACE=1 "$watch" --settle 150 "$key" 3 2>"$scratch/trace")
     changed=$(awk '/^damage/ { print $2; exit }' "$scratch/trace")
-    echo "${changed:-never} $settled" >>"$scratch/keys"
+    echo "${changed:-never} $(ms "$settled")" >>"$scratch/keys"
     sleep 0.3
   done
   awk 'function worse(a, b) { return a == "never" || (b != "never" && a > b) ? a : b }
@@ -85,7 +91,13 @@ for count in ${counts//,/ }; do
   read -r c1 s1 c s < <(search)
   stop
   printf "$row" "$count" tolvane "$cpu" "$rss" "$c1" "$s1" "$c" "$s"
-  echo "$count $cpu $rss $c $s" >>"$results"
+  HOME="$home" TOLVANE_AUDIO=null "$build/bin/tolvane" >/dev/null 2>"$scratch/out" &
+  app=$!
+  sleep 20
+  later_cpu=$(cpu_ms "$app") later_rss=$(rss_mib "$app")
+  stop
+  printf "$row" "" "later start" "$later_cpu" "$later_rss" "" "" "" ""
+  echo "$count $later_cpu $later_rss $c $s" >>"$results"
 
   [ "$peer_command" = none ] && continue
   peer_home="$scratch/peer-$count"
