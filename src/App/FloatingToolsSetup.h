@@ -17,14 +17,7 @@ void installSettingsOpener();
 // What a tool shows until its own views exist: a plate with its name.
 FloatingTools::Wiring placeholder(FloatingToolID tool);
 
-FloatingTools::Wiring configureCalculator(AppModel& model);
-FloatingTools::Wiring configureCurrency(AppModel& model);
 FloatingTools::Wiring configureWorldClock(AppModel& model);
-FloatingTools::Wiring configureTimer(AppModel& model);
 FloatingTools::Wiring configureWeatherCalendar(AppModel& model);
-FloatingTools::Wiring configureDesktop(AppModel& model);
-FloatingTools::Wiring configureKavoLaunch(AppModel& model);
 FloatingTools::Wiring configureClipboard(AppModel& model);
-FloatingTools::Wiring configureKeyboardSounds(AppModel& model);
-FloatingTools::Wiring configureMouseSounds(AppModel& model);
 } // namespace FloatingToolsSetup

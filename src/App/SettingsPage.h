@@ -23,16 +23,9 @@ QWidget* itemsPane(AppModel& model);
 QWidget* clipboardPane(AppModel& model);
 QWidget* kavoListPane(AppModel& model);
 QWidget* calendarPane(AppModel& model);
-QWidget* timerPane(AppModel& model);
-QWidget* currencyPane(AppModel& model);
-QWidget* calculatorPane(AppModel& model);
 QWidget* kavoDockPane(AppModel& model);
 QWidget* worldClockPane(AppModel& model);
 QWidget* weatherPane(AppModel& model);
-QWidget* desktopPane(AppModel& model);
-QWidget* kavoLaunchPane(AppModel& model);
-QWidget* keyboardPane(AppModel& model);
-QWidget* mousePane(AppModel& model);
 QWidget* shortcutsPane(AppModel& model);
 QWidget* privacyPane(AppModel& model);
 // The combined weather and calendar page (`SettingsPageWeatherCalendar.cpp`).

@@ -1,21 +1,27 @@
 #pragma once
 
 #include "Floating/Panels/FloatingToolID.h"
+#include "Floating/Panels/FloatingTools.h"
 
 #include <functional>
 
 class QWidget;
 
-// What a tool's folder hands the app for a tool that needs nothing of the app's model: what its
-// panel shows, what its settings page shows and its switch. The app's tool table (App/ToolTable)
-// takes them, found by the tool's id, for each tool of the list (AppSupport/Tools.def) it has no
-// wiring of its own for. The folder defines the specialization for its tool,
+// What a tool's folder hands the app: what its panel shows (or its whole wiring), what its
+// settings page shows and its switch. The app's tool table (App/ToolTable) takes them, found by
+// the tool's id, for each tool of the list (AppSupport/Tools.def) it has no wiring of its own
+// for. What a part needs of the app (its models, what follows a switch turned) it asks of
+// `ToolServices` (ToolServices.h), which the app installs before it asks for any part. The
+// folder defines the specialization for its tool,
 //     template <> ToolParts toolParts<FloatingToolID::<tool>>() { ... }
 // in one of its files; the table names it, so the linker brings that file in from the folder's
 // library (and names a tool that has none).
 struct ToolParts {
-    // What the tool's panel shows.
+    // What the tool's panel shows, for a tool that takes no keys of its own.
     QWidget* (*content)() = nullptr;
+    // Instead, the tool's whole wiring (its content factory, keys, cancel and close), made once
+    // at launch; it may start what the tool runs in the background.
+    FloatingTools::Wiring (*configure)() = nullptr;
     // The content of the tool's settings page: every tool has one (the tool table's suite
     // holds each row to it), or its page would show its title alone.
     QWidget* (*settingsPane)() = nullptr;
@@ -26,8 +32,8 @@ struct ToolParts {
 
 template <FloatingToolID tool> ToolParts toolParts();
 
-// Declared for every tool of the list; defined only by the folders of the tools the app does
-// not wire itself.
+// Declared for every tool of the list; defined by the folders of the tools the app does not wire
+// itself.
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) template <> ToolParts toolParts<FloatingToolID::name>();
 #include "AppSupport/Tools.def"

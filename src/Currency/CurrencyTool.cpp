@@ -1,9 +1,8 @@
-#include "App/AppModel.h"
-#include "App/FloatingToolsSetup.h"
 #include "AppSupport/SettingsTab.h"
 #include "Currency/CurrencyListView.h"
 #include "Currency/CurrencyModel.h"
 #include "Currency/CurrencyPanelController.h"
+#include "Currency/CurrencySettings.h"
 #include "Currency/FloatingCurrencyState.h"
 #include "Currency/FloatingCurrencyView.h"
 #include "Floating/Look/Theme.h"
@@ -11,30 +10,37 @@
 #include "Floating/Look/WindowHook.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Panels/ToolParts.h"
+#include "Floating/Panels/ToolServices.h"
+#include "Floating/Settings/FloatingToolSections.h"
 
 #include <QKeyEvent>
 
-namespace FloatingToolsSetup {
-
 namespace {
+
+CurrencyModel& model()
+{
+    return *ToolServices::model<CurrencyModel>();
+}
+
 // The currency list panel of the runs that show it instead of the floating converter.
-void configureCurrencyListPanel()
+void configureListPanel()
 {
     auto& controller = CurrencyPanelController::shared();
     controller.openSettings = [] {
         FloatingSettingsOpener::current().open(SettingsTab::currency, std::nullopt);
     };
-    controller.makeContent = [](QObject* appModel) -> QWidget* {
-        auto* app = qobject_cast<AppModel*>(appModel);
-        if (!app)
+    controller.makeContent = [](QObject*) -> QWidget* {
+        auto* currency = ToolServices::model<CurrencyModel>();
+        if (!currency)
             return nullptr;
         CurrencyListView::Hooks hooks;
-        hooks.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
+        hooks.showUsageHints = [] { return ToolServices::current().showsUsageHints(); };
         hooks.openSettings = [] { CurrencyPanelController::shared().openSettingsEverywhere(); };
         hooks.closePanel = [] { CurrencyPanelController::shared().hide(); };
-        auto* view = new CurrencyListView(app->currency(), std::move(hooks));
-        QObject::connect(app, &AppModel::showUsageHintsChanged, view,
-                         [view, app] { view->setShowUsageHints(app->showUsageHints()); });
+        auto* view = new CurrencyListView(*currency, std::move(hooks));
+        ToolServices::current().observeUsageHints(
+            view, [view] { view->setShowUsageHints(ToolServices::current().showsUsageHints()); });
         themed(view, ThemeStore::shared());
         floatingPanelTint(view, 12);
         new WindowHook(view);
@@ -48,15 +54,14 @@ void configureCurrencyListPanel()
         return false;
     };
 }
-} // namespace
 
 // The floating converter over the app's currency model and the run's shared active currency.
 // Escape closes it (no cancel handler); the only key it takes is Ctrl+C, which copies the typed
 // amount also while no field holds the keyboard.
-FloatingTools::Wiring configureCurrency(AppModel& model)
+FloatingTools::Wiring configure()
 {
-    configureCurrencyListPanel();
-    CurrencyModel* currency = &model.currency();
+    configureListPanel();
+    CurrencyModel* currency = &model();
     return {
         FloatingToolID::currency,
         [currency] { return new FloatingCurrencyView(*currency, FloatingCurrencyState::shared()); },
@@ -77,4 +82,35 @@ FloatingTools::Wiring configureCurrency(AppModel& model)
         {}};
 }
 
-} // namespace FloatingToolsSetup
+// The Currency pane over the app's currency model; the floating tool's section only in runs
+// that have the floating converter.
+QWidget* settingsPane()
+{
+    CurrencySettings::Hooks hooks;
+    hooks.applyVisibility = [] { ToolServices::current().switchTurned(); };
+    hooks.floatingSection = [] {
+        return FloatingToolSettingsSection::forPage(SettingsTab::currency);
+    };
+    return new CurrencySettings(model(), std::move(hooks));
+}
+
+} // namespace
+
+template <> ToolParts toolParts<FloatingToolID::currency>()
+{
+    return {.configure = configure,
+            .settingsPane = settingsPane,
+            .isOn = [] { return model().isEnabled(); },
+            .observeSwitch =
+                [](const std::function<void()>& changed) {
+                    // The model tells of every change at once: only a turn of its switch counts.
+                    CurrencyModel& currency = model();
+                    QObject::connect(&currency, &CurrencyModel::changed, &currency,
+                                     [&currency, changed, last = currency.isEnabled()]() mutable {
+                                         if (currency.isEnabled() == last)
+                                             return;
+                                         last = currency.isEnabled();
+                                         changed();
+                                     });
+                }};
+}

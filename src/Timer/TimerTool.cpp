@@ -1,23 +1,29 @@
-#include "App/AppModel.h"
-#include "App/FloatingToolsSetup.h"
 #include "AppSupport/SettingsTab.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Look/Themed.h"
 #include "Floating/Look/WindowHook.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Panels/ToolParts.h"
+#include "Floating/Panels/ToolServices.h"
+#include "Floating/Settings/FloatingToolSections.h"
 #include "Timer/FloatingTimerState.h"
 #include "Timer/FloatingTimerView.h"
 #include "Timer/TimerListView.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerPanelController.h"
+#include "Timer/TimerSettings.h"
 
 #include <QKeyEvent>
 #include <QPointer>
 
-namespace FloatingToolsSetup {
-
 namespace {
+
+TimerModel& model()
+{
+    return *ToolServices::model<TimerModel>();
+}
+
 // Closes the list panel, then opens the settings window on the Timer page.
 void openTimerSettings()
 {
@@ -26,20 +32,20 @@ void openTimerSettings()
 }
 
 // The timer list panel's content, for the runs that show it instead of the floating timer.
-void configureTimerListPanel()
+void configureListPanel()
 {
     auto& controller = TimerPanelController::shared();
-    controller.makeContent = [](QObject* appModel) -> QWidget* {
-        auto* app = qobject_cast<AppModel*>(appModel);
-        if (!app)
+    controller.makeContent = [](QObject*) -> QWidget* {
+        auto* timer = ToolServices::model<TimerModel>();
+        if (!timer)
             return nullptr;
         TimerListView::Hooks hooks;
-        hooks.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
+        hooks.showUsageHints = [] { return ToolServices::current().showsUsageHints(); };
         hooks.openSettings = openTimerSettings;
         hooks.closePanel = [] { TimerPanelController::shared().hide(); };
-        auto* view = new TimerListView(app->timer(), std::move(hooks));
-        QObject::connect(app, &AppModel::showUsageHintsChanged, view,
-                         [view, app] { view->setShowUsageHints(app->showUsageHints()); });
+        auto* view = new TimerListView(*timer, std::move(hooks));
+        ToolServices::current().observeUsageHints(
+            view, [view] { view->setShowUsageHints(ToolServices::current().showsUsageHints()); });
         themed(view, ThemeStore::shared());
         floatingPanelTint(view, 12);
         new WindowHook(view);
@@ -53,14 +59,13 @@ void configureTimerListPanel()
         return false;
     };
 }
-} // namespace
 
 // The floating timer over the app's timer model and the shared floating-timer state; its
 // keys are Space and R (and the save card's Escape and Return); Escape otherwise closes it.
-FloatingTools::Wiring configureTimer(AppModel& model)
+FloatingTools::Wiring configure()
 {
-    configureTimerListPanel();
-    TimerModel* timer = &model.timer();
+    configureListPanel();
+    TimerModel* timer = &model();
     auto view = std::make_shared<QPointer<FloatingTimerView>>();
     return {FloatingToolID::timer,
             [timer, view] {
@@ -77,4 +82,25 @@ FloatingTools::Wiring configureTimer(AppModel& model)
             {}};
 }
 
-} // namespace FloatingToolsSetup
+// The Timer pane over the app's timer model; the floating tool's section only in runs that
+// have the floating timer.
+QWidget* settingsPane()
+{
+    TimerSettings::Hooks hooks;
+    hooks.applyVisibility = [] { ToolServices::current().switchTurned(); };
+    hooks.floatingSection = [] { return FloatingToolSettingsSection::forPage(SettingsTab::timer); };
+    return new TimerSettings(model(), std::move(hooks));
+}
+
+} // namespace
+
+template <> ToolParts toolParts<FloatingToolID::timer>()
+{
+    return {.configure = configure,
+            .settingsPane = settingsPane,
+            .isOn = [] { return model().isEnabled(); },
+            .observeSwitch =
+                [](const std::function<void()>& changed) {
+                    QObject::connect(&model(), &TimerModel::enabledChanged, &model(), changed);
+                }};
+}

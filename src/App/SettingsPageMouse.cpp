@@ -1,1 +1,0 @@
-// The Mouse page shares its builder with the Keyboard page (SettingsPageKeyboard.cpp).
