@@ -6,6 +6,7 @@
 #include "App/SettingsPage.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Floating/Panels/ToolParts.h"
+#include "Floating/Settings/ToolPage.h"
 #include "KavoList/KavoListModel.h"
 #include "Weather/WeatherModel.h"
 #include "WorldClock/WorldClockModel.h"
@@ -80,6 +81,21 @@ template <FloatingToolID tool> QWidget* partsPane(AppModel& model)
     AppToolServices::installFor(model);
     return toolParts<tool>().settingsPane();
 }
+// A page of the tool's own sections under the parts every tool's page has.
+template <FloatingToolID tool> QWidget* partsPage(AppModel& model)
+{
+    AppToolServices::installFor(model);
+    const ToolParts parts = toolParts<tool>();
+    ToolPage::Switch toolSwitch;
+    if (parts.isOn)
+        toolSwitch.isOn = parts.isOn;
+    if (parts.setOn)
+        toolSwitch.setOn = parts.setOn;
+    if (parts.observeSwitch)
+        toolSwitch.observe = parts.observeSwitch;
+    return new ToolPage(FloatingToolIDs::settingsTab(tool), parts.settingsBody(),
+                        std::move(toolSwitch));
+}
 template <FloatingToolID tool> bool partsOn(AppModel& model)
 {
     AppToolServices::installFor(model);
@@ -101,7 +117,9 @@ template <FloatingToolID tool> ToolDescriptor describe()
         const ToolParts parts = toolParts<tool>();
         row.content = parts.content ? partsContent<tool> : nullptr;
         row.configure = parts.configure ? partsConfigure<tool> : nullptr;
-        row.settingsPane = parts.settingsPane ? partsPane<tool> : nullptr;
+        row.settingsPane = parts.settingsPane   ? partsPane<tool>
+                           : parts.settingsBody ? partsPage<tool>
+                                                : nullptr;
         row.isOn = parts.isOn ? partsOn<tool> : nullptr;
         row.observeSwitch = parts.observeSwitch ? partsSwitch<tool> : nullptr;
     }

@@ -22,11 +22,16 @@ struct ToolParts {
     // Instead, the tool's whole wiring (its content factory, keys, cancel and close), made once
     // at launch; it may start what the tool runs in the background.
     FloatingTools::Wiring (*configure)() = nullptr;
-    // The content of the tool's settings page: every tool has one (the tool table's suite
-    // holds each row to it), or its page would show its title alone.
+    // The tool's own sections of its settings page: the settings window puts them under what
+    // every tool's page has (Floating/Settings/ToolPage.h: its switch, its floating section).
+    QWidget* (*settingsBody)() = nullptr;
+    // Instead, a whole page that places those parts itself, as the shipped tools' pages do.
+    // Every tool has one or the other (the tool table's suite holds each row to it).
     QWidget* (*settingsPane)() = nullptr;
-    // Whether the tool is on, and telling `changed` each time that changes; none: always on.
+    // Whether the tool is on, how its page's switch turns it, and telling `changed` each time
+    // that changes; none: always on.
     bool (*isOn)() = nullptr;
+    void (*setOn)(bool on) = nullptr;
     void (*observeSwitch)(const std::function<void()>& changed) = nullptr;
 };
 
