@@ -31,6 +31,7 @@
 #include "Platform/linux/system/SystemTimeZone.h"
 #include "Platform/linux/x11/X11ConnectionLoss.h"
 #include "Platform/linux/xdg/ThemeSymbols.h"
+#include "Platform/linux/xdg/ToolkitFonts.h"
 #include "Platform/linux/xdg/ToolkitThemes.h"
 #include "Shelf/MenuBarAllowList.h"
 #include "SyncFolderKit/SyncStorage.h"
@@ -267,8 +268,10 @@ int runApplication(int argc, char** argv, bool standsAlone)
 {
     auto& application = Platform::application();
     // The cursor library reads its themes as the first window maps, the toolkit its icon
-    // themes at the first icon: neither may meet a named pipe planted in the user's folders.
+    // themes at the first icon and the font library its configuration and font folders as the
+    // application starts: none may meet a named pipe planted in the user's folders.
     Platform::linux_backend::ToolkitThemes::guardCursorThemes();
+    Platform::linux_backend::ToolkitFonts::guardFonts();
     QApplication app(argc, argv);
     Platform::linux_backend::ToolkitThemes::guardIconThemes();
     app.setApplicationName(QStringLiteral("Tolvane"));

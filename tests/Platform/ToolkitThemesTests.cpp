@@ -1,10 +1,12 @@
 #include "Platform/AppIcons.h"
+#include "Platform/linux/xdg/ToolkitFonts.h"
 #include "Platform/linux/xdg/ToolkitThemes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 
 using namespace Platform;
 namespace ToolkitThemes = Platform::linux_backend::ToolkitThemes;
+namespace ToolkitFonts = Platform::linux_backend::ToolkitFonts;
 
 namespace {
 
@@ -103,4 +106,105 @@ TEST(ToolkitThemes, SymbolsAreReadOverTheRegularFileRule)
     EXPECT_TRUE(remove.bytes.isEmpty());
     EXPECT_TRUE(remove.refusal.endsWith(QStringLiteral("list-remove-symbolic.svg: it is a FIFO")))
         << remove.refusal.toStdString();
+}
+
+// A folder read whole (a user's icon theme, a font folder) is unsafe for a pipe at any depth,
+// through a link too, and for more entries than the look may cost; links in a circle end.
+TEST(ToolkitThemes, AFolderReadWholeIsLookedIntoAtEveryDepth)
+{
+    Themes t;
+    t.file("clean/Mine/index.theme");
+    t.file("clean/Mine/16x16/actions/go-up.png");
+    t.link(t.folder("clean"), "clean/Mine/loop");
+    t.file("deep/Mine/index.theme");
+    t.fifo("deep/Mine/16x16/actions/go-up.png");
+    t.file("target/pipe-holder/placeholder");
+    t.fifo("target/pipe-holder/pipe.png");
+    t.link(t.folder("target/pipe-holder"), "linked/Mine/16x16");
+    for (int i = 0; i < 12; ++i)
+        t.file(QStringLiteral("many/Mine/%1.png").arg(i));
+    const struct {
+        const char* folder;
+        const char* file; // empty: safe
+        const char* reason;
+    } cases[] = {
+        {"clean", "", ""},
+        {"deep", "deep/Mine/16x16/actions/go-up.png", "it is a FIFO"},
+        {"linked", "linked/Mine/16x16/pipe.png", "it is a FIFO"},
+        {"many", "many/Mine", "it holds too many files to check"},
+        {"missing", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const auto found =
+            ToolkitThemes::firstUnsafeBelow(t.folder(QString::fromLatin1(c.folder)), 10);
+        if (!*c.file) {
+            EXPECT_FALSE(found.has_value()) << found->file.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->file, t.folder(QString::fromLatin1(c.file)));
+        EXPECT_EQ(found->reason, QString::fromLatin1(c.reason));
+    }
+}
+
+// The font library's configuration is followed as the library follows it: where a file it would
+// read is a pipe (the user's configuration, one of a folder of them, a font), that file or
+// folder is left out of a configuration the library takes instead, and everything else stays.
+TEST(ToolkitFonts, LeavesOutOfTheConfigurationWhatTheLibraryWouldWaitOn)
+{
+    Themes t;
+    const ToolkitFonts::Places places{t.folder("home"), t.folder("home/.local/share"),
+                                      t.folder("home/.config"), t.folder("home/.cache"),
+                                      t.folder("etc")};
+    t.file("etc/fonts.conf", "<?xml version='1.0'?><fontconfig><dir>/usr/share/fonts</dir>"
+                             "<dir prefix='xdg'>fonts</dir><dir>~/.fonts</dir>"
+                             "<match target='pattern'><test name='family'><string>sans</string>"
+                             "</test></match><include ignore_missing='yes'>conf.d</include>"
+                             "<cachedir prefix='xdg'>fontconfig</cachedir></fontconfig>");
+    t.file("etc/conf.d/10-system.conf",
+           "<fontconfig><alias><family>serif</family></alias></fontconfig>");
+    t.file("etc/conf.d/50-user.conf",
+           "<fontconfig><include ignore_missing='yes' prefix='xdg'>fontconfig/conf.d</include>"
+           "<include ignore_missing='yes' prefix='xdg'>fontconfig/fonts.conf</include>"
+           "</fontconfig>");
+    t.file("etc/conf.d/README", "not read: no digit, no .conf");
+    t.file("home/.local/share/fonts/Good.ttf", "font");
+    t.file("home/.config/fontconfig/conf.d/20-good.conf",
+           "<fontconfig><dir>~/more-fonts</dir></fontconfig>");
+    t.file("home/more-fonts/Other.ttf", "font");
+
+    // Nothing in the way: the library reads its own configuration.
+    EXPECT_TRUE(ToolkitFonts::guardedConfig(t.folder("etc/fonts.conf"), places).config.isEmpty());
+
+    t.fifo("home/.fonts/Broken.ttf");
+    t.fifo("home/.config/fontconfig/fonts.conf");
+    t.fifo("home/.config/fontconfig/conf.d/10-broken.conf");
+    t.fifo("home/.cache/fontconfig/0123-le64.cache-8");
+    const auto guarded = ToolkitFonts::guardedConfig(t.folder("etc/fonts.conf"), places);
+    QStringList refused;
+    for (const auto& refusal : guarded.refused)
+        refused << refusal.file;
+    EXPECT_EQ(refused, (QStringList{t.folder("home/.fonts/Broken.ttf"),
+                                    t.folder("home/.config/fontconfig/conf.d/10-broken.conf"),
+                                    t.folder("home/.config/fontconfig/fonts.conf"),
+                                    t.folder("home/.cache/fontconfig/0123-le64.cache-8")}));
+    const QString text = QString::fromUtf8(guarded.config);
+    EXPECT_FALSE(text.contains(QStringLiteral("<include"))) << "every include is read in place";
+    EXPECT_FALSE(text.contains(t.folder("home/.fonts")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<cachedir>") + t.folder("home/.cache")));
+    for (const QString& kept :
+         {QStringLiteral("<dir>/usr/share/fonts</dir>"),
+          QStringLiteral("<dir>") + t.folder("home/.local/share/fonts") + QStringLiteral("</dir>"),
+          QStringLiteral("<dir>") + t.folder("home/more-fonts") + QStringLiteral("</dir>"),
+          QStringLiteral("<family>serif</family>"), QStringLiteral("<string>sans</string>"),
+          QStringLiteral("<rescan>")})
+        EXPECT_TRUE(text.contains(kept)) << kept.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("not read")));
+
+    // What the library takes: it parses, and it lists the fonts it was left.
+    FcConfig* config = FcConfigCreate();
+    EXPECT_TRUE(FcConfigParseAndLoadFromMemory(
+        config, reinterpret_cast<const FcChar8*>(guarded.config.constData()), FcTrue));
+    FcConfigDestroy(config);
 }

@@ -6,39 +6,28 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
+#include <QPair>
+#include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform::linux_backend::ToolkitThemes {
 
 namespace {
 
 const QString logCategory = QStringLiteral("themes");
-
-// Why the thing at `path` is no file a library may open, or empty when it is a regular file or
-// nothing stands there. stat() follows links and opens nothing, so it cannot block.
-QString refusalAt(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return errno == ELOOP ? QStringLiteral("its links lead round in a circle") : QString();
-    if (S_ISREG(info.st_mode))
-        return {};
-    if (S_ISFIFO(info.st_mode))
-        return QStringLiteral("it is a FIFO");
-    if (S_ISSOCK(info.st_mode))
-        return QStringLiteral("it is a socket");
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return QStringLiteral("it is a device");
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("it is a folder");
-    return QStringLiteral("it is not a regular file");
-}
+// Far more than the user's own themes hold (a whole large theme has some 20,000 files); the
+// look costs a few milliseconds per 10,000.
+constexpr int maximumIconEntries = 200'000;
+constexpr QLatin1StringView tooManyFiles("it holds too many files to check");
 
 // The names in `folder`, without "." and "..", from the directory alone.
 QStringList namesIn(const QString& folder)
@@ -68,6 +57,103 @@ QString expandedHome(const QString& folder)
 }
 
 } // namespace
+
+QString Refusal::said() const
+{
+    if (reason == tooManyFiles)
+        return QStringLiteral("%1 holds too many files to check").arg(file);
+    return QStringLiteral("%1 is not a regular file (%2)").arg(file, reason);
+}
+
+// stat() follows links and opens nothing, so it cannot block.
+QString refusalAt(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ELOOP ? QStringLiteral("its links lead round in a circle") : QString();
+    if (S_ISREG(info.st_mode))
+        return {};
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("it is a FIFO");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("it is a socket");
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return QStringLiteral("it is a device");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("it is a folder");
+    return QStringLiteral("it is not a regular file");
+}
+
+namespace {
+
+// Walks `folder` for firstUnsafeBelow; false once something unsafe is found or the budget is
+// spent. Folders already seen (by device and inode) are passed over: links may lead in circles.
+bool walk(const QString& folder, int& budget, QSet<QPair<dev_t, ino_t>>& seen,
+          std::optional<Refusal>& found, const QString& top)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return true;
+    if (seen.contains({info.st_dev, info.st_ino}))
+        return true;
+    seen.insert({info.st_dev, info.st_ino});
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return true;
+    QStringList folders;
+    while (const dirent* item = ::readdir(dir)) {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (--budget < 0) {
+            found = Refusal{top, folder, QString(tooManyFiles)};
+            break;
+        }
+        const QString path = folder + u'/' + QFile::decodeName(name);
+        // The directory says what most entries are; only links and the unknown need a look.
+        if (item->d_type == DT_REG)
+            continue;
+        if (item->d_type == DT_DIR) {
+            folders << path;
+            continue;
+        }
+        const QString reason = refusalAt(path);
+        if (reason == QLatin1String("it is a folder")) {
+            folders << path;
+        } else if (!reason.isEmpty()) {
+            found = Refusal{top, path, reason};
+            break;
+        }
+    }
+    ::closedir(dir);
+    if (found)
+        return false;
+    for (const QString& inner : folders) {
+        if (!walk(inner, budget, seen, found, top))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Refusal> firstUnsafeBelow(const QString& folder, int maximumEntries)
+{
+    int budget = maximumEntries;
+    QSet<QPair<dev_t, ino_t>> seen;
+    std::optional<Refusal> found;
+    walk(folder, budget, seen, found, folder);
+    return found;
+}
+
+bool userCanWrite(const QString& folder)
+{
+    struct stat info {};
+    const QByteArray path = QFile::encodeName(folder);
+    if (::stat(path.constData(), &info) != 0)
+        return false;
+    return info.st_uid == ::geteuid() || ::access(path.constData(), W_OK) == 0;
+}
 
 QList<Refusal> unsafeFolders(const QStringList& folders, const QStringList& indexFiles,
                              bool cursorFiles)
@@ -131,9 +217,9 @@ void guardCursorThemes()
     for (const Refusal& refusal : refused) {
         kept.removeAll(refusal.folder);
         log().warning(logCategory,
-                      QStringLiteral("Cursor themes in %1 are not used: %2 is not a regular file "
-                                     "(%3); the cursor comes from the system's themes.")
-                          .arg(refusal.folder, refusal.file, refusal.reason));
+                      QStringLiteral("Cursor themes in %1 are not used: %2; the cursor comes "
+                                     "from the system's themes.")
+                          .arg(refusal.folder, refusal.said()));
     }
     // An empty value would bring the library's own list back.
     if (kept.isEmpty())
@@ -163,18 +249,30 @@ void guardIconThemes()
         if (!folder.startsWith(u':'))
             onDisk << folder;
     }
-    const QList<Refusal> refused = unsafeFolders(
+    QList<Refusal> refused = unsafeFolders(
         onDisk, {QStringLiteral("index.theme"), QStringLiteral("icon-theme.cache")}, false);
+    // The toolkit opens whichever icon file a lookup lands on, the style's own symbols too:
+    // a folder the user can write is looked into whole.
+    for (const QString& folder : onDisk) {
+        const bool already = std::any_of(refused.cbegin(), refused.cend(),
+                                         [&](const Refusal& r) { return r.folder == folder; });
+        if (already || !userCanWrite(folder))
+            continue;
+        if (const auto found = firstUnsafeBelow(folder, maximumIconEntries))
+            refused << *found;
+    }
     for (const Refusal& refusal : refused) {
         folders.removeAll(refusal.folder);
-        log().warning(logCategory,
-                      QStringLiteral("Icon themes in %1 are not used: %2 is not a regular file "
-                                     "(%3).")
-                          .arg(refusal.folder, refusal.file, refusal.reason));
+        log().warning(logCategory, QStringLiteral("Icon themes in %1 are not used: %2.")
+                                       .arg(refusal.folder, refusal.said()));
     }
     QIcon::setThemeSearchPaths(folders);
     const QString theme = QIcon::themeName();
-    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+    // A theme the desktop names that was only in a folder left out is gone as well.
+    const bool found = std::any_of(folders.cbegin(), folders.cend(), [&](const QString& folder) {
+        return QFileInfo(folder + u'/' + theme + QStringLiteral("/index.theme")).isFile();
+    });
+    if (theme.isEmpty() || theme == QLatin1String("hicolor") || (!refused.isEmpty() && !found))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What the toolkit and the cursor library read on the app's behalf from folders any program of
 // the user's can write: the icon themes' index and cache files, the cursor themes' index files
@@ -16,6 +19,8 @@ struct Refusal {
     QString folder; // the folder of themes ("~/.icons")
     QString file;   // the first file in it that is not a regular file
     QString reason; // "it is a FIFO"
+    // What a log line says of it: "<file> is not a regular file (it is a FIFO)".
+    QString said() const;
 };
 
 // The folders of `folders` that hold a theme (a folder in it) with a file the library reads
@@ -24,6 +29,20 @@ struct Refusal {
 // them); one to nothing, or a file missing, is no harm. Looks, never opens.
 QList<Refusal> unsafeFolders(const QStringList& folders, const QStringList& indexFiles,
                              bool cursorFiles);
+
+// Why the thing at `path` is no file a library may open ("it is a FIFO"), or empty when it is a
+// regular file, a folder or nothing at all. Follows links, opens nothing.
+QString refusalAt(const QString& path);
+
+// The first thing below `folder`, at every depth and through links, that is neither a regular
+// file nor a folder: a library that reads every file of a folder (a font folder, a theme's
+// icons) blocks on it. Reads the directories only. A folder holding more than `maximumEntries`
+// entries in all counts as unsafe too, so a check can never cost without bound.
+std::optional<Refusal> firstUnsafeBelow(const QString& folder, int maximumEntries);
+
+// Whether another program of the user's can put a file in `folder`: it is the user's own or
+// writable by them. A folder only the system can write is not looked into.
+bool userCanWrite(const QString& folder);
 
 // The folders the cursor library searches: XCURSOR_PATH's ("~" for the home), else its
 // built-in list.
@@ -36,7 +55,8 @@ void guardCursorThemes();
 
 // Call once the application object exists, before any window: the toolkit's icon theme search
 // keeps only the safe folders (said once in the log), and the theme is Adwaita where the
-// desktop names none.
+// desktop names none. A folder the user can write is looked into whole, since the toolkit
+// opens any icon file of it, the style's symbols too.
 void guardIconThemes();
 
 } // namespace Platform::linux_backend::ToolkitThemes
