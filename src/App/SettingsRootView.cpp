@@ -3,11 +3,13 @@
 #include "App/AppModel.h"
 #include "App/SettingsHomeView.h"
 #include "App/SettingsPage.h"
+#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/Themed.h"
 #include "Floating/Look/WindowHook.h"
 #include "Platform/Application.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"
+#include "Platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -34,7 +36,8 @@ SettingsRootView::SettingsRootView(AppModel& model, QWidget* parent)
     : QWidget(parent), model_(model), title_(new QLabel(QStringLiteral("Tolvane"), this)),
       back_(new QPushButton(QStringLiteral("Tolvane"), this)),
       quit_(new QPushButton(QStringLiteral("Quit Tolvane"), this)),
-      close_(new QPushButton(QStringLiteral("Close"), this)), scroll_(new QScrollArea(this))
+      close_(new QPushButton(QStringLiteral("Close"), this)), scroll_(new QScrollArea(this)),
+      unsaved_(new QLabel(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -71,6 +74,20 @@ SettingsRootView::SettingsRootView(AppModel& model, QWidget* parent)
         if (QWidget* key = QApplication::activeWindow())
             key->close();
     });
+    // Stays for as long as the changes wait, not a passing toast: what the user changed is not
+    // on disk yet, and the line goes once it is.
+    unsaved_->setTextFormat(Qt::PlainText);
+    unsaved_->setWordWrap(true);
+    unsaved_->setContentsMargins(20, 12, 20, 0);
+    unsaved_->setText(QStringLiteral("Your settings are not saved yet: they are written again as "
+                                     "soon as the disk takes them."));
+    floatingTestFrame(unsaved_, QStringLiteral("settings.unsaved"));
+    column->addWidget(unsaved_);
+    auto& defaults = Platform::userDefaults();
+    unsaved_->setVisible(defaults.hasUnsavedChanges());
+    connect(&defaults.saving(), &Platform::UserDefaultsSaving::waitingChanged, unsaved_,
+            [this] { unsaved_->setVisible(Platform::userDefaults().hasUnsavedChanges()); });
+
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(20, 20, 20, 20);
     footer->addWidget(quit_);

@@ -8,7 +8,8 @@ class QPushButton;
 class QScrollArea;
 
 // The whole content of the settings window: a header with the title or the way back home,
-// the page that `AppModel::settingsTab` names in a scroll view, and a footer to quit or close.
+// the page that `AppModel::settingsTab` names in a scroll view, and a footer to quit or close,
+// above which a line says so while the settings wait to be written (a full disk).
 // The page follows the model; nothing else keeps navigation state.
 class SettingsRootView final : public QWidget {
     Q_OBJECT
@@ -20,6 +21,8 @@ public:
     QPushButton& quitButton() const { return *quit_; }
     QPushButton& closeButton() const { return *close_; }
     QScrollArea& scrollArea() const { return *scroll_; }
+    // The line that says the settings wait for room on the disk; shown only while they do.
+    QLabel& unsavedLabel() const { return *unsaved_; }
     // The page shown now: the home view or a detail page.
     QWidget* page() const;
 
@@ -38,4 +41,5 @@ private:
     QPushButton* quit_;
     QPushButton* close_;
     QScrollArea* scroll_;
+    QLabel* unsaved_;
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,13 @@
 #include <optional>
 
 namespace Platform {
+
+// Tells a window when a suite's changes start and stop waiting for a write (a full disk).
+class UserDefaultsSaving : public QObject {
+    Q_OBJECT
+signals:
+    void waitingChanged();
+};
 
 // One suite of user defaults: dotted keys holding a Bool, an integer, a double, a text or data,
 // or nothing. The standard suite belongs to the running bundle identifier; named suites are
@@ -24,6 +32,11 @@ public:
     virtual QStringList keys() const = 0;
     // Writes pending changes now; also done on its own shortly after each change.
     virtual void synchronize() = 0;
+
+    // True while changes are only in memory because their write failed (a full disk); they
+    // are written as soon as a write succeeds. `saving()` tells when this turns.
+    virtual bool hasUnsavedChanges() const { return false; }
+    UserDefaultsSaving& saving() { return saving_; }
 
     bool contains(const QString& key) const { return value(key).has_value(); }
 
@@ -44,6 +57,9 @@ public:
     bool boolValue(const QString& key) const { return optionalBool(key).value_or(false); }
     qint64 integer(const QString& key) const { return optionalInteger(key).value_or(0); }
     double doubleValue(const QString& key) const { return optionalDouble(key).value_or(0.0); }
+
+private:
+    UserDefaultsSaving saving_;
 };
 
 // Hands out the standard suite and named suites; owns them for the life of the process.

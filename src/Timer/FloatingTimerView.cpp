@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -148,6 +149,19 @@ FloatingTimerView::FloatingTimerView(TimerModel& model, FloatingTimerState& stat
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setAlignment(Qt::AlignTop);
     stack->addWidget(cardArea_);
+    // Stays for as long as the timers wait to be written: a restart now would lose them.
+    unsaved_ = new QLabel(column);
+    unsaved_->setTextFormat(Qt::PlainText);
+    unsaved_->setWordWrap(true);
+    unsaved_->setContentsMargins(12, 8, 12, 8);
+    floatingSurface(unsaved_, 12, 0.55);
+    unsaved_->setText(QStringLiteral("The timers are not saved yet: they are written again as "
+                                     "soon as the disk takes them."));
+    unsaved_->setVisible(model_.hasUnsavedChanges());
+    floatingTestFrame(unsaved_, QStringLiteral("timer.unsaved"));
+    connect(&model_, &TimerModel::savingChanged, unsaved_,
+            [this] { unsaved_->setVisible(model_.hasUnsavedChanges()); });
+    stack->addWidget(unsaved_);
     outer->addWidget(column);
 
     connect(&state_, &FloatingTimerState::changed, this, &FloatingTimerView::refresh);

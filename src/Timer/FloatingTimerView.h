@@ -13,6 +13,7 @@ class FloatingTimerState;
 class LabeledTimerButton;
 class QAbstractButton;
 class QKeyEvent;
+class QLabel;
 class SavePresetCard;
 class TimerDial;
 class TimerMenuBar;
@@ -58,6 +59,8 @@ public:
     LabeledTimerButton& resetButton() const { return *reset_; }
     LabeledTimerButton& mainButton() const { return *main_; }
     TimerMenuBar& menuBar() const { return *menuBar_; }
+    // The line that says the timers wait for room on the disk; shown only while they do.
+    QLabel& unsavedLabel() const { return *unsaved_; }
     TimerSetupCard* setupCard() const;
     SavePresetCard* savePresetCard() const;
     QAbstractButton* collapsedBar() const;
@@ -75,6 +78,7 @@ private:
     TimerDial* dial_ = nullptr;
     LabeledTimerButton* reset_ = nullptr;
     LabeledTimerButton* main_ = nullptr;
+    QLabel* unsaved_ = nullptr;
     TimerMenuBar* menuBar_ = nullptr;
     QWidget* cardArea_ = nullptr;
     Card card_ = Card::setup;

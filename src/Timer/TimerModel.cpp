@@ -39,6 +39,7 @@ TimerModel::TimerModel()
                                     ? QStringLiteral("Timer.json could not be written; the timers "
                                                      "are kept and written again later")
                                     : QStringLiteral("The kept timers are written to Timer.json"));
+        emit savingChanged();
     });
     tickTimer_.setTimerType(Qt::PreciseTimer);
     tickTimer_.setInterval(tickIntervalMilliseconds);

@@ -77,6 +77,8 @@ public:
 
 signals:
     void sessionsChanged();
+    // hasUnsavedChanges() turned.
+    void savingChanged();
     void enabledChanged();
     void soundChanged();
 

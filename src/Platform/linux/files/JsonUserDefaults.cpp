@@ -138,10 +138,12 @@ void JsonUserDefaults::synchronize()
         // Said once for a run of failures; the changes stay in memory and are written again
         // on a timer (a second, then twice as long each time up to half a minute), with the
         // next change and at quit, so a disk that has room again gets them within seconds.
-        if (failedWrites_++ == 0)
+        if (failedWrites_++ == 0) {
             report(QStringLiteral("cannot write %1: %2; the changes are kept and written again "
                                   "later")
                        .arg(path_, written.reason()));
+            emit saving().waitingChanged();
+        }
         if (QCoreApplication::instance()) {
             if (!timer_) {
                 timer_ = std::make_unique<QTimer>();
@@ -153,10 +155,13 @@ void JsonUserDefaults::synchronize()
         }
         return;
     }
-    if (failedWrites_ > 0)
+    const bool waited = failedWrites_ > 0;
+    if (waited)
         report(QStringLiteral("the kept changes are written to %1").arg(path_));
     failedWrites_ = 0;
     dirty_ = false;
+    if (waited)
+        emit saving().waitingChanged();
 }
 
 JsonUserDefaultsStore::JsonUserDefaultsStore(std::function<QString()> folder, QString standardName)

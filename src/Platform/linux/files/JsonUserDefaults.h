@@ -31,7 +31,7 @@ public:
     const QString& path() const { return path_; }
     bool isWritable() const { return writable_; }
     // True while changes are only in memory because their write failed (a full disk).
-    bool hasUnsavedChanges() const { return dirty_ && failedWrites_ > 0; }
+    bool hasUnsavedChanges() const override { return dirty_ && failedWrites_ > 0; }
     static constexpr int writeDelayMilliseconds = 250;
     static constexpr int firstRetryMilliseconds = 1'000;
     static constexpr int retryMilliseconds = 30'000;
