@@ -195,6 +195,14 @@ std::optional<QString> ClipboardModel::unsavedNotice() const
                                                   : QStringLiteral(" waiting to be saved"));
 }
 
+void ClipboardModel::setMisnamedPeerFiles(int count)
+{
+    if (count == misnamedPeerFiles_)
+        return;
+    misnamedPeerFiles_ = count;
+    emit misnamedPeerFilesChanged();
+}
+
 QString ClipboardModel::dropNotice(DropReason reason)
 {
     switch (reason) {

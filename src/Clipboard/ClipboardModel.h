@@ -72,6 +72,10 @@ public:
     // What the clipboard windows show for as long as copies wait to be written (a full disk):
     // how many, and what for; none once everything is in the file.
     std::optional<QString> unsavedNotice() const;
+    // Peers' sync files the last pass could not read for names that are not UTF-8, said in the
+    // window; set by the sync.
+    int misnamedPeerFiles() const { return misnamedPeerFiles_; }
+    void setMisnamedPeerFiles(int count);
     const QDateTime& historyLimitUpdatedAt() const { return historyLimitUpdatedAt_; }
     HotkeyChoice hotkeyChoice() const { return hotkeyChoice_; }
     // Every assignment, also of the current choice, stores it and registers it anew.
@@ -132,6 +136,7 @@ public:
 
 signals:
     void changed();
+    void misnamedPeerFilesChanged();
     void historyChanged();
     void isEnabledChanged();
     void clipboardGenerationChanged();
@@ -168,6 +173,7 @@ private:
     QDateTime historyLimitUpdatedAt_;
     HotkeyChoice hotkeyChoice_ = HotkeyChoice::commandShiftV;
     int clipboardGeneration_ = 0;
+    int misnamedPeerFiles_ = 0;
     using PayloadKey = std::pair<int, qint64>; // generation, change count
     mutable std::optional<std::pair<PayloadKey, std::optional<ClipPayload>>> payloadCache_;
     bool hotkeyRegistrationFailed_ = false;

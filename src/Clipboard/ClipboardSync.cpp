@@ -224,6 +224,7 @@ std::function<void(bool merge)> ClipboardSync::handBack(WorkerFindings findings,
                                            skipped_.freshMisnamed)
             : QString();
     return [this, findings = std::move(findings), states = peers_, misnamed,
+            misnamedNow = folderUsable ? skipped_.misnamed : 0,
             skipped = folderUsable ? skipped_.fresh : decltype(skipped_.fresh)()](bool merge) {
         // Said once per version of a file: only a file that changed is read again.
         for (const auto& [path, count] : skipped)
@@ -231,6 +232,8 @@ std::function<void(bool merge)> ClipboardSync::handBack(WorkerFindings findings,
                                     SkippedInPeers::line(QStringLiteral("clipboard"), path, count));
         if (!misnamed.isEmpty())
             Platform::log().warning(logCategory, misnamed);
+        if (model_)
+            model_->setMisnamedPeerFiles(misnamedNow);
         for (auto it = findings.assetNames.cbegin(); it != findings.assetNames.cend(); ++it)
             assetNames_.insert(it.key(), it.value());
         writtenAssets_ += findings.written;

@@ -14,6 +14,7 @@
 #include "Floating/Pieces/ListFilterBar.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "SyncFolderKit/SyncRecordIds.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -117,6 +118,8 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
         historyChanged();
     });
     connect(&model_, &ClipboardModel::changed, this, &FloatingClipboardView::historyChanged);
+    connect(&model_, &ClipboardModel::misnamedPeerFilesChanged, this,
+            &FloatingClipboardView::showMisnamed);
     // A shortcut switched off or changed takes its label off the card at once.
     if (services_.watchShortcuts)
         services_.watchShortcuts(this, [this] {
@@ -183,6 +186,11 @@ QWidget* FloatingClipboardView::buildBody()
     unsaved_->hide();
     floatingTestFrame(unsaved_, QStringLiteral("clipboard.unsaved"));
     column->addWidget(unsaved_);
+    misnamed_ = LookHelpers::plainLabel(QString(), body);
+    misnamed_->setContentsMargins(4, 0, 4, 0);
+    floatingTestFrame(misnamed_, QStringLiteral("clipboard.misnamed"));
+    column->addWidget(misnamed_);
+    showMisnamed();
 
     auto* footer = new QWidget(body);
     auto* row = new QHBoxLayout(footer);
@@ -315,6 +323,17 @@ void FloatingClipboardView::showUnsaved()
         card_->adjustSize();
     adjustSize();
     toast_->place();
+}
+
+void FloatingClipboardView::showMisnamed()
+{
+    if (!misnamed_)
+        return;
+    misnamed_->setText(SkippedInPeers::misnamedNote(model_.misnamedPeerFiles()));
+    misnamed_->setVisible(model_.misnamedPeerFiles() > 0);
+    if (card_)
+        card_->adjustSize();
+    adjustSize();
 }
 
 void FloatingClipboardView::showCards()

@@ -109,6 +109,7 @@ private:
     void historyChanged();
     void showCards();
     void showUnsaved();
+    void showMisnamed();
     // Asks for the clipboard's content, then labels the cards by it.
     void readClipboardLabels();
     void updateLabels();
@@ -138,6 +139,7 @@ private:
     QPointer<QLabel> empty_;
     QPointer<QLabel> footerLabel_;
     QPointer<QLabel> unsaved_;
+    QPointer<QLabel> misnamed_;
     bool focusedOnFirstShow_ = false;
     QHash<QUuid, QuickPasteLabel> labels_;
     bool historyStale_ = true;

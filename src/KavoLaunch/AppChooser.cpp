@@ -1,5 +1,6 @@
 #include "KavoLaunch/AppChooser.h"
 
+#include "Floating/Look/FloatingHitRegion.h"
 #include "KavoLaunch/AppIconLoader.h"
 #include "Platform/Applications.h"
 #include "Platform/Bundle.h"
@@ -141,6 +142,16 @@ void AppChooserModel::askIcon(int row) const
         });
 }
 
+QString AppChooser::misnamedNote(int count)
+{
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return QStringLiteral("1 app is not listed: the name of its entry file is not UTF-8.");
+    return QStringLiteral("%1 apps are not listed: the names of their entry files are not UTF-8.")
+        .arg(count);
+}
+
 AppChooserDialog::AppChooserDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Fave Apps"));
@@ -157,6 +168,13 @@ AppChooserDialog::AppChooserDialog(QWidget* parent) : QDialog(parent)
     model_ = new AppChooserModel(AppIconLoader::pixelsFor(side, ratio), ratio, this);
     list_->setModel(model_);
     layout->addWidget(list_);
+    // Such entries are in no list at all; the line says the chooser is short of them.
+    misnamed_ = new QLabel(this);
+    misnamed_->setTextFormat(Qt::PlainText);
+    misnamed_->setWordWrap(true);
+    misnamed_->hide();
+    floatingTestFrame(misnamed_, QStringLiteral("launch.chooser.misnamed"));
+    layout->addWidget(misnamed_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     buttons->addButton(QStringLiteral("Add"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -165,20 +183,23 @@ AppChooserDialog::AppChooserDialog(QWidget* parent) : QDialog(parent)
     resize(420, 520);
 
     QPointer<AppChooserDialog> guard(this);
-    readerPool().start(
-        [read = Platform::applications().entriesReader(), self = AppChooser::self(), guard] {
-            QList<Platform::DesktopEntry> entries = AppChooser::offered(read(), self);
-            QMetaObject::invokeMethod(
-                qApp,
-                [guard, entries = std::move(entries)]() mutable {
-                    if (!guard)
-                        return;
-                    guard->model_->setEntries(std::move(entries));
-                    guard->loaded_ = true;
-                    emit guard->loaded();
-                },
-                Qt::QueuedConnection);
-        });
+    readerPool().start([read = Platform::applications().entriesReader(), self = AppChooser::self(),
+                        folders = Platform::applications().folders(), guard] {
+        QList<Platform::DesktopEntry> entries = AppChooser::offered(read(), self);
+        const int misnamed = Platform::DesktopEntries::misnamedEntryFiles(folders);
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, entries = std::move(entries), misnamed]() mutable {
+                if (!guard)
+                    return;
+                guard->misnamed_->setText(AppChooser::misnamedNote(misnamed));
+                guard->misnamed_->setVisible(misnamed > 0);
+                guard->model_->setEntries(std::move(entries));
+                guard->loaded_ = true;
+                emit guard->loaded();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QStringList AppChooserDialog::chosenPaths() const

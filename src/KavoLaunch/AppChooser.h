@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QLabel;
 class QListView;
 
 namespace AppChooser {
@@ -34,6 +35,8 @@ bool offers(const Platform::DesktopEntry& entry, const Self& self);
 QList<Platform::DesktopEntry> offered(QList<Platform::DesktopEntry> entries, const Self& self);
 // This process's own `Self`.
 Self self();
+// The chooser's line for `count` entry files left out for names that are not UTF-8; empty for 0.
+QString misnamedNote(int count);
 
 } // namespace AppChooser
 
@@ -73,6 +76,8 @@ public:
     QStringList chosenPaths() const;
     QListView* list() const { return list_; }
     AppChooserModel& model() const { return *model_; }
+    // The line that says how many apps are not listed for names that are not UTF-8.
+    QLabel* misnamedLabel() const { return misnamed_; }
     // Whether the entries are in.
     bool isLoaded() const { return loaded_; }
 
@@ -82,5 +87,6 @@ signals:
 private:
     QListView* list_ = nullptr;
     AppChooserModel* model_ = nullptr;
+    QLabel* misnamed_ = nullptr;
     bool loaded_ = false;
 };

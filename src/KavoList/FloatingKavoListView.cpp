@@ -18,6 +18,7 @@
 #include "Platform/Clock.h"
 #include "Platform/InProcessPasteboard.h"
 #include "Platform/Platform.h"
+#include "SyncFolderKit/SyncRecordIds.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -132,6 +133,13 @@ FloatingKavoListView::FloatingKavoListView(KavoListModel& model, FloatingKavoLis
     footer_ = LookHelpers::caption(card_);
     footer_->setContentsMargins(4, 0, 4, 0);
     column->addWidget(footer_);
+    misnamed_ = LookHelpers::caption(card_);
+    misnamed_->setTextFormat(Qt::PlainText);
+    misnamed_->setWordWrap(true);
+    misnamed_->setContentsMargins(4, 0, 4, 0);
+    misnamed_->hide();
+    floatingTestFrame(misnamed_, QStringLiteral("kavolist.misnamed"));
+    column->addWidget(misnamed_);
     floatingSurface(card_, 20, 0.42);
     stack->addWidget(card_);
 
@@ -178,6 +186,8 @@ void FloatingKavoListView::refreshNow()
     capsules_->setSelected(state_.category());
     const auto& store = model_.container();
     footer_->setText(footerText(int(items.size()), store.unsavedItems(), store.isWaitingForRoom()));
+    misnamed_->setText(SkippedInPeers::misnamedNote(store.misnamedPeerFiles()));
+    misnamed_->setVisible(store.misnamedPeerFiles() > 0 && !draft_.isOpen());
     rebuildList();
 }
 
@@ -221,6 +231,7 @@ void FloatingKavoListView::applyMode()
     capsules_->setVisible(!editing);
     listHolder_->setVisible(!editing);
     footer_->setVisible(!editing);
+    misnamed_->setVisible(!editing && model_.container().misnamedPeerFiles() > 0);
     if (editing && !editor_) {
         editor_ = new KavoListNewItemEditor(
             draft_, model_, [this] { saveNewItem(); }, [this] { draft_.reset(); }, card_);

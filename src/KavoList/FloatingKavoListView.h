@@ -64,6 +64,8 @@ public:
     const std::optional<QString>& toast() const { return toast_->text(); }
     FloatingSearchField* searchField() const { return search_; }
     QLabel* footerLabel() const { return footer_; }
+    // Says how many peers' files the sync cannot read for their names; hidden when none.
+    QLabel* misnamedLabel() const { return misnamed_; }
     QLabel* emptyLabel() const { return empty_; }
     ListCategoryCapsules* capsules() const { return capsules_; }
     QWidget* cardAt(int index) const;
@@ -107,6 +109,7 @@ private:
     QPointer<KavoItemList> list_;
     QPointer<QLabel> empty_;
     QLabel* footer_ = nullptr;
+    QLabel* misnamed_ = nullptr;
     NewItemButton* newItem_ = nullptr;
     KavoListDraft draft_;
     QPointer<KavoListNewItemEditor> editor_;

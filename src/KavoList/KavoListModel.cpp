@@ -41,6 +41,7 @@ KavoListModel::KavoListModel(KavoListStore* container, ClipboardModel* clipboard
     connect(container_, &KavoListStore::changed, this, &KavoListModel::changed);
     // The window says what waits to be written.
     connect(container_, &KavoListStore::savingChanged, this, &KavoListModel::changed);
+    connect(container_, &KavoListStore::misnamedPeerFilesChanged, this, &KavoListModel::changed);
     if (!AppStoreOverride::isOverridden())
         seedExamples();
     if (enabled_)

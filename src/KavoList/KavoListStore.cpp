@@ -486,3 +486,11 @@ void KavoListStore::removeAll(const QUuid& id)
     }
     remove(rows);
 }
+
+void KavoListStore::setMisnamedPeerFiles(int count)
+{
+    if (count == misnamedPeerFiles_)
+        return;
+    misnamedPeerFiles_ = count;
+    emit misnamedPeerFilesChanged();
+}

@@ -70,6 +70,10 @@ public:
     int unsavedItems() const { return int(unsavedInserts_.size() + unsavedUpdates_.size()); }
     // True while changes wait because the disk (or the file's cap) has no room.
     bool isWaitingForRoom() const { return hasUnsavedChanges() && lastFailureFull_; }
+    // Peers' sync files the last sync pass could not read for names that are not UTF-8, for the
+    // window to say; set by the sync.
+    int misnamedPeerFiles() const { return misnamedPeerFiles_; }
+    void setMisnamedPeerFiles(int count);
     // Writes the unsaved changes again now, as the retry timer does; true when none is left.
     bool retryUnsaved();
     static constexpr int retryIntervalMilliseconds = 30'000;
@@ -82,6 +86,7 @@ signals:
     void writeFailed(bool storageFull);
     // Changes began or stopped waiting to be written.
     void savingChanged();
+    void misnamedPeerFilesChanged();
 
 private:
     friend class DataDirectoryStore<KavoListStore>;
@@ -108,5 +113,6 @@ private:
     QSet<qint64> unsavedRemovals_;
     bool failureLogged_ = false;
     bool lastFailureFull_ = false;
+    int misnamedPeerFiles_ = 0;
     QTimer retryTimer_;
 };

@@ -136,6 +136,7 @@ std::function<SyncPassFound()> KavoListSync::preparePass(const SyncPassPlan& pla
                                                                     *folder, skipped_.freshMisnamed)
                                      : QString();
         found.handBack = [this, devices = std::move(devices), unread = skipped_.ids(), misnamed,
+                          misnamedNow = folder ? skipped_.misnamed : 0,
                           skipped =
                               folder ? skipped_.fresh : decltype(skipped_.fresh)()](bool merge) {
             // Said once per version of a file: only a file that changed is read again.
@@ -145,6 +146,8 @@ std::function<SyncPassFound()> KavoListSync::preparePass(const SyncPassPlan& pla
             // Said once per change of how many there are.
             if (!misnamed.isEmpty())
                 Platform::log().warning(logCategory, misnamed);
+            if (localContainer_)
+                localContainer_->setMisnamedPeerFiles(misnamedNow);
             if (merge)
                 this->merge(devices, unread);
         };

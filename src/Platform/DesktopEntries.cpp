@@ -375,6 +375,14 @@ QList<DesktopEntry> list(const Environment& environment)
     return entries;
 }
 
+int misnamedEntryFiles(const QStringList& folders)
+{
+    int count = 0;
+    for (const QString& folder : folders)
+        count += FileKit::misnamedFiles(folder, ".desktop");
+    return count;
+}
+
 std::optional<DesktopEntry> find(const QString& id, const Environment& environment)
 {
     if (!id.endsWith(QLatin1String(".desktop")) || id.contains(QLatin1Char('/')))

@@ -80,6 +80,9 @@ std::optional<DesktopEntry> read(const QString& path, const QString& folder,
 // Every entry of the folders, the first of each id winning (so a hidden entry in the data
 // home hides the system's one), in lookup order.
 QList<DesktopEntry> list(const Environment& environment);
+// How many entry files in `folders` no listing gives because their names are not UTF-8. Any
+// thread.
+int misnamedEntryFiles(const QStringList& folders);
 // The entry with `id`, looked up as `list` would find it.
 std::optional<DesktopEntry> find(const QString& id, const Environment& environment);
 // The entry of an entry file that lies in one of the applications folders; none elsewhere.

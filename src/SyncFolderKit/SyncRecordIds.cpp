@@ -53,6 +53,17 @@ QString SkippedInPeers::misnamedLine(const QString& what, const QString& folder,
                             .arg(count);
 }
 
+QString SkippedInPeers::misnamedNote(int count)
+{
+    if (count <= 0)
+        return {};
+    return count == 1 ? QStringLiteral("1 file in the sync folder can't be read: its name is not "
+                                       "UTF-8.")
+                      : QStringLiteral("%1 files in the sync folder can't be read: their names "
+                                       "are not UTF-8.")
+                            .arg(count);
+}
+
 QSet<QUuid> SkippedInPeers::ids() const
 {
     QSet<QUuid> all;

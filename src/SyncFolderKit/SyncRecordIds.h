@@ -64,4 +64,7 @@ struct SkippedInPeers {
     // "The clipboard sync folder /… holds 2 files whose names are not UTF-8; they can't be
     // read", for the log.
     static QString misnamedLine(const QString& what, const QString& folder, int count);
+    // "2 files in the sync folder can't be read: their names are not UTF-8.", for the window;
+    // empty for none.
+    static QString misnamedNote(int count);
 };
