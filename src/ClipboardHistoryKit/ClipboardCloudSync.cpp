@@ -5,6 +5,7 @@
 
 #include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFiles.h"
+#include "SyncFolderKit/SyncPeerReader.h"
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <QDir>
@@ -304,35 +305,22 @@ bool readChangedOtherDevices(const QString& excluding, const QString& folder,
                              QMap<QString, ClipboardSyncedState>& peers, QStringList* paths,
                              SkippedInPeers* skipped)
 {
-    const auto pass = files.readChangedOtherDevices(folder, excluding, QStringLiteral("json"));
-    if (skipped)
-        skipped->fresh.clear();
-    if (skipped)
-        skipped->takeMisnamed(pass.misnamed);
-    for (const QString& gone : pass.gone) {
-        peers.remove(gone);
-        if (skipped)
-            skipped->forget(gone);
-    }
-    for (auto it = pass.read.cbegin(); it != pass.read.cend(); ++it) {
-        SkippedRecords left;
-        auto state = ClipboardSyncedState::decode(it.value(), &left);
-        if (skipped)
-            skipped->take(it.key(), folder + u'/' + it.key() + QStringLiteral(".json"), left);
-        if (!state) {
-            peers.remove(it.key());
-            continue;
-        }
-        // A peer's clock far ahead would otherwise outrank every later change made here.
-        state->historyLimitUpdatedAt = SyncStamps::bounded(state->historyLimitUpdatedAt, now);
-        for (auto& clip : state->clips)
-            clip.createdAt = SyncStamps::bounded(clip.createdAt, now);
-        if (state->richClips) {
-            for (auto& clip : *state->richClips)
+    const auto pass = SyncPeerReader::readChanged(
+        files, {.folder = folder, .excluding = excluding}, peers, skipped,
+        [&now](const QByteArray& bytes, SkippedRecords& left) {
+            auto state = ClipboardSyncedState::decode(bytes, &left);
+            if (!state)
+                return state;
+            // A peer's clock far ahead would otherwise outrank every later change made here.
+            state->historyLimitUpdatedAt = SyncStamps::bounded(state->historyLimitUpdatedAt, now);
+            for (auto& clip : state->clips)
                 clip.createdAt = SyncStamps::bounded(clip.createdAt, now);
-        }
-        peers.insert(it.key(), *state);
-    }
+            if (state->richClips) {
+                for (auto& clip : *state->richClips)
+                    clip.createdAt = SyncStamps::bounded(clip.createdAt, now);
+            }
+            return state;
+        });
     if (paths)
         *paths = pass.files;
     return pass.changed();

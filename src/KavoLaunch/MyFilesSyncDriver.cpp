@@ -11,6 +11,7 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/UserDefaults.h"
 #include "SyncFolderKit/SyncFiles.h"
+#include "SyncFolderKit/SyncPeerReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -151,23 +152,19 @@ std::function<SyncPassFound()> MyFilesSyncDriver::preparePass(const SyncPassPlan
         const QString extension = QStringLiteral("json");
         if (const auto file = SyncFiles::deviceFile(*folder, device, extension))
             found.outcome = driver_.files().publish(MyFilesSyncedRecord::encode(own), *file);
-        auto read = driver_.files().readChangedOtherDevices(*folder, device, extension,
-                                                            MyFilesCloudSync::maximumPeerFileSize);
-        skipped_.fresh.clear();
-        const auto forget = [this](const QString& peer) {
+        const auto read = SyncPeerReader::readChanged(
+            driver_.files(),
+            {.folder = *folder,
+             .excluding = device,
+             .extension = extension,
+             .maximumFileSize = MyFilesCloudSync::maximumPeerFileSize},
+            peers_, &skipped_, [&now](const QByteArray& bytes, SkippedRecords& skipped) {
+                return std::optional(MyFilesCloudSync::decodePeer(bytes, now, &skipped));
+            });
+        for (const QString& path : read.tooLarge) {
+            const QString peer = QFileInfo(path).completeBaseName();
             peers_.remove(peer);
             skipped_.forget(peer);
-        };
-        for (const QString& gone : read.gone)
-            forget(gone);
-        for (const QString& path : read.tooLarge)
-            forget(QFileInfo(path).completeBaseName());
-        for (auto it = read.read.cbegin(); it != read.read.cend(); ++it) {
-            SkippedRecords skipped;
-            peers_.insert(it.key(), MyFilesCloudSync::decodePeer(it.value(), now, &skipped));
-            skipped_.take(it.key(),
-                          SyncFiles::deviceFile(*folder, it.key(), extension).value_or(it.key()),
-                          skipped);
         }
         QList<QList<MyFilesSyncedRecord>> lists{own};
         for (const auto& records : std::as_const(peers_))

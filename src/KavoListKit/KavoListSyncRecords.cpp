@@ -5,6 +5,7 @@
 #include "StoreKit/FeatureFile.h"
 #include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFiles.h"
+#include "SyncFolderKit/SyncPeerReader.h"
 #include "SyncFolderKit/SyncStorage.h"
 
 #include "KavoListKit/KavoListSyncMerge.h"
@@ -237,27 +238,14 @@ bool KavoListCloudSync::readChangedOtherDevices(const QString& excluding, const 
                                                 QMap<QString, QList<KavoListSyncedRecord>>& peers,
                                                 QStringList* paths, SkippedInPeers* skipped)
 {
-    const auto pass = files.readChangedOtherDevices(folder, excluding, QStringLiteral("json"),
-                                                    maximumPeerFileSize);
-    if (skipped)
-        skipped->fresh.clear();
-    if (skipped)
-        skipped->takeMisnamed(pass.misnamed);
-    for (const QString& gone : pass.gone) {
-        peers.remove(gone);
-        if (skipped)
-            skipped->forget(gone);
-    }
-    for (auto it = pass.read.cbegin(); it != pass.read.cend(); ++it) {
-        SkippedRecords left;
-        peers.insert(
-            it.key(),
-            KavoListSyncMerge::bounded(
-                KavoListSyncFile::decode(it.value(), &left).value_or(QList<KavoListSyncedRecord>()),
+    const auto pass = SyncPeerReader::readChanged(
+        files, {.folder = folder, .excluding = excluding, .maximumFileSize = maximumPeerFileSize},
+        peers, skipped, [&now](const QByteArray& bytes, SkippedRecords& left) {
+            // A file that does not decode leaves its device with no records, not with the last.
+            return std::optional(KavoListSyncMerge::bounded(
+                KavoListSyncFile::decode(bytes, &left).value_or(QList<KavoListSyncedRecord>()),
                 now));
-        if (skipped)
-            skipped->take(it.key(), folder + u'/' + it.key() + QStringLiteral(".json"), left);
-    }
+        });
     if (paths)
         *paths = pass.files;
     return pass.changed();

@@ -2,6 +2,7 @@
 
 #include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFiles.h"
+#include "SyncFolderKit/SyncPeerReader.h"
 #include "SyncFolderKit/SyncStorage.h"
 
 namespace WorldClockKit::WorldClockCloudSync {
@@ -56,19 +57,19 @@ ChangedReading readChangedOtherDevices(const QString& excluding, const SyncStora
     if (!folder)
         return result;
     result.folder = *folder;
-    auto pass = files.readChangedOtherDevices(*folder, excluding, extension);
+    // A file that does not decode stays its device's entry: the reading tells it as refused.
+    const auto pass = SyncPeerReader::readChanged(
+        files, {.folder = *folder, .excluding = excluding, .extension = extension}, peers, nullptr,
+        [&now](const QByteArray& bytes, SkippedRecords&) {
+            DecodedSyncedList decoded = WorldClockSyncedList::decode(bytes);
+            // A peer's clock far ahead would otherwise outrank every later change made here.
+            if (decoded.list)
+                decoded.list->updatedAt = SyncStamps::bounded(decoded.list->updatedAt, now);
+            return std::optional(std::move(decoded));
+        });
     result.reading.tooLarge = pass.tooLarge;
     result.paths = pass.files;
     result.changed = pass.changed();
-    for (const QString& gone : pass.gone)
-        peers.remove(gone);
-    for (auto it = pass.read.cbegin(); it != pass.read.cend(); ++it) {
-        DecodedSyncedList decoded = WorldClockSyncedList::decode(it.value());
-        // A peer's clock far ahead would otherwise outrank every later change made here.
-        if (decoded.list)
-            decoded.list->updatedAt = SyncStamps::bounded(decoded.list->updatedAt, now);
-        peers.insert(it.key(), decoded);
-    }
     for (auto it = peers.cbegin(); it != peers.cend(); ++it)
         result.reading.peers.append({it.key(), it.value()});
     return result;
