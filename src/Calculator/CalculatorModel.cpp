@@ -10,7 +10,15 @@
 
 #include <QLocale>
 
-std::optional<QString> CalculatorModel::pasteboardOverride;
+Platform::PasteboardBoard& CalculatorPasteSource::board()
+{
+    return Platform::pasteboard().general();
+}
+
+Platform::PasteboardBoard& NamedCalculatorPasteSource::board()
+{
+    return Platform::pasteboard().named(name_);
+}
 
 namespace {
 
@@ -83,10 +91,7 @@ QChar CalculatorModel::preferredPasteDecimal() const
 
 bool CalculatorModel::paste(Platform::PasteboardBoard* board)
 {
-    Platform::PasteboardBoard& source =
-        board ? *board
-              : (pasteboardOverride ? Platform::pasteboard().named(*pasteboardOverride)
-                                    : Platform::pasteboard().general());
+    Platform::PasteboardBoard& source = board ? *board : CalculatorPasteSource::current().board();
     if (const auto text = source.string()) {
         if (const auto number = PastedNumber::parse(*text, preferredPasteDecimal())) {
             if (engine_.enterPasted(*number)) {

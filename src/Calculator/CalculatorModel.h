@@ -5,6 +5,7 @@
 // flags the skins share (keypad, convert panel and its choices). Every key and paste goes
 // through here so that observers hear of it. Main thread only.
 
+#include "AppSupport/Installed.h"
 #include "Calculator/ConvertTopic.h"
 #include "CalculatorKit/CalculatorEngine.h"
 #include "CalculatorKit/CalculatorPreferences.h"
@@ -12,10 +13,31 @@
 #include <QObject>
 
 #include <optional>
+#include <utility>
 
 namespace Platform {
 class PasteboardBoard;
 }
+
+// Where the calculator's paste reads a number from when no board is handed in: the general
+// pasteboard by default; the UI self-check installs a `NamedCalculatorPasteSource` over its
+// private "com.tolvane.selftest.calcpaste", so it never reads or leaves what the user copied.
+// Main thread only.
+class CalculatorPasteSource : public Installed<CalculatorPasteSource> {
+public:
+    virtual ~CalculatorPasteSource() = default;
+    virtual Platform::PasteboardBoard& board();
+};
+
+// Paste from the named pasteboard `name`.
+class NamedCalculatorPasteSource final : public CalculatorPasteSource {
+public:
+    explicit NamedCalculatorPasteSource(QString name) : name_(std::move(name)) {}
+    Platform::PasteboardBoard& board() override;
+
+private:
+    QString name_;
+};
 
 class CalculatorModel final : public QObject {
     Q_OBJECT
@@ -23,10 +45,6 @@ public:
     static inline const QString enabledKey = QStringLiteral("calculator.enabled");
     static inline const QString showsTapeKey = QStringLiteral("calculator.floating.showsTape");
     static inline const QString fileName = QStringLiteral("Calculator.json");
-    // When set, paste reads this named pasteboard instead of the general one (the UI
-    // self-check's private "com.tolvane.selftest.calcpaste").
-    static std::optional<QString> pasteboardOverride;
-
     // Reads the two defaults and the file; copies angle unit and places into the engine.
     CalculatorModel();
 

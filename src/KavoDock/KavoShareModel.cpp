@@ -36,13 +36,15 @@ QString printable(QString text)
 
 } // namespace
 
+std::optional<QString> KavoShareRoot::root()
+{
+    return SyncStorage::shared().directory(KavoShareModel::folderName);
+}
+
 KavoShareStore KavoShareModel::defaultStore()
 {
-    return KavoShareStore([]() -> std::optional<QString> {
-        if (rootOverrideForTesting)
-            return rootOverrideForTesting;
-        return SyncStorage::shared().directory(folderName);
-    });
+    return KavoShareStore(
+        []() -> std::optional<QString> { return KavoShareRoot::current().root(); });
 }
 
 KavoShareModel::KavoShareModel(QString deviceName) : KavoShareModel(defaultStore(), deviceName) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "KavoDockKit/KavoDockItem.h"
 #include "KavoDockKit/KavoShareRecord.h"
 #include "KavoDockKit/KavoShareStore.h"
@@ -19,6 +20,24 @@
 #include <optional>
 
 class KavoSharePromise;
+
+// The root of the default share store: the sync folder's "KavoShare" by default; the self-check
+// installs a `FixedKavoShareRoot` over a scratch folder that stands for the shared one. Main
+// thread only (asked when the store is made and when it resolves its folder).
+class KavoShareRoot : public Installed<KavoShareRoot> {
+public:
+    virtual ~KavoShareRoot() = default;
+    virtual std::optional<QString> root();
+};
+
+class FixedKavoShareRoot final : public KavoShareRoot {
+public:
+    explicit FixedKavoShareRoot(QString root) : root_(std::move(root)) {}
+    std::optional<QString> root() override { return root_; }
+
+private:
+    QString root_;
+};
 namespace Platform {
 class FolderWatch;
 }
@@ -54,8 +73,6 @@ public:
     static inline const QString logCategory = QStringLiteral("kavoshare");
     static inline const QString folderName = QStringLiteral("KavoShare");
 
-    // When set, the default store's root instead of the sync folder; self-check modes only.
-    static inline std::optional<QString> rootOverrideForTesting;
     // The store over the sync folder's "KavoShare".
     static KavoShareStore defaultStore();
 

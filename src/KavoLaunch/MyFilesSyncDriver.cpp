@@ -62,8 +62,10 @@ QStringList placesToWatch(const QList<MyFilesAccessRoot>& roots,
 
 } // namespace
 
-std::optional<QString> MyFilesSyncDriver::directoryOverride;
-std::optional<QString> MyFilesSyncDriver::deviceNameOverride;
+QString MyFilesSyncPlace::deviceName()
+{
+    return Platform::process().hostName();
+}
 
 MyFilesSyncDriver& MyFilesSyncDriver::shared()
 {
@@ -85,15 +87,15 @@ QString MyFilesSyncDriver::deviceName() const
 {
     if (device_)
         return *device_;
-    return deviceNameOverride.value_or(Platform::process().hostName());
+    return MyFilesSyncPlace::current().deviceName();
 }
 
 std::optional<std::optional<QString>> MyFilesSyncDriver::fixedFolder() const
 {
     if (directory_)
         return directory_->isEmpty() ? std::nullopt : directory_;
-    if (directoryOverride)
-        return directoryOverride;
+    if (auto folder = MyFilesSyncPlace::current().folder())
+        return folder;
     return std::nullopt;
 }
 
@@ -247,7 +249,7 @@ void MyFilesSyncDriver::place(const Merged& merged)
 
 QList<MyFilesAccessRoot> MyFilesSyncDriver::cloudRoots()
 {
-    if (directoryOverride)
+    if (MyFilesSyncPlace::current().folder())
         return {};
     QList<MyFilesAccessRoot> roots;
     for (const CloudFolder& folder : CloudLocation::cloudFolders())

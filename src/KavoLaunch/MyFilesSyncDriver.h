@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "MyFilesSyncKit/CloudLocation.h"
 #include "MyFilesSyncKit/MyFilesSyncedRecord.h"
 #include "MyFilesSyncKit/MyFilesVisibility.h"
@@ -14,6 +15,31 @@
 #include <utility>
 
 class LaunchFavorites;
+
+// Where My Files syncs and as which device: the sync storage's "MyFilesSync" and the host's name
+// by default; the self-check installs a `FixedMyFilesSyncPlace` over a folder of its own, so it
+// never touches the user's sync folder. Main thread only.
+class MyFilesSyncPlace : public Installed<MyFilesSyncPlace> {
+public:
+    virtual ~MyFilesSyncPlace() = default;
+    // A folder in place of the sync storage's (and of the sync engines' folders as access
+    // roots); none: the storage's.
+    virtual std::optional<QString> folder() { return std::nullopt; }
+    virtual QString deviceName();
+};
+
+// The self-check's place; either part left empty is the default's.
+class FixedMyFilesSyncPlace final : public MyFilesSyncPlace {
+public:
+    std::optional<QString> fixedFolder;
+    std::optional<QString> fixedDeviceName;
+
+    std::optional<QString> folder() override { return fixedFolder; }
+    QString deviceName() override
+    {
+        return fixedDeviceName ? *fixedDeviceName : MyFilesSyncPlace::deviceName();
+    }
+};
 
 // Keeps the My Files & Folders favourites in step between the user's computers: once at start
 // and after every change of the favourites, it publishes this computer's synced favourites as
@@ -44,10 +70,6 @@ public:
     static MyFilesSyncDriver& shared();
     explicit MyFilesSyncDriver(LaunchFavorites& favorites, QObject* parent = nullptr);
     ~MyFilesSyncDriver() override;
-
-    // Set only by the self-check runs and tests.
-    static std::optional<QString> directoryOverride;
-    static std::optional<QString> deviceNameOverride;
 
     // Starts syncing once (a pass at once, then the ticks); later calls do nothing.
     void start();

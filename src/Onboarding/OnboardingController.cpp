@@ -25,7 +25,12 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-std::optional<Platform::ScreenRect> OnboardingController::screenOverride;
+std::optional<Platform::ScreenRect> OnboardingScreen::frame()
+{
+    if (const auto screen = FloatingToolSettings::screenWithPointer())
+        return screen->visibleFrame;
+    return std::nullopt;
+}
 
 namespace {
 constexpr int floatingLevel = Platform::PanelWindows::keyPanelLevel;
@@ -151,7 +156,7 @@ void OnboardingController::resetForTesting()
     c.flow_.setMode(OnboardingFlow::Mode::welcome);
     c.flow_.setStep(WelcomeStep::welcome);
     c.flow_.setChapter(TourChapter::clipboard);
-    screenOverride.reset();
+    OnboardingScreen::install(nullptr);
     OnboardingTryIt::install(nullptr);
     SystemPrompt::setOnboardingWindow([] { return shared().panel(); });
 }
@@ -343,12 +348,8 @@ QSize OnboardingController::fitted(const Platform::ScreenRect& frame)
 
 void OnboardingController::present()
 {
-    Platform::ScreenRect frame{0, 0, 1280, 800};
-    if (screenOverride) {
-        frame = *screenOverride;
-    } else if (const auto screen = FloatingToolSettings::screenWithPointer()) {
-        frame = screen->visibleFrame;
-    }
+    const Platform::ScreenRect frame =
+        OnboardingScreen::current().frame().value_or(Platform::ScreenRect{0, 0, 1280, 800});
     const QSize size = fitted(frame);
     if (!panel_)
         panel_ = new OnboardingPanel(this);

@@ -15,6 +15,24 @@
 class OnboardingController;
 class OnboardingRoot;
 
+// The frame the onboarding window centres on: the visible frame of the screen with the pointer
+// by default (none when no screen is known); the self-check and tests install a
+// `FixedOnboardingScreen` to try small screens. Main thread only.
+class OnboardingScreen : public Installed<OnboardingScreen> {
+public:
+    virtual ~OnboardingScreen() = default;
+    virtual std::optional<Platform::ScreenRect> frame();
+};
+
+class FixedOnboardingScreen final : public OnboardingScreen {
+public:
+    explicit FixedOnboardingScreen(const Platform::ScreenRect& frame) : frame_(frame) {}
+    std::optional<Platform::ScreenRect> frame() override { return frame_; }
+
+private:
+    Platform::ScreenRect frame_;
+};
+
 // What a tour chapter's try-it button does: opens the tool beside the tour, the settings page or
 // the Shelf, by default; the self-check and tests install a `ScriptedOnboardingTryIt` that only
 // notes each one. Main thread only.
@@ -72,9 +90,6 @@ class OnboardingController final : public QObject {
     Q_OBJECT
 public:
     static OnboardingController& shared();
-
-    // The self-check's hook: a frame to centre on in place of the screen's.
-    static std::optional<Platform::ScreenRect> screenOverride;
 
     OnboardingFlow& flow() { return flow_; }
     // None until the first presentation.

@@ -255,8 +255,6 @@ bool OnboardingPermissionFacts::asksInPlace(OnboardingPermission permission)
 
 // MARK: model
 
-std::optional<OnboardingPermissions::Statuses> OnboardingPermissions::statusOverride;
-
 OnboardingPermissions& OnboardingPermissions::shared()
 {
     static OnboardingPermissions permissions;
@@ -265,7 +263,7 @@ OnboardingPermissions& OnboardingPermissions::shared()
 
 void OnboardingPermissions::resetForTesting()
 {
-    statusOverride.reset();
+    OnboardingPermissionProbes::install(nullptr);
     OnboardingPermissionActions::install(nullptr);
     shared().statuses_.clear();
     shared().notificationStatus_ = Status::notDetermined;
@@ -347,8 +345,8 @@ Platform::RequestShows shownBy(OnboardingPermission permission, bool undecided)
 
 void OnboardingPermissions::refresh()
 {
-    if (statusOverride) {
-        setStatuses(*statusOverride);
+    if (const auto fixed = OnboardingPermissionProbes::current().fixedStatuses()) {
+        setStatuses(*fixed);
         return;
     }
     Statuses probed;
@@ -369,7 +367,7 @@ void OnboardingPermissions::refresh()
     QPointer<OnboardingPermissions> self(this);
     Platform::notifications().queryAuthorization([self](bool authorized) {
         // A hook set while the question was out wins over the late answer.
-        if (!self || statusOverride)
+        if (!self || OnboardingPermissionProbes::current().fixedStatuses())
             return;
         self->notificationStatus_ = grantedIf(authorized);
         self->statuses_.insert(P::notifications, self->notificationStatus_);

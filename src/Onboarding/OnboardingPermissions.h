@@ -87,6 +87,28 @@ private:
     std::function<void(OnboardingPermission, const QString&)> performs_;
 };
 
+using OnboardingPermissionStatuses = QMap<OnboardingPermission, OnboardingPermissionStatus>;
+
+// Where the permissions' states come from: the system's probes by default; the self-check and
+// tests install a `FixedOnboardingPermissionStatuses` in place of every probe. Main thread only.
+class OnboardingPermissionProbes : public Installed<OnboardingPermissionProbes> {
+public:
+    virtual ~OnboardingPermissionProbes() = default;
+    // The states to take as they are; none probes the system.
+    virtual std::optional<OnboardingPermissionStatuses> fixedStatuses() { return std::nullopt; }
+};
+
+// Fixed states; `statuses` may change while installed (a permission granted meanwhile).
+class FixedOnboardingPermissionStatuses final : public OnboardingPermissionProbes {
+public:
+    explicit FixedOnboardingPermissionStatuses(OnboardingPermissionStatuses given)
+        : statuses(std::move(given))
+    {}
+    std::optional<OnboardingPermissionStatuses> fixedStatuses() override { return statuses; }
+
+    OnboardingPermissionStatuses statuses;
+};
+
 // The one shared model of the permissions' current states and the action that asks for one.
 // The controller refreshes it when it presents the window and the walkthrough every 1.5 s while
 // it is on screen; it runs no timer of its own. The notification state comes from an
@@ -95,12 +117,9 @@ class OnboardingPermissions final : public QObject {
     Q_OBJECT
 public:
     using Status = OnboardingPermissionStatus;
-    using Statuses = QMap<OnboardingPermission, Status>;
+    using Statuses = OnboardingPermissionStatuses;
 
     static OnboardingPermissions& shared();
-
-    // The self-check's hook: fixed states in place of every probe.
-    static std::optional<Statuses> statusOverride;
 
     Status status(OnboardingPermission permission) const;
     const Statuses& statuses() const { return statuses_; }

@@ -49,7 +49,7 @@ FloatingShelf& FloatingShelf::shared()
 void FloatingShelf::resetSharedForTesting()
 {
     sharedShelf().reset();
-    availableWidthOverride.reset();
+    FloatingShelfRoom::install(nullptr);
     FloatingShelfOpener::install(nullptr);
 }
 
@@ -122,8 +122,8 @@ void FloatingShelf::refresh()
                         ShelfIconCache::shared().icon(item.itemID, info), item.tier});
     }
     state_.setEntries(entries);
-    if (availableWidthOverride)
-        state_.setAvailableWidth(*availableWidthOverride);
+    if (const auto width = FloatingShelfRoom::current().availableWidth())
+        state_.setAvailableWidth(*width);
     else if (screen_)
         state_.setAvailableWidth(std::max(40.0, screen_->visibleFrame.width - 2 * sideRoom()));
     else

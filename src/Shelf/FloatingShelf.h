@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Platform/Geometry.h"
 #include "Platform/Screens.h"
@@ -17,6 +18,24 @@
 class FloatingPanel;
 class QKeyEvent;
 class QMenu;
+
+// The width the Shelf's rows may take: none by default, where the screen under the icon decides;
+// the self-check and tests install a `FixedFloatingShelfRoom` to lay out many or narrow rows.
+// Main thread only.
+class FloatingShelfRoom : public Installed<FloatingShelfRoom> {
+public:
+    virtual ~FloatingShelfRoom() = default;
+    virtual std::optional<double> availableWidth() { return std::nullopt; }
+};
+
+class FixedFloatingShelfRoom final : public FloatingShelfRoom {
+public:
+    explicit FixedFloatingShelfRoom(double width) : width_(width) {}
+    std::optional<double> availableWidth() override { return width_; }
+
+private:
+    double width_;
+};
 
 // The panel the Shelf's icon drops: the shelved items as icon tiles in centred rows under the
 // icon, opened without taking the focus from the user's app but taking the keys (arrows,
@@ -39,9 +58,8 @@ public:
     static void resetSharedForTesting();
     ~FloatingShelf() override;
 
-    // Replaces the computed available width (self-checks). What opening an item does is
-    // `FloatingShelfOpener`'s, what the Shelf asks of the app `FloatingShelfHost`'s.
-    static inline std::optional<double> availableWidthOverride;
+    // What opening an item does is `FloatingShelfOpener`'s, what the Shelf asks of the app
+    // `FloatingShelfHost`'s, the width its rows may take `FloatingShelfRoom`'s.
 
     ShelfState& state() { return state_; }
     // Refreshes, places and shows the panel under `anchor` (y-up); without one, a spot at

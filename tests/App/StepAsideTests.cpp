@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         panel_.reset();
-        OnboardingPermissions::statusOverride.reset();
+        OnboardingPermissionProbes::install(nullptr);
         OnboardingPermissions::resetForTesting();
         TimerNotifier::shared().resetForTesting();
         SystemPrompt::resetForTesting();
@@ -91,8 +91,8 @@ QList<Request> requests()
 {
     const auto onboarding = [](P permission, PStatus status) {
         return [permission, status] {
-            OnboardingPermissions::statusOverride =
-                OnboardingPermissions::Statuses{{permission, status}};
+            OnboardingPermissionProbes::install(std::make_shared<FixedOnboardingPermissionStatuses>(
+                OnboardingPermissions::Statuses{{permission, status}}));
             OnboardingPermissions::shared().refresh();
             OnboardingPermissions::shared().act(permission);
         };
@@ -157,8 +157,9 @@ TEST_F(StepAsideTest, ARequestWhoseWindowComesStillStepsAside)
         {"onboarding: location, which the desktop's agent asks",
          [this] {
              sim.location->status = Platform::LocationAuthorization::notDetermined;
-             OnboardingPermissions::statusOverride =
-                 OnboardingPermissions::Statuses{{P::location, PStatus::notDetermined}};
+             OnboardingPermissionProbes::install(
+                 std::make_shared<FixedOnboardingPermissionStatuses>(
+                     OnboardingPermissions::Statuses{{P::location, PStatus::notDetermined}}));
              OnboardingPermissions::shared().refresh();
              OnboardingPermissions::shared().act(P::location);
          }},

@@ -82,7 +82,12 @@ protected:
         SimPlatformTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         setEnv(QStringLiteral("APP_STORE"), dir.path());
-        CalculatorModel::pasteboardOverride.reset();
+        CalculatorPasteSource::install(nullptr);
+    }
+    void TearDown() override
+    {
+        CalculatorPasteSource::install(nullptr);
+        SimPlatformTest::TearDown();
     }
     QString path() const { return dir.filePath(CalculatorModel::fileName); }
     QTemporaryDir dir;
@@ -187,11 +192,12 @@ TEST_F(CalculatorModelTest, RefusedPastesCountAndAlertOnceEach)
     EXPECT_EQ(model.engine().tape().first().expression(), "5 + 37.5");
 
     // Only the self-check's private pasteboard replaces the general one.
-    CalculatorModel::pasteboardOverride = QStringLiteral("com.tolvane.selftest.calcpaste");
-    Platform::pasteboard().named(*CalculatorModel::pasteboardOverride).setString("7");
+    const QString privateBoard = QStringLiteral("com.tolvane.selftest.calcpaste");
+    CalculatorPasteSource::install(std::make_shared<NamedCalculatorPasteSource>(privateBoard));
+    Platform::pasteboard().named(privateBoard).setString("7");
     EXPECT_TRUE(model.paste());
     EXPECT_EQ(model.engine().display(), "7");
-    CalculatorModel::pasteboardOverride.reset();
+    CalculatorPasteSource::install(nullptr);
 
     model.setDecimalSeparator(DecimalSeparator::comma);
     EXPECT_TRUE(pasteText("1,234"));

@@ -29,7 +29,8 @@ protected:
         setEnv(QStringLiteral("APP_STORE"), store.path());
         OnboardingController::resetForTesting();
         OnboardingPermissions::resetForTesting();
-        OnboardingController::screenOverride = Platform::ScreenRect{0, 0, 1440, 875};
+        OnboardingScreen::install(
+            std::make_shared<FixedOnboardingScreen>(Platform::ScreenRect{0, 0, 1440, 875}));
     }
     void TearDown() override
     {

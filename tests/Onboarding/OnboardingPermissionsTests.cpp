@@ -85,11 +85,11 @@ TEST_F(OnboardingPermissionsTest, AnOverrideSetWhileTheQuestionIsOutDropsTheLate
     sim.notifications->holdsQueries = true;
     model().refresh();
     ASSERT_EQ(sim.notifications->heldQueries.size(), 1);
-    OnboardingPermissions::statusOverride =
-        OnboardingPermissions::Statuses{{P::accessibility, PStatus::notGranted}};
+    const OnboardingPermissions::Statuses given{{P::accessibility, PStatus::notGranted}};
+    OnboardingPermissionProbes::install(std::make_shared<FixedOnboardingPermissionStatuses>(given));
     model().refresh();
     sim.notifications->answerHeldQueries(true);
-    EXPECT_EQ(model().statuses(), *OnboardingPermissions::statusOverride);
+    EXPECT_EQ(model().statuses(), given);
     EXPECT_EQ(model().status(P::notifications), PStatus::notDetermined) << "missing reads so";
     EXPECT_EQ(sim.notifications->queries, 1) << "an override asks nothing";
 }
@@ -229,8 +229,8 @@ TEST_F(OnboardingPermissionsTest, ActingAsksOrOpensAndStepsAsideFirstForWhatWill
                     [&](P p, const QString& what) {
                         hooked.append({p, what});
                     }));
-        OnboardingPermissions::statusOverride =
-            OnboardingPermissions::Statuses{{c.permission, c.status}};
+        OnboardingPermissionProbes::install(std::make_shared<FixedOnboardingPermissionStatuses>(
+            OnboardingPermissions::Statuses{{c.permission, c.status}}));
         model().refresh();
 
         model().act(c.permission);
@@ -255,8 +255,9 @@ TEST_F(OnboardingPermissionsTest, AnIsolatedRunStepsAsideButAsksAndOpensNothing)
 {
     QTemporaryDir isolated;
     setEnv(QStringLiteral("APP_STORE"), isolated.path());
-    OnboardingPermissions::statusOverride = OnboardingPermissions::Statuses{
-        {P::location, PStatus::notDetermined}, {P::inputMonitoring, PStatus::notGranted}};
+    OnboardingPermissionProbes::install(
+        std::make_shared<FixedOnboardingPermissionStatuses>(OnboardingPermissions::Statuses{
+            {P::location, PStatus::notDetermined}, {P::inputMonitoring, PStatus::notGranted}}));
     model().refresh();
     model().act(P::location);
     model().act(P::inputMonitoring);

@@ -36,7 +36,8 @@ protected:
         OnboardingController::resetForTesting();
         OnboardingPermissions::resetForTesting();
         FloatingTestFrames::resetForTesting();
-        OnboardingController::screenOverride = Platform::ScreenRect{0, 0, 1440, 875};
+        OnboardingScreen::install(
+            std::make_shared<FixedOnboardingScreen>(Platform::ScreenRect{0, 0, 1440, 875}));
         OnboardingTryIt::install(
             std::make_shared<ScriptedOnboardingTryIt>([this](const TourTryIt& t) { tried << t; }));
     }
@@ -273,7 +274,7 @@ TEST_F(OnboardingWindowTest, TheLayoutIsWideFrom760AndCompactBelow600)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame.description().toStdString());
-        OnboardingController::screenOverride = c.frame;
+        OnboardingScreen::install(std::make_shared<FixedOnboardingScreen>(c.frame));
         controller().showTour(TourChapter::timer);
         EXPECT_EQ(shown(QStringLiteral("onboarding.list.0")) != nullptr, c.wide);
         EXPECT_EQ(shown(QStringLiteral("onboarding.picker")) == nullptr, c.wide);
@@ -382,7 +383,8 @@ TEST_F(OnboardingWindowTest, TheTourResumesWhereTheUserLeftAndStartsOverAfterFin
     EXPECT_EQ(state.lastTourChapter(), 0);
 
     // A narrow window picks chapters from its picker.
-    OnboardingController::screenOverride = Platform::ScreenRect{0, 0, 700, 692};
+    OnboardingScreen::install(
+        std::make_shared<FixedOnboardingScreen>(Platform::ScreenRect{0, 0, 700, 692}));
     controller().showTour(TourChapter::clipboard);
     auto* picker = qobject_cast<QComboBox*>(shown(QStringLiteral("onboarding.picker")));
     ASSERT_NE(picker, nullptr);
@@ -397,12 +399,17 @@ TEST_F(OnboardingWindowTest, TheWalkthroughOffersTheControlThatFitsEachStatus)
 {
     // This desktop has the location page and no notification page.
     sim.settingsPanes->openable = {*OnboardingPermissionFacts::settingsURL(P::location)};
-    OnboardingPermissions::statusOverride = OnboardingPermissions::Statuses{
-        {P::accessibility, PStatus::granted},         {P::fullDiskAccess, PStatus::notGranted},
-        {P::screenRecording, PStatus::granted},       {P::calendars, PStatus::notDetermined},
-        {P::location, PStatus::notGranted},           {P::notifications, PStatus::notDetermined},
-        {P::inputMonitoring, PStatus::notDetermined},
-    };
+    const auto given =
+        std::make_shared<FixedOnboardingPermissionStatuses>(OnboardingPermissions::Statuses{
+            {P::accessibility, PStatus::granted},
+            {P::fullDiskAccess, PStatus::notGranted},
+            {P::screenRecording, PStatus::granted},
+            {P::calendars, PStatus::notDetermined},
+            {P::location, PStatus::notGranted},
+            {P::notifications, PStatus::notDetermined},
+            {P::inputMonitoring, PStatus::notDetermined},
+        });
+    OnboardingPermissionProbes::install(given);
     QList<std::pair<P, QString>> acted;
     OnboardingPermissionActions::install(
         std::make_shared<ScriptedOnboardingPermissionActions>([&](P p, const QString& what) {
@@ -459,7 +466,7 @@ TEST_F(OnboardingWindowTest, TheWalkthroughOffersTheControlThatFitsEachStatus)
     // A permission granted meanwhile shows so at the next tick, without moving on.
     click(QStringLiteral("onboarding.permission.next"));
     ASSERT_NE(shown(QStringLiteral("onboarding.permission.notifications.button")), nullptr);
-    (*OnboardingPermissions::statusOverride)[P::notifications] = PStatus::granted;
+    given->statuses[P::notifications] = PStatus::granted;
     auto* walk =
         qobject_cast<PermissionWalkthrough*>(shown(QStringLiteral("onboarding.permissions")));
     ASSERT_NE(walk, nullptr);
@@ -474,8 +481,8 @@ TEST_F(OnboardingWindowTest, TheWalkthroughOffersTheControlThatFitsEachStatus)
 TEST_F(OnboardingWindowTest, OpenSettingsOnlyWhereTheDesktopHasThePageAndTheWindowStaysPut)
 {
     const QUrl page = *OnboardingPermissionFacts::settingsURL(P::location);
-    OnboardingPermissions::statusOverride =
-        OnboardingPermissions::Statuses{{P::location, PStatus::notGranted}};
+    OnboardingPermissionProbes::install(std::make_shared<FixedOnboardingPermissionStatuses>(
+        OnboardingPermissions::Statuses{{P::location, PStatus::notGranted}}));
     for (const bool hasPage : {false, true}) {
         SCOPED_TRACE(hasPage ? "with the desktop's page" : "without");
         sim.settingsPanes->openable = hasPage ? QList<QUrl>{page} : QList<QUrl>{};
@@ -505,7 +512,8 @@ TEST_F(OnboardingWindowTest, AReopenedWindowShowsAndRecordsOnlyItsNewPage)
     auto* panel = controller().panel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(FloatingTestFrames::frame(QStringLiteral("onboarding.list.0")).has_value());
-    OnboardingController::screenOverride = Platform::ScreenRect{20, 20, 620, 470};
+    OnboardingScreen::install(
+        std::make_shared<FixedOnboardingScreen>(Platform::ScreenRect{20, 20, 620, 470}));
     controller().showTour(TourChapter::worldClock);
     QCoreApplication::processEvents();
     int shownRoots = 0;

@@ -18,7 +18,7 @@ protected:
     {
         SimPlatformTest::SetUp();
         resetForTesting();
-        KavoShareModel::rootOverrideForTesting.reset();
+        KavoShareRoot::install(nullptr);
     }
     QStringList lines() const
     {
@@ -59,7 +59,7 @@ TEST_F(KavoShareChecksTest, WithoutTheStoreOrTheDockOneCountedFailAndNothingChan
         kavoShareChecks({});
         EXPECT_EQ(lines(), QStringList{c.line});
         EXPECT_EQ(failures(), 1);
-        EXPECT_FALSE(KavoShareModel::rootOverrideForTesting.has_value());
+        EXPECT_FALSE(KavoShareRoot::isInstalled());
         EXPECT_FALSE(QDir(store.path()).exists(QStringLiteral("KavoShareCloud")));
     }
 }

@@ -226,7 +226,8 @@ TEST_F(GeneralSettingsTest, GettingStartedOpensTheWelcomeAndResumesTheTour)
 {
     setIdentity(shipping);
     OnboardingController::resetForTesting();
-    OnboardingController::screenOverride = Platform::ScreenRect{0, 0, 1440, 875};
+    OnboardingScreen::install(
+        std::make_shared<FixedOnboardingScreen>(Platform::ScreenRect{0, 0, 1440, 875}));
     OnboardingState::shared().set(OnboardingState::WelcomeStatus::completed);
     OnboardingState::shared().setLastTourChapter(int(TourChapter::timer));
     GeneralSettings pane(AppModel::shared());

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(ShelfPanelTest, KeysMoveTheFocusAcrossRowsAndOpenTheFocusedTile)
 {
-    FloatingShelf::availableWidthOverride = 136; // rows of three
+    FloatingShelfRoom::install(std::make_shared<FixedFloatingShelfRoom>(136)); // rows of three
     shelve(5);
     shelf().show(std::nullopt);
     ASSERT_EQ(shelf().state().rows(), (QList<QList<int>>{{0, 1, 2}, {3, 4}}));
@@ -299,7 +299,7 @@ TEST_F(ShelfPanelTest, AReopenKeepsItsTilesAndTheFocusMovesWithoutARebuild)
 
 TEST_F(ShelfPanelTest, FiveRowsScrollInTheHeightOfFour)
 {
-    FloatingShelf::availableWidthOverride = 40;
+    FloatingShelfRoom::install(std::make_shared<FixedFloatingShelfRoom>(40));
     shelve(5);
     shelf().show(std::nullopt);
     EXPECT_EQ(shelf().state().rows().size(), 5);
@@ -311,7 +311,7 @@ TEST_F(ShelfPanelTest, FiveRowsScrollInTheHeightOfFour)
     EXPECT_EQ(root->scrollArea()->height(), 184);
     EXPECT_EQ(root->tiles().size(), 5);
 
-    FloatingShelf::availableWidthOverride = 88;
+    FloatingShelfRoom::install(std::make_shared<FixedFloatingShelfRoom>(88));
     shelf().refresh();
     root->rebuild();
     EXPECT_EQ(root->scrollArea(), nullptr);

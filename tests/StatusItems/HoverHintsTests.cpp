@@ -45,17 +45,19 @@ protected:
     {
         SimPlatformTest::SetUp();
         HoverHints::resetSharedForTesting();
-        HoverHints::pointerOverride = false;
-        HoverHints::buttonsHeldOverride.reset();
+        HoverHintPointer::install(pointer);
         sim.screens->pointer = {anchor.midX(), anchor.midY()};
     }
     void TearDown() override
     {
         HoverHints::resetSharedForTesting();
-        HoverHints::buttonsHeldOverride.reset();
+        HoverHintPointer::install(nullptr);
         SimPlatformTest::TearDown();
     }
     HoverHints& hints() { return HoverHints::shared(); }
+    // The self-check's switches, off until a test sets them.
+    std::shared_ptr<ScriptedHoverHintPointer> pointer =
+        std::make_shared<ScriptedHoverHintPointer>();
     void advance(int ms)
     {
         sim.clock->nowValue = sim.clock->nowValue.addMSecs(ms);
@@ -198,11 +200,11 @@ TEST_F(HoverHintsTest, AButtonHeldWhenTheDelayEndsHoldsTheHintBack)
 
     // The self-check's switch replaces the question.
     hints().leave(a);
-    HoverHints::buttonsHeldOverride = true;
+    pointer->buttonsDown = true;
     hover(a);
     advance(HoverHints::delayMilliseconds);
     EXPECT_EQ(hints().shownText(), std::nullopt);
-    HoverHints::buttonsHeldOverride = false;
+    pointer->buttonsDown = false;
     sim.pointer->buttons = Qt::LeftButton;
     hover(a);
     advance(HoverHints::delayMilliseconds);
@@ -237,12 +239,12 @@ TEST_F(HoverHintsTest, ThePointerMayDriftThreePointsOffTheControlButNotFour)
     }
 
     // With the self-check's pointer switch only the anchor counts.
-    HoverHints::pointerOverride = true;
+    pointer->resting = true;
     showHint(a);
     sim.screens->pointer = {0, 0};
     advance(HoverHints::watchdogMilliseconds);
     EXPECT_TRUE(hints().shownText().has_value());
-    HoverHints::pointerOverride = false;
+    pointer->resting = false;
 }
 
 TEST_F(HoverHintsTest, AControlThatLeavesTheScreenTakesItsHintAlong)

@@ -25,15 +25,6 @@ bool containsClosed(const Platform::ScreenRect& rect, Platform::ScreenPoint poin
            point.y <= rect.maxY();
 }
 
-bool anyMouseButtonDown()
-{
-    if (HoverHints::buttonsHeldOverride)
-        return *HoverHints::buttonsHeldOverride;
-    if (!Platform::installed().pointer)
-        return false;
-    return Platform::pointer().pressedButtons() != Qt::NoButton;
-}
-
 // The one hint window: it never takes the focus, never takes a click and sits above the
 // floating panels. The flags the toolkit adds to a tool tip on its own are given here at
 // once: added later they make it replace the native window, and the replacement takes clicks
@@ -56,6 +47,18 @@ public:
 };
 
 } // namespace
+
+bool HoverHintPointer::restsWithin(const Platform::ScreenRect& area)
+{
+    return containsClosed(area, Platform::screens().pointerLocation());
+}
+
+bool HoverHintPointer::buttonsHeld()
+{
+    if (!Platform::installed().pointer)
+        return false;
+    return Platform::pointer().pressedButtons() != Qt::NoButton;
+}
 
 HoverHints& HoverHints::shared()
 {
@@ -167,7 +170,7 @@ void HoverHints::runDelayedShow()
     pendingDeadline_.reset();
     // Held back: the owner and the monitors stay until the pointer leaves or something ends
     // the hint; no second attempt is made while the pointer stays.
-    if (anyMouseButtonDown() || !usageHintsOn() || !anchor_)
+    if (HoverHintPointer::current().buttonsHeld() || !usageHintsOn() || !anchor_)
         return;
     const auto rect = anchor_();
     if (!rect)
@@ -186,10 +189,7 @@ void HoverHints::watchOnce()
         cancel();
         return;
     }
-    if (pointerOverride)
-        return;
-    const auto grown = rect->insetBy(-drift, -drift);
-    if (!containsClosed(grown, Platform::screens().pointerLocation()))
+    if (!HoverHintPointer::current().restsWithin(rect->insetBy(-drift, -drift)))
         cancel();
 }
 

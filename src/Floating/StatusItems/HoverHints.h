@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/Installed.h"
 #include "Platform/Geometry.h"
 
 #include <QDateTime>
@@ -13,6 +14,35 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+// What the usage hints ask of the pointer: whether it still rests within the area around its
+// control, and whether a mouse button is down as the delay ends (a drag shows no hint). The
+// pointer's own answers by default; the self-check and tests install a
+// `ScriptedHoverHintPointer`. Main thread only.
+class HoverHintPointer : public Installed<HoverHintPointer> {
+public:
+    virtual ~HoverHintPointer() = default;
+    virtual bool restsWithin(const Platform::ScreenRect& area);
+    virtual bool buttonsHeld();
+};
+
+// Answers the self-check sets, asking the pointer for the rest.
+class ScriptedHoverHintPointer final : public HoverHintPointer {
+public:
+    // The pointer counts as resting on the control wherever it is.
+    bool resting = false;
+    // The answer to "is a mouse button down"; none asks the pointer.
+    std::optional<bool> buttonsDown;
+
+    bool restsWithin(const Platform::ScreenRect& area) override
+    {
+        return resting || HoverHintPointer::restsWithin(area);
+    }
+    bool buttonsHeld() override
+    {
+        return buttonsDown ? *buttonsDown : HoverHintPointer::buttonsHeld();
+    }
+};
 
 // The app-wide usage hints: a short description of a control, in a small capsule just below
 // it, once the pointer has rested on the control for 0.7 s, with the control's shortcut in a
@@ -62,11 +92,6 @@ public:
     static Platform::ScreenRect placement(Platform::ScreenSize size,
                                           const Platform::ScreenRect& anchor,
                                           const Platform::ScreenRect& screen);
-
-    // Self-check switches, never set in normal use: the pointer counts as resting on the
-    // control; the answer to "is a mouse button down" at the end of the delay.
-    static inline bool pointerOverride = false;
-    static inline std::optional<bool> buttonsHeldOverride;
 
     // The user's switch. Until the app model hands it over, the stored "ui.showUsageHints"
     // decides (on when absent or not a Boolean).

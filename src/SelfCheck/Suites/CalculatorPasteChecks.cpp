@@ -232,7 +232,7 @@ void calculatorPasteChecks(const SelfCheckContext& context)
     }
     CalculatorModel& model = *context.calculator;
     board().clearContents();
-    CalculatorModel::pasteboardOverride = privateBoard;
+    CalculatorPasteSource::install(std::make_shared<NamedCalculatorPasteSource>(privateBoard));
     const DecimalSeparator saved = model.decimalSeparator();
     model.setDecimalSeparator(DecimalSeparator::period);
     for (const FloatingToolID tool : FloatingToolIDs::allCases())
@@ -248,7 +248,7 @@ void calculatorPasteChecks(const SelfCheckContext& context)
     memory(model);
 
     model.setDecimalSeparator(saved);
-    CalculatorModel::pasteboardOverride.reset();
+    CalculatorPasteSource::install(nullptr);
     board().clearContents();
     calculatorPaste::calculatorHost().close();
 }

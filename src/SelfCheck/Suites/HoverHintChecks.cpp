@@ -246,7 +246,9 @@ void iconChecks(const SelfCheckContext& context)
             context.setShowUsageHints(on);
     };
     setHints(true);
-    HoverHints::pointerOverride = true;
+    const auto pointer = std::make_shared<ScriptedHoverHintPointer>();
+    HoverHintPointer::install(pointer);
+    pointer->resting = true;
 
     StatusItemHint* iconHint = navigation().iconHint();
     Platform::StatusItem* item = navigation().statusItem();
@@ -320,9 +322,11 @@ void hoverHintChecks(const SelfCheckContext& context)
     const NavLayout savedLayout = state.layout();
     const bool layoutWritten =
         Platform::userDefaults().value(NavigationState::layoutKey).has_value();
+    // Answers as the real pointer does until a check below sets one.
+    const auto pointer = std::make_shared<ScriptedHoverHintPointer>();
+    HoverHintPointer::install(pointer);
     const auto restore = qScopeGuard([&] {
-        HoverHints::pointerOverride = false;
-        HoverHints::buttonsHeldOverride.reset();
+        HoverHintPointer::install(nullptr);
         hints().cancel();
         setHints(savedHints);
         Snapshot::setLook(Platform::Appearance::Override::none);
@@ -386,7 +390,7 @@ void hoverHintChecks(const SelfCheckContext& context)
             return navFrame(QStringLiteral("nav.item.timer"));
         });
     };
-    HoverHints::pointerOverride = true;
+    pointer->resting = true;
     hoverTimer();
     CheckWaits::sleep(400);
     check(!hints().shownText() && !hintVisible(), QStringLiteral("no hint yet after 0.4 s"));
@@ -434,11 +438,11 @@ void hoverHintChecks(const SelfCheckContext& context)
     CheckWaits::sleep(400);
     check(!hintVisible(), QStringLiteral("closing the capsules hides it"));
     openCapsules();
-    HoverHints::buttonsHeldOverride = true;
+    pointer->buttonsDown = true;
     hoverTimer();
     CheckWaits::sleep(1100);
     check(!hintVisible(), QStringLiteral("no hint while a mouse button is held (dragging)"));
-    HoverHints::buttonsHeldOverride.reset();
+    pointer->buttonsDown.reset();
 
     // Show Usage Hints off.
     setHints(false);
@@ -451,7 +455,7 @@ void hoverHintChecks(const SelfCheckContext& context)
     check(navFrame(QStringLiteral("nav.hint.Timer")).has_value(),
           QStringLiteral("… the capsule still shows its shortcut pill (⌥⌘4)"));
     state.setFocus(std::nullopt);
-    HoverHints::pointerOverride = false;
+    pointer->resting = false;
 
     // The spoken help, with the hints off and then on.
     voiceOverPass(false);

@@ -160,7 +160,7 @@ public:
         dock_.dismiss();
         if (model_)
             model_->stop();
-        KavoShareModel::rootOverrideForTesting.reset();
+        KavoShareRoot::install(nullptr);
     }
 
     // A new simulated drag: the button held, the pointer far from the panel.
@@ -203,7 +203,7 @@ void kavoShareChecks(const SelfCheckContext&)
     const QString cloud = store.filePath(QStringLiteral("KavoShareCloud"));
     QDir(cloud).removeRecursively();
     QDir().mkpath(cloud);
-    KavoShareModel::rootOverrideForTesting = cloud;
+    KavoShareRoot::install(std::make_shared<FixedKavoShareRoot>(cloud));
     const KavoShareStore otherMac([cloud]() -> std::optional<QString> { return cloud; });
     Run run(model, dock);
     model.start();

@@ -131,8 +131,7 @@ void myFilesSyncChecks(const SelfCheckContext&)
                                       QUuid::createUuid().toString(QUuid::WithoutBraces))};
     const auto tidy = qScopeGuard([&] {
         LaunchFavorites::shared().replaceForTesting(savedApps, savedItems);
-        MyFilesSyncDriver::directoryOverride.reset();
-        MyFilesSyncDriver::deviceNameOverride.reset();
+        MyFilesSyncPlace::install(nullptr);
         QDir(layout.root).removeRecursively();
     });
     for (const QString& folder : {layout.projects(), layout.work(), layout.local(), layout.sync()})
@@ -144,8 +143,10 @@ void myFilesSyncChecks(const SelfCheckContext&)
     for (const QString& file : {plan, notes, report, invoice})
         writeTest(file);
     const int setUpCount = documentCount(layout);
-    MyFilesSyncDriver::directoryOverride = layout.sync();
-    MyFilesSyncDriver::deviceNameOverride = QStringLiteral("Mac");
+    const auto place = std::make_shared<FixedMyFilesSyncPlace>();
+    place->fixedFolder = layout.sync();
+    place->fixedDeviceName = QStringLiteral("Mac");
+    MyFilesSyncPlace::install(place);
     favourites.replaceForTesting(savedApps, {});
     favourites.addItems({layout.projects(), report, invoice});
 
@@ -295,7 +296,7 @@ void myFilesSyncChecks(const SelfCheckContext&)
     const auto removed = recordNamed(published(layout), QStringLiteral("Report.docx"));
     check(removed && removed->deletedAt.has_value(),
           QStringLiteral("removed on the Mac: published as a removal"));
-    MyFilesSyncDriver::directoryOverride.reset();
+    place->fixedFolder.reset();
     syncNow();
     check(favourites.remoteEntries().isEmpty() &&
               favourite(QStringLiteral("Invoice.pdf")).has_value(),

@@ -351,8 +351,8 @@ struct Restore {
     ~Restore()
     {
         OnboardingTryIt::install(nullptr);
-        OnboardingController::screenOverride = std::nullopt;
-        OnboardingPermissions::statusOverride = std::nullopt;
+        OnboardingScreen::install(nullptr);
+        OnboardingPermissionProbes::install(nullptr);
         OnboardingPermissionActions::install(nullptr);
         OnboardingMotion::setReduceMotionOverride(std::nullopt);
         Platform::appearance().setOverride(Look::none);
@@ -430,7 +430,8 @@ void firstLaunchChecks()
 
 void welcomeChecks(QStringList& actions)
 {
-    OnboardingPermissions::statusOverride = givenStatuses();
+    OnboardingPermissionProbes::install(
+        std::make_shared<FixedOnboardingPermissionStatuses>(givenStatuses()));
     OnboardingPermissionActions::install(std::make_shared<ScriptedOnboardingPermissionActions>(
         [&actions](P permission, const QString& action) {
             actions.append(OnboardingPermissionFacts::rawValue(permission) + u':' + action);
@@ -764,7 +765,7 @@ void smallScreenChecks()
     check(OnboardingController::fitted({0, 0, 1440, 900}) == QSize(880, 660),
           QStringLiteral("full size on an ordinary screen"));
     const Platform::ScreenRect small{visible.x + 20, visible.y + 20, 620, 470};
-    OnboardingController::screenOverride = small;
+    OnboardingScreen::install(std::make_shared<FixedOnboardingScreen>(small));
     controller().showTour(TourChapter::worldClock);
     settle(800);
     if (panel()) {
@@ -809,8 +810,8 @@ void onboardingChecks(const SelfCheckContext& context)
     smallScreenChecks();
 
     controller().orderOut();
-    OnboardingController::screenOverride = std::nullopt;
-    OnboardingPermissions::statusOverride = std::nullopt;
+    OnboardingScreen::install(nullptr);
+    OnboardingPermissionProbes::install(nullptr);
     OnboardingPermissionActions::install(nullptr);
     OnboardingPermissions::shared().refresh();
     settle(500);

@@ -722,7 +722,7 @@ void manyRows(const Platform::ScreenRect& usable)
     OrganizerModel::shared().setDiscoveredForTesting(
         sixApps() + shelfFixtureItems(many, QStringLiteral("App ")));
     hideAll(many);
-    FloatingShelf::availableWidthOverride = 560;
+    FloatingShelfRoom::install(std::make_shared<FixedFloatingShelfRoom>(560));
     FloatingTestFrames::removeAll(QStringLiteral("shelf."));
     openShelf();
     settle(600);
@@ -810,7 +810,7 @@ void scrolls(const Platform::ScreenRect& usable)
 
 void narrow()
 {
-    FloatingShelf::availableWidthOverride = 100;
+    FloatingShelfRoom::install(std::make_shared<FixedFloatingShelfRoom>(100));
     openShelf();
     settle(500);
     check(allWhere(floatingShelf().state().rows(),
@@ -892,7 +892,7 @@ void placeAt(const Platform::ScreenRect& usable, int n, const QString& place, do
 
 void placement(const Platform::ScreenRect& usable)
 {
-    FloatingShelf::availableWidthOverride.reset();
+    FloatingShelfRoom::install(nullptr);
     const QList<MenuBarItemID> positions = shelfFixtureIDs(QStringLiteral("pos"), 0, 40);
     const auto button = MenuBarController::shared().revealButtonScreenFrame();
     const double real = button ? button->midX() : usable.midX();
@@ -986,7 +986,7 @@ void shelfChecks(const SelfCheckContext&)
     OrganizerModel& organizer = OrganizerModel::shared();
     const Kept kept = fixture(organizer);
     const auto putBack = qScopeGuard([&organizer, &kept] {
-        FloatingShelf::availableWidthOverride.reset();
+        FloatingShelfRoom::install(nullptr);
         if (floatingShelf().isVisible())
             floatingShelf().dismiss();
         MenuBarController::shared().setRevealed(false);
