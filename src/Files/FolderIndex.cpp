@@ -48,6 +48,9 @@ Platform::WorkerPool& indexPool()
     return *pool;
 }
 
+// Main thread, as the results' hand-back.
+int droppedResults = 0;
+
 // Runs `work` on the index's threads and `done` with its result on the owner's thread;
 // nothing runs when the owner is gone by then.
 template <typename T, typename F>
@@ -59,7 +62,9 @@ void runInBackground(QObject* owner, F work, std::function<void(T&)> done)
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [guard, result = std::move(result), done = std::move(done)] {
-                if (guard && result)
+                if (!guard)
+                    ++droppedResults;
+                else if (result)
                     done(*result);
             },
             Qt::QueuedConnection);
@@ -294,6 +299,11 @@ void FolderIndex::rescan()
 bool FolderIndex::waitForBackgroundWorkForTesting()
 {
     return indexPool().waitForIdle(std::chrono::seconds(10));
+}
+
+int FolderIndex::resultsDroppedForTesting()
+{
+    return droppedResults;
 }
 
 void FolderIndex::applyScan(quint64 generation, Sorted& result)

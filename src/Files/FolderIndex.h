@@ -89,6 +89,9 @@ public:
     // Lets the listings and merges under way (of every index) end, at most 10 s; their
     // results are then posted to the main thread, not yet applied.
     static bool waitForBackgroundWorkForTesting();
+    // How many results of listings and merges came back after their index was gone and were
+    // dropped (of every index, only growing).
+    static int resultsDroppedForTesting();
 
 signals:
     void changed();

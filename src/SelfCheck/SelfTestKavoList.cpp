@@ -55,11 +55,19 @@ void testKavoList(Report& report, KavoListModel& model)
                  !model.expandedReplacement(QStringLiteral("wave")));
 
     report.check(QStringLiteral("Kavo List defaults to enabled"), model.isEnabled());
+    // What is looked at is the expansion's own subscription to the input tap, not the switch:
+    // a toggle that saved the switch but left the tap listening would still expand.
+    const TextExpansionMonitor& tap = model.expansion();
+    const bool listening = tap.isRunning();
     model.setEnabled(false);
     report.check(QStringLiteral("Kavo List's own Enabled toggle stops the expansion tap"),
-                 !model.isEnabled());
+                 listening && !tap.isRunning(), [listening] {
+                     return listening ? QStringLiteral("the tap still listens")
+                                      : QStringLiteral("the tap was not listening before");
+                 });
     model.setEnabled(true);
-    report.check(QStringLiteral("Kavo List's own Enabled toggle restarts it"), model.isEnabled());
+    report.check(QStringLiteral("Kavo List's own Enabled toggle restarts it"),
+                 model.isEnabled() && tap.isRunning());
 }
 
 } // namespace SelfTest

@@ -445,12 +445,15 @@ TEST_F(FolderIndexTest, DestroyedWithEventsPendingReceivesNothing)
     gated->arm(inRoot(QStringLiteral("a.txt")));
     index->rescan();
     ASSERT_TRUE(gated->reached.tryAcquire(1, 5000));
+    const int dropped = FolderIndex::resultsDroppedForTesting();
     index.reset();
     gated->release();
     ASSERT_TRUE(waitFor([&] { return seen >= 20; }));
     FolderIndex::waitForBackgroundWorkForTesting();
     QCoreApplication::processEvents();
-    SUCCEED();
+    // The held listing came back to nobody and was dropped; the burst's events started no
+    // merge for the gone index (its watch went with it).
+    EXPECT_EQ(FolderIndex::resultsDroppedForTesting(), dropped + 1);
 }
 
 TEST_F(FolderIndexTest, FollowingStopsWithTheWatch)

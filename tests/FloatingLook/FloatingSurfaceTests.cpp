@@ -500,10 +500,11 @@ TEST_F(LookTest, SurfacesOfOneSizeShareOneShadowPicture)
     PanelRoot panel({600, 300});
     for (int i = 0; i < 4; ++i) {
         auto* card = new QWidget(panel.widget.get());
-        // A size no other test paints, so the first of these draws the picture.
         card->setGeometry(30 + i * 140, 40, 117, 83);
         floatingSurface(card, 17, 0.55);
     }
+    // Whatever ran before, the first of these cards draws the picture and the rest find it.
+    FloatingShadowPictures::shared().clear();
     const int before = FloatingShadowPictures::shared().drawn();
     panel.show();
     const QImage shown = panel.widget->grab().toImage();

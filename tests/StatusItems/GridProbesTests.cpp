@@ -9,9 +9,38 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
+
+// The keys of every object of a JSON text, in the order the text writes them, one list per
+// object (in the order the objects close).
+QList<QStringList> keysAsWritten(const QString& text)
+{
+    QList<QStringList> closed;
+    QList<QStringList> open;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'{') {
+            open.append(QStringList());
+        } else if (c == u'}') {
+            closed.append(open.takeLast());
+        } else if (c == u'"') {
+            qsizetype end = i + 1;
+            while (end < text.size() && text[end] != u'"')
+                end += text[end] == u'\\' ? 2 : 1;
+            const QString string = text.mid(i + 1, end - i - 1);
+            qsizetype after = end + 1;
+            while (after < text.size() && text[after].isSpace())
+                ++after;
+            if (after < text.size() && text[after] == u':' && !open.isEmpty())
+                open.last().append(string);
+            i = end;
+        }
+    }
+    return closed;
+}
 
 GridProbes::Probe probe(GridProbes::Kind kind, const QString& name, const QString& area, double x,
                         double y, std::optional<QString> edge = std::nullopt)
@@ -117,18 +146,20 @@ TEST_F(GridProbesTest, TheFileListsProbesByAreaThenRowThenColumnWithSortedKeys)
               probe(K::probe, "a", "calc", 50, 10));
 
     // The keys of every object are in ascending order in the text itself.
-    const QString text = QString::fromUtf8(probes().document(QSizeF(480, 320)));
-    const QStringList order{"\"area\"", "\"edge\"",  "\"height\"", "\"inset\"", "\"kind\"",
-                            "\"name\"", "\"width\"", "\"x\"",      "\"y\""};
-    const qsizetype second = text.indexOf("\"top\"") - 200;
-    qsizetype at = std::max<qsizetype>(0, second);
-    at = text.indexOf("\"area\": \"calc\"", at);
-    for (const auto& key : order) {
-        const auto next = text.indexOf(key, at);
-        EXPECT_GE(next, at) << key.toStdString();
-        at = next;
+    const QList<QStringList> objects =
+        keysAsWritten(QString::fromUtf8(probes().document(QSizeF(480, 320))));
+    // The window, the four probes and the document itself.
+    ASSERT_EQ(objects.size(), 6);
+    for (const QStringList& keys : objects) {
+        SCOPED_TRACE(keys.join(u' ').toStdString());
+        QStringList sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(keys, sorted);
     }
-    EXPECT_LT(text.indexOf("\"probes\""), text.indexOf("\"window\""));
+    // The probe with an edge writes every key there is.
+    EXPECT_TRUE(objects.contains(
+        QStringList{"area", "edge", "height", "inset", "kind", "name", "width", "x", "y"}));
+    EXPECT_EQ(objects.last(), (QStringList{"probes", "window"}));
 }
 
 TEST_F(GridProbesTest, TheLastReporterOwnsAKeyAndOnlyTheOwnerRemovesIt)

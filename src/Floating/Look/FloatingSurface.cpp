@@ -391,6 +391,11 @@ qsizetype FloatingShadowPictures::maxBytes() const
     return store_->pictures.maxCost();
 }
 
+void FloatingShadowPictures::clear()
+{
+    store_->pictures.clear();
+}
+
 namespace {
 
 // A shape's shadow picture, looked up again only when the size or the pixel ratio changes.

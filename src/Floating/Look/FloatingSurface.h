@@ -205,6 +205,9 @@ public:
     qsizetype count() const;
     qsizetype bytes() const;
     qsizetype maxBytes() const;
+    // Drops every kept picture (the count of drawn ones stays), so a test that counts draws
+    // does not depend on what was painted before it.
+    void clear();
     // How many pictures have been drawn rather than found.
     int drawn() const { return drawn_; }
 
