@@ -344,10 +344,8 @@ std::optional<EventStoreEvent> VdirEventStore::event(const QString& identifier) 
 
 std::optional<QString> VdirEventStore::save(const EventStoreEvent& event, EventStoreSpan span)
 {
-    VdirEventWriter::lastWriteError = 0;
-    const std::optional<QString> error = writer_.save(event, span, roots_);
-    wantsRoom_ = error && (VdirEventWriter::lastWriteError == ENOSPC ||
-                           VdirEventWriter::lastWriteError == EDQUOT);
+    const std::optional<EventWriteError> error = writer_.save(event, span, roots_);
+    wantsRoom_ = error && error->isStorageFull();
     // Read afresh after any write of ours, even one the size and time would not tell.
     if (const auto key = vdir::keyOf(event.identifier))
         files_.forget(key->path);
@@ -355,18 +353,16 @@ std::optional<QString> VdirEventStore::save(const EventStoreEvent& event, EventS
     // that what another program adds there is read at once.
     if (event.identifier.isEmpty() || event.calendarIdentifier)
         watcher_.refresh();
-    return error;
+    return error ? std::optional(error->text()) : std::nullopt;
 }
 
 std::optional<QString> VdirEventStore::remove(const EventStoreEvent& event, EventStoreSpan span)
 {
-    VdirEventWriter::lastWriteError = 0;
-    const std::optional<QString> error = writer_.remove(event, span);
-    wantsRoom_ = error && (VdirEventWriter::lastWriteError == ENOSPC ||
-                           VdirEventWriter::lastWriteError == EDQUOT);
+    const std::optional<EventWriteError> error = writer_.remove(event, span);
+    wantsRoom_ = error && error->isStorageFull();
     if (const auto key = vdir::keyOf(event.identifier))
         files_.forget(key->path);
-    return error;
+    return error ? std::optional(error->text()) : std::nullopt;
 }
 
 std::optional<QString> VdirEventStore::makeLocalCalendar(const QString& title)

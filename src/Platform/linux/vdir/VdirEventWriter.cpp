@@ -26,9 +26,8 @@ namespace Platform::linux_backend {
 namespace vdir {
 namespace {
 
-const QString sharedFileMessage =
-    QStringLiteral("This event shares its file with other events, so Tolvane leaves it as it is.");
-const QString goneMessage = QStringLiteral("The event no longer exists.");
+using Kind = EventWriteError::Kind;
+constexpr EventWriteError gone{Kind::gone};
 
 icalrecurrencetype_frequency icalFrequency(EventStoreFrequency frequency)
 {
@@ -49,12 +48,6 @@ icalrecurrencetype_frequency icalFrequency(EventStoreFrequency frequency)
         return ICAL_YEARLY_RECURRENCE;
     }
     return ICAL_WEEKLY_RECURRENCE;
-}
-
-QString saveError(int error)
-{
-    return QStringLiteral("Couldn't save the event: %1.")
-        .arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO)));
 }
 
 // True for a temporary file an earlier write of ours left in a calendar folder: one the safe
@@ -166,7 +159,7 @@ QByteArray serialize(icalcomponent* root)
 // The file as it is on disk now, for a write.
 struct OpenFile {
     Component root;
-    std::optional<QString> error;
+    std::optional<EventWriteError> error;
 };
 
 OpenFile openForWriting(const QString& path, const QString& uid)
@@ -174,18 +167,18 @@ OpenFile openForWriting(const QString& path, const QString& uid)
     const FileKit::ReadResult read =
         FileKit::read(path, {VdirParsedFiles::maximumFileSize, FileKit::Links::follow, false});
     if (!read.isLoaded())
-        return {nullptr, goneMessage};
+        return {nullptr, gone};
     Component root(icalparser_parse_string(read.bytes.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
-        return {nullptr, QStringLiteral("The event's file can no longer be read.")};
+        return {nullptr, EventWriteError{Kind::unreadable}};
     bool found = false;
     for (icalcomponent* event : eventsOf(root.get())) {
         if (text(icalcomponent_get_uid(event)) != uid)
-            return {nullptr, sharedFileMessage};
+            return {nullptr, EventWriteError{Kind::sharedFile}};
         found = true;
     }
     if (!found)
-        return {nullptr, goneMessage};
+        return {nullptr, gone};
     return {std::move(root), std::nullopt};
 }
 
@@ -418,6 +411,49 @@ Component newCalendar(const QTimeZone& userZone, icaltimezone** zone)
 } // namespace
 } // namespace vdir
 
+bool EventWriteError::isStorageFull() const
+{
+    return systemError == ENOSPC || systemError == EDQUOT;
+}
+
+QString EventWriteError::text() const
+{
+    switch (kind) {
+    case Kind::gone:
+        return QStringLiteral("The event no longer exists.");
+    case Kind::unreadable:
+        return QStringLiteral("The event's file can no longer be read.");
+    case Kind::sharedFile:
+        return QStringLiteral(
+            "This event shares its file with other events, so Tolvane leaves it as it is.");
+    case Kind::linkToNothing:
+        return QStringLiteral("The event's file is a link to nothing, so Tolvane leaves it as it "
+                              "is.");
+    case Kind::notRegular:
+        return QStringLiteral("The event's file is not a regular file, so Tolvane leaves it as "
+                              "it is.");
+    case Kind::readOnly:
+        return QStringLiteral("The event's file is read-only, so Tolvane leaves it as it is.");
+    case Kind::ownerNotKept:
+        return QStringLiteral("Tolvane can't give the new event file the owner of the old one, so "
+                              "it leaves the event as it is.");
+    case Kind::systemRefused:
+        break;
+    case Kind::folderNotMade:
+        return QStringLiteral("Couldn't make the calendar folder.");
+    case Kind::noCalendarFolder:
+        return QStringLiteral("No calendar folder is set up.");
+    case Kind::nameTaken:
+        return QStringLiteral("The other calendar already has an event of that name.");
+    case Kind::copiedNotRemoved:
+        return QStringLiteral("The event was copied but could not be removed here.");
+    case Kind::notRemoved:
+        return QStringLiteral("Couldn't remove the event's file.");
+    }
+    return QStringLiteral("Couldn't save the event: %1.")
+        .arg(QString::fromLocal8Bit(std::strerror(systemError ? systemError : EIO)));
+}
+
 VdirEventWriter::VdirEventWriter(const EventStore& calendars, QTimeZone zone)
     : calendars_(calendars), zone_(std::move(zone))
 {}
@@ -427,8 +463,8 @@ QString VdirEventWriter::newUid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-std::optional<QString> VdirEventWriter::writeAtomically(const QString& path,
-                                                        const QByteArray& bytes)
+std::optional<EventWriteError> VdirEventWriter::writeAtomically(const QString& path,
+                                                                const QByteArray& bytes)
 {
     using namespace vdir;
     QString target = path;
@@ -437,56 +473,48 @@ std::optional<QString> VdirEventWriter::writeAtomically(const QString& path,
         if (S_ISLNK(existing.st_mode)) {
             target = QFileInfo(path).canonicalFilePath();
             if (target.isEmpty())
-                return QStringLiteral("The event's file is a link to nothing, so Tolvane leaves "
-                                      "it as it is.");
+                return EventWriteError{Kind::linkToNothing};
         }
-        if (::stat(QFile::encodeName(target).constData(), &existing) != 0) {
-            lastWriteError = errno;
-            return saveError(errno);
-        }
+        if (::stat(QFile::encodeName(target).constData(), &existing) != 0)
+            return EventWriteError{Kind::systemRefused, errno};
         if (!S_ISREG(existing.st_mode))
-            return QStringLiteral("The event's file is not a regular file, so Tolvane leaves it "
-                                  "as it is.");
+            return EventWriteError{Kind::notRegular};
         // A file without any write permission is read-only even to the superuser.
         if ((existing.st_mode & 0222) == 0 ||
             ::access(QFile::encodeName(target).constData(), W_OK) != 0)
-            return QStringLiteral("The event's file is read-only, so Tolvane leaves it as it is.");
+            return EventWriteError{Kind::readOnly};
     }
     removeLeftoverTemporaries(QFileInfo(target).absolutePath());
     const FileKit::WriteResult written = FileKit::replace(target, bytes);
-    lastWriteError = written.status == FileKit::WriteStatus::failed ? written.systemError : 0;
     switch (written.status) {
     case FileKit::WriteStatus::written:
         return std::nullopt;
     case FileKit::WriteStatus::ownerNotKept:
-        return QStringLiteral("Tolvane can't give the new event file the owner of the old one, so "
-                              "it leaves the event as it is.");
+        return EventWriteError{Kind::ownerNotKept};
     case FileKit::WriteStatus::link:
     case FileKit::WriteStatus::notRegular:
         // Swapped in since the look above.
-        return QStringLiteral("The event's file is not a regular file, so Tolvane leaves it as "
-                              "it is.");
+        return EventWriteError{Kind::notRegular};
     case FileKit::WriteStatus::failed:
         break;
     }
-    return saveError(written.systemError);
+    return EventWriteError{Kind::systemRefused, written.systemError};
 }
 
-std::optional<QString> VdirEventWriter::makeFolder(const EventStoreCalendar& calendar)
+std::optional<EventWriteError> VdirEventWriter::makeFolder(const EventStoreCalendar& calendar)
 {
     // A calendar the store lists before its first event makes it.
     if (QFileInfo(calendar.identifier).isDir())
         return std::nullopt;
-    if (!QDir().mkpath(calendar.identifier)) {
-        lastWriteError = errno;
-        return QStringLiteral("Couldn't make the calendar folder.");
-    }
+    if (!QDir().mkpath(calendar.identifier))
+        return EventWriteError{vdir::Kind::folderNotMade, errno};
     return writeAtomically(calendar.identifier + QStringLiteral("/displayname"),
                            calendar.title.toUtf8());
 }
 
-std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, EventStoreSpan span,
-                                             const QStringList& roots) const
+std::optional<EventWriteError> VdirEventWriter::save(const EventStoreEvent& event,
+                                                     EventStoreSpan span,
+                                                     const QStringList& roots) const
 {
     using namespace vdir;
     // A new event: its own file in the named calendar, or in the default one.
@@ -503,7 +531,7 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
         }
         if (!target) {
             if (roots.isEmpty())
-                return QStringLiteral("No calendar folder is set up.");
+                return EventWriteError{Kind::noCalendarFolder};
             target = EventStoreCalendar{
                 .identifier = QDir(roots.first()).absoluteFilePath(QStringLiteral("Personal")),
                 .title = QStringLiteral("Personal"),
@@ -527,14 +555,14 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
 
     const auto key = keyOf(event.identifier);
     if (!key)
-        return goneMessage;
+        return gone;
     OpenFile file = openForWriting(key->path, key->uid);
     if (file.error)
         return file.error;
     icalcomponent* root = file.root.get();
     icalcomponent* master = masterOf(root);
     if (!master)
-        return goneMessage;
+        return gone;
     icaltimezone* zone = masterZone(master, root);
     const Span masterSpan = spanOf(master, root, zone_);
     const bool series = repeats(master);
@@ -553,11 +581,11 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
                 const QString moved =
                     target->identifier + QLatin1Char('/') + QFileInfo(key->path).fileName();
                 if (QFileInfo::exists(moved))
-                    return QStringLiteral("The other calendar already has an event of that name.");
+                    return EventWriteError{Kind::nameTaken};
                 if (const auto error = writeAtomically(moved, serialize(root)))
                     return error;
                 if (!QFile::remove(key->path))
-                    return QStringLiteral("The event was copied but could not be removed here.");
+                    return EventWriteError{Kind::copiedNotRemoved};
                 return std::nullopt;
             }
         }
@@ -605,21 +633,19 @@ std::optional<QString> VdirEventWriter::save(const EventStoreEvent& event, Event
     if (const auto error = writeAtomically(key->path, serialize(root))) {
         // Half a split would list the later occurrences twice: the new series goes again, so
         // that a failed split leaves everything as it was (and can be made again whole).
-        const int why = lastWriteError;
         QFile::remove(successorPath);
-        lastWriteError = why;
         return error;
     }
     return std::nullopt;
 }
 
-std::optional<QString> VdirEventWriter::remove(const EventStoreEvent& event,
-                                               EventStoreSpan span) const
+std::optional<EventWriteError> VdirEventWriter::remove(const EventStoreEvent& event,
+                                                       EventStoreSpan span) const
 {
     using namespace vdir;
     const auto key = keyOf(event.identifier);
     if (!key)
-        return goneMessage;
+        return gone;
     OpenFile file = openForWriting(key->path, key->uid);
     if (file.error)
         return file.error;
@@ -629,7 +655,7 @@ std::optional<QString> VdirEventWriter::remove(const EventStoreEvent& event,
     const bool fromFirst = master && event.occurrenceDate == spanOf(master, root, zone_).start;
     if (!series || (span == EventStoreSpan::futureEvents && fromFirst)) {
         if (!QFile::remove(key->path))
-            return QStringLiteral("Couldn't remove the event's file.");
+            return EventWriteError{Kind::notRemoved};
         return std::nullopt;
     }
     if (span == EventStoreSpan::futureEvents) {
