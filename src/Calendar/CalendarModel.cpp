@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 using CalendarKit::CalendarEvent;
 using CalendarKit::CalendarSource;
@@ -227,6 +228,7 @@ void CalendarModel::invalidate()
     monthCache_.clear();
     // Month reads under way read what is now out of date: theirs never land.
     monthsInFlight_.clear();
+    pendingMonths_.clear();
     ++readGeneration_;
     ++dataGeneration_;
     emit changed();
@@ -435,25 +437,14 @@ const CalendarModel::MonthEvents* CalendarModel::month(const QDateTime& date, co
         if (!accessGranted_)
             return nullptr;
         if (readsInBackground()) {
-            // Nothing for now; the month lands with `changed()`.
+            // Nothing for now; the month lands with `changed()`, together with the other
+            // months asked for in this turn of the event loop, read in one pass.
             if (!monthsInFlight_.contains(key)) {
                 monthsInFlight_.insert(key);
-                const auto enabled = enabledIDs_;
-                readInBackground<MonthEvents>(
-                    readGeneration_,
-                    [this, start, end, enabled] {
-                        auto read = bridge_.events(start, end);
-                        if (enabled)
-                            read = CalendarKit::UpcomingGrouping::filter(read, *enabled);
-                        return indexed(read);
-                    },
-                    [this, key](MonthEvents read) {
-                        monthsInFlight_.remove(key);
-                        staleMonths_.remove(key);
-                        monthCache_.insert(key, std::move(read));
-                        ++dataGeneration_;
-                        emit changed();
-                    });
+                pendingMonths_.append(PendingMonth{key, start, end});
+                if (pendingMonths_.size() == 1)
+                    QMetaObject::invokeMethod(
+                        this, [this] { readPendingMonths(); }, Qt::QueuedConnection);
             }
             const auto stale = staleMonths_.constFind(key);
             return stale != staleMonths_.constEnd() ? &*stale : nullptr;
@@ -463,6 +454,46 @@ const CalendarModel::MonthEvents* CalendarModel::month(const QDateTime& date, co
             list = CalendarKit::UpcomingGrouping::filter(list, *enabledIDs_);
     }
     return &*monthCache_.insert(key, indexed(list));
+}
+
+void CalendarModel::readPendingMonths()
+{
+    if (pendingMonths_.isEmpty())
+        return;
+    const QList<PendingMonth> months = std::exchange(pendingMonths_, {});
+    const auto enabled = enabledIDs_;
+    readInBackground<QList<MonthEvents>>(
+        readGeneration_,
+        [this, months, enabled] {
+            QList<Platform::EventStoreWindow> windows;
+            for (const PendingMonth& m : months)
+                windows << Platform::EventStoreWindow{m.start, m.end};
+            QList<MonthEvents> read;
+            for (auto list : bridge_.eventsInWindows(windows)) {
+                if (enabled)
+                    list = CalendarKit::UpcomingGrouping::filter(list, *enabled);
+                read << indexed(list);
+            }
+            return read;
+        },
+        [this, months](QList<MonthEvents> read) {
+            bool changes = false;
+            for (qsizetype i = 0; i < months.size() && i < read.size(); ++i) {
+                const QString& key = months[i].key;
+                monthsInFlight_.remove(key);
+                // A month read again that lists what it listed (the minute's poll, a change
+                // elsewhere) has its views redrawn for nothing.
+                const auto stale = staleMonths_.constFind(key);
+                changes =
+                    changes || stale == staleMonths_.constEnd() || stale->events != read[i].events;
+                staleMonths_.remove(key);
+                monthCache_.insert(key, std::move(read[i]));
+            }
+            if (!changes)
+                return;
+            ++dataGeneration_;
+            emit changed();
+        });
 }
 
 QList<CalendarEvent> CalendarModel::eventsInMonth(const QDateTime& date, const QTimeZone& zone)

@@ -85,7 +85,7 @@ public:
 
     void refresh();
     // True while a read of the store is under way (off the main thread).
-    bool isLoading() const { return readsInFlight_ > 0; }
+    bool isLoading() const { return readsInFlight_ > 0 || !pendingMonths_.isEmpty(); }
     // Asks for access unless it is held; `done` runs after the answer.
     void requestAccessIfNeeded(std::function<void()> done = {});
     bool isPolling() const { return polling_; }
@@ -170,6 +170,13 @@ private:
     static MonthEvents indexed(const QList<CalendarKit::CalendarEvent>& events);
     // None when the date or zone gives no month.
     const MonthEvents* month(const QDateTime& date, const QTimeZone& zone);
+    // Starts one read of the months asked for since the last.
+    void readPendingMonths();
+    struct PendingMonth {
+        QString key;
+        QDateTime start;
+        QDateTime end;
+    };
 
     void startPolling();
     void armPoll();
@@ -221,6 +228,7 @@ private:
     // invalidation, or a refresh after a later refresh began, is dropped.
     int readsInFlight_ = 0;
     QSet<QString> monthsInFlight_;
+    QList<PendingMonth> pendingMonths_;
     int readGeneration_ = 0;
     int refreshGeneration_ = 0;
     // Last: its threads are waited for before anything they land into goes.

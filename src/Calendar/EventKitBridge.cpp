@@ -149,6 +149,22 @@ QList<CalendarEvent> EventKitBridge::events(const QDateTime& from, const QDateTi
     return list;
 }
 
+QList<QList<CalendarEvent>>
+EventKitBridge::eventsInWindows(const QList<Platform::EventStoreWindow>& windows) const
+{
+    QHash<QString, EventStoreCalendar> calendars;
+    for (const auto& c : store_->calendars())
+        calendars.insert(c.identifier, c);
+    QList<QList<CalendarEvent>> lists;
+    for (const auto& read : store_->eventsInWindows(windows)) {
+        QList<CalendarEvent>& list = lists.emplace_back();
+        list.reserve(read.size());
+        for (const auto& e : read)
+            list << convert(e, calendars);
+    }
+    return lists;
+}
+
 QList<CalendarEvent> EventKitBridge::upcomingEvents(double lookahead) const
 {
     const QDateTime now = Platform::clock().now();

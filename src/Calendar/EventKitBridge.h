@@ -2,6 +2,7 @@
 
 #include "CalendarKit/CalendarEvent.h"
 #include "CalendarKit/QuickAddParser.h"
+#include "Platform/EventStore.h"
 
 #include <QDateTime>
 #include <QList>
@@ -67,6 +68,9 @@ public:
     void requestAccess(std::function<void(bool granted)> done);
 
     QList<CalendarKit::CalendarEvent> events(const QDateTime& from, const QDateTime& to) const;
+    // The events of each window, in one read of the store.
+    QList<QList<CalendarKit::CalendarEvent>>
+    eventsInWindows(const QList<Platform::EventStoreWindow>& windows) const;
     QList<CalendarKit::CalendarEvent> upcomingEvents(double lookahead) const;
     QList<CalendarKit::CalendarSource> calendarSources() const;
 

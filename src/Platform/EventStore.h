@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -68,6 +69,9 @@ struct EventStoreEvent {
     friend bool operator==(const EventStoreEvent&, const EventStoreEvent&) = default;
 };
 
+// A window of time, from its first instant to the one after its last.
+using EventStoreWindow = QPair<QDateTime, QDateTime>;
+
 enum class EventStoreSpan {
     thisEvent,    // only this occurrence
     futureEvents, // this occurrence and every later one of its series
@@ -99,6 +103,16 @@ public:
 
     // Every occurrence of every calendar that overlaps [from, to), repeating ones expanded.
     virtual QList<EventStoreEvent> events(const QDateTime& from, const QDateTime& to) const = 0;
+    // The occurrences of each window, as `events` gives them, in one read: a store of many
+    // files looks at each file once for all the windows rather than once for each.
+    virtual QList<QList<EventStoreEvent>>
+    eventsInWindows(const QList<EventStoreWindow>& windows) const
+    {
+        QList<QList<EventStoreEvent>> lists;
+        for (const EventStoreWindow& w : windows)
+            lists << events(w.first, w.second);
+        return lists;
+    }
     // The event with this identifier (a series' first occurrence); none when unknown.
     virtual std::optional<EventStoreEvent> event(const QString& identifier) const = 0;
 

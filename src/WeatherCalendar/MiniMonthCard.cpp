@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 int MiniMonthCard::leadingCells(const QDate& first, Qt::DayOfWeek firstWeekday)
 {
@@ -40,6 +41,28 @@ QSet<int> MiniMonthCard::eventDays(const WeatherCalendarState& state, CalendarMo
     const qint64 firstOffset =
         state.dayOffset(PanelCalendar::dayStart(QDate(first.year(), first.month(), 1), zone));
     const WeatherCalendarState::DayRuler ruler = state.dayRuler();
+    // Each day's bounds once, in ms, rather than worked out in the zone again for every event:
+    // a month of a few hundred events asked for thousands of them.
+    struct Bounds {
+        bool valid = false;
+        qint64 start = 0;
+        qint64 end = 0;
+    };
+    QList<Bounds> bounds(length + 1);
+    for (int d = 1; d <= length; ++d) {
+        const QDateTime dayStart =
+            PanelCalendar::dayStart(QDate(first.year(), first.month(), d), zone);
+        if (!dayStart.isValid())
+            continue;
+        const QDateTime dayEnd =
+            PanelCalendar::dayStart(QDate(first.year(), first.month(), d).addDays(1), zone);
+        bounds[d] = {true, dayStart.toMSecsSinceEpoch(),
+                     dayEnd.isValid() ? dayEnd.toMSecsSinceEpoch() : dayStart.toMSecsSinceEpoch()};
+    }
+    // An instant that cannot be placed orders before every other, as it compares.
+    const auto ms = [](const QDateTime& instant) {
+        return instant.isValid() ? instant.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    };
     for (const auto& event : model.eventsInMonth(month, zone)) {
         if (event.isAllDay) {
             // By its calendar dates, whatever the zone.
@@ -51,19 +74,13 @@ QSet<int> MiniMonthCard::eventDays(const WeatherCalendarState& state, CalendarMo
             }
             continue;
         }
+        const qint64 start = ms(event.start);
+        const qint64 end = ms(event.end);
+        // A zero-length event lies on its start's day, at midnight too.
+        const bool zeroLength = event.start == event.end;
         for (int d = 1; d <= length; ++d) {
-            const QDateTime dayStart =
-                PanelCalendar::dayStart(QDate(first.year(), first.month(), d), zone);
-            if (!dayStart.isValid())
-                continue;
-            QDateTime dayEnd =
-                PanelCalendar::dayStart(QDate(first.year(), first.month(), d).addDays(1), zone);
-            if (!dayEnd.isValid())
-                dayEnd = dayStart;
-            // A zero-length event lies on its start's day, at midnight too.
-            const bool zeroLength = event.start == event.end;
-            if (event.start < dayEnd &&
-                (event.end > dayStart || (zeroLength && event.start >= dayStart)))
+            const Bounds& b = bounds[d];
+            if (b.valid && start < b.end && (end > b.start || (zeroLength && start >= b.start)))
                 days.insert(d);
         }
     }

@@ -117,6 +117,27 @@ TEST_F(VdirFixture, ExpandsSeriesWithSkippedAndMovedOccurrences)
     EXPECT_TRUE(morning.isEmpty());
 }
 
+// Windows read together list what each lists read alone: the files are looked at once for all
+// of them, a file far from a window is passed over, and a series is expanded in each.
+TEST_F(VdirFixture, WindowsReadTogetherListWhatEachListsAlone)
+{
+    const QList<Platform::EventStoreWindow> windows{
+        {at(berlin, 12, 1, 0), at(berlin, 12, 8, 0)},
+        {at(berlin, 12, 8, 0), at(berlin, 12, 15, 12)},
+        {at(berlin, 12, 15, 12), at(berlin, 12, 31, 0)},
+        {at(berlin, 11, 1, 0), at(berlin, 11, 30, 0)},
+        {at(berlin, 12, 1, 0), at(berlin, 12, 31, 0)},
+    };
+    const auto together = store.eventsInWindows(windows);
+    ASSERT_EQ(together.size(), windows.size());
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(together[i], store.events(windows[i].first, windows[i].second));
+    }
+    EXPECT_EQ(together.last(), december());
+    EXPECT_FALSE(together.last().isEmpty());
+}
+
 TEST_F(VdirFixture, ReadsZonesAllDayEventsAndDetails)
 {
     const auto call = titled(QStringLiteral("Call"));

@@ -8,6 +8,7 @@
 #include "Support/CalendarFolder.h"
 #include "Support/CalendarReads.h"
 #include "Support/SimPlatform.h"
+#include "WeatherCalendar/MiniMonthCard.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelLayout.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
@@ -115,4 +116,27 @@ TEST_F(DayMembershipTest, TheDayStripBandsAFourDayEventAcrossAllItsDays)
     EXPECT_EQ(lanes.first().first().event.title, QStringLiteral("Conference"));
     // Today is the 12th: the 14th to the 17th.
     EXPECT_EQ(lanes.first().first().days, (IntRange{2, 5}));
+}
+
+TEST_F(DayMembershipTest, TheMonthCardMarksEveryDayAnEventTouches)
+{
+    struct Case {
+        QDate month;
+        QSet<int> days;
+    };
+    const Case cases[] = {
+        // The conference's four days, and the shift's evening (not the next day, at whose
+        // midnight it ends).
+        {QDate(2027, 6, 1), {14, 15, 16, 17}},
+        {QDate(2027, 12, 1), {31}},
+        {QDate(2028, 1, 1), {1}}, // the party's hours after midnight
+        {QDate(2027, 7, 1), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month.toString(Qt::ISODate).toStdString());
+        const QDateTime month(c.month, QTime(0, 0), berlin);
+        EXPECT_EQ(afterCalendarReads(
+                      *model, [&] { return MiniMonthCard::eventDays(*state, *model, month); }),
+                  c.days);
+    }
 }

@@ -1,6 +1,7 @@
 #include "Platform/linux/vdir/VdirEventStore.h"
 
 #include "FileKit/RegularFile.h"
+#include "Platform/Memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform::linux_backend {
 
@@ -113,6 +117,40 @@ bool canBeMade(const QString& path)
 
 } // namespace
 
+VdirEventStore::Listing VdirEventStore::listingOf(const QString& folder) const
+{
+    struct stat info {};
+    const bool known = ::stat(QFile::encodeName(folder).constData(), &info) == 0;
+    const qint64 modified =
+        known ? qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec : -1;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 listed = qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    {
+        const std::lock_guard guard(lock_);
+        const auto cached = listings_.constFind(folder);
+        // A change within the file system's grain of time after the listing would keep the
+        // folder's time: a listing counts only once that grain (two seconds at the coarsest)
+        // lay between the change and the listing.
+        if (known && cached != listings_.constEnd() && cached->modifiedNs == modified &&
+            cached->listedNs - modified > 2'000'000'000)
+            return *cached;
+    }
+    Listing listing{.modifiedNs = modified, .listedNs = listed, .names = {}, .misnamed = 0};
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name)) {
+        if (!name.startsWith(QLatin1Char('.')))
+            listing.names << name;
+    }
+    listing.misnamed = misnamedEntries(folder, false);
+    const std::lock_guard guard(lock_);
+    if (known)
+        listings_.insert(folder, listing);
+    else
+        listings_.remove(folder);
+    return listing;
+}
+
 QString VdirEventStore::ownCalendarPath(const QString& root)
 {
     return QDir(root).absoluteFilePath(ownCalendarTitle);
@@ -179,90 +217,132 @@ std::optional<QString> VdirEventStore::defaultCalendarForNewEvents() const
 
 QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDateTime& to) const
 {
-    QList<EventStoreEvent> list;
+    return eventsInWindows({{from, to}}).first();
+}
+
+QList<QList<EventStoreEvent>>
+VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
+{
+    // Each window gathers its own occurrences and is held to the occurrences' limit on its own;
+    // the files are looked at once for all of them, within one budget of time and bytes.
+    struct Gathered {
+        QDateTime from;
+        QDateTime to;
+        QPair<qint64, qint64> key;
+        QList<EventStoreEvent> list;
+        QStringList pastOccurrences;
+    };
+    QList<Gathered> gathered;
+    for (const EventStoreWindow& w : windows)
+        gathered << Gathered{
+            w.first, w.second, {w.first.toMSecsSinceEpoch(), w.second.toMSecsSinceEpoch()}, {}, {}};
     QStringList notices;
-    const QPair<qint64, qint64> window{from.toMSecsSinceEpoch(), to.toMSecsSinceEpoch()};
     // What the whole read may cost, over every folder: each file has a budget of its own, but
     // forty large files within theirs still took gigabytes and most of a minute together.
     const VdirReadBudget whole(wholeReadBudgetNanoseconds());
     qint64 bytes = 0;
     int unread = 0;
     QStringList pastBytes;
-    QStringList pastOccurrences;
+    const qint64 parsesBefore = files_.parses();
     for (const EventStoreCalendar& calendar : calendars()) {
         const QDir folder(calendar.identifier);
-        const int misnamed = misnamedEntries(calendar.identifier, false);
-        for (const QString& name :
-             folder.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name)) {
-            if (name.startsWith(QLatin1Char('.')))
-                continue;
+        const Listing listing = listingOf(calendar.identifier);
+        const int misnamed = listing.misnamed;
+        const int folderFd = ::open(QFile::encodeName(calendar.identifier).constData(),
+                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (const QString& name : listing.names) {
             const QString path = folder.absoluteFilePath(name);
             if (whole.isSpent()) {
                 ++unread;
                 continue;
             }
-            const qint64 size = QFileInfo(path).size();
-            if (bytes + size > maximumTotalBytes && size <= maximumFileSize) {
+            const VdirFileStamp stamp =
+                folderFd >= 0 ? VdirFileStamp::of(folderFd, name) : VdirFileStamp::of(path);
+            const qint64 size = stamp.size;
+            if (stamp.isFile && bytes + size > maximumTotalBytes && size <= maximumFileSize) {
                 pastBytes << name;
                 continue;
             }
-            const auto file = files_.parsed(path);
+            const auto file = files_.parsed(path, stamp, zone_);
             if (!file)
                 continue;
-            const std::lock_guard guard(file->use);
             if (!file->notice.isEmpty())
                 notices << file->notice;
             if (file->overBudget) {
                 notices << QStringLiteral("%1 was skipped: it takes too long to read.").arg(name);
                 continue;
             }
+            if (file->singles) {
+                bytes += size;
+                for (Gathered& g : gathered) {
+                    if (file->earliestStartMs >= g.key.second || file->latestEndMs < g.key.first)
+                        continue;
+                    const qsizetype before = g.list.size();
+                    for (const EventStoreEvent& e : *file->singles) {
+                        if (vdir::overlaps(e.start, e.end, g.from, g.to)) {
+                            g.list << e;
+                            g.list.last().calendarIdentifier = calendar.identifier;
+                        }
+                    }
+                    if (g.list.size() > maximumTotalOccurrences) {
+                        g.list.resize(before);
+                        g.pastOccurrences << name;
+                    }
+                }
+                continue;
+            }
+            const std::lock_guard guard(file->use);
             if (!file->root)
                 continue;
             bytes += size;
-            // One costly file costs only itself: over its budget its occurrences are dropped
-            // and it is skipped until it changes, while the files beside it still show.
-            const VdirReadBudget budget(std::min(VdirParsedFiles::budgetNanoseconds(),
-                                                 std::max<qint64>(0, whole.remaining())));
-            const auto overBudget = [&] {
-                // Over the whole read's budget rather than its own: tried again next time.
-                if (whole.isSpent()) {
-                    ++unread;
-                    return;
-                }
-                file->overBudget = true;
-                file->windows.clear();
-                vdir::logOnce(QStringLiteral("skipped %1: its events took over its time budget "
-                                             "to work out")
-                                  .arg(name));
-                notices << QStringLiteral("%1 was skipped: it takes too long to read.").arg(name);
-            };
-            const qsizetype before = list.size();
-            if (!file->hasSeries) {
-                if (!VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier, zone_,
-                                                 from, to, list, budget)) {
-                    list.resize(before);
-                    overBudget();
-                }
-            } else {
-                auto known = file->windows.constFind(window);
+            for (Gathered& g : gathered) {
+                if (file->overBudget)
+                    break;
+                // One costly file costs only itself: over its budget its occurrences are
+                // dropped and it is skipped until it changes, while the files beside it still
+                // show.
+                const VdirReadBudget budget(std::min(VdirParsedFiles::budgetNanoseconds(),
+                                                     std::max<qint64>(0, whole.remaining())));
+                const qsizetype before = g.list.size();
+                auto known = file->windows.constFind(g.key);
                 if (known == file->windows.constEnd()) {
                     QList<EventStoreEvent> expanded;
                     if (!VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier,
-                                                     zone_, from, to, expanded, budget)) {
-                        overBudget();
-                        continue;
+                                                     zone_, g.from, g.to, expanded, budget)) {
+                        // Over the whole read's budget rather than its own: tried again next
+                        // time.
+                        if (whole.isSpent()) {
+                            ++unread;
+                            break;
+                        }
+                        file->overBudget = true;
+                        file->windows.clear();
+                        vdir::logOnce(QStringLiteral("skipped %1: its events took over its time "
+                                                     "budget to work out")
+                                          .arg(name));
+                        notices << QStringLiteral("%1 was skipped: it takes too long to read.")
+                                       .arg(name);
+                        // What the windows before took of it goes too.
+                        const QString own = path + QLatin1Char('#');
+                        for (Gathered& earlier : gathered)
+                            earlier.list.removeIf([&own](const EventStoreEvent& e) {
+                                return e.identifier.startsWith(own);
+                            });
+                        break;
                     }
                     if (file->windows.size() >= cachedWindowsPerFile)
                         file->windows.clear();
-                    known = file->windows.insert(window, expanded);
+                    known = file->windows.insert(g.key, expanded);
                 }
-                list += *known;
-            }
-            if (list.size() > maximumTotalOccurrences) {
-                list.resize(before);
-                pastOccurrences << name;
+                g.list += *known;
+                if (g.list.size() > maximumTotalOccurrences) {
+                    g.list.resize(before);
+                    g.pastOccurrences << name;
+                }
             }
         }
+        if (folderFd >= 0)
+            ::close(folderFd);
         if (misnamed == 1)
             notices << QStringLiteral("%1: a file whose name is not UTF-8 can't be read.")
                            .arg(calendar.title);
@@ -286,9 +366,10 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDate
     };
     skipped(pastBytes, QStringLiteral("the calendars together are larger than %1 MB.")
                            .arg(maximumTotalBytes / (1024 * 1024)));
-    skipped(pastOccurrences,
-            QStringLiteral("the calendars together hold more than %L1 events in this time.")
-                .arg(maximumTotalOccurrences));
+    for (const Gathered& g : gathered)
+        skipped(g.pastOccurrences,
+                QStringLiteral("the calendars together hold more than %L1 events in this time.")
+                    .arg(maximumTotalOccurrences));
     if (unread > 0)
         notices << QStringLiteral("%1 calendar file(s) not read this time: reading all the "
                                   "calendars took too long.")
@@ -297,11 +378,19 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDate
         notices << QStringLiteral("%1 holds a calendar folder whose name is not UTF-8; it can't "
                                   "be read.")
                        .arg(folder);
+    notices.removeDuplicates();
+    // Each file parsed leaves the parser's tree behind as free memory the allocator keeps: after
+    // a folder of thousands read afresh (the launch, a sync tool's burst) it goes back.
+    if (files_.parses() - parsesBefore >= freshFilesWorthATrim)
+        Platform::returnFreeMemoryToSystem();
     {
         const std::lock_guard guard(lock_);
         notices_ = notices;
     }
-    return list;
+    QList<QList<EventStoreEvent>> lists;
+    for (Gathered& g : gathered)
+        lists << std::move(g.list);
+    return lists;
 }
 
 QStringList VdirEventStore::misnamedFolders() const
@@ -335,7 +424,7 @@ std::optional<EventStoreEvent> VdirEventStore::event(const QString& identifier) 
     const auto key = vdir::keyOf(identifier);
     if (!key)
         return std::nullopt;
-    const auto file = files_.parsed(key->path);
+    const auto file = files_.parsed(key->path, zone_, true);
     if (!file || !file->root)
         return std::nullopt;
     const std::lock_guard guard(file->use);
@@ -398,6 +487,10 @@ void VdirEventStore::setFolders(const QStringList& roots)
             roots_ << QDir(root).absolutePath();
     }
     files_.clear();
+    {
+        const std::lock_guard guard(lock_);
+        listings_.clear();
+    }
     watcher_.refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/linux/vdir/VdirOccurrences.h"
 #include "Platform/linux/vdir/VdirParsedFiles.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimeZone>
@@ -41,6 +42,8 @@ public:
     std::optional<EventStoreCalendar> calendar(const QString& identifier) const override;
     std::optional<QString> defaultCalendarForNewEvents() const override;
     QList<EventStoreEvent> events(const QDateTime& from, const QDateTime& to) const override;
+    QList<QList<EventStoreEvent>>
+    eventsInWindows(const QList<EventStoreWindow>& windows) const override;
     std::optional<EventStoreEvent> event(const QString& identifier) const override;
     std::optional<QString> save(const EventStoreEvent& event, EventStoreSpan span) override;
     std::optional<QString> remove(const EventStoreEvent& event, EventStoreSpan span) override;
@@ -73,9 +76,20 @@ public:
     // Windows whose expansion the file of a repeating event keeps; the panel asks for a handful
     // of months at a time.
     static constexpr int cachedWindowsPerFile = 32;
+    // Files a read parses afresh past which it hands the freed memory back to the system.
+    static constexpr int freshFilesWorthATrim = 500;
     bool readsOffMainThread() const override { return true; }
 
 private:
+    // A calendar folder's ".ics" names in order and how many names were not UTF-8, as they
+    // were when the folder last changed: a read of many thousand files lists them once.
+    struct Listing {
+        qint64 modifiedNs = -1;
+        qint64 listedNs = 0;
+        QStringList names;
+        int misnamed = 0;
+    };
+    Listing listingOf(const QString& folder) const;
     QStringList roots() const;
     // The roots and every calendar folder in them.
     QStringList watchedFolders() const;
@@ -83,10 +97,11 @@ private:
     QStringList misnamedFolders() const;
 
     QTimeZone zone_;
-    // Guards `roots_` and `notices_`, which readers on other threads share.
+    // Guards `roots_`, `notices_` and `listings_`, which readers on other threads share.
     mutable std::mutex lock_;
     QStringList roots_;
     mutable QStringList notices_;
+    mutable QHash<QString, Listing> listings_;
     VdirParsedFiles files_;
     VdirEventWriter writer_;
     VdirFolderWatcher watcher_;

@@ -12,6 +12,14 @@
 namespace Platform::linux_backend {
 
 namespace vdir {
+
+bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& from,
+              const QDateTime& to)
+{
+    // A zero-length event at the range's start still counts.
+    return start < to && (end > from || (start == end && start >= from));
+}
+
 namespace {
 
 EventStoreFrequency frequencyOf(icalrecurrencetype_frequency frequency)
@@ -116,13 +124,6 @@ EventStoreEvent convert(icalcomponent* event, icalcomponent* master, const Expan
                              icalcomponent_get_status(master) == ICAL_STATUS_CANCELLED);
     converted.occurrenceDate = occurrence;
     return converted;
-}
-
-bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& from,
-              const QDateTime& to)
-{
-    // A zero-length event at the range's start still counts.
-    return start < to && (end > from || (start == end && start >= from));
 }
 
 // An override whose RECURRENCE-ID says RANGE=THISANDFUTURE changes its own occurrence and
@@ -392,14 +393,28 @@ qint64 threadNanoseconds()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+qint64 wallNanoseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 } // namespace
 } // namespace vdir
 
-VdirReadBudget::VdirReadBudget(qint64 nanoseconds) : until_(vdir::threadNanoseconds() + nanoseconds)
+VdirReadBudget::VdirReadBudget(qint64 nanoseconds)
+    : nanoseconds_(nanoseconds), until_(vdir::threadNanoseconds() + nanoseconds),
+      wallStart_(vdir::wallNanoseconds())
 {}
 
 bool VdirReadBudget::isSpent() const
 {
+    // A thread cannot have run for longer than the time that passed: while that is within the
+    // budget, the thread's own clock (a system call, where the wall's is not) need not be asked.
+    // A read of many thousand files asks at each one.
+    if (vdir::wallNanoseconds() - wallStart_ <= nanoseconds_)
+        return false;
     return vdir::threadNanoseconds() > until_;
 }
 

@@ -13,6 +13,13 @@
 
 namespace Platform::linux_backend {
 
+namespace vdir {
+// Whether an occurrence from `start` to `end` lies in the window `from`..`to`; a zero-length
+// one at the window's start does.
+bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& from,
+              const QDateTime& to);
+} // namespace vdir
+
 // The occurrences a calendar file's events have in a window of time: single events as they
 // are, series stepped through their rules and dates, with their skipped dates left out and
 // their changed occurrences (those of one day and those that change every later one) put in.
@@ -28,7 +35,9 @@ public:
     qint64 remaining() const;
 
 private:
+    qint64 nanoseconds_;
     qint64 until_;
+    qint64 wallStart_;
 };
 
 class VdirOccurrences final {

@@ -5,8 +5,12 @@
 
 #include <QFileInfo>
 
+#include <QFile>
+
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <sys/stat.h>
 
 namespace Platform::linux_backend {
 
@@ -26,11 +30,40 @@ void VdirParsedFiles::setBudgetNanosecondsForTesting(qint64 nanoseconds)
     budget.store(nanoseconds);
 }
 
-std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& path) const
+namespace {
+VdirFileStamp stampOf(const struct stat& info)
+{
+    return {.isFile = true,
+            .size = qint64(info.st_size),
+            .modifiedNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+            .inode = quint64(info.st_ino)};
+}
+} // namespace
+
+VdirFileStamp VdirFileStamp::of(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return stampOf(info);
+}
+
+VdirFileStamp VdirFileStamp::of(int folder, const QString& name)
+{
+    struct stat info {};
+    if (::fstatat(folder, QFile::encodeName(name).constData(), &info, 0) != 0 ||
+        !S_ISREG(info.st_mode))
+        return {};
+    return stampOf(info);
+}
+
+std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& path,
+                                                              const VdirFileStamp& stamp,
+                                                              const QTimeZone& zone,
+                                                              bool withRoot) const
 {
     using namespace vdir;
-    const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!stamp.isFile) {
         const std::lock_guard guard(lock_);
         cache_.remove(path);
         return nullptr;
@@ -38,12 +71,14 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
     {
         const std::lock_guard guard(lock_);
         const auto cached = cache_.value(path);
-        if (cached && cached->size == info.size() && cached->modified == info.lastModified())
+        if (cached && cached->stamp == stamp && (!withRoot || cached->root || !cached->singles))
             return cached;
     }
+    const QFileInfo info(path);
+    ++parses_;
     auto file = std::make_shared<VdirParsedFile>();
-    file->size = info.size();
-    file->modified = info.lastModified();
+    file->size = stamp.size;
+    file->stamp = stamp;
     if (info.size() > maximumFileSize) {
         logOnce(QStringLiteral("skipped %1 (%2 bytes): larger than %3 MB")
                     .arg(info.fileName())
@@ -91,13 +126,13 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
     }
     if (file->root) {
         QStringList zones;
-        for (const RefusedZone& zone : refuseCostlyZones(file->root.get())) {
+        for (const RefusedZone& refused : refuseCostlyZones(file->root.get())) {
             const QString where =
-                zone.readInUtc ? QStringLiteral("UTC") : QStringLiteral("the system's zone");
+                refused.readInUtc ? QStringLiteral("UTC") : QStringLiteral("the system's zone");
             logOnce(QStringLiteral("%1: its time zone %2 changes more often than any real zone; "
                                    "its times are read in %3")
-                        .arg(info.fileName(), zone.name, where));
-            zones << QStringLiteral("%1 (read in %2)").arg(zone.name, where);
+                        .arg(info.fileName(), refused.name, where));
+            zones << QStringLiteral("%1 (read in %2)").arg(refused.name, where);
         }
         if (!zones.isEmpty())
             file->notice =
@@ -105,6 +140,38 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
                     .arg(info.fileName(), zones.join(QStringLiteral(", ")));
         const QList<icalcomponent*> events = eventsOf(file->root.get());
         file->hasSeries = std::any_of(events.begin(), events.end(), repeats);
+    }
+    if (file->root && !file->hasSeries) {
+        // Without a series the window only picks among the same occurrences: all of them,
+        // once, over every instant the calendar can name.
+        static const QDateTime first(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
+        static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc());
+        QList<EventStoreEvent> singles;
+        if (!VdirOccurrences::expandFile(file->root.get(), path, folderOf(path), zone, first, last,
+                                         singles, spend)) {
+            file->root.reset();
+            file->overBudget = true;
+            logOnce(QStringLiteral("skipped %1 (%2 bytes): its events took over its time budget "
+                                   "to work out")
+                        .arg(info.fileName())
+                        .arg(info.size()));
+        } else {
+            file->earliestStartMs = std::numeric_limits<qint64>::max();
+            file->latestEndMs = std::numeric_limits<qint64>::min();
+            for (const EventStoreEvent& e : singles) {
+                // An instant the calendar cannot place keeps the file in every window, where
+                // each event's own look decides as before.
+                const qint64 start = e.start.isValid() ? e.start.toMSecsSinceEpoch()
+                                                       : std::numeric_limits<qint64>::min();
+                const qint64 end = e.end.isValid() ? e.end.toMSecsSinceEpoch()
+                                                   : std::numeric_limits<qint64>::max();
+                file->earliestStartMs = std::min(file->earliestStartMs, start);
+                file->latestEndMs = std::max(file->latestEndMs, std::max(start, end));
+            }
+            file->singles = std::move(singles);
+            if (!withRoot)
+                file->root.reset();
+        }
     }
     const std::lock_guard guard(lock_);
     cache_.insert(path, file);

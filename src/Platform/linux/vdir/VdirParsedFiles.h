@@ -8,21 +8,49 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QTimeZone>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Platform::linux_backend {
+
+// What tells one state of a file from another: a file changed in place or replaced by another
+// differs in at least one of these.
+struct VdirFileStamp {
+    bool isFile = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+
+    // The file at `path` as it is now (`isFile` false when it is gone or no file).
+    static VdirFileStamp of(const QString& path);
+    // The file `name` in the folder open as `folder`: a folder of many thousand files is then
+    // not walked down to from the root for each of them.
+    static VdirFileStamp of(int folder, const QString& name);
+    friend bool operator==(const VdirFileStamp&, const VdirFileStamp&) = default;
+};
 
 // One calendar file as libical read it, with the occurrences already worked out of it.
 struct VdirParsedFile {
     qint64 size = 0;
-    QDateTime modified;
-    vdir::Component root; // null when the file does not parse
+    VdirFileStamp stamp;
+    // Null when the file does not parse, and for a file without a repeating event once its
+    // events are in `singles`: the parsed tree takes ten times the memory of its events, and
+    // a folder of many thousand such files would hold them all.
+    vdir::Component root;
     // Held while `root` is read: libical moves a component's cursors even to read it.
     mutable std::mutex use;
     // Whether it holds a repeating event: only then is its expansion worth keeping.
     bool hasSeries = false;
+    // A file without a repeating event: its occurrences, the same whatever the window, worked
+    // out once when it is read, and the instants they span (ms), so a window far from them
+    // passes the file over at a glance.
+    std::optional<QList<EventStoreEvent>> singles;
+    qint64 earliestStartMs = 0;
+    qint64 latestEndMs = 0;
     // What the user is told of this file ("its time zone … is read in UTC"); empty when
     // nothing.
     QString notice;
@@ -49,15 +77,27 @@ public:
     static void setBudgetNanosecondsForTesting(qint64 nanoseconds);
 
     // The file at `path` as it is now; null when it is gone or not a file. One too large or
-    // with too many zones comes without a root, its `notice` saying why.
-    std::shared_ptr<const VdirParsedFile> parsed(const QString& path) const;
+    // with too many zones comes without a root, its `notice` saying why. `stamp` is the file's
+    // as the caller just looked. With `withRoot` the parsed tree is kept for a file without a
+    // repeating event too (it is read again for that when it was let go).
+    std::shared_ptr<const VdirParsedFile> parsed(const QString& path, const VdirFileStamp& stamp,
+                                                 const QTimeZone& zone,
+                                                 bool withRoot = false) const;
+    std::shared_ptr<const VdirParsedFile> parsed(const QString& path, const QTimeZone& zone,
+                                                 bool withRoot = false) const
+    {
+        return parsed(path, VdirFileStamp::of(path), zone, withRoot);
+    }
     // Read afresh next time, even if the size and time would not tell.
     void forget(const QString& path);
+    // How many files were parsed so far (read afresh, not found as they were).
+    qint64 parses() const { return parses_.load(); }
     void clear();
 
 private:
     mutable std::mutex lock_;
     mutable QHash<QString, std::shared_ptr<const VdirParsedFile>> cache_;
+    mutable std::atomic<qint64> parses_{0};
 };
 
 } // namespace Platform::linux_backend
