@@ -153,6 +153,15 @@ void setLeavingStatus(int status)
     watch.status = status;
 }
 
+// When the stores were written at quit, for the last of its lines (the quit bench reads it).
+std::optional<QuitClock::time_point> storesWritten;
+
+std::chrono::milliseconds::rep millisecondsSince(QuitClock::time_point from,
+                                                 QuitClock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
 // How the process ends once the app has quit: without the destructors of its statics. Quit
 // leaves some work to the process's end on purpose (a sync pass in a slow sync folder, a job
 // stuck in a system call on a pool that is never joined), and such a worker goes on using the
@@ -161,6 +170,10 @@ void setLeavingStatus(int status)
 // written is written here: the settings changed in the last moments before quit.
 [[noreturn]] void leaveProcess(int status)
 {
+    if (storesWritten)
+        Platform::log().debug(QStringLiteral("launch"),
+                              QStringLiteral("quit: windows and workers %1 ms")
+                                  .arg(millisecondsSince(*storesWritten, QuitClock::now())));
     if (Platform::installed().defaults)
         Platform::defaultsStore().synchronize();
     std::fflush(stdout);
@@ -296,13 +309,16 @@ int runApplication(int argc, char** argv, bool standsAlone)
     // way out of the event loop count too, and a step stuck there is given up on only after a
     // generous bound.
     std::optional<QuitClock::time_point> quitBegan;
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&delegate, &quitBegan] {
-        if (!quitBegan) {
-            quitBegan = QuitClock::now();
-            leaveBy(*quitBegan + generousBound, "the quit steps did not finish");
-        }
-        delegate.applicationWillTerminate();
-    });
+    std::optional<QuitClock::time_point> stepsEnded;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&delegate, &quitBegan, &stepsEnded] {
+                         if (!quitBegan) {
+                             quitBegan = QuitClock::now();
+                             leaveBy(*quitBegan + generousBound, "the quit steps did not finish");
+                         }
+                         delegate.applicationWillTerminate();
+                         stepsEnded = QuitClock::now();
+                     });
     // Writes what the models hold; once, whichever way the app leaves.
     bool released = false;
     const auto release = [&released] {
@@ -322,8 +338,17 @@ int runApplication(int argc, char** argv, bool standsAlone)
         quitBegan = QuitClock::now();
     // Writing the stores may take its time: a model that waits there for a worker stuck for
     // good is given up on only after a generous bound of its own.
-    leaveBy(QuitClock::now() + generousBound, "the models did not finish closing");
+    const auto loopLeft = QuitClock::now();
+    leaveBy(loopLeft + generousBound, "the models did not finish closing");
     release();
+    // Where a slow quit spent its time (the quit bench reads it).
+    storesWritten = QuitClock::now();
+    Platform::log().debug(
+        QStringLiteral("launch"),
+        QStringLiteral("quit: steps %1 ms, out of the event loop %2 ms, stores %3 ms")
+            .arg(millisecondsSince(*quitBegan, stepsEnded.value_or(*quitBegan)))
+            .arg(millisecondsSince(stepsEnded.value_or(*quitBegan), loopLeft))
+            .arg(millisecondsSince(loopLeft, *storesWritten)));
     // Without its server nothing after the quit steps can end well: the windows, the X
     // connections and the objects that outlive the app are left to the process's end.
     if (Platform::linux_backend::x11::isConnectionLost())
