@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# What the Weather & Calendar panel costs over a calendar folder of 10, 1,000, 10,000 and
+# 50,000 events, one ".ics" file each, beside a peer calendar program (khal) listing the same
+# folder, in the same run. Starts its own Xvfb + openbox and a session bus; a scratch home whose
+# "$XDG_DATA_HOME/Tolvane/Calendars/work" holds the files, with the welcome marked as seen. The
+# events lie from three years back to one year ahead, a few a day (at 10,000 about seven), all
+# in UTC, one in 40 a weekly series of 26 and one in 100 of a whole day.
+# Each round, for each size: starts the shipping app afresh and, once its shortcuts are in force
+# and its launch reads have landed (its processor rests), opens the panel by its shortcut
+# (Super+Alt+5): the first opening; clicks Month (one month card, the default): Month; reads the
+# resident memory; goes back to Day, closes the panel by its shortcut and opens it again: a
+# later opening; then ends the app with SIGTERM: quit, until the process is gone.
+# The app runs with FLOATING_DIAG, which tells where Month and Day are.
+# Every opening and Month are timed from the press (Month: from xdotool's exec, a few ms early)
+# until the screen's last change before two seconds without one ("settled": the cards, bands
+# and events in; build/Release/bench/OpenLatency/OpenWatch --settle watches the root's damage).
+# The peer: khal's "list" of the current month over the same folder, from its exec to its
+# exit, once a size: the first time (it builds its cache of the folder then) and a second time.
+# CALENDAR_BENCH_PEER_SIZES (comma separated, default every size) limits the sizes it lists.
+# Prints the medians of the rounds per size with the ratios to the 10-event row and the load
+# average seen, and exits non-zero when the 10,000 row misses a target.
+# Usage: bench/calendar-scale.sh [build folder, default build/Release] [rounds, default 5]
+#   [sizes, comma separated, default 10,1000,10000,50000; the first is the reference]
+# Targets at 10,000 events: the first opening, Month and a later opening within 2x of the
+# reference row's, resident memory within 1.5x, quit within 1 s.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build/Release}" && pwd)
+rounds=${2:-5}
+sizes=${3:-10,1000,10000,50000}
+# The sizes khal lists too (its first listing of 50,000 files takes minutes).
+peer_sizes=${CALENDAR_BENCH_PEER_SIZES:-$sizes}
+quiet=2000
+
+if [ -z "${CALENDAR_BENCH_INNER:-}" ]; then
+  CALENDAR_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
+    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$rounds" "$sizes"
+fi
+watch="$build/bench/OpenLatency/OpenWatch"
+[ -x "$watch" ] || { echo "calendar-scale: $watch is missing (build the benchmarks)"; exit 2; }
+command -v xdotool >/dev/null || { echo "calendar-scale: xdotool is missing (scripts/setup)"; exit 2; }
+
+scratch=$(mktemp -d)
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+export HOME="$scratch/home" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
+export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
+export XDG_CACHE_HOME="$HOME/.cache" TZ=Europe/Berlin
+unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
+mkdir -p "$XDG_CONFIG_HOME/Tolvane" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '{"onboarding.welcome.status": "completed"}\n' >"$scratch/settings.json"
+calendars="$XDG_DATA_HOME/Tolvane/Calendars"
+
+# fill FOLDER COUNT: COUNT event files.
+fill() {
+  rm -rf "$1"
+  python3 - "$1" "$2" <<'EOF'
+import datetime, os, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+os.makedirs(folder)
+with open(os.path.join(folder, "displayname"), "w") as f:
+    f.write("Work\n")
+today = datetime.datetime.now(datetime.timezone.utc).replace(hour=0, minute=0, second=0, microsecond=0)
+first = today - datetime.timedelta(days=3 * 365)
+span = 4 * 365
+stamp = "%sT000000Z" % today.strftime("%Y%m%d")
+for i in range(count):
+    day = first + datetime.timedelta(days=(i * 7919) % span)
+    lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Bench//EN", "BEGIN:VEVENT",
+             "UID:bench-%d" % i, "DTSTAMP:" + stamp, "SUMMARY:Event %d" % i]
+    if i % 100 == 99:
+        lines += ["DTSTART;VALUE=DATE:" + day.strftime("%Y%m%d"),
+                  "DTEND;VALUE=DATE:" + (day + datetime.timedelta(days=1 + i % 3)).strftime("%Y%m%d")]
+    else:
+        start = day + datetime.timedelta(hours=7 + i % 11, minutes=15 * (i % 4))
+        end = start + datetime.timedelta(minutes=30 * (1 + i % 4))
+        lines += ["DTSTART:" + start.strftime("%Y%m%dT%H%M%SZ"), "DTEND:" + end.strftime("%Y%m%dT%H%M%SZ")]
+        if i % 40 == 0:
+            lines.append("RRULE:FREQ=WEEKLY;COUNT=26")
+        if i % 5 == 0:
+            lines.append("LOCATION:Room %d" % (i % 17))
+    lines += ["END:VEVENT", "END:VCALENDAR"]
+    with open(os.path.join(folder, "e%d.ics" % i), "w") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+EOF
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat 2>/dev/null || echo 0; }
+# rests PID: once the process took under 3 ticks (30 ms) of processor time in a second.
+rests() {
+  local deadline=$((SECONDS + 180)) before after
+  before=$(cpu_ticks "$1")
+  while [ $SECONDS -lt $deadline ]; do
+    sleep 1
+    after=$(cpu_ticks "$1")
+    [ $((after - before)) -lt 3 ] && return 0
+    before=$after
+  done
+  return 1
+}
+
+start_app() {
+  cp "$scratch/settings.json" "$XDG_CONFIG_HOME/Tolvane/com.varnoli.tolvane.json"
+  : >"$scratch/out"
+  FLOATING_DIAG=1 QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true' TOLVANE_AUDIO=null \
+    "$build/bin/tolvane" >/dev/null 2>"$scratch/out" &
+  app=$!
+  local deadline=$((SECONDS + 60))
+  until grep -q "shortcuts: weatherCalendar active" "$scratch/out"; do
+    [ $SECONDS -lt $deadline ] && kill -0 "$app" 2>/dev/null ||
+      { echo "calendar-scale: the shortcuts did not come into force"; tail -n 5 "$scratch/out"; exit 1; }
+    sleep 0.1
+  done
+  rests "$app" || echo "calendar-scale: the app did not come to rest within 3 minutes"
+}
+memory() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' /proc/"$1"/status; }
+# quit: ms from SIGTERM until the app is gone, in `gone`.
+quit() {
+  local t0=$EPOCHREALTIME
+  kill -TERM "$app"
+  while [ -d /proc/"$app" ] && ! grep -q '^State:.*Z' /proc/"$app"/status 2>/dev/null; do
+    sleep 0.002
+  done
+  gone=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+  wait "$app" 2>/dev/null
+  app=""
+}
+settle() { "$watch" --settle "$quiet" "$@" | cut -d' ' -f2-; }
+centre() { # centre NAME: "x y" of the test frame NAME as the app last told it
+  local height
+  height=$(xwininfo -root | awk '/Height:/ {print $2}')
+  grep "FLOATDIAG testframe $1 {{" "$scratch/out" | tail -1 |
+    sed 's/.*{{\([-0-9.]*\), \([-0-9.]*\)}, {\([0-9.]*\), \([0-9.]*\)}}.*/\1 \2 \3 \4/' |
+    awk -v H="$height" '{ printf "%d %d\n", $1 + $3 / 2, H - $2 - $4 / 2 }'
+}
+
+first_size=${sizes%%,*}
+cat >"$scratch/khal.conf" <<CONF
+[calendars]
+[[work]]
+path = $calendars/work
+type = calendar
+[locale]
+local_timezone = Europe/Berlin
+default_timezone = Europe/Berlin
+CONF
+month_first=$(date +%Y-%m-01)
+month_last=$(date -d "$month_first +1 month -1 day" +%Y-%m-%d)
+# khal_list: ms from khal's exec to its exit, listing this month.
+khal_list() {
+  local t0=$EPOCHREALTIME
+  XDG_DATA_HOME="$scratch/khal" XDG_CACHE_HOME="$scratch/khal" \
+    khal -c "$scratch/khal.conf" list --format '{title}' "$month_first" "$month_last" \
+    >/dev/null 2>&1
+  awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
+}
+
+# Figures per round: size, first opening, Month, later opening, MiB, quit, khal first, again.
+: >"$scratch/figures"
+for size in ${sizes//,/ }; do
+  fill "$calendars/work" "$size"
+  for _ in $(seq 1 "$rounds"); do
+    start_app
+    read -r _ _ first _ < <(settle super+alt+5 30)
+    # Where the panel, at rest, put Month (its width follows what it holds).
+    read -r month_x month_y <<<"$(centre wc.capsule.month)"
+    [ -n "${month_y:-}" ] || { echo "calendar-scale: the panel did not say where Month is"; exit 1; }
+    read -r _ _ month _ _ < <(settle --exec 30 xdotool mousemove "$month_x" "$month_y" click 1)
+    rss=$(memory "$app")
+    read -r day_x day_y <<<"$(centre wc.capsule.day)"
+    [ -n "${day_y:-}" ] || { echo "calendar-scale: the panel did not say where Day is"; exit 1; }
+    settle --exec 30 xdotool mousemove "$day_x" "$day_y" click 1 >/dev/null
+    "$watch" --close super+alt+5 10 >/dev/null
+    sleep 1
+    read -r _ _ later _ < <(settle super+alt+5 30)
+    quit
+    # The peer once a size, after the first round: its first listing builds its cache.
+    if [ -z "${peer1:-}" ]; then
+      peer1=- peer2=-
+      if command -v khal >/dev/null && [[ ",$peer_sizes," == *",$size,"* ]]; then
+        rm -rf "$scratch/khal"
+        peer1=$(khal_list)
+        peer2=$(khal_list)
+      fi
+    else
+      peer1=- peer2=-
+    fi
+    echo "$size $first $month $later $rss $gone $peer1 $peer2" >>"$scratch/figures"
+    sleep 1
+  done
+  unset peer1
+done
+rm -rf "$calendars/work"
+
+awk -v ref="$first_size" '
+  function median(size, col,   a, i, j, x, k, none) {
+    k = 0; none = 1
+    for (i = 1; i <= NR; i++) if (v[i, 1] == size) {
+      if (v[i, col] != "-") none = 0
+      if (v[i, col] != "never" && v[i, col] != "-") a[++k] = v[i, col] }
+    if (k == 0) return none ? "-" : "never"
+    for (i = 2; i <= k; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+    return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
+  function shown(x) { return x == "never" || x == "-" ? x : sprintf("%.1f", x) }
+  function ratio(x, r) { return x == "never" || x == "-" || r == "never" || r == "-" || r <= 0 ? "-" : sprintf("%.2fx", x / r) }
+  { for (c = 1; c <= NF; c++) v[NR, c] = $c; if (!(($1) in seen)) { seen[$1] = 1; order[++n] = $1 } }
+  END {
+    row = "%-7s %-17s %-17s %-17s %-15s %-9s %-10s %-10s\n"
+    printf row, "events", "first ms (x ref)", "Month ms (x ref)", "later ms (x ref)", "MiB (x ref)", "quit ms", "khal 1st", "khal 2nd"
+    for (c = 2; c <= 6; c++) r[c] = median(ref, c)
+    ok = 1
+    for (s = 1; s <= n; s++) {
+      size = order[s]
+      for (c = 2; c <= 8; c++) m[c] = median(size, c)
+      printf row, size, shown(m[2]) " (" ratio(m[2], r[2]) ")", shown(m[3]) " (" ratio(m[3], r[3]) ")",
+        shown(m[4]) " (" ratio(m[4], r[4]) ")", shown(m[5]) " (" ratio(m[5], r[5]) ")", shown(m[6]),
+        shown(m[7]), shown(m[8])
+      if (size == 10000 && (m[2] == "never" || m[2] > 2 * r[2] || m[3] == "never" || m[3] > 2 * r[3] ||
+          m[4] == "never" || m[4] > 2 * r[4] || m[5] > 1.5 * r[5] || m[6] > 1000)) ok = 0
+    }
+    printf "medians of %d rounds a size; settled: the screen still for 2 s after; khal: list of this month, from exec to exit\n", NR / n
+    printf "targets at 10000: openings and Month <= 2x the %s row, memory <= 1.5x, quit <= 1000 ms\n", ref
+    exit ok ? 0 : 1 }' "$scratch/figures"
+status=$?
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+[ $status -eq 0 ] && echo "calendar-scale: the 10000 row meets its targets" ||
+  echo "calendar-scale: the 10000 row misses a target (or was not measured)"
+exit $status
