@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include <atomic>
@@ -36,6 +37,50 @@ QSet<QString>& registered()
 {
     static QSet<QString> paths;
     return paths;
+}
+
+// The temporary files killed writes left in each folder this run has written into, by the name
+// of the file each was for, found by listing the folder at its first write. Listing at every
+// write instead made a feature that keeps one file per picture pay for the whole folder at each
+// of them: writing N assets read N folders of up to N names. A write killed later in this run
+// leaves its temporary file to the next run's listing.
+struct Leftovers {
+    std::mutex lock;
+    QHash<QString, QHash<QString, QStringList>> byFolder;
+    int listings = 0;
+};
+
+Leftovers& leftovers()
+{
+    static Leftovers state;
+    return state;
+}
+
+// Only under the folder's lock: every live writer of a name in it holds that lock, so whatever
+// temporary file of a kit-written name is there meanwhile was abandoned.
+void removeLeftoverTemporaries(const QString& folder, const QString& destinationName)
+{
+    QStringList names;
+    {
+        Leftovers& state = leftovers();
+        const std::lock_guard guard(state.lock);
+        auto found = state.byFolder.find(folder);
+        if (found == state.byFolder.end()) {
+            QHash<QString, QStringList> byDestination;
+            const QStringList entries =
+                QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+            for (const QString& entry : entries) {
+                const QString destination = FileKit::destinationOfTemporary(entry);
+                if (!destination.isEmpty())
+                    byDestination[destination].append(entry);
+            }
+            ++state.listings;
+            found = state.byFolder.insert(folder, byDestination);
+        }
+        names = found->take(destinationName);
+    }
+    for (const QString& name : names)
+        ::unlink(QFile::encodeName(folder + u'/' + name).constData());
 }
 
 class FileDescriptor {
@@ -229,7 +274,7 @@ int SyncFiles::writeFile(const QByteArray& bytes, const QString& destination)
     const FolderLock lock(folder, LOCK_EX);
     // Only under the folder lock: every live writer of the destination holds it.
     if (lock.isHeld())
-        FileKit::removeAbandonedTemporaries(folder, FileKit::nameOf(destination));
+        removeLeftoverTemporaries(folder, FileKit::nameOf(destination));
 
     // A sync copy holds the user's data wherever the folder lies: the owner's alone.
     FileKit::WriteOptions options;
@@ -237,6 +282,13 @@ int SyncFiles::writeFile(const QByteArray& bytes, const QString& destination)
     const int error = FileKit::replace(destination, bytes, options).systemError;
     noteWriteResult(destination, error);
     return error;
+}
+
+int SyncFiles::folderListingsForTesting()
+{
+    Leftovers& state = leftovers();
+    const std::lock_guard guard(state.lock);
+    return state.listings;
 }
 
 void SyncFiles::failWritesForTesting(int error)

@@ -66,7 +66,8 @@ public:
     static void publish(const QByteArray& bytes, const QString& destination);
     // Replaces the file at `destination` with `bytes` as one atomic step; true on success.
     // A failure leaves the previous file as it was and no temporary file behind. Temporary
-    // files of `destination` that a killed write left behind are removed first.
+    // files of `destination` that a killed write left behind are removed first: those there
+    // when this run first wrote into the folder (a folder is listed once per run).
     static bool coordinatedWrite(const QByteArray& bytes, const QString& destination);
     // The same, with the system's error number of a failure (0 on success). ENOSPC and EDQUOT
     // mean the disk or the user's quota is full; see `isStorageFull`. The container hears of
@@ -78,6 +79,8 @@ public:
     // Makes every later write fail with this error number (0 ends it), as a full disk would:
     // the container hears of it as of a real failure. Tests only.
     static void failWritesForTesting(int error);
+    // How many times writes have listed a folder for leftover temporary files. Tests only.
+    static int folderListingsForTesting();
 
     // Whether `folder` may be written into: a real folder (not a link to one), owned by this
     // user. A linked feature folder would send the feature's files wherever the link points.

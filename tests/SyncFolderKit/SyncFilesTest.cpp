@@ -188,6 +188,34 @@ TEST_F(SyncFolderTest, PublishRemovesTheTemporaryFilesKilledWritesLeftBehind)
     }
 }
 
+// A feature that keeps a file per picture writes thousands into one folder on its first
+// publication; each write listing the whole folder again made that quadratic.
+TEST_F(SyncFolderTest, WritesIntoOneFolderListItOnceAndStillClearEachFilesLeftovers)
+{
+    const QString assets = folder(QStringLiteral("ClipboardSync")) + QStringLiteral("/Assets");
+    ASSERT_TRUE(QDir().mkpath(assets));
+    const QStringList leftovers{QStringLiteral(".a0.png.1f2e.tmp"),
+                                QStringLiteral(".a0.png.77.tmp"),
+                                QStringLiteral(".a29.png.abc.tmp")};
+    const QString unwritten = QStringLiteral(".other.png.1f2e.tmp");
+    for (const QString& name : leftovers + QStringList{unwritten})
+        write(assets + u'/' + name, "half a killed write");
+
+    const int listingsBefore = SyncFiles::folderListingsForTesting();
+    QStringList expected{lockFile, unwritten};
+    for (int i = 0; i < 30; ++i) {
+        const QString name = QStringLiteral("a%1.png").arg(i);
+        ASSERT_TRUE(SyncFiles::coordinatedWrite(name.toUtf8(), assets + u'/' + name));
+        expected.append(name);
+    }
+
+    EXPECT_EQ(SyncFiles::folderListingsForTesting() - listingsBefore, 1);
+    expected.sort();
+    EXPECT_EQ(entries(assets), expected)
+        << "every written file's leftovers went, the others' stay, no temporary file is left";
+    EXPECT_EQ(contents(assets + QStringLiteral("/a29.png")), QByteArray("a29.png"));
+}
+
 TEST_F(SyncFolderTest, AFailedFirstPublishIsTriedAgainInFull)
 {
     const QString dir = folder(QStringLiteral("WorldClockSync"));
