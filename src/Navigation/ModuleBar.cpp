@@ -52,19 +52,15 @@ void toggleFloating(FloatingToolID tool)
 
 const QList<ModuleBar::Module>& ModuleBar::modules()
 {
-    static const QList<Module> table{
-        {OwnModule::clipboard, QStringLiteral("doc.on.clipboard"), QStringLiteral("Clipboard")},
-        {OwnModule::kavoList, QStringLiteral("character.cursor.ibeam"),
-         QStringLiteral("Kavo List")},
-        {OwnModule::calendar, QStringLiteral("calendar"), QStringLiteral("Calendar")},
-        {OwnModule::timer, QStringLiteral("timer"), QStringLiteral("Timer")},
-        {OwnModule::currency, QStringLiteral("dollarsign.circle"), QStringLiteral("Currency")},
-        {OwnModule::calculator, QStringLiteral("plus.forwardslash.minus"),
-         QStringLiteral("Calculator")},
-        {OwnModule::kavoDock, QStringLiteral("tray.and.arrow.down"), QStringLiteral("Kavo Dock")},
-        {OwnModule::worldClock, QStringLiteral("globe"), QStringLiteral("World Clock")},
-        {OwnModule::weather, QStringLiteral("cloud.sun"), QStringLiteral("Weather")},
-    };
+    // One icon per page of the tools' list that has a module, in the pages' order.
+    static const QList<Module> table = [] {
+        QList<Module> list;
+        for (const SettingsTab page : SettingsTabs::allCases()) {
+            if (const auto module = OwnModules::ofPage(page))
+                list.append({*module, OwnModules::symbol(*module), OwnModules::title(*module)});
+        }
+        return list;
+    }();
     return table;
 }
 

@@ -27,11 +27,13 @@ constexpr auto rows = ToolList::byNumber(
 struct Page {
     SettingsTab page;
     std::optional<OwnModule> module;
+    const char* title = nullptr;
+    const char* symbol = nullptr;
 };
 
 constexpr Page pages[] = {
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module)                  \
-    Page{SettingsTab::page, module},
+    Page{SettingsTab::page, module, title, symbol},
 #define MODULE(name, number, raw) OwnModule::name
 #define NO_MODULE std::nullopt
 #include "AppSupport/Tools.def"
@@ -77,6 +79,29 @@ std::optional<OwnModule> ofPage(SettingsTab page)
             return p.module;
     }
     return std::nullopt;
+}
+
+namespace {
+const Page* pageOf(OwnModule module)
+{
+    for (const Page& p : pages) {
+        if (p.module == module)
+            return &p;
+    }
+    return nullptr;
+}
+} // namespace
+
+QString title(OwnModule module)
+{
+    const Page* page = pageOf(module);
+    return page ? QString::fromUtf8(page->title) : QStringLiteral("Organizer");
+}
+
+QString symbol(OwnModule module)
+{
+    const Page* page = pageOf(module);
+    return page ? QString::fromLatin1(page->symbol) : QStringLiteral("square.stack.3d.up");
 }
 
 } // namespace OwnModules

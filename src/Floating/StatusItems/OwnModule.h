@@ -29,4 +29,8 @@ std::optional<OwnModule> fromRawValue(const QString& raw);
 int position(OwnModule module);
 // The module of a page of the tools' list; none for a page without one.
 std::optional<OwnModule> ofPage(SettingsTab page);
+// What the module is called and its symbol: those of its page in the tools' list ("Weather" in
+// every run), the organizer's own.
+QString title(OwnModule module);
+QString symbol(OwnModule module);
 } // namespace OwnModules
