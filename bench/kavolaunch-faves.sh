@@ -18,17 +18,18 @@
 # non-zero when a figure misses its target.
 # Usage: bench/kavolaunch-faves.sh [build folder, default build/Release] [rounds, default 5]
 # Targets: the cards are in within 1.2 × the peer's settled time (the first showing: their last
-# icon; a later opening: the screen still); an opening's first frame ≤ 50 ms (later ones
-# ≤ 16 ms, as bench/open-tools.sh has them).
+# icon; a later opening: the screen still), the first showing's screen still within the peer's
+# settled time, dissolve and all; an opening's first frame ≤ 50 ms (later ones ≤ 16 ms, as
+# bench/open-tools.sh has them).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 rounds=${2:-5}
 apps=200 quiet=1000
 # Choosing a section dissolves the old look into the new with a spring (response 0.3 s, damping
-# 0.85), which fades the old look out in 235 ms, where the spring first reaches nothing: the
-# screen is still only after that.
-dissolve=235
+# 0.85), which fades the old look out in 152 ms, where the spring has first come within 10 % of
+# nothing: the screen is still only after that.
+dissolve=152
 
 if [ -z "${FAVES_BENCH_INNER:-}" ]; then
   FAVES_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
@@ -167,7 +168,8 @@ awk -v ratio=1.2 -v ft=50 -v lt=16 -v n="$apps" -v dissolve="$dissolve" '
     printf row, "Kavo Launch, " n " Fave Apps, ms", "mapped", "painted", "settled", "target", "peer (settled)"
     printf row, "opened, no section chosen", shown(median(1)), shown(median(2)), shown(median(3)), "", shown(peer)
     printf row, "first: Fave Apps chosen, cards in", "-", "-", shown(median(11)), target, shown(peer)
-    printf row, "first: Fave Apps chosen, screen still", "-", "-", shown(median(4)), sprintf("(its dissolve: %d)", dissolve), shown(peer)
+    still = peer == "never" ? "-" : sprintf("<= %.1f (peer; dissolve %d)", peer, dissolve)
+    printf row, "first: Fave Apps chosen, screen still", "-", "-", shown(median(4)), still, shown(peer)
     printf row, "later opening, Fave Apps shown", shown(median(5)), shown(median(6)), shown(median(7)), target, shown(peer)
     printf row, "peer: rofi -show drun -show-icons", shown(median(8)), shown(median(9)), shown(peer), "(timed from its exec)", ""
     printf "cards in / peer: first %s, later %s; first frame: opening %s ms (<= %d), later %s ms (<= %d)\n",
@@ -175,7 +177,8 @@ awk -v ratio=1.2 -v ft=50 -v lt=16 -v n="$apps" -v dissolve="$dissolve" '
       peer != "never" && median(7) != "never" ? sprintf("%.2f x", median(7) / peer) : "-",
       shown(median(2)), ft, shown(median(6)), lt
     printf "medians of %d rounds\n", NR
-    ok = within(median(11), bound) && within(median(7), bound) && within(median(2), ft) && within(median(6), lt)
+    ok = within(median(11), bound) && within(median(7), bound) && within(median(4), peer) &&
+      within(median(2), ft) && within(median(6), lt)
     exit ok ? 0 : 1 }' "$scratch/figures"
 status=$?
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"

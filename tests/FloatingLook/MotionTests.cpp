@@ -1,5 +1,9 @@
 #include "Floating/Look/Motion.h"
 
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,6 +62,49 @@ TEST(MotionTest, AnUnderdampedSpringFirstReachesItsTargetLongBeforeItSettles)
     // A damped spring never gets past: it arrives as it settles.
     EXPECT_EQ(Motion::springArrivalSeconds(0.35, 1.0), Motion::springSettleSeconds(0.35, 1.0));
     EXPECT_EQ(Motion::springArrivalSeconds(0, 0.85), 0);
+}
+
+TEST(MotionTest, ASpringComesWithinAShareOfItsTargetBeforeItArrives)
+{
+    const double response = 0.3;
+    const double damping = 0.85;
+    const double arrival = Motion::springArrivalSeconds(response, damping);
+    for (const double share : {0.5, 0.1, 0.04, 0.001}) {
+        SCOPED_TRACE(share);
+        const double within = Motion::springSecondsWithin(share, response, damping);
+        EXPECT_NEAR(1 - Motion::springProgress(within, response, damping), share, 1e-6);
+        EXPECT_GT(1 - Motion::springProgress(within * 0.99, response, damping), share);
+        EXPECT_LT(within, arrival);
+    }
+    // Within 4 % a 0.3 s spring of damping 0.85 is some 50 ms before it first reaches its target.
+    EXPECT_NEAR(arrival - Motion::springSecondsWithin(0.04, response, damping), 0.05, 0.01);
+    EXPECT_EQ(Motion::springSecondsWithin(0, response, damping), arrival);
+    EXPECT_EQ(Motion::springSecondsWithin(1, response, damping), 0);
+}
+
+// A fade asked for just before a long build of what it uncovers: its first frame shows it as
+// far as its spring has come since the request, not at its start, so it ends when it was meant
+// to. Without the request's count it starts only once the build is done.
+TEST(MotionTest, AMotionCountedFromItsRequestMakesUpAFirstFrameThatCameLate)
+{
+    for (const bool fromRequest : {true, false}) {
+        SCOPED_TRACE(fromRequest);
+        double applied = 1;
+        MotionValue opacity(
+            1, [&](double value) { applied = value; }, nullptr);
+        if (fromRequest)
+            opacity.countFromRequest();
+        opacity.springOnto(0, 0.3, 0.85, 0.1);
+        QThread::msleep(100); // the build that holds the event loop
+        ASSERT_TRUE(QTest::qWaitFor([&] { return applied < 1; }, 2000));
+        const double at100 = 1 - Motion::springProgress(0.1, 0.3, 0.85);
+        if (fromRequest)
+            EXPECT_LE(applied, at100 + 0.01);
+        else
+            EXPECT_GT(applied, at100 + 0.2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opacity.isMoving(); }, 2000));
+        EXPECT_EQ(applied, 0);
+    }
 }
 
 TEST(MotionTest, DegenerateSpringsAndCurvesStayInRange)

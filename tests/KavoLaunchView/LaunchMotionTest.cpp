@@ -1,6 +1,7 @@
 #include "LaunchViewSupport.h"
 #include "SteppedAnimationClock.h"
 
+#include "Floating/Look/FadingOverlay.h"
 #include "Floating/Look/Motion.h"
 #include "Floating/Pieces/CapsuleCollection.h"
 #include "Floating/Pieces/FloatingCollectionLayout.h"
@@ -89,8 +90,11 @@ TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSp
     const double damping = FloatingKavoLaunchView::springDamping;
     EXPECT_DOUBLE_EQ(response, 0.3);
     EXPECT_DOUBLE_EQ(damping, 0.85);
-    // The fade ends where the spring first reaches nothing: past it the old look stays unseen.
-    const int settle = qCeil(Motion::springArrivalSeconds(response, damping) * 1000);
+    // The fade ends where the spring first comes within a tenth of nothing, well before it
+    // reaches it: past that the old look is not told from the new.
+    const int settle =
+        qCeil(Motion::springSecondsWithin(FadingOverlay::unseenShare, response, damping) * 1000);
+    EXPECT_LT(settle, qCeil(Motion::springArrivalSeconds(response, damping) * 1000) - 70);
     for (const Change& change : changes()) {
         SCOPED_TRACE(change.name);
         change.apply();

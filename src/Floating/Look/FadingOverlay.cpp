@@ -30,9 +30,13 @@ FadingOverlay::FadingOverlay(QWidget* parent, const QString& name, Paint paint, 
     });
     raise();
     show();
-    // Below nothing the old look is as gone as at nothing: the fade ends where the spring first
-    // gets there, not after the swing past it that no one could see.
-    opacity_->springOnto(0, response, damping);
+    // Below nothing the old look is as gone as at nothing, and nearly so a little before: the
+    // fade ends where the spring has first come that near, not after the swing past nothing
+    // that no one could see.
+    // Its time counts from the change: the new look is often built in the same turn of the
+    // event loop, after this, and the fade would otherwise begin only once it is.
+    opacity_->countFromRequest();
+    opacity_->springOnto(0, response, damping, unseenShare);
 }
 
 bool FadingOverlay::isMoving() const

@@ -22,6 +22,11 @@ public:
 
     bool isMoving() const;
 
+    // The share of the old look's opacity at which the fade ends: the spring itself takes half
+    // as much away in the frame before, so the end reads as its last two frames run together,
+    // and the screen is still some 80 ms sooner than where the spring reaches nothing.
+    static constexpr double unseenShare = 0.1;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

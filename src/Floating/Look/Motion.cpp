@@ -3,6 +3,7 @@
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 
+#include <QElapsedTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -65,6 +66,25 @@ double springArrivalSeconds(double response, double dampingFraction)
     return (std::numbers::pi - std::atan(damped / (zeta * omega))) / damped;
 }
 
+double springSecondsWithin(double share, double response, double dampingFraction)
+{
+    const double arrival = springArrivalSeconds(response, dampingFraction);
+    if (!(share > 0) || !(share < 1))
+        return share >= 1 ? 0 : arrival;
+    // Before its arrival the spring only comes nearer, so the first time within reach is
+    // found by halving the span.
+    double before = 0;
+    double after = arrival;
+    for (int step = 0; step < 40; ++step) {
+        const double middle = (before + after) / 2;
+        if (1 - springProgress(middle, response, dampingFraction) <= share)
+            after = middle;
+        else
+            before = middle;
+    }
+    return after;
+}
+
 double easeOut(double t)
 {
     t = std::clamp(t, 0.0, 1.0);
@@ -103,6 +123,14 @@ void MotionValue::springOnto(double target, double response, double dampingFract
     });
 }
 
+void MotionValue::springOnto(double target, double response, double dampingFraction, double share)
+{
+    const double seconds = Motion::springSecondsWithin(share, response, dampingFraction);
+    run(target, qCeil(seconds * 1000), [seconds, response, dampingFraction](double t) {
+        return std::min(1.0, Motion::springProgress(t * seconds, response, dampingFraction));
+    });
+}
+
 void MotionValue::easeTo(double target, int milliseconds)
 {
     run(target, milliseconds, &Motion::easeOut);
@@ -131,8 +159,21 @@ void MotionValue::run(double target, int milliseconds, std::function<double(doub
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     animation->setDuration(milliseconds);
+    QElapsedTimer requested;
+    requested.start();
     connect(animation, &QVariantAnimation::valueChanged, this,
-            [this, from, target, curve = std::move(curve)](const QVariant& t) {
+            [this, animation, requested, from, target, curve = std::move(curve),
+             caughtUp = !countsFromRequest_](const QVariant& t) mutable {
+                if (!caughtUp) {
+                    // Once, at the first frame: the time lost before it is made up, and the
+                    // step that does it sets the value.
+                    caughtUp = true;
+                    const qint64 due = std::min<qint64>(requested.elapsed(), animation->duration());
+                    if (due > animation->currentTime()) {
+                        animation->setCurrentTime(int(due));
+                        return;
+                    }
+                }
                 set(from + (target - from) * curve(t.toDouble()));
             });
     connect(animation, &QVariantAnimation::finished, this, [this, target] {

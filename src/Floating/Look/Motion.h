@@ -22,6 +22,9 @@ double springSettleSeconds(double response, double dampingFraction);
 // The seconds until the spring first reaches its target: an underdamped one swings past it
 // then, a damped one only settles onto it (its settling time).
 double springArrivalSeconds(double response, double dampingFraction);
+// The seconds until the spring first comes within `share` of the distance to its target (0 to
+// 1; none or less: its arrival).
+double springSecondsWithin(double share, double response, double dampingFraction);
 // The ease-out curve the fades follow, for `t` from 0 to 1.
 double easeOut(double t);
 // True while the desktop asks for reduced motion.
@@ -40,8 +43,16 @@ public:
     // The same spring, stopped on its target when it first gets there: for a value clamped at
     // the target, like an opacity fading to nothing, the swing past it is never seen.
     void springOnto(double target, double response, double dampingFraction);
+    // The same spring, put on its target once it has come within `share` of the distance: for
+    // a fade whose last few steps no one could tell apart.
+    void springOnto(double target, double response, double dampingFraction, double share);
     void easeTo(double target, int milliseconds);
     void jumpTo(double target);
+
+    // From then on a motion's time counts from its request, so a first frame that comes late
+    // (held up by the build of what the motion reveals) shows it as far as it has come by then,
+    // and it ends when it was meant to.
+    void countFromRequest() { countsFromRequest_ = true; }
 
     double value() const { return value_; }
     double target() const { return target_; }
@@ -59,4 +70,5 @@ private:
     double target_;
     std::function<void(double)> apply_;
     QPointer<QVariantAnimation> animation_;
+    bool countsFromRequest_ = false;
 };
