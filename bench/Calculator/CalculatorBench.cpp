@@ -10,7 +10,7 @@
 #include "Calculator/CalculatorPanelController.h"
 #include "Calculator/FloatingCalculatorKeys.h"
 #include "Calculator/FloatingCalculatorView.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QApplication>

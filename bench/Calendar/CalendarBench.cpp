@@ -10,7 +10,7 @@
 #include "Calendar/CalendarListView.h"
 #include "Calendar/CalendarModel.h"
 #include "Calendar/EventKitBridge.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/linux/vdir/VdirEventStore.h"
 #include "Platform/sim/Simulations.h"
 

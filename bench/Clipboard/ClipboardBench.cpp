@@ -17,7 +17,7 @@
 #include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
 #include "Clipboard/QuickPaste.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QApplication>

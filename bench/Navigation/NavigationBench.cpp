@@ -3,7 +3,7 @@
 // checked in one round trip. A pass runs on every edit in the Keyboard Shortcuts page and on
 // every tool switch; it should stay well under 10 ms against a local X server.
 
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/LinuxServices.h"

@@ -3,7 +3,7 @@
 // median; a full paint of the whole view (fullPaint:1) is measured beside it. Offscreen,
 // every platform service simulated, data in a scratch folder.
 
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/sim/Simulations.h"
 #include "Timer/FloatingTimerState.h"
 #include "Timer/FloatingTimerView.h"

@@ -8,7 +8,7 @@
 
 #include "BenchCalendars.h"
 #include "Calendar/CalendarModel.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Platform/linux/vdir/VdirEventStore.h"
 #include "Platform/sim/Simulations.h"
 #include "Weather/WeatherModel.h"

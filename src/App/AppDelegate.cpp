@@ -15,7 +15,7 @@
 #include "Clipboard/ClipboardPaster.h"
 #include "Currency/CurrencyPanelController.h"
 #include "Floating/Panels/FloatingTools.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "Floating/StatusItems/Updates.h"
 #include "KavoDock/FloatingKavoDock.h"

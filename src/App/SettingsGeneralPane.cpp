@@ -5,8 +5,8 @@
 #include "App/SyncFolderChoice.h"
 #include "AppSupport/AppStoreOverride.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
 #include "Onboarding/OnboardingController.h"
 #include "Platform/LaunchAtLogin.h"

@@ -1,7 +1,7 @@
 #include "App/SettingsWindow.h"
 
 #include "App/SettingsRootView.h"
-#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Panels/AppearancePalette.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 

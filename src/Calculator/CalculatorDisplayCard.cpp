@@ -1,8 +1,8 @@
 #include "Calculator/CalculatorDisplayCard.h"
 
 #include "Calculator/ShrinkingLine.h"
-#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/DragPasteboard.h"
 #include "Platform/Symbols.h"
 

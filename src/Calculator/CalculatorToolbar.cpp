@@ -1,8 +1,8 @@
 #include "Calculator/CalculatorToolbar.h"
 
 #include "Calculator/CalculatorModel.h"
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/Symbols.h"
 
 #include <QButtonGroup>

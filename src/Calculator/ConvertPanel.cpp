@@ -4,7 +4,7 @@
 #include "Calculator/ConvertResult.h"
 #include "CurrencyKit/CurrencyCatalog.h"
 #include "CurrencyKit/RateTableSource.h"
-#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 #include "Platform/Symbols.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "Calculator/FloatingKey.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/Motion.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 
 #include <QApplication>

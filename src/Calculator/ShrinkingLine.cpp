@@ -1,7 +1,7 @@
 #include "Calculator/ShrinkingLine.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingSurface.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

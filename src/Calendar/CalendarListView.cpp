@@ -7,7 +7,7 @@
 #include "Calendar/QuickAddField.h"
 #include "CalendarKit/UpcomingGrouping.h"
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"

@@ -2,7 +2,7 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "CalendarKit/CalendarEventDetails.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/Clock.h"
 #include "Platform/EventStore.h"
 #include "Platform/Log.h"

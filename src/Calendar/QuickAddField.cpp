@@ -3,9 +3,9 @@
 #include "Calendar/CalendarModel.h"
 #include "CalendarKit/CalendarColor.h"
 #include "CalendarKit/QuickAddAlertFields.h"
-#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/Theme.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/Symbols.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "Clipboard/RichClipPreview.h"
 #include "Floating/Look/FloatingShape.h"
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
 #include "Floating/Pieces/RichTextPreview.h"
 #include "Platform/Clock.h"

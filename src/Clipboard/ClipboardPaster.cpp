@@ -1,7 +1,7 @@
 #include "Clipboard/ClipboardPaster.h"
 
 #include "AppSupport/LaunchLog.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/KeyEvents.h"
 #include "Platform/KeyboardFocus.h"
 #include "Platform/Log.h"

@@ -2,8 +2,8 @@
 
 #include "Clipboard/ClipboardModel.h"
 #include "ClipboardHistoryKit/ClipboardStorage.h"
-#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/LookHelpers.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Pieces/SettingsSections.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "Clipboard/CollectionListPieces.h"
 
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingSurface.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -2,11 +2,11 @@
 
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/FloatingClipboardState.h"
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/LookHelpers.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingShowSignal.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/CollectionTabs.h"

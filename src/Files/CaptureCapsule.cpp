@@ -1,10 +1,10 @@
 #include "Files/CaptureCapsule.h"
 
 #include "Files/FloatingDesktopState.h"
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingSurface.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"

@@ -2,14 +2,14 @@
 
 #include "Files/FileActions.h"
 #include "Files/FloatingDesktopState.h"
-#include "Floating/Look/FloatingControl.h"
-#include "Floating/Look/FloatingPositionControl.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
+#include "Floating/Panels/FloatingControl.h"
+#include "Floating/Panels/FloatingPositionControl.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/CapsuleCollection.h"
 #include "Floating/Pieces/CollectionCapsule.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 
 #include <QBoxLayout>
 

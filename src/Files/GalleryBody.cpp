@@ -4,9 +4,9 @@
 #include "Files/FloatingDesktopState.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Floating/Pieces/MessageCard.h"
 #include "Floating/Pieces/PermissionCard.h"
 

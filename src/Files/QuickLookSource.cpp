@@ -1,9 +1,9 @@
 #include "Files/QuickLookSource.h"
 
-#include "Floating/Look/AppearancePalette.h"
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/AppearancePalette.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 #include "Platform/AppIcons.h"
 #include "Platform/Appearance.h"

@@ -1,6 +1,6 @@
 #include "InputSounds/InputSoundMonitor.h"
 
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "InputSounds/InputSoundPlayer.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "Platform/KeyEvents.h"

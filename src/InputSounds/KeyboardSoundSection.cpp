@@ -1,7 +1,7 @@
 #include "InputSounds/KeyboardSoundSection.h"
 
-#include "Floating/Look/PanelDecoration.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/PanelDecoration.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundPlayer.h"
 #include "InputSounds/InputSoundSettings.h"

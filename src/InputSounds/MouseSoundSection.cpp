@@ -1,6 +1,6 @@
 #include "InputSounds/MouseSoundSection.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "InputSounds/InputSoundPlayer.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "InputSounds/SoundPickerRows.h"

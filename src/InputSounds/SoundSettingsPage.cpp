@@ -1,6 +1,6 @@
 #include "InputSounds/SoundSettingsPage.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "InputSounds/KeyboardSoundSection.h"

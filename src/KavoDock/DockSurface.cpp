@@ -1,7 +1,7 @@
 #include "KavoDock/DockSurface.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "KavoDock/DropHereCapsule.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/Motion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Platform/Log.h"
 #include "Platform/PlainToolTip.h"

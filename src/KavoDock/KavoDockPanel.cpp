@@ -2,8 +2,8 @@
 
 #include "AppSupport/LaunchLog.h"
 #include "Floating/ListPanels/ListPanel.h"
-#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Floating/Pieces/SettingsSections.h"

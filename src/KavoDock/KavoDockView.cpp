@@ -1,8 +1,8 @@
 #include "KavoDock/KavoDockView.h"
 
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "KavoDock/KavoDockDrag.h"
 #include "KavoDock/KavoDockHost.h"

@@ -1,8 +1,8 @@
 #include "KavoDock/ShareColumn.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "KavoDock/DockCardStrip.h"
 #include "KavoDock/DockNote.h"
 #include "KavoDock/DockSurface.h"

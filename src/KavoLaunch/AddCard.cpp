@@ -1,7 +1,7 @@
 #include "KavoLaunch/AddCard.h"
 
-#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "KavoLaunch/LaunchCards.h"
 #include "Platform/Symbols.h"
 

@@ -1,6 +1,6 @@
 #include "KavoLaunch/AppChooser.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "KavoLaunch/AppIconLoader.h"
 #include "Platform/Applications.h"
 #include "Platform/Bundle.h"

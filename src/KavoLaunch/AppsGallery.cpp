@@ -1,7 +1,7 @@
 #include "KavoLaunch/AppsGallery.h"
 
+#include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "KavoLaunch/AddCard.h"
 #include "KavoLaunch/AppCard.h"
 #include "KavoLaunch/FloatingLaunchState.h"

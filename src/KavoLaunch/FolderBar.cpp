@@ -1,7 +1,7 @@
 #include "KavoLaunch/FolderBar.h"
 
 #include "Files/FolderIndex.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/CollectionCapsule.h"
 #include "KavoLaunch/LaunchBars.h"
 

@@ -1,8 +1,8 @@
 #include "KavoLaunch/FolderGallery.h"
 
 #include "Files/FileCategory.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Floating/Pieces/MessageCard.h"
 #include "Floating/Pieces/PermissionCard.h"
 #include "KavoLaunch/LaunchCards.h"

@@ -1,6 +1,6 @@
 #include "KavoLaunch/MissingCard.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/LaunchCards.h"
 #include "Platform/PlainToolTip.h"

@@ -1,6 +1,6 @@
 #include "KavoLaunch/RecentsBar.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/CollectionCapsule.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/LaunchBars.h"

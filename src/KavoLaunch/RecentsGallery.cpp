@@ -1,9 +1,9 @@
 #include "KavoLaunch/RecentsGallery.h"
 
 #include "Files/FileCategory.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Floating/Pieces/MessageCard.h"
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/LaunchCards.h"

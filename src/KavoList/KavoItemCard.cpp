@@ -1,8 +1,8 @@
 #include "KavoList/KavoItemCard.h"
 
 #include "Clipboard/ClipCards.h"
-#include "Floating/Look/FloatingControl.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingControl.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
 #include "Floating/Pieces/ImageContentPreview.h"

@@ -1,6 +1,6 @@
 #include "KavoList/KavoItemList.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 
 #include <QEasingCurve>

@@ -2,7 +2,7 @@
 
 #include "Floating/Look/FloatingShape.h"
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListPaste.h"

@@ -1,7 +1,7 @@
 #include "KavoList/KavoListNewItemEditor.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/ImageContentPreview.h"
 #include "KavoList/KavoListDraft.h"
 #include "KavoList/KavoListModel.h"

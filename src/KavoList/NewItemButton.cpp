@@ -1,10 +1,10 @@
 #include "KavoList/NewItemButton.h"
 
-#include "Floating/Look/FloatingControl.h"
-#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingShape.h"
-#include "Floating/Look/FloatingSurface.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingControl.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/Symbols.h"
 
 #include <QPainter>

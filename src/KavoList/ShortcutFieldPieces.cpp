@@ -1,6 +1,6 @@
 #include "KavoList/ShortcutFieldPieces.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/Symbols.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "Navigation/NavGearFace.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"

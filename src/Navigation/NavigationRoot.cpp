@@ -1,6 +1,6 @@
 #include "Navigation/NavigationRoot.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Navigation/CapsuleNavigation.h"

@@ -1,7 +1,7 @@
 #include "Navigation/ShortcutRow.h"
 
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ShortcutRecorder.h"

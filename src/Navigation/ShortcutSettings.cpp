@@ -1,6 +1,6 @@
 #include "Navigation/ShortcutSettings.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ShortcutRow.h"

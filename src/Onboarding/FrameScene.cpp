@@ -1,7 +1,7 @@
 #include "Onboarding/FrameScene.h"
 
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/StatusItems/HintCapsule.h"
+#include "Floating/Pieces/HintCapsule.h"
 #include "Onboarding/DemoPlayer.h"
 #include "Onboarding/DemoPointer.h"
 #include "Onboarding/DemoStage.h"

@@ -3,7 +3,7 @@
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/CheckWaits.h"
 #include "FileKit/AtomicFile.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Onboarding/DemoStage.h"
 #include "Platform/Appearance.h"
 #include "Platform/Clock.h"

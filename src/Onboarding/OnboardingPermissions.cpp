@@ -2,7 +2,7 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/RunKinds.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/Bundle.h"
 #include "Platform/EventStore.h"
 #include "Platform/Location.h"

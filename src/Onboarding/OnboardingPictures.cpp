@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingPictures.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Onboarding/DemoStage.h"
 #include "Onboarding/FrameScene.h"
 #include "Onboarding/SettingsPaneDemo.h"

@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingText.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"

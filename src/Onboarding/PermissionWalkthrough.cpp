@@ -1,6 +1,6 @@
 #include "Onboarding/PermissionWalkthrough.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Onboarding/OnboardingPictures.h"
 #include "Onboarding/OnboardingText.h"
 #include "Platform/Appearance.h"

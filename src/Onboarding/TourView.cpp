@@ -1,7 +1,7 @@
 #include "Onboarding/TourView.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Onboarding/OnboardingController.h"
 #include "Onboarding/OnboardingFade.h"
 #include "Onboarding/OnboardingPictures.h"

@@ -1,7 +1,7 @@
 #include "Onboarding/WelcomeView.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Onboarding/OnboardingFade.h"
 #include "Onboarding/OnboardingPictures.h"
 #include "Onboarding/OnboardingText.h"

@@ -1,6 +1,6 @@
 #include "Privacy/LockGateView.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"

@@ -1,7 +1,7 @@
 // The runner's window and frame probes: where a tool's objects are on screen, where two tools'
 // objects overlap, what covers a tool and where a window stands in the on-screen list.
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"

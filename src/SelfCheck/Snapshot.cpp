@@ -4,7 +4,7 @@
 #include "AppSupport/RunKinds.h"
 
 #include "AppSupport/CheckWaits.h"
-#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Panels/AppearancePalette.h"
 #include "Floating/StatusItems/GridProbes.h"
 #include "Platform/Appearance.h"
 #include "Platform/DisplaySleep.h"

@@ -1,6 +1,6 @@
 #include "SelfCheck/SuiteConditions.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"

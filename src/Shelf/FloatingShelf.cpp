@@ -4,7 +4,7 @@
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Panels/SharedUntilQuit.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Platform/Clock.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"

@@ -1,7 +1,7 @@
 #include "Shelf/ShelfPermissions.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/MenuBarItems.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"

@@ -1,7 +1,7 @@
 #include "Shelf/TierGrid.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/LookHelpers.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Shelf/IconTile.h"
 #include "Shelf/ItemDrag.h"
 

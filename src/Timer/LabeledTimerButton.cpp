@@ -1,9 +1,9 @@
 #include "Timer/LabeledTimerButton.h"
 
 #include "Floating/Look/Color.h"
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/Symbols.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "Timer/NewTimerSection.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingSurface.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingSurface.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Platform/Symbols.h"
 #include "Timer/TimerListIcons.h"

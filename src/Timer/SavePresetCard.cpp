@@ -1,6 +1,6 @@
 #include "Timer/SavePresetCard.h"
 
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Timer/AlertSoundMenu.h"
 #include "Timer/FloatingTimerState.h"
 #include "TimerKit/TimerDisplay.h"

@@ -1,8 +1,8 @@
 #include "Timer/TimerDial.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "TimerKit/TimerDisplay.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "Timer/TimerMenuEntry.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/Symbols.h"
 #include "Timer/TimerModel.h"
 #include "Timer/TimerSounds.h"

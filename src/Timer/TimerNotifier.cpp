@@ -1,7 +1,7 @@
 #include "Timer/TimerNotifier.h"
 
 #include "AppSupport/BackgroundCallbacks.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/Application.h"
 #include "Platform/Notifications.h"
 #include "Platform/Platform.h"

@@ -1,7 +1,7 @@
 #include "Timer/TimerPresetsMenu.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/Symbols.h"
 #include "Timer/TimerMenuEntry.h"
 #include "Timer/TimerModel.h"

@@ -1,6 +1,6 @@
 #include "Weather/DailyForecastList.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Weather/WeatherLook.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 
 #include "ChronoKit/DateSkeleton.h"
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Weather/WeatherLook.h"
 
 #include <QHBoxLayout>

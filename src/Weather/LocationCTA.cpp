@@ -1,6 +1,6 @@
 #include "Weather/LocationCTA.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"
 #include "Weather/WeatherLocationText.h"

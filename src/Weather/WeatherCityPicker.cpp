@@ -1,7 +1,7 @@
 #include "Weather/WeatherCityPicker.h"
 
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Weather/WeatherModel.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "Weather/WeatherFetcher.h"
 
 #include "AppSupport/AppStoreOverride.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/Bundle.h"
 #include "Platform/Http.h"
 #include "Platform/PlaceSearch.h"

@@ -2,7 +2,7 @@
 
 #include "Floating/Look/Color.h"
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/Symbols.h"
 
 #include <QApplication>

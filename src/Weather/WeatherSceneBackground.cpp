@@ -1,6 +1,6 @@
 #include "Weather/WeatherSceneBackground.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 #include "Platform/Appearance.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"

@@ -1,7 +1,7 @@
 #include "Weather/WeatherSettings.h"
 
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "Weather/WeatherCityPicker.h"
 #include "Weather/WeatherFetcher.h"

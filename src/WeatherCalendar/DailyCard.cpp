@@ -2,9 +2,9 @@
 
 #include "Calendar/CalendarModel.h"
 #include "ChronoKit/DateSkeleton.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Pieces/AnchoredCarousel.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherModel.h"
 #include "WeatherCalendar/PaintedButton.h"

@@ -1,10 +1,10 @@
 #include "WeatherCalendar/LocationPrompt.h"
 
 #include "ChronoKit/DateSkeleton.h"
-#include "Floating/Look/FloatingControl.h"
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/LookHelpers.h"
+#include "Floating/Panels/FloatingControl.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"

@@ -2,10 +2,10 @@
 
 #include "Calendar/CalendarModel.h"
 #include "ChronoKit/DateSkeleton.h"
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Floating/Pieces/AnchoredCarousel.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "WeatherCalendar/MiniMonthCard.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelContext.h"

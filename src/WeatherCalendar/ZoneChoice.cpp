@@ -1,9 +1,9 @@
 #include "WeatherCalendar/ZoneChoice.h"
 
 #include "ChronoKit/DateSkeleton.h"
-#include "Floating/Look/FloatingControl.h"
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingControl.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherCityPicker.h"

@@ -1,7 +1,7 @@
 #include "WorldClock/WorldClockCityPicker.h"
 
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/Symbols.h"

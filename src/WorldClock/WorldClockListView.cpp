@@ -2,8 +2,8 @@
 
 #include "AppSupport/SettingsTab.h"
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"

@@ -1,7 +1,7 @@
 #include "WorldClock/WorldClockRow.h"
 
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "WorldClockKit/WorldClockDisplay.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "WorldClock/WorldClockSettings.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/SettingsSections.h"
 #include "WorldClock/WorldClockCityPicker.h"
 #include "WorldClock/WorldClockModel.h"

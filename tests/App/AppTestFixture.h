@@ -4,7 +4,7 @@
 
 #include "App/AppModel.h"
 #include "Floating/Panels/FloatingTools.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/NavigationLinks.h"

@@ -2,7 +2,7 @@
 #include "App/AppModel.h"
 #include "App/AppTestFixture.h"
 #include "App/TolvaneApp.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Onboarding/OnboardingController.h"

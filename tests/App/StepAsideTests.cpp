@@ -7,7 +7,7 @@
 #include "Clipboard/ClipboardPaster.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "InputSounds/KeyboardSoundSection.h"
 #include "Onboarding/OnboardingPermissions.h"

@@ -6,7 +6,7 @@
 
 #include "Calendar/CalendarModel.h"
 #include "Calendar/CalendarStore.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Support/SimPlatform.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // way nor a later refresh puts the folder's events over them, and the folder is never written.
 
 #include "Calendar/CalendarModel.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/linux/vdir/VdirEventStore.h"
 #include "Support/CalendarFolder.h"
 #include "Support/CalendarReads.h"

@@ -4,7 +4,7 @@
 #include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
 #include "Clipboard/FloatingCollectionsView.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/CollectionTabs.h"
 #include "Floating/Pieces/FloatingSearchField.h"

@@ -4,7 +4,7 @@
 #include "Files/FileCard.h"
 #include "Files/FileDrag.h"
 #include "Files/QuickLookSource.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/linux/files/StatxFileMetadata.h"
 #include "Support/IconTheme.h"
 

@@ -1,6 +1,6 @@
 #include "FloatingTestSupport.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 #include "Floating/Panels/FloatingShowSignal.h"
 #include "Floating/Panels/FloatingToolSurroundings.h"
 

@@ -3,11 +3,11 @@
 // rendered pixels as the WCAG contrast ratio.
 #include "LookTestSupport.h"
 
-#include "Floating/Look/AppearancePalette.h"
-#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
 #include "Floating/Look/FloatingTintMath.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/AppearancePalette.h"
+#include "Floating/Panels/FloatingSurface.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/MessageCard.h"
 #include "Floating/Pieces/PanelHeader.h"
 

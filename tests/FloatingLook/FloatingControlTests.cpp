@@ -1,8 +1,8 @@
 #include "LookTestSupport.h"
 
 #include "Floating/Look/DragPlate.h"
-#include "Floating/Look/FloatingControl.h"
-#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Panels/FloatingControl.h"
+#include "Floating/Panels/FloatingPositionControl.h"
 
 #include <QMenu>
 

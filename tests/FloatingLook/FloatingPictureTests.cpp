@@ -1,10 +1,10 @@
 #include "LookTestSupport.h"
 
-#include "Floating/Look/FloatingControl.h"
-#include "Floating/Look/FloatingPositionControl.h"
-#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/FloatingSurfaceStyles.h"
-#include "Floating/Look/FloatingToolThemed.h"
+#include "Floating/Panels/FloatingControl.h"
+#include "Floating/Panels/FloatingPositionControl.h"
+#include "Floating/Panels/FloatingSurface.h"
+#include "Floating/Panels/FloatingToolThemed.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

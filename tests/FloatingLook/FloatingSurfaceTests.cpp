@@ -1,13 +1,13 @@
 #include "LookTestSupport.h"
 
 #include "Floating/Look/AlphaBlur.h"
-#include "Floating/Look/FloatingControl.h"
 #include "Floating/Look/FloatingLayerPictures.h"
-#include "Floating/Look/FloatingSurface.h"
-#include "Floating/Look/FloatingToolThemed.h"
-#include "Floating/Look/PanelDecoration.h"
-#include "Floating/Look/Themed.h"
+#include "Floating/Panels/FloatingControl.h"
 #include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingSurface.h"
+#include "Floating/Panels/FloatingToolThemed.h"
+#include "Floating/Panels/PanelDecoration.h"
+#include "Floating/Panels/Themed.h"
 #include "Platform/sim/SimWindowing.h"
 
 #include <QPaintEvent>

@@ -1,7 +1,7 @@
 #include "LookTestSupport.h"
 
 #include "Floating/Look/Color.h"
-#include "Floating/Look/FloatingToolThemed.h"
+#include "Floating/Panels/FloatingToolThemed.h"
 
 #include <QSignalSpy>
 

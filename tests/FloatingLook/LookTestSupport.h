@@ -4,9 +4,9 @@
 // settings, theme store and test-frame registry dropped after each test, and a panel-like root
 // widget that holds hit regions the way a floating panel does.
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 

@@ -7,8 +7,8 @@
 
 #include "App/SettingsPages.h"
 #include "AppSupport/SettingsTab.h"
-#include "Floating/Look/ControlStyle.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Panels/ControlStyle.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Settings/SettingsFixture.h"
 

@@ -1,5 +1,5 @@
 #include "Floating/FloatingTestSupport.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "InputSounds/FloatingSoundUtilityView.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundPlayer.h"
@@ -11,7 +11,7 @@
 #include "InputSounds/SoundUtilityButton.h"
 #include "InputSounds/SoundVolumeRow.h"
 
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/sim/SimSettingsServices.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "KavoDock/FloatingDockRoot.h"

@@ -3,8 +3,8 @@
 
 #include "Floating/Look/FadingOverlay.h"
 #include "Floating/Look/Motion.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Pieces/CapsuleCollection.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "KavoLaunch/FloatingKavoLaunchView.h"
 
 #include <QImage>

@@ -6,8 +6,8 @@
 #include "../KavoLaunch/KavoLaunchTestSupport.h"
 
 #include "Files/FileThumbnails.h"
-#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"

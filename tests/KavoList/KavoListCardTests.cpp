@@ -1,6 +1,6 @@
 #include "KavoListFixture.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 
 #include "KavoList/FloatingKavoListView.h"
 #include "KavoList/KavoItemCard.h"

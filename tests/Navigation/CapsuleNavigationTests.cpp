@@ -1,6 +1,6 @@
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Navigation/NavigationTestSupport.h"
 
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // switches as plain values a test flips.
 
 #include "Floating/FloatingTestSupport.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/CapsuleNavigationHost.h"

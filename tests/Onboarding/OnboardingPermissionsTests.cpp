@@ -1,5 +1,5 @@
 #include "Floating/Panels/FloatingTools.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Onboarding/OnboardingPermissions.h"
 #include "Platform/System.h"
 #include "Support/SimPlatform.h"

@@ -1,5 +1,5 @@
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Onboarding/OnboardingController.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPermissions.h"

@@ -7,7 +7,7 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/SettingsPaneDemo.h"
 
-#include "Floating/StatusItems/HintCapsule.h"
+#include "Floating/Pieces/HintCapsule.h"
 #include "Support/SimPlatform.h"
 
 #include <QFile>

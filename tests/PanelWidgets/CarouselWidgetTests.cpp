@@ -1,5 +1,5 @@
+#include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Pieces/FloatingCarouselView.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "PanelWidgetSupport.h"
 
 #include <QAbstractButton>

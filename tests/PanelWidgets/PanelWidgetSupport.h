@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Support/SimPlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "Floating/Pieces/FloatingSearchField.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Floating/Pieces/MessageCard.h"
 #include "Floating/Pieces/PanelHeader.h"
 #include "Floating/Pieces/PermissionCard.h"
-#include "Floating/StatusItems/HoverHints.h"
 #include "PanelWidgetSupport.h"
 
 #include <QAbstractButton>

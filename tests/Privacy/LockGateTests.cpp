@@ -1,6 +1,6 @@
 #include "PrivacyTestSupport.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Privacy/LockGateView.h"
 #include "Privacy/PrivacyLockSection.h"
 #include "Privacy/PrivacySettings.h"

@@ -3,7 +3,7 @@
 
 #include "Floating/FloatingTestSupport.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"

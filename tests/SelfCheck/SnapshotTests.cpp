@@ -1,4 +1,4 @@
-#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Panels/AppearancePalette.h"
 #include "Platform/sim/SimAppearance.h"
 #include "Platform/sim/SimWindowing.h"
 #include "SelfCheck/Snapshot.h"

@@ -3,7 +3,7 @@
 #include "Clipboard/ClipboardStore.h"
 #include "Floating/FloatingTestSupport.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "KavoListKit/TextReplacement.h"
 #include "SelfCheck/CollectionPasses.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"

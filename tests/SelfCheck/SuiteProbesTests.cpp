@@ -1,4 +1,4 @@
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "KavoListKit/TextReplacement.h"
 #include "SelfCheck/Suites/CheckUtilities.h"
 #include "SelfCheck/Suites/SuiteProbes.h"

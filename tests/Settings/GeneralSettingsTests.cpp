@@ -1,7 +1,7 @@
 #include "App/AppModel.h"
 #include "App/SettingsGeneralPane.h"
 #include "App/SyncFolderChoice.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
 #include "KavoDock/KavoShareModel.h"
 #include "Onboarding/OnboardingController.h"

@@ -1,5 +1,5 @@
 #include "App/SettingsInputSoundSection.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "InputSounds/InputSoundMonitor.h"
 #include "InputSounds/InputSoundPlayer.h"
 #include "InputSounds/InputSoundSettings.h"

@@ -1,7 +1,7 @@
 #include "ShelfFixture.h"
 
-#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Floating/StatusItems/GridProbes.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/StatusBar.h"

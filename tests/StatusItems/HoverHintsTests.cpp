@@ -1,5 +1,5 @@
-#include "Floating/StatusItems/HintCapsule.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HintCapsule.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Floating/StatusItems/StatusItemHint.h"
 #include "Support/SimPlatform.h"
 

@@ -1,6 +1,6 @@
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Support/SimPlatform.h"
 
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Floating/StatusItems/Updates.h"
 #include "Support/LoopbackServer.h"
 #include "Support/SimPlatform.h"

@@ -4,7 +4,7 @@
 // for runs that may ask permission, "TOLVANE_VERIFY_DATA_DIR"), a fixed clock and a fresh
 // notifier.
 
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Support/SimPlatform.h"
 #include "Timer/TimerNotifier.h"
 #include "TimerKit/ReferenceDate.h"

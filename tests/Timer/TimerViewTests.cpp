@@ -15,10 +15,10 @@
 #include "Timer/TimersMenu.h"
 #include "TimerFixture.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingToolThemed.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/FloatingToolThemed.h"
 #include "FloatingLookPanels/TextContrast.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 #include "WeatherTestSupport.h"
 
-#include "Floating/Look/AppearancePalette.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/AppearancePalette.h"
 #include "Floating/Panels/FloatingTools.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/PanelDecoration.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Weather/ConditionsCard.h"
 #include "Weather/DailyForecastList.h"
 #include "Weather/ForecastModeSection.h"

@@ -5,9 +5,9 @@
 #include "WeatherCalendar/EventEditorView.h"
 #include "WeatherCalendar/PanelCalendar.h"
 
-#include "Floating/Look/AppearancePalette.h"
 #include "Floating/Look/Color.h"
-#include "Floating/Look/ControlStyle.h"
+#include "Floating/Panels/AppearancePalette.h"
+#include "Floating/Panels/ControlStyle.h"
 
 #include <QApplication>
 #include <QHash>

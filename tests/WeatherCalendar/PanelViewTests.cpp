@@ -2,12 +2,12 @@
 
 #include "PanelFixture.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Pieces/AnchoredCarousel.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Platform/sim/SimWindowing.h"
 #include "Support/WaitFor.h"
 #include "Weather/WeatherModel.h"

@@ -1,8 +1,8 @@
 #include "WorldClockTestSupport.h"
 
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Panels/FloatingPanel.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "WorldClock/ClockFace.h"
 #include "WorldClock/ClockItem.h"
 #include "WorldClock/FloatingWorldClockView.h"

@@ -1,6 +1,6 @@
 #include "Floating/ListPanels/ListPanel.h"
 
-#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Panels/AppearancePalette.h"
 
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"

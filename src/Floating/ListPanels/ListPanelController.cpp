@@ -1,10 +1,10 @@
 #include "Floating/ListPanels/ListPanelController.h"
 
 #include "Floating/Look/Theme.h"
-#include "Floating/Look/Themed.h"
 #include "Floating/Look/WindowHook.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Panels/Themed.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 

@@ -1,6 +1,6 @@
 #include "Floating/Panels/FloatingPanel.h"
 
-#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Panels/AppearancePalette.h"
 #include "Floating/Panels/FloatingLayer.h"
 #include "Floating/Panels/FloatingRest.h"
 #include "Platform/PanelWindows.h"

@@ -1,6 +1,5 @@
 #include "Floating/Panels/FloatingToolHost.h"
 
-#include "Floating/Look/FloatingToolThemed.h"
 #include "Floating/Look/WindowHook.h"
 #include "Floating/Panels/FloatingLayer.h"
 #include "Floating/Panels/FloatingPlacement.h"
@@ -9,6 +8,7 @@
 #include "Floating/Panels/FloatingToolFrames.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingToolSurroundings.h"
+#include "Floating/Panels/FloatingToolThemed.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/DisplaySleep.h"
 #include "Platform/PanelWindows.h"

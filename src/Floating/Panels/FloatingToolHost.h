@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolID.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
 #include "Platform/Geometry.h"
 #include "Platform/Screens.h"
 

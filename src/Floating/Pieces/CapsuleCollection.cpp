@@ -1,7 +1,7 @@
 #include "Floating/Pieces/CapsuleCollection.h"
 
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 
 #include <QBoxLayout>
 

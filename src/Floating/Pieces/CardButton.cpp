@@ -1,6 +1,6 @@
 #include "Floating/Pieces/CardButton.h"
 
-#include "Floating/Look/FloatingControl.h"
+#include "Floating/Panels/FloatingControl.h"
 #include "Platform/Symbols.h"
 
 #include <QPainter>

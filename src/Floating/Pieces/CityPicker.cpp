@@ -1,7 +1,7 @@
 #include "Floating/Pieces/CityPicker.h"
 
 #include "Floating/Look/LookHelpers.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "Floating/Pieces/CollectionCapsule.h"
 
 #include "Floating/Look/Color.h"
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/Symbols.h"
 
 #include <QPainter>

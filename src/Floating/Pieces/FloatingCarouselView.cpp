@@ -1,9 +1,9 @@
 #include "Floating/Pieces/FloatingCarouselView.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingSurface.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/PanelDecoration.h"
-#include "Floating/Pieces/FloatingCollectionLayout.h"
+#include "Floating/Panels/FloatingCollectionLayout.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/PanelDecoration.h"
 
 #include <QAbstractButton>
 #include <QEasingCurve>

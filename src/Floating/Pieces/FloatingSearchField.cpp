@@ -1,6 +1,6 @@
 #include "Floating/Pieces/FloatingSearchField.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Platform/Symbols.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "Floating/Pieces/ListCategoryCapsules.h"
 
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 #include "Floating/Pieces/CollectionCapsule.h"
 
 #include <QHBoxLayout>

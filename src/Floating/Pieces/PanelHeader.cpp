@@ -1,7 +1,7 @@
 #include "Floating/Pieces/PanelHeader.h"
 
-#include "Floating/Look/PanelDecoration.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Panels/PanelDecoration.h"
+#include "Floating/Pieces/HoverHints.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "Floating/StatusItems/StatusItemHint.h"
 
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HoverHints.h"
 
 StatusItemHint::StatusItemHint(Platform::StatusBarButton& button, QString text, Shortcut shortcut,
                                QString toolTip)

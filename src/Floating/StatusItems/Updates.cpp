@@ -4,7 +4,7 @@
 #include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
 #include "Floating/Panels/FloatingTools.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/Application.h"
 #include "Platform/Bundle.h"
 #include "Platform/Http.h"

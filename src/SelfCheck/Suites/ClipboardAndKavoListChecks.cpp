@@ -9,7 +9,7 @@
 #include "Clipboard/ClipboardStore.h"
 #include "Clipboard/FloatingClipboardState.h"
 #include "Files/DesktopFixtures.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"

@@ -14,7 +14,7 @@
 #include "Files/FileThumbnails.h"
 #include "Files/FloatingDesktopState.h"
 #include "Files/QuickLookSource.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"

@@ -5,7 +5,7 @@
 // until the several-tools section, which opens them for real.
 
 #include "Clipboard/ClipboardPanelController.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"

@@ -7,10 +7,10 @@
 // navigation layout) is put back however it ends.
 
 #include "AppSupport/CheckWaits.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HoverHints.h"
 #include "Floating/StatusItems/StatusItemHint.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"

@@ -8,7 +8,7 @@
 #include "AppSupport/CheckWaits.h"
 #include "AppSupport/PrototypeIsolation.h"
 #include "Files/FileEntry.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingLayer.h"
 #include "Floating/Panels/FloatingPanel.h"

@@ -3,7 +3,7 @@
 // dock panel's own window, as the window system would hand them in; copies land on a private
 // pasteboard, never the user's clipboard. It leaves the dock holding the same four cards.
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingHitRegions.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "KavoDock/DraggableTile.h"

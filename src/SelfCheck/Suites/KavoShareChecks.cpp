@@ -8,7 +8,7 @@
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/CheckWaits.h"
 #include "FileKit/AtomicFile.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockDropTarget.h"

@@ -7,7 +7,7 @@
 #include "Clipboard/ClipboardModel.h"
 #include "Currency/CurrencyModel.h"
 #include "Files/FloatingDesktopState.h"
-#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Panels/FloatingPositionControl.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/StatusItems/AppMenu.h"
 #include "Floating/StatusItems/StatusItems.h"

@@ -7,7 +7,7 @@
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"

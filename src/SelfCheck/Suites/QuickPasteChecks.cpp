@@ -13,7 +13,7 @@
 #include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/QuickPaste.h"
 #include "Files/DesktopFixtures.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"

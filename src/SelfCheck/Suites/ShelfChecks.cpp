@@ -13,7 +13,7 @@
 // SuiteConditions.h reaches ClipItem.h, whose inline members need the store complete.
 #include "Clipboard/ClipboardStore.h"
 #include "Files/FileEntry.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"

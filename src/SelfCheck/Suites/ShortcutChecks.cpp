@@ -6,7 +6,7 @@
 #include "AppSupport/CheckWaits.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardPanelController.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingLayer.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"

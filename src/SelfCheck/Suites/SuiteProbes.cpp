@@ -1,6 +1,6 @@
 #include "SelfCheck/Suites/SuiteProbes.h"
 
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "KavoListKit/TextReplacement.h"
 
 #include <QPaintEngine>

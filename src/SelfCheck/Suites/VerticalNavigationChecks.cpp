@@ -9,7 +9,7 @@
 #include "Files/FileEntry.h"
 #include "Files/FloatingDesktopState.h"
 #include "Files/FolderIndex.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"

@@ -5,7 +5,7 @@
 // closing line fails when one did not.
 
 #include "AppSupport/CheckWaits.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Panels/FloatingTools.h"

@@ -4,7 +4,7 @@
 // in the panel's zone as it was when the suite began.
 
 #include "Calendar/CalendarModel.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingLayer.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"

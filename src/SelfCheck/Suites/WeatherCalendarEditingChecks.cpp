@@ -6,7 +6,7 @@
 // the fixture set back before it ends.
 
 #include "Calendar/CalendarModel.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Platform/Appearance.h"

@@ -6,7 +6,7 @@
 
 #include "AppSupport/SettingsTab.h"
 #include "ChronoKit/DateSkeleton.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingToolID.h"

@@ -8,7 +8,7 @@
 
 #include "AppSupport/CheckWaits.h"
 #include "Calendar/CalendarModel.h"
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/EventStore.h"

@@ -1,10 +1,10 @@
-#include "Floating/Look/PanelDecoration.h"
+#include "Floating/Panels/PanelDecoration.h"
 
-#include "Floating/Look/FloatingControl.h"
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingHitRegion.h"
-#include "Floating/Look/FloatingSurface.h"
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/FloatingControl.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
+#include "Floating/Panels/SystemPrompt.h"
 #include "Platform/Symbols.h"
 
 #include <QApplication>

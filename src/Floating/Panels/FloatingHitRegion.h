@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 
 #include <QRectF>
 #include <QString>

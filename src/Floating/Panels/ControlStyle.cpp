@@ -1,7 +1,7 @@
-#include "Floating/Look/ControlStyle.h"
+#include "Floating/Panels/ControlStyle.h"
 
-#include "Floating/Look/AppearancePalette.h"
 #include "Floating/Look/FloatingTintMath.h"
+#include "Floating/Panels/AppearancePalette.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 

@@ -1,7 +1,7 @@
-#include "Floating/Look/FloatingToolThemed.h"
+#include "Floating/Panels/FloatingToolThemed.h"
 
-#include "Floating/Look/Themed.h"
 #include "Floating/Panels/FloatingToolSettings.h"
+#include "Floating/Panels/Themed.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 

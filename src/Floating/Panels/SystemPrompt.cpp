@@ -1,4 +1,4 @@
-#include "Floating/StatusItems/SystemPrompt.h"
+#include "Floating/Panels/SystemPrompt.h"
 
 #include "AppSupport/AppStoreOverride.h"
 #include "Floating/Panels/FloatingPanel.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingSurface.h"
 #include "Floating/Look/Theme.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingSurface.h"
 
 #include <QPalette>
 #include <QPointer>

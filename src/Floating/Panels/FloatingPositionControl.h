@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Floating/Look/FloatingControl.h"
+#include "Floating/Panels/FloatingControl.h"
 #include "Floating/Panels/FloatingToolChoices.h"
 #include "Floating/Panels/FloatingToolID.h"
 

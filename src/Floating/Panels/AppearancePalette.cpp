@@ -1,7 +1,7 @@
-#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Panels/AppearancePalette.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"
 

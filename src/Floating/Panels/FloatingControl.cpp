@@ -1,9 +1,9 @@
-#include "Floating/Look/FloatingControl.h"
+#include "Floating/Panels/FloatingControl.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
-#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingLayerPictures.h"
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Floating/Look/FloatingEnvironment.h"
 #include "Floating/Look/FloatingShape.h"
 #include "Floating/Look/FloatingTintMath.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 
 #include <QColor>
 #include <QPointer>

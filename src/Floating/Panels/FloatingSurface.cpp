@@ -1,8 +1,8 @@
-#include "Floating/Look/FloatingSurface.h"
+#include "Floating/Panels/FloatingSurface.h"
 
 #include "Floating/Look/AlphaBlur.h"
-#include "Floating/Look/FloatingHitRegion.h"
 #include "Floating/Look/FloatingLayerPictures.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/Appearance.h"
 #include "Platform/PanelWindows.h"

@@ -1,6 +1,6 @@
-#include "Floating/StatusItems/HoverHints.h"
+#include "Floating/Pieces/HoverHints.h"
 
-#include "Floating/StatusItems/HintCapsule.h"
+#include "Floating/Pieces/HintCapsule.h"
 #include "Platform/Clock.h"
 #include "Platform/Platform.h"
 #include "Platform/Pointer.h"

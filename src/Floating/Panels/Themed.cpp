@@ -1,4 +1,4 @@
-#include "Floating/Look/Themed.h"
+#include "Floating/Panels/Themed.h"
 
 #include "Platform/Appearance.h"
 #include "Platform/Platform.h"

@@ -1,6 +1,6 @@
-#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 
-#include "Floating/Look/AppearancePalette.h"
+#include "Floating/Panels/AppearancePalette.h"
 
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"

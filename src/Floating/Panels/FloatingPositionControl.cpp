@@ -1,6 +1,6 @@
-#include "Floating/Look/FloatingPositionControl.h"
+#include "Floating/Panels/FloatingPositionControl.h"
 
-#include "Floating/Look/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/Symbols.h"
 

@@ -1,4 +1,4 @@
-#include "Floating/Look/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingHitRegion.h"
 
 #include "Floating/Look/FloatingTestFrameReport.h"
 

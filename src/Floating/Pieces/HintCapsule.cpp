@@ -1,4 +1,4 @@
-#include "Floating/StatusItems/HintCapsule.h"
+#include "Floating/Pieces/HintCapsule.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
