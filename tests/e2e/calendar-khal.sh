@@ -138,6 +138,7 @@ check "the editor writes its file into the own calendar" wait_until 10 written
 # call renamed, the haircut moved a day on, the first yoga of the series renamed alone and the
 # second removed alone.
 file_of() { grep -lF "SUMMARY:$1" "$personal"/*.ics | head -1; }
+editor_has_focus() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = Event ]; }
 # open_event FILE WALL-TIME: clicks the bar of that file's event in the hour that starts at
 # WALL-TIME ("2027-03-11 18:00"), paging the hours on until the bar has settled inside the
 # panel, and waits for the editor.
@@ -153,7 +154,10 @@ open_event() {
       since=$(lines_of "$scratch/err2")
       read -r ex ey <<<"$(test_frame_centre "$name" "$scratch/err2")"
       xdotool mousemove "$ex" "$ey" click 1
-      since_in "$scratch/err2" "$since" "FLOATDIAG testframe wc.editor.title {{" 10
+      since_in "$scratch/err2" "$since" "FLOATDIAG testframe wc.editor.title {{" 10 || return 1
+      # The editor is a window of its own: keys sent before the window manager hands it the
+      # focus go to the panel under it.
+      wait_until 10 editor_has_focus
       return
     fi
     press wc.hours.next 0
