@@ -56,12 +56,13 @@ open_images() {
   local mark spot x y
   mark=$(lines)
   xdotool key super+alt+7
-  spot=$(wait_until 10 settled_since "$mark" desktop.capsule.images | tail -n1)
+  # A run on two busy cores, beside the other cases, missed this opening within ten seconds.
+  spot=$(wait_until 20 settled_since "$mark" desktop.capsule.images | tail -n1)
   [ -n "$spot" ] || return 1
   read -r x y <<<"$spot"
   mark=$(lines)
   xdotool mousemove "$x" "$y" click 1
-  spot=$(wait_until 10 settled_since "$mark" desktop.card.0 | tail -n1)
+  spot=$(wait_until 20 settled_since "$mark" desktop.card.0 | tail -n1)
   [ -n "$spot" ] || return 1
   read -r x y <<<"$spot"
   echo "$x $((y + 30))"
