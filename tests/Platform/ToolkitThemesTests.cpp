@@ -208,3 +208,31 @@ TEST(ToolkitFonts, LeavesOutOfTheConfigurationWhatTheLibraryWouldWaitOn)
         config, reinterpret_cast<const FcChar8*>(guarded.config.constData()), FcTrue));
     FcConfigDestroy(config);
 }
+
+// Root may write every folder, so for root a folder is the user's only inside the user's own
+// folders or where another account may write; the system's folders are not walked for it.
+TEST(ToolkitThemes, RootLooksIntoTheUsersFoldersOnly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the rule is root's; any other user writes only its own folders";
+    Themes t;
+    t.file("home/fonts/Good.ttf", "font");
+    t.file("system/fonts/Good.ttf", "font");
+    t.file("open/fonts/Good.ttf", "font");
+    ASSERT_EQ(::chmod(t.folder("system/fonts").toLocal8Bit().constData(), 0755), 0);
+    ASSERT_EQ(::chmod(t.folder("open/fonts").toLocal8Bit().constData(), 0777), 0);
+    const QStringList own{t.folder("home")};
+    const struct {
+        const char* folder;
+        bool users;
+    } cases[] = {
+        {"home", true},       {"home/fonts", true}, {"system/fonts", false},
+        {"open/fonts", true}, {"homely", false},    {"missing", false},
+    };
+    ASSERT_EQ(::mkdir(t.folder("homely").toLocal8Bit().constData(), 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(ToolkitThemes::userCanWrite(t.folder(QString::fromLatin1(c.folder)), own),
+                  c.users);
+    }
+}

@@ -29,16 +29,31 @@ constexpr int maximumConfigFiles = 1'000;
 // A user's font folders hold hundreds of files, a large collection some thousands.
 constexpr int maximumFontEntries = 100'000;
 
-// Reads the library's configuration as the library does, writing it out as one document.
+// Whether a configuration file names anything the guard follows: another file or folder of
+// configuration, a font folder or a cache folder. Most files only match and alias fonts; a
+// look at their bytes spares parsing them when nothing is written out.
+bool namesPlaces(const QByteArray& bytes)
+{
+    return bytes.contains("<include") || bytes.contains("<dir") || bytes.contains("<cachedir");
+}
+
+// Reads the library's configuration as the library does. Given somewhere to write, it writes
+// the configuration out as one document; without, it only looks at what the library would
+// read, which is all a start with nothing in the way needs (writing costs more than reading).
 class Flattener {
 public:
-    Flattener(const Places& places, QByteArray& out) : places_(places), writer_(&out)
+    Flattener(const Places& places, QByteArray* out)
+        : places_(places), writing_(out != nullptr), writer_(out ? out : &unused_)
     {
         writer_.setAutoFormatting(true);
     }
 
     void run(const QString& rootFile)
     {
+        if (!writing_) {
+            readFile(rootFile, 0);
+            return;
+        }
         writer_.writeStartDocument();
         writer_.writeStartElement(QStringLiteral("fontconfig"));
         readFile(rootFile, 0);
@@ -88,6 +103,8 @@ private:
             refused << Refusal{QFileInfo(path).absolutePath(), path, read.reason()};
             return;
         }
+        if (!writing_ && !namesPlaces(read.bytes))
+            return;
         QXmlStreamReader reader(read.bytes);
         // The children of the file's <fontconfig> element stand in place of its include.
         while (!reader.atEnd()) {
@@ -132,7 +149,7 @@ private:
                 const QString path =
                     resolve(text, prefix, cache ? places_.cacheHome : places_.dataHome,
                             prefix == QLatin1String("relative") ? folder : QDir::currentPath());
-                if (const auto found = unsafeFolder(path, cache)) {
+                if (const auto found = unsafeFolder(path, cache, places_)) {
                     refused << *found;
                     continue;
                 }
@@ -141,19 +158,23 @@ private:
                     writer_.writeAttribute(QStringLiteral("salt"), salt);
                 writer_.writeCharacters(path);
                 writer_.writeEndElement();
-            } else {
+            } else if (writing_) {
                 copyElement(reader);
+            } else {
+                reader.skipCurrentElement();
             }
         }
     }
 
     // A font folder is read whole; a cache folder's files are opened by name.
-    static std::optional<Refusal> unsafeFolder(const QString& path, bool cache)
+    static std::optional<Refusal> unsafeFolder(const QString& path, bool cache,
+                                               const Places& places)
     {
         const QString reason = ToolkitThemes::refusalAt(path);
         if (!reason.isEmpty() && reason != QLatin1String("it is a folder"))
             return Refusal{path, path, reason};
-        if (!QFileInfo(path).isDir() || !ToolkitThemes::userCanWrite(path))
+        const QStringList own{places.home, places.dataHome, places.configHome, places.cacheHome};
+        if (!QFileInfo(path).isDir() || !ToolkitThemes::userCanWrite(path, own))
             return std::nullopt;
         if (!cache)
             return ToolkitThemes::firstUnsafeBelow(path, maximumFontEntries);
@@ -193,6 +214,8 @@ private:
     }
 
     const Places& places_;
+    const bool writing_;
+    QByteArray unused_;
     QXmlStreamWriter writer_;
     int filesRead_ = 0;
 };
@@ -208,8 +231,14 @@ QString environmentFolder(const char* name, const QString& fallback)
 Guarded guardedConfig(const QString& rootFile, const Places& places)
 {
     Guarded guarded;
+    Flattener look(places, nullptr);
+    look.run(rootFile);
+    if (look.refused.isEmpty())
+        return guarded;
+    // Something is in the way: the configuration is read again, written out this time. What
+    // this reading finds is what the written configuration leaves out.
     QByteArray config;
-    Flattener flattener(places, config);
+    Flattener flattener(places, &config);
     flattener.run(rootFile);
     guarded.refused = flattener.refused;
     if (!guarded.refused.isEmpty())

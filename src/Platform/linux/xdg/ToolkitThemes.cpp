@@ -146,13 +146,25 @@ std::optional<Refusal> firstUnsafeBelow(const QString& folder, int maximumEntrie
     return found;
 }
 
-bool userCanWrite(const QString& folder)
+bool userCanWrite(const QString& folder, const QStringList& userFolders)
 {
     struct stat info {};
     const QByteArray path = QFile::encodeName(folder);
     if (::stat(path.constData(), &info) != 0)
         return false;
-    return info.st_uid == ::geteuid() || ::access(path.constData(), W_OK) == 0;
+    const uid_t user = ::geteuid();
+    if (user != 0)
+        return info.st_uid == user || ::access(path.constData(), W_OK) == 0;
+    // Walking the system's folders whole cost root a look at every installed icon at each
+    // start, for files only the system's packages put there.
+    const QString clean = QDir::cleanPath(folder);
+    for (const QString& own : userFolders) {
+        const QString base = QDir::cleanPath(own);
+        if (!own.isEmpty() && (clean == base || clean.startsWith(base + u'/')))
+            return true;
+    }
+    return info.st_uid != 0 || (info.st_mode & S_IWOTH) != 0 ||
+           ((info.st_mode & S_IWGRP) != 0 && info.st_gid != 0);
 }
 
 QList<Refusal> unsafeFolders(const QStringList& folders, const QStringList& indexFiles,
@@ -249,6 +261,10 @@ void guardIconThemes()
         if (!folder.startsWith(u':'))
             onDisk << folder;
     }
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QStringList own{QDir::homePath(), dataHome.isEmpty()
+                                                ? QDir::homePath() + QStringLiteral("/.local/share")
+                                                : QString::fromLocal8Bit(dataHome)};
     QList<Refusal> refused = unsafeFolders(
         onDisk, {QStringLiteral("index.theme"), QStringLiteral("icon-theme.cache")}, false);
     // The toolkit opens whichever icon file a lookup lands on, the style's own symbols too:
@@ -256,7 +272,7 @@ void guardIconThemes()
     for (const QString& folder : onDisk) {
         const bool already = std::any_of(refused.cbegin(), refused.cend(),
                                          [&](const Refusal& r) { return r.folder == folder; });
-        if (already || !userCanWrite(folder))
+        if (already || !userCanWrite(folder, own))
             continue;
         if (const auto found = firstUnsafeBelow(folder, maximumIconEntries))
             refused << *found;

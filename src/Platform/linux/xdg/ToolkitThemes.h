@@ -41,8 +41,11 @@ QString refusalAt(const QString& path);
 std::optional<Refusal> firstUnsafeBelow(const QString& folder, int maximumEntries);
 
 // Whether another program of the user's can put a file in `folder`: it is the user's own or
-// writable by them. A folder only the system can write is not looked into.
-bool userCanWrite(const QString& folder);
+// writable by them. A folder only the system can write is not looked into. Root may write
+// anywhere, so for root the user's folders are those in `userFolders` (the home, the data,
+// configuration and cache homes) and those another account may write; the system's own stay
+// the system's, as they are for everyone else.
+bool userCanWrite(const QString& folder, const QStringList& userFolders);
 
 // The folders the cursor library searches: XCURSOR_PATH's ("~" for the home), else its
 // built-in list.
