@@ -2,9 +2,16 @@
 
 #include "App/AppModel.h"
 #include "Calculator/CalculatorModel.h"
+#include "Clipboard/ClipboardModel.h"
 #include "Currency/CurrencyModel.h"
 #include "Floating/Panels/ToolServices.h"
+#include "KavoList/KavoListModel.h"
+#include "KavoList/KavoListSync.h"
+#include "Navigation/GlobalShortcuts.h"
+#include "Navigation/KeyCombo.h"
 #include "Navigation/ModuleBar.h"
+#include "Navigation/ShortcutAction.h"
+#include "Privacy/PrivacyLockModel.h"
 #include "Timer/TimerModel.h"
 
 #include <memory>
@@ -24,6 +31,20 @@ public:
     {
         QObject::connect(model_, &AppModel::showUsageHintsChanged, context, std::move(changed));
     }
+    QString comboText(quint32 keyCode, quint32 modifiers) const override
+    {
+        return KeyCombo{keyCode, modifiers}.linuxText();
+    }
+    QString defaultShortcutText(FloatingToolID tool) const override
+    {
+        const auto action = ShortcutActions::forTool(tool);
+        return action ? ShortcutActions::defaultCombo(*action).linuxText() : QString();
+    }
+    void observeShortcuts(QObject* context, std::function<void()> changed) override
+    {
+        QObject::connect(&GlobalShortcuts::shared(), &GlobalShortcuts::changed, context,
+                         std::move(changed));
+    }
 
 protected:
     void* find(const std::type_info& type) const override
@@ -33,6 +54,10 @@ protected:
             {typeid(CalculatorModel), &model_->calculator()},
             {typeid(CurrencyModel), &model_->currency()},
             {typeid(TimerModel), &model_->timer()},
+            {typeid(ClipboardModel), &model_->clipboard()},
+            {typeid(KavoListModel), &model_->kavoList()},
+            {typeid(KavoListSync), &model_->kavoListSync()},
+            {typeid(PrivacyLockModel), &model_->privacy()},
         };
         for (const auto& [kind, instance] : models) {
             if (kind == type)

@@ -19,5 +19,4 @@ FloatingTools::Wiring placeholder(FloatingToolID tool);
 
 FloatingTools::Wiring configureWorldClock(AppModel& model);
 FloatingTools::Wiring configureWeatherCalendar(AppModel& model);
-FloatingTools::Wiring configureClipboard(AppModel& model);
 } // namespace FloatingToolsSetup

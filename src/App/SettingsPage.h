@@ -20,8 +20,6 @@ QWidget* fitted(QWidget* content, int width, QWidget* parent);
 // Each tool's own pane, in a file of its own (`SettingsPage<Tab>.cpp`); null while the tool
 // has none yet, and the page shows its title instead.
 QWidget* itemsPane(AppModel& model);
-QWidget* clipboardPane(AppModel& model);
-QWidget* kavoListPane(AppModel& model);
 QWidget* calendarPane(AppModel& model);
 QWidget* kavoDockPane(AppModel& model);
 QWidget* worldClockPane(AppModel& model);

@@ -4,10 +4,8 @@
 #include "App/AppToolServices.h"
 #include "App/FloatingToolsSetup.h"
 #include "App/SettingsPage.h"
-#include "Clipboard/ClipboardModel.h"
 #include "Floating/Panels/ToolParts.h"
 #include "Floating/Settings/ToolPage.h"
-#include "KavoList/KavoListModel.h"
 #include "Weather/WeatherModel.h"
 #include "WorldClock/WorldClockModel.h"
 
@@ -45,15 +43,6 @@ constexpr std::array wiredByApp{
                    .settingsPane = weatherPane,
                    .isOn = modelOn<&M::weather>,
                    .observeSwitch = modelSignal<&M::weather, &WeatherModel::enabledChanged>},
-    ToolDescriptor{.id = FloatingToolID::clipboard,
-                   .configure = configureClipboard,
-                   .settingsPane = clipboardPane,
-                   .isOn = modelOn<&M::clipboard>,
-                   .observeSwitch = modelSignal<&M::clipboard, &ClipboardModel::isEnabledChanged>},
-    ToolDescriptor{.id = FloatingToolID::kavoList,
-                   .settingsPane = kavoListPane,
-                   .isOn = modelOn<&M::kavoList>,
-                   .observeSwitch = modelSignal<&M::kavoList, &KavoListModel::enabledChanged>},
 };
 
 constexpr const ToolDescriptor* wiredRow(FloatingToolID tool)

@@ -1,5 +1,5 @@
 #include "App/AppTestFixture.h"
-#include "App/FloatingToolsSetup.h"
+#include "App/ToolTable.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Floating/ListPanels/ListPanel.h"
 #include "KavoList/KavoListListView.h"
@@ -30,7 +30,7 @@ TEST_F(KavoListPanelLockTest, ALockedListShowsThePlaceholderAndPastesNothingUnti
     model.privacy().setKavoListLockEnabled(true);
     model.privacy().lockNow();
     sim.authentication->hold = true;
-    FloatingToolsSetup::configureClipboard(model);
+    ToolTable::forPage(SettingsTab::clipboard)->configure(model);
     auto& controller = KavoListPanelController::shared();
     controller.configure(&model);
     Platform::PasteboardBoard& clipboard = model.clipboard().pasteboard();

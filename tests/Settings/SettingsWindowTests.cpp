@@ -2,8 +2,13 @@
 #include "App/SettingsPages.h"
 #include "App/SettingsRootView.h"
 #include "Calendar/CalendarModel.h"
+#include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardSettings.h"
 #include "Files/DesktopSettings.h"
+#include "KavoList/KavoListModel.h"
+#include "KavoList/KavoListSettings.h"
+#include "Privacy/LockGateView.h"
+#include "Privacy/PrivacyLockModel.h"
 #include "Settings/SettingsFixture.h"
 #include "Support/WaitFor.h"
 #include "Timer/TimerSettings.h"
@@ -11,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -301,4 +307,51 @@ TEST_F(SettingsWindowTest, OneSwitchTurnsWeatherAndCalendarOnAndOffTogether)
     model.weather().setEnabled(false);
     model.calendar().setEnabled(false);
     EXPECT_FALSE(toggle->isChecked());
+}
+
+// The Clipboard and Kavo List pages as the settings window gets them from their folders: the
+// clipboard's own hot key and the shortcut beside it in the words a person reads, its switch
+// writing the model, and the Kavo List page whole behind KavoList's lock.
+TEST_F(SettingsWindowTest, TheClipboardAndKavoListPagesComeWiredFromTheirFolders)
+{
+    AppModel& model = configuredModel();
+    SettingsBridge::open();
+    SettingsRootView& root = SettingsBridge::window()->rootView();
+
+    model.setSettingsTab(SettingsTab::clipboard);
+    ASSERT_TRUE(root.page());
+    auto* clipboard = root.page()->findChild<ClipboardSettings*>();
+    ASSERT_TRUE(clipboard);
+    ASSERT_TRUE(clipboard->hotkeyPicker());
+    QStringList hotkeys;
+    for (int i = 0; i < clipboard->hotkeyPicker()->count(); ++i)
+        hotkeys << clipboard->hotkeyPicker()->itemText(i);
+    EXPECT_EQ(hotkeys, (QStringList{"Super+Shift+V", "Super+Alt+V", "Super+Alt+C", "Alt+Space"}));
+    EXPECT_EQ(clipboard->hotkeyPicker()->toolTip(),
+              QStringLiteral("Another way to open Clipboard & Kavo List, alongside Super+Alt+6 in "
+                             "Keyboard Shortcuts."));
+    clipboard->enableToggle()->click();
+    EXPECT_FALSE(model.clipboard().isEnabled());
+    clipboard->enableToggle()->click();
+    EXPECT_TRUE(model.clipboard().isEnabled());
+
+    model.privacy().setKavoListLockEnabled(true);
+    model.privacy().lockNow();
+    sim.authentication->hold = true;
+    model.setSettingsTab(SettingsTab::kavoList);
+    ASSERT_TRUE(root.page());
+    auto* gate = root.page()->findChild<LockGateView*>();
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->module(), OwnModule::kavoList);
+    ASSERT_TRUE(gate->placeholder());
+    EXPECT_FALSE(root.page()->findChild<KavoListSettings*>()) << "not even its switch shows";
+    gate->placeholder()->unlockButton().click();
+    ASSERT_EQ(sim.authentication->heldCount(), 1);
+    sim.authentication->answerHeld({Platform::Authentication::Outcome::success, {}});
+    ASSERT_TRUE(waitFor([&] { return gate->content() != nullptr; }));
+    auto* kavoList = qobject_cast<KavoListSettings*>(gate->content());
+    ASSERT_TRUE(kavoList);
+    EXPECT_EQ(kavoList->width(), 520);
+    kavoList->enableToggle()->click();
+    EXPECT_FALSE(model.kavoList().isEnabled());
 }

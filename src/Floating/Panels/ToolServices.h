@@ -1,16 +1,19 @@
 #pragma once
 
 #include "AppSupport/Installed.h"
+#include "Floating/Panels/FloatingToolID.h"
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <typeinfo>
 
 // What a tool's folder asks of the app that runs it, for the parts it hands in (ToolParts.h):
 // the models the app keeps for the whole run (a tool's model is the app's: the navigation, the
-// shortcuts, the Shelf and the self-check read it too), the app's usage-hints choice, and what
-// follows when a page turns a tool's switch. The app installs its own at launch, before any
+// shortcuts, the Shelf and the self-check read it too), the app's usage-hints choice, what
+// follows when a page turns a tool's switch, and the global shortcuts' words and changes (the
+// shortcuts stand above the tools). The app installs its own at launch, before any
 // tool's parts are asked for; a test installs one over the models it made. With none, every
 // model is none and a switch turned changes nothing else. Main thread only.
 class ToolServices : public Installed<ToolServices> {
@@ -29,6 +32,28 @@ public:
     // `context` lives) each time that changes.
     virtual bool showsUsageHints() const { return true; }
     virtual void observeUsageHints(QObject* context, std::function<void()> changed)
+    {
+        (void)context;
+        (void)changed;
+    }
+    // What a person reads for a combination stored as a key position and a modifier mask
+    // (Platform/KeyPositions.h, Platform/HotKeys.h): "Super+Alt+6".
+    virtual QString comboText(quint32 keyCode, quint32 modifiers) const
+    {
+        (void)keyCode;
+        (void)modifiers;
+        return {};
+    }
+    // The combination that opens `tool` by default, in the same words; empty for a tool
+    // without a shortcut of its own.
+    virtual QString defaultShortcutText(FloatingToolID tool) const
+    {
+        (void)tool;
+        return {};
+    }
+    // Telling `changed` (for as long as `context` lives) each time the global shortcuts tell of
+    // a change: a combination set or cleared, a registration's outcome, a press.
+    virtual void observeShortcuts(QObject* context, std::function<void()> changed)
     {
         (void)context;
         (void)changed;

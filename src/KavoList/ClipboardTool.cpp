@@ -1,35 +1,81 @@
-#include "App/AppModel.h"
-#include "App/FloatingToolsSetup.h"
+// The clipboard's parts. Its window is the "Clipboard & Kavo List" collection window, whose
+// second tab is Kavo List's, and Kavo List has no window of its own: so the window is wired in
+// the folder that sees both tools (this one links Clipboard), and the Kavo List list panel of
+// the runs with one icon per tool is wired with it, at the same launch step.
+
+#include "AppSupport/SettingsTab.h"
 #include "Clipboard/ClipboardListView.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardPanelController.h"
 #include "Clipboard/ClipboardPaster.h"
+#include "Clipboard/ClipboardSettings.h"
 #include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
 #include "Clipboard/FloatingCollectionsView.h"
 #include "Clipboard/QuickPaste.h"
+#include "Floating/Panels/FloatingTools.h"
+#include "Floating/Panels/ToolParts.h"
+#include "Floating/Panels/ToolServices.h"
 #include "Floating/Pieces/CollectionTabs.h"
+#include "Floating/Settings/FloatingToolSections.h"
+#include "Floating/StatusItems/OwnModule.h"
 #include "KavoList/FloatingKavoListView.h"
 #include "KavoList/KavoListListView.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListPanelController.h"
+#include "KavoList/KavoListPaste.h"
 #include "KavoList/KavoListSync.h"
-#include "Navigation/GlobalShortcuts.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 #include "Platform/System.h"
 #include "Privacy/LockGateView.h"
 #include "Privacy/PrivacyLockModel.h"
+#include "Privacy/PrivacyLockSection.h"
 
-namespace FloatingToolsSetup {
+namespace {
 
-// The collection window of the clipboard host: the floating clipboard behind the clipboard's
-// lock, and the Kavo List tab. The tab switch follows both features' switches.
-FloatingTools::Wiring configureClipboard(AppModel& model)
+ClipboardModel& clipboardModel()
 {
-    ClipboardModel* clipboard = &model.clipboard();
-    KavoListModel* kavoList = &model.kavoList();
-    PrivacyLockModel* privacy = &model.privacy();
+    return *ToolServices::model<ClipboardModel>();
+}
+
+// The list panels of the builds with one icon per tool, each behind its module's lock.
+void configureCollectionListPanels(ClipboardModel* clipboard, KavoListModel* kavoList,
+                                   PrivacyLockModel* privacy)
+{
+    ClipboardPanelController::shared().makeContent = [clipboard, privacy](QObject*) -> QWidget* {
+        return new LockGateView(OwnModule::clipboard, *privacy, [clipboard]() -> QWidget* {
+            ClipboardListView::Actions actions;
+            actions.hide = [] { ClipboardPanelController::shared().hide(); };
+            actions.openSettings = [] {
+                FloatingSettingsOpener::current().open(SettingsTab::clipboard, std::nullopt);
+            };
+            actions.showUsageHints = [] { return ToolServices::current().showsUsageHints(); };
+            actions.pasteAtCursor = [] { ClipboardPaster::pasteAtCursor(); };
+            return new ClipboardListView(*clipboard, std::move(actions));
+        });
+    };
+    KavoListPanelController::shared().makeContent = [kavoList, privacy](QObject*) -> QWidget* {
+        return new LockGateView(OwnModule::kavoList, *privacy, [kavoList]() -> QWidget* {
+            KavoListListView::Actions actions;
+            actions.hide = [] { KavoListPanelController::shared().hide(); };
+            actions.openSettings = [] {
+                FloatingSettingsOpener::current().open(SettingsTab::kavoList, std::nullopt);
+            };
+            actions.showUsageHints = [] { return ToolServices::current().showsUsageHints(); };
+            return new KavoListListView(*kavoList, std::move(actions));
+        });
+    };
+}
+
+// The collection window: the floating clipboard behind the clipboard's lock and the Kavo List
+// tab behind KavoList's. The tab switch follows both features' switches.
+FloatingTools::Wiring configureCollectionWindow()
+{
+    ClipboardModel* clipboard = ToolServices::model<ClipboardModel>();
+    KavoListModel* kavoList = ToolServices::model<KavoListModel>();
+    KavoListSync* kavoListSync = ToolServices::model<KavoListSync>();
+    PrivacyLockModel* privacy = ToolServices::model<PrivacyLockModel>();
 
     // Clearing a locked history takes the password, from whichever control it comes.
     clipboard->authorizeClear = [privacy](std::function<void(bool)> done) {
@@ -44,32 +90,7 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
     QObject::connect(kavoList, &KavoListModel::enabledChanged, &state,
                      [] { FloatingCollectionsState::shared().switchesChanged(); });
 
-    // The list panel of the builds with one icon per tool, behind the same lock.
-    ClipboardPanelController::shared().makeContent = [clipboard, privacy](QObject*) -> QWidget* {
-        return new LockGateView(OwnModule::clipboard, *privacy, [clipboard]() -> QWidget* {
-            ClipboardListView::Actions actions;
-            actions.hide = [] { ClipboardPanelController::shared().hide(); };
-            actions.openSettings = [] {
-                FloatingSettingsOpener::current().open(SettingsTab::clipboard, std::nullopt);
-            };
-            actions.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
-            actions.pasteAtCursor = [] { ClipboardPaster::pasteAtCursor(); };
-            return new ClipboardListView(*clipboard, std::move(actions));
-        });
-    };
-
-    // KavoList's list panel of the same builds, behind KavoList's lock.
-    KavoListPanelController::shared().makeContent = [kavoList, privacy](QObject*) -> QWidget* {
-        return new LockGateView(OwnModule::kavoList, *privacy, [kavoList]() -> QWidget* {
-            KavoListListView::Actions actions;
-            actions.hide = [] { KavoListPanelController::shared().hide(); };
-            actions.openSettings = [] {
-                FloatingSettingsOpener::current().open(SettingsTab::kavoList, std::nullopt);
-            };
-            actions.showUsageHints = [] { return AppModel::shared().showUsageHints(); };
-            return new KavoListListView(*kavoList, std::move(actions));
-        });
-    };
+    configureCollectionListPanels(clipboard, kavoList, privacy);
 
     auto makeClipboard = [clipboard, privacy, kavoList](QWidget* parent) -> QWidget* {
         FloatingClipboardServices services;
@@ -86,8 +107,7 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
             return QuickPaste::labels(items, *clipboard);
         };
         services.watchShortcuts = [](QObject* receiver, std::function<void()> changed) {
-            QObject::connect(&GlobalShortcuts::shared(), &GlobalShortcuts::changed, receiver,
-                             std::move(changed));
+            ToolServices::current().observeShortcuts(receiver, std::move(changed));
         };
         services.gate = [privacy](std::function<QWidget*()> build, QWidget* gateParent) {
             return new LockGateView(OwnModule::clipboard, *privacy, std::move(build), gateParent);
@@ -95,8 +115,6 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
         return new FloatingClipboardView(*clipboard, FloatingClipboardState::shared(),
                                          std::move(services), parent);
     };
-    // The Kavo List tab, behind KavoList's own lock.
-    KavoListSync* kavoListSync = &model.kavoListSync();
     auto makeKavoList = [clipboard, kavoList, kavoListSync, privacy](QWidget* parent) -> QWidget* {
         return new LockGateView(
             OwnModule::kavoList, *privacy,
@@ -132,4 +150,38 @@ FloatingTools::Wiring configureClipboard(AppModel& model)
             {}};
 }
 
-} // namespace FloatingToolsSetup
+// The Clipboard pane over the app's clipboard model. Its floating section stands above its
+// switch, so it places both itself; the clipboard's lock section is handed in.
+QWidget* clipboardPane()
+{
+    ClipboardSettings::Options options;
+    options.floatingTool = FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch();
+    options.floatingToolSection = FloatingToolSettingsSection::forPage(SettingsTab::clipboard);
+    options.privacySection =
+        new PrivacyLockSection(*ToolServices::model<PrivacyLockModel>(), OwnModule::clipboard);
+    options.hotkeyText = [](HotkeyChoice choice) {
+        return ToolServices::current().comboText(HotkeyChoices::keyCode(choice),
+                                                 HotkeyChoices::modifiers(choice));
+    };
+    options.openShortcutText =
+        ToolServices::current().defaultShortcutText(FloatingToolID::clipboard);
+    options.applyModuleVisibility = [] { ToolServices::current().switchTurned(); };
+    options.isTrusted = [] { return Platform::System::isAccessibilityTrusted(); };
+    options.requestAccess = [] { ClipboardPaster::requestAccess(); };
+    options.openAccessibilitySettings = [] { ClipboardPaster::openAccessibilitySettings(); };
+    return new ClipboardSettings(clipboardModel(), std::move(options));
+}
+
+} // namespace
+
+template <> ToolParts toolParts<FloatingToolID::clipboard>()
+{
+    return {.configure = configureCollectionWindow,
+            .settingsPane = clipboardPane,
+            .isOn = [] { return clipboardModel().isEnabled(); },
+            .observeSwitch =
+                [](const std::function<void()>& changed) {
+                    QObject::connect(&clipboardModel(), &ClipboardModel::isEnabledChanged,
+                                     &clipboardModel(), changed);
+                }};
+}
