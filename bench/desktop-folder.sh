@@ -8,16 +8,21 @@
 # and its start-up work has settled, opens the Desktop tool by its shortcut (Super+Alt+7): its
 # first opening, which reads the folder then; closes the app; then starts the peer on the same
 # folder, timed the same way, and closes it.
-# Every figure is from the key press (the peer: from its exec) until the window was mapped, its
-# first frame, and the screen's last change before three seconds without one ("settled": the
-# capsules, their counts and the first category in; build/Release/bench/OpenLatency/OpenWatch
-# --settle watches the root's damage). Three seconds, not one: a folder read on a busy machine
-# may keep the screen still for over a second before its counts come in.
+# The app's figures are from the key press until the window was mapped, its first frame, and
+# the screen's last change before three seconds without one ("settled": the capsules, their
+# counts and the first category in; build/Release/bench/OpenLatency/OpenWatch --settle watches
+# the root's damage). Three seconds, not one: a folder read on a busy machine may keep the
+# screen still for over a second before its counts come in. The peer's are from its exec until
+# its window was mapped and until its status bar first showed the item count ("shown":
+# build/Release/bench/DesktopFolder/ShownWatch looks at the bar every 10 ms): over a big folder
+# it maps its window blank and reads for seconds before it lays out a single icon, the count and
+# the first screen of icons together, so neither its first frame nor a quiet spell tells when
+# it showed the folder.
 # Prints the medians of the rounds per size with the target and the load average seen, and
 # exits non-zero when a figure misses its target.
 # Usage: bench/desktop-folder.sh [build folder, default build/Release] [rounds, default 5]
 #   [sizes, comma separated, default 1000,10000,50000]
-# Target: the app settled no later than the peer, at every size.
+# Target: the app settled no later than the peer showed the folder, at every size.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
@@ -30,7 +35,10 @@ if [ -z "${DESKTOP_BENCH_INNER:-}" ]; then
     dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$rounds" "$sizes"
 fi
 watch="$build/bench/OpenLatency/OpenWatch"
-[ -x "$watch" ] || { echo "desktop-folder: $watch is missing (build the benchmarks)"; exit 2; }
+shown="$build/bench/DesktopFolder/ShownWatch"
+for tool in "$watch" "$shown"; do
+  [ -x "$tool" ] || { echo "desktop-folder: $tool is missing (build the benchmarks)"; exit 2; }
+done
 command -v pcmanfm >/dev/null || { echo "desktop-folder: pcmanfm is missing (scripts/setup)"; exit 2; }
 
 scratch=$(mktemp -d)
@@ -83,7 +91,7 @@ stop_app() {
 }
 settle() { "$watch" --settle "$quiet" "$@" | cut -d' ' -f2-; }
 
-# Figures per round: size, app (mapped painted settled), peer (mapped painted settled).
+# Figures per round: size, app (mapped painted settled), peer (mapped shown).
 : >"$scratch/figures"
 for size in ${sizes//,/ }; do
   desk="$scratch/Desktop-$size"
@@ -93,14 +101,14 @@ for size in ${sizes//,/ }; do
     read -r am ap as _ < <(settle super+alt+7 20)
     stop_app
     # The peer starts afresh each round too, with no window of it open before.
-    read -r pm pp ps _ peer < <(settle --exec 20 pcmanfm --new-win "$desk")
+    read -r _ pm ps peer < <("$shown" 60 pcmanfm --new-win "$desk" 2>>"$scratch/peer-err")
     # Still reading a big folder, the peer may not heed a polite kill for minutes.
     [ -n "$peer" ] && kill "$peer" 2>/dev/null
     for _ in $(seq 1 40); do [ -n "$peer" ] && kill -0 "$peer" 2>/dev/null || break; sleep 0.05; done
     [ -n "$peer" ] && kill -9 "$peer" 2>/dev/null
     while [ -n "$peer" ] && kill -0 "$peer" 2>/dev/null; do sleep 0.05; done
     peer=""
-    echo "$size $am $ap $as $pm $pp $ps" >>"$scratch/figures"
+    echo "$size $am $ap $as $pm $ps" >>"$scratch/figures"
     sleep 1
   done
   rm -rf "$desk"
@@ -116,18 +124,18 @@ awk '
   function shown(x) { return x == "never" ? "never" : sprintf("%.1f", x) }
   { for (c = 1; c <= NF; c++) v[NR, c] = $c; if (!(($1) in seen)) { seen[$1] = 1; order[++n] = $1 } }
   END {
-    row = "%-8s %-10s %-10s %-10s   %-10s %-10s %-10s   %s\n"
-    printf row, "files", "mapped", "painted", "settled", "peer map", "peer paint", "peer settl", "settled / peer"
+    row = "%-8s %-10s %-10s %-10s   %-10s %-10s   %s\n"
+    printf row, "files", "mapped", "painted", "settled", "peer map", "peer shown", "settled / shown"
     ok = 1
     for (s = 1; s <= n; s++) {
       size = order[s]
-      as = median(size, 4); ps = median(size, 7)
+      as = median(size, 4); ps = median(size, 6)
       ratio = as != "never" && ps != "never" && ps > 0 ? sprintf("%.2f x", as / ps) : "-"
       printf row, size, shown(median(size, 2)), shown(median(size, 3)), shown(as),
-        shown(median(size, 5)), shown(median(size, 6)), shown(ps), ratio
+        shown(median(size, 5)), shown(ps), ratio
       if (as == "never" || ps == "never" || as > ps) ok = 0
     }
-    printf "medians of %d rounds a size; app: Desktop tool first opened by Super+Alt+7, peer: pcmanfm --new-win, timed from its exec\n", NR / n
+    printf "medians of %d rounds a size; app: Desktop tool first opened by Super+Alt+7, peer: pcmanfm --new-win, timed from its exec to its item count\n", NR / n
     exit ok ? 0 : 1 }' "$scratch/figures"
 status=$?
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
