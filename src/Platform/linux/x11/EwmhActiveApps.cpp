@@ -24,19 +24,6 @@ bool isOwnWindow(xcb_window_t window)
     return false;
 }
 
-void addPropertyChanges(xcb_connection_t* c, xcb_window_t window)
-{
-    // Qt's connection listens on the root already: add to its mask, never replace it.
-    auto* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    if (!attributes)
-        return;
-    const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(attributes);
-    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-}
-
 } // namespace
 
 EwmhActiveApps::~EwmhActiveApps()
@@ -110,7 +97,7 @@ void EwmhActiveApps::startWatching()
         return;
     watching_ = true;
     qApp->installNativeEventFilter(this);
-    addPropertyChanges(c, x11::root());
+    x11::addPropertyChanges(x11::root());
     lastActive_ = x11::activeWindow().value_or(0);
 }
 

@@ -155,6 +155,20 @@ void* openRawEventDisplay(const QByteArray& name, std::initializer_list<int> eve
     return d;
 }
 
+void addPropertyChanges(xcb_window_t window)
+{
+    auto* c = connection();
+    if (!c || window == XCB_NONE)
+        return;
+    const Reply<xcb_get_window_attributes_reply_t> attributes{
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr)};
+    if (!attributes)
+        return;
+    const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
 void sendToWindowManager(xcb_window_t window, xcb_atom_t type, const quint32 (&data)[5])
 {
     auto* c = connection();

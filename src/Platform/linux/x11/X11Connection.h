@@ -46,6 +46,10 @@ void selectRawEvents(void* display, std::initializer_list<int> events);
 void notifySelection(xcb_connection_t* c, const xcb_selection_request_event_t& request,
                      xcb_atom_t property);
 
+// Adds property changes to what Qt's connection hears of `window`, keeping whatever else it
+// listens for there (on the root, Qt's own events): the mask is widened, never replaced.
+void addPropertyChanges(xcb_window_t window);
+
 // Sends an EWMH request about `window` to the window manager.
 void sendToWindowManager(xcb_window_t window, xcb_atom_t type, const quint32 (&data)[5]);
 

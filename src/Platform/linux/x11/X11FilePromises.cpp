@@ -148,6 +148,9 @@ std::optional<Property> convert(xcb_connection_t* c, const Atoms& atoms, xcb_win
     }
 }
 
+// A transfer is the source writing a whole file, which may rightly take many seconds, so it
+// counts against the bound for long. The drag pasteboard's asks of a source are bounded to a
+// few seconds and must never queue behind a transfer: they keep a pool of their own.
 Platform::WorkerPool& askPool()
 {
     static auto* pool = new Platform::WorkerPool({2, 4, std::chrono::milliseconds(30000)});

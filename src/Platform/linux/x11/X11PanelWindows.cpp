@@ -338,12 +338,7 @@ void X11PanelWindows::watchCompositor()
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     // A compositor's blur comes and goes with its announcement on the root window.
-    if (auto* attributes = xcb_get_window_attributes_reply(
-            c, xcb_get_window_attributes(c, x11::root()), nullptr)) {
-        const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        std::free(attributes);
-        xcb_change_window_attributes(c, x11::root(), XCB_CW_EVENT_MASK, &mask);
-    }
+    x11::addPropertyChanges(x11::root());
     installEventFilterOnce();
     xcb_flush(c);
     compositing_ = compositorRuns();

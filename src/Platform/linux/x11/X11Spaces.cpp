@@ -17,22 +17,6 @@ namespace {
 // _NET_WM_DESKTOP's value for a window on every desktop.
 constexpr quint32 allDesktops = 0xFFFFFFFFu;
 
-void selectPropertyChanges(xcb_window_t window)
-{
-    auto* c = x11::connection();
-    if (!c || window == XCB_NONE)
-        return;
-    // Qt's connection may already listen on this window: add to its mask, never replace it.
-    auto* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    if (!attributes)
-        return;
-    const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(attributes);
-    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-}
-
 bool isOwnWindow(xcb_window_t window)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -226,7 +210,7 @@ void X11Spaces::watch()
         return;
     watching_ = true;
     qApp->installNativeEventFilter(this);
-    selectPropertyChanges(x11::root());
+    x11::addPropertyChanges(x11::root());
     watchActiveWindow();
     lastSpace_ = activeSpace();
     lastFullScreen_ = isFullScreenSpace();
@@ -237,7 +221,7 @@ void X11Spaces::watchActiveWindow()
     const auto active = x11::activeWindow();
     if (active && *active != watchedActive_ && !isOwnWindow(*active)) {
         watchedActive_ = *active;
-        selectPropertyChanges(*active);
+        x11::addPropertyChanges(*active);
     }
 }
 

@@ -69,6 +69,8 @@ bool sourceAnswers(std::chrono::milliseconds bound)
     return answered;
 }
 
+// Each ask ends within its own bound, a few seconds, and a drag waits for its answer: apart
+// from the file promises' pool, whose transfers may hold a thread for half a minute.
 Platform::WorkerPool& askPool()
 {
     static auto* pool = new Platform::WorkerPool({2, 4, std::chrono::milliseconds(3000)});

@@ -397,15 +397,7 @@ void XdgApplications::startWatching()
     if (watching_ || !c || !qApp)
         return;
     watching_ = true;
-    // Qt's connection listens on the root already: add to its mask, never replace it.
-    auto* attributes =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, x11::root()), nullptr);
-    if (attributes) {
-        const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        std::free(attributes);
-        xcb_change_window_attributes(c, x11::root(), XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(c);
-    }
+    x11::addPropertyChanges(x11::root());
     qApp->installNativeEventFilter(this);
     followClientList();
 }
