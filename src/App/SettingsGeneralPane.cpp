@@ -26,6 +26,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+
 using SettingsPages::GeneralSection;
 
 namespace {
@@ -134,9 +137,34 @@ void GeneralSettings::changeLaunchAtLogin(bool on)
     showLoginState();
 }
 
+QString GeneralSettings::registrationMessage(const Platform::LaunchAtLoginError& error)
+{
+    using Kind = Platform::LaunchAtLoginError::Kind;
+    const QString systemReason =
+        QString::fromLocal8Bit(std::strerror(error.systemError ? error.systemError : EIO));
+    switch (error.kind) {
+    case Kind::folderNotMade:
+        return QStringLiteral("Could not create the autostart folder %1.").arg(error.path);
+    case Kind::entryIsLink:
+        return QStringLiteral("Could not write %1: it is a link, which is not written through.")
+            .arg(error.path);
+    case Kind::entryNotRegular:
+        return QStringLiteral("Could not write %1: it is not a regular file.").arg(error.path);
+    case Kind::ownerNotKept:
+        return QStringLiteral("Could not write %1: the new file cannot keep the owner of the old "
+                              "one.")
+            .arg(error.path);
+    case Kind::notWritten:
+        break;
+    case Kind::notRemoved:
+        return QStringLiteral("Could not remove %1: %2").arg(error.path, systemReason);
+    }
+    return QStringLiteral("Could not write %1: %2.").arg(error.path, systemReason);
+}
+
 void GeneralSettings::showLoginState()
 {
-    errorLabel_->setText(registrationError_.value_or(QString()));
+    errorLabel_->setText(registrationError_ ? registrationMessage(*registrationError_) : QString());
     errorLabel_->parentWidget()->setVisible(registrationError_.has_value());
     approvalLabel_->parentWidget()->setVisible(needsApproval_);
     openLoginItems_->setVisible(needsApproval_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/SettingsPages.h"
+#include "Platform/LaunchAtLogin.h"
 
 #include <QHash>
 #include <QWidget>
@@ -50,7 +51,12 @@ public:
     std::function<QString()> chooseFolder;
     QWidget& iCloudFullNotice() const { return *notice_; }
     QCheckBox& usageHintsToggle() const { return *hints_; }
-    const std::optional<QString>& registrationError() const { return registrationError_; }
+    const std::optional<Platform::LaunchAtLoginError>& registrationError() const
+    {
+        return registrationError_;
+    }
+    // What the pane says when launch at login could not be turned on or off.
+    static QString registrationMessage(const Platform::LaunchAtLoginError& error);
     bool needsApproval() const { return needsApproval_; }
 
 private:
@@ -79,6 +85,6 @@ private:
     QLabel* folderStatus_ = nullptr;
     QWidget* notice_ = nullptr;
     QCheckBox* hints_ = nullptr;
-    std::optional<QString> registrationError_;
+    std::optional<Platform::LaunchAtLoginError> registrationError_;
     bool needsApproval_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "AppSupport/AppStoreOverride.h"
 #include "Calendar/CalendarStore.h"
+#include "Calendar/EventWriteMessage.h"
 #include "CalendarKit/DayBounds.h"
 #include "CalendarKit/QuickAddParser.h"
 #include "CalendarKit/UpcomingGrouping.h"
@@ -574,9 +575,9 @@ std::optional<QString> CalendarModel::createEvent(const NewCalendarEvent& values
     }
     writeWaitingChanges();
     if (const auto error = bridge_.createEvent(values)) {
-        if (keepForLater([this, values] { return bridge_.createEvent(values); }))
+        if (keepForLater(*error, [this, values] { return bridge_.createEvent(values); }))
             return std::nullopt;
-        return QStringLiteral("Couldn't save: ") + *error;
+        return QStringLiteral("Couldn't save: ") + eventWriteMessage(*error);
     }
     refresh();
     return std::nullopt;
@@ -618,11 +619,11 @@ std::optional<QString> CalendarModel::updateEvent(const CalendarEvent& event,
     }
     writeWaitingChanges();
     if (const auto error = bridge_.update(event, values, futureEvents, alertChanged)) {
-        if (keepForLater([this, event, values, futureEvents, alertChanged] {
+        if (keepForLater(*error, [this, event, values, futureEvents, alertChanged] {
                 return bridge_.update(event, values, futureEvents, alertChanged);
             }))
             return std::nullopt;
-        return QStringLiteral("Couldn't save: ") + *error;
+        return QStringLiteral("Couldn't save: ") + eventWriteMessage(*error);
     }
     refresh();
     return std::nullopt;
@@ -646,9 +647,9 @@ std::optional<QString> CalendarModel::deleteEvent(const CalendarEvent& event, bo
     writeWaitingChanges();
     const bool series = wholeSeries && found.isRecurring;
     if (const auto error = bridge_.remove(event, series)) {
-        if (keepForLater([this, event, series] { return bridge_.remove(event, series); }))
+        if (keepForLater(*error, [this, event, series] { return bridge_.remove(event, series); }))
             return std::nullopt;
-        return QStringLiteral("Couldn't delete: ") + *error;
+        return QStringLiteral("Couldn't delete: ") + eventWriteMessage(*error);
     }
     refresh();
     return std::nullopt;
@@ -741,10 +742,10 @@ void CalendarModel::submitQuickAdd(const QString& text)
         const CalendarKit::ParsedQuickAdd event = *parsed;
         const auto calendar = quickAddCalendarID_;
         if (const auto failure = bridge_.createEvent(event, calendar, alert);
-            failure && !keepForLater([this, event, calendar, alert] {
+            failure && !keepForLater(*failure, [this, event, calendar, alert] {
                 return bridge_.createEvent(event, calendar, alert);
             }))
-            error = QStringLiteral("Couldn't save: ") + *failure;
+            error = QStringLiteral("Couldn't save: ") + eventWriteMessage(*failure);
     }
     const bool differs = error != quickAddError_;
     quickAddError_ = error;

@@ -194,12 +194,13 @@ private:
     void setSources(const QList<CalendarKit::CalendarSource>& sources);
     std::optional<QString> colorOf(const std::optional<QString>& calendarID) const;
 
-    // Keeps `write` (which failed just now) for later when the store failed for want of room;
-    // false, keeping nothing, for any other failure.
-    bool keepForLater(std::function<std::optional<QString>()> write);
+    using Write = std::function<std::optional<EventKitBridge::WriteError>()>;
+    // Keeps `write`, which has just failed with `error`, for later when that was for want of
+    // room; false, keeping nothing, for any other failure.
+    bool keepForLater(const EventKitBridge::WriteError& error, Write write);
 
     EventKitBridge bridge_;
-    QList<std::function<std::optional<QString>()>> waiting_;
+    QList<Write> waiting_;
     QTimer retryTimer_;
     QList<CalendarKit::CalendarEvent> allEvents_;
     QList<CalendarKit::CalendarSource> sources_;

@@ -2,13 +2,14 @@
 // want of room, written in their order once a write succeeds.
 #include "Calendar/CalendarModel.h"
 
+#include "Calendar/EventWriteMessage.h"
 #include "Platform/EventStore.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
-bool CalendarModel::keepForLater(std::function<std::optional<QString>()> write)
+bool CalendarModel::keepForLater(const EventKitBridge::WriteError& error, Write write)
 {
-    if (!bridge_.store().lastWriteWantsRoom())
+    if (!error.isStorageFull())
         return false;
     waiting_ << std::move(write);
     if (waiting_.size() == 1)
@@ -30,13 +31,13 @@ bool CalendarModel::writeWaitingChanges()
         const auto error = waiting_.first()();
         // Written, or past writing (the event went meanwhile): either way no longer waiting.
         // Any other failure keeps it, and the ones after it, for the next try, in order.
-        if (error && *error != EventKitBridge::eventNoLongerExists)
+        if (error && error->kind != EventKitBridge::WriteError::Kind::gone)
             break;
         if (error)
             Platform::log().error(EventKitBridge::logCategory,
                                   QStringLiteral("A calendar change kept for later could not be "
                                                  "written: %1")
-                                      .arg(*error));
+                                      .arg(eventWriteMessage(*error)));
         waiting_.removeFirst();
     }
     if (waiting_.isEmpty()) {

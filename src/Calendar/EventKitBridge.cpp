@@ -182,7 +182,8 @@ QList<CalendarSource> EventKitBridge::calendarSources() const
     return list;
 }
 
-std::optional<QString> EventKitBridge::createEvent(const NewCalendarEvent& values)
+std::optional<EventKitBridge::WriteError>
+EventKitBridge::createEvent(const NewCalendarEvent& values)
 {
     EventStoreEvent event;
     event.title = values.title;
@@ -197,9 +198,10 @@ std::optional<QString> EventKitBridge::createEvent(const NewCalendarEvent& value
     return store_->save(event, EventStoreSpan::thisEvent);
 }
 
-std::optional<QString> EventKitBridge::createEvent(const CalendarKit::ParsedQuickAdd& parsed,
-                                                   const std::optional<QString>& calendarID,
-                                                   std::optional<int> alertMinutesBefore)
+std::optional<EventKitBridge::WriteError>
+EventKitBridge::createEvent(const CalendarKit::ParsedQuickAdd& parsed,
+                            const std::optional<QString>& calendarID,
+                            std::optional<int> alertMinutesBefore)
 {
     EventStoreEvent event;
     event.title = parsed.title;
@@ -261,13 +263,14 @@ std::optional<CalendarEventDetails> EventKitBridge::details(const CalendarEvent&
     return details;
 }
 
-std::optional<QString> EventKitBridge::update(const CalendarEvent& event,
-                                              const NewCalendarEvent& values, bool futureEvents,
-                                              bool alertChanged)
+std::optional<EventKitBridge::WriteError> EventKitBridge::update(const CalendarEvent& event,
+                                                                 const NewCalendarEvent& values,
+                                                                 bool futureEvents,
+                                                                 bool alertChanged)
 {
     auto found = occurrence(event);
     if (!found)
-        return eventNoLongerExists;
+        return WriteError{WriteError::Kind::gone};
     // The mark is the listing's, not the event's: an edit that kept it keeps the stored title.
     found->title = found->isCancelled && values.title.startsWith(cancelledMark)
                        ? values.title.mid(cancelledMark.size())
@@ -289,11 +292,12 @@ std::optional<QString> EventKitBridge::update(const CalendarEvent& event,
                         futureEvents ? EventStoreSpan::futureEvents : EventStoreSpan::thisEvent);
 }
 
-std::optional<QString> EventKitBridge::remove(const CalendarEvent& event, bool wholeSeries)
+std::optional<EventKitBridge::WriteError> EventKitBridge::remove(const CalendarEvent& event,
+                                                                 bool wholeSeries)
 {
     const auto found = wholeSeries ? store_->event(event.id) : occurrence(event);
     if (!found)
-        return eventNoLongerExists;
+        return WriteError{WriteError::Kind::gone};
     return store_->remove(*found,
                           wholeSeries ? EventStoreSpan::futureEvents : EventStoreSpan::thisEvent);
 }
@@ -306,10 +310,9 @@ std::optional<QString> EventKitBridge::makeTemporaryLocalCalendar(const QString&
     return id;
 }
 
-std::optional<QString> EventKitBridge::makeTemporaryRepeatingEvent(const QString& calendarID,
-                                                                   const QString& title,
-                                                                   const QDateTime& start,
-                                                                   const QDateTime& end)
+std::optional<EventKitBridge::WriteError>
+EventKitBridge::makeTemporaryRepeatingEvent(const QString& calendarID, const QString& title,
+                                            const QDateTime& start, const QDateTime& end)
 {
     const auto calendar = store_->calendar(calendarID);
     if (!calendar || !calendar->isLocal)
@@ -324,8 +327,8 @@ std::optional<QString> EventKitBridge::makeTemporaryRepeatingEvent(const QString
     return store_->save(event, EventStoreSpan::thisEvent);
 }
 
-std::optional<QString> EventKitBridge::removeTemporaryLocalCalendar(const QString& id,
-                                                                    const QString& name)
+std::optional<EventKitBridge::WriteError>
+EventKitBridge::removeTemporaryLocalCalendar(const QString& id, const QString& name)
 {
     const auto calendar = store_->calendar(id);
     if (!calendar || !calendar->isLocal || calendar->title != name ||

@@ -46,12 +46,12 @@ struct CalendarEventDetails {
 
 // The one way from the calendar model to the user's calendar store: asks for access, reads
 // calendars and occurrences as the calendar kit's values, and writes new, changed and removed
-// events with their alerts and repeat rules. It keeps nothing but the store. Failures come
-// back as the message to show; an occurrence that is gone reads "The event no longer exists.".
-// Main thread only.
+// events with their alerts and repeat rules. It keeps nothing but the store. A failed write
+// comes back as the store's kind of it, worded by whoever shows it; an occurrence that is gone
+// is `gone`. Main thread only.
 class EventKitBridge {
 public:
-    static inline const QString eventNoLongerExists = QStringLiteral("The event no longer exists.");
+    using WriteError = Platform::EventStoreWriteError;
     static inline const QString logCategory = QStringLiteral("calendar-access");
     // What a called-off event's title starts with wherever it is listed, as other calendar
     // programs mark one, so that nobody turns up to it.
@@ -74,24 +74,25 @@ public:
     QList<CalendarKit::CalendarEvent> upcomingEvents(double lookahead) const;
     QList<CalendarKit::CalendarSource> calendarSources() const;
 
-    std::optional<QString> createEvent(const NewCalendarEvent& event);
-    std::optional<QString> createEvent(const CalendarKit::ParsedQuickAdd& parsed,
-                                       const std::optional<QString>& calendarID,
-                                       std::optional<int> alertMinutesBefore);
+    std::optional<WriteError> createEvent(const NewCalendarEvent& event);
+    std::optional<WriteError> createEvent(const CalendarKit::ParsedQuickAdd& parsed,
+                                          const std::optional<QString>& calendarID,
+                                          std::optional<int> alertMinutesBefore);
     std::optional<CalendarEventDetails> details(const CalendarKit::CalendarEvent& event) const;
-    std::optional<QString> update(const CalendarKit::CalendarEvent& event,
-                                  const NewCalendarEvent& values, bool futureEvents,
-                                  bool alertChanged);
-    std::optional<QString> remove(const CalendarKit::CalendarEvent& event, bool wholeSeries);
+    std::optional<WriteError> update(const CalendarKit::CalendarEvent& event,
+                                     const NewCalendarEvent& values, bool futureEvents,
+                                     bool alertChanged);
+    std::optional<WriteError> remove(const CalendarKit::CalendarEvent& event, bool wholeSeries);
     // The file that holds the event, where the store keeps one per event.
     std::optional<QString> filePath(const CalendarKit::CalendarEvent& event) const;
 
     // The self-check runner's throw-away calendar on this computer.
     std::optional<QString> makeTemporaryLocalCalendar(const QString& name);
-    std::optional<QString> makeTemporaryRepeatingEvent(const QString& calendarID,
-                                                       const QString& title, const QDateTime& start,
-                                                       const QDateTime& end);
-    std::optional<QString> removeTemporaryLocalCalendar(const QString& id, const QString& name);
+    std::optional<WriteError> makeTemporaryRepeatingEvent(const QString& calendarID,
+                                                          const QString& title,
+                                                          const QDateTime& start,
+                                                          const QDateTime& end);
+    std::optional<WriteError> removeTemporaryLocalCalendar(const QString& id, const QString& name);
 
     // Minutes before the start of an alarm `offset` seconds from it: rounded, never negative.
     static int minutesBefore(double offset);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -79,10 +80,40 @@ enum class EventStoreSpan {
 
 enum class EventStoreAccess { notDetermined, denied, fullAccess };
 
+// Why a write left an event or a calendar as it was. The store acts on the kind (a full disk
+// asks for room), and the feature that tells the user words it.
+struct EventStoreWriteError {
+    enum class Kind {
+        gone,               // the event or its file is no longer there
+        unreadable,         // its file no longer parses as a calendar
+        sharedFile,         // its file holds other events too
+        linkToNothing,      // its file is a link whose target is gone
+        notRegular,         // a folder, a FIFO, a device … stands at its file
+        readOnly,           // its file may not be written
+        ownerNotKept,       // the new file cannot be given the old one's owner
+        systemRefused,      // the system refused the write (`systemError` says why)
+        folderNotMade,      // the calendar's folder could not be made (`systemError` says why)
+        noCalendarFolder,   // a new event has nowhere to go
+        nameTaken,          // the other calendar already has a file of that name
+        copiedNotRemoved,   // moved to another calendar, but the old file stayed
+        notRemoved,         // the event's file could not be removed
+        noSuchCalendar,     // the calendar to remove is not the store's
+        calendarNotRemoved, // the calendar's folder could not be removed
+    };
+    Kind kind = Kind::systemRefused;
+    // The system's error number where the kind has one, else 0.
+    int systemError = 0;
+
+    // The disk or the user's quota is full: the same write succeeds once there is room, and
+    // until then it left everything as it was.
+    bool isStorageFull() const { return systemError == ENOSPC || systemError == EDQUOT; }
+    friend bool operator==(const EventStoreWriteError&, const EventStoreWriteError&) = default;
+};
+
 // The calendar store: the user's calendars and their events, read and written. The calendar
 // bridge is its one user. Every operation runs on the main thread (reads may run elsewhere
-// where `readsOffMainThread` says so) and returns when the store is done; a failure comes back
-// as the message to show, never as an exception.
+// where `readsOffMainThread` says so) and returns when the store is done; a failed write comes
+// back as its kind, never as an exception.
 class EventStore {
 public:
     virtual ~EventStore() = default;
@@ -118,23 +149,22 @@ public:
 
     // Saves a new event (empty `identifier`) or the changes to an occurrence; with
     // `futureEvents` the changes apply from this occurrence on. None on success, else why not.
-    virtual std::optional<QString> save(const EventStoreEvent& event, EventStoreSpan span) = 0;
+    virtual std::optional<EventStoreWriteError> save(const EventStoreEvent& event,
+                                                     EventStoreSpan span) = 0;
     // Removes an occurrence, or with `futureEvents` it and every later one (from the first
     // occurrence: the whole series). None on success, else why not.
-    virtual std::optional<QString> remove(const EventStoreEvent& event, EventStoreSpan span) = 0;
+    virtual std::optional<EventStoreWriteError> remove(const EventStoreEvent& event,
+                                                       EventStoreSpan span) = 0;
 
-    // A calendar of this computer's own for the self-check runner; none when it cannot be made.
+    // A calendar of this computer's own for the self-check runner: its identifier; none when it
+    // cannot be made.
     virtual std::optional<QString> makeLocalCalendar(const QString& title) = 0;
     // Removes a calendar with all its events. None on success, else why not.
-    virtual std::optional<QString> removeCalendar(const QString& identifier) = 0;
+    virtual std::optional<EventStoreWriteError> removeCalendar(const QString& identifier) = 0;
 
     // The folders that hold the calendars: each sub-folder of a root is one calendar. New
     // events without a calendar go to the first root. Stores without folders ignore this.
     virtual void setFolders(const QStringList& roots) = 0;
-
-    // Whether the last `save` or `remove` that failed did so for want of room (a full disk, a
-    // quota) and left everything as it was, so that the same call succeeds once there is room.
-    virtual bool lastWriteWantsRoom() const { return false; }
 
     // Called on the main thread whenever the store's contents may have changed underneath.
     virtual void setChangeHandler(std::function<void()> handler) = 0;

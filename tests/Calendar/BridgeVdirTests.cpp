@@ -125,8 +125,9 @@ TEST_F(BridgeVdirTest, AnOccurrenceThatIsGoneNeverFallsBackToTheFirstOne)
                                   .location = std::nullopt,
                                   .notes = std::nullopt,
                                   .alertMinutesBefore = std::nullopt};
-    EXPECT_EQ(bridge.update(*ghost, values, false, false), EventKitBridge::eventNoLongerExists);
-    EXPECT_EQ(bridge.remove(*ghost, false), EventKitBridge::eventNoLongerExists);
+    const EventKitBridge::WriteError gone{EventKitBridge::WriteError::Kind::gone};
+    EXPECT_EQ(bridge.update(*ghost, values, false, false), gone);
+    EXPECT_EQ(bridge.remove(*ghost, false), gone);
     EXPECT_FALSE(bridge.details(*ghost));
     EXPECT_TRUE(folder.changedSince(before).isEmpty());
 }

@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <cerrno>
+
 using CalendarKit::CalendarEvent;
 using CalendarKit::CalendarSource;
 using Platform::EventStoreAccess;
@@ -177,10 +179,11 @@ TEST_F(CalendarModelTest, EditsGoThroughTheStoreAndReportItsRefusalsInOurWords)
 
     store().eventList = {storeEvent("a", "Standup", at(1, 15, 14))};
     model.refresh();
-    store().writeError = QStringLiteral("Disk full.");
-    EXPECT_EQ(model.createEvent(values), QStringLiteral("Couldn't save: Disk full."));
+    store().writeError = {Platform::EventStoreWriteError::Kind::systemRefused, EIO};
+    EXPECT_EQ(model.createEvent(values),
+              QStringLiteral("Couldn't save: Couldn't save the event: Input/output error."));
     EXPECT_EQ(model.deleteEvent(model.events()[0], false),
-              QStringLiteral("Couldn't delete: Disk full."));
+              QStringLiteral("Couldn't delete: Couldn't save the event: Input/output error."));
 }
 
 // Edits refused for want of room are kept, said, and written in their order once a write
@@ -214,8 +217,7 @@ TEST_F(CalendarModelTest, EditsOnAFullDiskAreKeptSaidAndWrittenWhenThereIsRoom)
     moved.start = at(1, 15, 15);
     moved.end = at(1, 15, 16);
 
-    store().writeError = QStringLiteral("Couldn't save the event: No space left on device.");
-    store().writeWantsRoom = true;
+    store().writeError = {Platform::EventStoreWriteError::Kind::systemRefused, ENOSPC};
     EXPECT_EQ(model.createEvent(dentist), std::nullopt);
     EXPECT_EQ(model.updateEvent(listedStandup, moved, false, false), std::nullopt);
     EXPECT_EQ(model.deleteEvent(listedReview, false), std::nullopt);
@@ -228,10 +230,10 @@ TEST_F(CalendarModelTest, EditsOnAFullDiskAreKeptSaidAndWrittenWhenThereIsRoom)
     EXPECT_EQ(model.waitingChanges(), 3);
 
     // Another failure is said at once, as before, and keeps nothing.
-    store().writeWantsRoom = false;
-    store().writeError = QStringLiteral("The folder is read-only.");
-    EXPECT_EQ(model.createEvent(dentist),
-              QStringLiteral("Couldn't save: The folder is read-only."));
+    store().writeError = {Platform::EventStoreWriteError::Kind::readOnly};
+    EXPECT_EQ(model.createEvent(dentist), QStringLiteral("Couldn't save: The event's file is "
+                                                         "read-only, so Tolvane leaves it as it "
+                                                         "is."));
     EXPECT_EQ(model.waitingChanges(), 3);
 
     // Room again: the next edit writes what waits first, then itself.
@@ -248,8 +250,7 @@ TEST_F(CalendarModelTest, EditsOnAFullDiskAreKeptSaidAndWrittenWhenThereIsRoom)
                                    QStringLiteral("Lunch")}));
 
     // What waits at the model's end is tried once more there.
-    store().writeError = QStringLiteral("Couldn't save the event: No space left on device.");
-    store().writeWantsRoom = true;
+    store().writeError = {Platform::EventStoreWriteError::Kind::systemRefused, ENOSPC};
     {
         CalendarModel last;
         NewCalendarEvent late = dentist;

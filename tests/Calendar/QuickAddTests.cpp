@@ -109,9 +109,10 @@ TEST_F(QuickAddTest, ARefusedLineLeavesTheStoreAloneUntilAGoodLineClearsTheMessa
     EXPECT_TRUE(store().eventList.isEmpty());
     model.submitQuickAdd(QStringLiteral("Dentist tomorrow at 3pm"));
     EXPECT_EQ(model.quickAddError(), std::nullopt);
-    store().writeError = QStringLiteral("The folder is read-only.");
+    store().writeError = {Platform::EventStoreWriteError::Kind::readOnly};
     model.submitQuickAdd(QStringLiteral("Lunch tomorrow at noon"));
-    EXPECT_EQ(model.quickAddError(), QStringLiteral("Couldn't save: The folder is read-only."));
+    EXPECT_EQ(model.quickAddError(), QStringLiteral("Couldn't save: The event's file is read-only, "
+                                                    "so Tolvane leaves it as it is."));
 }
 
 TEST_F(QuickAddTest, AnUnknownOrVanishedQuickAddCalendar)

@@ -178,8 +178,9 @@ TEST(VdirEdits, AFailedSplitLeavesTheFolderAsItWas)
     const QString path = folder.work + QStringLiteral("/planning.ics");
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     const auto before = folder.snapshot();
-    EXPECT_NE(store.save(*third, EventStoreSpan::futureEvents), std::nullopt);
-    EXPECT_FALSE(store.lastWriteWantsRoom());
+    const auto refused = store.save(*third, EventStoreSpan::futureEvents);
+    ASSERT_NE(refused, std::nullopt);
+    EXPECT_FALSE(refused->isStorageFull());
     EXPECT_EQ(folder.changedSince(before), QStringList{});
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -293,7 +293,7 @@ TEST_F(VdirFixture, AFileChangedOnDiskIsReadAgainAndAGoneEventIsReported)
 
     QFile::remove(folder.work + QStringLiteral("/utc.ics"));
     EXPECT_EQ(store.save(deploy, EventStoreSpan::thisEvent),
-              QStringLiteral("The event no longer exists."));
+              Platform::EventStoreWriteError{Platform::EventStoreWriteError::Kind::gone});
 }
 
 namespace {
@@ -385,7 +385,7 @@ TEST_F(VdirFixture, AnEditKeepsTheFilesModeOwnerAndLinkAndRefusesAReadOnlyOne)
         const QByteArray bytes = written.readAll();
         if (c.refused) {
             ASSERT_TRUE(error.has_value());
-            EXPECT_TRUE(error->contains(QStringLiteral("read-only"))) << error->toStdString();
+            EXPECT_EQ(error->kind, Platform::EventStoreWriteError::Kind::readOnly);
             EXPECT_EQ(bytes, before);
         } else {
             EXPECT_EQ(error, std::nullopt);

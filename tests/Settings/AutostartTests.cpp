@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 
 using Platform::linux_backend::XdgAutostart;
@@ -163,4 +165,53 @@ TEST_F(AutostartRenewal, ALinkOrNoEntryIsLeftAlone)
     EXPECT_TRUE(QFileInfo(autostart.entryPath()).isSymLink());
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
     EXPECT_EQ(target.readAll(), old);
+}
+
+// What stands in the entry's way is handed up as its kind, with the path it concerns, so the
+// settings pane can say which file and why; nothing in the way is changed.
+TEST(XdgAutostart, WhatStandsInTheWayComesBackAsItsKindAndPath)
+{
+    using Kind = Platform::LaunchAtLoginError::Kind;
+    struct Case {
+        const char* what;
+        std::function<void(const QString& entry)> block;
+        bool registering;
+        Kind kind;
+        bool atFolder;
+        int systemError;
+    };
+    const Case cases[] = {
+        {"a file where the folder goes",
+         [](const QString& entry) {
+             QFile file(QFileInfo(entry).absolutePath());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         true, Kind::folderNotMade, true, 0},
+        {"a link where the entry goes",
+         [](const QString& entry) {
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(entry).absolutePath()));
+             ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), entry));
+         },
+         true, Kind::entryIsLink, false, 0},
+        {"a folder where the entry goes",
+         [](const QString& entry) { ASSERT_TRUE(QDir().mkpath(entry)); }, true,
+         Kind::entryNotRegular, false, 0},
+        {"a folder that cannot be unlinked",
+         [](const QString& entry) { ASSERT_TRUE(QDir().mkpath(entry)); }, false, Kind::notRemoved,
+         false, EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        XdgAutostart autostart([&] { return home.path(); }, {QStringLiteral("/usr/bin/tolvane")});
+        const QString entry = autostart.entryPath();
+        c.block(entry);
+        const auto error = c.registering ? autostart.registerApp() : autostart.unregisterApp();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->kind, c.kind);
+        EXPECT_EQ(error->path, c.atFolder ? QFileInfo(entry).absolutePath() : entry);
+        EXPECT_EQ(error->systemError, c.systemError);
+        const QFileInfo after(entry);
+        EXPECT_TRUE(after.isSymLink() || !after.isFile()) << "nothing written in the way";
+    }
 }

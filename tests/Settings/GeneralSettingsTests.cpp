@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using SettingsPages::GeneralSection;
 
 class GeneralSettingsTest : public SettingsFixture {
@@ -115,9 +117,11 @@ TEST_F(GeneralSettingsTest, AFailedRegisterShowsTheMessageAndResetsTheToggle)
     pane.launchAtLoginToggle().click();
     EXPECT_FALSE(pane.launchAtLoginToggle().isChecked());
     ASSERT_TRUE(pane.registrationError().has_value());
-    EXPECT_TRUE(pane.registrationError()->contains(QStringLiteral("autostart")));
+    EXPECT_EQ(pane.registrationError()->kind, Platform::LaunchAtLoginError::Kind::folderNotMade);
     EXPECT_FALSE(pane.registrationErrorLabel().parentWidget()->isHidden());
-    EXPECT_EQ(pane.registrationErrorLabel().text(), *pane.registrationError());
+    EXPECT_EQ(pane.registrationErrorLabel().text(),
+              QStringLiteral("Could not create the autostart folder %1.")
+                  .arg(QFileInfo(blocker).absoluteFilePath()));
 
     // The next success clears the message.
     QFile::remove(blocker.fileName());
@@ -125,6 +129,36 @@ TEST_F(GeneralSettingsTest, AFailedRegisterShowsTheMessageAndResetsTheToggle)
     EXPECT_TRUE(pane.launchAtLoginToggle().isChecked());
     EXPECT_EQ(pane.registrationError(), std::nullopt);
     EXPECT_TRUE(pane.registrationErrorLabel().parentWidget()->isHidden());
+}
+
+// The backend hands up what failed and where; the pane's sentence names both, and the system's
+// reason where there is one.
+TEST(GeneralSettingsMessages, EachLaunchAtLoginFailureIsToldInItsOwnWords)
+{
+    using Kind = Platform::LaunchAtLoginError::Kind;
+    const QString entry = QStringLiteral("/home/u/.config/autostart/tolvane.desktop");
+    struct Case {
+        Platform::LaunchAtLoginError error;
+        QString shown;
+    };
+    const Case cases[] = {
+        {{Kind::folderNotMade, QStringLiteral("/home/u/.config/autostart")},
+         QStringLiteral("Could not create the autostart folder /home/u/.config/autostart.")},
+        {{Kind::entryIsLink, entry},
+         "Could not write " + entry + ": it is a link, which is not written through."},
+        {{Kind::entryNotRegular, entry},
+         "Could not write " + entry + ": it is not a regular file."},
+        {{Kind::ownerNotKept, entry},
+         "Could not write " + entry + ": the new file cannot keep the owner of the old one."},
+        {{Kind::notWritten, entry, ENOSPC},
+         "Could not write " + entry + ": No space left on device."},
+        {{Kind::notWritten, entry, 0}, "Could not write " + entry + ": Input/output error."},
+        {{Kind::notRemoved, entry, EACCES}, "Could not remove " + entry + ": Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        EXPECT_EQ(GeneralSettings::registrationMessage(c.error), c.shown);
+    }
 }
 
 TEST_F(GeneralSettingsTest, ApprovalNoteAndItsButtonWhileTheEntryWaitsForApproval)
@@ -149,11 +183,13 @@ TEST_F(GeneralSettingsTest, ApprovalNoteAndItsButtonWhileTheEntryWaitsForApprova
     EXPECT_EQ(SystemPrompt::stepAsideCount(), stepAsides + 2);
 
     // A failure from the service: message shown, toggle back to the real state.
-    sim.launchAtLogin->failure = QStringLiteral("The session refused the entry.");
+    sim.launchAtLogin->failure =
+        Platform::LaunchAtLoginError{Platform::LaunchAtLoginError::Kind::notWritten,
+                                     QStringLiteral("/x/tolvane.desktop"), EACCES};
     pane.launchAtLoginToggle().click();
     EXPECT_FALSE(pane.launchAtLoginToggle().isChecked());
     EXPECT_EQ(pane.registrationErrorLabel().text(),
-              QStringLiteral("The session refused the entry."));
+              QStringLiteral("Could not write /x/tolvane.desktop: Permission denied."));
     EXPECT_EQ(sim.launchAtLogin->registers, 1);
     EXPECT_EQ(sim.launchAtLogin->unregisters, 0) << "resetting the toggle tries nothing more";
 }

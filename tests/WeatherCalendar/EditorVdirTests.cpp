@@ -187,9 +187,9 @@ TEST_F(EditorVdirTest, AFailedWriteKeepsTheEditorTheDraftAndTheFiles)
     }
     ASSERT_TRUE(EventEditor::shared().isOpen());
     ASSERT_EQ(EventEditor::shared().draft(), &draft);
-    ASSERT_TRUE(draft.error());
-    EXPECT_TRUE(draft.error()->startsWith(QStringLiteral("Couldn't save: ")))
-        << draft.error()->toStdString();
+    // The system's own reason reaches the editor through the store, the bridge and the model.
+    EXPECT_EQ(draft.error(), QStringLiteral("Couldn't save: Couldn't save the event: File too "
+                                            "large."));
     EXPECT_EQ(draft.title(), QStringLiteral("Long lunch"));
     EXPECT_TRUE(folder.changedSince(before).isEmpty());
     EXPECT_EQ(model->eventFilePath(titled(QStringLiteral("Lunch")).first()),

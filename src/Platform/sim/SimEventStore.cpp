@@ -44,7 +44,8 @@ std::optional<EventStoreEvent> SimEventStore::event(const QString& identifier) c
     return std::nullopt;
 }
 
-std::optional<QString> SimEventStore::save(const EventStoreEvent& event, EventStoreSpan span)
+std::optional<EventStoreWriteError> SimEventStore::save(const EventStoreEvent& event,
+                                                        EventStoreSpan span)
 {
     if (writeError)
         return writeError;
@@ -66,10 +67,11 @@ std::optional<QString> SimEventStore::save(const EventStoreEvent& event, EventSt
             return std::nullopt;
         }
     }
-    return QStringLiteral("The event no longer exists.");
+    return EventStoreWriteError{EventStoreWriteError::Kind::gone};
 }
 
-std::optional<QString> SimEventStore::remove(const EventStoreEvent& event, EventStoreSpan span)
+std::optional<EventStoreWriteError> SimEventStore::remove(const EventStoreEvent& event,
+                                                          EventStoreSpan span)
 {
     if (writeError)
         return writeError;
@@ -82,7 +84,7 @@ std::optional<QString> SimEventStore::remove(const EventStoreEvent& event, Event
                                                     : e.occurrenceDate == event.occurrenceDate;
     });
     if (eventList.size() == before)
-        return QStringLiteral("The event no longer exists.");
+        return EventStoreWriteError{EventStoreWriteError::Kind::gone};
     return std::nullopt;
 }
 
@@ -94,12 +96,12 @@ std::optional<QString> SimEventStore::makeLocalCalendar(const QString& title)
     return calendar.identifier;
 }
 
-std::optional<QString> SimEventStore::removeCalendar(const QString& identifier)
+std::optional<EventStoreWriteError> SimEventStore::removeCalendar(const QString& identifier)
 {
     if (writeError)
         return writeError;
     if (!calendar(identifier))
-        return QStringLiteral("There is no such calendar.");
+        return EventStoreWriteError{EventStoreWriteError::Kind::noSuchCalendar};
     calendarList.removeIf([&](const EventStoreCalendar& c) { return c.identifier == identifier; });
     eventList.removeIf(
         [&](const EventStoreEvent& e) { return e.calendarIdentifier == identifier; });

@@ -14,10 +14,8 @@ public:
     bool grantOnRequest = true;
     std::optional<QString> requestError;
     int requestCount = 0;
-    // Every write or removal fails with this message while it is set.
-    std::optional<QString> writeError;
-    // Whether that failure is for want of room (a full disk).
-    bool writeWantsRoom = false;
+    // Every write or removal fails so while it is set (ENOSPC: for want of room).
+    std::optional<EventStoreWriteError> writeError;
 
     QList<EventStoreCalendar> calendarList;
     QList<EventStoreEvent> eventList;
@@ -34,7 +32,6 @@ public:
     }
 
     EventStoreAccess authorizationStatus() const override { return access; }
-    bool lastWriteWantsRoom() const override { return writeError && writeWantsRoom; }
     // A prompt shows while access is not determined, as where the system asks.
     RequestShows fullAccessRequestShows() const override
     {
@@ -48,10 +45,12 @@ public:
     std::optional<QString> defaultCalendarForNewEvents() const override { return defaultCalendar; }
     QList<EventStoreEvent> events(const QDateTime& from, const QDateTime& to) const override;
     std::optional<EventStoreEvent> event(const QString& identifier) const override;
-    std::optional<QString> save(const EventStoreEvent& event, EventStoreSpan span) override;
-    std::optional<QString> remove(const EventStoreEvent& event, EventStoreSpan span) override;
+    std::optional<EventStoreWriteError> save(const EventStoreEvent& event,
+                                             EventStoreSpan span) override;
+    std::optional<EventStoreWriteError> remove(const EventStoreEvent& event,
+                                               EventStoreSpan span) override;
     std::optional<QString> makeLocalCalendar(const QString& title) override;
-    std::optional<QString> removeCalendar(const QString& identifier) override;
+    std::optional<EventStoreWriteError> removeCalendar(const QString& identifier) override;
     void setFolders(const QStringList& roots) override { folders = roots; }
     void setChangeHandler(std::function<void()> handler) override
     {

@@ -16,15 +16,15 @@ namespace Platform::sim {
 class SimLaunchAtLogin final : public LaunchAtLogin {
 public:
     Status current = Status::notRegistered;
-    // While set, register and unregister fail with this message and change nothing.
-    std::optional<QString> failure;
+    // While set, register and unregister fail so and change nothing.
+    std::optional<LaunchAtLoginError> failure;
     // What a successful register leaves: enabled, or waiting for the user's approval.
     Status afterRegister = Status::enabled;
     int registers = 0;
     int unregisters = 0;
 
     Status status() const override { return current; }
-    std::optional<QString> registerApp() override
+    std::optional<LaunchAtLoginError> registerApp() override
     {
         ++registers;
         if (failure)
@@ -32,7 +32,7 @@ public:
         current = afterRegister;
         return std::nullopt;
     }
-    std::optional<QString> unregisterApp() override
+    std::optional<LaunchAtLoginError> unregisterApp() override
     {
         ++unregisters;
         if (failure)

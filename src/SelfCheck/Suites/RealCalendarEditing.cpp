@@ -4,6 +4,7 @@
 // all of them, and the calendar goes again. No other calendar is ever written.
 
 #include "Calendar/CalendarModel.h"
+#include "Calendar/EventWriteMessage.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/SuiteFixtures.h"
@@ -190,7 +191,8 @@ void realEventKitEditing(CalendarModel& model, WeatherCalendarState& state)
     // computer's that this run made.
     if (const auto error = model.bridge().makeTemporaryRepeatingEvent(
             calendarID, weeklyTitle, at(testDay, 14, 0), at(testDay, 15, 0))) {
-        check(false, QStringLiteral("real EventKit: repeating test event"), [&] { return *error; });
+        check(false, QStringLiteral("real EventKit: repeating test event"),
+              [&] { return eventWriteMessage(*error); });
         return;
     }
     refreshed(model, 400);

@@ -431,10 +431,10 @@ std::optional<EventStoreEvent> VdirEventStore::event(const QString& identifier) 
     return VdirOccurrences::masterEvent(file->root.get(), key->path, key->uid, zone_);
 }
 
-std::optional<QString> VdirEventStore::save(const EventStoreEvent& event, EventStoreSpan span)
+std::optional<EventStoreWriteError> VdirEventStore::save(const EventStoreEvent& event,
+                                                         EventStoreSpan span)
 {
-    const std::optional<EventWriteError> error = writer_.save(event, span, roots_);
-    wantsRoom_ = error && error->isStorageFull();
+    const std::optional<EventStoreWriteError> error = writer_.save(event, span, roots_);
     // Read afresh after any write of ours, even one the size and time would not tell.
     if (const auto key = vdir::keyOf(event.identifier))
         files_.forget(key->path);
@@ -442,16 +442,16 @@ std::optional<QString> VdirEventStore::save(const EventStoreEvent& event, EventS
     // that what another program adds there is read at once.
     if (event.identifier.isEmpty() || event.calendarIdentifier)
         watcher_.refresh();
-    return error ? std::optional(error->text()) : std::nullopt;
+    return error;
 }
 
-std::optional<QString> VdirEventStore::remove(const EventStoreEvent& event, EventStoreSpan span)
+std::optional<EventStoreWriteError> VdirEventStore::remove(const EventStoreEvent& event,
+                                                           EventStoreSpan span)
 {
-    const std::optional<EventWriteError> error = writer_.remove(event, span);
-    wantsRoom_ = error && error->isStorageFull();
+    const std::optional<EventStoreWriteError> error = writer_.remove(event, span);
     if (const auto key = vdir::keyOf(event.identifier))
         files_.forget(key->path);
-    return error ? std::optional(error->text()) : std::nullopt;
+    return error;
 }
 
 std::optional<QString> VdirEventStore::makeLocalCalendar(const QString& title)
@@ -468,13 +468,14 @@ std::optional<QString> VdirEventStore::makeLocalCalendar(const QString& title)
     return folder;
 }
 
-std::optional<QString> VdirEventStore::removeCalendar(const QString& identifier)
+std::optional<EventStoreWriteError> VdirEventStore::removeCalendar(const QString& identifier)
 {
+    using Kind = EventStoreWriteError::Kind;
     const auto known = calendar(identifier);
     if (!known)
-        return QStringLiteral("There is no such calendar.");
+        return EventStoreWriteError{Kind::noSuchCalendar};
     if (!QDir(identifier).removeRecursively())
-        return QStringLiteral("Couldn't remove the calendar's folder.");
+        return EventStoreWriteError{Kind::calendarNotRemoved};
     return std::nullopt;
 }
 

@@ -45,13 +45,14 @@ public:
     QList<QList<EventStoreEvent>>
     eventsInWindows(const QList<EventStoreWindow>& windows) const override;
     std::optional<EventStoreEvent> event(const QString& identifier) const override;
-    std::optional<QString> save(const EventStoreEvent& event, EventStoreSpan span) override;
-    std::optional<QString> remove(const EventStoreEvent& event, EventStoreSpan span) override;
+    std::optional<EventStoreWriteError> save(const EventStoreEvent& event,
+                                             EventStoreSpan span) override;
+    std::optional<EventStoreWriteError> remove(const EventStoreEvent& event,
+                                               EventStoreSpan span) override;
     std::optional<QString> makeLocalCalendar(const QString& title) override;
-    std::optional<QString> removeCalendar(const QString& identifier) override;
+    std::optional<EventStoreWriteError> removeCalendar(const QString& identifier) override;
     void setFolders(const QStringList& roots) override;
     void setChangeHandler(std::function<void()> handler) override;
-    bool lastWriteWantsRoom() const override { return wantsRoom_; }
     std::optional<QString> filePath(const QString& identifier) const override;
     // What the last read of events could not use: the files it skipped or read otherwise.
     QStringList readNotices() const override;
@@ -105,7 +106,6 @@ private:
     VdirParsedFiles files_;
     VdirEventWriter writer_;
     VdirFolderWatcher watcher_;
-    bool wantsRoom_ = false;
 };
 
 } // namespace Platform::linux_backend

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,8 +25,8 @@ namespace Platform::linux_backend {
 namespace vdir {
 namespace {
 
-using Kind = EventWriteError::Kind;
-constexpr EventWriteError gone{Kind::gone};
+using Kind = EventStoreWriteError::Kind;
+constexpr EventStoreWriteError gone{Kind::gone};
 
 icalrecurrencetype_frequency icalFrequency(EventStoreFrequency frequency)
 {
@@ -159,7 +158,7 @@ QByteArray serialize(icalcomponent* root)
 // The file as it is on disk now, for a write.
 struct OpenFile {
     Component root;
-    std::optional<EventWriteError> error;
+    std::optional<EventStoreWriteError> error;
 };
 
 OpenFile openForWriting(const QString& path, const QString& uid)
@@ -170,11 +169,11 @@ OpenFile openForWriting(const QString& path, const QString& uid)
         return {nullptr, gone};
     Component root(icalparser_parse_string(read.bytes.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
-        return {nullptr, EventWriteError{Kind::unreadable}};
+        return {nullptr, EventStoreWriteError{Kind::unreadable}};
     bool found = false;
     for (icalcomponent* event : eventsOf(root.get())) {
         if (text(icalcomponent_get_uid(event)) != uid)
-            return {nullptr, EventWriteError{Kind::sharedFile}};
+            return {nullptr, EventStoreWriteError{Kind::sharedFile}};
         found = true;
     }
     if (!found)
@@ -411,49 +410,6 @@ Component newCalendar(const QTimeZone& userZone, icaltimezone** zone)
 } // namespace
 } // namespace vdir
 
-bool EventWriteError::isStorageFull() const
-{
-    return systemError == ENOSPC || systemError == EDQUOT;
-}
-
-QString EventWriteError::text() const
-{
-    switch (kind) {
-    case Kind::gone:
-        return QStringLiteral("The event no longer exists.");
-    case Kind::unreadable:
-        return QStringLiteral("The event's file can no longer be read.");
-    case Kind::sharedFile:
-        return QStringLiteral(
-            "This event shares its file with other events, so Tolvane leaves it as it is.");
-    case Kind::linkToNothing:
-        return QStringLiteral("The event's file is a link to nothing, so Tolvane leaves it as it "
-                              "is.");
-    case Kind::notRegular:
-        return QStringLiteral("The event's file is not a regular file, so Tolvane leaves it as "
-                              "it is.");
-    case Kind::readOnly:
-        return QStringLiteral("The event's file is read-only, so Tolvane leaves it as it is.");
-    case Kind::ownerNotKept:
-        return QStringLiteral("Tolvane can't give the new event file the owner of the old one, so "
-                              "it leaves the event as it is.");
-    case Kind::systemRefused:
-        break;
-    case Kind::folderNotMade:
-        return QStringLiteral("Couldn't make the calendar folder.");
-    case Kind::noCalendarFolder:
-        return QStringLiteral("No calendar folder is set up.");
-    case Kind::nameTaken:
-        return QStringLiteral("The other calendar already has an event of that name.");
-    case Kind::copiedNotRemoved:
-        return QStringLiteral("The event was copied but could not be removed here.");
-    case Kind::notRemoved:
-        return QStringLiteral("Couldn't remove the event's file.");
-    }
-    return QStringLiteral("Couldn't save the event: %1.")
-        .arg(QString::fromLocal8Bit(std::strerror(systemError ? systemError : EIO)));
-}
-
 VdirEventWriter::VdirEventWriter(const EventStore& calendars, QTimeZone zone)
     : calendars_(calendars), zone_(std::move(zone))
 {}
@@ -463,8 +419,8 @@ QString VdirEventWriter::newUid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-std::optional<EventWriteError> VdirEventWriter::writeAtomically(const QString& path,
-                                                                const QByteArray& bytes)
+std::optional<EventStoreWriteError> VdirEventWriter::writeAtomically(const QString& path,
+                                                                     const QByteArray& bytes)
 {
     using namespace vdir;
     QString target = path;
@@ -473,16 +429,16 @@ std::optional<EventWriteError> VdirEventWriter::writeAtomically(const QString& p
         if (S_ISLNK(existing.st_mode)) {
             target = QFileInfo(path).canonicalFilePath();
             if (target.isEmpty())
-                return EventWriteError{Kind::linkToNothing};
+                return EventStoreWriteError{Kind::linkToNothing};
         }
         if (::stat(QFile::encodeName(target).constData(), &existing) != 0)
-            return EventWriteError{Kind::systemRefused, errno};
+            return EventStoreWriteError{Kind::systemRefused, errno};
         if (!S_ISREG(existing.st_mode))
-            return EventWriteError{Kind::notRegular};
+            return EventStoreWriteError{Kind::notRegular};
         // A file without any write permission is read-only even to the superuser.
         if ((existing.st_mode & 0222) == 0 ||
             ::access(QFile::encodeName(target).constData(), W_OK) != 0)
-            return EventWriteError{Kind::readOnly};
+            return EventStoreWriteError{Kind::readOnly};
     }
     removeLeftoverTemporaries(QFileInfo(target).absolutePath());
     const FileKit::WriteResult written = FileKit::replace(target, bytes);
@@ -490,31 +446,31 @@ std::optional<EventWriteError> VdirEventWriter::writeAtomically(const QString& p
     case FileKit::WriteStatus::written:
         return std::nullopt;
     case FileKit::WriteStatus::ownerNotKept:
-        return EventWriteError{Kind::ownerNotKept};
+        return EventStoreWriteError{Kind::ownerNotKept};
     case FileKit::WriteStatus::link:
     case FileKit::WriteStatus::notRegular:
         // Swapped in since the look above.
-        return EventWriteError{Kind::notRegular};
+        return EventStoreWriteError{Kind::notRegular};
     case FileKit::WriteStatus::failed:
         break;
     }
-    return EventWriteError{Kind::systemRefused, written.systemError};
+    return EventStoreWriteError{Kind::systemRefused, written.systemError};
 }
 
-std::optional<EventWriteError> VdirEventWriter::makeFolder(const EventStoreCalendar& calendar)
+std::optional<EventStoreWriteError> VdirEventWriter::makeFolder(const EventStoreCalendar& calendar)
 {
     // A calendar the store lists before its first event makes it.
     if (QFileInfo(calendar.identifier).isDir())
         return std::nullopt;
     if (!QDir().mkpath(calendar.identifier))
-        return EventWriteError{vdir::Kind::folderNotMade, errno};
+        return EventStoreWriteError{vdir::Kind::folderNotMade, errno};
     return writeAtomically(calendar.identifier + QStringLiteral("/displayname"),
                            calendar.title.toUtf8());
 }
 
-std::optional<EventWriteError> VdirEventWriter::save(const EventStoreEvent& event,
-                                                     EventStoreSpan span,
-                                                     const QStringList& roots) const
+std::optional<EventStoreWriteError> VdirEventWriter::save(const EventStoreEvent& event,
+                                                          EventStoreSpan span,
+                                                          const QStringList& roots) const
 {
     using namespace vdir;
     // A new event: its own file in the named calendar, or in the default one.
@@ -531,7 +487,7 @@ std::optional<EventWriteError> VdirEventWriter::save(const EventStoreEvent& even
         }
         if (!target) {
             if (roots.isEmpty())
-                return EventWriteError{Kind::noCalendarFolder};
+                return EventStoreWriteError{Kind::noCalendarFolder};
             target = EventStoreCalendar{
                 .identifier = QDir(roots.first()).absoluteFilePath(QStringLiteral("Personal")),
                 .title = QStringLiteral("Personal"),
@@ -581,11 +537,11 @@ std::optional<EventWriteError> VdirEventWriter::save(const EventStoreEvent& even
                 const QString moved =
                     target->identifier + QLatin1Char('/') + QFileInfo(key->path).fileName();
                 if (QFileInfo::exists(moved))
-                    return EventWriteError{Kind::nameTaken};
+                    return EventStoreWriteError{Kind::nameTaken};
                 if (const auto error = writeAtomically(moved, serialize(root)))
                     return error;
                 if (!QFile::remove(key->path))
-                    return EventWriteError{Kind::copiedNotRemoved};
+                    return EventStoreWriteError{Kind::copiedNotRemoved};
                 return std::nullopt;
             }
         }
@@ -639,8 +595,8 @@ std::optional<EventWriteError> VdirEventWriter::save(const EventStoreEvent& even
     return std::nullopt;
 }
 
-std::optional<EventWriteError> VdirEventWriter::remove(const EventStoreEvent& event,
-                                                       EventStoreSpan span) const
+std::optional<EventStoreWriteError> VdirEventWriter::remove(const EventStoreEvent& event,
+                                                            EventStoreSpan span) const
 {
     using namespace vdir;
     const auto key = keyOf(event.identifier);
@@ -655,7 +611,7 @@ std::optional<EventWriteError> VdirEventWriter::remove(const EventStoreEvent& ev
     const bool fromFirst = master && event.occurrenceDate == spanOf(master, root, zone_).start;
     if (!series || (span == EventStoreSpan::futureEvents && fromFirst)) {
         if (!QFile::remove(key->path))
-            return EventWriteError{Kind::notRemoved};
+            return EventStoreWriteError{Kind::notRemoved};
         return std::nullopt;
     }
     if (span == EventStoreSpan::futureEvents) {

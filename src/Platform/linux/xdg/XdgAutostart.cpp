@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace Platform::linux_backend {
@@ -108,24 +107,34 @@ LaunchAtLogin::Status XdgAutostart::status() const
     return Status::enabled;
 }
 
-std::optional<QString> XdgAutostart::registerApp()
+std::optional<LaunchAtLoginError> XdgAutostart::registerApp()
 {
+    using Kind = LaunchAtLoginError::Kind;
     const QString path = entryPath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("Could not create the autostart folder %1.").arg(folder);
+        return LaunchAtLoginError{Kind::folderNotMade, folder};
     const FileKit::WriteResult written = FileKit::replace(path, entry(command_));
-    if (!written.isWritten())
-        return QStringLiteral("Could not write %1: %2.").arg(path, written.reason());
-    return std::nullopt;
+    switch (written.status) {
+    case FileKit::WriteStatus::written:
+        return std::nullopt;
+    case FileKit::WriteStatus::link:
+        return LaunchAtLoginError{Kind::entryIsLink, path};
+    case FileKit::WriteStatus::notRegular:
+        return LaunchAtLoginError{Kind::entryNotRegular, path};
+    case FileKit::WriteStatus::ownerNotKept:
+        return LaunchAtLoginError{Kind::ownerNotKept, path};
+    case FileKit::WriteStatus::failed:
+        break;
+    }
+    return LaunchAtLoginError{Kind::notWritten, path, written.systemError};
 }
 
-std::optional<QString> XdgAutostart::unregisterApp()
+std::optional<LaunchAtLoginError> XdgAutostart::unregisterApp()
 {
     const QString path = entryPath();
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        return QStringLiteral("Could not remove %1: %2")
-            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return LaunchAtLoginError{LaunchAtLoginError::Kind::notRemoved, path, errno};
     return std::nullopt;
 }
 

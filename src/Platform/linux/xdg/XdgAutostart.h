@@ -20,8 +20,8 @@ public:
 
     QString entryPath() const;
     Status status() const override;
-    std::optional<QString> registerApp() override;
-    std::optional<QString> unregisterApp() override;
+    std::optional<LaunchAtLoginError> registerApp() override;
+    std::optional<LaunchAtLoginError> unregisterApp() override;
     // An entry this app wrote before it named its program in "TryExec" (byte for byte what it
     // wrote then for this command) is replaced by today's; any other file is left as it is.
     void renewRegistration() override;
