@@ -5,6 +5,8 @@
 # "$XDG_DATA_HOME/Tolvane/Calendars/work" holds the files, with the welcome marked as seen. The
 # events lie from three years back to one year ahead, a few a day (at 10,000 about seven), all
 # in UTC, one in 40 a weekly series of 26 and one in 100 of a whole day.
+# Each size's folder is made once; the rounds alternate the sizes (10, 10000, 10, 10000, ...),
+# so a change in the machine's load meets every size alike.
 # Each round, for each size: starts the shipping app afresh and, once its shortcuts are in force
 # and its launch reads have landed (its processor rests), opens the panel by its shortcut
 # (Super+Alt+5): the first opening; clicks Month (one month card, the default): Month; reads the
@@ -162,9 +164,17 @@ khal_list() {
 
 # Figures per round: size, first opening, Month, later opening, MiB, quit, khal first, again.
 : >"$scratch/figures"
+# Every size's folder, made once and moved into place for its turn (a rename keeps the files'
+# inodes and times, as a folder left alone between two launches does).
+sets="$scratch/sets"
+mkdir -p "$sets" "$calendars"
 for size in ${sizes//,/ }; do
-  fill "$calendars/work" "$size"
-  for _ in $(seq 1 "$rounds"); do
+  fill "$sets/$size" "$size"
+done
+declare -A peer_done=()
+for round in $(seq 1 "$rounds"); do
+  for size in ${sizes//,/ }; do
+    mv "$sets/$size" "$calendars/work"
     start_app
     read -r _ _ first _ < <(settle super+alt+5 30)
     # Where the panel, at rest, put Month (its width follows what it holds).
@@ -179,23 +189,22 @@ for size in ${sizes//,/ }; do
     sleep 1
     read -r _ _ later _ < <(settle super+alt+5 30)
     quit
-    # The peer once a size, after the first round: its first listing builds its cache.
-    if [ -z "${peer1:-}" ]; then
-      peer1=- peer2=-
+    # The peer once a size, after its first round: its first listing builds its cache.
+    peer1=- peer2=-
+    if [ -z "${peer_done[$size]:-}" ]; then
+      peer_done[$size]=1
       if command -v khal >/dev/null && [[ ",$peer_sizes," == *",$size,"* ]]; then
         rm -rf "$scratch/khal"
         peer1=$(khal_list)
         peer2=$(khal_list)
       fi
-    else
-      peer1=- peer2=-
     fi
     echo "$size $first $month $later $rss $gone $peer1 $peer2" >>"$scratch/figures"
+    mv "$calendars/work" "$sets/$size"
+    echo "calendar-scale: round $round, $size events: first $first ms, Month $month ms" >&2
     sleep 1
   done
-  unset peer1
 done
-rm -rf "$calendars/work"
 
 awk -v ref="$first_size" '
   function median(size, col,   a, i, j, x, k, none) {

@@ -138,6 +138,123 @@ TEST_F(VdirFixture, WindowsReadTogetherListWhatEachListsAlone)
     EXPECT_FALSE(together.last().isEmpty());
 }
 
+namespace {
+
+QList<QDateTime> startsOf(const QList<EventStoreEvent>& events, const QString& title)
+{
+    QList<QDateTime> starts;
+    for (const auto& e : events) {
+        if (e.title == title)
+            starts << e.start;
+    }
+    return starts;
+}
+
+} // namespace
+
+// A series that ends is worked out once for every window after; what is read must still
+// follow the file: a window asked for again after the series was edited on disk (fewer
+// occurrences, one skipped, moved to the afternoon) lists the edited series, and a rule made
+// endless is stepped through again.
+TEST_F(VdirFixture, ASeriesThatEndsFollowsItsFileAcrossWindowsAndEdits)
+{
+    const auto series = [](const QByteArray& rule, const QByteArray& extra = {}) {
+        return CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:review\r\nSUMMARY:Review\r\n"
+                                            "DTSTART;TZID=Europe/Berlin:20271102T090000\r\n"
+                                            "DTEND;TZID=Europe/Berlin:20271102T093000\r\n"
+                                            "RRULE:" +
+                                            rule + "\r\n" + extra + "END:VEVENT\r\n");
+    };
+    const QString review = QStringLiteral("Review");
+    const auto november = [&] {
+        return startsOf(store.events(at(berlin, 11, 1, 0), at(berlin, 12, 1, 0)), review);
+    };
+    const auto decemberStarts = [&] { return startsOf(december(), review); };
+
+    folder.write(QStringLiteral("review.ics"), series("FREQ=WEEKLY;COUNT=8"));
+    EXPECT_EQ(november(),
+              (QList<QDateTime>{at(berlin, 11, 2, 9), at(berlin, 11, 9, 9), at(berlin, 11, 16, 9),
+                                at(berlin, 11, 23, 9), at(berlin, 11, 30, 9)}));
+    EXPECT_EQ(decemberStarts(), (QList<QDateTime>{at(berlin, 12, 7, 9), at(berlin, 12, 14, 9),
+                                                  at(berlin, 12, 21, 9)}));
+
+    struct Edit {
+        const char* what;
+        QByteArray bytes;
+        QList<QDateTime> december;
+    };
+    const Edit edits[] = {
+        {"fewer occurrences", series("FREQ=WEEKLY;COUNT=6"), {at(berlin, 12, 7, 9)}},
+        {"one skipped",
+         series("FREQ=WEEKLY;COUNT=8", "EXDATE;TZID=Europe/Berlin:20271214T090000\r\n"),
+         {at(berlin, 12, 7, 9), at(berlin, 12, 21, 9)}},
+        {"an end date",
+         series("FREQ=WEEKLY;UNTIL=20271215T000000Z"),
+         {at(berlin, 12, 7, 9), at(berlin, 12, 14, 9)}},
+        {"endless",
+         series("FREQ=WEEKLY"),
+         {at(berlin, 12, 7, 9), at(berlin, 12, 14, 9), at(berlin, 12, 21, 9),
+          at(berlin, 12, 28, 9)}},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        folder.write(QStringLiteral("review.ics"), edit.bytes);
+        EXPECT_EQ(decemberStarts(), edit.december);
+        EXPECT_EQ(november().size(), 5);
+    }
+}
+
+// A series with more occurrences than one window may list is read window by window, as an
+// endless one is: each window gets its own occurrences, and a window wider than the limit
+// gets the limit's worth from its own start.
+TEST_F(VdirFixture, ASeriesLongerThanAWindowMayListIsReadWindowByWindow)
+{
+    folder.write(QStringLiteral("daily.ics"),
+                 CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:daily\r\nSUMMARY:Daily\r\n"
+                                              "DTSTART:20250101T080000Z\r\nDURATION:PT15M\r\n"
+                                              "RRULE:FREQ=DAILY;COUNT=3000\r\nEND:VEVENT\r\n"));
+    const QString daily = QStringLiteral("Daily");
+    const QList<QDateTime> month = startsOf(december(), daily);
+    ASSERT_EQ(month.size(), 30);
+    EXPECT_EQ(month.first(), QDateTime(QDate(2027, 12, 1), QTime(8, 0), QTimeZone::utc()));
+    const QDateTime from(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QList<QDateTime> years = startsOf(store.events(from, from.addYears(4)), daily);
+    ASSERT_EQ(years.size(), VdirEventStore::maximumOccurrences);
+    EXPECT_EQ(years.first(), from.addSecs(8 * 3600));
+    EXPECT_EQ(years.last(), from.addDays(VdirEventStore::maximumOccurrences - 1).addSecs(8 * 3600));
+}
+
+// What a calendar folder's listing reads: ".ics" files whatever the case of the ending, and
+// links to them; never a hidden file, a folder, a link to a folder or a link to nothing.
+TEST_F(VdirFixture, AFoldersListingReadsEventFilesAndLinksToThemOnly)
+{
+    const auto event = [](const QByteArray& uid) {
+        return CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:" + uid + "\r\nSUMMARY:" + uid +
+                                            "\r\nDTSTART:20271203T120000Z\r\n"
+                                            "DTEND:20271203T130000Z\r\nEND:VEVENT\r\n");
+    };
+    folder.write(QStringLiteral("Shouting.ICS"), event("shouting"));
+    folder.write(QStringLiteral(".hidden.ics"), event("hidden"));
+    QDir().mkpath(folder.work + QStringLiteral("/folder.ics"));
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("linked.ics"));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(event("linked"));
+    }
+    ASSERT_TRUE(QFile::link(target, folder.work + QStringLiteral("/linked.ics")));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder.work + QStringLiteral("/away.ics")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("gone")),
+                            folder.work + QStringLiteral("/dangling.ics")));
+
+    QStringList titles;
+    for (const auto& e : store.events(at(berlin, 12, 3, 0), at(berlin, 12, 4, 0)))
+        titles << e.title;
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("linked"), QStringLiteral("shouting")}));
+}
+
 TEST_F(VdirFixture, ReadsZonesAllDayEventsAndDetails)
 {
     const auto call = titled(QStringLiteral("Call"));

@@ -106,6 +106,59 @@ int misnamedEntries(const QString& folder, bool folders)
     return count;
 }
 
+// A calendar folder's event files in one walk: the ".ics" names (any case, not hidden) of
+// regular files or links to them, in name order, and how many ".ics" names that are not
+// folders are not UTF-8 and so can't be read. The entry's own type is taken from the listing
+// where the file system gives it: a folder of many thousand files is not looked up name by
+// name just to be listed.
+struct FolderFiles {
+    QStringList names;
+    int misnamed = 0;
+};
+
+FolderFiles eventFilesIn(const QString& folder)
+{
+    FolderFiles found;
+    const QByteArray encoded = QFile::encodeName(folder);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return found;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return found;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || name.size() < 4 ||
+            qstrnicmp(name.constData() + name.size() - 4, ".ics", 4) != 0)
+            continue;
+        const QString decoded = QString::fromUtf8(name);
+        if (decoded.toUtf8() != name) {
+            bool isFolder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat info {};
+                if (::fstatat(fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                isFolder = S_ISDIR(info.st_mode);
+            }
+            if (!isFolder)
+                ++found.misnamed;
+            continue;
+        }
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFile = ::fstatat(fd, name.constData(), &info, 0) == 0 && S_ISREG(info.st_mode);
+        }
+        if (isFile)
+            found.names << decoded;
+    }
+    ::closedir(dir);
+    std::sort(found.names.begin(), found.names.end());
+    return found;
+}
+
 // Whether a folder could be made at `path`: the nearest folder that is there takes writes.
 bool canBeMade(const QString& path)
 {
@@ -136,13 +189,11 @@ VdirEventStore::Listing VdirEventStore::listingOf(const QString& folder) const
             cached->listedNs - modified > 2'000'000'000)
             return *cached;
     }
-    Listing listing{.modifiedNs = modified, .listedNs = listed, .names = {}, .misnamed = 0};
-    for (const QString& name :
-         QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name)) {
-        if (!name.startsWith(QLatin1Char('.')))
-            listing.names << name;
-    }
-    listing.misnamed = misnamedEntries(folder, false);
+    FolderFiles files = eventFilesIn(folder);
+    Listing listing{.modifiedNs = modified,
+                    .listedNs = listed,
+                    .names = std::move(files.names),
+                    .misnamed = files.misnamed};
     const std::lock_guard guard(lock_);
     if (known)
         listings_.insert(folder, listing);
@@ -245,13 +296,14 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
     QStringList pastBytes;
     const qint64 parsesBefore = files_.parses();
     for (const EventStoreCalendar& calendar : calendars()) {
-        const QDir folder(calendar.identifier);
+        // The identifier is the folder's absolute path already, as the listing gives it.
+        const QString prefix = calendar.identifier + QLatin1Char('/');
         const Listing listing = listingOf(calendar.identifier);
         const int misnamed = listing.misnamed;
         const int folderFd = ::open(QFile::encodeName(calendar.identifier).constData(),
                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (const QString& name : listing.names) {
-            const QString path = folder.absoluteFilePath(name);
+            const QString path = prefix + name;
             if (whole.isSpent()) {
                 ++unread;
                 continue;

@@ -86,6 +86,9 @@ struct Expansion {
     const VdirReadBudget* budget = nullptr;
     // Set once a look at the clock found the budget spent.
     mutable bool overBudget = false;
+    // Set once a series met a limit on its steps or occurrences: `out` may then miss some of
+    // the window's occurrences.
+    mutable bool capped = false;
     // Looks at the clock: only where work is stepped through, which is what a file can make
     // costly (a file's size bounds the rest).
     bool spent() const
@@ -246,7 +249,8 @@ bool expandSeries(icalcomponent* root, icalcomponent* master,
             // Bounded however the rule reads: a rule from long ago stops after this many steps,
             // and one that fills the window stops once the window has its share.
             qsizetype inWindow = 0;
-            for (int step = 0; step < 20 * VdirOccurrences::maximumOccurrences; ++step) {
+            int step = 0;
+            for (; step < 20 * VdirOccurrences::maximumOccurrences; ++step) {
                 if (e.spent()) {
                     icalrecur_iterator_free(it);
                     return false;
@@ -261,9 +265,13 @@ bool expandSeries(icalcomponent* root, icalcomponent* master,
                     continue;
                 starts << SeriesStart{occurrence, {}};
                 if (occurrence.addSecs(reach) > e.from &&
-                    ++inWindow >= VdirOccurrences::maximumOccurrences + skipped.size())
+                    ++inWindow >= VdirOccurrences::maximumOccurrences + skipped.size()) {
+                    e.capped = true;
                     break;
+                }
             }
+            if (step == 20 * VdirOccurrences::maximumOccurrences)
+                e.capped = true;
             icalrecur_iterator_free(it);
         }
     } else {
@@ -336,8 +344,10 @@ bool expandSeries(icalcomponent* root, icalcomponent* master,
                 continue;
             e.out << occurrenceOf(plain, occurrence.at, end, occurrence.at);
         }
-        if (++emitted >= VdirOccurrences::maximumOccurrences)
+        if (++emitted >= VdirOccurrences::maximumOccurrences) {
+            e.capped = true;
             break;
+        }
     }
     return !e.overBudget;
 }
@@ -426,9 +436,27 @@ qint64 VdirReadBudget::remaining() const
 bool VdirOccurrences::expandFile(icalcomponent* root, const QString& path,
                                  const QString& calendarID, const QTimeZone& zone,
                                  const QDateTime& from, const QDateTime& to,
-                                 QList<EventStoreEvent>& out, const VdirReadBudget& budget)
+                                 QList<EventStoreEvent>& out, const VdirReadBudget& budget,
+                                 bool* capped)
 {
-    return vdir::expandFile(root, vdir::Expansion{path, calendarID, zone, from, to, out, &budget});
+    const vdir::Expansion expansion{path, calendarID, zone, from, to, out, &budget};
+    const bool done = vdir::expandFile(root, expansion);
+    if (capped)
+        *capped = expansion.capped;
+    return done;
+}
+
+bool VdirOccurrences::isBounded(icalcomponent* root)
+{
+    using namespace vdir;
+    for (icalcomponent* event : eventsOf(root)) {
+        for (icalproperty* p : propertiesOf(event, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (rule.count <= 0 && icaltime_is_null_time(rule.until))
+                return false;
+        }
+    }
+    return true;
 }
 
 std::optional<EventStoreEvent> VdirOccurrences::masterEvent(icalcomponent* root,

@@ -49,9 +49,15 @@ public:
     // Appends to `out` every occurrence in `root` (the file at `path`, in the calendar
     // `calendarID`) that overlaps `from`..`to`; floating and all-day times are read in `zone`.
     // False, with what was found so far in `out`, when the file spent `budget` first.
+    // `capped`, when given, is set to whether a series met the limit on its occurrences (or on
+    // the steps through its rule) in this window, so that `out` may miss some of them.
     static bool expandFile(icalcomponent* root, const QString& path, const QString& calendarID,
                            const QTimeZone& zone, const QDateTime& from, const QDateTime& to,
-                           QList<EventStoreEvent>& out, const VdirReadBudget& budget);
+                           QList<EventStoreEvent>& out, const VdirReadBudget& budget,
+                           bool* capped = nullptr);
+    // Whether every repeat rule in `root` ends (a count or a last date): only then can all of a
+    // file's occurrences be worked out once.
+    static bool isBounded(icalcomponent* root);
 
     // The event `uid` of `root` itself (a series as its first occurrence), if the file has it.
     static std::optional<EventStoreEvent> masterEvent(icalcomponent* root, const QString& path,

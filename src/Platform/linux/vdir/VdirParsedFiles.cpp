@@ -141,21 +141,29 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
         const QList<icalcomponent*> events = eventsOf(file->root.get());
         file->hasSeries = std::any_of(events.begin(), events.end(), repeats);
     }
-    if (file->root && !file->hasSeries) {
-        // Without a series the window only picks among the same occurrences: all of them,
-        // once, over every instant the calendar can name.
+    // Without a series, or with series that all end, a window only picks among the same
+    // occurrences: all of them, worked out once, over every instant the calendar can name. A
+    // panel asking for month after month then steps through no rule again. A series with more
+    // occurrences than one window may list is stepped through for each window instead, as an
+    // endless one is.
+    if (file->root && (!file->hasSeries || VdirOccurrences::isBounded(file->root.get()))) {
         static const QDateTime first(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
         static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc());
         QList<EventStoreEvent> singles;
-        if (!VdirOccurrences::expandFile(file->root.get(), path, folderOf(path), zone, first, last,
-                                         singles, spend)) {
+        bool capped = false;
+        const bool done = VdirOccurrences::expandFile(file->root.get(), path, folderOf(path), zone,
+                                                      first, last, singles, spend, &capped);
+        // A series that met a limit, or the budget, is left to the windows, each with a budget
+        // of its own.
+        const bool perWindow = file->hasSeries && (capped || !done);
+        if (!done && !perWindow) {
             file->root.reset();
             file->overBudget = true;
             logOnce(QStringLiteral("skipped %1 (%2 bytes): its events took over its time budget "
                                    "to work out")
                         .arg(info.fileName())
                         .arg(info.size()));
-        } else {
+        } else if (!perWindow) {
             file->earliestStartMs = std::numeric_limits<qint64>::max();
             file->latestEndMs = std::numeric_limits<qint64>::min();
             for (const EventStoreEvent& e : singles) {

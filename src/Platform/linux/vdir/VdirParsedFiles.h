@@ -37,17 +37,18 @@ struct VdirFileStamp {
 struct VdirParsedFile {
     qint64 size = 0;
     VdirFileStamp stamp;
-    // Null when the file does not parse, and for a file without a repeating event once its
-    // events are in `singles`: the parsed tree takes ten times the memory of its events, and
-    // a folder of many thousand such files would hold them all.
+    // Null when the file does not parse, and once its events are in `singles`: the parsed tree
+    // takes ten times the memory of its events, and a folder of many thousand such files would
+    // hold them all.
     vdir::Component root;
     // Held while `root` is read: libical moves a component's cursors even to read it.
     mutable std::mutex use;
-    // Whether it holds a repeating event: only then is its expansion worth keeping.
+    // Whether it holds a repeating event.
     bool hasSeries = false;
-    // A file without a repeating event: its occurrences, the same whatever the window, worked
-    // out once when it is read, and the instants they span (ms), so a window far from them
-    // passes the file over at a glance.
+    // A file without a repeating event, or whose series all end within what one window may
+    // list: its occurrences, the same whatever the window, worked out once when it is read,
+    // and the instants they span (ms), so a window far from them passes the file over at a
+    // glance. Absent for a file whose series are stepped through window by window (`windows`).
     std::optional<QList<EventStoreEvent>> singles;
     qint64 earliestStartMs = 0;
     qint64 latestEndMs = 0;
