@@ -164,17 +164,17 @@ khal_list() {
 
 # Figures per round: size, first opening, Month, later opening, MiB, quit, khal first, again.
 : >"$scratch/figures"
-# Every size's folder, made once and moved into place for its turn (a rename keeps the files'
-# inodes and times, as a folder left alone between two launches does).
-sets="$scratch/sets"
-mkdir -p "$sets" "$calendars"
+# Every size's folder, made once beside the calendar under a hidden name (which the app does
+# not read) and renamed into place for its turn: a rename within one folder keeps the files'
+# inodes and times and the folder's own, as a folder left alone between two launches does.
+mkdir -p "$calendars"
 for size in ${sizes//,/ }; do
-  fill "$sets/$size" "$size"
+  fill "$calendars/.set-$size" "$size"
 done
 declare -A peer_done=()
 for round in $(seq 1 "$rounds"); do
   for size in ${sizes//,/ }; do
-    mv "$sets/$size" "$calendars/work"
+    mv "$calendars/.set-$size" "$calendars/work"
     start_app
     read -r _ _ first _ < <(settle super+alt+5 30)
     # Where the panel, at rest, put Month (its width follows what it holds).
@@ -200,7 +200,7 @@ for round in $(seq 1 "$rounds"); do
       fi
     fi
     echo "$size $first $month $later $rss $gone $peer1 $peer2" >>"$scratch/figures"
-    mv "$calendars/work" "$sets/$size"
+    mv "$calendars/work" "$calendars/.set-$size"
     echo "calendar-scale: round $round, $size events: first $first ms, Month $month ms" >&2
     sleep 1
   done
