@@ -41,6 +41,12 @@ public:
     std::optional<QByteArray> imageData() const;
     std::optional<QByteArray> richTextData() const;
     bool hasImageData() const { return hasImageData_; }
+    // The image or rich bytes while only memory holds them (a record not written yet, or of a
+    // history without a file); none once they are in the file.
+    const std::optional<QByteArray>& heldBytes() const
+    {
+        return pendingImage_ ? pendingImage_ : pendingRich_;
+    }
     bool hasRichTextData() const { return hasRichTextData_; }
 
     bool isStarred() const { return isStarred_; }

@@ -222,9 +222,17 @@ QString ClipboardModel::dropNotice(DropReason reason)
 
 void ClipboardModel::prune()
 {
-    const auto plan = ClipboardStoragePolicy::plan(
-        storedItems(), ClipboardHistoryLimits::count(historyLimit_),
-        ClipboardStorageLimits::bytes(storageLimits_.maxTotalMB), storageActivation_.isActive());
+    const qint64 countLimit = ClipboardHistoryLimits::count(historyLimit_);
+    const qint64 totalLimit = ClipboardStorageLimits::bytes(storageLimits_.maxTotalMB);
+    const bool enforce = storageActivation_.isActive();
+    // While the older records are still being read, the file works the plan out; only a plan
+    // that removes something needs them all in memory.
+    std::optional<ClipboardStoragePolicy::Plan> inFile;
+    if (!container_->isRead())
+        inFile = container_->planInFile(countLimit, totalLimit, enforce);
+    const auto plan =
+        inFile ? *inFile
+               : ClipboardStoragePolicy::plan(storedItems(), countLimit, totalLimit, enforce);
     if (!plan.remove.isEmpty()) {
         const QSet<QUuid> doomed(plan.remove.begin(), plan.remove.end());
         QList<ClipItemPtr> remove;
@@ -248,10 +256,24 @@ void ClipboardModel::refreshStorageActivation()
         next = ClipboardStoragePolicy::Activation::active();
     } else {
         auto& defaults = Platform::userDefaults();
-        next = ClipboardStoragePolicy::activation(
-            storedItems(), ClipboardHistoryLimits::count(historyLimit_),
-            ClipboardStorageLimits::bytes(storageLimits_.maxTotalMB),
-            defaults.boolValue(totalActivatedKey));
+        const qint64 countLimit = ClipboardHistoryLimits::count(historyLimit_);
+        const qint64 totalLimit = ClipboardStorageLimits::bytes(storageLimits_.maxTotalMB);
+        const bool alreadyActive = defaults.boolValue(totalActivatedKey);
+        std::optional<ClipboardStoragePolicy::Plan> countOnly;
+        std::optional<ClipboardStoragePolicy::Plan> enforced;
+        std::optional<qint64> bytes;
+        if (!alreadyActive && !container_->isRead()) {
+            countOnly = container_->planInFile(countLimit, totalLimit, false);
+            enforced = container_->planInFile(countLimit, totalLimit, true);
+            bytes = container_->bytesInFile();
+        }
+        if (alreadyActive)
+            next = ClipboardStoragePolicy::Activation::active();
+        else if (countOnly && enforced && bytes)
+            next = ClipboardStoragePolicy::activation(*countOnly, *enforced, *bytes);
+        else
+            next = ClipboardStoragePolicy::activation(storedItems(), countLimit, totalLimit,
+                                                      alreadyActive);
         if (next.isActive())
             defaults.setBool(totalActivatedKey, true);
     }

@@ -45,8 +45,12 @@ public:
     ClipboardStore& container() const { return *container_; }
     ClipboardMonitor& monitor() const { return *monitor_; }
     Platform::PasteboardBoard& pasteboard() const { return pasteboard_; }
-    // Every record, newest first.
+    // Every record, newest first (waits for the older records while they are still being
+    // read at start).
     const QList<ClipItemPtr>& items() const { return container_->items(); }
+    // The newest records and the size of the history, without waiting for the older records.
+    QList<ClipItemPtr> newest(int count) const { return container_->newest(count); }
+    qsizetype count() const { return container_->count(); }
 
     std::optional<ClipFilter> sidebar() const { return sidebar_; }
     void setSidebar(std::optional<ClipFilter> sidebar);

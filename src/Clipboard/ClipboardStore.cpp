@@ -46,7 +46,9 @@ bool newerFirst(const ClipItemPtr& a, const ClipItemPtr& b)
 
 } // namespace
 
-std::optional<Error> ClipboardStore::prepare(Database& database, QList<ClipItemPtr>& rows)
+std::optional<Error> ClipboardStore::prepare(Database& database, QList<ClipItemPtr>& rows,
+                                             int limit, std::optional<Cursor>& last,
+                                             qsizetype& unread)
 {
     if (database.isReadOnly())
         return Error{8, ErrorKind::readOnly, QStringLiteral("the file is read-only")};
@@ -67,35 +69,21 @@ std::optional<Error> ClipboardStore::prepare(Database& database, QList<ClipItemP
         if (auto failure = database.setUserVersion(schemaVersion))
             return failure;
     }
+    if (limit <= 0)
+        return readRows(database, std::nullopt, -1, rows, last);
+    // The rows not read now are counted so the history's size is right from the start (a plain
+    // count, which SQLite answers without reading the rows).
     Error error;
-    auto select = database.prepare(
-        QStringLiteral("SELECT id, kind, text, is_starred, created_at, uuid, stored_bytes,"
-                       " image_data IS NOT NULL, rich_text_data IS NOT NULL FROM clip_items"
-                       " ORDER BY created_at DESC, id DESC"),
-        &error);
-    if (!select)
+    auto count = database.prepare(QStringLiteral("SELECT COUNT(*) FROM clip_items"), &error);
+    if (!count)
         return error;
-    for (;;) {
-        const auto step = select->step();
-        if (step == Statement::Step::done)
-            break;
-        if (step == Statement::Step::failed)
-            return select->error();
-        const auto kind = ClipKinds::fromRawValue(select->text(1));
-        if (!kind)
-            continue; // never written by us; left in the file, not shown
-        auto item = std::shared_ptr<ClipItem>(new ClipItem);
-        item->rowId_ = select->int64(0);
-        item->kind_ = *kind;
-        item->text_ = select->text(2);
-        item->isStarred_ = select->int64(3) != 0;
-        item->createdAt_ = ClipDates::dateTime(select->real(4));
-        item->uuid_ = QUuid::fromString(select->text(5));
-        item->storedBytes_ = select->int64(6);
-        item->hasImageData_ = select->int64(7) != 0;
-        item->hasRichTextData_ = select->int64(8) != 0;
-        rows << item;
-    }
+    if (count->step() != Statement::Step::row)
+        return count->error();
+    const qint64 all = count->int64(0);
+    int stepped = 0;
+    if (auto failure = readRows(database, std::nullopt, limit, rows, last, &stepped))
+        return failure;
+    unread = std::max<qint64>(0, all - stepped);
     return std::nullopt;
 }
 
@@ -105,7 +93,7 @@ std::unique_ptr<ClipboardStore> ClipboardStore::open(const QString& path)
 }
 
 std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool mayReplaceDamaged,
-                                                       bool quiet)
+                                                       bool quiet, bool whole)
 {
     auto& log = Platform::log();
     {
@@ -120,10 +108,12 @@ std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool
         auto database =
             Database::open(path, Database::Mode::readWriteCreate, &error, moveIfDamaged);
         QList<ClipItemPtr> rows;
+        std::optional<Cursor> last;
+        qsizetype unread = 0;
         std::optional<Error> failure;
         if (!database)
             failure = error;
-        else if ((failure = prepare(*database, rows)))
+        else if ((failure = prepare(*database, rows, whole ? 0 : firstRows, last, unread)))
             moveIfDamaged(*failure);
 
         if (!failure) {
@@ -134,6 +124,10 @@ std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool
                 row->store_ = store.get();
                 store->items_ << row;
             }
+            store->unread_ = unread;
+            store->readCursor_ = last;
+            if (unread > 0)
+                store->startReading();
             return store;
         }
         database.reset();
@@ -171,6 +165,8 @@ ClipboardStore::ClipboardStore(std::optional<Database> database) : database_(std
     // One write at a time, in the order they were handed over.
     writer_.setMaxThreadCount(1);
     writer_.setObjectName(QStringLiteral("clipboard store"));
+    reader_.setMaxThreadCount(1);
+    reader_.setObjectName(QStringLiteral("clipboard history reader"));
 }
 
 int ClipboardStore::retryDelay(int failedRetries)
@@ -248,7 +244,7 @@ void ClipboardStore::releasePending(ClipItem& item)
 
 bool ClipboardStore::openPendingFile()
 {
-    auto opened = openAt(pendingPath_, false, true);
+    auto opened = openAt(pendingPath_, false, true, true);
     if (!opened) {
         scheduleRetry();
         return false;
@@ -403,6 +399,7 @@ void ClipboardStore::takeBackgroundOutcomes()
             continue;
         }
         item.rowId_ = write.rowId;
+        noteTouched(item);
         releasePending(item);
         if (item.isStarred() != write.isStarred || item.createdAt() != write.createdAt ||
             item.uuid() != write.uuid)
@@ -431,6 +428,7 @@ void ClipboardStore::finishBackgroundWrites()
 ClipboardStore::~ClipboardStore()
 {
     blockSignals(true);
+    reader_.waitForDone();
     finishBackgroundWrites();
     quitting_ = true;
     // A last try at quit, for a file that could not be opened so far and for changes that
@@ -450,7 +448,7 @@ ClipboardStore::~ClipboardStore()
 
 ClipItemPtr ClipboardStore::itemWithUuid(const QUuid& uuid) const
 {
-    for (const auto& item : items_) {
+    for (const auto& item : items()) {
         if (item->uuid() == uuid)
             return item;
     }
@@ -492,6 +490,7 @@ bool ClipboardStore::insertRow(const ClipItemPtr& item)
         return false;
     }
     item->rowId_ = database_->lastInsertRowId();
+    noteTouched(*item);
     return true;
 }
 
@@ -646,6 +645,7 @@ std::optional<QByteArray> ClipboardStore::readBytes(qint64 rowId, Column column)
 void ClipboardStore::update(const QString& sql, const ClipItem& item, const QVariant& value)
 {
     retryUnsaved();
+    noteTouched(item);
     if (database_ && item.rowId_ > 0 && isWritingInBackground()) {
         // Written with the others once the write under way is done.
         for (const auto& held : items_) {

@@ -4,6 +4,12 @@
 // directory, whose rows the store keeps in memory newest first; image and rich-text bytes are
 // read from the file when a record asks for them. Every change is written at once.
 //
+// Opening reads only the newest rows, so a history of years shows at once; the older ones are
+// read by a thread of the store's own, on a connection of its own, in batches that join the
+// list on the main thread. `items()` waits for them (a search must see the whole history);
+// `newest` and `count` do not, and the retention plan is worked out by the file while rows are
+// still on their way.
+//
 // Opening never stops the app: a file SQLite calls corrupt or not a database is moved aside
 // with its -wal and -shm files to "Clipboard.store.damaged-<n>" and a fresh store is made;
 // any other failure (busy, read-only, a newer schema, no folder) leaves the file alone and the
@@ -30,11 +36,13 @@
 
 #include "AppSupport/DataDirectoryStore.h"
 #include "Clipboard/ClipItem.h"
+#include "ClipboardHistoryKit/ClipboardStorage.h"
 #include "Platform/Sqlite.h"
 
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -54,14 +62,37 @@ public:
     ~ClipboardStore() override;
 
     OpenOutcome openOutcome() const { return outcome_; }
+    // The file the history is kept in; empty while it runs in memory.
+    QString path() const { return database_ ? path_ : QString(); }
     bool isPersistent() const { return persistent_; }
     // Where a damaged file went, when it did.
     const QString& damagedPath() const { return damagedPath_; }
 
-    // Every record, newest first (later inserts first on equal times).
-    const QList<ClipItemPtr>& items() const { return items_; }
-    QList<ClipItemPtr> newest(int count) const { return items_.mid(0, count); }
+    // Every record, newest first (later inserts first on equal times); waits for the records
+    // still being read.
+    const QList<ClipItemPtr>& items() const;
+    // The newest records; waits only when fewer than `count` are read so far.
+    QList<ClipItemPtr> newest(int count) const;
+    // How many records the history holds, those not read yet included.
+    qsizetype count() const { return items_.size() + unread_; }
     ClipItemPtr itemWithUuid(const QUuid& uuid) const;
+
+    // How many rows opening reads itself, and how many the reading thread hands over at once.
+    static constexpr int firstRows = 300;
+    static constexpr int batchRows = 2'000;
+    // True once every row of the file is in memory.
+    bool isRead() const { return !reading_; }
+    // Takes in the rows still being read, waiting for them (tests, and whoever needs them all).
+    void finishReading();
+
+    // The storage policy's plan for the whole history, worked out by the file without reading
+    // the records into memory: the same records, in the same order, as the policy over
+    // `items()`. None when the file is not the whole history (no file, or changes not written
+    // yet); the caller then asks the policy.
+    std::optional<ClipboardStoragePolicy::Plan>
+    planInFile(qint64 countLimit, qint64 totalLimitBytes, bool enforceTotal);
+    // The size of every record in the file, pinned ones included; none as above.
+    std::optional<qint64> bytesInFile();
 
     void insert(const ClipItemPtr& item);
     void insert(const QList<ClipItemPtr>& items);
@@ -104,6 +135,8 @@ public:
 signals:
     // Records came, went, or changed a field.
     void itemsChanged();
+    // Every row of the file is in memory now.
+    void allRead();
     // A write failed after the last one that succeeded (once per run of failures).
     void saveFailed();
     // The file that could not be opened at launch is open now, with the records it held and
@@ -117,10 +150,28 @@ private:
     friend class ClipItem;
     explicit ClipboardStore(std::optional<Platform::Sqlite::Database> database);
     static std::unique_ptr<ClipboardStore> openAt(const QString& path, bool mayReplaceDamaged,
-                                                  bool quiet = false);
+                                                  bool quiet = false, bool whole = false);
     bool openPendingFile();
+    // Where a read of the rows stopped: the last row's stamp as stored, and its id.
+    struct Cursor {
+        double createdAt = 0;
+        qint64 rowId = 0;
+    };
+    // Up to `limit` rows older than `after` (from the newest when none), newest first.
+    static std::optional<Platform::Sqlite::Statement>
+    selectRows(Platform::Sqlite::Database& database, const std::optional<Cursor>& after, int limit,
+               Platform::Sqlite::Error* error);
+    static ClipItemPtr rowItem(const Platform::Sqlite::Statement& select, Cursor& at);
+    static std::optional<Platform::Sqlite::Error>
+    readRows(Platform::Sqlite::Database& database, const std::optional<Cursor>& after, int limit,
+             QList<ClipItemPtr>& rows, std::optional<Cursor>& last, int* stepped = nullptr);
     static std::optional<Platform::Sqlite::Error> prepare(Platform::Sqlite::Database& database,
-                                                          QList<ClipItemPtr>& rows);
+                                                          QList<ClipItemPtr>& rows, int limit,
+                                                          std::optional<Cursor>& last,
+                                                          qsizetype& unread);
+    void startReading();
+    void takeReadRows();
+    void noteTouched(const ClipItem& item);
     void adopt(const ClipItemPtr& item);
     void place(const ClipItemPtr& item);
     bool insertRow(const ClipItemPtr& item);
@@ -176,4 +227,23 @@ private:
     QThreadPool writer_;
     // At quit the last writes are made on the main thread.
     bool quitting_ = false;
+
+    // The older rows, read by a thread of their own: how many are still to come, where the
+    // last batch taken in ended, and the batches read and not yet taken.
+    qsizetype unread_ = 0;
+    bool reading_ = false;
+    std::optional<Cursor> readCursor_;
+    struct ReadBatch {
+        QList<ClipItemPtr> rows;
+        std::optional<Cursor> last;
+        int stepped = 0; // rows of the file, also those left out
+        bool done = false;
+        bool failed = false;
+    };
+    QMutex readLock_;
+    QList<ReadBatch> readBatches_;
+    QThreadPool reader_;
+    // Rows this run wrote or changed while older rows were read: a batch that brings one of
+    // them again brings an old copy of a record already in memory.
+    QSet<qint64> touchedWhileReading_;
 };

@@ -104,6 +104,7 @@ ClipboardSync::Publication ClipboardSync::snapshotToPublish() const
     out.state.historyLimit = model_->historyLimit();
     out.state.historyLimitUpdatedAt = model_->historyLimitUpdatedAt();
     out.state.richClips = QList<ClipboardCloudRichClip>{};
+    out.storePath = model_->container().path();
     for (const auto& item : model_->items()) {
         if (item->storedBytes() > limit)
             continue;
@@ -123,14 +124,16 @@ ClipboardSync::Publication ClipboardSync::snapshotToPublish() const
                      item->createdAt(),
                      assetNames_.value(item->uuid()),
                      item->storedBytes()};
-        // The bytes are fetched only while the asset is not known to be in the folder.
-        if (rich.clip.assetName.isEmpty() || !writtenAssets_.contains(rich.clip.assetName)) {
-            const auto bytes =
-                item->kind() == ClipKind::richText ? item->richTextData() : item->imageData();
-            if (!bytes || bytes->isEmpty())
+        rich.knownInFolder =
+            !rich.clip.assetName.isEmpty() && writtenAssets_.contains(rich.clip.assetName);
+        // No bytes are read here: the worker reads those it needs from the file.
+        if (const auto& held = item->heldBytes()) {
+            if (held->isEmpty())
                 continue;
-            rich.bytes = *bytes;
-            rich.clip.byteCount = bytes->size();
+            rich.bytes = *held;
+            rich.clip.byteCount = held->size();
+        } else {
+            rich.rowId = item->rowId();
         }
         out.riches.append(rich);
     }
@@ -180,22 +183,71 @@ SyncPublishOutcome ClipboardSync::publishAssetsAndState(Publication publication,
                                                         WorkerFindings& findings)
 {
     for (auto& rich : publication.riches) {
-        if (rich.clip.assetName.isEmpty())
-            rich.clip.assetName = ClipboardAsset::name(rich.bytes, rich.clip.kind);
-        findings.assetNames.insert(rich.clip.id, rich.clip.assetName);
-        if (rich.bytes.isEmpty()) {
-            // Written before; one that went missing is written again next time.
-            if (!SyncFiles::exists(assets + u'/' + rich.clip.assetName))
-                findings.missing.insert(rich.clip.assetName);
-        } else if (ClipboardCloudSync::writeAssetIfNeeded(rich.bytes, rich.clip.assetName,
-                                                          assets)) {
+        if (rich.clip.assetName.isEmpty() && rich.bytes.isEmpty())
+            rich.clip.assetName = publishedAssetName(rich.clip, device, folder);
+        // An asset named before is looked for; one that went missing is written again.
+        const bool there = !rich.clip.assetName.isEmpty() && rich.bytes.isEmpty() &&
+                           ClipboardCloudSync::hasAsset(rich.clip.assetName, assets);
+        if (!there) {
+            if (rich.bytes.isEmpty())
+                rich.bytes = storedBytes(publication.storePath, rich);
+            if (rich.bytes.isEmpty())
+                continue; // its bytes did not read: not offered
+            rich.clip.byteCount = rich.bytes.size();
+            if (rich.clip.assetName.isEmpty())
+                rich.clip.assetName = ClipboardAsset::name(rich.bytes, rich.clip.kind);
+            if (ClipboardCloudSync::writeAssetIfNeeded(rich.bytes, rich.clip.assetName, assets))
+                findings.written.insert(rich.clip.assetName);
+            rich.bytes.clear();
+        } else if (!rich.knownInFolder) {
             findings.written.insert(rich.clip.assetName);
         }
+        findings.assetNames.insert(rich.clip.id, rich.clip.assetName);
         // Assets go before the state that names them: a peer that sees a record finds its asset
         // there or on its way.
         publication.state.richClips->append(rich.clip);
     }
     return ClipboardCloudSync::publish(publication.state, device, folder, driver_.files());
+}
+
+QString ClipboardSync::publishedAssetName(const ClipboardCloudRichClip& clip, const QString& device,
+                                          const QString& folder)
+{
+    // Read once a run, at the first record that needs it.
+    if (!ownRichClips_)
+        ownRichClips_ = ClipboardCloudSync::publishedRichClips(device, folder);
+    const auto found = ownRichClips_->constFind(clip.id);
+    // The same record as then: its bytes never change, so neither does their digest.
+    // Whether its asset is still there is the caller's to look.
+    if (found == ownRichClips_->constEnd() || found->kind != clip.kind ||
+        found->byteCount != clip.byteCount)
+        return {};
+    return found->assetName;
+}
+
+QByteArray ClipboardSync::storedBytes(const QString& storePath, const RichOut& rich)
+{
+    using Platform::Sqlite::Database;
+    using Platform::Sqlite::Statement;
+    if (storePath.isEmpty() || rich.rowId <= 0)
+        return {};
+    if (!storeReader_ || storeReaderPath_ != storePath) {
+        storeReader_ = Database::open(storePath, Database::Mode::readOnly);
+        storeReaderPath_ = storePath;
+        if (!storeReader_)
+            return {};
+        storeReader_->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    }
+    auto select = storeReader_->prepare(
+        rich.clip.kind == ClipboardRichKind::richText
+            ? QStringLiteral("SELECT rich_text_data FROM clip_items WHERE id = ?")
+            : QStringLiteral("SELECT image_data FROM clip_items WHERE id = ?"));
+    if (!select)
+        return {};
+    select->bind(1, rich.rowId);
+    if (select->step() != Statement::Step::row || select->isNull(0))
+        return {};
+    return select->blob(0);
 }
 
 QHash<QString, ClipboardCloudSync::AssetReadOutcome>
@@ -237,10 +289,6 @@ std::function<void(bool merge)> ClipboardSync::handBack(WorkerFindings findings,
         for (auto it = findings.assetNames.cbegin(); it != findings.assetNames.cend(); ++it)
             assetNames_.insert(it.key(), it.value());
         writtenAssets_ += findings.written;
-        if (!findings.missing.isEmpty()) {
-            writtenAssets_ -= findings.missing;
-            driver_.noteLocalChange();
-        }
         if (merge)
             importPulled(states, findings.assetReads);
     };

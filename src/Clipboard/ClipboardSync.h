@@ -85,21 +85,23 @@ private:
     void skippedWhileBusy() override;
 
     // What this device publishes: the state with its text records, and each rich record with
-    // its bytes while its asset is not known to be in the folder (naming and writing them is
-    // the worker's).
+    // where its bytes are (memory, or its row of the history file). Finding its asset in the
+    // folder, or reading, naming and writing its bytes, is the worker's.
     struct RichOut {
         ClipboardCloudRichClip clip;
-        QByteArray bytes;
+        QByteArray bytes; // only while memory alone holds them
+        qint64 rowId = 0;
+        bool knownInFolder = false;
     };
     struct Publication {
         ClipboardSyncedState state;
         QList<RichOut> riches;
+        QString storePath;
     };
     // What the worker learnt that the main thread takes over.
     struct WorkerFindings {
         QHash<QUuid, QString> assetNames;
         QSet<QString> written;
-        QSet<QString> missing;
         QHash<QString, ClipboardCloudSync::AssetRead> assetReads;
         QString folder; // the sync folder the pass read
     };
@@ -119,6 +121,12 @@ private:
                         const QString& assets, WorkerFindings& findings);
     // Built on the worker, run on the main thread.
     std::function<void(bool merge)> handBack(WorkerFindings findings, bool folderUsable);
+    // The asset name of a rich record whose bytes the worker has not read: the one this
+    // device's file gave it in an earlier run.
+    QString publishedAssetName(const ClipboardCloudRichClip& clip, const QString& device,
+                               const QString& folder);
+    // A rich record's bytes from its row of the history file, on the worker's own connection.
+    QByteArray storedBytes(const QString& storePath, const RichOut& rich);
 
     // Main thread.
     void importPulled(const QMap<QString, ClipboardSyncedState>& states,
@@ -144,6 +152,9 @@ private:
     QMap<QString, ClipboardSyncedState> peers_;
     SkippedInPeers skipped_; // the worker's, as peers_
     QHash<QString, ClipboardCloudSync::AssetReadOutcome> assetOutcomes_;
+    std::optional<QHash<QUuid, ClipboardCloudRichClip>> ownRichClips_;
+    QString storeReaderPath_;
+    std::optional<Platform::Sqlite::Database> storeReader_;
     // Last: it ends first, waiting for a pass that still uses the members above.
     SyncDriver driver_{*this, pollIntervalMilliseconds, QStringLiteral("clipboard")};
 };

@@ -223,7 +223,7 @@ std::optional<Outcome> lastOutcome()
 QList<ClipItemPtr> history(const ClipboardModel& model)
 {
     // The model keeps its records newest first.
-    return model.items().mid(0, historyCount);
+    return model.newest(historyCount);
 }
 
 bool isAvailable(const ClipboardModel& model)

@@ -199,6 +199,31 @@ bool writeAssetIfNeeded(const QByteArray& bytes, const QString& name, const Sync
     return writeAssetIfNeeded(bytes, name, *folder);
 }
 
+bool hasAsset(const QString& name, const QString& assets)
+{
+    return isSafeAssetName(name) && SyncFiles::exists(assets + u'/' + name);
+}
+
+QHash<QUuid, ClipboardCloudRichClip> publishedRichClips(const QString& deviceName,
+                                                        const QString& folder)
+{
+    QHash<QUuid, ClipboardCloudRichClip> result;
+    const auto file = SyncFiles::deviceFile(folder, deviceName, QStringLiteral("json"));
+    if (!file)
+        return result;
+    const auto bytes = SyncFiles::read(*file, SyncFiles::maximumPeerFileSize);
+    if (!bytes)
+        return result;
+    const auto state = ClipboardSyncedState::decode(*bytes);
+    if (!state || !state->richClips)
+        return result;
+    for (const auto& clip : *state->richClips) {
+        if (isSafeAssetName(clip.assetName))
+            result.insert(clip.id, clip);
+    }
+    return result;
+}
+
 bool writeAssetIfNeeded(const QByteArray& bytes, const QString& name, const QString& assets)
 {
     if (!isSafeAssetName(name))

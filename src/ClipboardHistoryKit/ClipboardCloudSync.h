@@ -103,6 +103,14 @@ bool readChangedOtherDevices(const QString& excluding, const QString& folder,
                              QStringList* paths = nullptr, SkippedInPeers* skipped = nullptr);
 // True when the asset is in `assets` afterwards (also when only its placeholder is).
 bool writeAssetIfNeeded(const QByteArray& bytes, const QString& name, const QString& assets);
+// True when `name` is one a device could have made and the asset (or its placeholder) is in
+// `assets`.
+bool hasAsset(const QString& name, const QString& assets);
+// The rich records of this device's own file in `folder`, by id: what a run before this one
+// published, so a start need not read and hash every picture again to name its asset. Empty
+// when the file is not there or does not read.
+QHash<QUuid, ClipboardCloudRichClip> publishedRichClips(const QString& deviceName,
+                                                        const QString& folder);
 
 // Reads assets from "Assets" and remembers each one that failed its content check by its
 // stamp, so it is not read (nor hashed) again until it changes. One per poller, on its worker.

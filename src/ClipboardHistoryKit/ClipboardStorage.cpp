@@ -80,14 +80,18 @@ Activation activation(const QList<ClipboardStoredItem>& items, qint64 countLimit
 {
     if (alreadyActive)
         return Activation::active();
-    const Plan countOnly = plan(items, countLimit, totalLimitBytes, false);
-    const Plan enforced = plan(items, countLimit, totalLimitBytes, true);
-    if (countOnly.remove.size() == enforced.remove.size())
-        return Activation::active();
     qint64 total = 0;
     for (const auto& item : items)
         total += item.bytes;
-    return Activation::needsApproval(enforced.remove.size() - countOnly.remove.size(), total);
+    return activation(plan(items, countLimit, totalLimitBytes, false),
+                      plan(items, countLimit, totalLimitBytes, true), total);
+}
+
+Activation activation(const Plan& countOnly, const Plan& enforced, qint64 totalBytes)
+{
+    if (countOnly.remove.size() == enforced.remove.size())
+        return Activation::active();
+    return Activation::needsApproval(enforced.remove.size() - countOnly.remove.size(), totalBytes);
 }
 
 QString formatted(qint64 bytes)

@@ -74,6 +74,10 @@ Plan plan(const QList<ClipboardStoredItem>& items, qint64 countLimit, qint64 tot
           bool enforceTotal);
 Activation activation(const QList<ClipboardStoredItem>& items, qint64 countLimit,
                       qint64 totalLimitBytes, bool alreadyActive);
+// The same answer, for a history not yet activated, from its two plans (the count limit alone,
+// and with the total enforced) and the size of all its items: for a history whose plans are
+// worked out where the items are kept.
+Activation activation(const Plan& countOnly, const Plan& enforced, qint64 totalBytes);
 // A decimal file size as people read it: "Zero KB", "1 byte", "999 bytes", "12 KB", "1.5 MB",
 // "2.35 GB".
 QString formatted(qint64 bytes);

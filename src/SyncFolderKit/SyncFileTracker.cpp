@@ -8,13 +8,26 @@
 SyncPublishOutcome SyncFileTracker::publish(const QByteArray& bytes, const QString& destination)
 {
     const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    bool seen = false;
     {
         const std::lock_guard guard(mutex_);
         const auto known = published_.constFind(destination);
+        seen = known != published_.constEnd();
         // The file must still be the one written: someone may have removed or replaced it.
-        if (known != published_.constEnd() && known->digest == digest &&
-            SyncFileStamp::of(destination) == known->stamp)
+        if (seen && known->digest == digest && SyncFileStamp::of(destination) == known->stamp)
             return SyncPublishOutcome::unchanged;
+    }
+    if (!seen) {
+        // What a run before this one wrote: the same bytes are not written again (peers would
+        // read the file anew for nothing).
+        SyncFileStamp stamp;
+        bool tooLarge = false;
+        const auto there = SyncFiles::read(destination, bytes.size(), &tooLarge, &stamp);
+        if (there && *there == bytes) {
+            const std::lock_guard guard(mutex_);
+            published_.insert(destination, {digest, stamp});
+            return SyncPublishOutcome::unchanged;
+        }
     }
     const int error = SyncFiles::publishFile(bytes, destination);
     const std::lock_guard guard(mutex_);

@@ -523,4 +523,57 @@ TEST_F(ClipboardSyncTest, AtRestABigHistoryWritesAndReadsNothing)
     EXPECT_TRUE(find(b, a.model->items().first()->uuid()));
 }
 
+TEST_F(ClipboardSyncTest, ARelaunchRewritesNothingPublishedAndStillPublishesANewCopy)
+{
+    Device& a = device(QStringLiteral("A"));
+    Device& b = device(QStringLiteral("B"));
+    record(a, ClipPayload::text(QStringLiteral("a text")));
+    record(a, ClipPayload::image(pngBytes()));
+    record(a, ClipPayload::richText("{\\rtf1 {\\b bold} words}", QStringLiteral("bold words")));
+    poll(a);
+    const QString file = folder() + QStringLiteral("/A.json");
+    const QString assets = folder() + QStringLiteral("/Assets");
+    const auto stamps = [&] {
+        QMap<QString, std::optional<SyncFileStamp>> result;
+        for (const QString& name : QDir(assets).entryList(QDir::Files))
+            result.insert(name, SyncFileStamp::of(assets + u'/' + name));
+        result.insert(file, SyncFileStamp::of(file));
+        return result;
+    };
+    const auto published = stamps();
+    ASSERT_EQ(published.size(), 3) << "two assets and the file";
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray content = read.readAll();
+    read.close();
+
+    relaunch(a);
+    poll(a);
+    EXPECT_EQ(stamps(), published);
+    EXPECT_EQ(a.sync->files().writes(), 0);
+
+    // What went from the folder is written again from the history, under the same names.
+    for (const QString& name : QDir(assets).entryList(QDir::Files))
+        QFile::remove(assets + u'/' + name);
+    QFile::remove(file);
+    relaunch(a);
+    poll(a);
+    EXPECT_EQ(stamps().keys(), published.keys());
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), content);
+    read.close();
+
+    record(a, ClipPayload::text(QStringLiteral("one more")));
+    const int writes = a.sync->files().writes();
+    poll(a);
+    EXPECT_EQ(a.sync->files().writes(), writes + 1);
+    poll(b);
+    ASSERT_TRUE(find(b, a.model->items().first()->uuid()));
+    for (const auto& item : a.model->items()) {
+        const auto arrived = find(b, item->uuid());
+        ASSERT_TRUE(arrived) << item->text().toStdString();
+        EXPECT_EQ(arrived->storedBytes(), item->storedBytes());
+    }
+}
+
 } // namespace

@@ -1,0 +1,306 @@
+#include "Clipboard/ClipboardStore.h"
+
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+
+// How a big history comes into memory: the newest rows at opening, the rest on a thread of the
+// store's own; and the retention plan worked out by the file meanwhile.
+
+using Platform::Sqlite::Database;
+using Platform::Sqlite::Error;
+using Platform::Sqlite::Statement;
+
+namespace {
+
+const QString readingLogCategory = QStringLiteral("clipboard.store");
+
+// The rows the list holds: one of another kind was never written by us and is not shown.
+const QString knownKinds = QStringLiteral("kind IN ('text', 'image', 'gif', 'richText')");
+
+bool newerRowFirst(const ClipItemPtr& a, const ClipItemPtr& b)
+{
+    if (a->createdAt() != b->createdAt())
+        return a->createdAt() > b->createdAt();
+    return a->rowId() > b->rowId();
+}
+
+} // namespace
+
+std::optional<Statement> ClipboardStore::selectRows(Database& database,
+                                                    const std::optional<Cursor>& after, int limit,
+                                                    Error* error)
+{
+    auto select = database.prepare(
+        QStringLiteral("SELECT id, kind, text, is_starred, created_at, uuid, stored_bytes,"
+                       " image_data IS NOT NULL, rich_text_data IS NOT NULL FROM clip_items") +
+            (after ? QStringLiteral(" WHERE created_at < ?1 OR (created_at = ?1 AND id < ?2)")
+                   : QString()) +
+            QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ?3"),
+        error);
+    if (!select)
+        return select;
+    if (after) {
+        select->bind(1, after->createdAt);
+        select->bind(2, after->rowId);
+    }
+    select->bind(3, qint64(limit));
+    return select;
+}
+
+ClipItemPtr ClipboardStore::rowItem(const Statement& select, Cursor& at)
+{
+    // Also past a row that is left out: the next read goes on after it.
+    at = Cursor{select.real(4), select.int64(0)};
+    const auto kind = ClipKinds::fromRawValue(select.text(1));
+    if (!kind)
+        return nullptr; // never written by us; left in the file, not shown
+    auto item = std::shared_ptr<ClipItem>(new ClipItem);
+    item->rowId_ = select.int64(0);
+    item->kind_ = *kind;
+    item->text_ = select.text(2);
+    item->isStarred_ = select.int64(3) != 0;
+    item->createdAt_ = ClipDates::dateTime(select.real(4));
+    item->uuid_ = QUuid::fromString(select.text(5));
+    item->storedBytes_ = select.int64(6);
+    item->hasImageData_ = select.int64(7) != 0;
+    item->hasRichTextData_ = select.int64(8) != 0;
+    return item;
+}
+
+std::optional<Error> ClipboardStore::readRows(Database& database,
+                                              const std::optional<Cursor>& after, int limit,
+                                              QList<ClipItemPtr>& rows, std::optional<Cursor>& last,
+                                              int* stepped)
+{
+    Error error;
+    auto select = selectRows(database, after, limit, &error);
+    if (!select)
+        return error;
+    for (;;) {
+        const auto step = select->step();
+        if (step == Statement::Step::done)
+            break;
+        if (step == Statement::Step::failed)
+            return select->error();
+        Cursor at;
+        if (auto item = rowItem(*select, at))
+            rows << item;
+        last = at;
+        if (stepped)
+            ++*stepped;
+    }
+    return std::nullopt;
+}
+
+void ClipboardStore::startReading()
+{
+    reading_ = true;
+    reader_.start([this, path = path_, after = readCursor_] {
+        auto hand = [this](ReadBatch batch) {
+            {
+                QMutexLocker lock(&readLock_);
+                readBatches_ << std::move(batch);
+            }
+            QMetaObject::invokeMethod(
+                this, [this] { takeReadRows(); }, Qt::QueuedConnection);
+        };
+        Error error;
+        auto database = Database::open(path, Database::Mode::readOnly, &error);
+        if (!database) {
+            ReadBatch failed;
+            failed.done = failed.failed = true;
+            hand(std::move(failed));
+            return;
+        }
+        database->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        // One statement for all of them: without an index each query sorts the whole table.
+        auto select = selectRows(*database, after, -1, &error);
+        if (!select) {
+            ReadBatch failed;
+            failed.done = failed.failed = true;
+            hand(std::move(failed));
+            return;
+        }
+        ReadBatch batch;
+        int stepped = 0;
+        for (;;) {
+            const auto step = select->step();
+            if (step != Statement::Step::row) {
+                batch.done = true;
+                batch.failed = step == Statement::Step::failed;
+                batch.stepped = stepped;
+                hand(std::move(batch));
+                return;
+            }
+            Cursor at;
+            if (auto item = rowItem(*select, at))
+                batch.rows << item;
+            batch.last = at;
+            if (++stepped == batchRows) {
+                batch.stepped = std::exchange(stepped, 0);
+                hand(std::exchange(batch, {}));
+            }
+        }
+    });
+}
+
+void ClipboardStore::takeReadRows()
+{
+    QList<ReadBatch> batches;
+    {
+        QMutexLocker lock(&readLock_);
+        batches = std::exchange(readBatches_, {});
+    }
+    if (batches.isEmpty())
+        return;
+    bool failed = false;
+    bool done = false;
+    for (ReadBatch& batch : batches) {
+        QList<ClipItemPtr> fresh;
+        fresh.reserve(batch.rows.size());
+        for (const auto& row : batch.rows) {
+            if (touchedWhileReading_.contains(row->rowId_))
+                continue;
+            row->store_ = this;
+            fresh << row;
+        }
+        if (!fresh.isEmpty()) {
+            // Older than every row read before; only a record this run placed among them (an
+            // import keeps its own date) can be older still, so the tail is merged.
+            const auto at =
+                std::lower_bound(items_.begin(), items_.end(), fresh.first(), newerRowFirst);
+            const qsizetype from = at - items_.begin();
+            QList<ClipItemPtr> tail = items_.mid(from);
+            items_.resize(from);
+            items_.reserve(from + tail.size() + fresh.size());
+            std::merge(tail.begin(), tail.end(), fresh.begin(), fresh.end(),
+                       std::back_inserter(items_), newerRowFirst);
+        }
+        // Rows of a kind never written by us were counted, and are passed over here.
+        unread_ = std::max<qsizetype>(0, unread_ - batch.stepped);
+        if (batch.last)
+            readCursor_ = batch.last;
+        failed = failed || batch.failed;
+        done = done || batch.done;
+    }
+    if (done) {
+        reading_ = false;
+        if (failed && database_) {
+            // The reading thread could not go on: the rest is read here, as a whole.
+            Platform::log().warning(readingLogCategory,
+                                    QStringLiteral("The older clipboard history is read at once"));
+            QList<ClipItemPtr> rest;
+            std::optional<Cursor> last = readCursor_;
+            readRows(*database_, readCursor_, -1, rest, last);
+            for (const auto& row : rest) {
+                if (touchedWhileReading_.contains(row->rowId_))
+                    continue;
+                row->store_ = this;
+                place(row);
+            }
+        }
+        unread_ = 0;
+        touchedWhileReading_.clear();
+        touchedWhileReading_.squeeze();
+    }
+    // No record came or went: the history's size counted them already, and whoever wanted them
+    // all waited for them. So nothing is told but the end.
+    if (done)
+        emit allRead();
+}
+
+void ClipboardStore::finishReading()
+{
+    if (reading_)
+        Platform::log().debug(readingLogCategory,
+                              QStringLiteral("Waiting for %1 older records").arg(unread_));
+    while (reading_) {
+        reader_.waitForDone();
+        takeReadRows();
+    }
+}
+
+const QList<ClipItemPtr>& ClipboardStore::items() const
+{
+    // Taking the rows in changes no record, only how many of them are in memory.
+    if (reading_)
+        const_cast<ClipboardStore*>(this)->finishReading();
+    return items_;
+}
+
+QList<ClipItemPtr> ClipboardStore::newest(int count) const
+{
+    if (reading_ && items_.size() < count)
+        return items().mid(0, count);
+    return items_.mid(0, count);
+}
+
+void ClipboardStore::noteTouched(const ClipItem& item)
+{
+    if (reading_ && item.rowId_ > 0)
+        touchedWhileReading_.insert(item.rowId_);
+}
+
+std::optional<ClipboardStoragePolicy::Plan>
+ClipboardStore::planInFile(qint64 countLimit, qint64 totalLimitBytes, bool enforceTotal)
+{
+    if (!database_ || hasUnsavedChanges() || isWritingInBackground())
+        return std::nullopt;
+    auto sums = database_->prepare(
+        QStringLiteral("SELECT is_starred != 0, COUNT(*), COALESCE(SUM(stored_bytes), 0)"
+                       " FROM clip_items WHERE ") +
+        knownKinds + QStringLiteral(" GROUP BY is_starred != 0"));
+    if (!sums)
+        return std::nullopt;
+    ClipboardStoragePolicy::Plan plan;
+    qint64 unpinned = 0;
+    qint64 total = 0;
+    for (;;) {
+        const auto step = sums->step();
+        if (step == Statement::Step::done)
+            break;
+        if (step == Statement::Step::failed)
+            return std::nullopt;
+        if (sums->int64(0) != 0)
+            plan.pinnedBytes = sums->int64(2);
+        else
+            unpinned = sums->int64(1);
+        total += sums->int64(2);
+    }
+    // The policy's walk from the oldest unpinned record (of equal stamps, the lower row counts
+    // as older, as in the list): only the rows it removes and the one it stops at are read.
+    auto oldest = database_->prepare(
+        QStringLiteral("SELECT uuid, stored_bytes FROM clip_items WHERE is_starred = 0 AND ") +
+        knownKinds + QStringLiteral(" ORDER BY created_at ASC, id ASC"));
+    if (!oldest)
+        return std::nullopt;
+    while (unpinned > 0 && (unpinned > countLimit || (enforceTotal && total > totalLimitBytes))) {
+        const auto step = oldest->step();
+        if (step == Statement::Step::failed)
+            return std::nullopt;
+        if (step == Statement::Step::done)
+            break;
+        plan.remove << QUuid::fromString(oldest->text(0));
+        total -= oldest->int64(1);
+        --unpinned;
+    }
+    plan.totalBytes = total;
+    plan.pinnedExceedTotal = plan.pinnedBytes > totalLimitBytes;
+    return plan;
+}
+
+std::optional<qint64> ClipboardStore::bytesInFile()
+{
+    if (!database_ || hasUnsavedChanges() || isWritingInBackground())
+        return std::nullopt;
+    auto sum = database_->prepare(
+        QStringLiteral("SELECT COALESCE(SUM(stored_bytes), 0) FROM clip_items WHERE ") +
+        knownKinds);
+    if (!sum || sum->step() != Statement::Step::row)
+        return std::nullopt;
+    return sum->int64(0);
+}

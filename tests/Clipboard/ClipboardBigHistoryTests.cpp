@@ -1,0 +1,276 @@
+#include "ClipboardFixture.h"
+
+#include "Clipboard/FloatingClipboardView.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A history bigger than what opening reads itself, so that most rows come later.
+constexpr int bigHistory = ClipboardStore::firstRows + 2 * ClipboardStore::batchRows + 17;
+
+QList<ClipboardStoredItem> describe(const QList<ClipItemPtr>& items)
+{
+    QList<ClipboardStoredItem> result;
+    for (const auto& item : items)
+        result.append({item->uuid(), item->storedBytes(), item->isStarred(), item->createdAt()});
+    return result;
+}
+
+QList<QUuid> ids(const QList<ClipItemPtr>& items)
+{
+    QList<QUuid> result;
+    for (const auto& item : items)
+        result << item->uuid();
+    return result;
+}
+
+class ClipboardBigHistoryTest : public ClipboardTest {
+protected:
+    void SetUp() override
+    {
+        ClipboardTest::SetUp();
+        base = sim.clock->nowValue.addDays(-400);
+        // The one-time clean-up reads the whole history; it ran long ago for such a user.
+        defaults().setBool(ClipboardModel::purgedSelfTestJunkKey, true);
+    }
+
+    // `count` records one minute apart, oldest first, every tenth stamped as the one before it
+    // (the later row then counts as the newer), every third pinned unless `pinAll`; with
+    // `foreign`, also one row of a kind never written by us. Gives the records' ids newest first.
+    QList<QUuid> seed(int count, bool pinAll = true, bool foreign = false)
+    {
+        QList<ClipItemPtr> rows;
+        QDateTime at = base;
+        for (int i = 0; i < count; ++i) {
+            auto item = ClipItem::makeText(QStringLiteral("Copied line %1").arg(i));
+            if (i % 10 != 0)
+                at = at.addSecs(60);
+            item->setCreatedAt(at);
+            item->setStarred(pinAll || i % 3 == 0);
+            rows << item;
+        }
+        {
+            auto store = ClipboardStore::open(storePath());
+            store->insert(rows);
+        }
+        auto database = Platform::Sqlite::Database::open(
+            storePath(), Platform::Sqlite::Database::Mode::readWrite);
+        EXPECT_TRUE(database);
+        if (database && foreign)
+            database->execute(QStringLiteral(
+                "INSERT INTO clip_items (kind, text, is_starred, created_at, uuid, stored_bytes)"
+                " SELECT 'sticker', 'x', 1, created_at, uuid, 1 FROM clip_items WHERE id = 500"));
+        QList<QUuid> newestFirst;
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+            newestFirst << (*it)->uuid();
+        return newestFirst;
+    }
+
+    // Runs the event loop until the store has read every row.
+    static void settle(ClipboardStore& store)
+    {
+        const QDeadlineTimer deadline(10'000);
+        while (!store.isRead() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(store.isRead());
+    }
+
+    QDateTime base;
+};
+
+TEST_F(ClipboardBigHistoryTest, OpeningShowsTheNewestAtOnceCountsEveryRowAndReadsTheRestInOrder)
+{
+    const QList<QUuid> expected = seed(bigHistory);
+    auto store = ClipboardStore::open(storePath());
+    EXPECT_FALSE(store->isRead());
+    EXPECT_EQ(store->count(), bigHistory);
+    EXPECT_EQ(ids(store->newest(5)), expected.mid(0, 5));
+    EXPECT_FALSE(store->isRead()) << "the newest rows need no wait for the older ones";
+
+    // Taken in as the batches arrive, and all at once when someone needs every record.
+    for (const bool wait : {false, true}) {
+        SCOPED_TRACE(wait);
+        auto opened = ClipboardStore::open(storePath());
+        if (!wait)
+            settle(*opened);
+        EXPECT_EQ(ids(opened->items()), expected);
+        EXPECT_TRUE(opened->isRead());
+        EXPECT_EQ(opened->count(), bigHistory);
+    }
+}
+
+TEST_F(ClipboardBigHistoryTest, ChangesMadeWhileOlderRowsAreReadAreKeptOnceAndInOrder)
+{
+    seed(bigHistory, true, true);
+    auto store = ClipboardStore::open(storePath());
+    ASSERT_FALSE(store->isRead());
+    // An import keeps the date it had on the other device: older than any row read so far.
+    auto imported = ClipItem::makeText(QStringLiteral("from another device"));
+    imported->setCreatedAt(base.addSecs(-3600));
+    store->insert(imported);
+    const ClipItemPtr bumped = store->newest(3).at(1);
+    bumped->setCreatedAt(sim.clock->nowValue);
+    const ClipItemPtr deleted = store->newest(3).at(2);
+    store->remove(deleted);
+
+    settle(*store);
+    EXPECT_EQ(store->count(), bigHistory) << "the row of a kind never written by us is left out";
+    const QList<ClipItemPtr>& items = store->items();
+    ASSERT_EQ(items.size(), bigHistory);
+    EXPECT_EQ(items.first(), bumped);
+    EXPECT_EQ(items.last(), imported);
+    const QList<QUuid> held = ids(items);
+    EXPECT_EQ(QSet<QUuid>(held.begin(), held.end()).size(), bigHistory);
+    EXPECT_FALSE(held.contains(deleted->uuid()));
+    for (qsizetype i = 1; i < items.size(); ++i)
+        ASSERT_GE(items[i - 1]->createdAt(), items[i]->createdAt()) << i;
+
+    // And so it is in the file.
+    auto reopened = ClipboardStore::open(storePath());
+    EXPECT_EQ(ids(reopened->items()), ids(items));
+}
+
+TEST_F(ClipboardBigHistoryTest, TheFileRemovesTheSameCopiesAsThePolicy)
+{
+    struct Row {
+        int age; // minutes before the newest
+        bool pinned;
+        int bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows; // in the order they were inserted
+        qint64 countLimit;
+        qint64 totalLimit;
+        bool enforce;
+        std::vector<int> removed; // rows, oldest first
+    };
+    const std::vector<Case> cases = {
+        {"within the limits", {{3, false, 5}, {2, false, 5}, {1, true, 5}}, 10, 1000, true, {}},
+        {"the oldest beyond the count, whatever the insert order",
+         {{1, false, 5}, {4, false, 5}, {2, false, 5}, {3, false, 5}},
+         2,
+         1000,
+         false,
+         {1, 3}},
+        {"pinned neither go nor count",
+         {{9, true, 5}, {8, false, 5}, {7, true, 5}, {6, false, 5}, {5, false, 5}, {4, true, 5}},
+         2,
+         1000,
+         true,
+         {1}},
+        {"of equal stamps the earlier insert goes first",
+         {{2, false, 5}, {2, false, 5}, {2, false, 5}, {1, false, 5}},
+         2,
+         1000,
+         false,
+         {0, 1}},
+        {"the total, from the oldest, until it fits",
+         {{4, false, 40}, {3, false, 40}, {2, true, 30}, {1, false, 20}},
+         10,
+         70,
+         true,
+         {0, 1}},
+        {"a total of exactly the limit stays",
+         {{3, false, 40}, {2, false, 30}, {1, false, 30}},
+         10,
+         60,
+         true,
+         {0}},
+        {"the total waits for its approval",
+         {{4, false, 40}, {3, false, 40}, {2, true, 30}, {1, false, 20}},
+         10,
+         70,
+         false,
+         {}},
+        {"pinned alone over the total take every unpinned one",
+         {{3, false, 5}, {2, true, 90}, {1, false, 5}},
+         10,
+         50,
+         true,
+         {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(storePath());
+        QFile::remove(storePath() + "-wal");
+        QFile::remove(storePath() + "-shm");
+        auto store = ClipboardStore::open(storePath());
+        QList<QUuid> rowIds;
+        for (const Row& row : c.rows) {
+            auto item = ClipItem::makeText(QString(row.bytes, u'x'));
+            item->setCreatedAt(base.addSecs(-60 * row.age));
+            item->setStarred(row.pinned);
+            rowIds << item->uuid();
+            store->insert(item);
+        }
+        const auto inFile = store->planInFile(c.countLimit, c.totalLimit, c.enforce);
+        ASSERT_TRUE(inFile);
+        EXPECT_EQ(*inFile, ClipboardStoragePolicy::plan(describe(store->items()), c.countLimit,
+                                                        c.totalLimit, c.enforce));
+        QList<QUuid> removed;
+        for (const int row : c.removed)
+            removed << rowIds.at(row);
+        EXPECT_EQ(inFile->remove, removed);
+    }
+}
+
+TEST_F(ClipboardBigHistoryTest, AModelOnAnUnreadHistoryPrunesAsBeforeAndCountsEveryRecord)
+{
+    defaults().setInteger(ClipboardModel::historyLimitKey, 10);
+    // Every third record unpinned: far more than ten of them, most not read at start.
+    seed(bigHistory, false);
+    auto all = ClipboardStore::open(storePath());
+    QList<QUuid> keptUnpinned;
+    qsizetype pinned = 0;
+    for (const auto& item : all->items()) {
+        if (item->isStarred())
+            ++pinned;
+        else if (keptUnpinned.size() < 10)
+            keptUnpinned << item->uuid();
+    }
+    all.reset();
+
+    auto model = makeModel();
+    EXPECT_EQ(model->count(), pinned + 10);
+    QList<QUuid> unpinned;
+    for (const auto& item : model->items()) {
+        if (!item->isStarred())
+            unpinned << item->uuid();
+    }
+    EXPECT_EQ(unpinned, keptUnpinned);
+    EXPECT_EQ(model->items().size(), pinned + 10);
+
+    // Within its limits, a history is not read whole to be pruned or counted.
+    model.reset();
+    auto again = makeModel();
+    EXPECT_FALSE(again->container().isRead());
+    EXPECT_EQ(again->count(), pinned + 10);
+    EXPECT_TRUE(again->storageActivation().isActive());
+}
+
+TEST_F(ClipboardBigHistoryTest, ASearchFindsACopyNotReadYet)
+{
+    seed(bigHistory);
+    auto model = makeModel();
+    ASSERT_FALSE(model->container().isRead());
+    const auto found = FloatingClipboardView::filtered(model->items(), KavoListCategory::all,
+                                                       QStringLiteral("Copied line 7"));
+    QStringList texts;
+    for (const auto& item : found)
+        texts << item->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Copied line 7"))) << "the oldest copy";
+    int expected = 0;
+    for (int i = 0; i < bigHistory; ++i)
+        expected += QString::number(i).startsWith(u'7') ? 1 : 0;
+    EXPECT_EQ(found.size(), expected);
+}
+
+} // namespace
