@@ -6,6 +6,7 @@
 #include "ClipboardHistoryKit/ClipboardSyncMerge.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
+#include "Platform/Memory.h"
 #include "Platform/Platform.h"
 #include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
@@ -163,8 +164,12 @@ SyncPassFound ClipboardSync::runPass(const std::optional<Publication>& publicati
     if (folder && assets) {
         found.folders = {*folder, *assets};
         findings.folder = *folder;
-        if (publication)
+        if (publication) {
             found.outcome = publishAssetsAndState(*publication, device, *folder, *assets, findings);
+            // What this device published before served the run's first publication only.
+            if (ownRichClips_)
+                ownRichClips_->clear();
+        }
         const bool peersChanged = ClipboardCloudSync::readChangedOtherDevices(
             device, *folder, driver_.files(), now, peers_, &found.peerFiles, &skipped_);
         const auto outcomes = readAssetsForImport(base, declined, *assets, findings);
@@ -173,6 +178,10 @@ SyncPassFound ClipboardSync::runPass(const std::optional<Publication>& publicati
         assetOutcomes_ = outcomes;
     }
     found.handBack = handBack(std::move(findings), folder && assets);
+    // A publication of a long history builds and reads megabytes of text for a moment; the
+    // allocator would keep those pages for good in a process that then rests.
+    if (publication)
+        Platform::returnFreeMemoryToSystem();
     return found;
 }
 
