@@ -22,10 +22,12 @@ within() {
 }
 rows() { sqlite3 "file:$store?mode=ro" "SELECT count(*) FROM clip_items" 2>/dev/null || echo 0; }
 has_rows() { [ "$(rows)" -ge "$1" ]; }
+# The capsules glide in as the panel opens: under load a click on the first frame reported
+# lands where the capsule no longer is, so it waits for the capsule to settle.
 press_capsule() {
-  local x y
-  read -r x y <<<"$(test_frame_centre "desktop.capsule.$1" "$scratch/err")"
-  [ -n "${x:-}" ] && xdotool mousemove "$x" "$y" click 1
+  local x y w h
+  read -r x y w h <<<"$(settled_frame "desktop.capsule.$1" "$scratch/err")"
+  [ -n "${h:-}" ] && xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
 card_shown() { grep -q "FLOATDIAG testframe desktop.card.0 {{" "$scratch/err"; }
 

@@ -49,10 +49,12 @@ check "a picture written there makes images 2" wait_for "$scratch/err" \
 since() { since_in "$scratch/err" "$@"; }
 lines() { wc -l <"$scratch/err"; }
 # press_capsule CATEGORY: a real click on the capsule of a category.
+# The capsules glide in as the panel opens: under load a click on the first frame reported
+# lands where the capsule no longer is, so it waits for the capsule to settle.
 press_capsule() {
-  local x y
-  read -r x y <<<"$(test_frame_centre "desktop.capsule.$1" "$scratch/err")"
-  [ -n "${x:-}" ] && xdotool mousemove "$x" "$y" click 1
+  local x y w h
+  read -r x y w h <<<"$(settled_frame "desktop.capsule.$1" "$scratch/err")"
+  [ -n "${h:-}" ] && xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 }
 # card_point: a spot on the first card below its action row.
 card_point() {
