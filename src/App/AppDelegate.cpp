@@ -5,6 +5,7 @@
 #include "App/NavigationWiring.h"
 #include "App/SettingsBridge.h"
 #include "App/SettingsWindow.h"
+#include "App/ToolTable.h"
 #include "AppSupport/AppStoreOverride.h"
 #include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
@@ -84,6 +85,14 @@ SelfCheckContext selfCheckContext(AppModel& model)
     context.worldClock = &model.worldClock();
     context.weather = &model.weather();
     context.kavoDock = model.kavoDock();
+    for (const ToolDescriptor& row : ToolTable::rows()) {
+        if (row.setOn)
+            context.turnToolSwitch.insert(
+                row.settingsTab, [&model, setOn = row.setOn](bool on) { setOn(model, on); });
+    }
+    // Weather & Calendar's calendar half: a page and a switch of its own.
+    context.turnToolSwitch.insert(SettingsTab::calendar,
+                                  [&model](bool on) { model.calendar().setEnabled(on); });
     context.syncEnabled = [&model] { return model.syncEnabled(); };
     context.setSyncEnabled = [&model](bool enabled) { model.setSyncEnabled(enabled); };
     context.openSettings = [] { SettingsBridge::open(); };

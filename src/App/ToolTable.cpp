@@ -4,6 +4,7 @@
 #include "App/AppToolServices.h"
 #include "App/FloatingToolsSetup.h"
 #include "App/SettingsPage.h"
+#include "AppSupport/ToolList.h"
 #include "Floating/Panels/ToolParts.h"
 #include "Floating/Settings/ToolPage.h"
 #include "Weather/WeatherModel.h"
@@ -15,6 +16,10 @@ namespace {
 template <auto model> bool modelOn(AppModel& app)
 {
     return (app.*model)().isEnabled();
+}
+template <auto model> void modelSet(AppModel& app, bool on)
+{
+    (app.*model)().setEnabled(on);
 }
 
 // A model that tells of its switch on a signal of its own.
@@ -36,12 +41,14 @@ constexpr std::array wiredByApp{
                    .configure = configureWorldClock,
                    .settingsPane = worldClockPane,
                    .isOn = modelOn<&M::worldClock>,
+                   .setOn = modelSet<&M::worldClock>,
                    .observeSwitch = modelSignal<&M::worldClock, &WorldClockModel::enabledChanged>},
     // The calendar half has a page and a switch of its own, handed in beside the table.
     ToolDescriptor{.id = FloatingToolID::weatherCalendar,
                    .configure = configureWeatherCalendar,
                    .settingsPane = weatherPane,
                    .isOn = modelOn<&M::weather>,
+                   .setOn = modelSet<&M::weather>,
                    .observeSwitch = modelSignal<&M::weather, &WeatherModel::enabledChanged>},
 };
 
@@ -90,6 +97,11 @@ template <FloatingToolID tool> bool partsOn(AppModel& model)
     AppToolServices::installFor(model);
     return toolParts<tool>().isOn();
 }
+template <FloatingToolID tool> void partsSet(AppModel& model, bool on)
+{
+    AppToolServices::installFor(model);
+    toolParts<tool>().setOn(on);
+}
 template <FloatingToolID tool>
 void partsSwitch(AppModel& model, const std::function<void()>& changed)
 {
@@ -110,6 +122,7 @@ template <FloatingToolID tool> ToolDescriptor describe()
                            : parts.settingsBody ? partsPage<tool>
                                                 : nullptr;
         row.isOn = parts.isOn ? partsOn<tool> : nullptr;
+        row.setOn = parts.setOn ? partsSet<tool> : nullptr;
         row.observeSwitch = parts.observeSwitch ? partsSwitch<tool> : nullptr;
     }
     row.settingsTab = FloatingToolIDs::settingsTab(tool);
@@ -118,6 +131,16 @@ template <FloatingToolID tool> ToolDescriptor describe()
 }
 
 } // namespace
+
+// A program without the test tool has no parts of it, and its table no row of it
+// (AppSupport/ToolList.h): the test program that has it links its own parts in place of these.
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
+#define TOOL(name, number, title, kind)                                                            \
+    template <> [[gnu::weak]] ToolParts toolParts<FloatingToolID::name>()                          \
+    {                                                                                              \
+        return {};                                                                                 \
+    }
+#include "AppSupport/Tools.def"
 
 namespace ToolTable {
 
@@ -128,6 +151,12 @@ const QList<ToolDescriptor>& rows()
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) list[number] = describe<FloatingToolID::name>();
 #include "AppSupport/Tools.def"
+        if (ToolList::hasTestTool()) {
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
+#define TOOL(name, number, title, kind)                                                            \
+    list[int(FloatingToolID::name)] = describe<FloatingToolID::name>();
+#include "AppSupport/Tools.def"
+        }
         return list;
     }();
     return table;

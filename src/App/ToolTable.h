@@ -29,8 +29,10 @@ struct ToolDescriptor {
     FloatingTools::Wiring (*configure)(AppModel& model) = nullptr;
     // The content of the tool's settings page; none: the page shows its title.
     QWidget* (*settingsPane)(AppModel& model) = nullptr;
-    // Whether the tool is on, and telling `changed` each time that changes; none: always on.
+    // Whether the tool is on, turning it, and telling `changed` each time that changes; none:
+    // always on.
     bool (*isOn)(AppModel& model) = nullptr;
+    void (*setOn)(AppModel& model, bool on) = nullptr;
     void (*observeSwitch)(AppModel& model, const std::function<void()>& changed) = nullptr;
 };
 

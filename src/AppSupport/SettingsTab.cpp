@@ -1,6 +1,7 @@
 #include "AppSupport/SettingsTab.h"
 
 #include "AppSupport/RunKinds.h"
+#include "AppSupport/ToolList.h"
 
 #include <array>
 
@@ -23,7 +24,21 @@ constexpr std::array rows{
     Row{SettingsTab::shortcuts, "shortcuts", "Keyboard Shortcuts", "keyboard"},
     Row{SettingsTab::appearance, "appearance", "Appearance", "paintpalette"},
     Row{SettingsTab::privacy, "privacy", "Privacy", "lock.shield"},
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module)             \
+    Row{SettingsTab::page, #page, title, symbol},
+#include "AppSupport/Tools.def"
 };
+
+// The test tool's page, the last: only a program that has the tool has it.
+constexpr std::size_t testPages = 0
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) +1
+#include "AppSupport/Tools.def"
+    ;
+
+bool inProgram(const Row& r)
+{
+    return static_cast<std::size_t>(r.tab) < rows.size() - testPages || ToolList::hasTestTool();
+}
 
 constexpr bool inDeclarationOrder()
 {
@@ -45,8 +60,10 @@ const QList<SettingsTab>& allCases()
 {
     static const QList<SettingsTab> all = [] {
         QList<SettingsTab> list;
-        for (const auto& r : rows)
-            list << r.tab;
+        for (const auto& r : rows) {
+            if (inProgram(r))
+                list << r.tab;
+        }
         return list;
     }();
     return all;
@@ -60,7 +77,7 @@ QString rawValue(SettingsTab tab)
 std::optional<SettingsTab> fromRawValue(const QString& raw)
 {
     for (const auto& r : rows) {
-        if (raw == QLatin1String(r.raw))
+        if (raw == QLatin1String(r.raw) && inProgram(r))
             return r.tab;
     }
     return std::nullopt;

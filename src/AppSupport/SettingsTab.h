@@ -6,8 +6,9 @@
 #include <optional>
 
 // The pages of the settings window, in the order of the tiles: two of the app's own, one per
-// tool (AppSupport/Tools.def), and three more. The raw value is a stored format
-// ("settings.tab") and travels in menus, so it never changes.
+// tool (AppSupport/Tools.def), and three more; then the test tool's page, in the test programs
+// that have it. The raw value is a stored format ("settings.tab") and travels in menus, so it
+// never changes.
 enum class SettingsTab {
     general,
     items,
@@ -16,10 +17,12 @@ enum class SettingsTab {
     shortcuts,
     appearance,
     privacy,
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) page,
+#include "AppSupport/Tools.def"
 };
 
 namespace SettingsTabs {
-// Every page in declaration order, which is also the order of the tiles.
+// Every page of this program in declaration order, which is also the order of the tiles.
 const QList<SettingsTab>& allCases();
 QString rawValue(SettingsTab tab);
 // Exactly the raw values, letter case included; anything else is none.

@@ -7,6 +7,12 @@
 // settings tiles' order, and each enum's rows are placed by the number its entry gives.
 namespace ToolList {
 
+// Whether this program has the tool built only for tests (the list's TOLVANE_TEST_TOOL): yes
+// only in a test program that links that tool's parts, which answer so themselves; every other
+// program, the shipped app among them, links the answer of ToolList.cpp, no. The lists made
+// from the list of tools leave the tool out wherever this says no.
+bool hasTestTool();
+
 namespace detail {
 // Not constexpr: reached while a table is made at compile time, it fails the build.
 inline void numberTakenTwiceOrOutOfRange() {}

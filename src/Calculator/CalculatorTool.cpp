@@ -87,6 +87,7 @@ template <> ToolParts toolParts<FloatingToolID::calculator>()
     return {.configure = configure,
             .settingsPane = settingsPane,
             .isOn = [] { return model().isEnabled(); },
+            .setOn = [](bool on) { model().setEnabled(on); },
             .observeSwitch =
                 [](const std::function<void()>& changed) {
                     // The model tells of every change at once: only a turn of its switch counts.

@@ -42,6 +42,7 @@ template <> ToolParts toolParts<FloatingToolID::desktop>()
     return {.configure = configure,
             .settingsPane = settingsPane,
             .isOn = [] { return FloatingDesktopState::shared().isEnabled(); },
+            .setOn = [](bool on) { FloatingDesktopState::shared().setEnabled(on); },
             .observeSwitch =
                 [](const std::function<void()>& changed) {
                     FloatingDesktopState::shared().observeChanges(changed);

@@ -51,6 +51,7 @@ template <> ToolParts toolParts<FloatingToolID::keyboard>()
                                             floatingSection(SettingsTab::keyboard));
             },
             .isOn = [] { return InputSoundSettings::shared().keyboardEnabled(); },
+            .setOn = [](bool on) { InputSoundSettings::shared().setKeyboardEnabled(on); },
             .observeSwitch = observeSwitch<&InputSoundSettings::keyboardEnabled>};
 }
 
@@ -62,5 +63,6 @@ template <> ToolParts toolParts<FloatingToolID::mouse>()
                                          floatingSection(SettingsTab::mouse));
             },
             .isOn = [] { return InputSoundSettings::shared().mouseEnabled(); },
+            .setOn = [](bool on) { InputSoundSettings::shared().setMouseEnabled(on); },
             .observeSwitch = observeSwitch<&InputSoundSettings::mouseEnabled>};
 }

@@ -50,6 +50,7 @@ template <> ToolParts toolParts<FloatingToolID::kavoLaunch>()
     return {.configure = configure,
             .settingsPane = settingsPane,
             .isOn = [] { return FloatingLaunchState::shared().isEnabled(); },
+            .setOn = [](bool on) { FloatingLaunchState::shared().setEnabled(on); },
             .observeSwitch =
                 [](const std::function<void()>& changed) {
                     FloatingLaunchState::shared().observeChanges(changed);

@@ -179,6 +179,7 @@ template <> ToolParts toolParts<FloatingToolID::clipboard>()
     return {.configure = configureCollectionWindow,
             .settingsPane = clipboardPane,
             .isOn = [] { return clipboardModel().isEnabled(); },
+            .setOn = [](bool on) { clipboardModel().setEnabled(on); },
             .observeSwitch =
                 [](const std::function<void()>& changed) {
                     QObject::connect(&clipboardModel(), &ClipboardModel::isEnabledChanged,

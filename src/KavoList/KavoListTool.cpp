@@ -39,6 +39,7 @@ template <> ToolParts toolParts<FloatingToolID::kavoList>()
 {
     return {.settingsPane = kavoListPane,
             .isOn = [] { return kavoListModel().isEnabled(); },
+            .setOn = [](bool on) { kavoListModel().setEnabled(on); },
             .observeSwitch =
                 [](const std::function<void()>& changed) {
                     QObject::connect(&kavoListModel(), &KavoListModel::enabledChanged,

@@ -60,9 +60,23 @@ constexpr ItemRow launchRows[] = {
      "Documents you opened recently", std::nullopt},
 };
 
-constexpr auto itemRows = ToolList::followedBy(utilityRows, launchRows);
+constexpr ItemRow testRows[] = {
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) navigation
+#define NAV(name, number, title, symbol, hint)                                                     \
+    ItemRow{NavItem::name, #name, title, symbol, hint, FloatingToolID::name},
+#include "AppSupport/Tools.def"
+};
+
+constexpr auto itemRows =
+    ToolList::followedBy(ToolList::followedBy(utilityRows, launchRows), testRows);
 static_assert(itemRows[static_cast<std::size_t>(NavItem::faveApps)].item == NavItem::faveApps &&
-              itemRows.back().item == NavItem::recents);
+              itemRows[itemRows.size() - std::size(testRows) - 1].item == NavItem::recents);
+
+// The test tool's entry, after Kavo Launch's sections: only a program that has the tool has it.
+bool inProgram(const ItemRow& r)
+{
+    return r.item <= NavItem::recents || ToolList::hasTestTool();
+}
 
 struct FileRow {
     const char* raw;
@@ -180,6 +194,10 @@ QList<NavItem> items(NavCategory c)
     if (c == NavCategory::utilities) {
         for (const ItemRow& r : utilityRows)
             list << r.item;
+        for (const ItemRow& r : testRows) {
+            if (inProgram(r))
+                list << r.item;
+        }
     }
     return list;
 }
@@ -192,8 +210,10 @@ const QList<NavItem>& allCases()
 {
     static const QList<NavItem> all = [] {
         QList<NavItem> list;
-        for (const ItemRow& r : itemRows)
-            list << r.item;
+        for (const ItemRow& r : itemRows) {
+            if (inProgram(r))
+                list << r.item;
+        }
         return list;
     }();
     return all;

@@ -16,7 +16,8 @@ enum class NavLayout { horizontal, vertical };
 // The capsules of the navigation panel, in their order.
 enum class NavCategory { clipboard, kavoList, desktop, weatherCalendar, kavoLaunch, utilities };
 // The entries of the expanding capsules: the Utilities' tools (AppSupport/Tools.def), in their
-// order, then Kavo Launch's three sections.
+// order, then Kavo Launch's three sections; last the test tool's, which is among the Utilities
+// in the test programs that have it.
 enum class NavItem {
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) navigation
 #define NAV(name, number, title, symbol, hint) name = number,
@@ -27,7 +28,10 @@ enum class NavItem {
 #include "AppSupport/Tools.def"
     ,
     myFF,
-    recents
+    recents,
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) navigation
+#define NAV(name, number, title, symbol, hint) name,
+#include "AppSupport/Tools.def"
 };
 
 inline size_t qHash(NavCategory c, size_t seed = 0)

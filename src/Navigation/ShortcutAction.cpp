@@ -81,10 +81,23 @@ constexpr Row otherRows[] = {
      {key9, super | shift | alt}},
 };
 
-constexpr auto rows = ToolList::followedBy(toolRows, otherRows);
+constexpr Row testRows[] = {
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) shortcut
+#define SHORTCUT(name, number, title, keyCode, modifiers)                                          \
+    Row{ShortcutAction::name, #name, title, FloatingToolID::name, {keyCode, modifiers}},
+#include "AppSupport/Tools.def"
+};
+
+constexpr auto rows = ToolList::followedBy(ToolList::followedBy(toolRows, otherRows), testRows);
 static_assert(rows[static_cast<std::size_t>(ShortcutAction::navigation)].action ==
                   ShortcutAction::navigation &&
-              rows.back().action == ShortcutAction::quickPaste9);
+              rows[rows.size() - std::size(testRows) - 1].action == ShortcutAction::quickPaste9);
+
+// The test tool's action, after the quick pastes: only a program that has the tool has it.
+bool inProgram(const Row& r)
+{
+    return r.action <= ShortcutAction::quickPaste9 || ToolList::hasTestTool();
+}
 
 const Row& row(ShortcutAction action)
 {
@@ -97,8 +110,10 @@ const QList<ShortcutAction>& allCases()
 {
     static const QList<ShortcutAction> all = [] {
         QList<ShortcutAction> list;
-        for (const auto& r : rows)
-            list << r.action;
+        for (const auto& r : rows) {
+            if (inProgram(r))
+                list << r.action;
+        }
         return list;
     }();
     return all;
@@ -136,7 +151,7 @@ QString rawValue(ShortcutAction action)
 std::optional<ShortcutAction> fromRawValue(const QString& raw)
 {
     for (const auto& r : rows) {
-        if (raw == QLatin1String(r.raw))
+        if (raw == QLatin1String(r.raw) && inProgram(r))
             return r.action;
     }
     return std::nullopt;
@@ -165,7 +180,7 @@ std::optional<ShortcutAction> forTool(FloatingToolID tool)
 {
     const FloatingToolID host = tool == FloatingToolID::kavoList ? FloatingToolID::clipboard : tool;
     for (const auto& r : rows) {
-        if (r.tool == host)
+        if (r.tool == host && inProgram(r))
             return r.action;
     }
     return std::nullopt;
@@ -174,7 +189,7 @@ std::optional<ShortcutAction> forTool(FloatingToolID tool)
 std::optional<int> quickPastePosition(ShortcutAction action)
 {
     const int i = int(action) - int(ShortcutAction::quickPaste1);
-    if (i < 0)
+    if (i < 0 || action > ShortcutAction::quickPaste9)
         return std::nullopt;
     return i + 1;
 }

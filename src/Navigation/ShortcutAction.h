@@ -11,7 +11,8 @@
 // The things a global shortcut can do: open one of the tools (AppSupport/Tools.def, eight of
 // them), show the navigation, paste one of nine quick-paste items. The order is the order of
 // registration (an earlier action wins a clash), each action's hot-key identifier (its index),
-// the order of the settings rows and of the stored record.
+// the order of the settings rows and of the stored record. The test tool's comes last, in the
+// test programs that have it.
 enum class ShortcutAction {
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) shortcut
 #define SHORTCUT(name, number, title, keyCode, modifiers) name = number,
@@ -30,9 +31,13 @@ enum class ShortcutAction {
     quickPaste7,
     quickPaste8,
     quickPaste9,
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) shortcut
+#define SHORTCUT(name, number, title, keyCode, modifiers) name,
+#include "AppSupport/Tools.def"
 };
 
 namespace ShortcutActions {
+// The actions of this program: the test tool's only in a test program that has it.
 const QList<ShortcutAction>& allCases();
 // Every action but the quick pastes: the tools' and the navigation.
 const QList<ShortcutAction>& tools();

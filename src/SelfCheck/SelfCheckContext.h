@@ -7,6 +7,8 @@
 #include "AppSupport/SettingsTab.h"
 #include "Platform/Geometry.h"
 
+#include <QHash>
+
 #include <functional>
 #include <optional>
 
@@ -38,6 +40,10 @@ struct SelfCheckContext {
     WorldClockModel* worldClock = nullptr;
     WeatherModel* weather = nullptr;
     KavoDockModel* kavoDock = nullptr;
+
+    // Turning each tool's switch, by the page that holds it, as the app's tool table gives
+    // them (read back through the navigation's `NavigationLinks::switches`).
+    QHash<SettingsTab, std::function<void(bool)>> turnToolSwitch;
 
     std::function<bool()> syncEnabled;
     // Through the app model's setter, so sync starts and stops as in normal use.

@@ -99,6 +99,7 @@ template <> ToolParts toolParts<FloatingToolID::timer>()
     return {.configure = configure,
             .settingsPane = settingsPane,
             .isOn = [] { return model().isEnabled(); },
+            .setOn = [](bool on) { model().setEnabled(on); },
             .observeSwitch =
                 [](const std::function<void()>& changed) {
                     QObject::connect(&model(), &TimerModel::enabledChanged, &model(), changed);

@@ -2,10 +2,12 @@
 #include "App/AppTestFixture.h"
 #include "App/NavigationWiring.h"
 #include "App/ToolTable.h"
+#include "AppSupport/ToolList.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calendar/CalendarModel.h"
 #include "Files/FloatingDesktopState.h"
 #include "InputSounds/InputSoundSettings.h"
+#include "Support/TestToolPlaces.h"
 #include "Timer/TimerModel.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@ TEST_F(ToolTableTest, EveryRowDescribesItsOwnToolInIdentityOrder)
         EXPECT_TRUE(row.settingsPane);
         // A switch that is read but never heard leaves the navigation showing a tool turned off.
         EXPECT_EQ(row.isOn == nullptr, row.observeSwitch == nullptr);
+        // One that cannot be turned is one the self-check cannot turn off.
+        EXPECT_EQ(row.isOn == nullptr, row.setOn == nullptr);
         // A tool with a window of its own is wired; Kavo List lives in the clipboard's.
         EXPECT_EQ(row.configure || row.content, FloatingToolIDs::hostedCases().contains(row.id));
     }
@@ -63,7 +67,9 @@ TEST_F(ToolTableTest, TheNavigationFollowsEachSwitchTheTableHandsIn)
     };
     auto& links = NavigationLinks::shared();
     int told = 0;
-    QObject::connect(&links, &NavigationLinks::toolSwitchesChanged, &links, [&told] { ++told; });
+    // Heard for this test only: the links outlive it, and a later switch turned would count on.
+    QObject listener;
+    QObject::connect(&links, &NavigationLinks::toolSwitchesChanged, &listener, [&told] { ++told; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.set(true);
@@ -77,4 +83,36 @@ TEST_F(ToolTableTest, TheNavigationFollowsEachSwitchTheTableHandsIn)
         EXPECT_TRUE(links.isOn(c.page));
         EXPECT_GT(told, before);
     }
+}
+
+// The self-check turns each tool off and on through its row: a row that turned another tool's
+// switch than the one it reads would pass its checks on the wrong tool.
+TEST_F(ToolTableTest, EachRowTurnsTheSwitchItReads)
+{
+    AppModel& model = AppModel::shared();
+    for (const ToolDescriptor& row : ToolTable::rows()) {
+        if (!row.setOn)
+            continue;
+        SCOPED_TRACE(FloatingToolIDs::rawValue(row.id).toStdString());
+        row.setOn(model, false);
+        EXPECT_FALSE(row.isOn(model));
+        row.setOn(model, true);
+        EXPECT_TRUE(row.isOn(model));
+    }
+}
+
+// The shipped app links the libraries as this suite does, without the test tool's parts: the
+// tool is in none of the places a tool is taken from, so it has no tile, shortcut, navigation
+// entry or stored key there, and the shipped tools keep every number (ToolIdentityTests).
+TEST_F(ToolTableTest, AProgramWithoutTheTestToolHasItNowhere)
+{
+    setIdentity(QStringLiteral("com.varnoli.tolvane"));
+    EXPECT_FALSE(ToolList::hasTestTool());
+    for (const auto& [place, has] : testToolPlaces()) {
+        SCOPED_TRACE(place.toStdString());
+        EXPECT_FALSE(has);
+    }
+    for (const ToolDescriptor& row : ToolTable::rows())
+        EXPECT_NE(row.id, FloatingToolID::testTool);
+    EXPECT_EQ(ShortcutActions::quickPaste().size(), 9);
 }

@@ -13,7 +13,7 @@ namespace {
 
 using Row = TurnedOffToolsRow;
 
-// The navigation over twelve switches of its own, as the app hands them in.
+// The navigation over a switch of its own for every page, as the app hands them in.
 class TurnedOffToolsRowsTest : public SimPlatformTest {
 protected:
     void SetUp() override
@@ -21,21 +21,8 @@ protected:
         SimPlatformTest::SetUp();
         auto& s = NavigationLinks::shared().switches;
         saved = s;
-        const std::pair<SettingsTab, Row::Tool> pages[] = {
-            {SettingsTab::clipboard, Row::clipboard},
-            {SettingsTab::kavoList, Row::kavoList},
-            {SettingsTab::calendar, Row::calendar},
-            {SettingsTab::weather, Row::weather},
-            {SettingsTab::calculator, Row::calculator},
-            {SettingsTab::currency, Row::currency},
-            {SettingsTab::worldClock, Row::worldClock},
-            {SettingsTab::timer, Row::timer},
-            {SettingsTab::desktop, Row::desktop},
-            {SettingsTab::kavoLaunch, Row::kavoLaunch},
-            {SettingsTab::keyboard, Row::keyboardSounds},
-            {SettingsTab::mouse, Row::mouseSounds}};
-        for (const auto& [page, tool] : pages)
-            s.insert(page, [this, tool = tool] { return on[tool]; });
+        for (const SettingsTab page : SettingsTabs::allCases())
+            s.insert(page, [this, page] { return on[page]; });
     }
     void TearDown() override
     {
@@ -43,40 +30,32 @@ protected:
         SimPlatformTest::TearDown();
     }
     // Runs the rows from `start` (every tool on), as the suite does; the names that fail.
-    QStringList failing(const std::map<Row::Tool, bool>& start)
+    QStringList failing(const std::map<SettingsTab, bool>& start)
     {
-        on = start;
-        const auto found = on;
-        for (int t = Row::timer; t < Row::restored; ++t)
-            on[Row::Tool(t)] = true;
+        const auto found = start;
+        on = all(true);
         NavigationState state;
         QStringList names;
         for (const Row& row : turnedOffToolsRows()) {
-            for (const auto& [tool, value] : row.changes) {
-                if (tool == Row::restored) {
-                    for (const auto& [t, v] : found)
-                        if (t != Row::keyboardSounds && t != Row::mouseSounds)
-                            on[t] = v;
-                } else {
-                    on[tool] = value;
-                }
-            }
+            if (row.restoresFirst)
+                on = found;
+            for (const auto& [page, value] : row.changes)
+                on[page] = value;
             if (!row.holds(state))
                 names.append(row.name);
         }
         return names;
     }
-    std::map<Row::Tool, bool> on;
+    static std::map<SettingsTab, bool> all(bool value)
+    {
+        std::map<SettingsTab, bool> switches;
+        for (const SettingsTab page : SettingsTabs::allCases())
+            switches[page] = value;
+        return switches;
+    }
+    std::map<SettingsTab, bool> on;
     QHash<SettingsTab, std::function<bool()>> saved;
 };
-
-std::map<Row::Tool, bool> all(bool value)
-{
-    std::map<Row::Tool, bool> switches;
-    for (int t = Row::timer; t < Row::restored; ++t)
-        switches[Row::Tool(t)] = value;
-    return switches;
-}
 
 } // namespace
 
@@ -86,10 +65,10 @@ TEST_F(TurnedOffToolsRowsTest, EveryRowHoldsFromAnyStart)
 {
     struct Case {
         const char* name;
-        std::map<Row::Tool, bool> start;
+        std::map<SettingsTab, bool> start;
     };
     auto timerOff = all(true);
-    timerOff[Row::timer] = false;
+    timerOff[SettingsTab::timer] = false;
     const Case cases[] = {{"all on", all(true)}, {"all off", all(false)}, {"timer off", timerOff}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

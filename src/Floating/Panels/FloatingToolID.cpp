@@ -78,15 +78,23 @@ constexpr auto rows = [] {
     [[maybe_unused]] constexpr unsigned utility = Kinds::utility;
     [[maybe_unused]] constexpr unsigned avoidsCollisions = Kinds::avoidsCollisions;
     [[maybe_unused]] constexpr unsigned topAndBottomOnly = Kinds::topAndBottomOnly;
-    auto placed = ToolList::byNumber(
-        std::array{
+    const Row test[] = {
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
+#define TOOL(name, number, title, kind) Row{FloatingToolID::name, #name, title, kind},
+#include "AppSupport/Tools.def"
+    };
+    auto placed = ToolList::followedBy(ToolList::byNumber(
+                                           std::array{
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) Row{FloatingToolID::name, #name, title, kind},
 #include "AppSupport/Tools.def"
-        },
-        [](const Row& r) { return r.tool; });
+                                           },
+                                           [](const Row& r) { return r.tool; }),
+                                       test);
     const std::array pages{
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module)                  \
+    Page{SettingsTab::page, floating},
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module)             \
     Page{SettingsTab::page, floating},
 #define TOOL(name, number, title, kind) FloatingToolID::name
 #define NO_TOOL std::nullopt
@@ -103,6 +111,18 @@ constexpr auto rows = [] {
 
 static_assert(rows.size() == count);
 
+// The test tool is the last row: only a program that has it has it.
+constexpr std::size_t testTools = 0
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
+#define TOOL(name, number, title, kind) +1
+#include "AppSupport/Tools.def"
+    ;
+
+bool inProgram(const Row& r)
+{
+    return static_cast<std::size_t>(r.tool) < count - testTools || ToolList::hasTestTool();
+}
+
 const Row& row(FloatingToolID tool)
 {
     return rows[static_cast<size_t>(tool)];
@@ -113,8 +133,10 @@ const QList<FloatingToolID>& allCases()
 {
     static const QList<FloatingToolID> all = [] {
         QList<FloatingToolID> list;
-        for (const auto& r : rows)
-            list << r.tool;
+        for (const auto& r : rows) {
+            if (inProgram(r))
+                list << r.tool;
+        }
         return list;
     }();
     return all;
@@ -123,9 +145,9 @@ const QList<FloatingToolID>& allCases()
 QList<FloatingToolID> hostedCases()
 {
     QList<FloatingToolID> list;
-    for (const auto& r : rows) {
-        if (r.tool != FloatingToolID::kavoList)
-            list << r.tool;
+    for (const FloatingToolID tool : allCases()) {
+        if (tool != FloatingToolID::kavoList)
+            list << tool;
     }
     return list;
 }
@@ -138,7 +160,7 @@ QString rawValue(FloatingToolID tool)
 std::optional<FloatingToolID> fromRawValue(const QString& raw)
 {
     for (const auto& r : rows) {
-        if (raw == QLatin1String(r.raw))
+        if (raw == QLatin1String(r.raw) && inProgram(r))
             return r.tool;
     }
     return std::nullopt;

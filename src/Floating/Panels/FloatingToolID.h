@@ -29,11 +29,19 @@ inline bool isHorizontal(FloatingCollectionEdge edge)
 
 // One floating tool (AppSupport/Tools.def). Its number is its place in `allCases()`, which
 // indexes every per-tool table of the framework, and the raw values are part of stored keys
-// ("floatingTools.<raw>.lastOrigin"), so neither ever changes.
+// ("floatingTools.<raw>.lastOrigin"), so neither ever changes. The test tool comes after every
+// shipped one.
 enum class FloatingToolID {
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) name = number,
 #include "AppSupport/Tools.def"
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
+#define TOOL(name, number, title, kind) name = 0
+#include "AppSupport/Tools.def"
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
+#define TOOL(name, number, title, kind) +1
+#include "AppSupport/Tools.def"
+    ,
 };
 
 inline size_t qHash(FloatingToolID tool, size_t seed = 0)
@@ -42,12 +50,15 @@ inline size_t qHash(FloatingToolID tool, size_t seed = 0)
 }
 
 namespace FloatingToolIDs {
-// How many tools there are: the size of the framework's per-tool tables.
+// How many tools there are, the test tool included: the size of the framework's per-tool
+// tables.
 inline constexpr std::size_t count = 0
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) +1
 #include "AppSupport/Tools.def"
     ;
+// The tools of this program: the test tool only in a test program that has it.
 const QList<FloatingToolID>& allCases();
 // The tools with a panel of their own: every case but kavoList, which is a tab of the
 // clipboard window.

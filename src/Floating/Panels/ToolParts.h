@@ -28,8 +28,8 @@ struct ToolParts {
     // Instead, a whole page that places those parts itself, as the shipped tools' pages do.
     // Every tool has one or the other (the tool table's suite holds each row to it).
     QWidget* (*settingsPane)() = nullptr;
-    // Whether the tool is on, how its page's switch turns it, and telling `changed` each time
-    // that changes; none: always on.
+    // Whether the tool is on, how it is turned (its page's switch, the self-check), and telling
+    // `changed` each time that changes; none: always on. A tool with a switch can be turned.
     bool (*isOn)() = nullptr;
     void (*setOn)(bool on) = nullptr;
     void (*observeSwitch)(const std::function<void()>& changed) = nullptr;
@@ -38,7 +38,8 @@ struct ToolParts {
 template <FloatingToolID tool> ToolParts toolParts();
 
 // Declared for every tool of the list; defined by the folders of the tools the app does not wire
-// itself.
+// itself, and for the test tool by the test program that has it (tests/TestTool).
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
+#define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) template <> ToolParts toolParts<FloatingToolID::name>();
 #include "AppSupport/Tools.def"

@@ -6,16 +6,15 @@
 #include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Currency/CurrencyModel.h"
-#include "Files/FloatingDesktopState.h"
 #include "Floating/Panels/FloatingPositionControl.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/StatusItems/AppMenu.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "InputSounds/SoundUtility.h"
-#include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoList/KavoListModel.h"
 #include "Navigation/CapsuleNavigation.h"
+#include "Navigation/NavigationLinks.h"
 #include "Navigation/NavigationState.h"
 #include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
@@ -35,22 +34,11 @@
 #include <QScopeGuard>
 #include <QUuid>
 
+#include <map>
+
 namespace FloatingCalculatorSelfTest {
 
 namespace {
-
-// One tool switch the suite drives: how to read it and how to set it.
-struct Switch {
-    std::function<bool()> get;
-    std::function<void(bool)> set;
-};
-
-template <typename Model> Switch switchOf(Model* model)
-{
-    if (!model)
-        return {[] { return false; }, [](bool) {}};
-    return {[model] { return model->isEnabled(); }, [model](bool on) { model->setEnabled(on); }};
-}
 
 QStringList rawNames(const QList<NavItem>& items)
 {
@@ -74,6 +62,7 @@ QList<TurnedOffToolsRow> turnedOffToolsRows()
 {
     using C = NavCategory;
     using I = NavItem;
+    using P = SettingsTab;
     const auto utilities = [](const NavigationState& s) { return s.items(C::utilities); };
     const auto has = [](const NavigationState& s, C c) { return s.categories().contains(c); };
     return {
@@ -86,96 +75,71 @@ QList<TurnedOffToolsRow> turnedOffToolsRows()
          },
          QStringLiteral("every tool turned on: every capsule is there, Keyboard and Mouse among "
                         "the utilities")},
-        {{{TurnedOffToolsRow::timer, false}},
+        {{{P::timer, false}},
          [=](const NavigationState& s) {
              return !utilities(s).contains(I::timer) && utilities(s).size() == 5;
          },
          QStringLiteral("Timer turned off: no Timer capsule")},
-        {{{TurnedOffToolsRow::calculator, false},
-          {TurnedOffToolsRow::currency, false},
-          {TurnedOffToolsRow::worldClock, false}},
+        {{{P::calculator, false}, {P::currency, false}, {P::worldClock, false}},
          [=](const NavigationState& s) {
              return utilities(s) == QList<I>{I::keyboard, I::mouse} && has(s, C::utilities);
          },
          QStringLiteral(
              "the other utilities turned off: Utilities stays, with Keyboard and Mouse")},
-        {{{TurnedOffToolsRow::keyboardSounds, false}},
+        {{{P::keyboard, false}},
          [=](const NavigationState& s) { return utilities(s) == QList<I>{I::mouse}; },
          QStringLiteral("Keyboard Sounds off in Settings too: only Mouse is left")},
-        {{{TurnedOffToolsRow::mouseSounds, false}},
+        {{{P::mouse, false}},
          [=](const NavigationState& s) { return !has(s, C::utilities); },
          QStringLiteral("Mouse Sounds off in Settings too: no Utilities capsule")},
-        {{{TurnedOffToolsRow::keyboardSounds, true},
-          {TurnedOffToolsRow::mouseSounds, true},
-          {TurnedOffToolsRow::clipboard, false}},
+        {{{P::keyboard, true}, {P::mouse, true}, {P::clipboard, false}},
          [=](const NavigationState& s) { return has(s, C::clipboard); },
          QStringLiteral("Clipboard off but Kavo List on: the Clipboard & Kavo List capsule stays")},
-        {{{TurnedOffToolsRow::kavoList, false}},
+        {{{P::kavoList, false}},
          [=](const NavigationState& s) { return !has(s, C::clipboard) && !has(s, C::kavoList); },
          QStringLiteral("Clipboard and Kavo List both off: no Clipboard & Kavo List capsule")},
-        {{{TurnedOffToolsRow::weather, false}},
+        {{{P::weather, false}},
          [=](const NavigationState& s) { return has(s, C::weatherCalendar); },
          QStringLiteral("Weather off but Calendar on: Weather & Calendar stays")},
-        {{{TurnedOffToolsRow::calendar, false}},
+        {{{P::calendar, false}},
          [=](const NavigationState& s) { return !has(s, C::weatherCalendar); },
          QStringLiteral("Weather and Calendar both off: no Weather & Calendar capsule")},
-        {{{TurnedOffToolsRow::desktop, false}},
+        {{{P::desktop, false}},
          [=](const NavigationState& s) { return !has(s, C::desktop); },
          QStringLiteral("Desktop turned off: no Desktop capsule")},
-        {{{TurnedOffToolsRow::kavoLaunch, false}},
+        {{{P::kavoLaunch, false}},
          [=](const NavigationState& s) {
              return !has(s, C::kavoLaunch) && s.items(C::kavoLaunch).isEmpty();
          },
          QStringLiteral("Kavo Launch turned off: no Kavo Launch capsule")},
-        {{{TurnedOffToolsRow::kavoLaunch, true}},
+        {{{P::kavoLaunch, true}},
          [=](const NavigationState& s) {
              return has(s, C::kavoLaunch) && s.items(C::kavoLaunch).size() == 3;
          },
          QStringLiteral("Kavo Launch turned back on: it's back, with its three sections")},
         // Everything back as it was, then the Timer on: its capsule must be back.
-        {{{TurnedOffToolsRow::restored, true}, {TurnedOffToolsRow::timer, true}},
+        {{{P::timer, true}},
          [=](const NavigationState& s) { return utilities(s).contains(I::timer); },
-         QStringLiteral("Timer turned back on: its capsule is back")},
+         QStringLiteral("Timer turned back on: its capsule is back"),
+         true},
     };
 }
 
 void turnedOffToolsChecks(const SelfCheckContext& context)
 {
-    auto& sounds = InputSoundSettings::shared();
-    using R = TurnedOffToolsRow;
-    std::map<R::Tool, Switch> switches{
-        {R::timer, switchOf(context.timer)},
-        {R::calculator, switchOf(context.calculator)},
-        {R::currency, switchOf(context.currency)},
-        {R::worldClock, switchOf(context.worldClock)},
-        {R::clipboard, switchOf(context.clipboard)},
-        {R::kavoList, switchOf(context.kavoList)},
-        {R::weather, switchOf(context.weather)},
-        {R::calendar, switchOf(context.calendar)},
-        {R::desktop, switchOf(&FloatingDesktopState::shared())},
-        {R::kavoLaunch, switchOf(&FloatingLaunchState::shared())},
-        {R::keyboardSounds,
-         {[&sounds] { return sounds.keyboardEnabled(); },
-          [&sounds](bool on) { sounds.setKeyboardEnabled(on); }}},
-        {R::mouseSounds,
-         {[&sounds] { return sounds.mouseEnabled(); },
-          [&sounds](bool on) { sounds.setMouseEnabled(on); }}},
+    // Every switch of the app's tool table, each read back as the navigation reads it.
+    const auto& turn = context.turnToolSwitch;
+    const auto& links = NavigationLinks::shared();
+    std::map<SettingsTab, bool> found;
+    for (auto it = turn.begin(); it != turn.end(); ++it)
+        found[it.key()] = links.isOn(it.key());
+    const auto putBack = [&] {
+        for (const auto& [page, on] : found)
+            turn.value(page)(on);
     };
-    // The tools put back by the last row, in this order; the sound switches come back last.
-    const QList<R::Tool> tools{R::desktop,  R::kavoLaunch, R::timer,     R::calculator,
-                               R::currency, R::worldClock, R::clipboard, R::kavoList,
-                               R::weather,  R::calendar};
-    std::map<R::Tool, bool> found;
-    for (const auto& [tool, control] : switches)
-        found[tool] = control.get();
-    const auto restore = qScopeGuard([&] {
-        for (const R::Tool tool : tools)
-            switches.at(tool).set(found.at(tool));
-        switches.at(R::keyboardSounds).set(found.at(R::keyboardSounds));
-        switches.at(R::mouseSounds).set(found.at(R::mouseSounds));
-    });
-    for (auto& [tool, control] : switches)
-        control.set(true);
+    const auto restore = qScopeGuard(putBack);
+    for (auto it = turn.begin(); it != turn.end(); ++it)
+        it.value()(true);
 
     const NavigationState& state = CapsuleNavigation::shared().state();
     // A run may name the check whose condition it turns around.
@@ -185,16 +149,19 @@ void turnedOffToolsChecks(const SelfCheckContext& context)
             .toString();
     bool first = true;
     for (const TurnedOffToolsRow& row : turnedOffToolsRows()) {
-        for (const auto& [tool, on] : row.changes) {
-            if (tool == R::restored) {
-                for (const R::Tool t : tools)
-                    switches.at(t).set(found.at(t));
-            } else {
-                switches.at(tool).set(on);
-            }
+        if (row.restoresFirst)
+            putBack();
+        QStringList missing;
+        for (const auto& [page, on] : row.changes) {
+            if (const auto set = turn.value(page))
+                set(on);
+            else
+                missing.append(SettingsTabs::rawValue(page));
         }
-        const bool holds = row.holds(state) != (row.name == inverted);
+        const bool holds = missing.isEmpty() && row.holds(state) != (row.name == inverted);
         check(holds, row.name, [&]() -> QString {
+            if (!missing.isEmpty())
+                return QStringLiteral("no switch for ") + CheckText::quotedList(missing);
             if (!first)
                 return {};
             return QStringLiteral("utilities ") +

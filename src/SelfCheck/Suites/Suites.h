@@ -48,28 +48,15 @@ void turnedOffToolShortcutChecks(const SelfCheckContext& context);
 void turnedOffToolsChecks(const SelfCheckContext& context);
 void keyboardAndDefaultPositionChecks(const SelfCheckContext& context);
 void appMenuChecks(const SelfCheckContext& context);
-// One row of the turned-off tools suite: the switches changed just before it (they add up from
-// row to row; `restored` puts every tool back as the suite found it), what must then hold in
-// the navigation, and the check's name.
+// One row of the turned-off tools suite: the tool switches (by the page that holds each)
+// changed just before it, which add up from row to row, what must then hold in the navigation,
+// and the check's name. A row that `restoresFirst` puts every switch back as the suite found it
+// before its own changes.
 struct TurnedOffToolsRow {
-    enum Tool {
-        timer,
-        calculator,
-        currency,
-        worldClock,
-        clipboard,
-        kavoList,
-        weather,
-        calendar,
-        desktop,
-        kavoLaunch,
-        keyboardSounds,
-        mouseSounds,
-        restored,
-    };
-    QList<std::pair<Tool, bool>> changes;
+    QList<std::pair<SettingsTab, bool>> changes;
     std::function<bool(const NavigationState&)> holds;
     QString name;
+    bool restoresFirst = false;
 };
 QList<TurnedOffToolsRow> turnedOffToolsRows();
 // True in an isolated run whose data directory is the scratch "APP_STORE"; otherwise one

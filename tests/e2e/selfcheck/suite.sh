@@ -20,13 +20,33 @@ passed_names() {
     sed "s/^\(a 1 PM (home) appointment is at Tokyo's \).* \(hour — the same moment, not moved\)$/\1<hour> \2/"
 }
 
-# suite_passes_as_named NAME NAMESFILE: the run's PASS names are the file's lines, in order,
-# with no FAIL line and the DONE line last.
+# expected_names NAMESFILE: the file's lines, where each run of lines that begin "<tool>" is
+# written out once for every tool's shortcut, "<tool>" replaced by its title, in the order the
+# shortcuts register (the list of tools gives them: e2e-tool-shortcut-titles).
+expected_names() {
+  local titles
+  titles=$("$TOLVANE_TOOL_SHORTCUT_TITLES") || return 1
+  awk -v titles="$titles" '
+    function flush(   n, t, i, j) {
+      n = split(titles, t, "\n")
+      for (i = 1; i <= n; i++)
+        for (j = 1; j <= count; j++)
+          print t[i] substr(block[j], 7)
+      count = 0
+    }
+    /^<tool>/ { block[++count] = $0; next }
+    { if (count) flush(); print }
+    END { if (count) flush() }' "$1"
+}
+
+# suite_passes_as_named NAME NAMESFILE: the run's PASS names are the file's lines (as
+# expected_names writes them out), in order, with no FAIL line and the DONE line last.
 suite_passes_as_named() {
   local out="$scratch/$1.out"
   grep '^FLOATTEST FAIL' "$out"
+  expected_names "$2" >"$scratch/$1.expected"
   check "$1: the PASS names are the names file's, in order" \
-    diff <(passed_names "$out") "$2"
+    diff <(passed_names "$out") "$scratch/$1.expected"
   check "$1: no check fails" bash -c "! grep -q '^FLOATTEST FAIL' '$out'"
   check "$1: the DONE line ends it" test "$(tail -n1 "$out")" = "FLOATTEST DONE failures=0"
 }
