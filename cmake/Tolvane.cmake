@@ -119,6 +119,9 @@ set(TOLVANE_UNITY_ALONE
   tests/Settings/AppReachTests.cpp tests/Settings/FloatingToolSettingsTests.cpp
   tests/StatusItems/UpdatesTests.cpp tests/TimerKit/TimerSessionTests.cpp
   tests/TimerKit/TimerStoreTests.cpp tests/WeatherCalendar/EditorVdirTests.cpp)
+# The test tool's parts go into two programs of one folder (its suite and tolvane-testtool):
+# batched into the suite, the file would be left out of the other.
+list(APPEND TOLVANE_UNITY_ALONE tests/TestTool/TestToolParts.cpp)
 list(TRANSFORM TOLVANE_UNITY_ALONE PREPEND ${PROJECT_SOURCE_DIR}/)
 function(tolvane_unity target)
   if(NOT TOLVANE_UNITY_BUILD)
