@@ -22,9 +22,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QString QuickPasteLabel::badgeText() const
@@ -319,21 +321,43 @@ void ClipCard::refreshFooter()
 
 void paintCollectionCardFace(QWidget& card, bool hovering, bool selected, double cornerRadius)
 {
-    QPainter painter(&card);
-    painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = card.palette().color(QPalette::WindowText);
     fill.setAlphaF(hovering ? 0.08 : 0.045);
-    const double border = selected ? 1.5 : 0.6;
-    const QRectF outline =
-        QRectF(card.rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    QPainterPath path;
-    path.addRoundedRect(outline, cornerRadius, cornerRadius);
-    painter.fillPath(path, fill);
     QColor stroke = selected ? FloatingEnvironment::toolTheme(&card).accent() : QColor(Qt::white);
     if (!selected)
         stroke.setAlphaF(0.08);
-    painter.setPen(QPen(stroke, border));
-    painter.drawPath(path);
+    const double border = selected ? 1.5 : 0.6;
+    const QSize size = card.size();
+    const qreal ratio = card.devicePixelRatioF();
+    // Cards of one height share one face: filling and stroking a smooth rounded outline for
+    // every card at every paint was a good part of the frame after a search key.
+    const QString key = QStringLiteral("tolvane.cardFace/%1x%2@%3/%4/%5/%6/%7")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(fill.rgba(), 0, 16)
+                            .arg(stroke.rgba(), 0, 16)
+                            .arg(border)
+                            .arg(cornerRadius);
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap(QSizeF(QSizeF(size) * ratio).toSize());
+        face.setDevicePixelRatio(ratio);
+        face.fill(Qt::transparent);
+        QPainter painter(&face);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF outline = QRectF(QPointF(0, 0), QSizeF(size))
+                                   .adjusted(border / 2, border / 2, -border / 2, -border / 2);
+        QPainterPath path;
+        path.addRoundedRect(outline, cornerRadius, cornerRadius);
+        painter.fillPath(path, fill);
+        painter.setPen(QPen(stroke, border));
+        painter.drawPath(path);
+        painter.end();
+        QPixmapCache::insert(key, face);
+    }
+    QPainter painter(&card);
+    painter.drawPixmap(QPointF(0, 0), face);
 }
 
 void ClipCard::paintEvent(QPaintEvent*)
@@ -435,10 +459,13 @@ void ClipList::setItems(QList<ClipItemPtr> items, const QHash<QUuid, QuickPasteL
             column_->resize(width, column_->height());
     };
     setColumnWidth(mayFit ? width_ : width_ - bar);
-    // Two list heights of cards (and the selected one): enough to show and to start scrolling.
-    buildMore(0, 2 * cap_);
+    // What the list shows (and the selected card) before this frame, and a list height more to
+    // scroll into from the cards kept; cards still to be made for it come on the next turns,
+    // after the frame is painted.
+    buildMore(0, cap_);
     if (selected_)
         buildMore(*selected_, cap_);
+    buildMore(0, 2 * cap_, Reuse::only);
     int natural = 0;
     for (ClipCard* card : std::as_const(cards_))
         natural += cardHeight(card) + spacing;
@@ -464,6 +491,40 @@ void ClipList::setItems(QList<ClipItemPtr> items, const QHash<QUuid, QuickPasteL
     scroll_->verticalScrollBar()->setValue(0);
     if (selected_ && *selected_ >= 0 && *selected_ < cards_.size())
         scroll_->ensureWidgetVisible(cards_[*selected_], 0, 0);
+    buildAheadLater();
+}
+
+void ClipList::buildAheadLater()
+{
+    if (!scrolls_ || cards_.size() == items_.size() || aheadPending_)
+        return;
+    aheadPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        aheadPending_ = false;
+        buildAhead();
+    });
+}
+
+void ClipList::buildAhead()
+{
+    if (!scrolls_ || cards_.isEmpty())
+        return;
+    // A list height of cards below what shows, so the scroll starts without waiting; a few a
+    // turn, so a key typed meanwhile is not held up behind all of them.
+    const double wanted = cards_.first()->geometry().bottom() + 1 + 2 * cap_;
+    const int from = int(cards_.size());
+    double bottom = cards_.last()->geometry().bottom() + 1;
+    for (int made = 0; made < aheadPerTurn && cards_.size() < items_.size() && bottom < wanted;
+         ++made) {
+        ClipCard* card = cardFor(int(cards_.size()));
+        cards_.append(card);
+        bottom += spacing + cardHeight(card);
+    }
+    if (cards_.size() == from)
+        return;
+    place(from);
+    if (bottom < wanted)
+        buildAheadLater();
 }
 
 void ClipList::setQuickPaste(const QHash<QUuid, QuickPasteLabel>& quickPaste)
@@ -496,7 +557,9 @@ void ClipList::setSelected(std::optional<int> selected)
 
 ClipCard* ClipList::cardFor(int index)
 {
-    const ClipItemPtr& item = items_[index];
+    // Read without detaching: the list is shared with the search results it came from, and a
+    // copy of tens of thousands of items would be made and dropped at every key.
+    const ClipItemPtr& item = items_.at(index);
     std::optional<QuickPasteLabel> label;
     if (const auto it = quickPaste_.constFind(item->uuid()); it != quickPaste_.constEnd())
         label = *it;
@@ -523,13 +586,15 @@ int ClipList::cardHeight(ClipCard* card) const
     return card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
 }
 
-void ClipList::buildMore(int index, double reach)
+void ClipList::buildMore(int index, double reach, Reuse reuse)
 {
     double below = 0;
     for (int i = index + 1; i < cards_.size(); ++i)
         below += cardHeight(cards_[i]) + spacing;
     while (cards_.size() < items_.size() && (cards_.size() <= index || below < reach)) {
         const int i = int(cards_.size());
+        if (reuse == Reuse::only && !pool_.contains(items_.at(i).get()))
+            break;
         ClipCard* card = cardFor(i);
         cards_.append(card);
         if (i > index)

@@ -116,6 +116,8 @@ public:
     static constexpr double noScreenCap = 558;
     // Cards kept unshown for items that may show again (the last two searches' cards always).
     static constexpr int spareCards = 100;
+    // Cards made on one turn while the list builds ahead of its scroll.
+    static constexpr int aheadPerTurn = 3;
 
     // The tallest the list may be on a screen whose visible frame is `visibleHeight` high.
     static double heightCap(std::optional<double> visibleHeight);
@@ -143,9 +145,13 @@ public:
     void buildThrough(int index);
 
 private:
-    // Shows cards until those below `index` are at least `reach` points tall or none is left.
-    void buildMore(int index, double reach);
+    enum class Reuse { orMake, only };
+    // Shows cards until those below `index` are at least `reach` points tall or none is left;
+    // with `Reuse::only`, also until an item has no card kept for it.
+    void buildMore(int index, double reach, Reuse reuse = Reuse::orMake);
     void buildNearTheEnd();
+    void buildAheadLater();
+    void buildAhead();
     ClipCard* cardFor(int index);
     int cardHeight(ClipCard* card) const;
     // Puts the shown cards one below the other from `from` on and sizes the column.
@@ -166,4 +172,5 @@ private:
     bool scrolls_ = false;
     double cap_ = noScreenCap;
     int cardsMade_ = 0;
+    bool aheadPending_ = false;
 };

@@ -49,7 +49,11 @@ QList<ClipItemPtr> FloatingClipboardView::filtered(const QList<ClipItemPtr>& ite
 {
     if (chosen == KavoListCategory::all && query.isEmpty())
         return items;
+    // Room for every item up front: growing a list of tens of thousands step by step copied
+    // it over and over. What a narrow search leaves gives the rest back, as the last searches'
+    // results are kept.
     QList<ClipItemPtr> result;
+    result.reserve(items.size());
     for (const ClipItemPtr& item : items) {
         if (chosen != KavoListCategory::all && category(item->kind()) != chosen)
             continue;
@@ -57,6 +61,8 @@ QList<ClipItemPtr> FloatingClipboardView::filtered(const QList<ClipItemPtr>& ite
             continue;
         result.append(item);
     }
+    if (result.capacity() > 2 * result.size())
+        result.squeeze();
     return result;
 }
 
@@ -397,7 +403,7 @@ void FloatingClipboardView::moveSelection(int step)
 void FloatingClipboardView::useSelection()
 {
     if (selected_ && *selected_ >= 0 && *selected_ < filtered_.size())
-        use(filtered_[*selected_], true);
+        use(filtered_.at(*selected_), true);
 }
 
 void FloatingClipboardView::use(const ClipItemPtr& item, bool paste)

@@ -4,6 +4,7 @@
 #include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
 #include "Clipboard/FloatingCollectionsView.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 #include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/CollectionTabs.h"
@@ -287,6 +288,62 @@ TEST_F(FloatingClipboardTest, ALongHistoryBuildsItsCardsAsTheScrollNearsThem)
     EXPECT_TRUE(shown.list()->cards()[60]->isSelected());
 }
 
+// The height of the cards from the first one's bottom to the last one's.
+int heightBelowFirst(const ClipList& list)
+{
+    if (list.cards().isEmpty())
+        return 0;
+    return list.cards().last()->geometry().bottom() - list.cards().first()->geometry().bottom();
+}
+
+TEST_F(FloatingClipboardTest, AKeyShowsWhatFitsAtOnceAndTheCardsToScrollIntoOnLaterTurns)
+{
+    QList<ClipItemPtr> items;
+    for (int i = 0; i < 120; ++i)
+        items.append(ClipItem::makeText(
+            (i % 2 ? QStringLiteral("pear %1") : QStringLiteral("apple %1")).arg(i)));
+    insert(items);
+    auto& shown = makeView();
+    ClipList* list = shown.list();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->scrolls());
+    const auto builtAhead = [&] {
+        for (int turn = 0; turn < 50; ++turn)
+            QCoreApplication::processEvents();
+    };
+    builtAhead();
+    EXPECT_GE(heightBelowFirst(*list), 2 * list->cap()) << "a list height to scroll into";
+
+    // Half of the pears have no card yet: the key shows a full list at once, and the rest of
+    // the cards come only on later turns.
+    state->setSearch(QStringLiteral("pear"));
+    shown.refreshNow();
+    int height = 0;
+    for (const ClipCard* card : list->cards())
+        height += card->height();
+    EXPECT_GE(height, list->cap()) << "the list is filled in the key's own frame";
+    EXPECT_LT(heightBelowFirst(*list), 2 * list->cap());
+    builtAhead();
+    EXPECT_GE(heightBelowFirst(*list), 2 * list->cap());
+    for (int i = 0; i < list->cards().size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list->cards()[i]->item(), shown.shown()[i]);
+        EXPECT_TRUE(list->cards()[i]->isVisible());
+        EXPECT_TRUE(
+            FloatingTestFrames::frame(QStringLiteral("clipboard.card.") + QString::number(i)));
+        if (i > 0) {
+            EXPECT_GT(list->cards()[i]->y(), list->cards()[i - 1]->geometry().bottom());
+        }
+    }
+
+    // Back to the whole history: every card it needs is kept, so all of them come at once.
+    const int made = list->cardsMade();
+    state->setSearch(QString());
+    shown.refreshNow();
+    EXPECT_GE(heightBelowFirst(*list), 2 * list->cap());
+    EXPECT_EQ(list->cardsMade(), made);
+}
+
 TEST_F(FloatingClipboardTest, ASearchAndSelectionStepsKeepTheCardsAndReadNoClipboard)
 {
     QList<ClipItemPtr> items;
@@ -438,6 +495,45 @@ TEST_F(FloatingClipboardTest, ACardLaysOutOnlyTheStartOfALongText)
         EXPECT_EQ(card->accessibleName(), ClipText::displayPrefix(c.text));
         EXPECT_LE(card->accessibleName().size(), ClipText::displayCharacters);
     }
+}
+
+TEST_F(FloatingClipboardTest, ACardsFaceFollowsItsSelectionHoverAndPalette)
+{
+    ClipCard card(ClipItem::makeText(QStringLiteral("face")), std::nullopt, false, {});
+    card.resize(300, 80);
+    const auto face = [&card] { return card.grab().toImage(); };
+    const QImage plain = face();
+    card.setSelected(true);
+    const QImage selected = face();
+    card.setSelected(false);
+    EXPECT_EQ(face(), plain) << "unselected again";
+    card.setHovering(true);
+    const QImage hovered = face();
+    card.setHovering(false);
+    card.setSelected(true);
+    EXPECT_EQ(face(), selected) << "selected again";
+    card.setSelected(false);
+    EXPECT_NE(selected, plain);
+    EXPECT_NE(hovered, plain);
+    // The rim's middle on the left edge: the accent only while selected.
+    const QColor accent = FloatingEnvironment::toolTheme(&card).accent();
+    const QColor rim = selected.pixelColor(0, 40);
+    EXPECT_LT(std::abs(rim.red() - accent.red()) + std::abs(rim.green() - accent.green()) +
+                  std::abs(rim.blue() - accent.blue()),
+              120)
+        << rim.name().toStdString() << " against " << accent.name().toStdString();
+    EXPECT_NE(plain.pixelColor(0, 40), rim);
+
+    // Another palette (the dark look) is another fill, also for a card of the same size.
+    QPalette dark = card.palette();
+    dark.setColor(QPalette::WindowText, Qt::white);
+    card.setPalette(dark);
+    const QImage darkFace = face();
+    EXPECT_NE(darkFace.pixelColor(150, 10), plain.pixelColor(150, 10));
+    // And another size is another face: the rim follows the card's new bottom.
+    card.resize(300, 120);
+    EXPECT_GT(face().pixelColor(150, 119).alpha(), 0);
+    EXPECT_EQ(face().height(), 120);
 }
 
 TEST_F(FloatingClipboardTest, KeysMoveTheSelectionAndReturnUsesIt)

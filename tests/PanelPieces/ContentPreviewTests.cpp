@@ -275,6 +275,25 @@ TEST(RichTextPreview, LaysOutAtItsDefaultWidthAndLimitsItsLines)
     EXPECT_EQ(preview.sizeHint().height(), preview.heightForWidth(RichTextPreview::defaultWidth));
 }
 
+TEST(RichTextPreview, ItsHeightFollowsNewTextAndFontAtTheSameWidth)
+{
+    RichTextPreview preview(AttributedText(QStringLiteral("one")), 0);
+    const int one = preview.heightForWidth(200);
+    EXPECT_EQ(preview.heightForWidth(200), one) << "asked again";
+    preview.setText(AttributedText(QStringLiteral("one\ntwo\nthree")));
+    const int three = preview.heightForWidth(200);
+    EXPECT_GT(three, one);
+    // Narrower is taller for a line that wraps, and the first width still answers as before.
+    preview.setText(AttributedText(QStringLiteral("a line long enough to wrap at a narrow width")));
+    const int wide = preview.heightForWidth(400);
+    EXPECT_GT(preview.heightForWidth(60), wide);
+    EXPECT_EQ(preview.heightForWidth(400), wide);
+    QFont larger = preview.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    preview.setFont(larger);
+    EXPECT_GT(preview.heightForWidth(400), wide);
+}
+
 TEST(ImageContentPreview, GifsThatCannotPlayShowThePhotoPlaceholder)
 {
     struct Case {

@@ -82,13 +82,24 @@ void RichTextPreview::rebuild()
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
     adapted(text_.left(shownLength(text_.text(), maxLines_)), dark).fillDocument(document_);
     document_.setDefaultFont(font());
+    laidOutWidth_ = -1;
     updateGeometry();
     update();
 }
 
 qreal RichTextPreview::visibleHeight(qreal width) const
 {
-    document_.setTextWidth(width);
+    if (width == laidOutWidth_)
+        return visibleHeight_;
+    if (document_.textWidth() != width)
+        document_.setTextWidth(width);
+    laidOutWidth_ = width;
+    visibleHeight_ = measuredHeight();
+    return visibleHeight_;
+}
+
+qreal RichTextPreview::measuredHeight() const
+{
     const qreal full = document_.size().height();
     if (maxLines_ <= 0)
         return full;

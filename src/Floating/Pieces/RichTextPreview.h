@@ -42,8 +42,13 @@ protected:
 private:
     void rebuild();
     qreal visibleHeight(qreal width) const;
+    qreal measuredHeight() const;
 
     Platform::AttributedText text_;
     int maxLines_ = 0;
     mutable QTextDocument document_;
+    // The width the document was last laid out at and the height it shows there: setting the
+    // same width again lays the whole document out anew, and a card asks at every paint.
+    mutable qreal laidOutWidth_ = -1;
+    mutable qreal visibleHeight_ = 0;
 };
