@@ -8,8 +8,12 @@
 #include "Platform/Log.h"
 #include "Platform/Memory.h"
 #include "Platform/Platform.h"
+#include "Platform/UserDefaults.h"
+#include "SyncFolderKit/SyncFileTracker.h"
 #include "SyncFolderKit/SyncFiles.h"
 #include "SyncFolderKit/SyncStorage.h"
+
+#include <QCryptographicHash>
 
 namespace {
 
@@ -31,6 +35,43 @@ std::optional<ClipboardRichKind> richKindOf(ClipKind kind)
 QString idText(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+// Everything a publication's file is made of, asset names aside (they follow from the bytes,
+// which never change for a record).
+QByteArray digestOf(const ClipboardSyncedState& state, const QList<QByteArray>& riches,
+                    const QString& device)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        const qint64 size = bytes.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        hash.addData(bytes);
+    };
+    add(device);
+    add(QString::number(ClipboardHistoryLimits::count(state.historyLimit)));
+    add(QString::number(state.historyLimitUpdatedAt.toMSecsSinceEpoch()));
+    for (const auto& clip : state.clips) {
+        add(clip.id.toString());
+        add(clip.text);
+        add(QString::number(clip.createdAt.toMSecsSinceEpoch()));
+    }
+    for (const QByteArray& rich : riches)
+        hash.addData(rich);
+    return hash.result().toHex();
+}
+
+QString markerOf(const QByteArray& digest, const std::optional<SyncFileStamp>& stamp)
+{
+    if (!stamp)
+        return {};
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(QString::fromLatin1(digest))
+        .arg(stamp->device)
+        .arg(stamp->inode)
+        .arg(stamp->size)
+        .arg(stamp->modifiedNanoseconds);
 }
 
 } // namespace
@@ -90,8 +131,11 @@ std::function<SyncPassFound()> ClipboardSync::preparePass(const SyncPassPlan& pl
 {
     // The model is the main thread's: the worker gets copies.
     std::optional<Publication> published;
-    if (plan.publish)
+    if (plan.publish) {
         published = snapshotToPublish();
+        published->lastPublication =
+            Platform::userDefaults().string(lastPublicationKey).value_or(QString());
+    }
     return [this, published = std::move(published), base = mergeBase(), declined = declinedIDs_,
             device = deviceName_, now = Platform::clock().now()] {
         return runPass(published, base, declined, device, now);
@@ -191,6 +235,25 @@ SyncPublishOutcome ClipboardSync::publishAssetsAndState(Publication publication,
                                                         const QString& assets,
                                                         WorkerFindings& findings)
 {
+    QList<QByteArray> richParts;
+    richParts.reserve(publication.riches.size());
+    for (const auto& rich : publication.riches) {
+        richParts << (rich.clip.id.toString() + u' ' +
+                      ClipboardRichKinds::rawValue(rich.clip.kind) + u' ' +
+                      QString::number(rich.clip.createdAt.toMSecsSinceEpoch()) + u' ' +
+                      QString::number(rich.clip.byteCount) + u' ' + rich.clip.text)
+                         .toUtf8();
+    }
+    const QByteArray digest = digestOf(publication.state, richParts, device);
+    richParts.clear();
+    const auto destination = SyncFiles::deviceFile(folder, device, QStringLiteral("json"));
+    // The same records as the last publication, whose file is still the one written then: a
+    // start of a long history need not encode it to find that out.
+    if (destination && !publication.lastPublication.isEmpty() &&
+        publication.lastPublication == markerOf(digest, SyncFileStamp::of(*destination))) {
+        findings.lastPublication = publication.lastPublication;
+        return SyncPublishOutcome::unchanged;
+    }
     for (auto& rich : publication.riches) {
         if (rich.clip.assetName.isEmpty() && rich.bytes.isEmpty())
             rich.clip.assetName = publishedAssetName(rich.clip, device, folder);
@@ -216,7 +279,11 @@ SyncPublishOutcome ClipboardSync::publishAssetsAndState(Publication publication,
         // there or on its way.
         publication.state.richClips->append(rich.clip);
     }
-    return ClipboardCloudSync::publish(publication.state, device, folder, driver_.files());
+    const auto outcome =
+        ClipboardCloudSync::publish(publication.state, device, folder, driver_.files());
+    if (destination && SyncFileTracker::landed(outcome))
+        findings.lastPublication = markerOf(digest, SyncFileStamp::of(*destination));
+    return outcome;
 }
 
 QString ClipboardSync::publishedAssetName(const ClipboardCloudRichClip& clip, const QString& device,
@@ -298,6 +365,11 @@ std::function<void(bool merge)> ClipboardSync::handBack(WorkerFindings findings,
         for (auto it = findings.assetNames.cbegin(); it != findings.assetNames.cend(); ++it)
             assetNames_.insert(it.key(), it.value());
         writtenAssets_ += findings.written;
+        if (!findings.lastPublication.isEmpty()) {
+            auto& defaults = Platform::userDefaults();
+            if (defaults.string(lastPublicationKey) != findings.lastPublication)
+                defaults.setString(lastPublicationKey, findings.lastPublication);
+        }
         if (merge)
             importPulled(states, findings.assetReads);
     };

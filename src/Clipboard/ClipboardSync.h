@@ -40,6 +40,11 @@ class ClipboardSync final : public QObject, private SyncPolicy {
 public:
     static constexpr int pollIntervalMilliseconds = 5000;
     static inline const QString logCategory = QStringLiteral("clipboard.sync");
+    // What this device last published, so that a start with the same history finds its file
+    // in the folder as it left it and publishes nothing: a digest of the records and the
+    // file's stamp then.
+    static inline const QString lastPublicationKey =
+        QStringLiteral("clipboard.sync.lastPublication");
 
     // `deletionsPath` is the file of deleted ids ("ClipboardDeletions.json" in the data
     // directory). The storage defaults to the shared one.
@@ -97,13 +102,15 @@ private:
         ClipboardSyncedState state;
         QList<RichOut> riches;
         QString storePath;
+        QString lastPublication; // the stored marker
     };
     // What the worker learnt that the main thread takes over.
     struct WorkerFindings {
         QHash<QUuid, QString> assetNames;
         QSet<QString> written;
         QHash<QString, ClipboardCloudSync::AssetRead> assetReads;
-        QString folder; // the sync folder the pass read
+        QString folder;          // the sync folder the pass read
+        QString lastPublication; // the marker of what is in the folder now
     };
 
     // Main thread.

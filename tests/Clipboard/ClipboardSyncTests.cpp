@@ -563,6 +563,26 @@ TEST_F(ClipboardSyncTest, ARelaunchRewritesNothingPublishedAndStillPublishesANew
     EXPECT_EQ(read.readAll(), content);
     read.close();
 
+    // A file someone else changed meanwhile is put right, and so is a history that changed
+    // while the sync did not run.
+    {
+        QFile other(file);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        other.write(content.left(content.size() / 2));
+    }
+    relaunch(a);
+    poll(a);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), content);
+    read.close();
+    a.sync.reset();
+    record(a, ClipPayload::text(QStringLiteral("while the sync was off")));
+    relaunch(a);
+    poll(a);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(read.readAll().contains("while the sync was off"));
+    read.close();
+
     record(a, ClipPayload::text(QStringLiteral("one more")));
     const int writes = a.sync->files().writes();
     poll(a);
