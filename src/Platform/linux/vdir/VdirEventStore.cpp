@@ -330,11 +330,22 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
                     if (file->earliestStartMs >= g.key.second || file->latestEndMs < g.key.first)
                         continue;
                     const qsizetype before = g.list.size();
-                    for (const EventStoreEvent& e : *file->singles) {
-                        if (vdir::overlaps(e.start, e.end, g.from, g.to)) {
-                            g.list << e;
-                            g.list.last().calendarIdentifier = calendar.identifier;
+                    if (file->occurrences.isEmpty()) {
+                        for (const EventStoreEvent& e : *file->singles) {
+                            if (vdir::overlaps(e.start, e.end, g.from, g.to)) {
+                                g.list << e;
+                                g.list.last().calendarIdentifier = calendar.identifier;
+                            }
                         }
+                    }
+                    for (const VdirOccurrence& o : file->occurrences) {
+                        if (!vdir::overlaps(o.start, o.end, g.from, g.to))
+                            continue;
+                        EventStoreEvent& e = g.list.emplace_back(file->singles->at(o.like));
+                        e.start = o.start;
+                        e.end = o.end;
+                        e.occurrenceDate = o.occurrenceDate;
+                        e.calendarIdentifier = calendar.identifier;
                     }
                     if (g.list.size() > maximumTotalOccurrences) {
                         g.list.resize(before);

@@ -4,6 +4,7 @@
 #include "Platform/linux/vdir/VdirOccurrences.h"
 
 #include <QFileInfo>
+#include <QMultiHash>
 
 #include <QFile>
 
@@ -175,6 +176,30 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
                                                    : std::numeric_limits<qint64>::max();
                 file->earliestStartMs = std::min(file->earliestStartMs, start);
                 file->latestEndMs = std::max(file->latestEndMs, std::max(start, end));
+            }
+            if (file->hasSeries) {
+                QList<EventStoreEvent> likes;
+                QMultiHash<QString, qsizetype> byIdentifier;
+                file->occurrences.reserve(singles.size());
+                for (const EventStoreEvent& e : singles) {
+                    EventStoreEvent like = e;
+                    like.start = like.end = like.occurrenceDate = QDateTime();
+                    qsizetype index = -1;
+                    for (auto it = byIdentifier.constFind(e.identifier);
+                         it != byIdentifier.constEnd() && it.key() == e.identifier; ++it) {
+                        if (likes.at(*it) == like) {
+                            index = *it;
+                            break;
+                        }
+                    }
+                    if (index < 0) {
+                        index = likes.size();
+                        likes << like;
+                        byIdentifier.insert(e.identifier, index);
+                    }
+                    file->occurrences << VdirOccurrence{e.start, e.end, e.occurrenceDate, index};
+                }
+                singles = std::move(likes);
             }
             file->singles = std::move(singles);
             if (!withRoot)

@@ -33,6 +33,15 @@ struct VdirFileStamp {
     friend bool operator==(const VdirFileStamp&, const VdirFileStamp&) = default;
 };
 
+// One occurrence of a series worked out once: its times, and which of the file's events
+// (`VdirParsedFile::singles`) it is, at those times.
+struct VdirOccurrence {
+    QDateTime start;
+    QDateTime end;
+    QDateTime occurrenceDate;
+    qsizetype like = 0;
+};
+
 // One calendar file as libical read it, with the occurrences already worked out of it.
 struct VdirParsedFile {
     qint64 size = 0;
@@ -50,6 +59,11 @@ struct VdirParsedFile {
     // and the instants they span (ms), so a window far from them passes the file over at a
     // glance. Absent for a file whose series are stepped through window by window (`windows`).
     std::optional<QList<EventStoreEvent>> singles;
+    // For a file with series: its occurrences in order, each one of `singles` at its own
+    // times. The occurrences of a series differ in nothing else, and hundreds of copies of the
+    // whole event would hold its texts, rules and alerts hundreds of times. Empty for a file
+    // without a series, whose `singles` are its occurrences as they are.
+    QList<VdirOccurrence> occurrences;
     qint64 earliestStartMs = 0;
     qint64 latestEndMs = 0;
     // What the user is told of this file ("its time zone … is read in UTC"); empty when
