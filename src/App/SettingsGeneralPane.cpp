@@ -258,7 +258,8 @@ void GeneralSettings::buildSync(QGroupBox* box, AppModel& model)
             [this](const Platform::SyncFolderMoveResult& result) {
                 QString text;
                 if (result.error)
-                    text = QStringLiteral("The sync folder stays where it was. ") + *result.error;
+                    text = QStringLiteral("The sync folder stays where it was. ") +
+                           SyncFolderChoice::moveMessage(*result.error);
                 else if (!result.leftBehind.isEmpty())
                     text = QStringLiteral("Moved. Some items were copied but could not be "
                                           "removed from the old folder: ") +

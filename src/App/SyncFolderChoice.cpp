@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <cerrno>
+#include <cstring>
+
 using Platform::linux_backend::FolderCloudContainer;
 
 namespace {
@@ -140,14 +143,54 @@ void SyncFolderChoice::moveTo(const QString& target)
     });
 }
 
+QString SyncFolderChoice::moveMessage(const Platform::SyncFolderMoveError& error)
+{
+    using Kind = Platform::SyncFolderMoveError::Kind;
+    const QString quoted = QStringLiteral("\u201C") + error.path + QStringLiteral("\u201D");
+    const QString nothingMoved = QStringLiteral(" Nothing was moved.");
+    const QString systemReason =
+        QString::fromLocal8Bit(std::strerror(error.systemError ? error.systemError : EIO));
+    switch (error.kind) {
+    case Kind::notFullPath:
+        return QStringLiteral("Choose the folder by its full path.") + nothingMoved;
+    case Kind::targetNotFolder:
+        return quoted + QStringLiteral(" is not a folder.") + nothingMoved;
+    case Kind::targetNotMade:
+        return QStringLiteral("Couldn't make the folder ") + quoted + u'.';
+    case Kind::sourceNotFolder:
+        return QStringLiteral("The current sync folder ") + quoted +
+               QStringLiteral(" is not a plain folder.") + nothingMoved;
+    case Kind::targetInsideSource:
+        return quoted + QStringLiteral(" is inside the current sync folder.") + nothingMoved;
+    case Kind::sourceInsideTarget:
+        return QStringLiteral("The current sync folder is inside ") + quoted +
+               QStringLiteral("; choose a folder beside it.") + nothingMoved;
+    case Kind::specialEntry:
+        return quoted +
+               QStringLiteral(" in the current sync folder is a link or a special file; move it "
+                              "away first.") +
+               nothingMoved;
+    case Kind::contentsDiffer:
+        return QStringLiteral("Both folders hold ") + quoted +
+               QStringLiteral(", with different contents.") + nothingMoved;
+    case Kind::folderNotMade:
+        return QStringLiteral("Couldn't make ") + quoted + QStringLiteral(": ") + systemReason +
+               u'.' + nothingMoved;
+    case Kind::notCopied:
+        break;
+    }
+    return QStringLiteral("Couldn't copy ") + quoted + QStringLiteral(": ") + systemReason + u'.' +
+           nothingMoved;
+}
+
 void SyncFolderChoice::finishMove(const QString& target,
                                   const Platform::SyncFolderMoveResult& result)
 {
     moving_ = false;
     auto& log = Platform::log();
     if (result.error) {
-        log.warning(logCategory,
-                    QStringLiteral("sync folder not moved: ") + printable(*result.error));
+        log.warning(logCategory, QStringLiteral("sync folder not moved: ") +
+                                     printable(moveMessage(*result.error)));
     } else {
         // The standard folder needs no choice kept: it follows the data folder.
         auto& defaults = Platform::userDefaults();

@@ -41,6 +41,8 @@ public:
     // What the General page says under the sync switch about where synced items go.
     static QString caption(const std::optional<Platform::CloudFolders::Folder>& carrier,
                            Source source);
+    // Why a move moved nothing, as the General page says it and the log records it.
+    static QString moveMessage(const Platform::SyncFolderMoveError& error);
 
     QString folder() const;
     Source source() const;

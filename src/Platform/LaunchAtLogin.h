@@ -19,7 +19,7 @@ struct LaunchAtLoginError {
     };
     Kind kind = Kind::notWritten;
     // The folder that was not made, or the entry.
-    QString path;
+    QString path = {};
     // The system's error number where the kind has one, else 0.
     int systemError = 0;
 

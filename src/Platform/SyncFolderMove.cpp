@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,17 +21,7 @@ namespace Platform {
 
 namespace {
 
-const QString nothingMoved = QStringLiteral(" Nothing was moved.");
-
-QString quoted(const QString& text)
-{
-    return QStringLiteral("\u201C") + text + QStringLiteral("\u201D");
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+using Kind = SyncFolderMoveError::Kind;
 
 QByteArray native(const QString& path)
 {
@@ -173,7 +162,7 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
 {
     SyncFolderMoveResult result;
     if (!QDir::isAbsolutePath(fromPath) || !QDir::isAbsolutePath(toPath)) {
-        result.error = QStringLiteral("Choose the folder by its full path.") + nothingMoved;
+        result.error = SyncFolderMoveError{Kind::notFullPath};
         return result;
     }
     const QString from = QDir::cleanPath(fromPath);
@@ -184,17 +173,16 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
     const QFileInfo fromInfo(from);
     const QFileInfo toInfo(to);
     if (toInfo.exists() && (!toInfo.isDir() || toInfo.isSymLink())) {
-        result.error = quoted(to) + QStringLiteral(" is not a folder.") + nothingMoved;
+        result.error = SyncFolderMoveError{Kind::targetNotFolder, to};
         return result;
     }
     if (!fromInfo.exists()) {
         if (!QDir().mkpath(to))
-            result.error = QStringLiteral("Couldn't make the folder ") + quoted(to) + u'.';
+            result.error = SyncFolderMoveError{Kind::targetNotMade, to};
         return result;
     }
     if (!fromInfo.isDir() || fromInfo.isSymLink()) {
-        result.error = QStringLiteral("The current sync folder ") + quoted(from) +
-                       QStringLiteral(" is not a plain folder.") + nothingMoved;
+        result.error = SyncFolderMoveError{Kind::sourceNotFolder, from};
         return result;
     }
     const QString realFrom = resolved(from);
@@ -202,13 +190,11 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
     if (realFrom == realTo)
         return result;
     if (inside(realTo, realFrom)) {
-        result.error =
-            quoted(to) + QStringLiteral(" is inside the current sync folder.") + nothingMoved;
+        result.error = SyncFolderMoveError{Kind::targetInsideSource, to};
         return result;
     }
     if (inside(realFrom, realTo)) {
-        result.error = QStringLiteral("The current sync folder is inside ") + quoted(to) +
-                       QStringLiteral("; choose a folder beside it.") + nothingMoved;
+        result.error = SyncFolderMoveError{Kind::sourceInsideTarget, to};
         return result;
     }
 
@@ -222,10 +208,7 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
         const QFileInfo info = walk.fileInfo();
         const QString relative = walk.filePath().mid(from.size() + 1);
         if (info.isSymLink() || (!info.isDir() && !info.isFile())) {
-            result.error = quoted(relative) +
-                           QStringLiteral(" in the current sync folder is a link or a special "
-                                          "file; move it away first.") +
-                           nothingMoved;
+            result.error = SyncFolderMoveError{Kind::specialEntry, relative};
             return result;
         }
         entries.append({relative, info.isDir(), false});
@@ -241,8 +224,7 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
         if (fits && !entry.folder && sameContent(from + u'/' + entry.relative, target.filePath()))
             entry.present = true;
         else if (!fits || !entry.folder) {
-            result.error = QStringLiteral("Both folders hold ") + quoted(entry.relative) +
-                           QStringLiteral(", with different contents.") + nothingMoved;
+            result.error = SyncFolderMoveError{Kind::contentsDiffer, entry.relative};
             return result;
         }
     }
@@ -276,8 +258,7 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
             if (!QDir().mkdir(folder)) {
                 const int error = errno;
                 undo();
-                result.error = QStringLiteral("Couldn't make ") + quoted(folder) +
-                               QStringLiteral(": ") + systemReason(error) + u'.' + nothingMoved;
+                result.error = SyncFolderMoveError{Kind::folderNotMade, folder, error};
                 return result;
             }
             made.append(folder);
@@ -304,8 +285,7 @@ SyncFolderMoveResult moveSyncFolder(const QString& fromPath, const QString& toPa
             error = EIO;
         if (error != 0) {
             undo();
-            result.error = QStringLiteral("Couldn't copy ") + quoted(entry.relative) +
-                           QStringLiteral(": ") + systemReason(error) + u'.' + nothingMoved;
+            result.error = SyncFolderMoveError{Kind::notCopied, entry.relative, error};
             return result;
         }
     }

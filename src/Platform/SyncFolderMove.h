@@ -16,9 +16,32 @@
 
 namespace Platform {
 
+// Why a sync folder move moved nothing, for the settings to word.
+struct SyncFolderMoveError {
+    enum class Kind {
+        notFullPath,        // a folder was not named by its full path
+        targetNotFolder,    // something other than a folder stands at the new path (`path`)
+        targetNotMade,      // there was nothing to move, and the new folder could not be made
+        sourceNotFolder,    // the current sync folder (`path`) is not a plain folder
+        targetInsideSource, // the new folder (`path`) lies inside the current one
+        sourceInsideTarget, // the current folder lies inside the new one (`path`)
+        specialEntry,       // an entry of the current folder (`path`) is a link or special file
+        contentsDiffer,     // both folders hold the entry `path`, with different contents
+        folderNotMade,      // a folder above the new one (`path`) could not be made
+        notCopied,          // the entry `path` could not be copied and checked
+    };
+    Kind kind = Kind::notFullPath;
+    // The folder or the entry (relative to the sync folder) the kind is about.
+    QString path = {};
+    // The system's error number where the kind has one, else 0.
+    int systemError = 0;
+
+    friend bool operator==(const SyncFolderMoveError&, const SyncFolderMoveError&) = default;
+};
+
 struct SyncFolderMoveResult {
-    // Set when nothing moved: why, in words for the user.
-    std::optional<QString> error;
+    // Set when nothing moved: why.
+    std::optional<SyncFolderMoveError> error;
     // Entries of the old folder that were copied and checked but could not be removed.
     QStringList leftBehind;
     bool renamed = false;

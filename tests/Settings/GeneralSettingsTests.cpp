@@ -161,6 +161,44 @@ TEST(GeneralSettingsMessages, EachLaunchAtLoginFailureIsToldInItsOwnWords)
     }
 }
 
+// A move that moved nothing is told by its kind, with the folder or entry it is about in
+// quotation marks and the system's reason where there is one.
+TEST(GeneralSettingsMessages, EachRefusedSyncFolderMoveIsToldInItsOwnWords)
+{
+    using Kind = Platform::SyncFolderMoveError::Kind;
+    struct Case {
+        Platform::SyncFolderMoveError error;
+        QString shown;
+    };
+    const Case cases[] = {
+        {{Kind::notFullPath}, "Choose the folder by its full path. Nothing was moved."},
+        {{Kind::targetNotFolder, "/s/new"},
+         "\u201C/s/new\u201D is not a folder. Nothing was moved."},
+        {{Kind::targetNotMade, "/s/new"}, "Couldn't make the folder \u201C/s/new\u201D."},
+        {{Kind::sourceNotFolder, "/s/old"},
+         "The current sync folder \u201C/s/old\u201D is not a plain folder. Nothing was moved."},
+        {{Kind::targetInsideSource, "/s/old/in"},
+         "\u201C/s/old/in\u201D is inside the current sync folder. Nothing was moved."},
+        {{Kind::sourceInsideTarget, "/s"},
+         "The current sync folder is inside \u201C/s\u201D; choose a folder beside it. Nothing "
+         "was moved."},
+        {{Kind::specialEntry, "Documents/link"},
+         "\u201CDocuments/link\u201D in the current sync folder is a link or a special file; move "
+         "it away first. Nothing was moved."},
+        {{Kind::contentsDiffer, "Documents/a.json"},
+         "Both folders hold \u201CDocuments/a.json\u201D, with different contents. Nothing was "
+         "moved."},
+        {{Kind::folderNotMade, "/s/new", EACCES},
+         "Couldn't make \u201C/s/new\u201D: Permission denied. Nothing was moved."},
+        {{Kind::notCopied, "Documents/a.json", ENAMETOOLONG},
+         "Couldn't copy \u201CDocuments/a.json\u201D: File name too long. Nothing was moved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        EXPECT_EQ(SyncFolderChoice::moveMessage(c.error), c.shown);
+    }
+}
+
 TEST_F(GeneralSettingsTest, ApprovalNoteAndItsButtonWhileTheEntryWaitsForApproval)
 {
     sim.launchAtLogin->current = Platform::LaunchAtLogin::Status::requiresApproval;
@@ -394,9 +432,10 @@ TEST_F(SyncFolderRowTest, ChoosingAnotherFolderMovesWhatIsThereAndAFailedMoveKee
     const QString blocker = scratch.filePath(QStringLiteral("blocker"));
     write(blocker, "not a folder");
     choose(pane, blocker);
-    EXPECT_TRUE(pane.syncFolderStatus().text().startsWith(
-        QStringLiteral("The sync folder stays where it was.")));
-    EXPECT_TRUE(pane.syncFolderStatus().text().contains(QStringLiteral("is not a folder")));
+    EXPECT_EQ(pane.syncFolderStatus().text(),
+              QStringLiteral("The sync folder stays where it was. \u201C%1\u201D is not a folder. "
+                             "Nothing was moved.")
+                  .arg(blocker));
     EXPECT_EQ(pane.syncFolderLabel().text(), picked);
     EXPECT_TRUE(QFileInfo::exists(picked + record));
 

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
+
+using Kind = Platform::SyncFolderMoveError::Kind;
 
 namespace {
 
@@ -78,7 +81,7 @@ TEST_F(SyncFolderMoveTest, IntoAFolderThatHoldsNothingTheOldFolderIsRenamed)
     const QStringList before = tree(from);
     QDir().mkpath(to + QStringLiteral("/Documents"));
     const auto result = Platform::moveSyncFolder(from, to);
-    EXPECT_FALSE(result.error) << result.error.value_or(QString()).toStdString();
+    EXPECT_EQ(result.error, std::nullopt) << result.error->path.toStdString();
     EXPECT_TRUE(result.renamed);
     EXPECT_EQ(tree(to), before);
     EXPECT_FALSE(QFileInfo::exists(from));
@@ -97,7 +100,7 @@ TEST_F(SyncFolderMoveTest, IntoAFolderAnotherComputerFilledEverythingIsCopiedChe
     write(to + QStringLiteral("/Documents/ClipboardSync/Assets/ab12.png"), "png bytes");
 
     const auto result = Platform::moveSyncFolder(from, to);
-    EXPECT_FALSE(result.error) << result.error.value_or(QString()).toStdString();
+    EXPECT_EQ(result.error, std::nullopt) << result.error->path.toStdString();
     EXPECT_FALSE(result.renamed);
     EXPECT_TRUE(result.leftBehind.isEmpty());
     QStringList expected = before;
@@ -126,41 +129,38 @@ TEST_F(SyncFolderMoveTest, ARefusedMoveLeavesBothFoldersAsTheyWereAndSaysWhy)
         const char* name;
         std::function<void(SyncFolderMoveTest&)> arrange;
         QString target; // relative to the scratch folder, or absolute when it begins with "/"
-        QString says;
+        Kind says;
     };
     const Case cases[] = {
         {"the new folder inside the old one",
          {},
          QStringLiteral("data/Tolvane/Sync/Inner"),
-         QStringLiteral("inside the current sync folder")},
-        {"the old folder inside the new one",
-         {},
-         QStringLiteral("data"),
-         QStringLiteral("choose a folder beside it")},
+         Kind::targetInsideSource},
+        {"the old folder inside the new one", {}, QStringLiteral("data"), Kind::sourceInsideTarget},
         {"a file where the folder should be",
          [](SyncFolderMoveTest& t) { t.write(t.to, "a file"); },
          {},
-         QStringLiteral("is not a folder")},
+         Kind::targetNotFolder},
         {"a file both hold with different bytes",
          [](SyncFolderMoveTest& t) {
              t.write(t.to + QStringLiteral("/Documents/ClipboardSync/here.json"), "older");
          },
          {},
-         QStringLiteral("with different contents")},
+         Kind::contentsDiffer},
         {"a folder where the old one has a file",
          [](SyncFolderMoveTest& t) {
              QDir().mkpath(t.to + QStringLiteral("/Documents/KavoShare/Items/1F/item.json"));
          },
          {},
-         QStringLiteral("with different contents")},
+         Kind::contentsDiffer},
         {"a link in the old folder",
          [](SyncFolderMoveTest& t) {
              ASSERT_TRUE(QFile::link(t.temp.path(),
                                      t.from + QStringLiteral("/Documents/KavoShare/escape")));
          },
          {},
-         QStringLiteral("is a link or a special file")},
-        {"a relative path", {}, QStringLiteral("/relative"), QStringLiteral("full path")},
+         Kind::specialEntry},
+        {"a relative path", {}, QStringLiteral("/relative"), Kind::notFullPath},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,8 +180,7 @@ TEST_F(SyncFolderMoveTest, ARefusedMoveLeavesBothFoldersAsTheyWereAndSaysWhy)
 
         const auto result = Platform::moveSyncFolder(from, target);
         ASSERT_TRUE(result.error);
-        EXPECT_TRUE(result.error->contains(c.says)) << result.error->toStdString();
-        EXPECT_TRUE(result.error->endsWith(QStringLiteral("Nothing was moved.")));
+        EXPECT_EQ(result.error->kind, c.says) << result.error->path.toStdString();
         EXPECT_EQ(tree(from), oldBefore);
         EXPECT_EQ(tree(to), newBefore);
         EXPECT_EQ(QFileInfo::exists(to), newExisted);
@@ -210,8 +209,8 @@ TEST_F(SyncFolderMoveTest, ACopyThatFailsHalfwayUndoesWhatItMade)
 
     const auto result = Platform::moveSyncFolder(from, to);
     ASSERT_TRUE(result.error);
-    EXPECT_TRUE(result.error->startsWith(QStringLiteral("Couldn't")))
-        << result.error->toStdString();
+    EXPECT_EQ(result.error->kind, Kind::notCopied) << result.error->path.toStdString();
+    EXPECT_EQ(result.error->systemError, ENAMETOOLONG);
     EXPECT_EQ(tree(from), oldBefore);
     EXPECT_EQ(tree(to), newBefore);
 }
@@ -225,12 +224,12 @@ TEST_F(SyncFolderMoveTest, TheSameFolderOrNoFolderYetMovesNothing)
     for (const QString& same : {from, from + u'/', link}) {
         SCOPED_TRACE(same.toStdString());
         const auto result = Platform::moveSyncFolder(from, same);
-        EXPECT_FALSE(result.error);
+        EXPECT_EQ(result.error, std::nullopt);
         EXPECT_EQ(tree(from), before);
     }
     // An old folder that was never made: the new one is made, nothing else happens.
     const auto result = Platform::moveSyncFolder(temp.filePath(QStringLiteral("never")), to);
-    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.error, std::nullopt);
     EXPECT_TRUE(QFileInfo(to).isDir());
 }
 
