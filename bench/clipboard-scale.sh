@@ -7,7 +7,8 @@
 # traced): the first key's, and the slowest key's. Then the app starts again in the same home
 # and its CPU time over the first 20 s and its resident memory are taken once more ("later
 # start"): the first start also publishes the whole history to the sync folder, an asset file
-# for every picture and rich copy, which a later one finds there (or goes on writing). Beside
+# for every picture and rich copy, which a later one finds there (or goes on writing); and a
+# third time ("start again"), when all of it is in the folder as last published. Beside
 # it, in the same run and measured the same way, a peer clipboard manager holding as many texts
 # (its command line in CLIP_PEER, default "copyq"; "none" leaves it out): filled through its
 # own scripting, restarted, timed from its start and searched in its main window; its row names
@@ -97,6 +98,14 @@ for count in ${counts//,/ }; do
   later_cpu=$(cpu_ms "$app") later_rss=$(rss_mib "$app")
   stop
   printf "$row" "" "later start" "$later_cpu" "$later_rss" "" "" "" ""
+  # Once more: by now the history is in the folder (a later start on a slow disk may still have
+  # been writing what the first one left), so this start finds it as it last published it.
+  HOME="$home" TOLVANE_AUDIO=null "$build/bin/tolvane" >/dev/null 2>"$scratch/out" &
+  app=$!
+  sleep 20
+  again_cpu=$(cpu_ms "$app") again_rss=$(rss_mib "$app")
+  stop
+  printf "$row" "" "start again" "$again_cpu" "$again_rss" "" "" "" ""
   echo "$count $later_cpu $later_rss $c $s" >>"$results"
 
   [ "$peer_command" = none ] && continue
