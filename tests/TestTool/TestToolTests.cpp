@@ -95,13 +95,13 @@ TEST_F(TestToolTest, ItsTileOpensAFullPage)
     EXPECT_TRUE(page->enableSwitch().isChecked());
 }
 
-// Its default combination, Super+Alt+9, is registered with the system; pressed there, it opens
+// Its default combination, Super+Ctrl+0, is registered with the system; pressed there, it opens
 // the tool's panel with its content, and again hides it. Turned off, the tool gives it up.
 TEST_F(TestToolTest, ItsShortcutOpensItsPanel)
 {
     launched();
     const KeyCombo combo = ShortcutActions::defaultCombo(ShortcutAction::testTool);
-    EXPECT_EQ(combo.linuxText(), QStringLiteral("Super+Alt+9"));
+    EXPECT_EQ(combo.linuxText(), QStringLiteral("Super+Ctrl+0"));
     auto& host = FloatingTools::host(FloatingToolID::testTool);
     ASSERT_TRUE(sim.hotKeys->press(combo.keyCode, combo.modifiers));
     sim.hotKeys->release(combo.keyCode, combo.modifiers);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The tool built only for tests, in the app built with it (tolvane-testtool) under Xvfb +
-# openbox: its shortcut, Super+Alt+9, registers and pressed on the X server opens its panel,
+# openbox: its shortcut, Super+Ctrl+0, registers and pressed on the X server opens its panel,
 # drawn, and hides it again; its entry among the navigation's Utilities opens it too; and the
 # screenshot mode pictures its settings page in both looks (TOLVANE_KEEP_PICTURES names a folder
 # to keep the pictures in). The page's parts are checked in tests/TestTool.
@@ -19,14 +19,14 @@ pids+=($!)
 check "its shortcut registers" wait_for "$scratch/err" "testTool active" 30
 check "the navigation's registers" wait_for "$scratch/err" "navigation active" 10
 
-xdotool key super+alt+9
-check "Super+Alt+9 opens the Test Tool" wait_for_window "Test Tool" 10
+xdotool key super+ctrl+0
+check "Super+Ctrl+0 opens the Test Tool" wait_for_window "Test Tool" 10
 check "its content lays out" wait_for "$scratch/err" "FLOATDIAG testframe testTool.content {{" 10
 # Without a compositor the panel takes the shape of its plate: the plate draws, title and all.
 window=$(viewable_window "Test Tool")
 inked=$("$pixels" "${window:-0}" "$scratch/panel.png" | awk '/^INKED/ {print $2}')
 check "its panel draws (pixels off its plate's colour: ${inked:-none})" test "${inked:-0}" -gt 50
-xdotool key super+alt+9
+xdotool key super+ctrl+0
 check "pressed again, it hides" wait_gone "Test Tool" 10
 
 xdotool key super+shift+space
