@@ -441,6 +441,9 @@ ClipList::ClipList(ClipActions actions, int width, QWidget* parent)
     layout->addWidget(scroll_);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ClipList::buildNearTheEnd);
+    ahead_ = new QTimer(this);
+    ahead_->setSingleShot(true);
+    connect(ahead_, &QTimer::timeout, this, &ClipList::buildAhead);
 }
 
 void ClipList::setItems(QList<ClipItemPtr> items, const QHash<QUuid, QuickPasteLabel>& quickPaste,
@@ -459,13 +462,16 @@ void ClipList::setItems(QList<ClipItemPtr> items, const QHash<QUuid, QuickPasteL
             column_->resize(width, column_->height());
     };
     setColumnWidth(mayFit ? width_ : width_ - bar);
-    // What the list shows (and the selected card) before this frame, and a list height more to
-    // scroll into from the cards kept; cards still to be made for it come on the next turns,
-    // after the frame is painted.
-    buildMore(0, cap_);
+    // A list on screen that changes under a key gets what it shows (and the selected card)
+    // before this frame, and a list height more to scroll into from the cards kept; cards still
+    // to be made for that come once the typing pauses. A list that is not showing yet gets both
+    // list heights now, so the window opens complete.
+    const bool keyed = isVisible() && !before.isEmpty();
+    buildMore(0, keyed ? cap_ : 2 * cap_);
     if (selected_)
         buildMore(*selected_, cap_);
-    buildMore(0, 2 * cap_, Reuse::only);
+    if (keyed)
+        buildMore(0, 2 * cap_, Reuse::only);
     int natural = 0;
     for (ClipCard* card : std::as_const(cards_))
         natural += cardHeight(card) + spacing;
@@ -491,18 +497,16 @@ void ClipList::setItems(QList<ClipItemPtr> items, const QHash<QUuid, QuickPasteL
     scroll_->verticalScrollBar()->setValue(0);
     if (selected_ && *selected_ >= 0 && *selected_ < cards_.size())
         scroll_->ensureWidgetVisible(cards_[*selected_], 0, 0);
-    buildAheadLater();
+    // Once the typing pauses: each batch moves the scroll bar, and a key's picture should be
+    // still once its cards are in.
+    if (keyed)
+        ahead_->start(aheadDelayMilliseconds);
 }
 
 void ClipList::buildAheadLater()
 {
-    if (!scrolls_ || cards_.size() == items_.size() || aheadPending_)
-        return;
-    aheadPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        aheadPending_ = false;
-        buildAhead();
-    });
+    if (scrolls_ && cards_.size() < items_.size() && !ahead_->isActive())
+        ahead_->start(0);
 }
 
 void ClipList::buildAhead()

@@ -116,8 +116,10 @@ public:
     static constexpr double noScreenCap = 558;
     // Cards kept unshown for items that may show again (the last two searches' cards always).
     static constexpr int spareCards = 100;
-    // Cards made on one turn while the list builds ahead of its scroll.
+    // Cards made on one turn while the list builds ahead of its scroll, and how long after the
+    // last change of the items it starts.
     static constexpr int aheadPerTurn = 3;
+    static constexpr int aheadDelayMilliseconds = 200;
 
     // The tallest the list may be on a screen whose visible frame is `visibleHeight` high.
     static double heightCap(std::optional<double> visibleHeight);
@@ -172,5 +174,5 @@ private:
     bool scrolls_ = false;
     double cap_ = noScreenCap;
     int cardsMade_ = 0;
-    bool aheadPending_ = false;
+    class QTimer* ahead_ = nullptr;
 };

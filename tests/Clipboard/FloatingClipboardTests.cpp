@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -307,12 +308,15 @@ TEST_F(FloatingClipboardTest, AKeyShowsWhatFitsAtOnceAndTheCardsToScrollIntoOnLa
     ClipList* list = shown.list();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->scrolls());
+    // Once the keys pause, the cards to scroll into come in.
     const auto builtAhead = [&] {
-        for (int turn = 0; turn < 50; ++turn)
-            QCoreApplication::processEvents();
+        QElapsedTimer waited;
+        waited.start();
+        while (heightBelowFirst(*list) < 2 * list->cap() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return heightBelowFirst(*list) >= 2 * list->cap();
     };
-    builtAhead();
-    EXPECT_GE(heightBelowFirst(*list), 2 * list->cap()) << "a list height to scroll into";
+    EXPECT_TRUE(builtAhead()) << "a list height to scroll into";
 
     // Half of the pears have no card yet: the key shows a full list at once, and the rest of
     // the cards come only on later turns.
@@ -323,8 +327,9 @@ TEST_F(FloatingClipboardTest, AKeyShowsWhatFitsAtOnceAndTheCardsToScrollIntoOnLa
         height += card->height();
     EXPECT_GE(height, list->cap()) << "the list is filled in the key's own frame";
     EXPECT_LT(heightBelowFirst(*list), 2 * list->cap());
-    builtAhead();
-    EXPECT_GE(heightBelowFirst(*list), 2 * list->cap());
+    QCoreApplication::processEvents();
+    EXPECT_LT(heightBelowFirst(*list), 2 * list->cap()) << "not while keys may follow";
+    EXPECT_TRUE(builtAhead());
     for (int i = 0; i < list->cards().size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list->cards()[i]->item(), shown.shown()[i]);
@@ -530,6 +535,16 @@ TEST_F(FloatingClipboardTest, ACardsFaceFollowsItsSelectionHoverAndPalette)
     card.setPalette(dark);
     const QImage darkFace = face();
     EXPECT_NE(darkFace.pixelColor(150, 10), plain.pixelColor(150, 10));
+    // A footer button's glyph takes the pointer's colour and gives it back.
+    CardButton* copy = card.copyButton();
+    const QImage rest = copy->grab().toImage();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(copy, &enter);
+    EXPECT_NE(copy->grab().toImage(), rest);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(copy, &leave);
+    EXPECT_EQ(copy->grab().toImage(), rest);
+
     // And another size is another face: the rim follows the card's new bottom.
     card.resize(300, 120);
     EXPECT_GT(face().pixelColor(150, 119).alpha(), 0);

@@ -42,10 +42,25 @@ void CardButton::paintEvent(QPaintEvent*)
     }
     const QColor glyph = floatingSecondaryForeground(this, hovering_);
     const QSize size(glyphSize + 2, glyphSize + 2);
-    const QPixmap pixmap = Platform::symbolPixmap(symbol_, size, glyph, devicePixelRatioF());
+    // Looked up and recoloured again only when the colour or the screen's scale changes: a
+    // column of cards repaints all of its buttons after every search key.
+    if (glyph != glyphColor_ || devicePixelRatioF() != glyphRatio_ || glyph_.isNull()) {
+        glyphColor_ = glyph;
+        glyphRatio_ = devicePixelRatioF();
+        glyph_ = Platform::symbolPixmap(symbol_, size, glyph, glyphRatio_);
+    }
+    const QPixmap& pixmap = glyph_;
     const QPointF origin(bounds.center().x() - size.width() / 2.0,
                          bounds.center().y() - size.height() / 2.0);
     painter.drawPixmap(origin, pixmap);
+}
+
+void CardButton::changeEvent(QEvent* event)
+{
+    // A new desktop theme may bring other icons in the same colour.
+    if (event->type() == QEvent::ThemeChange || event->type() == QEvent::StyleChange)
+        glyph_ = QPixmap();
+    QAbstractButton::changeEvent(event);
 }
 
 void CardButton::enterEvent(QEnterEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -29,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -36,4 +39,8 @@ private:
     QString symbol_;
     bool hovering_ = false;
     double opacity_ = 1;
+    // The glyph as last drawn, with the colour and scale it was drawn for.
+    QPixmap glyph_;
+    QColor glyphColor_;
+    qreal glyphRatio_ = 0;
 };
