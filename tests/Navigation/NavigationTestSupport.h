@@ -56,11 +56,11 @@ protected:
         sim.clock->nowValue = sim.clock->nowValue.addMSecs(qint64(seconds * 1000));
     }
 
-    // The pages whose switches the app hands in.
+    // A switch for every page of the list of tools, as the app hands them in (a page whose
+    // tool has none is one the navigation never asks about).
     static constexpr SettingsTab switchPages[] = {
-        SettingsTab::clipboard,  SettingsTab::kavoList,   SettingsTab::calendar,
-        SettingsTab::weather,    SettingsTab::calculator, SettingsTab::currency,
-        SettingsTab::worldClock, SettingsTab::timer,      SettingsTab::desktop,
-        SettingsTab::kavoLaunch, SettingsTab::keyboard,   SettingsTab::mouse};
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) SettingsTab::page,
+#include "AppSupport/Tools.def"
+    };
     std::map<SettingsTab, bool> on_;
 };
