@@ -90,9 +90,12 @@ SelfCheckContext selfCheckContext(AppModel& model)
             context.turnToolSwitch.insert(
                 row.settingsTab, [&model, setOn = row.setOn](bool on) { setOn(model, on); });
     }
-    // Weather & Calendar's calendar half: a page and a switch of its own.
-    context.turnToolSwitch.insert(SettingsTab::calendar,
-                                  [&model](bool on) { model.calendar().setEnabled(on); });
+    // The pages with no floating tool that have a switch (Weather & Calendar's calendar half).
+    for (const PageDescriptor& row : ToolTable::pages()) {
+        if (row.setOn)
+            context.turnToolSwitch.insert(
+                row.page, [&model, setOn = row.setOn](bool on) { setOn(model, on); });
+    }
     context.syncEnabled = [&model] { return model.syncEnabled(); };
     context.setSyncEnabled = [&model](bool enabled) { model.setSyncEnabled(enabled); };
     context.openSettings = [] { SettingsBridge::open(); };

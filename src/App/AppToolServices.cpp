@@ -2,9 +2,11 @@
 
 #include "App/AppModel.h"
 #include "Calculator/CalculatorModel.h"
+#include "Calendar/CalendarModel.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Currency/CurrencyModel.h"
 #include "Floating/Panels/ToolServices.h"
+#include "KavoDock/KavoDockModel.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListSync.h"
 #include "Navigation/GlobalShortcuts.h"
@@ -13,6 +15,8 @@
 #include "Navigation/ShortcutAction.h"
 #include "Privacy/PrivacyLockModel.h"
 #include "Timer/TimerModel.h"
+#include "Weather/WeatherModel.h"
+#include "WorldClock/WorldClockModel.h"
 
 #include <memory>
 #include <utility>
@@ -25,7 +29,11 @@ public:
 
     AppModel* model() const { return model_; }
 
-    void switchTurned() override { ModuleBar::shared().applyVisibility(); }
+    void switchTurned() override
+    {
+        ModuleBar::shared().applyVisibility();
+        ModuleBar::shared().applyKavoDockDragMonitor();
+    }
     bool showsUsageHints() const override { return model_->showUsageHints(); }
     void observeUsageHints(QObject* context, std::function<void()> changed) override
     {
@@ -58,6 +66,10 @@ protected:
             {typeid(KavoListModel), &model_->kavoList()},
             {typeid(KavoListSync), &model_->kavoListSync()},
             {typeid(PrivacyLockModel), &model_->privacy()},
+            {typeid(WorldClockModel), &model_->worldClock()},
+            {typeid(WeatherModel), &model_->weather()},
+            {typeid(CalendarModel), &model_->calendar()},
+            {typeid(KavoDockModel), model_->kavoDock()},
         };
         for (const auto& [kind, instance] : models) {
             if (kind == type)

@@ -5,8 +5,8 @@
 class AppModel;
 
 // Registers every floating tool's content with its host, as the tool table (`ToolTable.h`)
-// gives it. Each tool's wiring has a file of its own (`Configure<Tool>.cpp`), named by its row,
-// so that a tool's views reach their models in one place.
+// gives it from the parts each tool's folder hands in (`<Tool>Tool.cpp`), so that a tool's views
+// reach their models in one place.
 namespace FloatingToolsSetup {
 // Installs the settings opener, then every tool's wiring, in table order.
 void configure(AppModel& model);
@@ -16,7 +16,4 @@ void installSettingsOpener();
 
 // What a tool shows until its own views exist: a plate with its name.
 FloatingTools::Wiring placeholder(FloatingToolID tool);
-
-FloatingTools::Wiring configureWorldClock(AppModel& model);
-FloatingTools::Wiring configureWeatherCalendar(AppModel& model);
 } // namespace FloatingToolsSetup

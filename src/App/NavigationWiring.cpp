@@ -206,10 +206,14 @@ void configure(AppModel& model)
         if (row.observeSwitch)
             row.observeSwitch(model, changed);
     }
-    // Weather & Calendar's calendar half: a page and a switch of its own.
-    links.switches.insert(SettingsTab::calendar,
-                          [weak] { return !weak || weak->calendar().isEnabled(); });
-    QObject::connect(&model.calendar(), &CalendarModel::enabledChanged, &links, changed);
+    // The pages with no floating tool that have a switch (Weather & Calendar's calendar half).
+    for (const PageDescriptor& row : ToolTable::pages()) {
+        if (!row.isOn)
+            continue;
+        links.switches.insert(row.page, [weak, isOn = row.isOn] { return !weak || isOn(*weak); });
+        if (row.observeSwitch)
+            row.observeSwitch(model, changed);
+    }
 
     links.clipboardHotkey = [weak]() -> std::optional<KeyCombo> {
         if (!weak)

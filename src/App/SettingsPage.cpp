@@ -29,18 +29,16 @@ QWidget* placeholder(const QString& title, SettingsTab tab, QWidget* parent)
     return SettingsPage::fitted(content, size.width.value_or(-1), parent);
 }
 
-// A tool's page shows the pane its row names; the pages of no tool name theirs here.
+// A page of the list shows the pane its row names; the app's own pages name theirs here.
 QWidget* toolPane(SettingsTab tab, AppModel& model)
 {
     if (const ToolDescriptor* row = ToolTable::forPage(tab))
         return row->settingsPane ? row->settingsPane(model) : nullptr;
+    if (const PageDescriptor* row = ToolTable::forPageOnly(tab))
+        return row->settingsPane ? row->settingsPane(model) : nullptr;
     switch (tab) {
     case SettingsTab::items:
         return SettingsPage::itemsPane(model);
-    case SettingsTab::calendar:
-        return SettingsPage::calendarPane(model);
-    case SettingsTab::kavoDock:
-        return SettingsPage::kavoDockPane(model);
     case SettingsTab::shortcuts:
         return SettingsPage::shortcutsPane(model);
     case SettingsTab::privacy:
@@ -66,17 +64,11 @@ QWidget* fitted(QWidget* content, int width, QWidget* parent)
     return page;
 }
 
-QWidget* weatherCalendar(AppModel& model, QWidget* parent)
-{
-    const auto size =
-        SettingsPages::pageSize(SettingsTab::weather).value_or(SettingsPages::PageSize{});
-    return fitted(weatherCalendarPane(model), size.width.value_or(-1), parent);
-}
-
 QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent)
 {
+    // Weather & Calendar's pane is then the page both share.
     if (SettingsPages::showsCombinedWeatherCalendar(tab))
-        return weatherCalendar(model, parent);
+        tab = SettingsTab::weather;
     // The General pane lives on the home page; its detail is empty.
     if (tab == SettingsTab::general)
         return new QWidget(parent);

@@ -10,23 +10,15 @@ class QWidget;
 namespace SettingsPage {
 
 QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent);
-// The page that weather and calendar share in the shipping app and prototype launches.
-QWidget* weatherCalendar(AppModel& model, QWidget* parent);
 
 // `content` in a page as tall as its content and, when given, `width` wide. `content`
 // becomes the page's child.
 QWidget* fitted(QWidget* content, int width, QWidget* parent);
 
-// Each tool's own pane, in a file of its own (`SettingsPage<Tab>.cpp`); null while the tool
-// has none yet, and the page shows its title instead.
+// The panes of the app's own pages, in a file each (`SettingsPage<Tab>.cpp`); a tool's pane
+// comes from its folder through the tool table.
 QWidget* itemsPane(AppModel& model);
-QWidget* calendarPane(AppModel& model);
-QWidget* kavoDockPane(AppModel& model);
-QWidget* worldClockPane(AppModel& model);
-QWidget* weatherPane(AppModel& model);
 QWidget* shortcutsPane(AppModel& model);
 QWidget* privacyPane(AppModel& model);
-// The combined weather and calendar page (`SettingsPageWeatherCalendar.cpp`).
-QWidget* weatherCalendarPane(AppModel& model);
 
 } // namespace SettingsPage

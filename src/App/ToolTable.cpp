@@ -2,132 +2,106 @@
 
 #include "App/AppModel.h"
 #include "App/AppToolServices.h"
-#include "App/FloatingToolsSetup.h"
-#include "App/SettingsPage.h"
 #include "AppSupport/ToolList.h"
 #include "Floating/Panels/ToolParts.h"
 #include "Floating/Settings/ToolPage.h"
-#include "Weather/WeatherModel.h"
-#include "WorldClock/WorldClockModel.h"
 
 namespace {
 
-// The switches of the tools wired here, each in a model of the app's.
-template <auto model> bool modelOn(AppModel& app)
-{
-    return (app.*model)().isEnabled();
-}
-template <auto model> void modelSet(AppModel& app, bool on)
-{
-    (app.*model)().setEnabled(on);
-}
-
-// A model that tells of its switch on a signal of its own.
-template <auto model, auto signal>
-void modelSignal(AppModel& app, const std::function<void()>& changed)
-{
-    auto& source = (app.*model)();
-    QObject::connect(&source, signal, &source, changed);
-}
-
-using namespace FloatingToolsSetup;
-using namespace SettingsPage;
-using M = AppModel;
-
-// The tools whose wiring, page or switch reach the app's model, wired here; a tool of its
-// folder's parts alone has no row here (ToolParts.h).
-constexpr std::array wiredByApp{
-    ToolDescriptor{.id = FloatingToolID::worldClock,
-                   .configure = configureWorldClock,
-                   .settingsPane = worldClockPane,
-                   .isOn = modelOn<&M::worldClock>,
-                   .setOn = modelSet<&M::worldClock>,
-                   .observeSwitch = modelSignal<&M::worldClock, &WorldClockModel::enabledChanged>},
-    // The calendar half has a page and a switch of its own, handed in beside the table.
-    ToolDescriptor{.id = FloatingToolID::weatherCalendar,
-                   .configure = configureWeatherCalendar,
-                   .settingsPane = weatherPane,
-                   .isOn = modelOn<&M::weather>,
-                   .setOn = modelSet<&M::weather>,
-                   .observeSwitch = modelSignal<&M::weather, &WeatherModel::enabledChanged>},
-};
-
-constexpr const ToolDescriptor* wiredRow(FloatingToolID tool)
-{
-    for (const ToolDescriptor& row : wiredByApp) {
-        if (row.id == tool)
-            return &row;
-    }
-    return nullptr;
-}
-
-// Each asks the tool's folder for its part with the app's services over `model` in place.
-template <FloatingToolID tool> QWidget* partsContent(AppModel& model)
+// Each asks a folder for its part (`toolParts<>` or `pageParts<>`) with the app's services over
+// `model` in place.
+template <ToolParts (*parts)()> QWidget* partsContent(AppModel& model)
 {
     AppToolServices::installFor(model);
-    return toolParts<tool>().content();
+    return parts().content();
 }
-template <FloatingToolID tool> FloatingTools::Wiring partsConfigure(AppModel& model)
+template <ToolParts (*parts)()> FloatingTools::Wiring partsConfigure(AppModel& model)
 {
     AppToolServices::installFor(model);
-    return toolParts<tool>().configure();
+    return parts().configure();
 }
-template <FloatingToolID tool> QWidget* partsPane(AppModel& model)
+template <ToolParts (*parts)()> QWidget* partsPane(AppModel& model)
 {
     AppToolServices::installFor(model);
-    return toolParts<tool>().settingsPane();
+    return parts().settingsPane();
 }
-// A page of the tool's own sections under the parts every tool's page has.
-template <FloatingToolID tool> QWidget* partsPage(AppModel& model)
+// The page a tool's or a page-only part is of.
+SettingsTab pageOf(FloatingToolID tool)
+{
+    return FloatingToolIDs::settingsTab(tool);
+}
+SettingsTab pageOf(SettingsTab page)
+{
+    return page;
+}
+
+// A page of the folder's own sections under the parts every tool's page has; `owner` is the
+// tool or the page.
+template <ToolParts (*parts)(), auto owner> QWidget* partsPage(AppModel& model)
 {
     AppToolServices::installFor(model);
-    const ToolParts parts = toolParts<tool>();
+    const ToolParts handed = parts();
     ToolPage::Switch toolSwitch;
-    if (parts.isOn)
-        toolSwitch.isOn = parts.isOn;
-    if (parts.setOn)
-        toolSwitch.setOn = parts.setOn;
-    if (parts.observeSwitch)
-        toolSwitch.observe = parts.observeSwitch;
-    return new ToolPage(FloatingToolIDs::settingsTab(tool), parts.settingsBody(),
-                        std::move(toolSwitch));
+    if (handed.isOn)
+        toolSwitch.isOn = handed.isOn;
+    if (handed.setOn)
+        toolSwitch.setOn = handed.setOn;
+    if (handed.observeSwitch)
+        toolSwitch.observe = handed.observeSwitch;
+    return new ToolPage(pageOf(owner), handed.settingsBody(), std::move(toolSwitch));
 }
-template <FloatingToolID tool> bool partsOn(AppModel& model)
+template <ToolParts (*parts)()> bool partsOn(AppModel& model)
 {
     AppToolServices::installFor(model);
-    return toolParts<tool>().isOn();
+    return parts().isOn();
 }
-template <FloatingToolID tool> void partsSet(AppModel& model, bool on)
+template <ToolParts (*parts)()> void partsSet(AppModel& model, bool on)
 {
     AppToolServices::installFor(model);
-    toolParts<tool>().setOn(on);
+    parts().setOn(on);
 }
-template <FloatingToolID tool>
+template <ToolParts (*parts)()>
 void partsSwitch(AppModel& model, const std::function<void()>& changed)
 {
     AppToolServices::installFor(model);
-    toolParts<tool>().observeSwitch(changed);
+    parts().observeSwitch(changed);
+}
+
+// The page's pane as the folder hands it in: whole, or its own sections under the common parts.
+using PaneMaker = QWidget* (*)(AppModel& model);
+template <ToolParts (*parts)(), auto owner> PaneMaker paneOf(const ToolParts& handed)
+{
+    if (handed.settingsPane)
+        return partsPane<parts>;
+    if (handed.settingsBody)
+        return partsPage<parts, owner>;
+    return nullptr;
 }
 
 template <FloatingToolID tool> ToolDescriptor describe()
 {
-    ToolDescriptor row{.id = tool};
-    if constexpr (wiredRow(tool) != nullptr) {
-        row = *wiredRow(tool);
-    } else {
-        const ToolParts parts = toolParts<tool>();
-        row.content = parts.content ? partsContent<tool> : nullptr;
-        row.configure = parts.configure ? partsConfigure<tool> : nullptr;
-        row.settingsPane = parts.settingsPane   ? partsPane<tool>
-                           : parts.settingsBody ? partsPage<tool>
-                                                : nullptr;
-        row.isOn = parts.isOn ? partsOn<tool> : nullptr;
-        row.setOn = parts.setOn ? partsSet<tool> : nullptr;
-        row.observeSwitch = parts.observeSwitch ? partsSwitch<tool> : nullptr;
-    }
-    row.settingsTab = FloatingToolIDs::settingsTab(tool);
-    row.shortcut = ShortcutActions::forTool(tool);
-    return row;
+    constexpr auto parts = &toolParts<tool>;
+    const ToolParts handed = parts();
+    return {.id = tool,
+            .settingsTab = FloatingToolIDs::settingsTab(tool),
+            .shortcut = ShortcutActions::forTool(tool),
+            .content = handed.content ? partsContent<parts> : nullptr,
+            .configure = handed.configure ? partsConfigure<parts> : nullptr,
+            .settingsPane = paneOf<parts, tool>(handed),
+            .isOn = handed.isOn ? partsOn<parts> : nullptr,
+            .setOn = handed.setOn ? partsSet<parts> : nullptr,
+            .observeSwitch = handed.observeSwitch ? partsSwitch<parts> : nullptr};
+}
+
+template <SettingsTab page> PageDescriptor describePage()
+{
+    constexpr auto parts = &pageParts<page>;
+    const ToolParts handed = parts();
+    return {.page = page,
+            .settingsPane = paneOf<parts, page>(handed),
+            .isOn = handed.isOn ? partsOn<parts> : nullptr,
+            .setOn = handed.setOn ? partsSet<parts> : nullptr,
+            .observeSwitch = handed.observeSwitch ? partsSwitch<parts> : nullptr};
 }
 
 } // namespace
@@ -166,6 +140,32 @@ const ToolDescriptor* forPage(SettingsTab tab)
 {
     for (const ToolDescriptor& row : rows()) {
         if (row.settingsTab == tab)
+            return &row;
+    }
+    return nullptr;
+}
+
+const QList<PageDescriptor>& pages()
+{
+    // Made from the entries with no floating tool: each entry's floating field names the one of
+    // the two below that fits it.
+    static const QList<PageDescriptor> list{
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating(page)
+#define TOOL(name, number, title, kind) TOLVANE_HAS_TOOL
+#define NO_TOOL TOLVANE_PAGE_ONLY
+#define TOLVANE_HAS_TOOL(page)
+#define TOLVANE_PAGE_ONLY(page) describePage<SettingsTab::page>(),
+#include "AppSupport/Tools.def"
+#undef TOLVANE_HAS_TOOL
+#undef TOLVANE_PAGE_ONLY
+    };
+    return list;
+}
+
+const PageDescriptor* forPageOnly(SettingsTab tab)
+{
+    for (const PageDescriptor& row : pages()) {
+        if (row.page == tab)
             return &row;
     }
     return nullptr;

@@ -36,16 +36,34 @@ struct ToolDescriptor {
     void (*observeSwitch)(AppModel& model, const std::function<void()>& changed) = nullptr;
 };
 
+// A page of the list with no floating tool (Tools.def's NO_TOOL: Calendar, Kavo Dock), made
+// from the parts its folder hands in (`pageParts<>`, Floating/Panels/ToolParts.h): its pane and
+// its switch, which the navigation and the menu-bar icons follow as a tool's.
+struct PageDescriptor {
+    SettingsTab page{};
+    // The content of the page; none: the page shows its title.
+    QWidget* (*settingsPane)(AppModel& model) = nullptr;
+    // Whether it is on, how the self-check turns it, and telling `changed` each time that
+    // changes; none: always on.
+    bool (*isOn)(AppModel& model) = nullptr;
+    void (*setOn)(AppModel& model, bool on) = nullptr;
+    void (*observeSwitch)(AppModel& model, const std::function<void()>& changed) = nullptr;
+};
+
 // The app's one table of floating tools, in `FloatingToolID` order, one row per tool of the list
 // (AppSupport/Tools.def): the launch wiring gives each host its content from it, the navigation
 // and the global shortcuts get each tool's switch from it, and the settings window its pages'
-// panes. A tool whose wiring reaches the app's model is wired in ToolTable.cpp; any other's row is
-// made from the parts its folder hands in (Floating/Panels/ToolParts.h), so adding such a tool
-// is its folder and its entry in the list (docs/DEVELOPING.md, "Add a tool").
+// panes. Each row is made from the parts the tool's folder hands in (Floating/Panels/
+// ToolParts.h), so adding a tool is its folder and its entry in the list (docs/DEVELOPING.md,
+// "Add a tool"); the pages of the list with no floating tool stand beside the rows (`pages()`).
 namespace ToolTable {
 const QList<ToolDescriptor>& rows();
 // The row of the tool whose page this is, none for the pages of no tool.
 const ToolDescriptor* forPage(SettingsTab tab);
+// The pages of the list with no floating tool, in page order, and the one of this page (none for
+// a tool's page and the app's own).
+const QList<PageDescriptor>& pages();
+const PageDescriptor* forPageOnly(SettingsTab tab);
 // What every tool's host gets at launch, in table order.
 QList<FloatingTools::Wiring> wirings(AppModel& model);
 } // namespace ToolTable

@@ -5,12 +5,16 @@
 #include "AppSupport/ToolList.h"
 #include "Calculator/CalculatorModel.h"
 #include "Calendar/CalendarModel.h"
+#include "Calendar/CalendarSettings.h"
 #include "Files/FloatingDesktopState.h"
 #include "InputSounds/InputSoundSettings.h"
+#include "KavoDock/KavoDockSettings.h"
 #include "Support/TestToolPlaces.h"
 #include "Timer/TimerModel.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class ToolTableTest : public AppTestFixture {};
 
@@ -40,6 +44,34 @@ TEST_F(ToolTableTest, EveryRowDescribesItsOwnToolInIdentityOrder)
         wired.append(wiring.tool);
     EXPECT_EQ(wired, FloatingToolIDs::hostedCases());
     EXPECT_EQ(ToolTable::forPage(SettingsTab::shortcuts), nullptr);
+}
+
+// The pages of the list with no floating tool come from their folders beside the tools' rows;
+// a page that came from nowhere would show its title alone, one that a tool's row also claims
+// would show that tool's pane.
+TEST_F(ToolTableTest, EachPageWithNoFloatingToolIsHandedInByItsFolder)
+{
+    QList<SettingsTab> pages;
+    for (const PageDescriptor& row : ToolTable::pages()) {
+        SCOPED_TRACE(SettingsTabs::rawValue(row.page).toStdString());
+        pages.append(row.page);
+        EXPECT_EQ(ToolTable::forPage(row.page), nullptr);
+        EXPECT_EQ(ToolTable::forPageOnly(row.page), &row);
+        EXPECT_TRUE(row.settingsPane);
+        EXPECT_EQ(row.isOn == nullptr, row.observeSwitch == nullptr);
+        EXPECT_EQ(row.isOn == nullptr, row.setOn == nullptr);
+    }
+    EXPECT_EQ(pages, (QList<SettingsTab>{SettingsTab::calendar, SettingsTab::kavoDock}));
+    EXPECT_EQ(ToolTable::forPageOnly(SettingsTab::weather), nullptr);
+    EXPECT_EQ(ToolTable::forPageOnly(SettingsTab::privacy), nullptr);
+
+    AppModel& model = AppModel::shared();
+    const std::unique_ptr<QWidget> calendar(
+        ToolTable::forPageOnly(SettingsTab::calendar)->settingsPane(model));
+    EXPECT_TRUE(qobject_cast<CalendarSettings*>(calendar.get()));
+    const std::unique_ptr<QWidget> dock(
+        ToolTable::forPageOnly(SettingsTab::kavoDock)->settingsPane(model));
+    EXPECT_TRUE(qobject_cast<KavoDockSettings*>(dock.get()));
 }
 
 // The navigation and the global shortcuts hear each tool's switch through its row: off, the

@@ -2,9 +2,11 @@
 #include "App/SettingsPages.h"
 #include "App/SettingsRootView.h"
 #include "Calendar/CalendarModel.h"
+#include "Calendar/CalendarSettings.h"
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/ClipboardSettings.h"
 #include "Files/DesktopSettings.h"
+#include "KavoDock/KavoDockSettings.h"
 #include "KavoList/KavoListModel.h"
 #include "KavoList/KavoListSettings.h"
 #include "Privacy/LockGateView.h"
@@ -13,6 +15,8 @@
 #include "Support/WaitFor.h"
 #include "Timer/TimerSettings.h"
 #include "Weather/WeatherModel.h"
+#include "Weather/WeatherSettings.h"
+#include "WorldClock/WorldClockSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -232,6 +236,57 @@ TEST_F(SettingsWindowTest, CalendarAndWeatherShareAPageInTheShippingApp)
     model.setSettingsTab(SettingsTab::desktop);
     ASSERT_TRUE(root.page());
     EXPECT_TRUE(root.page()->findChild<DesktopSettings*>());
+}
+
+// The runs with one icon per tool give weather and calendar a page each, the Weather pane with
+// its own switch; the full runs give the world clock's page its floating section. Each pane is
+// its tool's folder's, reached through the tool table.
+TEST_F(SettingsWindowTest, EachPageShowsItsToolsPaneInEachKindOfRun)
+{
+    struct Case {
+        const char* name;
+        QString identity;
+        SettingsTab page;
+        std::function<bool(QWidget& page)> shows;
+    };
+    const Case cases[] = {
+        {"the Weather pane alone", other, SettingsTab::weather,
+         [](QWidget& page) {
+             auto* pane = page.findChild<WeatherSettings*>();
+             return pane && pane->enableSwitch() &&
+                    !page.findChild<QWidget*>(QStringLiteral("weatherCalendarSettings"));
+         }},
+        {"the Calendar pane with its switch", other, SettingsTab::calendar,
+         [](QWidget& page) {
+             auto* pane = page.findChild<CalendarSettings*>();
+             return pane && pane->sectionTitles().value(0) == QStringLiteral("Module") &&
+                    !page.findChild<QWidget*>(QStringLiteral("weatherCalendarSettings"));
+         }},
+        {"the Kavo Dock pane", other, SettingsTab::kavoDock,
+         [](QWidget& page) { return page.findChild<KavoDockSettings*>() != nullptr; }},
+        {"the world clock without a floating section", other, SettingsTab::worldClock,
+         [](QWidget& page) {
+             auto* pane = page.findChild<WorldClockSettings*>();
+             return pane && pane->sections().size() == 2;
+         }},
+        {"the world clock with its floating section", shipping, SettingsTab::worldClock,
+         [](QWidget& page) {
+             auto* pane = page.findChild<WorldClockSettings*>();
+             return pane && pane->sections().size() == 3;
+         }},
+    };
+    AppModel& model = configuredModel();
+    SettingsBridge::open();
+    SettingsRootView& root = SettingsBridge::window()->rootView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setIdentity(c.identity);
+        // Through the home page, so the page is made afresh in this kind of run.
+        model.setSettingsTab(SettingsTab::general);
+        model.setSettingsTab(c.page);
+        ASSERT_TRUE(root.page());
+        EXPECT_TRUE(c.shows(*root.page()));
+    }
 }
 
 TEST_F(SettingsWindowTest, PageSizes)

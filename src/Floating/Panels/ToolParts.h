@@ -9,10 +9,9 @@ class QWidget;
 
 // What a tool's folder hands the app: what its panel shows (or its whole wiring), what its
 // settings page shows and its switch. The app's tool table (App/ToolTable) takes them, found by
-// the tool's id, for each tool of the list (AppSupport/Tools.def) it has no wiring of its own
-// for. What a part needs of the app (its models, what follows a switch turned) it asks of
-// `ToolServices` (ToolServices.h), which the app installs before it asks for any part. The
-// folder defines the specialization for its tool,
+// the tool's id, for each tool of the list (AppSupport/Tools.def). What a part needs of the app
+// (its models, what follows a switch turned) it asks of `ToolServices` (ToolServices.h), which the
+// app installs before it asks for any part. The folder defines the specialization for its tool,
 //     template <> ToolParts toolParts<FloatingToolID::<tool>>() { ... }
 // in one of its files; the table names it, so the linker brings that file in from the folder's
 // library (and names a tool that has none).
@@ -37,9 +36,27 @@ struct ToolParts {
 
 template <FloatingToolID tool> ToolParts toolParts();
 
-// Declared for every tool of the list; defined by the folders of the tools the app does not wire
-// itself, and for the test tool by the test program that has it (tests/TestTool).
+// Declared for every tool of the list, each defined by its tool's folder (the test tool by the
+// test program that has it, tests/TestTool).
 #define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOLVANE_TEST_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating
 #define TOOL(name, number, title, kind) template <> ToolParts toolParts<FloatingToolID::name>();
 #include "AppSupport/Tools.def"
+
+// A page of the list with no floating tool (an entry with NO_TOOL in Tools.def) is handed in
+// the same way, by its page: its settings page (`settingsPane` or `settingsBody`) and its
+// switch; no panel shows it, so it has no content nor wiring. The folder defines
+//     template <> ToolParts pageParts<SettingsTab::<page>>() { ... }
+// and the tool table names it as it names the tools'.
+template <SettingsTab page> ToolParts pageParts();
+
+// Declared for every page of the list with no floating tool: an entry's floating field expands
+// to the one of the two names below that fits it, called with the entry's page.
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module) floating(page)
+#define TOOL(name, number, title, kind) TOLVANE_HAS_TOOL
+#define NO_TOOL TOLVANE_PAGE_ONLY
+#define TOLVANE_HAS_TOOL(page)
+#define TOLVANE_PAGE_ONLY(page) template <> ToolParts pageParts<SettingsTab::page>();
+#include "AppSupport/Tools.def"
+#undef TOLVANE_HAS_TOOL
+#undef TOLVANE_PAGE_ONLY

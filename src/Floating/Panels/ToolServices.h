@@ -26,7 +26,8 @@ public:
     {
         return static_cast<Model*>(current().find(typeid(Model)));
     }
-    // A tool's switch was turned on its settings page: the menu-bar icons follow it.
+    // A tool's switch was turned on its settings page: the menu-bar icons, and the watch for
+    // drags that brings up the menu-bar dock, follow it.
     virtual void switchTurned() {}
     // Whether the list panels show their usage hints, and telling `changed` (for as long as
     // `context` lives) each time that changes.

@@ -1,15 +1,18 @@
-#include "App/AppModel.h"
-#include "App/FloatingToolsSetup.h"
+#include "AppSupport/SettingsTab.h"
 #include "Calendar/CalendarModel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/Panels/ToolParts.h"
+#include "Floating/Panels/ToolServices.h"
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Weather/WeatherListView.h"
 #include "Weather/WeatherModel.h"
 #include "Weather/WeatherPanelController.h"
+#include "Weather/WeatherSettings.h"
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/FloatingWeatherCalendarView.h"
+#include "WeatherCalendar/WeatherCalendarSettings.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
 #include "WeatherCalendar/WeatherCalendarStateHost.h"
 
@@ -17,9 +20,13 @@
 
 #include <memory>
 
-namespace FloatingToolsSetup {
-
 namespace {
+
+WeatherModel& weather()
+{
+    return *ToolServices::model<WeatherModel>();
+}
+
 // Keeps `panelOnScreen` true while a panel of the tool is shown and at least partly visible;
 // a change of another window leaves it as it is.
 void observeOcclusion()
@@ -57,27 +64,26 @@ public:
 private:
     QPointer<CalendarModel> calendar_;
 };
-} // namespace
 
 // The weather-and-calendar panel over the app's weather and calendar models and the one panel
 // state; its keys go to the state (Escape closes it), the event editor closes with it. The
-// weather's own list panel of the builds with one icon per tool lists the app's weather model.
-FloatingTools::Wiring configureWeatherCalendar(AppModel& model)
+// weather's own list panel of the runs with one icon per tool lists the app's weather model.
+FloatingTools::Wiring configure()
 {
-    WeatherPanelController::shared().makeContent = [](QObject* appModel) -> QWidget* {
-        auto* app = qobject_cast<AppModel*>(appModel);
-        if (!app)
+    WeatherPanelController::shared().makeContent = [](QObject*) -> QWidget* {
+        auto* model = ToolServices::model<WeatherModel>();
+        if (!model)
             return nullptr;
-        return new WeatherListView(app->weather());
+        return new WeatherListView(*model);
     };
-    WeatherModel* weather = &model.weather();
-    CalendarModel* calendar = &model.calendar();
+    WeatherModel* weatherModel = &weather();
+    CalendarModel* calendar = ToolServices::model<CalendarModel>();
     WeatherCalendarStateHost::install(std::make_shared<CalendarFilesHost>(calendar));
     observeOcclusion();
     return {FloatingToolID::weatherCalendar,
-            [weather, calendar] {
+            [weatherModel, calendar] {
                 return new FloatingWeatherCalendarView(
-                    *weather, *calendar, WeatherCalendarState::shared(),
+                    *weatherModel, *calendar, WeatherCalendarState::shared(),
                     &FloatingTools::host(FloatingToolID::weatherCalendar).layout());
             },
             [calendar](const QKeyEvent& event) {
@@ -87,4 +93,28 @@ FloatingTools::Wiring configureWeatherCalendar(AppModel& model)
             [] { EventEditor::shared().close(); }};
 }
 
-} // namespace FloatingToolsSetup
+// The page of the runs with the floating panel is the one page weather and calendar share;
+// the other runs have the Weather pane alone, and the calendar a page of its own.
+QWidget* settingsPane()
+{
+    if (FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch())
+        return new WeatherCalendarSettings(weather(), *ToolServices::model<CalendarModel>());
+    return new WeatherSettings(weather(), false, [] { ToolServices::current().switchTurned(); });
+}
+
+} // namespace
+
+// The switch the navigation and the menu-bar icon read is the weather's; the calendar half's is
+// its page's (CalendarTool.cpp).
+template <> ToolParts toolParts<FloatingToolID::weatherCalendar>()
+{
+    return {.configure = configure,
+            .settingsPane = settingsPane,
+            .isOn = [] { return weather().isEnabled(); },
+            .setOn = [](bool on) { weather().setEnabled(on); },
+            .observeSwitch =
+                [](const std::function<void()>& changed) {
+                    QObject::connect(&weather(), &WeatherModel::enabledChanged, &weather(),
+                                     changed);
+                }};
+}
