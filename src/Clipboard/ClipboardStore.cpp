@@ -33,6 +33,14 @@ const QString createTable = QStringLiteral("CREATE TABLE IF NOT EXISTS clip_item
                                            " uuid TEXT NOT NULL,"
                                            " stored_bytes INTEGER NOT NULL)");
 
+// The newest page and every page after it read only the rows they return, and the retention
+// walk starts at the oldest row without a sort; without it each of them sorts the whole table
+// (reading the overflow pages of every picture on the way, since the date comes after the blobs).
+// An index is invisible to a build that does not know it: SQLite keeps it up to date whoever
+// writes, so the stored format stays the same.
+const QString createDateIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS clip_items_by_date ON clip_items (created_at, id)");
+
 const QString insertSql = QStringLiteral(
     "INSERT INTO clip_items (kind, text, image_data, rich_text_data, is_starred, created_at,"
     " uuid, stored_bytes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -69,6 +77,13 @@ std::optional<Error> ClipboardStore::prepare(Database& database, QList<ClipItemP
         if (auto failure = database.setUserVersion(schemaVersion))
             return failure;
     }
+    // Without it the history is only slower to read: a full disk or a busy file at this moment
+    // must not keep the history from opening.
+    if (auto failure = database.execute(createDateIndex))
+        Platform::log().warning(logCategory,
+                                QStringLiteral("The clipboard history's date index could not be "
+                                               "made (%1); it is read without it")
+                                    .arg(describe(*failure)));
     if (limit <= 0)
         return readRows(database, std::nullopt, -1, rows, last);
     // The rows not read now are counted so the history's size is right from the start (a plain

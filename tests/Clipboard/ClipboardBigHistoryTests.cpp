@@ -274,3 +274,57 @@ TEST_F(ClipboardBigHistoryTest, ASearchFindsACopyNotReadYet)
 }
 
 } // namespace
+
+TEST_F(ClipboardBigHistoryTest, AFileWithoutTheDateIndexGetsItAndKeepsItsFormat)
+{
+    using Platform::Sqlite::Database;
+    using Platform::Sqlite::Statement;
+    {
+        // As an earlier build left it: the table alone. Rows 2 and 3 share a stamp.
+        auto database = Database::open(storePath(), Database::Mode::readWriteCreate);
+        ASSERT_TRUE(database);
+        ASSERT_FALSE(database->execute(QStringLiteral(
+            "CREATE TABLE clip_items (id INTEGER PRIMARY KEY, kind TEXT NOT NULL, text TEXT NOT "
+            "NULL, image_data BLOB, rich_text_data BLOB, is_starred INTEGER NOT NULL, created_at "
+            "REAL NOT NULL, uuid TEXT NOT NULL, stored_bytes INTEGER NOT NULL)")));
+        ASSERT_FALSE(database->setUserVersion(ClipboardStore::schemaVersion));
+        ASSERT_FALSE(database->execute(QStringLiteral(
+            "INSERT INTO clip_items (kind, text, is_starred, created_at, uuid, stored_bytes) "
+            "VALUES ('text', 'one', 1, 100, '6f1a7c64-0d3e-4b4e-9a57-3a2f2c1b0001', 3),"
+            " ('text', 'two', 1, 300, '6f1a7c64-0d3e-4b4e-9a57-3a2f2c1b0002', 3),"
+            " ('text', 'three', 1, 300, '6f1a7c64-0d3e-4b4e-9a57-3a2f2c1b0003', 5),"
+            " ('text', 'four', 1, 200, '6f1a7c64-0d3e-4b4e-9a57-3a2f2c1b0004', 4)")));
+    }
+    {
+        auto store = ClipboardStore::open(storePath());
+        QStringList texts;
+        for (const auto& item : store->items())
+            texts << item->text();
+        EXPECT_EQ(texts, (QStringList{"three", "two", "four", "one"}));
+    }
+
+    auto database = Database::open(storePath(), Database::Mode::readOnly);
+    ASSERT_TRUE(database);
+    EXPECT_EQ(database->userVersion(), ClipboardStore::schemaVersion)
+        << "a build that knows no index still opens the file";
+    auto plan = [&](const QString& where) {
+        auto explain = database->prepare(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT id, text FROM clip_items ") + where);
+        QString details;
+        while (explain && explain->step() == Statement::Step::row)
+            details += explain->text(3) + QLatin1Char('\n');
+        return details;
+    };
+    // The newest page, a later page and the retention walk from the oldest: none sorts the table.
+    for (const QString& where :
+         {QStringLiteral("ORDER BY created_at DESC, id DESC LIMIT 300"),
+          QStringLiteral("WHERE created_at < 5 OR (created_at = 5 AND id < 9)"
+                         " ORDER BY created_at DESC, id DESC LIMIT 300"),
+          QStringLiteral("WHERE is_starred = 0 ORDER BY created_at ASC, id ASC")}) {
+        SCOPED_TRACE(where.toStdString());
+        const QString details = plan(where);
+        EXPECT_TRUE(details.contains(QStringLiteral("clip_items_by_date")))
+            << details.toStdString();
+        EXPECT_FALSE(details.contains(QStringLiteral("TEMP B-TREE"))) << details.toStdString();
+    }
+}
