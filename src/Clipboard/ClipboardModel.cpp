@@ -263,9 +263,11 @@ void ClipboardModel::refreshStorageActivation()
         std::optional<ClipboardStoragePolicy::Plan> enforced;
         std::optional<qint64> bytes;
         if (!alreadyActive && !container_->isRead()) {
-            countOnly = container_->planInFile(countLimit, totalLimit, false);
-            enforced = container_->planInFile(countLimit, totalLimit, true);
-            bytes = container_->bytesInFile();
+            if (auto inFile = container_->storageInFile(countLimit, totalLimit)) {
+                countOnly = std::move(inFile->countOnly);
+                enforced = std::move(inFile->enforced);
+                bytes = inFile->bytes;
+            }
         }
         if (alreadyActive)
             next = ClipboardStoragePolicy::Activation::active();

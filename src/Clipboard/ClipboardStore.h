@@ -93,6 +93,14 @@ public:
     planInFile(qint64 countLimit, qint64 totalLimitBytes, bool enforceTotal);
     // The size of every record in the file, pinned ones included; none as above.
     std::optional<qint64> bytesInFile();
+    // What the storage limit's approval weighs, from one pass over the file: the plans without
+    // and with the total enforced, and the size of every record. None as above.
+    struct StorageInFile {
+        ClipboardStoragePolicy::Plan countOnly;
+        ClipboardStoragePolicy::Plan enforced;
+        qint64 bytes = 0;
+    };
+    std::optional<StorageInFile> storageInFile(qint64 countLimit, qint64 totalLimitBytes);
 
     void insert(const ClipItemPtr& item);
     void insert(const QList<ClipItemPtr>& items);
@@ -169,6 +177,17 @@ private:
                                                           QList<ClipItemPtr>& rows, int limit,
                                                           std::optional<Cursor>& last,
                                                           qsizetype& unread);
+    // The counts and sizes the storage policy starts from, summed by the file.
+    struct SumsInFile {
+        qint64 pinnedBytes = 0;
+        qint64 unpinned = 0;
+        qint64 total = 0;
+    };
+    std::optional<SumsInFile> sumsInFile();
+    std::optional<ClipboardStoragePolicy::Plan> walkInFile(const SumsInFile& sums,
+                                                           qint64 countLimit,
+                                                           qint64 totalLimitBytes,
+                                                           bool enforceTotal);
     void startReading();
     void takeReadRows();
     void noteTouched(const ClipItem& item);

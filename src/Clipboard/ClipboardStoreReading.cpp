@@ -245,32 +245,41 @@ void ClipboardStore::noteTouched(const ClipItem& item)
         touchedWhileReading_.insert(item.rowId_);
 }
 
-std::optional<ClipboardStoragePolicy::Plan>
-ClipboardStore::planInFile(qint64 countLimit, qint64 totalLimitBytes, bool enforceTotal)
+std::optional<ClipboardStore::SumsInFile> ClipboardStore::sumsInFile()
 {
     if (!database_ || hasUnsavedChanges() || isWritingInBackground())
         return std::nullopt;
-    auto sums = database_->prepare(
+    auto query = database_->prepare(
         QStringLiteral("SELECT is_starred != 0, COUNT(*), COALESCE(SUM(stored_bytes), 0)"
                        " FROM clip_items WHERE ") +
         knownKinds + QStringLiteral(" GROUP BY is_starred != 0"));
-    if (!sums)
+    if (!query)
         return std::nullopt;
-    ClipboardStoragePolicy::Plan plan;
-    qint64 unpinned = 0;
-    qint64 total = 0;
+    SumsInFile sums;
     for (;;) {
-        const auto step = sums->step();
+        const auto step = query->step();
         if (step == Statement::Step::done)
             break;
         if (step == Statement::Step::failed)
             return std::nullopt;
-        if (sums->int64(0) != 0)
-            plan.pinnedBytes = sums->int64(2);
+        if (query->int64(0) != 0)
+            sums.pinnedBytes = query->int64(2);
         else
-            unpinned = sums->int64(1);
-        total += sums->int64(2);
+            sums.unpinned = query->int64(1);
+        sums.total += query->int64(2);
     }
+    return sums;
+}
+
+std::optional<ClipboardStoragePolicy::Plan> ClipboardStore::walkInFile(const SumsInFile& sums,
+                                                                       qint64 countLimit,
+                                                                       qint64 totalLimitBytes,
+                                                                       bool enforceTotal)
+{
+    ClipboardStoragePolicy::Plan plan;
+    plan.pinnedBytes = sums.pinnedBytes;
+    qint64 unpinned = sums.unpinned;
+    qint64 total = sums.total;
     // The policy's walk from the oldest unpinned record (of equal stamps, the lower row counts
     // as older, as in the list): only the rows it removes and the one it stops at are read.
     auto oldest = database_->prepare(
@@ -293,14 +302,33 @@ ClipboardStore::planInFile(qint64 countLimit, qint64 totalLimitBytes, bool enfor
     return plan;
 }
 
+std::optional<ClipboardStoragePolicy::Plan>
+ClipboardStore::planInFile(qint64 countLimit, qint64 totalLimitBytes, bool enforceTotal)
+{
+    const auto sums = sumsInFile();
+    if (!sums)
+        return std::nullopt;
+    return walkInFile(*sums, countLimit, totalLimitBytes, enforceTotal);
+}
+
 std::optional<qint64> ClipboardStore::bytesInFile()
 {
-    if (!database_ || hasUnsavedChanges() || isWritingInBackground())
+    const auto sums = sumsInFile();
+    if (!sums)
         return std::nullopt;
-    auto sum = database_->prepare(
-        QStringLiteral("SELECT COALESCE(SUM(stored_bytes), 0) FROM clip_items WHERE ") +
-        knownKinds);
-    if (!sum || sum->step() != Statement::Step::row)
+    return sums->total;
+}
+
+std::optional<ClipboardStore::StorageInFile> ClipboardStore::storageInFile(qint64 countLimit,
+                                                                           qint64 totalLimitBytes)
+{
+    // Each sum reads every row of the file (the sizes come after the blobs): once is enough.
+    const auto sums = sumsInFile();
+    if (!sums)
         return std::nullopt;
-    return sum->int64(0);
+    auto countOnly = walkInFile(*sums, countLimit, totalLimitBytes, false);
+    auto enforced = walkInFile(*sums, countLimit, totalLimitBytes, true);
+    if (!countOnly || !enforced)
+        return std::nullopt;
+    return StorageInFile{std::move(*countOnly), std::move(*enforced), sums->total};
 }

@@ -219,6 +219,16 @@ TEST_F(ClipboardBigHistoryTest, TheFileRemovesTheSameCopiesAsThePolicy)
         for (const int row : c.removed)
             removed << rowIds.at(row);
         EXPECT_EQ(inFile->remove, removed);
+
+        // The approval's figures from one pass agree with the separate questions.
+        const auto storage = store->storageInFile(c.countLimit, c.totalLimit);
+        ASSERT_TRUE(storage);
+        EXPECT_EQ(storage->countOnly, store->planInFile(c.countLimit, c.totalLimit, false));
+        EXPECT_EQ(storage->enforced, store->planInFile(c.countLimit, c.totalLimit, true));
+        qint64 bytes = 0;
+        for (const auto& item : store->items())
+            bytes += item->storedBytes();
+        EXPECT_EQ(storage->bytes, bytes);
     }
 }
 
