@@ -5,8 +5,9 @@
 class QKeyEvent;
 
 // Opens and closes the weather's list panel (320 × 520) from the weather menu-bar icon: under
-// the icon, or in the middle of the pointer's screen without one. The app sets the content
-// factory at launch; the panel is made on first use and kept. Ctrl+Comma in the panel opens
+// the icon, or in the middle of the pointer's screen without one. Weather & Calendar's wiring
+// sets the content factory at launch (WeatherCalendar/WeatherCalendarTool.cpp); the panel is
+// made on first use and kept. Ctrl+Comma in the panel opens
 // the settings like the other list panels.
 class WeatherPanelController final : public ListPanelController {
     Q_OBJECT
