@@ -84,21 +84,6 @@ CalculatorModel& model()
 
 template <> ToolParts toolParts<FloatingToolID::calculator>()
 {
-    return {.configure = configure,
-            .settingsPane = settingsPane,
-            .isOn = [] { return model().isEnabled(); },
-            .setOn = [](bool on) { model().setEnabled(on); },
-            .observeSwitch =
-                [](const std::function<void()>& changed) {
-                    // The model tells of every change at once: only a turn of its switch counts.
-                    CalculatorModel& calculator = model();
-                    QObject::connect(
-                        &calculator, &CalculatorModel::changed, &calculator,
-                        [&calculator, changed, last = calculator.isEnabled()]() mutable {
-                            if (calculator.isEnabled() == last)
-                                return;
-                            last = calculator.isEnabled();
-                            changed();
-                        });
-                }};
+    return withSwitch<FilteredModelSwitch<model, &CalculatorModel::changed>>(
+        {.configure = configure, .settingsPane = settingsPane});
 }

@@ -25,11 +25,6 @@ QWidget* settingsPane()
 // navigation and the calendar's menu-bar icon follow.
 template <> ToolParts pageParts<SettingsTab::calendar>()
 {
-    return {.settingsPane = settingsPane,
-            .isOn = [] { return model().isEnabled(); },
-            .setOn = [](bool on) { model().setEnabled(on); },
-            .observeSwitch =
-                [](const std::function<void()>& changed) {
-                    QObject::connect(&model(), &CalendarModel::enabledChanged, &model(), changed);
-                }};
+    return withSwitch<ModelSwitch<model, &CalendarModel::enabledChanged>>(
+        {.settingsPane = settingsPane});
 }

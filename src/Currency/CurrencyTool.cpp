@@ -98,20 +98,6 @@ QWidget* settingsPane()
 
 template <> ToolParts toolParts<FloatingToolID::currency>()
 {
-    return {.configure = configure,
-            .settingsPane = settingsPane,
-            .isOn = [] { return model().isEnabled(); },
-            .setOn = [](bool on) { model().setEnabled(on); },
-            .observeSwitch =
-                [](const std::function<void()>& changed) {
-                    // The model tells of every change at once: only a turn of its switch counts.
-                    CurrencyModel& currency = model();
-                    QObject::connect(&currency, &CurrencyModel::changed, &currency,
-                                     [&currency, changed, last = currency.isEnabled()]() mutable {
-                                         if (currency.isEnabled() == last)
-                                             return;
-                                         last = currency.isEnabled();
-                                         changed();
-                                     });
-                }};
+    return withSwitch<FilteredModelSwitch<model, &CurrencyModel::changed>>(
+        {.configure = configure, .settingsPane = settingsPane});
 }

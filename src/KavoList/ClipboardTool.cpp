@@ -176,13 +176,6 @@ QWidget* clipboardPane()
 
 template <> ToolParts toolParts<FloatingToolID::clipboard>()
 {
-    return {.configure = configureCollectionWindow,
-            .settingsPane = clipboardPane,
-            .isOn = [] { return clipboardModel().isEnabled(); },
-            .setOn = [](bool on) { clipboardModel().setEnabled(on); },
-            .observeSwitch =
-                [](const std::function<void()>& changed) {
-                    QObject::connect(&clipboardModel(), &ClipboardModel::isEnabledChanged,
-                                     &clipboardModel(), changed);
-                }};
+    return withSwitch<ModelSwitch<clipboardModel, &ClipboardModel::isEnabledChanged>>(
+        {.configure = configureCollectionWindow, .settingsPane = clipboardPane});
 }

@@ -37,12 +37,6 @@ QWidget* kavoListPane()
 
 template <> ToolParts toolParts<FloatingToolID::kavoList>()
 {
-    return {.settingsPane = kavoListPane,
-            .isOn = [] { return kavoListModel().isEnabled(); },
-            .setOn = [](bool on) { kavoListModel().setEnabled(on); },
-            .observeSwitch =
-                [](const std::function<void()>& changed) {
-                    QObject::connect(&kavoListModel(), &KavoListModel::enabledChanged,
-                                     &kavoListModel(), changed);
-                }};
+    return withSwitch<ModelSwitch<kavoListModel, &KavoListModel::enabledChanged>>(
+        {.settingsPane = kavoListPane});
 }

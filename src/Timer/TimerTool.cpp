@@ -96,12 +96,6 @@ QWidget* settingsPane()
 
 template <> ToolParts toolParts<FloatingToolID::timer>()
 {
-    return {.configure = configure,
-            .settingsPane = settingsPane,
-            .isOn = [] { return model().isEnabled(); },
-            .setOn = [](bool on) { model().setEnabled(on); },
-            .observeSwitch =
-                [](const std::function<void()>& changed) {
-                    QObject::connect(&model(), &TimerModel::enabledChanged, &model(), changed);
-                }};
+    return withSwitch<ModelSwitch<model, &TimerModel::enabledChanged>>(
+        {.configure = configure, .settingsPane = settingsPane});
 }

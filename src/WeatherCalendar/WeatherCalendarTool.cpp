@@ -108,13 +108,6 @@ QWidget* settingsPane()
 // its page's (CalendarTool.cpp).
 template <> ToolParts toolParts<FloatingToolID::weatherCalendar>()
 {
-    return {.configure = configure,
-            .settingsPane = settingsPane,
-            .isOn = [] { return weather().isEnabled(); },
-            .setOn = [](bool on) { weather().setEnabled(on); },
-            .observeSwitch =
-                [](const std::function<void()>& changed) {
-                    QObject::connect(&weather(), &WeatherModel::enabledChanged, &weather(),
-                                     changed);
-                }};
+    return withSwitch<ModelSwitch<weather, &WeatherModel::enabledChanged>>(
+        {.configure = configure, .settingsPane = settingsPane});
 }

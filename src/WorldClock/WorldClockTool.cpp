@@ -61,12 +61,6 @@ QWidget* settingsPane()
 
 template <> ToolParts toolParts<FloatingToolID::worldClock>()
 {
-    return {.configure = configure,
-            .settingsPane = settingsPane,
-            .isOn = [] { return model().isEnabled(); },
-            .setOn = [](bool on) { model().setEnabled(on); },
-            .observeSwitch =
-                [](const std::function<void()>& changed) {
-                    QObject::connect(&model(), &WorldClockModel::enabledChanged, &model(), changed);
-                }};
+    return withSwitch<ModelSwitch<model, &WorldClockModel::enabledChanged>>(
+        {.configure = configure, .settingsPane = settingsPane});
 }

@@ -3,6 +3,8 @@
 #include "Floating/Panels/FloatingToolID.h"
 #include "Floating/Panels/FloatingTools.h"
 
+#include <QObject>
+
 #include <functional>
 
 class QWidget;
@@ -35,6 +37,44 @@ struct ToolParts {
 };
 
 template <FloatingToolID tool> ToolParts toolParts();
+
+// The switch of a tool whose model (`model()`, a function of the folder) is on while
+// `isEnabled()`, is turned by `setEnabled` and tells of each turn on `turned`.
+template <auto model, auto turned> struct ModelSwitch {
+    static bool isOn() { return model().isEnabled(); }
+    static void setOn(bool on) { model().setEnabled(on); }
+    static void observe(const std::function<void()>& changed)
+    {
+        QObject::connect(&model(), turned, &model(), changed);
+    }
+};
+
+// The same for a model that tells of every change on the one signal `anyChange`: only a turn of
+// its switch reaches `changed`.
+template <auto model, auto anyChange> struct FilteredModelSwitch {
+    static bool isOn() { return model().isEnabled(); }
+    static void setOn(bool on) { model().setEnabled(on); }
+    static void observe(const std::function<void()>& changed)
+    {
+        auto& source = model();
+        QObject::connect(&source, anyChange, &source,
+                         [&source, changed, last = source.isEnabled()]() mutable {
+                             if (source.isEnabled() == last)
+                                 return;
+                             last = source.isEnabled();
+                             changed();
+                         });
+    }
+};
+
+// `parts` with the switch `Switch` (one of the two above).
+template <class Switch> ToolParts withSwitch(ToolParts parts)
+{
+    parts.isOn = Switch::isOn;
+    parts.setOn = Switch::setOn;
+    parts.observeSwitch = Switch::observe;
+    return parts;
+}
 
 // Declared for every tool of the list, each defined by its tool's folder (the test tool by the
 // test program that has it, tests/TestTool).
