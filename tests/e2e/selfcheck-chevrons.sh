@@ -13,7 +13,11 @@ export TZ=UTC
 
 measured='^FLOATTEST PASS (previews come from Quick Look \([1-9][0-9]* requested\)|indexed in [0-9]+\.[0-9]{2} s|only on-screen previews are made \([0-9]+ of 160\))$'
 names=$here/selfcheck/chevrons.names
-[ "$key" = desktop-then-chevrons ] && names=<(cat "$here/selfcheck/desktop.names" "$here/selfcheck/chevrons.names")
+# A file, not a process substitution: the names are read again once the run has ended.
+if [ "$key" = desktop-then-chevrons ]; then
+  names=$scratch/desktop-then-chevrons.names
+  cat "$here/selfcheck/desktop.names" "$here/selfcheck/chevrons.names" >"$names"
+fi
 
 # The preview visit needs a strip folder to look into: one left by an earlier run.
 if [ "$key" = quicklook-chevrons ]; then
