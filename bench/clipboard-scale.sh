@@ -25,23 +25,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 counts=${2:-1000,10000,50000}
 
-if [ -z "${CLIP_SCALE_INNER:-}" ]; then
-  CLIP_SCALE_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$counts"
-fi
+source "$root/bench/own-session.sh"
+own_session CLIP_SCALE_INNER "$build" "$counts"
 watch="$build/bench/OpenLatency/OpenWatch"
 [ -x "$watch" ] || { echo "clipboard-scale: $watch is missing (build the benchmarks)"; exit 2; }
 peer_command=${CLIP_PEER:-copyq}
 [ "$peer_command" = none ] || command -v "${peer_command%% *}" >/dev/null ||
   { echo "clipboard-scale: $peer_command is not installed; CLIP_PEER=none leaves it out"; exit 2; }
 
-scratch=$(mktemp -d)
-app=""
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$scratch"' EXIT
-export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
-unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM QT_LOGGING_RULES
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+own_scratch
 ticks=$(getconf CLK_TCK)
 
 # cpu_ms PID: the CPU time the process has used, every thread, in ms.

@@ -18,10 +18,8 @@ builds=${1:-$root/build/Release}
 counts=${2:-1000,10000,50000}
 rounds=${3:-5}
 
-if [ -z "${CLIP_SEARCH_INNER:-}" ]; then
-  CLIP_SEARCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$builds" "$counts" "$rounds"
-fi
+source "$root/bench/own-session.sh"
+own_session CLIP_SEARCH_INNER "$builds" "$counts" "$rounds"
 IFS=: read -r -a build_list <<<"$builds"
 for build in "${build_list[@]}"; do
   [ -x "$build/bin/tolvane" ] || { echo "clipboard-search: $build/bin/tolvane is missing"; exit 2; }
@@ -29,13 +27,7 @@ done
 watch="${build_list[0]}/bench/OpenLatency/OpenWatch"
 [ -x "$watch" ] || { echo "clipboard-search: $watch is missing (build the benchmarks)"; exit 2; }
 
-scratch=$(mktemp -d)
-app=""
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$scratch"' EXIT
-export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
-unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM QT_LOGGING_RULES
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+own_scratch
 
 # round BUILD COUNT: prints the first key's, the median key's and the slowest key's time to
 # the last change, in ms ("never" for a key that changed nothing counts as 0: it showed no
