@@ -27,9 +27,9 @@ build=$(cd "${1:-$root/build/Release}" && pwd)
 rounds=${2:-5}
 apps=200 quiet=1000
 # Choosing a section dissolves the old look into the new with a spring (response 0.3 s, damping
-# 0.85), which fades the old look out in 152 ms, where the spring has first come within 10 % of
-# nothing: the screen is still only after that.
-dissolve=152
+# 0.85) whose slow tail is taken off: the old look is gone after 124 ms, where the spring has
+# first come within a fifth of nothing, and the screen is still only after that.
+dissolve=124
 
 if [ -z "${FAVES_BENCH_INNER:-}" ]; then
   FAVES_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \

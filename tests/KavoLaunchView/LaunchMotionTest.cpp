@@ -1,17 +1,18 @@
 #include "LaunchViewSupport.h"
 #include "SteppedAnimationClock.h"
 
-#include "Floating/Look/FadingOverlay.h"
 #include "Floating/Look/Motion.h"
 #include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Pieces/CapsuleCollection.h"
 #include "KavoLaunch/FloatingKavoLaunchView.h"
+#include "KavoLaunch/LaunchDissolve.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -90,11 +91,11 @@ TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSp
     const double damping = FloatingKavoLaunchView::springDamping;
     EXPECT_DOUBLE_EQ(response, 0.3);
     EXPECT_DOUBLE_EQ(damping, 0.85);
-    // The fade ends where the spring first comes within a tenth of nothing, well before it
-    // reaches it: past that the old look is not told from the new.
+    // The fade ends where the spring first comes within a fifth of nothing, long before it
+    // reaches it: the slow tail is the part no one follows.
     const int settle =
-        qCeil(Motion::springSecondsWithin(FadingOverlay::unseenShare, response, damping) * 1000);
-    EXPECT_LT(settle, qCeil(Motion::springArrivalSeconds(response, damping) * 1000) - 70);
+        qCeil(Motion::springSecondsWithin(LaunchDissolve::endShare, response, damping) * 1000);
+    EXPECT_LT(settle, qCeil(Motion::springArrivalSeconds(response, damping) * 1000) - 100);
     for (const Change& change : changes()) {
         SCOPED_TRACE(change.name);
         change.apply();
@@ -107,8 +108,8 @@ TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSp
         const int full = strongestAlpha(fade);
         ASSERT_GT(full, 200);
 
-        // A tenth of a second in, it has faded as far as that spring has come, no further.
-        clock.run(100);
+        // Six frames in, it has faded as far as that spring has come, no further.
+        clock.run(6 * SteppedAnimationClock::frame);
         ASSERT_TRUE(fade) << "the same change dissolves once";
         auto* spring = fade->findChild<QVariantAnimation*>();
         ASSERT_TRUE(spring);
@@ -116,9 +117,24 @@ TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSp
         ASSERT_GT(spring->currentTime(), 0);
         const double seconds = spring->currentTime() / 1000.0;
         const double left = 1 - Motion::springProgress(seconds, response, damping);
-        EXPECT_NEAR(strongestAlpha(fade) / double(full), left, 0.03);
+        EXPECT_NEAR(strongestAlpha(fade) / double(full), LaunchDissolve::opacityFor(left), 0.03);
         EXPECT_LT(left, 0.9);
         EXPECT_TRUE(view()->isSettling());
+
+        // Frame by frame to its end it only fades, and what its last frame leaves is no more
+        // than the step into that frame: the old look does not vanish with a jump.
+        double lastStep = 0;
+        double last = strongestAlpha(fade) / double(full);
+        for (int passed = 0; passed < settle; passed += SteppedAnimationClock::frame) {
+            clock.step(SteppedAnimationClock::frame);
+            if (!fade || !fade->isVisible())
+                break;
+            const double now = strongestAlpha(fade) / double(full);
+            EXPECT_LE(now, last + 0.01);
+            lastStep = last - now;
+            last = now;
+        }
+        EXPECT_LE(last, lastStep + 0.01) << "the step to nothing at the end";
 
         // Once the spring has settled the old look is gone, and nothing else runs.
         clock.run(settle + 5 * SteppedAnimationClock::frame);
