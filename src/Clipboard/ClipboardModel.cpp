@@ -123,24 +123,17 @@ QList<ClipboardStoredItem> ClipboardModel::storedItems() const
 
 void ClipboardModel::recordClip(const ClipPayload& payload, bool remote)
 {
-    const auto& history = items();
+    // Neither the bump of the newest record nor the look for a repeat needs the whole history
+    // in memory: the file is asked for what is not.
+    const auto newest = container_->newest(1);
     const QDateTime now = Platform::clock().now();
-    if (!history.isEmpty() && history.first()->matches(payload)) {
-        history.first()->setCreatedAt(now);
+    if (!newest.isEmpty() && newest.first()->matches(payload)) {
+        newest.first()->setCreatedAt(now);
         return;
     }
     if (remote) {
-        const ClipItemPtr* found = nullptr;
-        for (const auto& item : history) {
-            if (payload.isRemoteRepeat(ClipKinds::storedKind(item->kind()), item->text(),
-                                       item->remoteRepeatData())) {
-                found = &item;
-                break;
-            }
-        }
-        if (found) {
-            const ClipItemPtr item = *found;
-            item->setCreatedAt(now);
+        if (const ClipItemPtr found = remoteRepeat(payload)) {
+            found->setCreatedAt(now);
             return;
         }
     }
@@ -151,6 +144,50 @@ void ClipboardModel::recordClip(const ClipPayload& payload, bool remote)
     }
     container_->insert(record);
     prune();
+}
+
+ClipItemPtr ClipboardModel::remoteRepeat(const ClipPayload& payload)
+{
+    const auto repeats = [&payload](const ClipItem& item) {
+        return payload.isRemoteRepeat(ClipKinds::storedKind(item.kind()), item.text(),
+                                      item.remoteRepeatData());
+    };
+    ClipItemPtr found;
+    for (const auto& item : container_->loaded()) {
+        if (repeats(*item)) {
+            found = item;
+            break;
+        }
+    }
+    if (container_->isRead())
+        return found;
+    // In memory are the newest records and those this run touched (which may be older than
+    // some in the file): the newest repeat of the two wins, as in the whole list.
+    QList<ClipKind> kinds;
+    std::optional<qint64> bytes;
+    switch (payload.kind()) {
+    case ClipPayload::Case::text:
+        kinds = {ClipKind::text, ClipKind::richText};
+        break;
+    case ClipPayload::Case::image:
+        kinds = {ClipKind::image};
+        bytes = payload.bytes().size();
+        break;
+    case ClipPayload::Case::gif:
+        kinds = {ClipKind::gif};
+        bytes = payload.bytes().size();
+        break;
+    case ClipPayload::Case::richText:
+        kinds = {ClipKind::richText};
+        break;
+    }
+    const auto newer = [&found](const ClipItem& item) {
+        return !found || item.createdAt() > found->createdAt() ||
+               (item.createdAt() == found->createdAt() && item.rowId() > found->rowId());
+    };
+    const ClipItemPtr inFile = container_->firstInFile(
+        kinds, bytes, [&](const ClipItem& item) { return newer(item) && repeats(item); });
+    return inFile ? inFile : found;
 }
 
 void ClipboardModel::dropCopy(DropReason reason, std::optional<qint64> bytes)
@@ -225,8 +262,7 @@ void ClipboardModel::prune()
     const qint64 countLimit = ClipboardHistoryLimits::count(historyLimit_);
     const qint64 totalLimit = ClipboardStorageLimits::bytes(storageLimits_.maxTotalMB);
     const bool enforce = storageActivation_.isActive();
-    // While the older records are still being read, the file works the plan out; only a plan
-    // that removes something needs them all in memory.
+    // While the older records are not all in memory, the file works the plan out.
     std::optional<ClipboardStoragePolicy::Plan> inFile;
     if (!container_->isRead())
         inFile = container_->planInFile(countLimit, totalLimit, enforce);
@@ -234,10 +270,10 @@ void ClipboardModel::prune()
         inFile ? *inFile
                : ClipboardStoragePolicy::plan(storedItems(), countLimit, totalLimit, enforce);
     if (!plan.remove.isEmpty()) {
-        const QSet<QUuid> doomed(plan.remove.begin(), plan.remove.end());
         QList<ClipItemPtr> remove;
-        for (const auto& item : items()) {
-            if (doomed.contains(item->uuid()) && !item->isStarred())
+        // Records the file planned away are brought in alone, not the whole history.
+        for (const auto& item : container_->recordsWithUuids(plan.remove)) {
+            if (!item->isStarred())
                 remove << item;
         }
         container_->remove(remove);
@@ -370,7 +406,7 @@ void ClipboardModel::remove(const ClipItemPtr& item)
 {
     // A copy still on its way to the file (a picture being written, or one kept on a full disk)
     // is in the history all the same.
-    if (!item || (!item->isInserted() && !container_->items().contains(item)))
+    if (!item || (!item->isInserted() && !container_->loaded().contains(item)))
         return;
     const QUuid id = item->uuid();
     container_->remove(item);
@@ -525,12 +561,19 @@ void ClipboardModel::purgeKnownSelfTestJunkIfNeeded()
     auto& defaults = Platform::userDefaults();
     if (defaults.boolValue(purgedSelfTestJunkKey))
         return;
+    const auto isJunk = [](const ClipItem& item) {
+        return item.kind() == ClipKind::text && !item.isStarred() &&
+               item.text() == ClipboardCloudSync::selfTestJunkText;
+    };
     QList<ClipItemPtr> junk;
-    for (const auto& item : items()) {
-        if (item->kind() == ClipKind::text && !item->isStarred() &&
-            item->text() == ClipboardCloudSync::selfTestJunkText)
+    for (const auto& item : container_->loaded()) {
+        if (isJunk(*item))
             junk << item;
     }
+    // Those in the file are brought in one by one, so the rest stays unread.
+    while (const ClipItemPtr inFile =
+               container_->firstInFile({ClipKind::text}, std::nullopt, isJunk))
+        junk << inFile;
     container_->remove(junk);
     defaults.setBool(purgedSelfTestJunkKey, true);
 }

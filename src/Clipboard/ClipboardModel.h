@@ -158,6 +158,8 @@ private:
     void setHotkeyRegistrationFailed(bool failed);
     void bumpGeneration();
     QList<ClipboardStoredItem> storedItems() const;
+    // The newest record a copy from another device repeats.
+    ClipItemPtr remoteRepeat(const ClipPayload& payload);
     void dropCopy(DropReason reason, std::optional<qint64> bytes);
     void pasteKeeping(std::optional<QList<Platform::PasteboardItem>> kept,
                       const std::function<void(Platform::PasteboardBoard&)>& write, PasteStep paste,

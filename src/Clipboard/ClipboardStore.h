@@ -4,11 +4,15 @@
 // directory, whose rows the store keeps in memory newest first; image and rich-text bytes are
 // read from the file when a record asks for them. Every change is written at once.
 //
-// Opening reads only the newest rows, so a history of years shows at once; the older ones are
-// read by a thread of the store's own, on a connection of its own, in batches that join the
-// list on the main thread. `items()` waits for them (a search must see the whole history);
-// `newest` and `count` do not, and the retention plan is worked out by the file while rows are
-// still on their way.
+// Opening reads only the newest rows, so a history of years shows at once and costs no more
+// memory than a short one. The older ones stay in the file until something needs the whole
+// list: then a thread of the store's own reads them, on a connection of its own, in batches
+// that join the list on the main thread. `items()` starts that read and waits for it (a search
+// must see the whole history); `readRest` only starts it. Until then `newest` reads further
+// pages itself, `count` counts the file, the retention plan is worked out by the file, and a
+// record the file holds is brought into memory alone when a change needs it (a bump, a
+// removal). Every change made meanwhile is written at once as ever, so the file and the
+// records in memory together are the history.
 //
 // Opening never stops the app: a file SQLite calls corrupt or not a database is moved aside
 // with its -wal and -shm files to "Clipboard.store.damaged-<n>" and a fresh store is made;
@@ -39,6 +43,7 @@
 #include "ClipboardHistoryKit/ClipboardStorage.h"
 #include "Platform/Sqlite.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -46,6 +51,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,8 +88,42 @@ public:
     static constexpr int batchRows = 2'000;
     // True once every row of the file is in memory.
     bool isRead() const { return !reading_; }
-    // Takes in the rows still being read, waiting for them (tests, and whoever needs them all).
+    // Starts reading the rows not in memory yet on the store's thread; `allRead` tells when
+    // they are in. Nothing when they are.
+    void readRest();
+    // Takes in the rows still to be read, waiting for them (tests, and whoever needs them all).
     void finishReading();
+    // The records in memory, newest first: every record once `isRead`, else the newest ones
+    // and those this run touched.
+    const QList<ClipItemPtr>& loaded() const { return items_; }
+    // The records with these ids, those in memory and those brought in from the file (tests
+    // and retention, which knows the ids from the file's plan).
+    QList<ClipItemPtr> recordsWithUuids(const QList<QUuid>& ids);
+    // The newest record of one of `kinds` (of `storedBytes` when given) among those not in
+    // memory for which `matches` holds, brought into memory; none when every row is read.
+    ClipItemPtr firstInFile(const QList<ClipKind>& kinds, std::optional<qint64> storedBytes,
+                            const std::function<bool(const ClipItem&)>& matches);
+    // The rows of the file not in memory, as a connection of its own reads them: older than
+    // the last one read in order, and none this run touched (those are in memory).
+    struct Unread {
+        bool any = false;
+        double createdAt = 0;
+        qint64 rowId = 0;
+        QSet<qint64> skipped;
+    };
+    Unread unread() const;
+    // Each row of `unread` in `database`: its id, date and pin. False when the file could not
+    // be read through.
+    static bool forEachUnread(
+        Platform::Sqlite::Database& database, const Unread& unread,
+        const std::function<void(const QUuid& id, const QDateTime& createdAt, bool pinned)>& row);
+    bool forEachUnread(
+        const std::function<void(const QUuid& id, const QDateTime& createdAt, bool pinned)>& row);
+    // Changes whenever a row of the file is written, by whichever program writes it (a
+    // trigger keeps it): with the file's own id, so a file made anew never repeats an earlier
+    // one. None while the file is not the whole history (as `planInFile`) or has no stamp.
+    std::optional<QString> changeStamp();
+    static std::optional<QString> changeStampIn(Platform::Sqlite::Database& database);
 
     // The storage policy's plan for the whole history, worked out by the file without reading
     // the records into memory: the same records, in the same order, as the policy over
@@ -190,6 +230,13 @@ private:
                                                            bool enforceTotal);
     void startReading();
     void takeReadRows();
+    // Puts rows read from the file (older than every row read in order before) into the list.
+    void join(const QList<ClipItemPtr>& rows, int stepped);
+    void noteAllRead();
+    // Reads up to `rows` more rows in order on the main thread; false when it could not.
+    bool readPage(int rows);
+    // The unread row, brought into memory.
+    ClipItemPtr bringIn(qint64 rowId);
     void noteTouched(const ClipItem& item);
     void adopt(const ClipItemPtr& item);
     void place(const ClipItemPtr& item);
@@ -251,6 +298,9 @@ private:
     // last batch taken in ended, and the batches read and not yet taken.
     qsizetype unread_ = 0;
     bool reading_ = false;
+    bool readerStarted_ = false;
+    // The file's rows of the last retention plan worked out by the file, by id.
+    QHash<QUuid, qint64> plannedRows_;
     std::optional<Cursor> readCursor_;
     struct ReadBatch {
         QList<ClipItemPtr> rows;
@@ -262,7 +312,7 @@ private:
     QMutex readLock_;
     QList<ReadBatch> readBatches_;
     QThreadPool reader_;
-    // Rows this run wrote or changed while older rows were read: a batch that brings one of
-    // them again brings an old copy of a record already in memory.
+    // Rows this run wrote, changed or brought in while older rows were not all read: a read
+    // that brings one of them again brings an old copy of a record already in memory.
     QSet<qint64> touchedWhileReading_;
 };

@@ -96,9 +96,15 @@ std::optional<Error> ClipboardStore::readRows(Database& database,
     return std::nullopt;
 }
 
+void ClipboardStore::readRest()
+{
+    if (reading_ && !readerStarted_)
+        startReading();
+}
+
 void ClipboardStore::startReading()
 {
-    reading_ = true;
+    readerStarted_ = true;
     reader_.start([this, path = path_, after = readCursor_] {
         auto hand = [this](ReadBatch batch) {
             {
@@ -148,6 +154,46 @@ void ClipboardStore::startReading()
     });
 }
 
+void ClipboardStore::join(const QList<ClipItemPtr>& rows, int stepped)
+{
+    QList<ClipItemPtr> fresh;
+    fresh.reserve(rows.size());
+    for (const auto& row : rows) {
+        if (touchedWhileReading_.contains(row->rowId_))
+            continue;
+        row->store_ = this;
+        fresh << row;
+    }
+    if (!fresh.isEmpty()) {
+        // Older than every row read before; only a record this run placed among them (an
+        // import keeps its own date, a record brought in keeps its place) can be older still,
+        // so the tail is merged.
+        const auto at =
+            std::lower_bound(items_.begin(), items_.end(), fresh.first(), newerRowFirst);
+        const qsizetype from = at - items_.begin();
+        QList<ClipItemPtr> tail = items_.mid(from);
+        items_.resize(from);
+        items_.reserve(from + tail.size() + fresh.size());
+        std::merge(tail.begin(), tail.end(), fresh.begin(), fresh.end(), std::back_inserter(items_),
+                   newerRowFirst);
+    }
+    // A row passed over as touched is in memory and counted there already; rows of a kind
+    // never written by us were counted, and are passed over here.
+    unread_ = std::max<qsizetype>(0, unread_ - fresh.size() - (stepped - rows.size()));
+}
+
+void ClipboardStore::noteAllRead()
+{
+    reading_ = false;
+    unread_ = 0;
+    touchedWhileReading_.clear();
+    touchedWhileReading_.squeeze();
+    plannedRows_.clear();
+    // No record came or went: the history's size counted them already, and whoever wanted them
+    // all waited for them. So nothing is told but the end.
+    emit allRead();
+}
+
 void ClipboardStore::takeReadRows()
 {
     QList<ReadBatch> batches;
@@ -160,64 +206,54 @@ void ClipboardStore::takeReadRows()
     bool failed = false;
     bool done = false;
     for (ReadBatch& batch : batches) {
-        QList<ClipItemPtr> fresh;
-        fresh.reserve(batch.rows.size());
-        for (const auto& row : batch.rows) {
-            if (touchedWhileReading_.contains(row->rowId_))
-                continue;
-            row->store_ = this;
-            fresh << row;
-        }
-        if (!fresh.isEmpty()) {
-            // Older than every row read before; only a record this run placed among them (an
-            // import keeps its own date) can be older still, so the tail is merged.
-            const auto at =
-                std::lower_bound(items_.begin(), items_.end(), fresh.first(), newerRowFirst);
-            const qsizetype from = at - items_.begin();
-            QList<ClipItemPtr> tail = items_.mid(from);
-            items_.resize(from);
-            items_.reserve(from + tail.size() + fresh.size());
-            std::merge(tail.begin(), tail.end(), fresh.begin(), fresh.end(),
-                       std::back_inserter(items_), newerRowFirst);
-        }
-        // Rows of a kind never written by us were counted, and are passed over here.
-        unread_ = std::max<qsizetype>(0, unread_ - batch.stepped);
+        join(batch.rows, batch.stepped);
         if (batch.last)
             readCursor_ = batch.last;
         failed = failed || batch.failed;
         done = done || batch.done;
     }
-    if (done) {
-        reading_ = false;
-        if (failed && database_) {
-            // The reading thread could not go on: the rest is read here, as a whole.
-            Platform::log().warning(readingLogCategory,
-                                    QStringLiteral("The older clipboard history is read at once"));
-            QList<ClipItemPtr> rest;
-            std::optional<Cursor> last = readCursor_;
-            readRows(*database_, readCursor_, -1, rest, last);
-            for (const auto& row : rest) {
-                if (touchedWhileReading_.contains(row->rowId_))
-                    continue;
-                row->store_ = this;
-                place(row);
-            }
+    if (!done)
+        return;
+    if (failed && database_) {
+        // The reading thread could not go on: the rest is read here, as a whole.
+        Platform::log().warning(readingLogCategory,
+                                QStringLiteral("The older clipboard history is read at once"));
+        QList<ClipItemPtr> rest;
+        std::optional<Cursor> last = readCursor_;
+        readRows(*database_, readCursor_, -1, rest, last);
+        for (const auto& row : rest) {
+            if (touchedWhileReading_.contains(row->rowId_))
+                continue;
+            row->store_ = this;
+            place(row);
         }
-        unread_ = 0;
-        touchedWhileReading_.clear();
-        touchedWhileReading_.squeeze();
     }
-    // No record came or went: the history's size counted them already, and whoever wanted them
-    // all waited for them. So nothing is told but the end.
-    if (done)
-        emit allRead();
+    noteAllRead();
+}
+
+bool ClipboardStore::readPage(int rows)
+{
+    if (!database_ || readerStarted_)
+        return false;
+    QList<ClipItemPtr> page;
+    std::optional<Cursor> last = readCursor_;
+    int stepped = 0;
+    if (readRows(*database_, readCursor_, rows, page, last, &stepped))
+        return false;
+    join(page, stepped);
+    readCursor_ = last;
+    if (stepped < rows)
+        noteAllRead();
+    return true;
 }
 
 void ClipboardStore::finishReading()
 {
-    if (reading_)
-        Platform::log().debug(readingLogCategory,
-                              QStringLiteral("Waiting for %1 older records").arg(unread_));
+    if (!reading_)
+        return;
+    Platform::log().debug(readingLogCategory,
+                          QStringLiteral("Waiting for %1 older records").arg(unread_));
+    readRest();
     while (reading_) {
         reader_.waitForDone();
         takeReadRows();
@@ -234,9 +270,187 @@ const QList<ClipItemPtr>& ClipboardStore::items() const
 
 QList<ClipItemPtr> ClipboardStore::newest(int count) const
 {
-    if (reading_ && items_.size() < count)
-        return items().mid(0, count);
+    if (reading_ && items_.size() < count) {
+        // A page more than asked for: the next scroll is likely to want it too.
+        auto* self = const_cast<ClipboardStore*>(this);
+        if (!self->readPage(int(count - items_.size()) + firstRows))
+            return items().mid(0, count);
+    }
     return items_.mid(0, count);
+}
+
+ClipItemPtr ClipboardStore::bringIn(qint64 rowId)
+{
+    if (!database_ || !reading_ || touchedWhileReading_.contains(rowId))
+        return nullptr;
+    auto select = database_->prepare(
+        QStringLiteral("SELECT id, kind, text, is_starred, created_at, uuid, stored_bytes,"
+                       " image_data IS NOT NULL, rich_text_data IS NOT NULL FROM clip_items"
+                       " WHERE id = ?"));
+    if (!select)
+        return nullptr;
+    select->bind(1, rowId);
+    if (select->step() != Statement::Step::row)
+        return nullptr;
+    Cursor at;
+    auto item = rowItem(*select, at);
+    if (!item)
+        return nullptr;
+    // Only a row past the last one read in order is not in memory already.
+    if (readCursor_ && (at.createdAt > readCursor_->createdAt ||
+                        (at.createdAt == readCursor_->createdAt && at.rowId >= readCursor_->rowId)))
+        return nullptr;
+    item->store_ = this;
+    touchedWhileReading_.insert(rowId);
+    unread_ = std::max<qsizetype>(0, unread_ - 1);
+    place(item);
+    return item;
+}
+
+QList<ClipItemPtr> ClipboardStore::recordsWithUuids(const QList<QUuid>& ids)
+{
+    QSet<QUuid> wanted(ids.begin(), ids.end());
+    QList<ClipItemPtr> found;
+    for (const auto& item : items_) {
+        if (wanted.remove(item->uuid()))
+            found << item;
+    }
+    if (wanted.isEmpty() || !reading_)
+        return found;
+    if (readerStarted_ || !database_) {
+        // The rows are on their way anyway.
+        for (const auto& item : items()) {
+            if (wanted.contains(item->uuid()) && !found.contains(item))
+                found << item;
+        }
+        return found;
+    }
+    for (const QUuid& id : std::as_const(wanted)) {
+        qint64 row = plannedRows_.value(id);
+        if (row <= 0) {
+            auto select = database_->prepare(
+                QStringLiteral("SELECT id FROM clip_items WHERE lower(uuid) = ?"));
+            if (!select)
+                continue;
+            select->bind(1, id.toString(QUuid::WithoutBraces));
+            if (select->step() != Statement::Step::row)
+                continue;
+            row = select->int64(0);
+        }
+        if (auto item = bringIn(row))
+            found << item;
+    }
+    return found;
+}
+
+ClipboardStore::Unread ClipboardStore::unread() const
+{
+    Unread result;
+    result.any = reading_ && database_;
+    if (readCursor_) {
+        result.createdAt = readCursor_->createdAt;
+        result.rowId = readCursor_->rowId;
+    }
+    if (result.any)
+        result.skipped = touchedWhileReading_;
+    return result;
+}
+
+namespace {
+
+std::optional<Statement> selectUnread(Database& database, const ClipboardStore::Unread& unread,
+                                      const QString& columns, const QString& also = {})
+{
+    auto select = database.prepare(
+        QStringLiteral("SELECT ") + columns +
+        QStringLiteral(" FROM clip_items WHERE (created_at < ?1 OR (created_at = ?1 AND id < ?2))"
+                       " AND ") +
+        knownKinds + also + QStringLiteral(" ORDER BY created_at DESC, id DESC"));
+    if (!select)
+        return select;
+    select->bind(1, unread.createdAt);
+    select->bind(2, unread.rowId);
+    return select;
+}
+
+} // namespace
+
+bool ClipboardStore::forEachUnread(
+    Database& database, const Unread& unread,
+    const std::function<void(const QUuid&, const QDateTime&, bool)>& row)
+{
+    if (!unread.any)
+        return true;
+    auto select =
+        selectUnread(database, unread, QStringLiteral("id, uuid, created_at, is_starred"));
+    if (!select)
+        return false;
+    for (;;) {
+        const auto step = select->step();
+        if (step == Statement::Step::done)
+            return true;
+        if (step == Statement::Step::failed)
+            return false;
+        if (unread.skipped.contains(select->int64(0)))
+            continue;
+        row(QUuid::fromString(select->text(1)), ClipDates::dateTime(select->real(2)),
+            select->int64(3) != 0);
+    }
+}
+
+bool ClipboardStore::forEachUnread(
+    const std::function<void(const QUuid&, const QDateTime&, bool)>& row)
+{
+    if (!reading_)
+        return true;
+    if (!database_ || readerStarted_) {
+        finishReading();
+        return true;
+    }
+    return forEachUnread(*database_, unread(), row);
+}
+
+ClipItemPtr ClipboardStore::firstInFile(const QList<ClipKind>& kinds,
+                                        std::optional<qint64> storedBytes,
+                                        const std::function<bool(const ClipItem&)>& matches)
+{
+    if (!reading_ || !database_ || readerStarted_ || kinds.isEmpty())
+        return nullptr;
+    QString also = QStringLiteral(" AND kind IN (?3");
+    for (qsizetype i = 1; i < kinds.size(); ++i)
+        also += QStringLiteral(", ?%1").arg(i + 3);
+    also += u')';
+    const int bytesAt = int(kinds.size()) + 3;
+    if (storedBytes)
+        also += QStringLiteral(" AND stored_bytes = ?%1").arg(bytesAt);
+    auto select = selectUnread(*database_, unread(),
+                               QStringLiteral("id, kind, text, is_starred, created_at, uuid,"
+                                              " stored_bytes, image_data IS NOT NULL,"
+                                              " rich_text_data IS NOT NULL"),
+                               also);
+    if (!select)
+        return nullptr;
+    for (qsizetype i = 0; i < kinds.size(); ++i)
+        select->bind(int(i) + 3, ClipKinds::rawValue(kinds.at(i)));
+    if (storedBytes)
+        select->bind(bytesAt, *storedBytes);
+    for (;;) {
+        if (select->step() != Statement::Step::row)
+            return nullptr;
+        if (touchedWhileReading_.contains(select->int64(0)))
+            continue;
+        Cursor at;
+        auto item = rowItem(*select, at);
+        if (!item)
+            continue;
+        // Its bytes are read from the file, as for any record.
+        item->store_ = this;
+        if (matches(*item)) {
+            const qint64 row = item->rowId_;
+            select.reset();
+            return bringIn(row);
+        }
+    }
 }
 
 void ClipboardStore::noteTouched(const ClipItem& item)
@@ -278,12 +492,13 @@ std::optional<ClipboardStoragePolicy::Plan> ClipboardStore::walkInFile(const Sum
 {
     ClipboardStoragePolicy::Plan plan;
     plan.pinnedBytes = sums.pinnedBytes;
+    plannedRows_.clear();
     qint64 unpinned = sums.unpinned;
     qint64 total = sums.total;
     // The policy's walk from the oldest unpinned record (of equal stamps, the lower row counts
     // as older, as in the list): only the rows it removes and the one it stops at are read.
     auto oldest = database_->prepare(
-        QStringLiteral("SELECT uuid, stored_bytes FROM clip_items WHERE is_starred = 0 AND ") +
+        QStringLiteral("SELECT uuid, stored_bytes, id FROM clip_items WHERE is_starred = 0 AND ") +
         knownKinds + QStringLiteral(" ORDER BY created_at ASC, id ASC"));
     if (!oldest)
         return std::nullopt;
@@ -294,6 +509,8 @@ std::optional<ClipboardStoragePolicy::Plan> ClipboardStore::walkInFile(const Sum
         if (step == Statement::Step::done)
             break;
         plan.remove << QUuid::fromString(oldest->text(0));
+        // A removal finds the records not in memory by their rows.
+        plannedRows_.insert(plan.remove.last(), oldest->int64(2));
         total -= oldest->int64(1);
         --unpinned;
     }
@@ -331,4 +548,20 @@ std::optional<ClipboardStore::StorageInFile> ClipboardStore::storageInFile(qint6
     if (!countOnly || !enforced)
         return std::nullopt;
     return StorageInFile{std::move(*countOnly), std::move(*enforced), sums->total};
+}
+
+std::optional<QString> ClipboardStore::changeStampIn(Database& database)
+{
+    auto select =
+        database.prepare(QStringLiteral("SELECT origin, changes FROM clip_items_changes LIMIT 1"));
+    if (!select || select->step() != Statement::Step::row)
+        return std::nullopt;
+    return select->text(0) + u':' + QString::number(select->int64(1));
+}
+
+std::optional<QString> ClipboardStore::changeStamp()
+{
+    if (!database_ || hasUnsavedChanges() || isWritingInBackground())
+        return std::nullopt;
+    return changeStampIn(*database_);
 }

@@ -14,6 +14,7 @@
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 
 namespace {
 
@@ -61,6 +62,34 @@ QByteArray digestOf(const ClipboardSyncedState& state, const QList<QByteArray>& 
         hash.addData(rich);
     return hash.result().toHex();
 }
+
+// What a publication's file is made of when the history file stamps its changes: the stamp
+// and the settings that pick and head the records.
+QByteArray stampDigestOf(const QString& stamp, const ClipboardSyncedState& state,
+                         qint64 syncLimitBytes, const QString& device)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& part : {QStringLiteral("stamp"), device, stamp,
+                                QString::number(ClipboardHistoryLimits::count(state.historyLimit)),
+                                QString::number(state.historyLimitUpdatedAt.toMSecsSinceEpoch()),
+                                QString::number(syncLimitBytes)}) {
+        const QByteArray bytes = part.toUtf8();
+        const qint64 size = bytes.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+        hash.addData(bytes);
+    }
+    return hash.result().toHex();
+}
+
+// A record as a publication takes it: texts as they are, the others with their bytes somewhere.
+struct PublishedRecord {
+    QUuid id;
+    ClipKind kind = ClipKind::text;
+    QString text;
+    QDateTime createdAt;
+    qint64 storedBytes = 0;
+    bool hasBytes = false;
+};
 
 QString markerOf(const QByteArray& digest, const std::optional<SyncFileStamp>& stamp)
 {
@@ -142,6 +171,28 @@ std::function<SyncPassFound()> ClipboardSync::preparePass(const SyncPassPlan& pl
     };
 }
 
+namespace {
+
+// Adds the record to the publication as the other devices read it; false when it is not
+// offered (over the sync size limit, or a picture without bytes).
+bool publish(const PublishedRecord& record, qint64 limit, ClipboardSyncedState& state,
+             ClipboardCloudRichClip& rich)
+{
+    if (record.storedBytes > limit)
+        return false;
+    if (record.kind == ClipKind::text) {
+        state.clips.append({record.id, record.text, record.createdAt});
+        return false;
+    }
+    const auto kind = richKindOf(record.kind);
+    if (!kind || !record.hasBytes || record.storedBytes <= 0)
+        return false;
+    rich = {record.id, *kind, record.text, record.createdAt, QString(), record.storedBytes};
+    return true;
+}
+
+} // namespace
+
 ClipboardSync::Publication ClipboardSync::snapshotToPublish() const
 {
     Publication out;
@@ -150,25 +201,29 @@ ClipboardSync::Publication ClipboardSync::snapshotToPublish() const
     out.state.historyLimitUpdatedAt = model_->historyLimitUpdatedAt();
     out.state.richClips = QList<ClipboardCloudRichClip>{};
     out.storePath = model_->container().path();
+    out.syncLimitBytes = limit;
+    auto& store = model_->container();
+    out.storeStamp = store.changeStamp();
+    if (out.storeStamp && !store.isRead()) {
+        // The file is the whole history: the worker reads it there, and only when the stamp
+        // says it changed since it was published.
+        out.fromFile = true;
+        out.assetNames = assetNames_;
+        out.writtenAssets = writtenAssets_;
+        return out;
+    }
     for (const auto& item : model_->items()) {
-        if (item->storedBytes() > limit)
-            continue;
-        if (item->kind() == ClipKind::text) {
-            out.state.clips.append({item->uuid(), item->text(), item->createdAt()});
-            continue;
-        }
-        const auto kind = richKindOf(item->kind());
-        const bool hasBytes =
-            item->kind() == ClipKind::richText ? item->hasRichTextData() : item->hasImageData();
-        if (!kind || !hasBytes || item->storedBytes() <= 0)
-            continue;
+        const PublishedRecord record{item->uuid(),
+                                     item->kind(),
+                                     item->text(),
+                                     item->createdAt(),
+                                     item->storedBytes(),
+                                     item->kind() == ClipKind::richText ? item->hasRichTextData()
+                                                                        : item->hasImageData()};
         RichOut rich;
-        rich.clip = {item->uuid(),
-                     *kind,
-                     item->text(),
-                     item->createdAt(),
-                     assetNames_.value(item->uuid()),
-                     item->storedBytes()};
+        if (!publish(record, limit, out.state, rich.clip))
+            continue;
+        rich.clip.assetName = assetNames_.value(item->uuid());
         rich.knownInFolder =
             !rich.clip.assetName.isEmpty() && writtenAssets_.contains(rich.clip.assetName);
         // No bytes are read here: the worker reads those it needs from the file.
@@ -185,18 +240,73 @@ ClipboardSync::Publication ClipboardSync::snapshotToPublish() const
     return out;
 }
 
-ClipboardSyncMerge::MergeBase ClipboardSync::mergeBase() const
+bool ClipboardSync::readPublication(Publication& publication)
 {
-    ClipboardSyncMerge::MergeBase base;
-    base.existingIDs = deletions_.ids(Platform::clock().now());
-    for (const auto& item : model_->items())
-        base.hold(item->uuid(), item->createdAt(), item->isStarred());
-    base.limit = ClipboardHistoryLimits::count(model_->historyLimit());
+    using Platform::Sqlite::Statement;
+    auto* database = storeReader(publication.storePath);
+    if (!database)
+        return false;
+    // The stamp and the rows of one moment: what is published is what the stamp stands for.
+    if (database->execute(QStringLiteral("BEGIN")))
+        return false;
+    const auto end = qScopeGuard([database] { database->execute(QStringLiteral("COMMIT")); });
+    publication.storeStamp = ClipboardStore::changeStampIn(*database);
+    auto select = database->prepare(QStringLiteral(
+        "SELECT id, kind, text, created_at, uuid, stored_bytes, image_data IS NOT NULL,"
+        " rich_text_data IS NOT NULL FROM clip_items ORDER BY created_at DESC, id DESC"));
+    if (!publication.storeStamp || !select)
+        return false;
+    for (;;) {
+        const auto step = select->step();
+        if (step == Statement::Step::done)
+            return true;
+        if (step == Statement::Step::failed)
+            return false;
+        const auto kind = ClipKinds::fromRawValue(select->text(1));
+        if (!kind)
+            continue; // never written by us, not in the history
+        const PublishedRecord record{QUuid::fromString(select->text(4)),
+                                     *kind,
+                                     select->text(2),
+                                     ClipDates::dateTime(select->real(3)),
+                                     select->int64(5),
+                                     select->int64(*kind == ClipKind::richText ? 7 : 6) != 0};
+        RichOut rich;
+        if (!publish(record, publication.syncLimitBytes, publication.state, rich.clip))
+            continue;
+        rich.clip.assetName = publication.assetNames.value(record.id);
+        rich.knownInFolder = !rich.clip.assetName.isEmpty() &&
+                             publication.writtenAssets.contains(rich.clip.assetName);
+        rich.rowId = select->int64(0);
+        publication.riches.append(rich);
+    }
+}
+
+ClipboardSync::Base ClipboardSync::mergeBase() const
+{
+    Base base;
+    base.merge.existingIDs = deletions_.ids(Platform::clock().now());
+    auto& store = model_->container();
+    // Rows already on their way are waited for, as for any whole list.
+    if (!store.isRead() && !store.unread().any)
+        store.finishReading();
+    for (const auto& item : store.loaded())
+        base.merge.hold(item->uuid(), item->createdAt(), item->isStarred());
+    base.merge.limit = ClipboardHistoryLimits::count(model_->historyLimit());
+    base.unread = store.unread();
+    base.storePath = store.path();
     return base;
 }
 
-SyncPassFound ClipboardSync::runPass(const std::optional<Publication>& publication,
-                                     const ClipboardSyncMerge::MergeBase& base,
+ClipboardSyncMerge::MergeBase ClipboardSync::wholeMergeBase() const
+{
+    auto base = mergeBase().merge;
+    model_->container().forEachUnread([&base](const QUuid& id, const QDateTime& createdAt,
+                                              bool pinned) { base.hold(id, createdAt, pinned); });
+    return base;
+}
+
+SyncPassFound ClipboardSync::runPass(const std::optional<Publication>& publication, Base base,
                                      const QSet<QUuid>& declined, const QString& device,
                                      const QDateTime& now)
 {
@@ -216,7 +326,16 @@ SyncPassFound ClipboardSync::runPass(const std::optional<Publication>& publicati
         }
         const bool peersChanged = ClipboardCloudSync::readChangedOtherDevices(
             device, *folder, driver_.files(), now, peers_, &found.peerFiles, &skipped_);
-        const auto outcomes = readAssetsForImport(base, declined, *assets, findings);
+        // Only what a peer offers is looked up among the rows not in memory.
+        if (!peers_.isEmpty() && base.unread.any) {
+            if (auto* database = storeReader(base.storePath))
+                ClipboardStore::forEachUnread(
+                    *database, base.unread,
+                    [&base](const QUuid& id, const QDateTime& createdAt, bool pinned) {
+                        base.merge.hold(id, createdAt, pinned);
+                    });
+        }
+        const auto outcomes = readAssetsForImport(base.merge, declined, *assets, findings);
         // An asset an import waits for arrived, went or changed since the last pass.
         found.peersChanged = peersChanged || outcomes != assetOutcomes_;
         assetOutcomes_ = outcomes;
@@ -244,15 +363,26 @@ SyncPublishOutcome ClipboardSync::publishAssetsAndState(Publication publication,
                       QString::number(rich.clip.byteCount) + u' ' + rich.clip.text)
                          .toUtf8();
     }
-    const QByteArray digest = digestOf(publication.state, richParts, device);
+    const auto digestNow = [&] {
+        return publication.storeStamp ? stampDigestOf(*publication.storeStamp, publication.state,
+                                                      publication.syncLimitBytes, device)
+                                      : digestOf(publication.state, richParts, device);
+    };
+    QByteArray digest = digestNow();
     richParts.clear();
     const auto destination = SyncFiles::deviceFile(folder, device, QStringLiteral("json"));
     // The same records as the last publication, whose file is still the one written then: a
-    // start of a long history need not encode it to find that out.
+    // start of a long history need not encode it (nor read it) to find that out.
     if (destination && !publication.lastPublication.isEmpty() &&
         publication.lastPublication == markerOf(digest, SyncFileStamp::of(*destination))) {
         findings.lastPublication = publication.lastPublication;
         return SyncPublishOutcome::unchanged;
+    }
+    if (publication.fromFile) {
+        if (!readPublication(publication))
+            return SyncPublishOutcome::failed;
+        // The stamp of the rows read, which may be newer than the one looked at.
+        digest = digestNow();
     }
     for (auto& rich : publication.riches) {
         if (rich.clip.assetName.isEmpty() && rich.bytes.isEmpty())
@@ -305,25 +435,36 @@ QByteArray ClipboardSync::storedBytes(const QString& storePath, const RichOut& r
 {
     using Platform::Sqlite::Database;
     using Platform::Sqlite::Statement;
-    if (storePath.isEmpty() || rich.rowId <= 0)
+    if (rich.rowId <= 0)
         return {};
-    if (!storeReader_ || storeReaderPath_ != storePath) {
-        storeReader_ = Database::open(storePath, Database::Mode::readOnly);
-        storeReaderPath_ = storePath;
-        if (!storeReader_)
-            return {};
-        storeReader_->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
-    }
-    auto select = storeReader_->prepare(
-        rich.clip.kind == ClipboardRichKind::richText
-            ? QStringLiteral("SELECT rich_text_data FROM clip_items WHERE id = ?")
-            : QStringLiteral("SELECT image_data FROM clip_items WHERE id = ?"));
+    auto* database = storeReader(storePath);
+    if (!database)
+        return {};
+    auto select =
+        database->prepare(rich.clip.kind == ClipboardRichKind::richText
+                              ? QStringLiteral("SELECT rich_text_data FROM clip_items WHERE id = ?")
+                              : QStringLiteral("SELECT image_data FROM clip_items WHERE id = ?"));
     if (!select)
         return {};
     select->bind(1, rich.rowId);
     if (select->step() != Statement::Step::row || select->isNull(0))
         return {};
     return select->blob(0);
+}
+
+Platform::Sqlite::Database* ClipboardSync::storeReader(const QString& storePath)
+{
+    using Platform::Sqlite::Database;
+    if (storePath.isEmpty())
+        return nullptr;
+    if (!storeReader_ || storeReaderPath_ != storePath) {
+        storeReader_ = Database::open(storePath, Database::Mode::readOnly);
+        storeReaderPath_ = storePath;
+        if (!storeReader_)
+            return nullptr;
+        storeReader_->execute(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    }
+    return &*storeReader_;
 }
 
 QHash<QString, ClipboardCloudSync::AssetReadOutcome>
@@ -382,7 +523,7 @@ void ClipboardSync::importPulled(const QMap<QString, ClipboardSyncedState>& stat
         return;
     adoptNewestHistoryLimit(states);
     // After the adoption: a history length just taken already counts.
-    const auto base = mergeBase();
+    const auto base = states.isEmpty() ? mergeBase().merge : wholeMergeBase();
     const auto incoming = ClipboardSyncMerge::incoming(states, base, declinedIDs_);
     QList<ClipItemPtr> imported;
     for (const auto& rich : incoming.riches) {

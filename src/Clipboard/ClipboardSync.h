@@ -103,6 +103,22 @@ private:
         QList<RichOut> riches;
         QString storePath;
         QString lastPublication; // the stored marker
+        // The history file's change stamp when the file is the whole history: what it
+        // published is then known by it, without the records.
+        std::optional<QString> storeStamp;
+        // The records are the worker's to read from the file (not all of them are in memory),
+        // with what it needs to know of this device's assets and the sync size limit.
+        bool fromFile = false;
+        QHash<QUuid, QString> assetNames;
+        QSet<QString> writtenAssets;
+        qint64 syncLimitBytes = 0;
+    };
+    // The merge base of the records in memory, and the rows of the history file that are not,
+    // which a pass adds when a peer offers something.
+    struct Base {
+        ClipboardSyncMerge::MergeBase merge;
+        ClipboardStore::Unread unread;
+        QString storePath;
     };
     // What the worker learnt that the main thread takes over.
     struct WorkerFindings {
@@ -115,11 +131,16 @@ private:
 
     // Main thread.
     Publication snapshotToPublish() const;
-    ClipboardSyncMerge::MergeBase mergeBase() const;
+    Base mergeBase() const;
+    // The whole merge base, the rows of the history file not in memory included.
+    ClipboardSyncMerge::MergeBase wholeMergeBase() const;
     // Worker.
-    SyncPassFound runPass(const std::optional<Publication>& publication,
-                          const ClipboardSyncMerge::MergeBase& base, const QSet<QUuid>& declined,
-                          const QString& device, const QDateTime& now);
+    SyncPassFound runPass(const std::optional<Publication>& publication, Base base,
+                          const QSet<QUuid>& declined, const QString& device, const QDateTime& now);
+    // The records to publish, read from the history file in one read; false when it could not
+    // be read.
+    bool readPublication(Publication& publication);
+    Platform::Sqlite::Database* storeReader(const QString& storePath);
     SyncPublishOutcome publishAssetsAndState(Publication publication, const QString& device,
                                              const QString& folder, const QString& assets,
                                              WorkerFindings& findings);

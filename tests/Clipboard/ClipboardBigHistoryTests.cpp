@@ -1,9 +1,11 @@
 #include "ClipboardFixture.h"
 
 #include "Clipboard/FloatingClipboardView.h"
+#include "Support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -73,9 +75,10 @@ protected:
         return newestFirst;
     }
 
-    // Runs the event loop until the store has read every row.
+    // Starts reading the rows not in memory and runs the event loop until every row is in.
     static void settle(ClipboardStore& store)
     {
+        store.readRest();
         const QDeadlineTimer deadline(10'000);
         while (!store.isRead() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -281,6 +284,120 @@ TEST_F(ClipboardBigHistoryTest, ASearchFindsACopyNotReadYet)
     for (int i = 0; i < bigHistory; ++i)
         expected += QString::number(i).startsWith(u'7') ? 1 : 0;
     EXPECT_EQ(found.size(), expected);
+}
+
+TEST_F(ClipboardBigHistoryTest, ACopyRepeatingARecordNotReadYetBumpsItWithoutReadingTheRest)
+{
+    const QList<QUuid> seeded = seed(bigHistory);
+    auto model = makeModel();
+    ASSERT_FALSE(model->container().isRead());
+    ASSERT_FALSE(model->container().newest(1).isEmpty());
+    const QString newestText = model->container().newest(1).first()->text();
+
+    struct Case {
+        const char* name;
+        QString text;
+        bool remote;
+        std::optional<QUuid> bumped; // none: a new record
+    };
+    const Case cases[] = {
+        {"the newest again", newestText, false, seeded.first()},
+        // The oldest record, far past what opening read; only a copy from another device is
+        // looked for in the whole history.
+        {"an old one from another device", QStringLiteral("Copied line 3"), true,
+         seeded.at(bigHistory - 4)},
+        {"an old one copied here", QStringLiteral("Copied line 5"), false, std::nullopt},
+        {"a new text from another device", QStringLiteral("never copied"), true, std::nullopt},
+    };
+    qsizetype count = model->count();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        later(5);
+        model->recordClip(ClipPayload::text(c.text), c.remote);
+        const ClipItemPtr newest = model->container().newest(1).first();
+        EXPECT_EQ(newest->text(), c.text);
+        EXPECT_EQ(newest->createdAt(), sim.clock->nowValue);
+        if (c.bumped) {
+            EXPECT_EQ(newest->uuid(), *c.bumped);
+        } else {
+            ++count;
+        }
+        EXPECT_EQ(model->count(), count);
+        EXPECT_FALSE(model->container().isRead()) << "a copy reads no more than it needs";
+    }
+
+    // The whole history and the file agree: each record once, newest first.
+    const auto whole = ids(model->items());
+    EXPECT_EQ(whole.size(), count);
+    EXPECT_EQ(QSet<QUuid>(whole.begin(), whole.end()).size(), count);
+    model.reset();
+    auto reopened = ClipboardStore::open(storePath());
+    EXPECT_EQ(ids(reopened->items()), whole);
+}
+
+TEST_F(ClipboardBigHistoryTest, ACopyAtTheExactLimitRemovesTheOldestRecordNotReadYet)
+{
+    defaults().setInteger(ClipboardModel::historyLimitKey, 10);
+    // Every third record unpinned; the ten kept are spread over rows opening does not read.
+    seed(bigHistory, false);
+    QList<QUuid> unpinned;
+    qsizetype held = 0;
+    {
+        auto model = makeModel();
+        for (const auto& item : model->items()) {
+            if (!item->isStarred())
+                unpinned << item->uuid();
+        }
+        held = model->count();
+    }
+    ASSERT_EQ(unpinned.size(), 10);
+
+    auto model = makeModel();
+    ASSERT_FALSE(model->container().isRead());
+    later(5);
+    model->recordClip(ClipPayload::text(QStringLiteral("one over the limit")), false);
+    EXPECT_EQ(model->count(), held) << "the oldest unpinned one went";
+    EXPECT_FALSE(model->container().isRead());
+    QList<QUuid> now;
+    for (const auto& item : model->items()) {
+        if (!item->isStarred())
+            now << item->uuid();
+    }
+    ASSERT_EQ(now.size(), 10);
+    EXPECT_EQ(now.mid(1), unpinned.mid(0, 9));
+    EXPECT_FALSE(now.contains(unpinned.last()));
+    model.reset();
+    EXPECT_EQ(ClipboardStore::open(storePath())->items().size(), held);
+}
+
+TEST_F(ClipboardBigHistoryTest, CopiesOnAFullDiskWithTheRestUnreadAreKeptAndLoseNothing)
+{
+    const QList<QUuid> seeded = seed(bigHistory);
+    auto model = makeModel();
+    model->monitor().stop();
+    ASSERT_FALSE(model->container().isRead());
+    {
+        const qint64 now = std::max(QFileInfo(storePath()).size(),
+                                    QFileInfo(storePath() + QStringLiteral("-wal")).size());
+        FileSizeLimit full(rlim_t(now + 4096));
+        later(1);
+        model->recordClip(ClipPayload::text(QStringLiteral("kept ") + QString(700'000, u'k')),
+                          false);
+        later(1);
+        model->recordClip(ClipPayload::text(QStringLiteral("Copied line 3")), true);
+        EXPECT_TRUE(model->container().hasUnsavedChanges());
+        // While changes wait, the file is not the history: a plan or a publication asks the
+        // records in memory, which are then all of them.
+        EXPECT_EQ(model->count(), bigHistory + 1);
+        EXPECT_EQ(model->items().size(), bigHistory + 1);
+    }
+    ASSERT_TRUE(model->container().retryUnsaved());
+    model.reset();
+    auto reopened = ClipboardStore::open(storePath());
+    const auto items = reopened->items();
+    ASSERT_EQ(items.size(), bigHistory + 1);
+    EXPECT_EQ(items.at(0)->uuid(), seeded.at(bigHistory - 4)) << "the bumped old record";
+    EXPECT_TRUE(items.at(1)->text().startsWith(QStringLiteral("kept ")));
 }
 
 } // namespace

@@ -596,4 +596,79 @@ TEST_F(ClipboardSyncTest, ARelaunchRewritesNothingPublishedAndStillPublishesANew
     }
 }
 
+TEST_F(ClipboardSyncTest, AHistoryNotReadWholePublishesTheSameFileAndTakesBackNothingItHolds)
+{
+    // More than opening reads: most records, two pictures among them, stay in the file.
+    const int count = ClipboardStore::firstRows + 250;
+    QList<ClipItemPtr> rows;
+    QDateTime at = sim.clock->nowValue.addDays(-30);
+    for (int i = 0; i < count; ++i) {
+        auto item = i == 7 || i == 40 ? ClipItem::makeImage(pngBytes() + QByteArray(i, 'p'))
+                                      : ClipItem::makeText(QStringLiteral("old copy %1").arg(i));
+        at = at.addSecs(60);
+        item->setCreatedAt(at);
+        item->setStarred(true);
+        rows << item;
+    }
+    QDir().mkpath(dataOf(QStringLiteral("A")));
+    ClipboardStore::open(dataOf(QStringLiteral("A")) + QStringLiteral("/Clipboard.store"))
+        ->insert(rows);
+
+    Device& a = device(QStringLiteral("A"));
+    ASSERT_FALSE(a.model->container().isRead());
+    poll(a);
+    EXPECT_FALSE(a.model->container().isRead()) << "publishing reads the file, not the history";
+    const QString file = folder() + QStringLiteral("/A.json");
+    const QString assets = folder() + QStringLiteral("/Assets");
+    const auto contentOf = [](const QString& path) {
+        QFile read(path);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    const QByteArray unread = contentOf(file);
+    const QStringList unreadAssets = QDir(assets).entryList(QDir::Files);
+    ASSERT_TRUE(unread.contains("old copy 0"));
+    EXPECT_EQ(unreadAssets.size(), 2);
+
+    relaunch(a);
+    poll(a);
+    EXPECT_EQ(a.sync->files().writes(), 0) << "nothing changed since";
+    EXPECT_FALSE(a.model->container().isRead());
+
+    // The same history read whole publishes the same file.
+    QFile::remove(file);
+    for (const QString& name : unreadAssets)
+        QFile::remove(assets + u'/' + name);
+    defaults().remove(ClipboardSync::lastPublicationKey);
+    relaunch(a);
+    a.model->container().finishReading();
+    poll(a);
+    EXPECT_EQ(contentOf(file), unread);
+    EXPECT_EQ(QDir(assets).entryList(QDir::Files), unreadAssets);
+
+    // A peer offering records this device holds only in its file brings no second copy.
+    QList<ClipItemPtr> held;
+    for (const int i : {3, 7, 12}) {
+        auto copy = i == 7 ? ClipItem::makeImage(pngBytes() + QByteArray(i, 'p'))
+                           : ClipItem::makeText(rows.at(i)->text());
+        copy->setUuid(rows.at(i)->uuid());
+        copy->setCreatedAt(rows.at(i)->createdAt());
+        held << copy;
+    }
+    QDir().mkpath(dataOf(QStringLiteral("B")));
+    ClipboardStore::open(dataOf(QStringLiteral("B")) + QStringLiteral("/Clipboard.store"))
+        ->insert(held);
+    Device& b = device(QStringLiteral("B"));
+    poll(b);
+    relaunch(a);
+    ASSERT_FALSE(a.model->container().isRead());
+    poll(a);
+    poll(a);
+    EXPECT_EQ(a.model->count(), count);
+    const auto& items = a.model->items();
+    QSet<QUuid> ids;
+    for (const auto& item : items)
+        ids.insert(item->uuid());
+    EXPECT_EQ(ids.size(), count);
+}
+
 } // namespace
