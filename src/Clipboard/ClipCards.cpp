@@ -409,6 +409,17 @@ void ClipCard::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
+QList<ClipItemPtr> ClipRows::toList() const
+{
+    if (!picked_)
+        return history_;
+    QList<ClipItemPtr> list;
+    list.reserve(places_.size());
+    for (const int place : places_)
+        list.append(history_.at(place));
+    return list;
+}
+
 double ClipList::heightCap(std::optional<double> visibleHeight)
 {
     if (!visibleHeight)
@@ -446,7 +457,7 @@ ClipList::ClipList(ClipActions actions, int width, QWidget* parent)
     connect(ahead_, &QTimer::timeout, this, &ClipList::buildAhead);
 }
 
-void ClipList::setItems(QList<ClipItemPtr> items, const QHash<QUuid, QuickPasteLabel>& quickPaste,
+void ClipList::setItems(ClipRows items, const QHash<QUuid, QuickPasteLabel>& quickPaste,
                         std::optional<int> selected)
 {
     const QList<ClipCard*> before = std::exchange(cards_, {});
@@ -561,8 +572,6 @@ void ClipList::setSelected(std::optional<int> selected)
 
 ClipCard* ClipList::cardFor(int index)
 {
-    // Read without detaching: the list is shared with the search results it came from, and a
-    // copy of tens of thousands of items would be made and dropped at every key.
     const ClipItemPtr& item = items_.at(index);
     std::optional<QuickPasteLabel> label;
     if (const auto it = quickPaste_.constFind(item->uuid()); it != quickPaste_.constEnd())

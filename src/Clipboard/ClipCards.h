@@ -105,6 +105,31 @@ private:
     class FloatingTestFrame* positionFrame_ = nullptr;
 };
 
+// Items of the history in its order, named by their places in it: a search over tens of
+// thousands of items hands the cards places found in a compact index, not a copy of every
+// found record's handle. Without places it is the whole history.
+class ClipRows {
+public:
+    ClipRows() = default;
+    explicit ClipRows(QList<ClipItemPtr> history) : history_(std::move(history)) {}
+    ClipRows(QList<ClipItemPtr> history, QList<int> places)
+        : history_(std::move(history)), places_(std::move(places)), picked_(true)
+    {}
+
+    qsizetype size() const { return picked_ ? places_.size() : history_.size(); }
+    bool isEmpty() const { return size() == 0; }
+    const ClipItemPtr& at(qsizetype index) const
+    {
+        return history_.at(picked_ ? places_.at(index) : index);
+    }
+    QList<ClipItemPtr> toList() const;
+
+private:
+    QList<ClipItemPtr> history_;
+    QList<int> places_;
+    bool picked_ = false;
+};
+
 // The list keeps its cards between searches: a card whose item shows again is moved to its new
 // place and restyled where its selection or label differs, never made anew, so a search key or
 // a selection step costs the cards that change, not the whole column.
@@ -127,7 +152,7 @@ public:
     ClipList(ClipActions actions, int width, QWidget* parent = nullptr);
 
     // Shows `items` in this order from the top, the one at `selected` selected.
-    void setItems(QList<ClipItemPtr> items, const QHash<QUuid, QuickPasteLabel>& quickPaste,
+    void setItems(ClipRows items, const QHash<QUuid, QuickPasteLabel>& quickPaste,
                   std::optional<int> selected);
     void setQuickPaste(const QHash<QUuid, QuickPasteLabel>& quickPaste);
     // Restyles the card that was selected and the one that is, and scrolls to the latter.
@@ -161,7 +186,7 @@ private:
     // Deletes spare cards beyond the allowance, but never those shown now or just before.
     void dropSpares(const QSet<ClipCard*>& shown, const QList<ClipCard*>& before);
 
-    QList<ClipItemPtr> items_;
+    ClipRows items_;
     QHash<QUuid, QuickPasteLabel> quickPaste_;
     std::optional<int> selected_;
     ClipActions actions_;

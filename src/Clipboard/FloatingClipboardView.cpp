@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 KavoListCategory FloatingClipboardView::category(ClipKind kind)
@@ -118,10 +119,15 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
     stack->addWidget(card_);
 
     floatingTestFrame(this, QStringLiteral("clipboard.composition"));
+    indexLater_.setSingleShot(true);
+    indexLater_.setInterval(focusDelayMilliseconds);
+    connect(&indexLater_, &QTimer::timeout, this, &FloatingClipboardView::updateIndex);
     connect(&model_.container(), &ClipboardStore::itemsChanged, this, [this] {
         labelsStale_ = true;
         foundCurrent_ = false;
         historyChanged();
+        if (isVisible())
+            indexLater_.start();
     });
     connect(&model_, &ClipboardModel::changed, this, &FloatingClipboardView::historyChanged);
     connect(&model_, &ClipboardModel::misnamedPeerFilesChanged, this,
@@ -266,33 +272,80 @@ void FloatingClipboardView::updateLabels()
         list_->setQuickPaste(labels_);
 }
 
+bool FloatingClipboardView::isIndexed() const
+{
+    return index_.holds(model_.items());
+}
+
+void FloatingClipboardView::updateIndex()
+{
+    const QList<ClipItemPtr>& items = model_.items();
+    if (index_.holds(items))
+        return;
+    if (indexing_) {
+        // The history it reads may be old by the time it is done: it looks again then.
+        return;
+    }
+    auto built = std::make_shared<ClipSearchIndex>();
+    indexing_ = QThread::create([built, history = items] { built->rebuild(history); });
+    connect(indexing_, &QThread::finished, indexing_, &QObject::deleteLater);
+    connect(indexing_, &QThread::finished, this, [this, built] {
+        if (built->holds(model_.items())) {
+            index_ = std::move(*built);
+            // What was found before named records, or places in another history.
+            found_.clear();
+        } else {
+            indexLater_.start();
+        }
+    });
+    indexing_->start(QThread::LowPriority);
+}
+
 void FloatingClipboardView::refreshNow()
 {
     const QList<ClipItemPtr>& items = model_.items();
     const ClipSearch::Query query(state_.search());
     const KavoListCategory category = state_.category();
-    if (!std::exchange(foundCurrent_, true))
-        found_.clear();
-    qsizetype exact = -1;
-    const QList<ClipItemPtr>* within = &items;
-    for (qsizetype i = 0; i < found_.size(); ++i) {
-        const FoundSearch& earlier = found_.at(i);
-        if (earlier.category != category)
-            continue;
-        if (earlier.query.text() == query.text())
-            exact = i;
-        else if (query.narrows(earlier.query) && earlier.items.size() < within->size())
-            within = &earlier.items;
-    }
-    if (exact >= 0) {
-        FoundSearch again = found_.takeAt(exact);
-        filtered_ = again.items;
-        found_.append(std::move(again));
+    if (category == KavoListCategory::all && query.isEmpty()) {
+        filtered_ = ClipRows(items);
     } else {
-        filtered_ = filtered(*within, category, query);
-        found_.append({query, category, filtered_});
-        if (found_.size() > keptSearches)
-            found_.removeFirst();
+        const bool throughIndex = index_.holds(items);
+        if (throughIndex != foundThroughIndex_ || !foundCurrent_)
+            found_.clear();
+        foundThroughIndex_ = throughIndex;
+        foundCurrent_ = true;
+        qsizetype exact = -1;
+        qsizetype withinAt = -1;
+        qsizetype candidates = items.size();
+        for (qsizetype i = 0; i < found_.size(); ++i) {
+            const FoundSearch& earlier = found_.at(i);
+            if (earlier.category != category)
+                continue;
+            const qsizetype size = throughIndex ? earlier.places.size() : earlier.items.size();
+            if (earlier.query.text() == query.text()) {
+                exact = i;
+            } else if (query.narrows(earlier.query) && size < candidates) {
+                withinAt = i;
+                candidates = size;
+            }
+        }
+        if (exact < 0) {
+            FoundSearch found{query, category, {}, {}};
+            const FoundSearch* within = withinAt >= 0 ? &found_.at(withinAt) : nullptr;
+            if (throughIndex)
+                found.places = index_.find(category, query, within ? &within->places : nullptr);
+            else
+                found.items = filtered(within ? within->items : items, category, query);
+            found_.append(std::move(found));
+            if (found_.size() > keptSearches)
+                found_.removeFirst();
+        } else {
+            found_.append(found_.takeAt(exact));
+        }
+        const FoundSearch& shown = found_.constLast();
+        filtered_ = throughIndex ? ClipRows(index_.history(), shown.places) : ClipRows(shown.items);
+        if (!throughIndex && isVisible())
+            updateIndex();
     }
     if (search_) {
         if (search_->text() != state_.search())
@@ -463,6 +516,8 @@ void FloatingClipboardView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The clipboard is read once each time the window opens, never on a key.
     readClipboardLabels();
+    // Before the first key can come, and after the opening's frames.
+    indexLater_.start();
     if (!focusedOnFirstShow_) {
         focusedOnFirstShow_ = true;
         QTimer::singleShot(focusDelayMilliseconds, this, &FloatingClipboardView::focusSearch);

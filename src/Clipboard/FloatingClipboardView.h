@@ -2,6 +2,7 @@
 
 #include "Clipboard/ClipCards.h"
 #include "Clipboard/ClipItem.h"
+#include "Clipboard/ClipSearchIndex.h"
 #include "Clipboard/CollectionListPieces.h"
 #include "Clipboard/DeferredRebuild.h"
 #include "ClipboardHistoryKit/ClipValues.h"
@@ -22,6 +23,7 @@
 
 class ClipboardModel;
 class FloatingClipboardState;
+class QThread;
 class QVBoxLayout;
 
 // What the floating clipboard gets from the floors above it: the paste at the cursor, the
@@ -57,7 +59,8 @@ public:
     static constexpr int clipboardReadMilliseconds = 2000;
 
     static KavoListCategory category(ClipKind kind);
-    // The shown items: the category's, then those whose text holds the trimmed search.
+    // The shown items: the category's, then those whose text holds the trimmed search. The
+    // window finds the same through its index; this is the plain reading of the rule.
     static QList<ClipItemPtr> filtered(const QList<ClipItemPtr>& items, KavoListCategory category,
                                        const QString& search);
     static QList<ClipItemPtr> filtered(const QList<ClipItemPtr>& items, KavoListCategory category,
@@ -74,7 +77,9 @@ public:
     FloatingClipboardView(ClipboardModel& model, FloatingClipboardState& state,
                           FloatingClipboardServices services, QWidget* parent = nullptr);
 
-    const QList<ClipItemPtr>& shown() const { return filtered_; }
+    QList<ClipItemPtr> shown() const { return filtered_.toList(); }
+    // Whether a search now goes through the index (it is built over the history as it is).
+    bool isIndexed() const;
     std::optional<int> selected() const { return selected_; }
     const std::optional<QString>& toast() const { return toast_->text(); }
     // The card column, null while the list is empty or locked.
@@ -105,6 +110,8 @@ protected:
 private:
     QWidget* buildBody();
     void refresh();
+    // Starts building the index when the history is not the one it holds.
+    void updateIndex();
     // The history or the model's settings changed: the counts, the footer and the labels too.
     void historyChanged();
     void showCards();
@@ -118,17 +125,25 @@ private:
     ClipboardModel& model_;
     FloatingClipboardState& state_;
     FloatingClipboardServices services_;
-    QList<ClipItemPtr> filtered_;
-    // The last searches' results, newest last, while the history stays as it was: a key that
-    // adds to a search looks only through what it found, and Backspace finds its results here.
+    ClipRows filtered_;
+    // Built off the main thread once the window shows, and again once the history changed:
+    // until it holds the history, a search reads the records as it always did.
+    ClipSearchIndex index_;
+    QPointer<QThread> indexing_;
+    // The last searches' results, newest last, while the history and the index stay as they
+    // were: a key that adds to a search looks only through what it found, and Backspace finds
+    // its results here. Places in the index's history once it holds the history, else items.
     struct FoundSearch {
         ClipSearch::Query query;
         KavoListCategory category;
+        QList<int> places;
         QList<ClipItemPtr> items;
     };
+    bool foundThroughIndex_ = false;
+    bool foundCurrent_ = false;
     static constexpr int keptSearches = 12;
     QList<FoundSearch> found_;
-    bool foundCurrent_ = false;
+    QTimer indexLater_;
     std::optional<int> selected_;
     CollectionToast* toast_ = nullptr;
     QWidget* card_ = nullptr;

@@ -464,10 +464,100 @@ TEST_F(FloatingClipboardTest, ATypedSearchShowsWhatAFreshSearchFindsAsTheHistory
         state->setCategory(step.category);
         state->setSearch(QString::fromLatin1(step.search));
         settle();
-        EXPECT_EQ(shown.shown(), FloatingClipboardView::filtered(model->items(), step.category,
-                                                                 QString::fromLatin1(step.search)));
+        const QList<ClipItemPtr> expected = FloatingClipboardView::filtered(
+            model->items(), step.category, QString::fromLatin1(step.search));
+        EXPECT_EQ(shown.shown(), expected);
+        // The same once the index has caught up with the history, whichever way the key went.
+        QElapsedTimer waited;
+        waited.start();
+        while (!shown.isIndexed() && waited.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(shown.isIndexed());
+        shown.refreshNow();
+        EXPECT_EQ(shown.shown(), expected);
     }
     EXPECT_EQ(shown.shown().size(), 42);
+}
+
+TEST_F(FloatingClipboardTest, TheSearchIndexFindsWhatThePlainSearchFindsInTheSameOrder)
+{
+    // The index must find item for item what the plain reading of the rule finds, for every
+    // kind of text and query where case folding is not plain ASCII, and narrowing from an
+    // earlier query's places must change nothing.
+    const QString longText = QString(5000, u'x') + QStringLiteral(" Tail marker");
+    const char* const texts[] = {
+        "Hello World",
+        "hello world",
+        "HELLO",
+        "Stra\u00DFe",
+        "STRASSE \u00C4",
+        "caf\u00E9 au lait",
+        "CAF\u00C9",
+        "x\u212A",
+        "\u017Fun",
+        "sun",
+        "\u0130stanbul",
+        "istanbul",
+        "emoji \U0001F600 party",
+        "a\U0001D400b",
+        "\U00010400 deseret",
+        "\U00010428",
+        "",
+        "tab\there",
+        "line\nbreak",
+        "K",
+        "kelvin",
+        "\u00E4rger",
+    };
+    QList<ClipItemPtr> items;
+    for (const char* text : texts)
+        items.append(ClipItem::makeText(QString::fromUtf8(text)));
+    items.append(ClipItem::makeText(longText));
+    items.append(ClipItem::makeText(QString::fromUtf8("\u00E9") + longText));
+    items.append(ClipItem::makeRichText("{\\rtf1 x}", QStringLiteral("Meeting NOTES")));
+    items.append(ClipItem::makeRichText("{\\rtf1 y}", QString::fromUtf8("Caf\u00E9 notes")));
+    items.append(ClipItem::makeImage(pngBytes()));
+    items.append(ClipItem::makeGif(gifBytes()));
+    for (int i = 0; i < items.size(); i += 3)
+        items[i]->setStarred(true);
+
+    const char* const queries[] = {
+        "",       "  ",          "o",      "WORLD",      "hello world", "\u00DF",     "ss",
+        "\u00E4", "\u00C4",      "\u00E9", "CAF\u00C9",  "k",           "\u212A",     "s",
+        "\u017F", "i",           "\u0130", "\U0001F600", "\U0001D400",  "\U00010400", "\U00010428",
+        "notes",  "tail marker", "b\th",   "\n",         " e ",         "caf",
+    };
+    ClipSearchIndex index;
+    index.rebuild(items);
+    ASSERT_TRUE(index.holds(items));
+    const auto picked = [&](const QList<int>& places) {
+        QList<ClipItemPtr> found;
+        for (const int place : places)
+            found.append(items.at(place));
+        return found;
+    };
+    for (const KavoListCategory category : allKavoListCategories) {
+        for (const char* search : queries) {
+            const ClipSearch::Query query(QString::fromUtf8(search));
+            SCOPED_TRACE(QStringLiteral("%1 / %2")
+                             .arg(rawValue(category), QString::fromUtf8(search))
+                             .toStdString());
+            const QList<int> fresh = index.find(category, query);
+            EXPECT_EQ(picked(fresh), FloatingClipboardView::filtered(items, category, query));
+            for (const char* earlier : queries) {
+                const ClipSearch::Query before(QString::fromUtf8(earlier));
+                if (!query.narrows(before))
+                    continue;
+                const QList<int> within = index.find(category, before);
+                EXPECT_EQ(index.find(category, query, &within), fresh) << earlier;
+            }
+        }
+    }
+
+    // A history that changed is not the one the index holds, even at the same size.
+    QList<ClipItemPtr> changed = items;
+    changed[0] = ClipItem::makeText(QStringLiteral("another"));
+    EXPECT_FALSE(index.holds(changed));
 }
 
 TEST_F(FloatingClipboardTest, ACardLaysOutOnlyTheStartOfALongText)
