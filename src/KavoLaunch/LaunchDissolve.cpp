@@ -4,8 +4,17 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QtMath>
 
 #include <algorithm>
+
+namespace {
+
+// A frame of the animation timer.
+constexpr double frameSeconds = 0.016;
+
+} // namespace
 
 LaunchDissolve::LaunchDissolve(QWidget* parent, const QString& name, QPixmap picture,
                                FloatingCollectionEdge edge, double response, double damping)
@@ -38,6 +47,28 @@ LaunchDissolve::LaunchDissolve(QWidget* parent, const QString& name, QPixmap pic
     // loop, after this, and the dissolve would otherwise begin only once it is, and end later.
     spring_->countFromRequest();
     spring_->springOnto(0, response, damping, endShare);
+    endOnTime(response, damping);
+}
+
+void LaunchDissolve::endOnTime(double response, double damping)
+{
+    // The animation's frames fall where its timer puts them, so the one that finds the spring
+    // past its end may come most of a frame late, and the screen keeps moving that long. What
+    // the last frame before the end left is less than a frame's step, so it goes at the end's
+    // moment. A frame held up (a busy machine, a clock a test steps) may have left more: that
+    // one ends on its next frame as it would anyway.
+    const int due = qCeil(Motion::springSecondsWithin(endShare, response, damping) * 1000);
+    const double unseen = lastFrameOpacity(response, damping);
+    QTimer::singleShot(due, Qt::PreciseTimer, this, [this, unseen] {
+        if (spring_->isMoving() && shown_ <= unseen)
+            spring_->jumpTo(0);
+    });
+}
+
+double LaunchDissolve::lastFrameOpacity(double response, double damping)
+{
+    const double end = Motion::springSecondsWithin(endShare, response, damping);
+    return opacityFor(1 - Motion::springProgress(end - frameSeconds, response, damping));
 }
 
 double LaunchDissolve::opacityFor(double left)

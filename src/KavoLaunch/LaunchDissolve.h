@@ -31,12 +31,17 @@ public:
     bool isMoving() const;
     // The old look's opacity when the spring has `left` of its way still to go.
     static double opacityFor(double left);
+    // Below this opacity, in the last frame before the end, the old look goes at the end's
+    // moment instead of on the frame after it.
+    static double lastFrameOpacity(double response, double damping);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void endOnTime(double response, double damping);
+
     QPixmap picture_;
     FloatingCollectionEdge edge_;
     double shown_ = 1;

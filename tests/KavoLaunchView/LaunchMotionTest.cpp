@@ -7,9 +7,11 @@
 #include "KavoLaunch/FloatingKavoLaunchView.h"
 #include "KavoLaunch/LaunchDissolve.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QTest>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -147,6 +149,52 @@ TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSp
     favorites->addItems({write(home + QStringLiteral("/Notes.txt"))});
     QCoreApplication::processEvents();
     EXPECT_FALSE(dissolve());
+}
+
+TEST_F(LaunchMotionTest, WhatTheLastFrameLeftGoesAtTheEndsMomentWithoutAnotherFrame)
+{
+    SteppedAnimationClock clock;
+    ASSERT_NO_FATAL_FAILURE(shown());
+    const double response = FloatingKavoLaunchView::springResponse;
+    const double damping = FloatingKavoLaunchView::springDamping;
+    const int due =
+        qCeil(Motion::springSecondsWithin(LaunchDissolve::endShare, response, damping) * 1000);
+    const auto untilDue = [due](const QElapsedTimer& since) {
+        return QTest::qWaitFor([&] { return since.elapsed() > due + 50; }, due + 1000);
+    };
+
+    // A frame held up: the last one came two frames before the end, and what it left is more
+    // than a frame's step, so the end's moment takes nothing away; the next frame ends it.
+    QElapsedTimer since;
+    since.start();
+    state->select(LaunchSection::apps);
+    QPointer<QWidget> fade = dissolve();
+    ASSERT_TRUE(fade);
+    const int full = strongestAlpha(fade);
+    clock.run(due - 2 * SteppedAnimationClock::frame);
+    if (since.elapsed() >= due)
+        GTEST_SKIP() << "this run is too slow to reach a frame before the end's moment";
+    ASSERT_TRUE(untilDue(since));
+    EXPECT_TRUE(fade && fade->isVisible()) << "gone without the frame that ends it";
+    clock.run(3 * SteppedAnimationClock::frame);
+    EXPECT_TRUE(!fade || !fade->isVisible());
+
+    // The last frame came less than a frame before the end: at the end's moment the old look
+    // goes though no frame of the animation comes again.
+    clock.run(10 * SteppedAnimationClock::frame);
+    since.restart();
+    state->select(LaunchSection::files);
+    fade = dissolve();
+    ASSERT_TRUE(fade);
+    clock.run(due - SteppedAnimationClock::frame);
+    if (since.elapsed() >= due)
+        GTEST_SKIP() << "this run is too slow to reach a frame before the end's moment";
+    ASSERT_TRUE(fade && fade->isVisible());
+    EXPECT_LE(strongestAlpha(fade), LaunchDissolve::lastFrameOpacity(response, damping) * full);
+    EXPECT_GT(strongestAlpha(fade), 0);
+    ASSERT_TRUE(untilDue(since));
+    EXPECT_TRUE(!fade || !fade->isVisible());
+    EXPECT_FALSE(view()->isSettling());
 }
 
 TEST_F(LaunchMotionTest, AChangeDuringADissolveStartsFromWhatIsShownNow)
