@@ -41,24 +41,6 @@ const QString createTable = QStringLiteral("CREATE TABLE IF NOT EXISTS clip_item
 const QString createDateIndex =
     QStringLiteral("CREATE INDEX IF NOT EXISTS clip_items_by_date ON clip_items (created_at, id)");
 
-// What tells a reader that the rows changed without reading them (the sync's check that the
-// history is as it last published it): a count every writer moves, since SQLite runs the
-// triggers whoever writes, and a random id of the file's own. A build that does not know the
-// table leaves it alone, as it does the index.
-const QStringList createChangeStamp = {
-    QStringLiteral("CREATE TABLE IF NOT EXISTS clip_items_changes (origin TEXT NOT NULL,"
-                   " changes INTEGER NOT NULL)"),
-    QStringLiteral("INSERT INTO clip_items_changes (origin, changes) SELECT"
-                   " lower(hex(randomblob(16))), 0 WHERE NOT EXISTS"
-                   " (SELECT 1 FROM clip_items_changes)"),
-    QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_inserted AFTER INSERT ON clip_items"
-                   " BEGIN UPDATE clip_items_changes SET changes = changes + 1; END"),
-    QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_updated AFTER UPDATE ON clip_items"
-                   " BEGIN UPDATE clip_items_changes SET changes = changes + 1; END"),
-    QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_deleted AFTER DELETE ON clip_items"
-                   " BEGIN UPDATE clip_items_changes SET changes = changes + 1; END"),
-};
-
 const QString insertSql = QStringLiteral(
     "INSERT INTO clip_items (kind, text, image_data, rich_text_data, is_starred, created_at,"
     " uuid, stored_bytes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -102,27 +84,7 @@ std::optional<Error> ClipboardStore::prepare(Database& database, QList<ClipItemP
                                 QStringLiteral("The clipboard history's date index could not be "
                                                "made (%1); it is read without it")
                                     .arg(describe(*failure)));
-    // Without it the sync reads the whole history to see whether it changed. Looked for first,
-    // so an open takes no write lock once it is there.
-    auto made = database.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN"
-                       " ('clip_items_inserted', 'clip_items_updated', 'clip_items_deleted')"));
-    if (!made || made->step() != Statement::Step::row || made->int64(0) != 3) {
-        made.reset();
-        Database::Transaction stamp(database);
-        std::optional<Error> failure;
-        for (const QString& sql : createChangeStamp) {
-            if ((failure = database.execute(sql)))
-                break;
-        }
-        if (!failure)
-            failure = stamp.commit();
-        if (failure)
-            Platform::log().warning(logCategory,
-                                    QStringLiteral("The clipboard history's change count could "
-                                                   "not be made (%1)")
-                                        .arg(describe(*failure)));
-    }
+    keepStamps(database);
     if (limit <= 0)
         return readRows(database, std::nullopt, -1, rows, last);
     // The rows not read now are counted so the history's size is right from the start (a plain

@@ -224,6 +224,8 @@ private:
         qint64 total = 0;
     };
     std::optional<SumsInFile> sumsInFile();
+    // Makes the change stamp and the sums a file keeps, where they are missing.
+    static void keepStamps(Platform::Sqlite::Database& database);
     std::optional<ClipboardStoragePolicy::Plan> walkInFile(const SumsInFile& sums,
                                                            qint64 countLimit,
                                                            qint64 totalLimitBytes,

@@ -28,6 +28,64 @@ bool newerRowFirst(const ClipItemPtr& a, const ClipItemPtr& b)
     return a->rowId() > b->rowId();
 }
 
+// What tells a reader that the rows changed without reading them (the sync's check that the
+// history is as it last published it): a count every writer moves, since SQLite runs the
+// triggers whoever writes, and a random id of the file's own. A build that does not know the
+// table leaves it alone, as it does the index.
+const QStringList createChangeStamp = {
+    QStringLiteral("CREATE TABLE IF NOT EXISTS clip_items_changes (origin TEXT NOT NULL,"
+                   " changes INTEGER NOT NULL)"),
+    QStringLiteral("INSERT INTO clip_items_changes (origin, changes) SELECT"
+                   " lower(hex(randomblob(16))), 0 WHERE NOT EXISTS"
+                   " (SELECT 1 FROM clip_items_changes)"),
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_inserted AFTER INSERT ON clip_items"
+                   " BEGIN UPDATE clip_items_changes SET changes = changes + 1; END"),
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_updated AFTER UPDATE ON clip_items"
+                   " BEGIN UPDATE clip_items_changes SET changes = changes + 1; END"),
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_deleted AFTER DELETE ON clip_items"
+                   " BEGIN UPDATE clip_items_changes SET changes = changes + 1; END"),
+};
+
+// A row's part of the sums retention starts from (the known kinds only, as the list).
+QString totalsOf(const QString& row, const QString& sign)
+{
+    const QString known = row + QStringLiteral(".kind IN ('text', 'image', 'gif', 'richText')");
+    return QStringLiteral("pinned_bytes = pinned_bytes %1 (CASE WHEN %2 AND %3.is_starred != 0"
+                          " THEN %3.stored_bytes ELSE 0 END),"
+                          " unpinned = unpinned %1 (CASE WHEN %2 AND %3.is_starred = 0 THEN 1"
+                          " ELSE 0 END),"
+                          " total_bytes = total_bytes %1 (CASE WHEN %2 THEN %3.stored_bytes"
+                          " ELSE 0 END)")
+        .arg(sign, known, row);
+}
+
+// The sums retention starts from, kept up to date by triggers whoever writes: without them
+// each plan reads every row of the file (the sizes come after the blobs). Summed once, when
+// they are made.
+QStringList createTotals()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS clip_items_totals (pinned_bytes INTEGER NOT"
+                       " NULL, unpinned INTEGER NOT NULL, total_bytes INTEGER NOT NULL)"),
+        QStringLiteral("DELETE FROM clip_items_totals"),
+        QStringLiteral("INSERT INTO clip_items_totals (pinned_bytes, unpinned, total_bytes) SELECT"
+                       " TOTAL(CASE WHEN is_starred != 0 THEN stored_bytes ELSE 0 END),"
+                       " TOTAL(CASE WHEN is_starred = 0 THEN 1 ELSE 0 END), TOTAL(stored_bytes)"
+                       " FROM clip_items WHERE kind IN ('text', 'image', 'gif', 'richText')"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_totals_inserted AFTER INSERT ON"
+                       " clip_items BEGIN UPDATE clip_items_totals SET ") +
+            totalsOf(QStringLiteral("NEW"), QStringLiteral("+")) + QStringLiteral("; END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_totals_deleted AFTER DELETE ON"
+                       " clip_items BEGIN UPDATE clip_items_totals SET ") +
+            totalsOf(QStringLiteral("OLD"), QStringLiteral("-")) + QStringLiteral("; END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_totals_updated AFTER UPDATE ON"
+                       " clip_items BEGIN UPDATE clip_items_totals SET ") +
+            totalsOf(QStringLiteral("OLD"), QStringLiteral("-")) +
+            QStringLiteral("; UPDATE clip_items_totals SET ") +
+            totalsOf(QStringLiteral("NEW"), QStringLiteral("+")) + QStringLiteral("; END"),
+    };
+}
+
 } // namespace
 
 std::optional<Statement> ClipboardStore::selectRows(Database& database,
@@ -463,6 +521,12 @@ std::optional<ClipboardStore::SumsInFile> ClipboardStore::sumsInFile()
 {
     if (!database_ || hasUnsavedChanges() || isWritingInBackground())
         return std::nullopt;
+    if (auto kept = database_->prepare(QStringLiteral(
+            "SELECT pinned_bytes, unpinned, total_bytes FROM clip_items_totals LIMIT 1"))) {
+        if (kept->step() == Statement::Step::row)
+            return SumsInFile{kept->int64(0), kept->int64(1), kept->int64(2)};
+    }
+    // A file whose sums could not be made: summed here.
     auto query = database_->prepare(
         QStringLiteral("SELECT is_starred != 0, COUNT(*), COALESCE(SUM(stored_bytes), 0)"
                        " FROM clip_items WHERE ") +
@@ -564,4 +628,32 @@ std::optional<QString> ClipboardStore::changeStamp()
     if (!database_ || hasUnsavedChanges() || isWritingInBackground())
         return std::nullopt;
     return changeStampIn(*database_);
+}
+
+void ClipboardStore::keepStamps(Database& database)
+{
+    // Without it the sync reads the whole history to see whether it changed. Looked for first,
+    // so an open takes no write lock once it is there.
+    auto made = database.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN"
+                       " ('clip_items_inserted', 'clip_items_updated', 'clip_items_deleted',"
+                       " 'clip_items_totals_inserted', 'clip_items_totals_updated', "
+                       "'clip_items_totals_deleted')"));
+    if (!made || made->step() != Statement::Step::row || made->int64(0) != 6) {
+        made.reset();
+        Database::Transaction stamp(database);
+        std::optional<Error> failure;
+        for (const QString& sql : createChangeStamp + createTotals()) {
+            if ((failure = database.execute(sql)))
+                break;
+        }
+        if (!failure)
+            failure = stamp.commit();
+        if (failure)
+            Platform::log().warning(
+                readingLogCategory,
+                QStringLiteral("The clipboard history's change count and sums could "
+                               "not be made (%1)")
+                    .arg(describe(*failure)));
+    }
 }

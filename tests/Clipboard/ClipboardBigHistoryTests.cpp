@@ -235,6 +235,53 @@ TEST_F(ClipboardBigHistoryTest, TheFileRemovesTheSameCopiesAsThePolicy)
     }
 }
 
+TEST_F(ClipboardBigHistoryTest, TheFilesSumsFollowEveryChangeWhoeverWritesIt)
+{
+    seed(40, false, true);
+    auto plansAgree = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto store = ClipboardStore::open(storePath());
+        for (const qint64 countLimit : {qint64(1), qint64(5), qint64(1000)}) {
+            for (const qint64 totalLimit : {qint64(100), qint64(1'000'000)}) {
+                const auto inFile = store->planInFile(countLimit, totalLimit, true);
+                ASSERT_TRUE(inFile);
+                EXPECT_EQ(*inFile, ClipboardStoragePolicy::plan(describe(store->items()),
+                                                                countLimit, totalLimit, true));
+            }
+        }
+        qint64 bytes = 0;
+        for (const auto& item : store->items())
+            bytes += item->storedBytes();
+        EXPECT_EQ(store->bytesInFile(), bytes);
+    };
+    plansAgree("as seeded");
+    {
+        auto store = ClipboardStore::open(storePath());
+        const auto items = store->items();
+        items.at(0)->setStarred(!items.at(0)->isStarred());
+        items.at(1)->setStarred(!items.at(1)->isStarred());
+        items.at(5)->setCreatedAt(sim.clock->nowValue);
+        store->remove(QList<ClipItemPtr>{items.at(2), items.at(3)});
+        store->insert(ClipItem::makeText(QString(70, u'n')));
+    }
+    plansAgree("after pins, a bump, removals and an insert");
+    {
+        // Another program (an older build) writes the file directly.
+        auto database = Platform::Sqlite::Database::open(
+            storePath(), Platform::Sqlite::Database::Mode::readWrite);
+        ASSERT_TRUE(database);
+        for (const char* sql :
+             {"UPDATE clip_items SET is_starred = 1 - is_starred WHERE id % 4 = 0",
+              "UPDATE clip_items SET stored_bytes = stored_bytes + 3 WHERE id % 5 = 0",
+              "DELETE FROM clip_items WHERE id % 7 = 0",
+              "INSERT INTO clip_items (kind, text, is_starred, created_at, uuid, stored_bytes)"
+              " VALUES ('sticker', 'y', 0, 1, '6f1a7c64-0d3e-4b4e-9a57-3a2f2c1b0009', 50)",
+              "UPDATE clip_items SET kind = 'text' WHERE kind = 'sticker' AND id % 2 = 0"})
+            ASSERT_FALSE(database->execute(QString::fromLatin1(sql))) << sql;
+    }
+    plansAgree("after another program's changes");
+}
+
 TEST_F(ClipboardBigHistoryTest, AModelOnAnUnreadHistoryPrunesAsBeforeAndCountsEveryRecord)
 {
     defaults().setInteger(ClipboardModel::historyLimitKey, 10);
