@@ -11,7 +11,6 @@
 #include "Platform/Symbols.h"
 #include "Platform/UserDefaults.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -70,10 +69,10 @@ SettingsRootView::SettingsRootView(AppModel& model, QWidget* parent)
     connect(quit_, &QPushButton::clicked, this, [] { Platform::application().quit(); });
     close_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     close_->setDefault(true);
-    connect(close_, &QPushButton::clicked, this, [] {
-        if (QWidget* key = QApplication::activeWindow())
-            key->close();
-    });
+    // The window the button is in, which held the keyboard when the user pressed it. Ctrl+W
+    // clicks it a moment after the key, and a tool opened in that moment (its shortcut, a
+    // second launch asking for it) takes the keyboard: the window then active is the tool's.
+    connect(close_, &QPushButton::clicked, this, [this] { window()->close(); });
     // Stays for as long as the changes wait, not a passing toast: what the user changed is not
     // on disk yet, and the line goes once it is.
     unsaved_->setTextFormat(Qt::PlainText);

@@ -313,6 +313,29 @@ TEST_F(SettingsWindowTest, CloseButtonClosesTheKeyWindow)
     EXPECT_EQ(sim.application->quits, 1);
 }
 
+// Ctrl+W (like a press of Enter or Space on the button) clicks Close a moment after the key:
+// `animateClick`. A tool that opens in that moment (its shortcut, or a second launch asking for
+// it) takes the keyboard from the settings window; the click must still close the settings
+// window, not the tool the user just opened.
+TEST_F(SettingsWindowTest, CtrlWClosesTheSettingsWindowWhenAToolTookTheKeyboardMeanwhile)
+{
+    configuredModel();
+    SettingsBridge::open();
+    SettingsWindow* window = SettingsBridge::window();
+    ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+    QWidget tool;
+    tool.setWindowTitle(QStringLiteral("World Clock"));
+
+    ASSERT_EQ(window->rootView().closeButton().shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    window->rootView().closeButton().animateClick();
+    tool.show();
+    tool.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return tool.isActiveWindow(); }));
+
+    EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }));
+    EXPECT_TRUE(tool.isVisible());
+}
+
 TEST_F(SettingsWindowTest, ItsLevelStacksItAmongTheFloatingPanels)
 {
     setIdentity(shipping);
