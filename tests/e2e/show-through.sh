@@ -173,16 +173,9 @@ for look in light dark; do
     name=${entry%%:*}
     title=${entry#*:}
     title=${title//_/ }
+    # The first tool is asked for while the settings window's Ctrl+W may still be landing: it
+    # is asked once, so a tool that the landing click closes fails here, not asked for again.
     "$bin/tolvane" --show-floating="$name" >/dev/null 2>&1
-    # Once in a few runs on a busy machine the first ask, just after the settings window
-    # closed, reached the app (its reopen is logged) and made no window: once more, saying
-    # first what the app had and which window was active, for the day it is caught.
-    if ! wait_until 20 window_up "$title"; then
-      echo "  $look $name: no window after the first ask; reopens so far: $(grep -c 'AppDelegate.reopen' "$err")"
-      active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed 's/.*# //')
-      echo "  the active window $active: $(xprop -id "$active" WM_NAME _NET_WM_STATE 2>/dev/null | tr '\n' ' ')"
-      "$bin/tolvane" --show-floating="$name" >/dev/null 2>&1
-    fi
     if wait_until 20 window_up "$title"; then
       xdotool mousemove 700 860
       settled "$title"
