@@ -278,33 +278,49 @@ void CalendarModel::refresh()
         return;
     }
     const QDateTime start = Platform::clock().now();
+    const QDateTime end = start.addSecs(qint64(lookaheadDays) * 86400);
+    // The window and the time just past it in one read: each file is looked at once for both.
+    const QList<Platform::EventStoreWindow> windows{{start, end},
+                                                    {end, end.addMSecs(beyondWindowMilliseconds)}};
+    ++refreshGeneration_;
     if (!readsInBackground()) {
-        ++refreshGeneration_;
-        const auto events = bridge_.upcomingEvents(double(lookaheadDays) * 86400);
-        landRefresh(start, events, bridge_.calendarSources(), bridge_.store().readNotices());
+        auto read = bridge_.eventsInWindows(windows);
+        read.resize(2);
+        landRefresh(start, read[0], read[1], bridge_.calendarSources(),
+                    bridge_.store().readNotices());
         return;
     }
     struct Read {
-        QList<CalendarEvent> events;
+        QList<QList<CalendarEvent>> events;
         QList<CalendarSource> sources;
         QStringList notices;
     };
-    const QDateTime end = start.addSecs(qint64(lookaheadDays) * 86400);
-    ++refreshGeneration_;
     readInBackground<Read>(
         refreshGeneration_,
-        [this, start, end] {
-            auto events = bridge_.events(start, end);
+        [this, windows] {
+            auto events = bridge_.eventsInWindows(windows);
+            events.resize(2);
             return Read{std::move(events), bridge_.calendarSources(),
                         bridge_.store().readNotices()};
         },
-        [this, start](Read read) { landRefresh(start, read.events, read.sources, read.notices); });
+        [this, start](Read read) {
+            landRefresh(start, read.events[0], read.events[1], read.sources, read.notices);
+        });
 }
 
 void CalendarModel::landRefresh(const QDateTime& start, const QList<CalendarEvent>& events,
+                                const QList<CalendarEvent>& beyond,
                                 const QList<CalendarSource>& sources, const QStringList& notices)
 {
     windowStart_ = start;
+    const QDateTime end = start.addSecs(qint64(lookaheadDays) * 86400);
+    QDateTime firstBeyond = end.addMSecs(beyondWindowMilliseconds);
+    // What overlaps the window's end is in the window already; only a later start enters it.
+    for (const CalendarEvent& event : beyond) {
+        if (event.start.isValid() && event.start >= end && event.start < firstBeyond)
+            firstBeyond = event.start;
+    }
+    nextEntry_ = firstBeyond.addSecs(-qint64(lookaheadDays) * 86400);
     readNotices_ = notices;
     setAllEvents(events);
     setSources(sources);
@@ -319,33 +335,6 @@ void CalendarModel::landRefresh(const QDateTime& start, const QList<CalendarEven
         if (!known)
             setQuickAddCalendarID(std::nullopt);
     }
-}
-
-void CalendarModel::startPolling()
-{
-    polling_ = true;
-    armPoll();
-}
-
-void CalendarModel::armPoll()
-{
-    const QDateTime now = Platform::clock().now();
-    qint64 wait = longestPollMilliseconds;
-    for (const CalendarEvent& event : allEvents_) {
-        for (const QDateTime& boundary : {event.start, event.end}) {
-            const qint64 until = now.msecsTo(boundary);
-            if (until >= 0 && until + boundaryMarginMilliseconds < wait)
-                wait = until + boundaryMarginMilliseconds;
-        }
-    }
-    refreshTimer_.start(int(wait));
-}
-
-std::optional<int> CalendarModel::nextPollMillisecondsForTesting() const
-{
-    if (!polling_)
-        return std::nullopt;
-    return refreshTimer_.remainingTime();
 }
 
 void CalendarModel::requestAccessIfNeeded(std::function<void()> done)

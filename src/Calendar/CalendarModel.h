@@ -28,11 +28,12 @@
 //
 // Outside isolated runs it polls from launch while it is on and may read the calendars: a
 // change in the folders refreshes it at once, and without one the next read comes when the
-// upcoming window changes by itself (an event in it starts or ends) or after a minute at most.
-// The minute is for what the folders do not tell: a folder on a network file system, one
-// another machine syncs, a system out of watches. A read that finds nothing changed only looks
-// at each file's size and time. Edits return none on success, else the message to show. Main
-// thread only.
+// upcoming window changes by itself (an event in it starts or ends, the next one comes into
+// it) and at no other time, so an app at rest with no event near does not wake for it. Only
+// where the store cannot hear every change (a folder on a network file system, one another
+// machine syncs, a system out of watches) does it also read after a minute at most. A read that
+// finds nothing changed only looks at each file's size and time. Edits return none on success,
+// else the message to show. Main thread only.
 //
 // Over a store that can be read off the main thread (the calendar folders), every read of the
 // store runs on a thread of the model's own and lands with `changed()`: a folder of many
@@ -45,7 +46,11 @@ public:
     static inline const QString enabledKey = QStringLiteral("calendar.enabled");
     static inline const QString foldersKey = QStringLiteral("calendar.folders");
     static constexpr int lookaheadDays = 14;
+    // The longest wait between reads where the store does not hear every change.
     static constexpr int longestPollMilliseconds = 60 * 1000;
+    // A refresh also reads this far past the upcoming window, to know when the next event comes
+    // into it; with none that near, the window is read again after this long.
+    static constexpr int beyondWindowMilliseconds = 24 * 3600 * 1000;
     // A read at an event's start or end comes this long after it, so that a timer firing a
     // little early still reads the window the event already entered or left.
     static constexpr int boundaryMarginMilliseconds = 1000;
@@ -187,7 +192,9 @@ private:
     template <typename Result>
     void readInBackground(const int& current, std::function<Result()> read,
                           std::function<void(Result)> land);
+    // `beyond` holds what was read past the window's end, to tell when the next event enters.
     void landRefresh(const QDateTime& start, const QList<CalendarKit::CalendarEvent>& events,
+                     const QList<CalendarKit::CalendarEvent>& beyond,
                      const QList<CalendarKit::CalendarSource>& sources, const QStringList& notices);
     void save() const;
     void setAllEvents(const QList<CalendarKit::CalendarEvent>& events);
@@ -224,6 +231,9 @@ private:
     std::optional<QString> lastUpdateSpan_;
     QStringList userFolders_;
     QDateTime windowStart_;
+    // When the first event past the window comes into it (or the window is to be read again for
+    // want of one near); invalid before the first refresh lands.
+    QDateTime nextEntry_;
     QTimeZone zone_ = QTimeZone::systemTimeZone();
     // Reads in flight and the months among them. A month read that lands after an
     // invalidation, or a refresh after a later refresh began, is dropped.

@@ -168,6 +168,9 @@ public:
 
     // Called on the main thread whenever the store's contents may have changed underneath.
     virtual void setChangeHandler(std::function<void()> handler) = 0;
+    // Whether the change handler hears of every change, a file edited in place included, so a
+    // reader need not look again on a timer. Main thread only.
+    virtual bool seesEveryChange() const { return false; }
 
     // True when `calendars`, `calendar`, `events` and `event` may be called from any thread,
     // also while the main thread writes.

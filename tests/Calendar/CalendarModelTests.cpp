@@ -376,6 +376,55 @@ TEST_F(CalendarModelTest, ThePollReadsAgainWhenTheWindowChangesByItselfOrAfterAM
     EXPECT_EQ(model.nextPollMillisecondsForTesting(), std::nullopt);
 }
 
+// Where the store hears every change (folders on this machine), nothing but the window's own
+// change is waited for: an event's start or end, or the next event coming into the window, and
+// with none near, one read a day; never the minute's look.
+TEST_F(CalendarModelTest, WhereTheStoreHearsEveryChangeOnlyTheWindowsOwnChangeIsWaitedFor)
+{
+    store().tellsEveryChange = true;
+    constexpr qint64 hour = 3600 * 1000;
+    constexpr qint64 margin = CalendarModel::boundaryMarginMilliseconds;
+    struct Case {
+        const char* what;
+        QList<Platform::EventStoreEvent> events;
+        qint64 expected;
+    } const cases[] = {
+        {"no event at all", {}, CalendarModel::beyondWindowMilliseconds},
+        {"an event three hours away",
+         {storeEvent("a", "Review", at(1, 15, 15))},
+         3 * hour + margin},
+        {"one under way until 12:30, one in three hours",
+         {storeEvent("a", "Standup", at(1, 15, 11, 30)), storeEvent("b", "Review", at(1, 15, 15))},
+         hour / 2 + margin},
+        {"only one two hours past the window's end",
+         {storeEvent("a", "Offsite", at(1, 29, 14))},
+         2 * hour + margin},
+        {"only one three weeks away",
+         {storeEvent("a", "Trip", at(2, 5, 9))},
+         CalendarModel::beyondWindowMilliseconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.clock->nowValue = at(1, 15, 12);
+        store().eventList = c.events;
+        CalendarModel model;
+        model.setEnabled(false);
+        model.setEnabled(true);
+        const auto wait = model.nextPollMillisecondsForTesting();
+        ASSERT_TRUE(wait);
+        // A coarse timer may fire up to 5 % away from its interval.
+        EXPECT_LE(std::abs(*wait - c.expected), std::max<qint64>(1000, c.expected / 20));
+    }
+    // When that time comes, the event past the window is read into it.
+    sim.clock->nowValue = at(1, 15, 14).addMSecs(margin);
+    store().eventList = {storeEvent("a", "Offsite", at(1, 29, 14))};
+    CalendarModel model;
+    model.setEnabled(false);
+    model.setEnabled(true);
+    ASSERT_EQ(model.events().size(), 1);
+    EXPECT_EQ(model.events().first().title, QStringLiteral("Offsite"));
+}
+
 TEST_F(CalendarModelTest, AnAccessRequestIsAnsweredFromTheStatusInAnIsolatedRun)
 {
     store().access = EventStoreAccess::notDetermined;

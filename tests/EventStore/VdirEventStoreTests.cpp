@@ -913,9 +913,11 @@ TEST_F(VdirFixture, AFifoInACalendarFolderIsNeverOpened)
     }
 }
 
-// A calendar folder made while the store is watched, and one filled after it was made, tell the
-// store so at once: a root that is not there yet, and a calendar made in a root that is.
-TEST(VdirWatch, AFolderMadeOrFilledWhileWatchedTellsOfItsChange)
+// A calendar folder made while the store is watched, one filled after it was made and a file
+// edited in place tell the store so at once, so no look on a timer is needed: a root that is not
+// there yet, and a calendar made in a root that is. What else is written beside a root still to
+// come (the app's other files in its data folder) is no calendar's change.
+TEST(VdirWatch, AFolderMadeFilledOrEditedInPlaceWhileWatchedTellsOfItsChange)
 {
     for (const bool rootThere : {false, true}) {
         SCOPED_TRACE(rootThere ? "a calendar made in the root" : "the root made later");
@@ -927,13 +929,22 @@ TEST(VdirWatch, AFolderMadeOrFilledWhileWatchedTellsOfItsChange)
         store.setFolders({root});
         int told = 0;
         store.setChangeHandler([&told] { ++told; });
-        const auto toldWithin = [&told](int before) {
-            for (int i = 0; i < 400 && told == before; ++i) {
+        // A change is told within the watch's settling time (half a second) and a little more.
+        const auto toldWithin = [&told](int before, int tries = 400) {
+            for (int i = 0; i < tries && told == before; ++i) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
                 QThread::msleep(5);
             }
             return told > before;
         };
+        EXPECT_TRUE(store.seesEveryChange());
+        if (!rootThere) {
+            QFile beside(scratch.filePath(QStringLiteral("clipboard.sqlite")));
+            ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+            beside.write("rows");
+            beside.close();
+            EXPECT_FALSE(toldWithin(0, 150)) << "a file beside the folder still to come";
+        }
         const QString team = root + QStringLiteral("/team");
         QDir().mkpath(team);
         ASSERT_TRUE(toldWithin(0)) << "the folder's making";
@@ -946,5 +957,18 @@ TEST(VdirWatch, AFolderMadeOrFilledWhileWatchedTellsOfItsChange)
         file.close();
         EXPECT_TRUE(toldWithin(before)) << "the file's writing into the new folder";
         EXPECT_EQ(store.events(at(berlin, 12, 1, 0), at(berlin, 12, 31, 0)).size(), 1);
+        // Written again where it stands, as an editor that keeps the file does: no file comes
+        // or goes, the folder's listing stays the same.
+        const int beforeEdit = told;
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(0);
+        file.write(CalendarFolder::calendarFile("BEGIN:VEVENT\r\nUID:k\r\nSUMMARY:Moved\r\n"
+                                                "DTSTART:20271211T090000Z\r\n"
+                                                "DURATION:PT1H\r\nEND:VEVENT\r\n"));
+        file.close();
+        EXPECT_TRUE(toldWithin(beforeEdit)) << "the file's edit in place";
+        const auto moved = store.events(at(berlin, 12, 1, 0), at(berlin, 12, 31, 0));
+        ASSERT_EQ(moved.size(), 1);
+        EXPECT_EQ(moved.first().title, QStringLiteral("Moved"));
     }
 }

@@ -23,6 +23,8 @@ public:
     QStringList folders;
     QList<EventStoreSpan> savedSpans;
     QList<EventStoreSpan> removedSpans;
+    // Whether the change handler counts as hearing of every change.
+    bool tellsEveryChange = false;
 
     // Tells the change handler that the store changed underneath.
     void changeUnderneath()
@@ -56,6 +58,7 @@ public:
     {
         changeHandler_ = std::move(handler);
     }
+    bool seesEveryChange() const override { return tellsEveryChange; }
 
 private:
     std::function<void()> changeHandler_;

@@ -53,6 +53,7 @@ public:
     std::optional<EventStoreWriteError> removeCalendar(const QString& identifier) override;
     void setFolders(const QStringList& roots) override;
     void setChangeHandler(std::function<void()> handler) override;
+    bool seesEveryChange() const override { return watcher_.seesEveryChange(); }
     std::optional<QString> filePath(const QString& identifier) const override;
     // What the last read of events could not use: the files it skipped or read otherwise.
     QStringList readNotices() const override;

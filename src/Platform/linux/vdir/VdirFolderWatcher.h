@@ -1,32 +1,53 @@
 #pragma once
 
+#include "Platform/FolderEvents.h"
+#include "Platform/linux/files/InotifyFolderEvents.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
-
-class QFileSystemWatcher;
+#include <map>
+#include <memory>
 
 namespace Platform::linux_backend {
 
 // Tells the vdir store's owner that its folders changed: the roots and every calendar folder
-// in them are watched, and a burst of changes (a sync tool writing many files) is told once,
-// half a second after it settles. Watches nothing while no one listens. Main thread only.
+// in them are watched, a file written in place included, and a burst of changes (a sync tool
+// writing many files) is told once, half a second after it settles. Watches nothing while no
+// one listens. Main thread only.
 class VdirFolderWatcher final : public QObject {
 public:
     // `folders` names what to watch now; asked again after every change, so a calendar added
     // under a root is watched too.
     explicit VdirFolderWatcher(std::function<QStringList()> folders, QObject* parent = nullptr);
+    ~VdirFolderWatcher() override;
 
     void setChangeHandler(std::function<void()> handler);
     // Watches what `folders` names now.
     void refresh();
+    // Whether every folder named is followed by a watch that hears each change of it, so its
+    // owner need not look on a timer as well: false while no one listens, for a folder on a
+    // network file system and for one the kernel refused to watch.
+    bool seesEveryChange() const;
 
 private:
+    // A folder followed, and the names in it that matter: none for every name; for a folder
+    // that stands in for missing ones below it, the names that lead to them, so writes beside
+    // them (the app's other files in its data folder) are not taken for a calendar's change.
+    struct Followed {
+        std::unique_ptr<FolderWatch> watch;
+        QStringList leadingNames;
+        bool everyName = false;
+    };
+    void take(const QString& folder, const FolderEventBatch& batch);
+
     std::function<QStringList()> folders_;
     std::function<void()> changeHandler_;
-    QFileSystemWatcher* watcher_ = nullptr;
+    InotifyFolderEvents events_;
+    std::map<QString, Followed> followed_;
+    bool everyFolderFollowed_ = false;
     QTimer settle_;
 };
 
