@@ -19,6 +19,12 @@ namespace {
 // huge answer with all of it in memory before the first piece is looked at.
 constexpr qint64 readAheadBytes = 256 * 1024;
 
+// How long a connection is kept for the next request once its transfer is done. The app's
+// requests come in bursts (a refresh's one or two) an hour or more apart, so a connection kept
+// for the library's two minutes serves nothing and only wakes the network thread once more
+// to close it, long after the burst, while the app otherwise rests.
+constexpr int keptConnectionSeconds = 5;
+
 void deliver(QObject* context, Http::Completion done, HttpResponse response)
 {
     // Always a later turn of the event loop, as a network answer would be.
@@ -97,6 +103,8 @@ void QtHttp::get(const HttpRequest& request, QObject* context, Completion done)
     // The network library's own guard: a transfer silent for the whole allowance ends there
     // even before our deadline is looked at again.
     networkRequest.setTransferTimeout(timeout);
+    networkRequest.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                                keptConnectionSeconds);
     if (!request.userAgent.isEmpty())
         networkRequest.setRawHeader("User-Agent", request.userAgent);
 
