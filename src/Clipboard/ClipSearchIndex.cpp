@@ -84,12 +84,42 @@ void ClipSearchIndex::rebuild(const QList<ClipItemPtr>& history)
     built_ = true;
 }
 
+std::vector<bool> ClipSearchIndex::holding(const QByteArray& needle) const
+{
+    std::vector<bool> hits(entries_.size());
+    const char* block = block_.constData();
+    const qsizetype size = block_.size();
+    size_t entry = 0;
+    qsizetype from = 0;
+    while (from < size) {
+        const void* at =
+            memmem(block + from, size_t(size - from), needle.constData(), size_t(needle.size()));
+        if (!at)
+            break;
+        const qsizetype offset = static_cast<const char*>(at) - block;
+        // The block is the copied texts end to end, so some copied text holds the offset.
+        while (entries_[entry].offset + entries_[entry].length <= offset)
+            ++entry;
+        const qsizetype end = entries_[entry].offset + entries_[entry].length;
+        // A find that runs into the next text is none, and so is any later one in this text.
+        if (offset + needle.size() <= end)
+            hits[entry] = true;
+        from = end;
+    }
+    return hits;
+}
+
 QList<int> ClipSearchIndex::find(KavoListCategory category, const ClipSearch::Query& query,
                                  const QList<int>* within) const
 {
     const QByteArray needle = asciiNeedle(query.text());
     // A query past ASCII that may still find an ASCII text goes to the records for every item.
     const bool useCopies = query.isEmpty() || !needle.isEmpty() || !mayMatchAscii(query.text());
+    const qsizetype candidates = within ? within->size() : qsizetype(entries_.size());
+    // One search over the whole block is quicker than one per text, unless an earlier search
+    // left few texts to look at.
+    const bool wholeBlock = !needle.isEmpty() && candidates > qsizetype(entries_.size()) / 8;
+    const std::vector<bool> hits = wholeBlock ? holding(needle) : std::vector<bool>();
     const char* block = block_.constData();
     const auto holds = [&](int place) {
         const Entry& entry = entries_[size_t(place)];
@@ -101,12 +131,13 @@ QList<int> ClipSearchIndex::find(KavoListCategory category, const ClipSearch::Qu
             return query.matches(history_.at(place)->text());
         if (needle.isEmpty())
             return false;
+        if (wholeBlock)
+            return bool(hits[size_t(place)]);
         return entry.length >= needle.size() &&
                memmem(block + entry.offset, size_t(entry.length), needle.constData(),
                       size_t(needle.size())) != nullptr;
     };
     QList<int> found;
-    const qsizetype candidates = within ? within->size() : qsizetype(entries_.size());
     found.reserve(candidates);
     if (within) {
         for (const int place : *within) {

@@ -45,6 +45,9 @@ private:
         bool copied = false;
     };
 
+    // Which copied texts hold `needle` (an ASCII query in lower case), by place.
+    std::vector<bool> holding(const QByteArray& needle) const;
+
     QList<ClipItemPtr> history_;
     std::vector<Entry> entries_;
     QByteArray block_;

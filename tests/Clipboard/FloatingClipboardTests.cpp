@@ -522,10 +522,36 @@ TEST_F(FloatingClipboardTest, TheSearchIndexFindsWhatThePlainSearchFindsInTheSam
         items[i]->setStarred(true);
 
     const char* const queries[] = {
-        "",       "  ",          "o",      "WORLD",      "hello world", "\u00DF",     "ss",
-        "\u00E4", "\u00C4",      "\u00E9", "CAF\u00C9",  "k",           "\u212A",     "s",
-        "\u017F", "i",           "\u0130", "\U0001F600", "\U0001D400",  "\U00010400", "\U00010428",
-        "notes",  "tail marker", "b\th",   "\n",         " e ",         "caf",
+        "",
+        "  ",
+        "o",
+        "WORLD",
+        "hello world",
+        "\u00DF",
+        "ss",
+        "\u00E4",
+        "\u00C4",
+        "\u00E9",
+        "CAF\u00C9",
+        "k",
+        "\u212A",
+        "s",
+        "\u017F",
+        "i",
+        "\u0130",
+        "\U0001F600",
+        "\U0001D400",
+        "\U00010400",
+        "\U00010428",
+        "notes",
+        "tail marker",
+        "b\th",
+        "\n",
+        " e ",
+        "caf",
+        // Across the end of one text and the start of the next.
+        "dhe",
+        "kk",
     };
     ClipSearchIndex index;
     index.rebuild(items);
