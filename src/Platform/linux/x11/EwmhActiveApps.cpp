@@ -5,26 +5,12 @@
 #include "Platform/linux/x11/X11Connection.h"
 
 #include <QGuiApplication>
-#include <QWindow>
 
 #include <cstdlib>
 
 #include <unistd.h>
 
 namespace Platform::linux_backend {
-
-namespace {
-
-bool isOwnWindow(xcb_window_t window)
-{
-    for (QWindow* own : QGuiApplication::topLevelWindows()) {
-        if (own->handle() && own->winId() == window)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 EwmhActiveApps::~EwmhActiveApps()
 {
@@ -41,7 +27,7 @@ std::optional<ActiveApps::App> EwmhActiveApps::frontmost() const
     app.window = *window;
     app.pid =
         qint64(x11::cardinal(*window, x11::atom("_NET_WM_PID"), XCB_ATOM_CARDINAL).value_or(0));
-    app.isOwn = isOwnWindow(*window) || (app.pid != 0 && app.pid == qint64(::getpid()));
+    app.isOwn = x11::isOwnWindow(*window) || (app.pid != 0 && app.pid == qint64(::getpid()));
     return app;
 }
 
@@ -87,7 +73,7 @@ bool EwmhActiveApps::ownsKeyboard() const
         return false;
     const xcb_window_t window = focus->focus;
     std::free(focus);
-    return window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && isOwnWindow(window);
+    return window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && x11::isOwnWindow(window);
 }
 
 void EwmhActiveApps::startWatching()

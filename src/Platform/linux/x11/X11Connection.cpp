@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QWindow>
 
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,15 @@ void addPropertyChanges(xcb_window_t window)
     const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
+}
+
+bool isOwnWindow(xcb_window_t window)
+{
+    for (QWindow* own : QGuiApplication::topLevelWindows()) {
+        if (own->handle() && own->winId() == window)
+            return true;
+    }
+    return false;
 }
 
 void sendToWindowManager(xcb_window_t window, xcb_atom_t type, const quint32 (&data)[5])

@@ -50,6 +50,10 @@ void notifySelection(xcb_connection_t* c, const xcb_selection_request_event_t& r
 // listens for there (on the root, Qt's own events): the mask is widened, never replaced.
 void addPropertyChanges(xcb_window_t window);
 
+// Whether `window` is one of this app's own top-level windows. Only windows already created
+// are asked: asking one that is not for its id would create it.
+bool isOwnWindow(xcb_window_t window);
+
 // Sends an EWMH request about `window` to the window manager.
 void sendToWindowManager(xcb_window_t window, xcb_atom_t type, const quint32 (&data)[5]);
 

@@ -16,15 +16,6 @@ namespace Platform::linux_backend {
 namespace {
 // _NET_WM_DESKTOP's value for a window on every desktop.
 constexpr quint32 allDesktops = 0xFFFFFFFFu;
-
-bool isOwnWindow(xcb_window_t window)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->internalWinId() == window)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 X11Spaces::~X11Spaces()
@@ -49,7 +40,7 @@ std::optional<quint64> X11Spaces::activeSpace() const
 bool X11Spaces::isFullScreenSpace() const
 {
     const auto active = x11::activeWindow();
-    if (!active || isOwnWindow(*active))
+    if (!active || x11::isOwnWindow(*active))
         return false;
     return x11::windowStates(*active).contains(x11::atom("_NET_WM_STATE_FULLSCREEN"));
 }
@@ -67,7 +58,7 @@ bool X11Spaces::fullScreenWindowShows() const
     const xcb_atom_t hidden = x11::atom("_NET_WM_STATE_HIDDEN");
     const xcb_atom_t desktopAtom = x11::atom("_NET_WM_DESKTOP");
     for (const xcb_window_t client : *clients) {
-        if (isOwnWindow(client))
+        if (x11::isOwnWindow(client))
             continue;
         const QList<xcb_atom_t> states = x11::windowStates(client);
         if (!states.contains(fullScreen) || states.contains(hidden))
@@ -219,7 +210,7 @@ void X11Spaces::watch()
 void X11Spaces::watchActiveWindow()
 {
     const auto active = x11::activeWindow();
-    if (active && *active != watchedActive_ && !isOwnWindow(*active)) {
+    if (active && *active != watchedActive_ && !x11::isOwnWindow(*active)) {
         watchedActive_ = *active;
         x11::addPropertyChanges(*active);
     }
