@@ -67,7 +67,7 @@ QWidget* fitted(QWidget* content, int width, QWidget* parent)
 QWidget* detail(SettingsTab tab, AppModel& model, QWidget* parent)
 {
     // Weather & Calendar's pane is then the page both share.
-    if (SettingsPages::showsCombinedWeatherCalendar(tab))
+    if (SettingsTabs::showsCombinedWeatherCalendar(tab))
         tab = SettingsTab::weather;
     // The General pane lives on the home page; its detail is empty.
     if (tab == SettingsTab::general)

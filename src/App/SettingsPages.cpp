@@ -24,7 +24,8 @@ QList<SettingsTab> tiles()
         case SettingsTab::general:
             continue;
         case SettingsTab::calendar:
-            if (full)
+            // Its page is then the weather's.
+            if (SettingsTabs::sharesWeatherCalendarPage())
                 continue;
             break;
         case SettingsTab::desktop:
@@ -41,11 +42,6 @@ QList<SettingsTab> tiles()
         result.append(tab);
     }
     return result;
-}
-
-bool showsCombinedWeatherCalendar(SettingsTab tab)
-{
-    return (tab == SettingsTab::weather || tab == SettingsTab::calendar) && isFullRun();
 }
 
 std::optional<PageSize> pageSize(SettingsTab tab)

@@ -16,9 +16,6 @@ namespace SettingsPages {
 // add the floating-tool pages.
 QList<SettingsTab> tiles();
 
-// In the shipping app and prototype launches `weather` and `calendar` show one page.
-bool showsCombinedWeatherCalendar(SettingsTab tab);
-
 struct PageSize {
     // None: the page takes the width it needs. A page is as tall as its content: the window's
     // one scroll area scrolls a page taller than the window.

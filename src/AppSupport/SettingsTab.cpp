@@ -85,9 +85,20 @@ std::optional<SettingsTab> fromRawValue(const QString& raw)
 
 QString title(SettingsTab tab)
 {
-    if (tab == SettingsTab::weather && (RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch()))
+    if (tab == SettingsTab::weather && sharesWeatherCalendarPage())
         return QStringLiteral("Weather & Calendar");
     return QString::fromUtf8(row(tab).title);
+}
+
+bool sharesWeatherCalendarPage()
+{
+    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
+}
+
+bool showsCombinedWeatherCalendar(SettingsTab tab)
+{
+    return (tab == SettingsTab::weather || tab == SettingsTab::calendar) &&
+           sharesWeatherCalendarPage();
 }
 
 QString symbol(SettingsTab tab)

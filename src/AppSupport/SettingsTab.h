@@ -33,6 +33,11 @@ inline QString id(SettingsTab tab)
 }
 // Computed on every call: the weather page's title depends on the kind of run.
 QString title(SettingsTab tab);
+// Whether weather and calendar share one page, Weather & Calendar's: in the shipping app and
+// prototype launches, which open one panel for both. In the other runs each has its own page.
+bool sharesWeatherCalendarPage();
+// Whether `tab` shows that shared page: `weather` or `calendar` while they share it.
+bool showsCombinedWeatherCalendar(SettingsTab tab);
 // The symbol name of the page's icon.
 QString symbol(SettingsTab tab);
 } // namespace SettingsTabs

@@ -97,7 +97,7 @@ FloatingTools::Wiring configure()
 // the other runs have the Weather pane alone, and the calendar a page of its own.
 QWidget* settingsPane()
 {
-    if (FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch())
+    if (SettingsTabs::sharesWeatherCalendarPage())
         return new WeatherCalendarSettings(weather(), *ToolServices::model<CalendarModel>());
     return new WeatherSettings(weather(), false, [] { ToolServices::current().switchTurned(); });
 }
