@@ -157,11 +157,6 @@ void AppDelegate::applicationDidFinishLaunching()
     ClipboardPaster::startTrackingOtherApps();
     KavoListPanelController::shared().configure(&model);
     CalendarPanelController::shared().configure(&model, &model.calendar());
-    CalendarPanelController::shared().openSettings = [] {
-        if (AppModel* app = SettingsBridge::appModel())
-            app->setSettingsTab(SettingsTab::calendar);
-        SettingsBridge::open();
-    };
     TimerPanelController::shared().configure(&model);
     CurrencyPanelController::shared().configure(&model);
     CalculatorPanelController::shared().configure(&model);

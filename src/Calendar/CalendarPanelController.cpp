@@ -3,6 +3,7 @@
 #include "AppSupport/LaunchLog.h"
 #include "Calendar/CalendarListView.h"
 #include "Calendar/CalendarModel.h"
+#include "Floating/Panels/FloatingTools.h"
 #include "Floating/Panels/SharedUntilQuit.h"
 
 #include <QKeyEvent>
@@ -21,10 +22,11 @@ CalendarPanelController::CalendarPanelController()
             qFatal("CalendarPanelController used before configure(appModel:)");
         auto* view = new CalendarListView(*calendar_);
         connect(view, &CalendarListView::closeRequested, this, [this] { hide(); });
+        // The settings window is App's, a floor above: the opener it installs at launch
+        // opens it, as it does for every tool's page.
         connect(view, &CalendarListView::settingsRequested, this, [this] {
             hide();
-            if (openSettings)
-                openSettings();
+            FloatingSettingsOpener::current().open(SettingsTab::calendar, std::nullopt);
         });
         keyHandler = [view](QKeyEvent* event) { return view->handleKey(event); };
         return view;

@@ -8,8 +8,9 @@ class CalendarModel;
 
 // Opens and closes the calendar list panel (320 × 620) under the calendar's menu-bar icon or
 // in the middle of the screen holding the pointer; the app delegate configures it at launch
-// with the app model and its calendar model. In the shipping app and prototype launches the
-// calendar opens the weather-and-calendar tool instead. Main thread only.
+// with the app model and its calendar model. Its settings control opens the Calendar page. In
+// the shipping app and prototype launches the calendar opens the weather-and-calendar tool
+// instead. Main thread only.
 class CalendarPanelController : public ListPanelController {
     Q_OBJECT
 public:
@@ -20,8 +21,6 @@ public:
     CalendarPanelController();
     void configure(QObject* appModel, CalendarModel* calendar);
     CalendarModel* calendar() const { return calendar_; }
-    // Opens the settings window on the Calendar page; set by the app.
-    std::function<void()> openSettings;
 
 private:
     QPointer<CalendarModel> calendar_;

@@ -2,6 +2,9 @@
 // window from the floating tools and the app menu, over the app's own launch wiring.
 #include "App/AppDelegate.h"
 #include "App/FloatingToolsSetup.h"
+#include "Calendar/CalendarModel.h"
+#include "Calendar/CalendarPanelController.h"
+#include "Floating/ListPanels/ListPanel.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Pieces/HoverHints.h"
 #include "Floating/StatusItems/AppMenu.h"
@@ -9,6 +12,7 @@
 #include "Floating/StatusItems/Updates.h"
 #include "Settings/SettingsFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 
@@ -151,4 +155,23 @@ TEST_F(AppReachTest, AFloatingToolOpensItsSettingsPageBesideItself)
     EXPECT_EQ(window.left(), int(beside.maxX() + 12));
     EXPECT_TRUE(sim.log->messages(QStringLiteral("launch"))
                     .contains(QStringLiteral("FloatingTools.openSettings(for: timer)")));
+}
+
+TEST_F(AppReachTest, TheCalendarListPanelsSettingsControlOpensTheCalendarPage)
+{
+    // A run with one icon per tool, where the calendar has its list panel and a page of its own.
+    AppDelegate().applicationDidFinishLaunching();
+    auto& calendar = CalendarPanelController::shared();
+    calendar.toggleCentered();
+    ASSERT_TRUE(calendar.isShown());
+    auto* settings =
+        calendar.panel()->findChild<QAbstractButton*>(QStringLiteral("calendar.footer.settings"));
+    ASSERT_NE(settings, nullptr);
+
+    settings->click();
+    EXPECT_FALSE(calendar.isShown());
+    ASSERT_NE(SettingsBridge::window(), nullptr);
+    EXPECT_TRUE(SettingsBridge::window()->isVisible());
+    EXPECT_EQ(AppModel::shared().settingsTab(), SettingsTab::calendar);
+    calendar.resetForTesting();
 }
