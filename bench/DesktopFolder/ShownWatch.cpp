@@ -7,29 +7,18 @@
 // A file manager may map its window blank and read a big folder for seconds before it shows
 // a single icon: the first frame or the screen's last change before a quiet spell says nothing
 // of when the folder was shown, the count does.
+#include "WatchSupport.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <unistd.h>
 
 namespace {
-double now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-int ignoreErrors(Display*, XErrorEvent*)
-{
-    return 0; // a window may be gone before it is asked about
-}
-
 bool ownedBy(Display* display, Window window, pid_t pid)
 {
     const Atom wmPid = XInternAtom(display, "_NET_WM_PID", False);
@@ -71,10 +60,6 @@ Window findWindow(Display* display, Window window, pid_t pid, int depth)
     return found;
 }
 
-struct DestroyImage {
-    void operator()(XImage* image) const { XDestroyImage(image); }
-};
-
 int brightness(unsigned long pixel)
 {
     return int(((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3;
@@ -90,8 +75,8 @@ bool countShown(Display* display, Window window)
         return false;
     const int width = attributes.width / 3;
     const int height = 16;
-    std::unique_ptr<XImage, DestroyImage> image(XGetImage(
-        display, window, 4, attributes.height - height - 2, width, height, AllPlanes, ZPixmap));
+    watch::Image image(XGetImage(display, window, 4, attributes.height - height - 2, width, height,
+                                 AllPlanes, ZPixmap));
     if (!image)
         return false;
     for (int y = 0; y < height; ++y) {
@@ -111,13 +96,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const double limit = std::atof(argv[1]) * 1000;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "ShownWatch: no display\n");
+    Display* display = watch::openDisplay("ShownWatch: no display");
+    if (!display)
         return 2;
-    }
-    XSetErrorHandler(ignoreErrors);
-    const double start = now();
+    const double start = watch::now();
     const pid_t pid = fork();
     if (pid == 0) {
         execvp(argv[2], argv + 2);
@@ -127,14 +109,14 @@ int main(int argc, char** argv)
     double shown = -1;
     Window window = 0;
     // A look every 10 ms costs the X server a small picture each time, and no more.
-    while (now() - start < limit && shown < 0) {
+    while (watch::now() - start < limit && shown < 0) {
         if (!window) {
             window = findWindow(display, DefaultRootWindow(display), pid, 3);
             if (window)
-                mapped = now() - start;
+                mapped = watch::now() - start;
         }
         if (window && countShown(display, window))
-            shown = now() - start;
+            shown = watch::now() - start;
         else
             usleep(10'000);
     }

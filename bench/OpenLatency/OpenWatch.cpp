@@ -18,6 +18,8 @@
 // Presses KEYS the same way and prints "close UNMAPPED": milliseconds until a top-level window
 // was unmapped (without a compositor the screen shows what lay under it from then on), or
 // "close never".
+#include "WatchSupport.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -25,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -34,18 +35,6 @@
 #include <vector>
 
 namespace {
-double now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-int ignoreErrors(Display*, XErrorEvent*)
-{
-    return 0; // a window may be gone before it is asked about
-}
-
 std::vector<KeyCode> keysOf(Display* display, const char* combo)
 {
     std::vector<KeyCode> codes;
@@ -155,12 +144,9 @@ int main(int argc, char** argv)
                      self, self);
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "OpenWatch: no display\n");
+    Display* display = watch::openDisplay("OpenWatch: no display");
+    if (!display)
         return 2;
-    }
-    XSetErrorHandler(ignoreErrors);
     int damageEvent = 0;
     int damageError = 0;
     if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
@@ -177,7 +163,7 @@ int main(int argc, char** argv)
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
 
-    const double start = now();
+    const double start = watch::now();
     pid_t child = 0;
     if (program) {
         child = fork();
@@ -206,7 +192,7 @@ int main(int argc, char** argv)
     };
     if (closing) {
         double unmapped = -1;
-        while (unmapped < 0 && now() - start < limit) {
+        while (unmapped < 0 && watch::now() - start < limit) {
             if (!XPending(display)) {
                 pollfd fd{ConnectionNumber(display), POLLIN, 0};
                 poll(&fd, 1, 20);
@@ -215,7 +201,7 @@ int main(int argc, char** argv)
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == UnmapNotify && event.xunmap.event == root)
-                unmapped = now() - start;
+                unmapped = watch::now() - start;
         }
         std::printf("close %s\n", figure(unmapped).c_str());
         XCloseDisplay(display);
@@ -234,7 +220,8 @@ int main(int argc, char** argv)
             watchDamage(display, root);
         XSync(display, False);
         double settled = -1;
-        while (now() - start < limit && (settled < 0 || now() - start - settled < quiet)) {
+        while (watch::now() - start < limit &&
+               (settled < 0 || watch::now() - start - settled < quiet)) {
             if (!XPending(display)) {
                 pollfd fd{ConnectionNumber(display), POLLIN, 0};
                 poll(&fd, 1, 10);
@@ -243,9 +230,9 @@ int main(int argc, char** argv)
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && event.xmap.event == root && mapped < 0) {
-                mapped = now() - start;
+                mapped = watch::now() - start;
             } else if (event.type == damageEvent + XDamageNotify) {
-                settled = now() - start;
+                settled = watch::now() - start;
                 if (trace) {
                     const auto& area = reinterpret_cast<XDamageNotifyEvent*>(&event)->area;
                     std::fprintf(stderr, "damage %.1f ms %dx%d+%d+%d of 0x%lx\n", settled,
@@ -272,8 +259,8 @@ int main(int argc, char** argv)
     // Traced, the watch goes on for a while after the first frame, to show what followed it.
     const double traceFor = 300;
     Window frame = None; // watched only to be traced
-    while ((painted < 0 || (trace && now() - start - painted < traceFor)) &&
-           now() - start < limit) {
+    while ((painted < 0 || (trace && watch::now() - start - painted < traceFor)) &&
+           watch::now() - start < limit) {
         if (!XPending(display)) {
             pollfd fd{ConnectionNumber(display), POLLIN, 0};
             poll(&fd, 1, 20);
@@ -282,7 +269,7 @@ int main(int argc, char** argv)
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MapNotify && event.xmap.event == root && mapped < 0) {
-            mapped = now() - start;
+            mapped = watch::now() - start;
             const Window client = clientOf(display, event.xmap.window);
             watchDamage(display, client);
             if (trace) {
@@ -297,13 +284,13 @@ int main(int argc, char** argv)
         } else if (event.type == damageEvent + XDamageNotify && mapped >= 0) {
             const auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
             if (trace) {
-                std::fprintf(stderr, "damage %.1f ms %dx%d+%d+%d of 0x%lx\n", now() - start,
+                std::fprintf(stderr, "damage %.1f ms %dx%d+%d+%d of 0x%lx\n", watch::now() - start,
                              damage->area.width, damage->area.height, damage->area.x,
                              damage->area.y, damage->drawable);
                 XDamageSubtract(display, damage->damage, None, None);
             }
             if (painted < 0 && damage->drawable != frame)
-                painted = now() - start;
+                painted = watch::now() - start;
         }
     }
     std::printf("open %s %s\n", figure(mapped).c_str(), figure(painted).c_str());

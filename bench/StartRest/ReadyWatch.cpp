@@ -6,6 +6,8 @@
 // that came up with its picture (a background the server paints as it maps, which reports no
 // damage) counts as painted when it became viewable: what the screen showed in it then is what
 // it shows once its own first paint has settled.
+#include "WatchSupport.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #if READY_WATCH_DAMAGE
@@ -15,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <poll.h>
@@ -24,18 +25,6 @@
 #include <unistd.h>
 
 namespace {
-double now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-int ignoreErrors(Display*, XErrorEvent*)
-{
-    return 0; // a window may be gone before it is asked about
-}
-
 bool viewableWithTitle(Display* display, Window window, const char* title)
 {
     XWindowAttributes attributes{};
@@ -49,10 +38,7 @@ bool viewableWithTitle(Display* display, Window window, const char* title)
     return same;
 }
 
-struct DestroyImage {
-    void operator()(XImage* image) const { XDestroyImage(image); }
-};
-using Shot = std::unique_ptr<XImage, DestroyImage>;
+using Shot = watch::Image;
 
 // What the screen shows in WINDOW now (null when it cannot be read).
 Shot pictureOf(Display* display, Window window)
@@ -75,8 +61,8 @@ bool samePicture(const XImage* a, const XImage* b)
 // Waits MS milliseconds, reading (and dropping) the events that come meanwhile.
 void settle(Display* display, double ms)
 {
-    const double until = now() + ms;
-    while (now() < until) {
+    const double until = watch::now() + ms;
+    while (watch::now() < until) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -95,12 +81,9 @@ int main(int argc, char** argv)
     }
     const char* title = argv[1];
     const double limit = std::atof(argv[2]) * 1e3;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "ReadyWatch: no X display\n");
+    Display* display = watch::openDisplay("ReadyWatch: no X display");
+    if (!display)
         return 2;
-    }
-    XSetErrorHandler(ignoreErrors);
 #if READY_WATCH_DAMAGE
     int damageEvent = 0;
     int damageError = 0;
@@ -112,7 +95,7 @@ int main(int argc, char** argv)
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
 
-    const double start = now();
+    const double start = watch::now();
     // The watcher is a grandchild, so the command never has a child of ours to reap.
     const pid_t middle = fork();
     if (middle > 0) {
@@ -132,7 +115,7 @@ int main(int argc, char** argv)
     Window ready = 0;
     double readyAt = 0;
     Shot atReady;
-    while (now() - start < limit) {
+    while (watch::now() - start < limit) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -151,7 +134,7 @@ int main(int argc, char** argv)
 #if READY_WATCH_DAMAGE
             else if (damages && event.type == damageEvent + XDamageNotify) {
                 const auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
-                firstDamage.emplace(damage->drawable, now() - start);
+                firstDamage.emplace(damage->drawable, watch::now() - start);
             }
 #endif
         }
@@ -159,7 +142,7 @@ int main(int argc, char** argv)
             for (const Window window : candidates) {
                 if (viewableWithTitle(display, window, title)) {
                     ready = window;
-                    readyAt = now() - start;
+                    readyAt = watch::now() - start;
                     atReady = pictureOf(display, window);
                     std::printf("ready %.1f\n", readyAt);
                     std::fflush(stdout);
@@ -181,7 +164,7 @@ int main(int argc, char** argv)
                 std::fflush(stdout);
                 _exit(0);
             }
-            if (!damages || now() - start - readyAt > 5000) {
+            if (!damages || watch::now() - start - readyAt > 5000) {
                 std::printf("painted never\n");
                 std::fflush(stdout);
                 _exit(0);
