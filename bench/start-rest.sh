@@ -77,8 +77,10 @@ for pair in "$build:$scratch/home" ${before:+"$before:$scratch/home-before"}; do
   stop
 done
 
-# Two minutes, so that the work done once a minute (the calendar's read, the storage check, the
-# share's resting listing) falls inside; the targets are per 30 s.
+# Two minutes, so that the work done once a minute where it still is (the calendar's read of a
+# folder it cannot follow, the storage check of a full disk, the share's listing on a network
+# file system) and the network library's close of a kept connection fall inside; the targets are
+# per 30 s.
 seconds=${REST_SECONDS:-120}
 # measure BUILD HOME LABEL: one run; sets ready, rss, cpu and wake and prints them.
 measure() {
