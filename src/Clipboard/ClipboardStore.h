@@ -45,6 +45,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QSet>
@@ -124,6 +125,9 @@ public:
     // one. None while the file is not the whole history (as `planInFile`) or has no stamp.
     std::optional<QString> changeStamp();
     static std::optional<QString> changeStampIn(Platform::Sqlite::Database& database);
+    // How many records of each kind the history holds, without reading them; none as
+    // `planInFile`.
+    std::optional<QMap<ClipKind, qsizetype>> kindCounts();
 
     // The storage policy's plan for the whole history, worked out by the file without reading
     // the records into memory: the same records, in the same order, as the policy over

@@ -65,6 +65,22 @@ QString totalsOf(const QString& row, const QString& sign)
 QStringList createTotals()
 {
     return {
+        // How many rows of each kind, for the window's counts before it reads every record.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS clip_items_kinds (kind TEXT PRIMARY KEY,"
+                       " rows INTEGER NOT NULL)"),
+        QStringLiteral("DELETE FROM clip_items_kinds"),
+        QStringLiteral("INSERT INTO clip_items_kinds (kind, rows) SELECT kind, COUNT(*) FROM"
+                       " clip_items GROUP BY kind"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_kinds_inserted AFTER INSERT ON"
+                       " clip_items BEGIN INSERT INTO clip_items_kinds (kind, rows) VALUES"
+                       " (NEW.kind, 1) ON CONFLICT (kind) DO UPDATE SET rows = rows + 1; END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_kinds_deleted AFTER DELETE ON"
+                       " clip_items BEGIN UPDATE clip_items_kinds SET rows = rows - 1 WHERE"
+                       " kind = OLD.kind; END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS clip_items_kinds_updated AFTER UPDATE OF kind"
+                       " ON clip_items BEGIN UPDATE clip_items_kinds SET rows = rows - 1 WHERE"
+                       " kind = OLD.kind; INSERT INTO clip_items_kinds (kind, rows) VALUES"
+                       " (NEW.kind, 1) ON CONFLICT (kind) DO UPDATE SET rows = rows + 1; END"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS clip_items_totals (pinned_bytes INTEGER NOT"
                        " NULL, unpinned INTEGER NOT NULL, total_bytes INTEGER NOT NULL)"),
         QStringLiteral("DELETE FROM clip_items_totals"),
@@ -637,9 +653,10 @@ void ClipboardStore::keepStamps(Database& database)
     auto made = database.prepare(
         QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN"
                        " ('clip_items_inserted', 'clip_items_updated', 'clip_items_deleted',"
-                       " 'clip_items_totals_inserted', 'clip_items_totals_updated', "
-                       "'clip_items_totals_deleted')"));
-    if (!made || made->step() != Statement::Step::row || made->int64(0) != 6) {
+                       " 'clip_items_totals_inserted', 'clip_items_totals_updated',"
+                       " 'clip_items_totals_deleted', 'clip_items_kinds_inserted',"
+                       " 'clip_items_kinds_updated', 'clip_items_kinds_deleted')"));
+    if (!made || made->step() != Statement::Step::row || made->int64(0) != 9) {
         made.reset();
         Database::Transaction stamp(database);
         std::optional<Error> failure;
@@ -655,5 +672,30 @@ void ClipboardStore::keepStamps(Database& database)
                 QStringLiteral("The clipboard history's change count and sums could "
                                "not be made (%1)")
                     .arg(describe(*failure)));
+    }
+}
+
+std::optional<QMap<ClipKind, qsizetype>> ClipboardStore::kindCounts()
+{
+    QMap<ClipKind, qsizetype> counts;
+    if (!reading_) {
+        for (const auto& item : items_)
+            ++counts[item->kind()];
+        return counts;
+    }
+    if (!database_ || hasUnsavedChanges() || isWritingInBackground())
+        return std::nullopt;
+    auto select = database_->prepare(QStringLiteral("SELECT kind, rows FROM clip_items_kinds"));
+    if (!select)
+        return std::nullopt;
+    for (;;) {
+        const auto step = select->step();
+        if (step == Statement::Step::done)
+            return counts;
+        if (step == Statement::Step::failed)
+            return std::nullopt;
+        // Rows of a kind never written by us are not in the history.
+        if (const auto kind = ClipKinds::fromRawValue(select->text(0)))
+            counts[*kind] += select->int64(1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Clipboard/ClipboardModel.h"
 #include "Clipboard/FloatingClipboardState.h"
+#include "Clipboard/QuickPaste.h"
 #include "Floating/Look/LookHelpers.h"
 #include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
@@ -76,6 +77,40 @@ ListCategoryCapsules::Counts FloatingClipboardView::counts(const QList<ClipItemP
     return result;
 }
 
+ListCategoryCapsules::Counts
+FloatingClipboardView::countsOfKinds(const QMap<ClipKind, qsizetype>& kinds)
+{
+    ListCategoryCapsules::Counts result;
+    result[KavoListCategory::all] = 0;
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
+        if (it.value() <= 0)
+            continue;
+        result[KavoListCategory::all] += int(it.value());
+        result[category(it.key())] += int(it.value());
+    }
+    return result;
+}
+
+const QList<ClipItemPtr>& FloatingClipboardView::shownHistory() const
+{
+    auto& store = model_.container();
+    if (!store.isRead() && state_.category() == KavoListCategory::all &&
+        ClipSearch::Query(state_.search()).isEmpty()) {
+        store.readRest();
+        return store.loaded();
+    }
+    return model_.items();
+}
+
+ListCategoryCapsules::Counts FloatingClipboardView::historyCounts() const
+{
+    if (!model_.container().isRead()) {
+        if (const auto kinds = model_.container().kindCounts())
+            return countsOfKinds(*kinds);
+    }
+    return counts(model_.items());
+}
+
 QString FloatingClipboardView::searchPrompt(KavoListCategory chosen)
 {
     if (chosen == KavoListCategory::all)
@@ -130,6 +165,9 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
             indexLater_.start();
     });
     connect(&model_, &ClipboardModel::changed, this, &FloatingClipboardView::historyChanged);
+    // The older records the cards waited for are in.
+    connect(&model_.container(), &ClipboardStore::allRead, this,
+            &FloatingClipboardView::historyChanged);
     connect(&model_, &ClipboardModel::misnamedPeerFilesChanged, this,
             &FloatingClipboardView::showMisnamed);
     // A shortcut switched off or changed takes its label off the card at once.
@@ -179,7 +217,7 @@ QWidget* FloatingClipboardView::buildBody()
     column->setSpacing(10);
     const auto bar = ListFilterBar::add(
         *column, body, state_,
-        {searchPrompt(state_.category()), counts(model_.items()), QStringLiteral("clipboard"),
+        {searchPrompt(state_.category()), historyCounts(), QStringLiteral("clipboard"),
          [this](int step) { moveSelection(step); }, [this] { useSelection(); }},
         this);
     search_ = bar.search;
@@ -267,7 +305,8 @@ void FloatingClipboardView::updateLabels()
     if (!labelsStale_ || !services_.quickPasteLabels)
         return;
     labelsStale_ = false;
-    labels_ = services_.quickPasteLabels(model_.items());
+    // Only the newest cards take a label.
+    labels_ = services_.quickPasteLabels(model_.newest(QuickPaste::historyCount));
     if (list_)
         list_->setQuickPaste(labels_);
 }
@@ -303,7 +342,7 @@ void FloatingClipboardView::updateIndex()
 
 void FloatingClipboardView::refreshNow()
 {
-    const QList<ClipItemPtr>& items = model_.items();
+    const QList<ClipItemPtr>& items = shownHistory();
     const ClipSearch::Query query(state_.search());
     const KavoListCategory category = state_.category();
     if (category == KavoListCategory::all && query.isEmpty()) {
@@ -355,9 +394,9 @@ void FloatingClipboardView::refreshNow()
     if (historyStale_) {
         historyStale_ = false;
         if (capsules_)
-            capsules_->setCounts(counts(items));
+            capsules_->setCounts(historyCounts());
         if (footerLabel_)
-            footerLabel_->setText(footerText(int(items.size()), model_.historyLimit()));
+            footerLabel_->setText(footerText(int(model_.count()), model_.historyLimit()));
         // The labels follow the history while the window shows; they read only what the
         // clipboard's last reading left. A hidden window reads them when it shows.
         if (isVisible())
@@ -410,7 +449,7 @@ void FloatingClipboardView::showCards()
             empty_->setForegroundRole(QPalette::PlaceholderText);
             listHolder_->layout()->addWidget(empty_);
         }
-        empty_->setText(emptyText(model_.items().isEmpty()));
+        empty_->setText(emptyText(model_.count() == 0));
         empty_->show();
         if (list_)
             list_->hide();

@@ -67,6 +67,8 @@ public:
                                        const ClipSearch::Query& query);
     // "all" counts the whole history; a category without items has no entry.
     static ListCategoryCapsules::Counts counts(const QList<ClipItemPtr>& items);
+    // The same from the number of records of each kind.
+    static ListCategoryCapsules::Counts countsOfKinds(const QMap<ClipKind, qsizetype>& kinds);
     static QString searchPrompt(KavoListCategory category);
     static QString footerText(int count, ClipboardHistoryLimit limit);
     static QString emptyText(bool historyEmpty)
@@ -114,6 +116,11 @@ private:
     void updateIndex();
     // The history or the model's settings changed: the counts, the footer and the labels too.
     void historyChanged();
+    // What the cards are picked from: the whole history, or while its older records are still
+    // in the file and nothing narrows the list, the newest ones (the rest is asked for and
+    // follows). A search or a kind waits for the whole history.
+    const QList<ClipItemPtr>& shownHistory() const;
+    ListCategoryCapsules::Counts historyCounts() const;
     void showCards();
     void showUnsaved();
     void showMisnamed();

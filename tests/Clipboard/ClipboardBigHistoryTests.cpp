@@ -1,5 +1,6 @@
 #include "ClipboardFixture.h"
 
+#include "Clipboard/FloatingClipboardState.h"
 #include "Clipboard/FloatingClipboardView.h"
 #include "Support/FileSizeLimit.h"
 
@@ -448,6 +449,48 @@ TEST_F(ClipboardBigHistoryTest, CopiesOnAFullDiskWithTheRestUnreadAreKeptAndLose
 }
 
 } // namespace
+
+TEST_F(ClipboardBigHistoryTest, TheWindowShowsTheNewestAtOnceAndTheRestFollows)
+{
+    seed(bigHistory);
+    {
+        // A picture among the old ones: a kind of its own in the counts.
+        auto store = ClipboardStore::open(storePath());
+        auto picture = ClipItem::makeGif(QByteArray("GIF89a tiny", 11));
+        picture->setCreatedAt(base.addSecs(-7200));
+        store->insert(picture);
+    }
+    auto model = makeModel();
+    FloatingClipboardState state;
+    ASSERT_FALSE(model->container().isRead());
+    FloatingClipboardView view(*model, state, {});
+    view.show();
+    view.refreshNow();
+    // The cards start from the newest records in memory; the counts and the footer already
+    // tell the whole history.
+    EXPECT_FALSE(view.shown().isEmpty());
+    EXPECT_LT(view.shown().size(), bigHistory);
+    EXPECT_EQ(view.shown().first()->text(), QStringLiteral("Copied line %1").arg(bigHistory - 1));
+    const auto counts = view.capsules()->counts();
+    EXPECT_EQ(counts.value(KavoListCategory::all), bigHistory + 1);
+    EXPECT_EQ(counts.value(FloatingClipboardView::category(ClipKind::gif)), 1);
+    EXPECT_EQ(view.footerLabel()->text(),
+              QString::fromUtf8("%1 items · keeps 50").arg(bigHistory + 1));
+
+    settle(model->container());
+    view.refreshNow();
+    EXPECT_EQ(view.shown().size(), bigHistory + 1) << "the rest followed";
+    EXPECT_EQ(view.capsules()->counts(), counts);
+
+    // A search over a history not read yet waits for all of it.
+    auto again = makeModel();
+    FloatingClipboardView searched(*again, state, {});
+    state.setSearch(QStringLiteral("Copied line 7"));
+    searched.show();
+    searched.refreshNow();
+    EXPECT_TRUE(again->container().isRead());
+    EXPECT_EQ(searched.shown().last()->text(), QStringLiteral("Copied line 7"));
+}
 
 TEST_F(ClipboardBigHistoryTest, AFileWithoutTheDateIndexGetsItAndKeepsItsFormat)
 {
