@@ -164,23 +164,36 @@ ClipCard::ClipCard(ClipItemPtr item, std::optional<QuickPasteLabel> quickPaste, 
     footerRow_ = new QHBoxLayout(footer_);
     footerRow_->setContentsMargins(0, 0, 0, 0);
     footerRow_->setSpacing(6);
-    auto* kind = PanelDecoration::secondaryGlyphLabel(ClipCardTexts::kindSymbol(item_->kind()),
-                                                      QSize(11, 11), footer_);
-    footerRow_->addWidget(kind);
+    kind_ = PanelDecoration::secondaryGlyphLabel(ClipCardTexts::kindSymbol(item_->kind()),
+                                                 QSize(11, 11), footer_);
+    footerRow_->addWidget(kind_);
     age_ = LookHelpers::caption(footer_);
     refreshAge(Platform::clock().now());
     footerRow_->addWidget(age_);
     footerRow_->addStretch(1);
-    const ClipItemPtr card = item_;
+    // The item at the time of the click: a card may show another item since it was made. A
+    // copy, as the action may give the card another one.
     copy_ = new CardButton(
         QStringLiteral("doc.on.doc"), QStringLiteral("Copy"),
-        [this, card] { actions_.use(card, false); }, footer_);
+        [this] {
+            const ClipItemPtr card = item_;
+            actions_.use(card, false);
+        },
+        footer_);
     save_ = new CardButton(
         QStringLiteral("text.badge.plus"), QStringLiteral("Save to Kavo List"),
-        [this, card] { actions_.save(card); }, footer_);
+        [this] {
+            const ClipItemPtr card = item_;
+            actions_.save(card);
+        },
+        footer_);
     delete_ = new CardButton(
         QStringLiteral("trash"), QStringLiteral("Delete from Clipboard History"),
-        [this, card] { actions_.remove(card); }, footer_);
+        [this] {
+            const ClipItemPtr card = item_;
+            actions_.remove(card);
+        },
+        footer_);
     footerRow_->addWidget(copy_);
     footerRow_->addWidget(save_);
     footerRow_->addWidget(delete_);
@@ -190,6 +203,35 @@ ClipCard::ClipCard(ClipItemPtr item, std::optional<QuickPasteLabel> quickPaste, 
     setQuickPaste(quickPaste);
     setAccessibleName(accessibleLabel());
     refreshFooter();
+}
+
+void ClipCard::showItem(ClipItemPtr item, const std::optional<QuickPasteLabel>& quickPaste,
+                        bool selected)
+{
+    const ClipKind before = item_->kind();
+    item_ = std::move(item);
+    // The badge's test frame names the item it was made for.
+    delete badge_;
+    badge_ = nullptr;
+    quickPaste_.reset();
+    if (item_->kind() != before)
+        PanelDecoration::setGlyphSymbol(kind_, ClipCardTexts::kindSymbol(item_->kind()));
+    if (item_->kind() == ClipKind::text && before == ClipKind::text && content_) {
+        static_cast<QLabel*>(content_)->setText(
+            ClipText::displayPrefix(item_->text(), ClipText::displayCharacters, maxTextLines));
+    } else {
+        delete content_;
+        content_ = makeContent();
+        if (content_)
+            static_cast<QVBoxLayout*>(layout())->insertWidget(0, content_);
+    }
+    refreshAge(Platform::clock().now());
+    selected_ = selected;
+    hovering_ = false;
+    setQuickPaste(quickPaste);
+    setAccessibleName(accessibleLabel());
+    refreshFooter();
+    update();
 }
 
 void ClipCard::setSelected(bool selected)
@@ -461,6 +503,9 @@ void ClipList::setItems(ClipRows items, const QHash<QUuid, QuickPasteLabel>& qui
                         std::optional<int> selected)
 {
     const QList<ClipCard*> before = std::exchange(cards_, {});
+    // The same items again (a refresh) keep the search before them as it was.
+    if (!items.isSameAs(items_))
+        previous_ = QSet<ClipCard*>(before.cbegin(), before.cend());
     items_ = std::move(items);
     quickPaste_ = quickPaste;
     selected_ = selected;
@@ -582,6 +627,10 @@ ClipCard* ClipList::cardFor(int index)
         card->setSelected(selected);
         card->setQuickPaste(label);
         card->refreshAge(Platform::clock().now());
+    } else if ((card = spareFor(index))) {
+        pool_.remove(card->item().get());
+        card->showItem(item, label, selected);
+        pool_.insert(item.get(), card);
     } else {
         card = new ClipCard(item, label, selected, actions_, column_);
         pool_.insert(item.get(), card);
@@ -591,6 +640,32 @@ ClipCard* ClipList::cardFor(int index)
     // Shown now, not on a later turn, so that it is measured and painted at once.
     card->show();
     return card;
+}
+
+ClipCard* ClipList::spareFor(int index) const
+{
+    const ClipItem* item = items_.at(index).get();
+    const qsizetype soon = std::min(items_.size(), qsizetype(index) + spareLookAhead);
+    const auto comesSoon = [&](const ClipItem* shown) {
+        for (qsizetype i = index + 1; i < soon; ++i) {
+            if (items_.at(i).get() == shown)
+                return true;
+        }
+        return false;
+    };
+    // Not one of the search before (Backspace finds its cards as they were), nor one this list
+    // is about to show for its own item; one of the same kind if there is one, as it keeps
+    // its kind of preview.
+    ClipCard* other = nullptr;
+    for (ClipCard* card : pool_) {
+        if (!card->isHidden() || previous_.contains(card) || comesSoon(card->item().get()))
+            continue;
+        if (card->item()->kind() == item->kind())
+            return card;
+        if (!other)
+            other = card;
+    }
+    return other;
 }
 
 int ClipList::cardHeight(ClipCard* card) const

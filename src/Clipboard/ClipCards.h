@@ -55,6 +55,10 @@ public:
              ClipActions actions, QWidget* parent = nullptr);
 
     const ClipItemPtr& item() const { return item_; }
+    // Shows another item: a card made once is cheaper to show again than a new one is to make,
+    // and a key shows several cards of items no search showed before.
+    void showItem(ClipItemPtr item, const std::optional<QuickPasteLabel>& quickPaste,
+                  bool selected);
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     bool isHovering() const { return hovering_; }
@@ -95,6 +99,7 @@ private:
     ClipActions actions_;
     QWidget* content_ = nullptr;
     QWidget* footer_ = nullptr;
+    QLabel* kind_ = nullptr;
     class QHBoxLayout* footerRow_ = nullptr;
     QLabel* age_ = nullptr;
     CardButton* copy_ = nullptr;
@@ -123,6 +128,14 @@ public:
         return history_.at(picked_ ? places_.at(index) : index);
     }
     QList<ClipItemPtr> toList() const;
+    // The very same rows (not equal ones made anew).
+    bool isSameAs(const ClipRows& other) const
+    {
+        return picked_ == other.picked_ && history_.constData() == other.history_.constData() &&
+               history_.size() == other.history_.size() &&
+               places_.constData() == other.places_.constData() &&
+               places_.size() == other.places_.size();
+    }
 
 private:
     QList<ClipItemPtr> history_;
@@ -141,6 +154,9 @@ public:
     static constexpr double noScreenCap = 558;
     // Cards kept unshown for items that may show again (the last two searches' cards always).
     static constexpr int spareCards = 100;
+    // How far down the items a spare card's own item is looked for before the card shows
+    // another one: further than a key builds.
+    static constexpr int spareLookAhead = 64;
     // Cards made on one turn while the list builds ahead of its scroll, and how long after the
     // last change of the items it starts.
     static constexpr int aheadPerTurn = 3;
@@ -180,6 +196,9 @@ private:
     void buildAheadLater();
     void buildAhead();
     ClipCard* cardFor(int index);
+    // A card that shows nothing now, to show the item at `index` instead; none when there is
+    // none.
+    ClipCard* spareFor(int index) const;
     int cardHeight(ClipCard* card) const;
     // Puts the shown cards one below the other from `from` on and sizes the column.
     void place(int from);
@@ -195,6 +214,8 @@ private:
     QList<ClipCard*> cards_;
     // Every card alive, shown or spare, by its item.
     QHash<const ClipItem*, ClipCard*> pool_;
+    // The cards the search before showed.
+    QSet<ClipCard*> previous_;
     QScrollArea* scroll_ = nullptr;
     bool scrolls_ = false;
     double cap_ = noScreenCap;

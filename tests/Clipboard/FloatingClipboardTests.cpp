@@ -430,6 +430,70 @@ TEST_F(FloatingClipboardTest, ASearchAndSelectionStepsKeepTheCardsAndReadNoClipb
     EXPECT_EQ(labelReads, afterCopy + 1);
 }
 
+TEST_F(FloatingClipboardTest, ACardWhoseItemNoSearchShowsShowsAnotherOneWhole)
+{
+    // Newest first: ten alphas, then ten betas, then ten gammas, every other one rich text.
+    QList<ClipItemPtr> items;
+    for (const char* word : {"gamma", "beta", "alpha"}) {
+        for (int i = 0; i < 10; ++i) {
+            const QString text = QStringLiteral("%1 %2").arg(word).arg(i);
+            items.append(
+                word[0] == 'g' && i % 2
+                    ? ClipItem::makeRichText("{\\rtf1\\ansi {\\b " + text.toUtf8() + "}}", text)
+                    : ClipItem::makeText(text));
+        }
+    }
+    insert(items);
+    auto& shown = makeView();
+    ClipList* list = shown.list();
+    ASSERT_NE(list, nullptr);
+    state->setSearch(QStringLiteral("beta"));
+    settle();
+    const QList<ClipCard*> betas = list->cards();
+    const int made = list->cardsMade();
+
+    // The alphas' cards are no search's now, nor the one before: the gammas get them.
+    state->setSearch(QStringLiteral("gamma"));
+    settle();
+    EXPECT_EQ(list->cardsMade(), made);
+    ASSERT_FALSE(list->cards().isEmpty());
+    for (int i = 0; i < list->cards().size(); ++i) {
+        SCOPED_TRACE(i);
+        ClipCard* card = list->cards()[i];
+        EXPECT_FALSE(betas.contains(card));
+        EXPECT_EQ(card->item(), shown.shown()[i]);
+        // A card made for text shows a rich text's preview, and the other way round.
+        ASSERT_NE(card->content(), nullptr);
+        if (card->item()->kind() == ClipKind::richText) {
+            EXPECT_STREQ(card->content()->metaObject()->className(), "RichTextPreview");
+        } else {
+            const auto* label = qobject_cast<QLabel*>(card->content());
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), card->item()->text());
+        }
+        EXPECT_EQ(card->layout()->indexOf(card->content()), 0);
+        EXPECT_EQ(card->accessibleLabel(), card->item()->text());
+        EXPECT_TRUE(FloatingTestFrames::frame(QStringLiteral("clipboard.save.") +
+                                              ClipCardTexts::uuidString(card->item()->uuid())));
+    }
+    ClipCard* first = list->cards().first();
+    const ClipItemPtr top = first->item();
+
+    // The search before keeps its cards.
+    state->setSearch(QStringLiteral("beta"));
+    settle();
+    EXPECT_EQ(list->cards(), betas);
+
+    // A card's buttons act on the item it shows now.
+    state->setSearch(QStringLiteral("gamma"));
+    settle();
+    ASSERT_EQ(list->cards().first(), first);
+    first->deleteButton()->click();
+    settle();
+    EXPECT_FALSE(model->items().contains(top));
+    EXPECT_EQ(model->items().size(), 29);
+}
+
 TEST_F(FloatingClipboardTest, ATypedSearchShowsWhatAFreshSearchFindsAsTheHistoryChanges)
 {
     // Keys that narrow look only through what the last key found; a history that changes in
