@@ -165,9 +165,12 @@ FloatingClipboardView::FloatingClipboardView(ClipboardModel& model, FloatingClip
             indexLater_.start();
     });
     connect(&model_, &ClipboardModel::changed, this, &FloatingClipboardView::historyChanged);
-    // The older records the cards waited for are in.
-    connect(&model_.container(), &ClipboardStore::allRead, this,
-            &FloatingClipboardView::historyChanged);
+    // The older records the cards and the index waited for are in.
+    connect(&model_.container(), &ClipboardStore::allRead, this, [this] {
+        historyChanged();
+        if (isVisible())
+            indexLater_.start();
+    });
     connect(&model_, &ClipboardModel::misnamedPeerFilesChanged, this,
             &FloatingClipboardView::showMisnamed);
     // A shortcut switched off or changed takes its label off the card at once.
@@ -318,6 +321,13 @@ bool FloatingClipboardView::isIndexed() const
 
 void FloatingClipboardView::updateIndex()
 {
+    ClipboardStore& store = model_.container();
+    if (!store.isRead()) {
+        // Asking for every record would wait for the older ones: the index follows once they
+        // are in.
+        store.readRest();
+        return;
+    }
     const QList<ClipItemPtr>& items = model_.items();
     if (index_.holds(items))
         return;
