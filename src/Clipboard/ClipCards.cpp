@@ -16,6 +16,7 @@
 #include "Platform/Symbols.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -703,8 +704,14 @@ void ClipList::place(int from)
     for (int i = from; i < cards_.size(); ++i) {
         const int height = cardHeight(cards_[i]);
         const QRect frame(0, y, width, height);
-        if (cards_[i]->geometry() != frame)
+        if (cards_[i]->geometry() != frame) {
             cards_[i]->setGeometry(frame);
+            // A card that moves from under a still pointer gets no leave event: it looks
+            // hovered only where the pointer is on it now.
+            if (cards_[i]->isHovering())
+                cards_[i]->setHovering(
+                    cards_[i]->rect().contains(cards_[i]->mapFromGlobal(QCursor::pos())));
+        }
         y += height + spacing;
     }
     const int height = cards_.isEmpty() ? 0 : y - spacing;
