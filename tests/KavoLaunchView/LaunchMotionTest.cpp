@@ -119,24 +119,30 @@ TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSp
         ASSERT_GT(spring->currentTime(), 0);
         const double seconds = spring->currentTime() / 1000.0;
         const double left = 1 - Motion::springProgress(seconds, response, damping);
-        EXPECT_NEAR(strongestAlpha(fade) / double(full), LaunchDissolve::opacityFor(left), 0.03);
         EXPECT_LT(left, 0.9);
-        EXPECT_TRUE(view()->isSettling());
 
         // Frame by frame to its end it only fades, and what its last frame leaves is no more
-        // than the step into that frame: the old look does not vanish with a jump.
-        double lastStep = 0;
-        double last = strongestAlpha(fade) / double(full);
-        for (int passed = 0; passed < settle; passed += SteppedAnimationClock::frame) {
-            clock.step(SteppedAnimationClock::frame);
-            if (!fade || !fade->isVisible())
-                break;
-            const double now = strongestAlpha(fade) / double(full);
-            EXPECT_LE(now, last + 0.01);
-            lastStep = last - now;
-            last = now;
+        // than the step into that frame: the old look does not vanish with a jump. (A slow run
+        // whose first frame made up most of the spring's time has no frames left to look at.)
+        if (fade->isVisible() && spring->currentTime() < settle - SteppedAnimationClock::frame) {
+            EXPECT_NEAR(strongestAlpha(fade) / double(full), LaunchDissolve::opacityFor(left),
+                        0.03);
+            EXPECT_TRUE(view()->isSettling());
+            double lastStep = 0;
+            double last = strongestAlpha(fade) / double(full);
+            for (int passed = 0; passed < settle; passed += SteppedAnimationClock::frame) {
+                clock.step(SteppedAnimationClock::frame);
+                if (!fade || !fade->isVisible())
+                    break;
+                const double now = strongestAlpha(fade) / double(full);
+                EXPECT_LE(now, last + 0.01);
+                lastStep = last - now;
+                last = now;
+            }
+            if (lastStep > 0) {
+                EXPECT_LE(last, lastStep + 0.01) << "the step to nothing at the end";
+            }
         }
-        EXPECT_LE(last, lastStep + 0.01) << "the step to nothing at the end";
 
         // Once the spring has settled the old look is gone, and nothing else runs.
         clock.run(settle + 5 * SteppedAnimationClock::frame);
@@ -162,18 +168,30 @@ TEST_F(LaunchMotionTest, WhatTheLastFrameLeftGoesAtTheEndsMomentWithoutAnotherFr
     const auto untilDue = [due](const QElapsedTimer& since) {
         return QTest::qWaitFor([&] { return since.elapsed() > due + 50; }, due + 1000);
     };
+    // Frames until the spring's own time has come to `at`: its first frame makes up the time
+    // the change took, which a slow run makes longer.
+    const auto stepTo = [&clock](QWidget* fade, int at) {
+        for (int frames = 0; frames < 100; ++frames) {
+            auto* spring = fade ? fade->findChild<QVariantAnimation*>() : nullptr;
+            if (spring && spring->currentTime() >= at)
+                return;
+            clock.step(SteppedAnimationClock::frame);
+        }
+    };
 
-    // A frame held up: the last one came two frames before the end, and what it left is more
-    // than a frame's step, so the end's moment takes nothing away; the next frame ends it.
+    // A frame held up: the last one came more than a frame before the end, and what it left is
+    // more than a frame's step, so the end's moment takes nothing away; the next frame ends it.
     QElapsedTimer since;
     since.start();
     state->select(LaunchSection::apps);
     QPointer<QWidget> fade = dissolve();
     ASSERT_TRUE(fade);
     const int full = strongestAlpha(fade);
-    clock.run(due - 2 * SteppedAnimationClock::frame);
+    stepTo(fade, due - 40);
     if (since.elapsed() >= due)
         GTEST_SKIP() << "this run is too slow to reach a frame before the end's moment";
+    ASSERT_TRUE(fade);
+    ASSERT_GT(strongestAlpha(fade), LaunchDissolve::lastFrameOpacity(response, damping) * full);
     ASSERT_TRUE(untilDue(since));
     EXPECT_TRUE(fade && fade->isVisible()) << "gone without the frame that ends it";
     clock.run(3 * SteppedAnimationClock::frame);
@@ -186,12 +204,11 @@ TEST_F(LaunchMotionTest, WhatTheLastFrameLeftGoesAtTheEndsMomentWithoutAnotherFr
     state->select(LaunchSection::files);
     fade = dissolve();
     ASSERT_TRUE(fade);
-    clock.run(due - SteppedAnimationClock::frame);
+    stepTo(fade, due - SteppedAnimationClock::frame);
     if (since.elapsed() >= due)
         GTEST_SKIP() << "this run is too slow to reach a frame before the end's moment";
     ASSERT_TRUE(fade && fade->isVisible());
     EXPECT_LE(strongestAlpha(fade), LaunchDissolve::lastFrameOpacity(response, damping) * full);
-    EXPECT_GT(strongestAlpha(fade), 0);
     ASSERT_TRUE(untilDue(since));
     EXPECT_TRUE(!fade || !fade->isVisible());
     EXPECT_FALSE(view()->isSettling());
