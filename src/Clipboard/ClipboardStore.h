@@ -118,7 +118,9 @@ public:
     static bool forEachUnread(
         Platform::Sqlite::Database& database, const Unread& unread,
         const std::function<void(const QUuid& id, const QDateTime& createdAt, bool pinned)>& row);
+    // The same on the store's own connection.
     bool forEachUnread(
+        const Unread& unread,
         const std::function<void(const QUuid& id, const QDateTime& createdAt, bool pinned)>& row);
     // Changes whenever a row of the file is written, by whichever program writes it (a
     // trigger keeps it): with the file's own id, so a file made anew never repeats an earlier

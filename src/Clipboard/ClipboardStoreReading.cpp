@@ -473,15 +473,11 @@ bool ClipboardStore::forEachUnread(
 }
 
 bool ClipboardStore::forEachUnread(
-    const std::function<void(const QUuid&, const QDateTime&, bool)>& row)
+    const Unread& unread, const std::function<void(const QUuid&, const QDateTime&, bool)>& row)
 {
-    if (!reading_)
+    if (!unread.any)
         return true;
-    if (!database_ || readerStarted_) {
-        finishReading();
-        return true;
-    }
-    return forEachUnread(*database_, unread(), row);
+    return database_ && forEachUnread(*database_, unread, row);
 }
 
 ClipItemPtr ClipboardStore::firstInFile(const QList<ClipKind>& kinds,

@@ -286,10 +286,7 @@ ClipboardSync::Base ClipboardSync::mergeBase() const
 {
     Base base;
     base.merge.existingIDs = deletions_.ids(Platform::clock().now());
-    auto& store = model_->container();
-    // Rows already on their way are waited for, as for any whole list.
-    if (!store.isRead() && !store.unread().any)
-        store.finishReading();
+    const auto& store = model_->container();
     for (const auto& item : store.loaded())
         base.merge.hold(item->uuid(), item->createdAt(), item->isStarred());
     base.merge.limit = ClipboardHistoryLimits::count(model_->historyLimit());
@@ -300,10 +297,14 @@ ClipboardSync::Base ClipboardSync::mergeBase() const
 
 ClipboardSyncMerge::MergeBase ClipboardSync::wholeMergeBase() const
 {
-    auto base = mergeBase().merge;
-    model_->container().forEachUnread([&base](const QUuid& id, const QDateTime& createdAt,
-                                              bool pinned) { base.hold(id, createdAt, pinned); });
-    return base;
+    // The rows of the file as they were beside the records taken: rows read in meanwhile were
+    // not in memory then.
+    auto base = mergeBase();
+    model_->container().forEachUnread(
+        base.unread, [&base](const QUuid& id, const QDateTime& createdAt, bool pinned) {
+            base.merge.hold(id, createdAt, pinned);
+        });
+    return base.merge;
 }
 
 SyncPassFound ClipboardSync::runPass(const std::optional<Publication>& publication, Base base,
