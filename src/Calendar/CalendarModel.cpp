@@ -54,7 +54,7 @@ CalendarModel::CalendarModel(Platform::EventStore& store) : bridge_(store)
 {
     // One thread: reads land in the order they were asked for.
     readers_.setMaxThreadCount(1);
-    // The thread stays: one made again for each minute's read would wake the app twice more.
+    // The thread stays: one made again for each read would wake the app twice more.
     readers_.setExpiryTimeout(-1);
     refreshTimer_.setSingleShot(true);
     connect(&refreshTimer_, &QTimer::timeout, this, &CalendarModel::refresh);
@@ -471,8 +471,8 @@ void CalendarModel::readPendingMonths()
             for (qsizetype i = 0; i < months.size() && i < read.size(); ++i) {
                 const QString& key = months[i].key;
                 monthsInFlight_.remove(key);
-                // A month read again that lists what it listed (the minute's poll, a change
-                // elsewhere) has its views redrawn for nothing.
+                // A month read again that lists what it listed (a read at an event's start, a
+                // change elsewhere) has its views redrawn for nothing.
                 const auto stale = staleMonths_.constFind(key);
                 changes =
                     changes || stale == staleMonths_.constEnd() || stale->events != read[i].events;
