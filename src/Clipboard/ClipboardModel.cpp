@@ -152,6 +152,9 @@ ClipItemPtr ClipboardModel::remoteRepeat(const ClipPayload& payload)
         return payload.isRemoteRepeat(ClipKinds::storedKind(item.kind()), item.text(),
                                       item.remoteRepeatData());
     };
+    // Rows on their way from the file are waited for: the file is not asked for them.
+    if (container_->isReadingRest())
+        container_->finishReading();
     ClipItemPtr found;
     for (const auto& item : container_->loaded()) {
         if (repeats(*item)) {
@@ -565,6 +568,8 @@ void ClipboardModel::purgeKnownSelfTestJunkIfNeeded()
         return item.kind() == ClipKind::text && !item.isStarred() &&
                item.text() == ClipboardCloudSync::selfTestJunkText;
     };
+    if (container_->isReadingRest())
+        container_->finishReading();
     QList<ClipItemPtr> junk;
     for (const auto& item : container_->loaded()) {
         if (isJunk(*item))

@@ -92,6 +92,8 @@ public:
     // Starts reading the rows not in memory yet on the store's thread; `allRead` tells when
     // they are in. Nothing when they are.
     void readRest();
+    // True while that read is under way.
+    bool isReadingRest() const { return reading_ && readerStarted_; }
     // Takes in the rows still to be read, waiting for them (tests, and whoever needs them all).
     void finishReading();
     // The records in memory, newest first: every record once `isRead`, else the newest ones
@@ -101,7 +103,8 @@ public:
     // and retention, which knows the ids from the file's plan).
     QList<ClipItemPtr> recordsWithUuids(const QList<QUuid>& ids);
     // The newest record of one of `kinds` (of `storedBytes` when given) among those not in
-    // memory for which `matches` holds, brought into memory; none when every row is read.
+    // memory for which `matches` holds, brought into memory; none when every row is read or
+    // the read of the rest is under way (the rows are then the reader's to bring).
     ClipItemPtr firstInFile(const QList<ClipKind>& kinds, std::optional<qint64> storedBytes,
                             const std::function<bool(const ClipItem&)>& matches);
     // The rows of the file not in memory, as a connection of its own reads them: older than

@@ -381,6 +381,15 @@ TEST_F(ClipboardBigHistoryTest, ACopyRepeatingARecordNotReadYetBumpsItWithoutRea
     model.reset();
     auto reopened = ClipboardStore::open(storePath());
     EXPECT_EQ(ids(reopened->items()), whole);
+    reopened.reset();
+
+    // While the rest is on its way (the window asked for it), a repeat is one all the same.
+    auto reading = makeModel();
+    reading->container().readRest();
+    later(5);
+    reading->recordClip(ClipPayload::text(QStringLiteral("Copied line 4")), true);
+    EXPECT_EQ(reading->count(), count);
+    EXPECT_EQ(reading->container().newest(1).first()->uuid(), seeded.at(bigHistory - 5));
 }
 
 TEST_F(ClipboardBigHistoryTest, ACopyAtTheExactLimitRemovesTheOldestRecordNotReadYet)
