@@ -84,6 +84,17 @@ window_named() {
 window_up() { window_named "$@" >/dev/null; }
 # settled NAME: the window stands still, drawn (its fade-in over).
 settled() { wait_until 10 holds_still "$1"; sleep 0.6; }
+# reported_in NAME WINDOW: the last frame the app reported for NAME lies inside WINDOW where the
+# server has it. A panel is laid out before the window manager puts it in its place, so the first
+# reports can be of where it stood while being mapped.
+reported_in() {
+  local x y w h wx wy ww wh
+  read -r x y w h <<<"$(test_frame "$1" "$err")"
+  read -r wx wy ww wh <<<"$(xwininfo -id "$2" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4}
+    /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')"
+  [ -n "${h:-}" ] && [ -n "${wh:-}" ] && [ "$x" -ge "$wx" ] && [ "$y" -ge "$wy" ] &&
+    [ $((x + w)) -le $((wx + ww)) ] && [ $((y + h)) -le $((wy + wh)) ]
+}
 
 # A city for the weather (so the day's hours show) and a calendar with events in today's hours
 # (their bars are drawn on the panel's window itself, with no plate below them).
@@ -197,9 +208,12 @@ for look in light dark; do
   if wait_until 20 window_up "Weather & Calendar" && wait_for "$err" "FLOATDIAG testframe wc.day.0 {{" 10; then
     settled "Weather & Calendar"
     # Today's card opens the hours, with the events' bars in them.
-    read -r dx dy <<<"$(test_frame_centre wc.day.0 "$err")"
-    xdotool mousemove "${dx:-0}" "${dy:-0}" click 1
-    if wait_for "$err" "FLOATDIAG testframe wc.seg." 10; then
+    if ! wait_until 10 reported_in wc.day.0 "$(window_named "Weather & Calendar")"; then
+      failed=$((failed + 1))
+      echo "FAIL $look weatherCalendar hours: today's card reported at $(test_frame wc.day.0 "$err"), off its window"
+      xwininfo -id "$(window_named "Weather & Calendar")" | grep -E 'Absolute|Width|Height'
+    elif read -r dx dy <<<"$(test_frame_centre wc.day.0 "$err")" &&
+      xdotool mousemove "${dx:-0}" "${dy:-0}" click 1 && wait_for "$err" "FLOATDIAG testframe wc.seg." 10; then
       xdotool mousemove 700 860
       settled "Weather & Calendar"
       measure "$look weatherCalendar hours" "$(window_named "Weather & Calendar")"

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QUuid>
+#include <QWindow>
 
 namespace {
 QString freshID()
@@ -173,6 +174,14 @@ void FloatingTestFrame::disappeared()
 
 bool FloatingTestFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window system's word on where the window is can come after the widget already stands
+    // there (a window manager holds a panel being mapped in a corner, then puts it where it was
+    // asked): only the native window hears of that move.
+    if (watched == watchedWindow_) {
+        if (event->type() == QEvent::Move && widget()->isVisible())
+            report();
+        return false;
+    }
     const bool handled = FloatingGeometryObserver::eventFilter(watched, event);
     // The window's own moves leave the frame inside it alone but move it on screen.
     if (event->type() == QEvent::Move && watched == widget()->window() && widget()->isVisible())
@@ -207,6 +216,13 @@ void FloatingTestFrame::report()
     // Only the frame on screen is told (y up), never what the view shows.
     if (!diagnosing())
         return;
+    if (QWindow* native = widget()->window()->windowHandle(); native != watchedWindow_) {
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = native;
+        if (native)
+            native->installEventFilter(this);
+    }
     const QRectF global(QPointF(widget()->mapToGlobal(QPoint(0, 0))), QSizeF(widget()->size()));
     const QByteArray frame = screenDescription(global);
     if (frame == reported_)

@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 
+class QWindow;
+
 // Keeps a widget's rounded rectangle registered in its panel's hit regions while the widget
 // is shown and at least partly visible, so clicks inside it reach the panel and clicks
 // elsewhere fall through to the windows below (`floatingHitRegion`). The rectangle is kept in
@@ -93,6 +95,7 @@ private:
     QString name_;
     QString id_;
     QByteArray reported_;
+    QPointer<QWindow> watchedWindow_;
 };
 
 FloatingHitRegion* floatingHitRegion(QWidget* widget, double cornerRadius);
