@@ -154,20 +154,15 @@ std::optional<Error> ClipboardStore::readRows(Database& database,
     auto select = selectRows(database, after, limit, &error);
     if (!select)
         return error;
-    for (;;) {
-        const auto step = select->step();
-        if (step == Statement::Step::done)
-            break;
-        if (step == Statement::Step::failed)
-            return select->error();
+    const bool read = select->forEachRow([&] {
         Cursor at;
         if (auto item = rowItem(*select, at))
             rows << item;
         last = at;
         if (stepped)
             ++*stepped;
-    }
-    return std::nullopt;
+    });
+    return read ? std::nullopt : select->error();
 }
 
 void ClipboardStore::readRest()
@@ -459,17 +454,11 @@ bool ClipboardStore::forEachUnread(
         selectUnread(database, unread, QStringLiteral("id, uuid, created_at, is_starred"));
     if (!select)
         return false;
-    for (;;) {
-        const auto step = select->step();
-        if (step == Statement::Step::done)
-            return true;
-        if (step == Statement::Step::failed)
-            return false;
-        if (unread.skipped.contains(select->int64(0)))
-            continue;
-        row(QUuid::fromString(select->text(1)), ClipDates::dateTime(select->real(2)),
-            select->int64(3) != 0);
-    }
+    return select->forEachRow([&] {
+        if (!unread.skipped.contains(select->int64(0)))
+            row(QUuid::fromString(select->text(1)), ClipDates::dateTime(select->real(2)),
+                select->int64(3) != 0);
+    });
 }
 
 bool ClipboardStore::forEachUnread(
@@ -546,18 +535,15 @@ std::optional<ClipboardStore::SumsInFile> ClipboardStore::sumsInFile()
     if (!query)
         return std::nullopt;
     SumsInFile sums;
-    for (;;) {
-        const auto step = query->step();
-        if (step == Statement::Step::done)
-            break;
-        if (step == Statement::Step::failed)
-            return std::nullopt;
+    const bool read = query->forEachRow([&] {
         if (query->int64(0) != 0)
             sums.pinnedBytes = query->int64(2);
         else
             sums.unpinned = query->int64(1);
         sums.total += query->int64(2);
-    }
+    });
+    if (!read)
+        return std::nullopt;
     return sums;
 }
 
@@ -684,14 +670,12 @@ std::optional<QMap<ClipKind, qsizetype>> ClipboardStore::kindCounts()
     auto select = database_->prepare(QStringLiteral("SELECT kind, rows FROM clip_items_kinds"));
     if (!select)
         return std::nullopt;
-    for (;;) {
-        const auto step = select->step();
-        if (step == Statement::Step::done)
-            return counts;
-        if (step == Statement::Step::failed)
-            return std::nullopt;
+    const bool read = select->forEachRow([&] {
         // Rows of a kind never written by us are not in the history.
         if (const auto kind = ClipKinds::fromRawValue(select->text(0)))
             counts[*kind] += select->int64(1);
-    }
+    });
+    if (!read)
+        return std::nullopt;
+    return counts;
 }

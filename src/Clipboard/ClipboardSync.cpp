@@ -256,15 +256,10 @@ bool ClipboardSync::readPublication(Publication& publication)
         " rich_text_data IS NOT NULL FROM clip_items ORDER BY created_at DESC, id DESC"));
     if (!publication.storeStamp || !select)
         return false;
-    for (;;) {
-        const auto step = select->step();
-        if (step == Statement::Step::done)
-            return true;
-        if (step == Statement::Step::failed)
-            return false;
+    return select->forEachRow([&] {
         const auto kind = ClipKinds::fromRawValue(select->text(1));
         if (!kind)
-            continue; // never written by us, not in the history
+            return; // never written by us, not in the history
         const PublishedRecord record{QUuid::fromString(select->text(4)),
                                      *kind,
                                      select->text(2),
@@ -273,13 +268,13 @@ bool ClipboardSync::readPublication(Publication& publication)
                                      select->int64(*kind == ClipKind::richText ? 7 : 6) != 0};
         RichOut rich;
         if (!publish(record, publication.syncLimitBytes, publication.state, rich.clip))
-            continue;
+            return;
         rich.clip.assetName = publication.assetNames.value(record.id);
         rich.knownInFolder = !rich.clip.assetName.isEmpty() &&
                              publication.writtenAssets.contains(rich.clip.assetName);
         rich.rowId = select->int64(0);
         publication.riches.append(rich);
-    }
+    });
 }
 
 ClipboardSync::Base ClipboardSync::mergeBase() const

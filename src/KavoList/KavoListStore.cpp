@@ -45,15 +45,10 @@ std::optional<Error> readRows(Database& database, QList<TextReplacement>& rows)
         &error);
     if (!select)
         return error;
-    for (;;) {
-        const auto step = select->step();
-        if (step == Statement::Step::done)
-            return std::nullopt;
-        if (step == Statement::Step::failed)
-            return select->error();
+    const bool read = select->forEachRow([&] {
         const auto kind = ReplacementKinds::fromRawValue(select->text(2));
         if (!kind)
-            continue; // never written by us; left in the file, not shown
+            return; // never written by us; left in the file, not shown
         TextReplacement item;
         item.storeRow = select->int64(0);
         item.id = QUuid::fromString(select->text(1));
@@ -68,7 +63,8 @@ std::optional<Error> readRows(Database& database, QList<TextReplacement>& rows)
         item.createdAt = KavoListDates::dateTime(select->real(9));
         item.updatedAt = KavoListDates::dateTime(select->real(10));
         rows << item;
-    }
+    });
+    return read ? std::nullopt : select->error();
 }
 
 std::optional<Error> prepare(Database& database, QList<TextReplacement>& rows)

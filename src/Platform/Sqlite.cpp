@@ -138,9 +138,15 @@ Statement::Step Statement::step()
 
 bool Statement::run()
 {
+    return forEachRow([] {});
+}
+
+bool Statement::forEachRow(const std::function<void()>& row)
+{
     for (;;) {
         switch (step()) {
         case Step::row:
+            row();
             continue;
         case Step::done:
             return true;

@@ -64,6 +64,9 @@ public:
     Step step();
     // Steps to the end; false when a step failed.
     bool run();
+    // Steps to the end, calling `row` at each row (whose columns it reads); false when a step
+    // failed, `error()` then saying why.
+    bool forEachRow(const std::function<void()>& row);
     void reset();
 
     qint64 int64(int column) const;
