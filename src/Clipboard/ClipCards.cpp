@@ -16,6 +16,7 @@
 #include "Platform/Symbols.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -717,6 +718,9 @@ void ClipList::place(int from)
     const int height = cards_.isEmpty() ? 0 : y - spacing;
     if (column_->size() != QSize(width, height))
         column_->resize(width, height);
+    // A card shown asks to be painted on a later turn, after the frame that already paints it
+    // in its place: asked now, that paint is the frame's own and the key shows in one paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void ClipList::dropSpares(const QSet<ClipCard*>& shown, const QList<ClipCard*>& before)

@@ -349,6 +349,53 @@ TEST_F(FloatingClipboardTest, AKeyShowsWhatFitsAtOnceAndTheCardsToScrollIntoOnLa
     EXPECT_EQ(list->cardsMade(), made);
 }
 
+// Counts the paints asked of the clipboard's cards for a later turn.
+class LaterPaints : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateLater && watched->isWidgetType()) {
+            for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+                if (qobject_cast<ClipCard*>(w)) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(FloatingClipboardTest, AKeyPaintsItsNewCardsInItsOwnFrame)
+{
+    // More items than the first cards hold: each search shows cards not shown before, some
+    // made anew and some kept from another search.
+    QList<ClipItemPtr> items;
+    for (int i = 0; i < 60; ++i)
+        items.append(ClipItem::makeText(
+            (i % 3 ? QStringLiteral("pear %1") : QStringLiteral("apple %1")).arg(i)));
+    insert(items);
+    auto& shown = makeView();
+    ClipList* list = shown.list();
+    ASSERT_NE(list, nullptr);
+    LaterPaints later;
+    qApp->installEventFilter(&later);
+    for (const QString& search :
+         {QStringLiteral("apple"), QStringLiteral("pear"), QStringLiteral("apple 1"), QString()}) {
+        SCOPED_TRACE(search.toStdString());
+        const int made = list->cardsMade();
+        state->setSearch(search);
+        shown.refreshNow();
+        ASSERT_FALSE(list->cards().isEmpty());
+        later.count = 0;
+        QCoreApplication::processEvents();
+        // A paint on a later turn shows the key's picture a second time, a frame late.
+        EXPECT_EQ(later.count, 0) << list->cardsMade() - made << " cards made";
+    }
+    qApp->removeEventFilter(&later);
+}
+
 TEST_F(FloatingClipboardTest, ASearchAndSelectionStepsKeepTheCardsAndReadNoClipboard)
 {
     QList<ClipItemPtr> items;
