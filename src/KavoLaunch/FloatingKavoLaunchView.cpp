@@ -1,5 +1,6 @@
 #include "KavoLaunch/FloatingKavoLaunchView.h"
 
+#include "Floating/Look/FadingOverlay.h"
 #include "Floating/Look/Motion.h"
 #include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Panels/FloatingControl.h"
@@ -14,13 +15,13 @@
 #include "KavoLaunch/FloatingLaunchState.h"
 #include "KavoLaunch/FolderBar.h"
 #include "KavoLaunch/FolderGallery.h"
-#include "KavoLaunch/LaunchDissolve.h"
 #include "KavoLaunch/LaunchFavorites.h"
 #include "KavoLaunch/RecentDocuments.h"
 #include "KavoLaunch/RecentsBar.h"
 #include "KavoLaunch/RecentsGallery.h"
 
 #include <QBoxLayout>
+#include <QPainter>
 
 namespace {
 
@@ -100,8 +101,8 @@ std::optional<int> FloatingKavoLaunchView::count(LaunchSection section) const
 
 bool FloatingKavoLaunchView::isSettling() const
 {
-    for (const LaunchDissolve* fade :
-         findChildren<LaunchDissolve*>(dissolveName, Qt::FindDirectChildrenOnly))
+    for (const FadingOverlay* fade :
+         findChildren<FadingOverlay*>(dissolveName, Qt::FindDirectChildrenOnly))
         if (fade->isMoving())
             return true;
     return false;
@@ -114,10 +115,33 @@ void FloatingKavoLaunchView::dissolveFromCurrentLook()
         return;
     // The picture holds a dissolve still running, which it therefore replaces.
     const QPixmap picture = grab();
-    for (QWidget* running : findChildren<LaunchDissolve*>(dissolveName, Qt::FindDirectChildrenOnly))
+    for (QWidget* running : findChildren<FadingOverlay*>(dissolveName, Qt::FindDirectChildrenOnly))
         delete running;
-    new LaunchDissolve(this, QString::fromLatin1(dissolveName), picture, collection_->edge(),
-                       springResponse, springDamping);
+    // The panel keeps to its screen edge as it grows or shrinks, and stays centred along it:
+    // the old look keeps to the same edge.
+    new FadingOverlay(
+        this, QString::fromLatin1(dissolveName),
+        [picture, edge = collection_->edge()](QPainter& p, const FadingOverlay& overlay) {
+            const QSizeF size = QSizeF(picture.size()) / picture.devicePixelRatio();
+            double x = (overlay.width() - size.width()) / 2;
+            double y = (overlay.height() - size.height()) / 2;
+            switch (edge) {
+            case FloatingCollectionEdge::top:
+                y = 0;
+                break;
+            case FloatingCollectionEdge::bottom:
+                y = overlay.height() - size.height();
+                break;
+            case FloatingCollectionEdge::left:
+                x = 0;
+                break;
+            case FloatingCollectionEdge::right:
+                x = overlay.width() - size.width();
+                break;
+            }
+            p.drawPixmap(QPointF(x, y), picture);
+        },
+        springResponse, springDamping, FadingOverlay::Ending::tailTakenOff);
 }
 
 void FloatingKavoLaunchView::rebuild()
@@ -135,7 +159,7 @@ void FloatingKavoLaunchView::rebuild()
         {}, [this] { return controls(); }, this);
     layout()->addWidget(collection_);
     // The old look stays over the new one from the first frame.
-    for (QWidget* fade : findChildren<LaunchDissolve*>(dissolveName, Qt::FindDirectChildrenOnly))
+    for (QWidget* fade : findChildren<FadingOverlay*>(dissolveName, Qt::FindDirectChildrenOnly))
         fade->raise();
     updateGeometry();
     if (QWidget* top = window(); top && top != this)

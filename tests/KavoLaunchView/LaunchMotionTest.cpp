@@ -1,11 +1,11 @@
 #include "LaunchViewSupport.h"
 #include "SteppedAnimationClock.h"
 
+#include "Floating/Look/FadingOverlay.h"
 #include "Floating/Look/Motion.h"
 #include "Floating/Panels/FloatingCollectionLayout.h"
 #include "Floating/Pieces/CapsuleCollection.h"
 #include "KavoLaunch/FloatingKavoLaunchView.h"
-#include "KavoLaunch/LaunchDissolve.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -96,7 +96,7 @@ TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSp
     // The fade ends where the spring first comes within a fifth of nothing, long before it
     // reaches it: the slow tail is the part no one follows.
     const int settle =
-        qCeil(Motion::springSecondsWithin(LaunchDissolve::endShare, response, damping) * 1000);
+        qCeil(Motion::springSecondsWithin(FadingOverlay::tailShare, response, damping) * 1000);
     EXPECT_LT(settle, qCeil(Motion::springArrivalSeconds(response, damping) * 1000) - 100);
     for (const Change& change : changes()) {
         SCOPED_TRACE(change.name);
@@ -125,8 +125,8 @@ TEST_F(LaunchMotionTest, EachChangeOfSectionDepthOrEdgeDissolvesOnTheLaunchersSp
         // than the step into that frame: the old look does not vanish with a jump. (A slow run
         // whose first frame made up most of the spring's time has no frames left to look at.)
         if (fade->isVisible() && spring->currentTime() < settle - SteppedAnimationClock::frame) {
-            EXPECT_NEAR(strongestAlpha(fade) / double(full), LaunchDissolve::opacityFor(left),
-                        0.03);
+            EXPECT_NEAR(strongestAlpha(fade) / double(full),
+                        FadingOverlay::opacityFor(FadingOverlay::Ending::tailTakenOff, left), 0.03);
             EXPECT_TRUE(view()->isSettling());
             double lastStep = 0;
             double last = strongestAlpha(fade) / double(full);
@@ -164,7 +164,7 @@ TEST_F(LaunchMotionTest, WhatTheLastFrameLeftGoesAtTheEndsMomentWithoutAnotherFr
     const double response = FloatingKavoLaunchView::springResponse;
     const double damping = FloatingKavoLaunchView::springDamping;
     const int due =
-        qCeil(Motion::springSecondsWithin(LaunchDissolve::endShare, response, damping) * 1000);
+        qCeil(Motion::springSecondsWithin(FadingOverlay::tailShare, response, damping) * 1000);
     const auto untilDue = [due](const QElapsedTimer& since) {
         return QTest::qWaitFor([&] { return since.elapsed() > due + 50; }, due + 1000);
     };
@@ -191,7 +191,7 @@ TEST_F(LaunchMotionTest, WhatTheLastFrameLeftGoesAtTheEndsMomentWithoutAnotherFr
     if (since.elapsed() >= due)
         GTEST_SKIP() << "this run is too slow to reach a frame before the end's moment";
     ASSERT_TRUE(fade);
-    ASSERT_GT(strongestAlpha(fade), LaunchDissolve::lastFrameOpacity(response, damping) * full);
+    ASSERT_GT(strongestAlpha(fade), FadingOverlay::lastFrameOpacity(response, damping) * full);
     ASSERT_TRUE(untilDue(since));
     EXPECT_TRUE(fade && fade->isVisible()) << "gone without the frame that ends it";
     clock.run(3 * SteppedAnimationClock::frame);
@@ -208,7 +208,7 @@ TEST_F(LaunchMotionTest, WhatTheLastFrameLeftGoesAtTheEndsMomentWithoutAnotherFr
     if (since.elapsed() >= due)
         GTEST_SKIP() << "this run is too slow to reach a frame before the end's moment";
     ASSERT_TRUE(fade && fade->isVisible());
-    EXPECT_LE(strongestAlpha(fade), LaunchDissolve::lastFrameOpacity(response, damping) * full);
+    EXPECT_LE(strongestAlpha(fade), FadingOverlay::lastFrameOpacity(response, damping) * full);
     ASSERT_TRUE(untilDue(since));
     EXPECT_TRUE(!fade || !fade->isVisible());
     EXPECT_FALSE(view()->isSettling());
