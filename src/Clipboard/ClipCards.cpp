@@ -221,6 +221,13 @@ void ClipCard::showItem(ClipItemPtr item, const std::optional<QuickPasteLabel>& 
     if (item_->kind() == ClipKind::text && before == ClipKind::text && content_) {
         static_cast<QLabel*>(content_)->setText(
             ClipText::displayPrefix(item_->text(), ClipText::displayCharacters, maxTextLines));
+    } else if (const auto text =
+                   item_->kind() == ClipKind::richText && qobject_cast<RichTextPreview*>(content_)
+                       ? richPreview()
+                       : nullptr) {
+        // A preview already polished and placed lays out only the new text: a new one would
+        // be built, then rebuilt for the card's font and palette when it first shows.
+        static_cast<RichTextPreview*>(content_)->setText(*text);
     } else {
         delete content_;
         content_ = makeContent();
@@ -309,13 +316,8 @@ QWidget* ClipCard::makeContent()
         return label;
     }
     case ClipKind::richText: {
-        if (const auto rich = item_->richTextData()) {
-            // The card shows at most its lines' worth of characters: a large copy is read
-            // only that far.
-            const qsizetype shown = qsizetype(maxTextLines) * RichTextPreview::maxLineLength;
-            if (const auto text = ContentPreviewCache::attributed(*rich, key, shown))
-                return new RichTextPreview(*text, maxTextLines, this);
-        }
+        if (const auto text = richPreview())
+            return new RichTextPreview(*text, maxTextLines, this);
         return textLabel(item_->text(), maxTextLines, this);
     }
     case ClipKind::image:
@@ -328,6 +330,17 @@ QWidget* ClipCard::makeContent()
     }
     }
     return nullptr;
+}
+
+std::shared_ptr<const Platform::AttributedText> ClipCard::richPreview() const
+{
+    const auto rich = item_->richTextData();
+    if (!rich)
+        return nullptr;
+    // The card shows at most its lines' worth of characters: a large copy is read only that
+    // far.
+    const qsizetype shown = qsizetype(maxTextLines) * RichTextPreview::maxLineLength;
+    return ContentPreviewCache::attributed(*rich, ClipCardTexts::uuidString(item_->uuid()), shown);
 }
 
 QString ClipCard::accessibleLabel() const
@@ -525,7 +538,14 @@ void ClipList::setItems(ClipRows items, const QHash<QUuid, QuickPasteLabel>& qui
     // to be made for that come once the typing pauses. A list that is not showing yet gets both
     // list heights now, so the window opens complete.
     const bool keyed = isVisible() && !before.isEmpty();
-    buildMore(0, keyed ? cap_ : 2 * cap_);
+    if (keyed) {
+        // Only as far down as the list shows: the top card counts towards its height.
+        buildMore(0, 0);
+        if (!cards_.isEmpty())
+            buildMore(0, cap_ - cardHeight(cards_.first()) - spacing);
+    } else {
+        buildMore(0, 2 * cap_);
+    }
     if (selected_)
         buildMore(*selected_, cap_);
     if (keyed)

@@ -8,6 +8,7 @@
 #include "Clipboard/ClipItem.h"
 #include "Clipboard/ClipboardStore.h"
 #include "Clipboard/QuickPasteLabel.h"
+#include "Platform/RichText.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CardButton;
@@ -90,6 +92,9 @@ protected:
 
 private:
     QWidget* makeContent();
+    // The rich preview of the item, read once for every card that shows it; null when the
+    // item has none that reads.
+    std::shared_ptr<const Platform::AttributedText> richPreview() const;
     void refreshFooter();
 
     ClipItemPtr item_;

@@ -541,6 +541,50 @@ TEST_F(FloatingClipboardTest, ACardWhoseItemNoSearchShowsShowsAnotherOneWhole)
     EXPECT_EQ(model->items().size(), 29);
 }
 
+TEST_F(FloatingClipboardTest, ARichCardShowingAnotherRichItemLooksLikeACardMadeForIt)
+{
+    // Oldest first: rich gammas long enough to wrap, more plain betas than the window opens
+    // with cards for, short rich alphas.
+    QList<ClipItemPtr> items;
+    for (const char* word : {"gamma", "beta", "alpha"}) {
+        for (int i = 0; i < (word[0] == 'b' ? 30 : 4); ++i) {
+            QString text = QStringLiteral("%1 %2").arg(word).arg(i);
+            if (word[0] == 'g')
+                text += QStringLiteral(" and a good deal more to say").repeated(i + 1);
+            items.append(word[0] == 'b' ? ClipItem::makeText(text)
+                                        : ClipItem::makeRichText(
+                                              "{\\rtf1\\ansi {\\b " + text.toUtf8() + "}}", text));
+        }
+    }
+    insert(items);
+    auto& shown = makeView();
+    ClipList* list = shown.list();
+    ASSERT_NE(list, nullptr);
+    state->setSearch(QStringLiteral("alpha"));
+    settle();
+    state->setSearch(QStringLiteral("beta"));
+    settle();
+    const int made = list->cardsMade();
+    // The alphas' previews now show the gammas.
+    state->setSearch(QStringLiteral("gamma"));
+    settle();
+    EXPECT_EQ(list->cardsMade(), made);
+    ASSERT_EQ(list->cards().size(), 4);
+    ClipActions none{[](const ClipItemPtr&, bool) {}, [](const ClipItemPtr&) {},
+                     [](const ClipItemPtr&) {}};
+    for (ClipCard* card : list->cards()) {
+        SCOPED_TRACE(card->item()->text().toStdString());
+        ASSERT_NE(card->content(), nullptr);
+        EXPECT_STREQ(card->content()->metaObject()->className(), "RichTextPreview");
+        ClipCard fresh(card->item(), std::nullopt, false, none, card->parentWidget());
+        fresh.setGeometry(card->geometry());
+        fresh.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card->heightForWidth(card->width()), fresh.heightForWidth(card->width()));
+        EXPECT_EQ(card->grab().toImage(), fresh.grab().toImage());
+    }
+}
+
 TEST_F(FloatingClipboardTest, ATypedSearchShowsWhatAFreshSearchFindsAsTheHistoryChanges)
 {
     // Keys that narrow look only through what the last key found; a history that changes in
