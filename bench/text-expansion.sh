@@ -3,7 +3,10 @@
 # (its first run puts in the example "omw" for "On my way!"), and a text window of another
 # program (build/Release/bench/TextExpansion/ExpansionWatch) that types "omw" and a space into
 # itself through XTEST and times from the space until it holds "On my way! ", ROUNDS times;
-# beside it, in the same rounds, `xdotool type` of the same text into the same window. Given
+# beside it, in the same rounds, the keys alone (the very key events the app sends for that
+# snippet, sent by the window's own program through XTEST with no app in between: what the
+# window takes to take them in, the floor under any expansion) and `xdotool type` of the same
+# text into the same window. The app's part is the expansion's median less the keys' alone. Given
 # the build folder of an earlier release as well, that one's app is measured the same way right
 # after, in a scratch home of its own. Starts its own Xvfb + openbox and a session bus.
 # Usage: bench/text-expansion.sh [build folder, default build/Release] [rounds, default 20]
@@ -52,18 +55,23 @@ measure() {
   kill "$app"; wait "$app" 2>/dev/null; app=""
   sed "s/^/  $2 /" "$scratch/rounds-$2" | grep -v '^  [^ ]* expansion '
   [ $status -eq 0 ] || { echo "text-expansion: $2: a round went wrong"; exit 1; }
-  read -r _ low median _ xlow xmedian < <(tail -n 1 "$scratch/rounds-$2")
+  read -r _ low median _ flow fmedian _ xlow xmedian < <(tail -n 1 "$scratch/rounds-$2")
+  part=$(awk -v m="$median" -v f="$fmedian" 'BEGIN { printf "%.2f", m - f }')
 }
 
 measure "$build" this
 this_low=$low this_median=$median this_xlow=$xlow this_xmedian=$xmedian
+this_flow=$flow this_fmedian=$fmedian this_part=$part
 if [ -n "$before" ]; then
   measure "$before" before
 fi
-row='%-14s %-22s %-26s\n'
-printf "$row" "" "expansion ms (low/med)" "xdotool type ms (low/med)"
-printf "$row" this "$this_low / $this_median" "$this_xlow / $this_xmedian"
-[ -n "$before" ] && printf "$row" before "$low / $median" "$xlow / $xmedian"
+row='%-8s %-24s %-28s %-20s %-26s\n'
+printf "$row" "" "expansion ms (low/med)" "the keys alone ms (low/med)" "the app's part ms" \
+  "xdotool type ms (low/med)"
+printf "$row" this "$this_low / $this_median" "$this_flow / $this_fmedian" "$this_part" \
+  "$this_xlow / $this_xmedian"
+[ -n "$before" ] && printf "$row" before "$low / $median" "$flow / $fmedian" "$part" \
+  "$xlow / $xmedian"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v m="$this_median" -v x="$this_xmedian" -v b="${before:+$median}" 'BEGIN {
   ok = m < x && (b == "" || m <= b + 1)

@@ -1,16 +1,23 @@
 // Another program's text window for bench/text-expansion.sh, with the shipping app running on
 // the same display: each round types "omw" into the window through XTEST, then times from just
 // before the space that ends the shortcut until the window holds "On my way! " (the snippet in
-// place of the shortcut, and the space after it); then, in a cleared window, from just before
-// `xdotool type` of that same text starts until the window holds it. Prints a line per round
-// ("round N: expansion MS xdotool MS"), then the lowest and the median of each, the last line
-// "expansion LOW MEDIAN xdotool LOW MEDIAN". Exits 1 when a round did not end in the text.
+// place of the shortcut, and the space after it). Then the keys alone: in a cleared window
+// "omw" again, and from just before a "b" (which ends nothing) the same key events the app
+// sends, straight from this program's own connection with no app in between (four BackSpaces,
+// then "On my way! " with Shift for the O and the !), until the window holds the same text:
+// what the window itself takes to take those keys in, below which no expansion can go. Then,
+// in a cleared window, from just before `xdotool type` of that same text starts until the
+// window holds it. Prints a line per round ("round N: expansion MS floor MS xdotool MS"), then
+// the lowest and the median of each, the last line
+// "expansion LOW MEDIAN floor LOW MEDIAN xdotool LOW MEDIAN". Exits 1 when a round did not end
+// in the text.
 // Usage: ExpansionWatch [rounds, default 20]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -43,11 +50,36 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-void press(Display* display, KeySym sym)
+void tap(Display* display, KeyCode code)
 {
-    const KeyCode code = XKeysymToKeycode(display, sym);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
+}
+
+void press(Display* display, KeySym sym)
+{
+    tap(display, XKeysymToKeycode(display, sym));
+    XFlush(display);
+}
+
+// The keys the app sends for the snippet, in one go as it sends them: `erase` BackSpaces, then
+// each character from its key, with Shift around the ones on the shifted level.
+void sendSnippetKeys(Display* display, int erase, const char* text)
+{
+    const KeyCode backSpace = XKeysymToKeycode(display, XK_BackSpace);
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    for (int i = 0; i < erase; ++i)
+        tap(display, backSpace);
+    for (const char* c = text; *c; ++c) {
+        const auto sym = static_cast<KeySym>(static_cast<unsigned char>(*c));
+        const KeyCode code = XKeysymToKeycode(display, sym);
+        const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != sym;
+        if (shifted)
+            XTestFakeKeyEvent(display, shift, True, CurrentTime);
+        tap(display, code);
+        if (shifted)
+            XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
     XFlush(display);
 }
 
@@ -88,6 +120,7 @@ int main(int argc, char** argv)
 
     const QString snippet = QStringLiteral("On my way! ");
     std::vector<double> expansions;
+    std::vector<double> floors;
     std::vector<double> typed;
     bool whole = true;
     for (int round = 1; round <= rounds; ++round) {
@@ -109,21 +142,37 @@ int main(int argc, char** argv)
         settle(800);
         edit.clear();
         settle(100);
+        for (const KeySym sym : {XK_o, XK_m, XK_w})
+            press(presser, sym);
+        const bool shortcut = runUntil([&] { return edit.toPlainText() == QLatin1String("omw"); });
+        settle(50);
+        clock.restart();
+        press(presser, XK_b);
+        sendSnippetKeys(presser, 4, "On my way! ");
+        const bool keysAlone = shortcut && runUntil([&] { return edit.toPlainText() == snippet; });
+        const double byKeys = double(clock.nsecsElapsed()) / 1e6;
+        settle(300);
+        edit.clear();
+        settle(100);
         QProcess xdotool;
         clock.restart();
         xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("type"), snippet});
         const bool done = runUntil([&] { return edit.toPlainText() == snippet; });
         const double byXdotool = double(clock.nsecsElapsed()) / 1e6;
         xdotool.waitForFinished(3000);
-        if (!expanded || !done) {
+        if (!expanded || !keysAlone || !done) {
             std::printf("round %d: %s\n", round,
-                        !expanded ? "the snippet did not go in" : "xdotool's text did not arrive");
+                        !expanded    ? "the snippet did not go in"
+                        : !keysAlone ? "the keys alone did not make the snippet"
+                                     : "xdotool's text did not arrive");
             whole = false;
             continue;
         }
         expansions.push_back(expansion);
+        floors.push_back(byKeys);
         typed.push_back(byXdotool);
-        std::printf("round %d: expansion %.1f xdotool %.1f\n", round, expansion, byXdotool);
+        std::printf("round %d: expansion %.2f floor %.2f xdotool %.1f\n", round, expansion, byKeys,
+                    byXdotool);
         std::fflush(stdout);
         settle(300);
     }
@@ -131,7 +180,9 @@ int main(int argc, char** argv)
     if (expansions.empty())
         return 1;
     const Figures e = figures(expansions);
+    const Figures f = figures(floors);
     const Figures x = figures(typed);
-    std::printf("expansion %.1f %.1f xdotool %.1f %.1f\n", e.low, e.median, x.low, x.median);
+    std::printf("expansion %.2f %.2f floor %.2f %.2f xdotool %.1f %.1f\n", e.low, e.median, f.low,
+                f.median, x.low, x.median);
     return whole ? 0 : 1;
 }
