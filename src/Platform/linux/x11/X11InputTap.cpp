@@ -341,6 +341,7 @@ void X11InputTap::Session::listenForKeyboardChanges()
     XkbStateRec state{};
     if (XkbGetState(d_, XkbUseCoreKbd, &state) == Success)
         group_ = state.group;
+    xtest::prepareKeyboardReads(d_);
 }
 
 X11TypedText* X11InputTap::Session::typedText()
@@ -494,13 +495,14 @@ void X11InputTap::Session::drain()
 }
 
 // One replacement, with nobody else's requests in between: first every press made so far (the
-// grab's round trip brings them), then our keys, then the presses they made.
+// round trip that reads the keyboard once the server is ours brings them), then our keys, then
+// the presses they made.
 bool X11InputTap::Session::replace(const Replacement& replacement)
 {
     X11TypedText* t = typedText();
     XGrabServer(d_);
     grabbed_ = true;
-    XSync(d_, False);
+    const std::optional<xtest::Keyboard> keyboard = xtest::readKeyboard(d_);
     drain();
     std::vector<Heard> since;
     bool known = replacement.after == 0 || replacement.after == serial_;
@@ -512,10 +514,10 @@ bool X11InputTap::Session::replace(const Replacement& replacement)
                 since.push_back(h);
         }
     }
-    const auto keys = known && t ? keysFor(replacement, since) : std::nullopt;
+    const auto keys = known && t && keyboard ? keysFor(replacement, since) : std::nullopt;
     bool sent = false;
     if (keys) {
-        const xtest::Typing typing = xtest::type(d_, keys->erase, keys->text);
+        const xtest::Typing typing = xtest::type(d_, *keyboard, keys->erase, keys->text);
         sent = typing.sent;
         ours_.insert(ours_.end(), typing.pressed.begin(), typing.pressed.end());
         if (!typing.borrowed.isEmpty()) {

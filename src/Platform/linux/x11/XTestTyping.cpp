@@ -1,13 +1,22 @@
 #include "Platform/linux/x11/XTestTyping.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
+// xkb.h names a member "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <bitset>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace Platform::linux_backend::xtest {
@@ -32,24 +41,30 @@ struct KeyPlace {
     bool shifted = false;
 };
 
-// Where the group has the keysym: on the plain level, or on the shifted one (which Shift held
-// reaches as well). With Shift held, a plain level counts only on a key Shift does not change.
-KeyPlace placeOf(Display* display, KeySym sym, int group, int minCode, int maxCode, bool shiftHeld)
+// Where the group has each of `syms`: on the plain level, or on the shifted one (which Shift
+// held reaches as well); of several keys the lowest keycode, and the plain level before the
+// shifted one. With Shift held, a plain level counts only on a key Shift does not change. One
+// pass over the keys for the whole text: the keys are looked at level by level, not once per
+// character.
+QHash<KeySym, KeyPlace> placesOf(Display* display, const QSet<KeySym>& syms, int group, int minCode,
+                                 int maxCode, bool shiftHeld)
 {
-    for (int level = 0; level < 2; ++level) {
+    QHash<KeySym, KeyPlace> found;
+    for (int level = 0; level < 2 && found.size() < syms.size(); ++level) {
         for (int code = minCode; code <= maxCode; ++code) {
             const auto key = static_cast<KeyCode>(code);
-            if (XkbKeycodeToKeysym(display, key, group, level) != sym)
+            const KeySym sym = XkbKeycodeToKeysym(display, key, group, level);
+            if (sym == NoSymbol || !syms.contains(sym) || found.contains(sym))
                 continue;
             if (level == 0 && shiftHeld) {
                 const KeySym shifted = XkbKeycodeToKeysym(display, key, group, 1);
                 if (shifted != NoSymbol && shifted != sym)
                     continue;
             }
-            return {key, level == 1};
+            found.insert(sym, {key, level == 1});
         }
     }
-    return {};
+    return found;
 }
 
 bool isLockKey(KeySym sym)
@@ -70,16 +85,21 @@ std::bitset<256> keysDown(Display* display)
     return down;
 }
 
+// The server's modifier map as `Keyboard` keeps it.
+struct ModifierMap {
+    int perModifier = 0;
+    const unsigned char* keys = nullptr;
+    KeyCode at(int modifier, int k) const { return keys[modifier * perModifier + k]; }
+};
+
 // The modifier keys held now (lock keys left out: letting go of them changes nothing, pressing
 // them again would).
-QList<KeyCode> heldModifierKeys(Display* display, const XModifierKeymap* map,
+QList<KeyCode> heldModifierKeys(Display* display, const ModifierMap& map,
                                 const std::bitset<256>& down)
 {
     QList<KeyCode> held;
-    if (!map)
-        return held;
-    for (int i = 0; i < 8 * map->max_keypermod; ++i) {
-        const KeyCode code = map->modifiermap[i];
+    for (int i = 0; i < 8 * map.perModifier; ++i) {
+        const KeyCode code = map.keys[i];
         if (code && down.test(code) && !held.contains(code) &&
             !isLockKey(XkbKeycodeToKeysym(display, code, 0, 0)))
             held << code;
@@ -88,14 +108,12 @@ QList<KeyCode> heldModifierKeys(Display* display, const XModifierKeymap* map,
 }
 
 // The ModN mask that carries one of `keysyms` in `map`; `fallback` when none does.
-unsigned int maskIn(Display* display, const XModifierKeymap* map,
+unsigned int maskIn(Display* display, const ModifierMap& map,
                     std::initializer_list<unsigned long> keysyms, unsigned int fallback)
 {
-    if (!map)
-        return fallback;
     for (int modifier = Mod1MapIndex; modifier <= Mod5MapIndex; ++modifier) {
-        for (int k = 0; k < map->max_keypermod; ++k) {
-            const KeyCode code = map->modifiermap[modifier * map->max_keypermod + k];
+        for (int k = 0; k < map.perModifier; ++k) {
+            const KeyCode code = map.at(modifier, k);
             if (!code)
                 continue;
             for (unsigned long sym : keysyms) {
@@ -140,36 +158,75 @@ unsigned int modifierMask(Display* display, std::initializer_list<unsigned long>
                           unsigned int fallback)
 {
     XModifierKeymap* map = XGetModifierMapping(display);
-    const unsigned int mask = maskIn(display, map, keysyms, fallback);
-    if (map)
-        XFreeModifiermap(map);
+    if (!map)
+        return fallback;
+    const unsigned int mask =
+        maskIn(display, {map->max_keypermod, map->modifiermap}, keysyms, fallback);
+    XFreeModifiermap(map);
     return mask;
 }
 
-Typing type(Display* display, int erase, const QString& text)
+void prepareKeyboardReads(Display* display)
+{
+    xcb_get_extension_data(XGetXCBConnection(display), &xcb_xkb_id);
+}
+
+std::optional<Keyboard> readKeyboard(Display* display)
+{
+    xcb_connection_t* c = XGetXCBConnection(display);
+    // Cached since `prepareKeyboardReads`. A request of an extension the server lacks would
+    // close the connection, so none is sent then.
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id);
+    if (!xkb || !xkb->present) {
+        XSync(display, False);
+        return std::nullopt;
+    }
+    // All asked at once: their answers come back together, one round trip for the three.
+    const auto keymapAsked = xcb_query_keymap(c);
+    const auto mapAsked = xcb_get_modifier_mapping(c);
+    const auto stateAsked = xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD);
+    const auto drop = [](void* reply) { std::free(reply); };
+    const std::unique_ptr<xcb_query_keymap_reply_t, decltype(drop)> keymap(
+        xcb_query_keymap_reply(c, keymapAsked, nullptr), drop);
+    const std::unique_ptr<xcb_get_modifier_mapping_reply_t, decltype(drop)> map(
+        xcb_get_modifier_mapping_reply(c, mapAsked, nullptr), drop);
+    const std::unique_ptr<xcb_xkb_get_state_reply_t, decltype(drop)> state(
+        xcb_xkb_get_state_reply(c, stateAsked, nullptr), drop);
+    if (!keymap || !map || !state)
+        return std::nullopt;
+    Keyboard now;
+    now.baseMods = state->baseMods;
+    now.latchedMods = state->latchedMods;
+    now.lockedMods = state->lockedMods;
+    now.group = state->group;
+    for (int i = 0; i < 256; ++i) {
+        if (keymap->keys[i / 8] & (1 << (i % 8)))
+            now.down.set(static_cast<size_t>(i));
+    }
+    now.perModifier = map->keycodes_per_modifier;
+    const xcb_keycode_t* keys = xcb_get_modifier_mapping_keycodes(map.get());
+    now.modifierKeys.assign(keys, keys + xcb_get_modifier_mapping_keycodes_length(map.get()));
+    now.modifierKeys.resize(static_cast<size_t>(8 * now.perModifier));
+    return now;
+}
+
+Typing type(Display* display, const Keyboard& now, int erase, const QString& text)
 {
     Typing typing;
-    XkbStateRec before{};
-    if (XkbGetState(display, XkbUseCoreKbd, &before) != Success)
-        return typing;
     // Locks and latches are the keyboard's, not a key's: they are set aside by request and
     // put back the same way.
-    const unsigned int locked = before.locked_mods;
-    const unsigned int latched = before.latched_mods;
+    const unsigned int locked = now.lockedMods;
+    const unsigned int latched = now.latchedMods;
     if (latched)
         XkbLatchModifiers(display, XkbUseCoreKbd, latched, 0);
     if (locked)
         XkbLockModifiers(display, XkbUseCoreKbd, locked, 0);
-    // The modifier map and the keys down are read once for the whole replacement: each read is
-    // a round trip, and the server is ours until the keys are out.
-    XModifierKeymap* map = XGetModifierMapping(display);
-    const auto downNow = keysDown(display);
+    const ModifierMap map{now.perModifier, now.modifierKeys.data()};
+    const std::bitset<256>& downNow = now.down;
     const QList<KeyCode> held = heldModifierKeys(display, map, downNow);
     const unsigned int chords = ControlMask |
                                 maskIn(display, map, {XK_Alt_L, XK_Alt_R, XK_Meta_L}, Mod1Mask) |
                                 maskIn(display, map, {XK_Super_L, XK_Super_R}, Mod4Mask);
-    if (map)
-        XFreeModifiermap(map);
     // A held modifier that XTEST pressed (another program typing, a Shift of the user's own
     // XTEST keys) lets go for our keys and is pressed again after them; one held on a real
     // keyboard stays, and the characters are picked with it in mind.
@@ -177,7 +234,9 @@ Typing type(Display* display, int erase, const QString& text)
         XTestFakeKeyEvent(display, code, False, CurrentTime);
     // Setting the locks and latches aside leaves the held modifiers and the group alone, so
     // without a held modifier let go the state is the one read first.
-    XkbStateRec during = before;
+    XkbStateRec during{};
+    during.base_mods = static_cast<unsigned char>(now.baseMods);
+    during.group = static_cast<unsigned char>(now.group);
     QList<KeyCode> pressAgain;
     if (!held.isEmpty()) {
         XkbGetState(display, XkbUseCoreKbd, &during);
@@ -217,10 +276,16 @@ Typing type(Display* display, int erase, const QString& text)
     std::optional<QList<KeyCode>> spare;
     QList<KeyPlace> places;
     QHash<KeySym, KeyCode> borrowed;
-    for (char32_t character : text.toUcs4()) {
+    const QList<uint> characters = text.toUcs4();
+    QSet<KeySym> wanted;
+    for (char32_t character : characters)
+        wanted.insert(keysymOf(character));
+    const QHash<KeySym, KeyPlace> layout =
+        spareOnly ? QHash<KeySym, KeyPlace>{}
+                  : placesOf(display, wanted, group, minCode, maxCode, shiftHeld);
+    for (char32_t character : characters) {
         const KeySym sym = keysymOf(character);
-        KeyPlace place =
-            spareOnly ? KeyPlace{} : placeOf(display, sym, group, minCode, maxCode, shiftHeld);
+        KeyPlace place = layout.value(sym);
         if (!place.code) {
             if (!borrowed.contains(sym)) {
                 if (!spare)

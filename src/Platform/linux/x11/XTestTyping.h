@@ -9,8 +9,11 @@
 #include <QList>
 #include <QString>
 
+#include <bitset>
 #include <chrono>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 using Display = struct _XDisplay;
 
@@ -20,6 +23,25 @@ namespace Platform::linux_backend::xtest {
 // when none does.
 unsigned int modifierMask(Display* display, std::initializer_list<unsigned long> keysyms,
                           unsigned int fallback);
+
+// The keyboard as the server has it at one moment, which is what `type` starts from.
+struct Keyboard {
+    unsigned int baseMods = 0;
+    unsigned int latchedMods = 0;
+    unsigned int lockedMods = 0;
+    int group = 0;
+    std::bitset<256> down;
+    // The server's modifier map: `perModifier` keycodes (0 for none) for each of the eight.
+    int perModifier = 0;
+    std::vector<unsigned char> modifierKeys;
+};
+
+// Done once before the first `readKeyboard`, so that its first call makes no round trip of its
+// own for the keyboard extension's number.
+void prepareKeyboardReads(Display* display);
+// Reads the keyboard in one round trip, whose answer also comes after every event the server
+// sent before it (so it stands in for a sync); none when the server has no keyboard extension.
+std::optional<Keyboard> readKeyboard(Display* display);
 
 struct Typing {
     // False: nothing was sent (a Control, Alt or Super key is held where XTEST cannot let go
@@ -34,8 +56,9 @@ struct Typing {
 
 // Sends `erase` BackSpaces, then `text` key by key, each character from its key and level
 // in the layout group in use, or from a spare keycode mapped to it when the layout lacks it or
-// a held key the server will not let go of would change it.
-Typing type(Display* display, int erase, const QString& text);
+// a held key the server will not let go of would change it. `now` is the keyboard as read
+// with the server held, and nothing has changed it since.
+Typing type(Display* display, const Keyboard& now, int erase, const QString& text);
 void restoreSpareKeys(Display* display, const QList<quint32>& keycodes);
 
 // How long a spare key keeps its character: an app reads the mapping when it translates the
