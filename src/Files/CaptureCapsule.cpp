@@ -101,17 +101,13 @@ CaptureCapsule::CaptureCapsule(FloatingDesktopState& state, QWidget* parent) : Q
     connect(button_, &QAbstractButton::clicked, this, [&state] { state.capture(); });
     stack->addWidget(button_, 0, Qt::AlignHCenter);
 
-    const ScreenshotPreferences& prefs = state.screenshots();
-    const auto text = noteText(prefs.location, prefs.savesTo(folderPath(state)));
-    if (text) {
-        note_ = new QLabel(*text, this);
-        QFont font = PanelDecoration::captionFont();
-        font.setPointSizeF(font.pointSizeF() * 11.0 / 12.0);
-        note_->setFont(font);
-        note_->setContentsMargins(8, 3, 8, 3);
-        PanelDecoration::surface(note_, captureNoteSurface);
-        stack->addWidget(note_, 0, Qt::AlignHCenter);
-    }
+    note_ = new QLabel(this);
+    QFont font = PanelDecoration::captionFont();
+    font.setPointSizeF(font.pointSizeF() * 11.0 / 12.0);
+    note_->setFont(font);
+    note_->setContentsMargins(8, 3, 8, 3);
+    PanelDecoration::surface(note_, captureNoteSurface);
+    stack->addWidget(note_, 0, Qt::AlignHCenter);
 
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("desktop.capture.problem"));
@@ -144,6 +140,24 @@ CaptureCapsule::CaptureCapsule(FloatingDesktopState& state, QWidget* parent) : Q
     problem_->setVisible(false);
     showProblem();
     connect(&state, &FloatingDesktopState::changed, this, showProblem);
+    // The preferences are read again at each opening, in the background: the note follows
+    // once the answer differs from what it shows.
+    showNote(state);
+    connect(&state, &FloatingDesktopState::changed, this, [this, &state] {
+        if (state.screenshots() == noted_)
+            return;
+        showNote(state);
+        if (QWidget* top = window(); top && top != this)
+            top->adjustSize();
+    });
+}
+
+void CaptureCapsule::showNote(const FloatingDesktopState& state)
+{
+    noted_ = state.screenshots();
+    const auto text = noteText(noted_.location, noted_.savesTo(folderPath(state)));
+    note_->setText(text.value_or(QString()));
+    note_->setVisible(text.has_value());
 }
 
 void CaptureCapsule::recolour()
@@ -156,8 +170,7 @@ void CaptureCapsule::recolour()
         palette.setColor(QPalette::WindowText, colour);
         label->setPalette(palette);
     };
-    if (note_)
-        paint(note_, FloatingStyle::secondaryLabel().resolve(appearance));
+    paint(note_, FloatingStyle::secondaryLabel().resolve(appearance));
     paint(problem_, FloatingStyle::primaryLabel().resolve(appearance));
     button_->update();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Files/FileClassifier.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -21,7 +23,7 @@ public:
     explicit CaptureCapsule(FloatingDesktopState& state, QWidget* parent = nullptr);
 
     QAbstractButton* button() const { return button_; }
-    // The location note, null when screenshots land in the folder shown.
+    // The location note, hidden when screenshots land in the folder shown.
     QLabel* note() const { return note_; }
     // Why the last Capture did nothing (the state's `captureProblem`), hidden while there is
     // no such reason; as wide as the capsule column, so it fits under the capsules too.
@@ -32,8 +34,10 @@ public:
 
 private:
     void recolour();
+    void showNote(const FloatingDesktopState& state);
 
     QAbstractButton* button_ = nullptr;
     QLabel* note_ = nullptr;
     QLabel* problem_ = nullptr;
+    ScreenshotPreferences noted_; // what the note was made from
 };

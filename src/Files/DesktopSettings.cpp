@@ -126,5 +126,8 @@ void DesktopSettings::refresh()
     enable_->setChecked(state_.isEnabled());
     folder_->setText(state_.index().source().folder.toLocalFile());
     access_->setText(access());
-    screenshots_->setText(screenshotLocation());
+    // Read afresh each time the pane shows (and while it stays shown): the read asks the
+    // desktop's settings, too slow to repeat at every change of the tool while no one sees it.
+    if (isVisible())
+        screenshots_->setText(screenshotLocation());
 }

@@ -286,11 +286,17 @@ std::optional<QString> ScreenshotPreferences::readName()
 
 ScreenshotPreferences ScreenshotPreferences::read()
 {
+    return read(Platform::installed().screenshots.get(), FileSource::userConfigFolder(),
+                FileSource::userHome());
+}
+
+ScreenshotPreferences ScreenshotPreferences::read(const Platform::Screenshots* service,
+                                                  const QString& configFolder, const QString& home)
+{
     ScreenshotPreferences preferences;
     preferences.name = readName();
-    if (const auto* screenshots = Platform::installed().screenshots.get())
-        preferences.location =
-            screenshots->saveFolder(FileSource::userConfigFolder(), FileSource::userHome());
+    if (service)
+        preferences.location = service->saveFolder(configFolder, home);
     return preferences;
 }
 

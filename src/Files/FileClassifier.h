@@ -11,6 +11,7 @@
 
 namespace Platform {
 class FileMetadata;
+class Screenshots;
 struct ContentType;
 } // namespace Platform
 
@@ -83,6 +84,10 @@ struct ScreenshotPreferences {
 
     // Main thread (asks the screenshot service, which may ask the desktop's settings).
     static ScreenshotPreferences read();
+    // The same from `service` with the user's folders given, so any thread may ask: asking
+    // the desktop's settings may take a program's start, longer than a frame.
+    static ScreenshotPreferences read(const Platform::Screenshots* service,
+                                      const QString& configFolder, const QString& home);
     // The custom name alone, without asking for the folder; any thread.
     static std::optional<QString> readName();
     // True when screenshots land in `folder`: no location set, or the same folder once both

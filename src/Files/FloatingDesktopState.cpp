@@ -12,9 +12,23 @@
 #include "Platform/Screenshots.h"
 #include "Platform/Sound.h"
 #include "Platform/UserDirs.h"
+#include "Platform/WorkerPool.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
+
+namespace {
+
+// One read at a time: the openings' reads of the screenshot preferences never pile up threads,
+// and a read stuck on the desktop's settings leaves the next one a thread after a while.
+Platform::WorkerPool& preferencesPool()
+{
+    static auto* pool = new Platform::WorkerPool({1, 2, std::chrono::milliseconds(3000)});
+    return *pool;
+}
+
+} // namespace
 
 bool FloatingDesktopCapture::canCapture() const
 {
@@ -133,10 +147,38 @@ bool FloatingDesktopState::handleKey(int key)
 void FloatingDesktopState::opened()
 {
     captureProblem_.reset();
-    screenshots_ = ScreenshotPreferences::read();
     index_->start();
     ++scrollRequest_;
     emit changed();
+    readScreenshotPreferences();
+}
+
+bool FloatingDesktopState::waitForBackgroundReadsForTesting()
+{
+    return preferencesPool().waitForIdle(std::chrono::seconds(10));
+}
+
+void FloatingDesktopState::readScreenshotPreferences()
+{
+    const auto stamp = ++screenshotReads_;
+    // The service is held by the read, so one put out of place meanwhile (a test's) stays
+    // alive until the read is done.
+    std::shared_ptr<const Platform::Screenshots> service = Platform::installed().screenshots;
+    const auto configFolder = FileSource::userConfigFolder();
+    const auto home = FileSource::userHome();
+    QPointer<FloatingDesktopState> self(this);
+    preferencesPool().start([self, stamp, service, configFolder, home] {
+        auto read = ScreenshotPreferences::read(service.get(), configFolder, home);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, stamp, read = std::move(read)] {
+                if (!self || stamp != self->screenshotReads_ || read == self->screenshots_)
+                    return;
+                self->screenshots_ = read;
+                emit self->changed();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString FloatingDesktopState::missingCaptureText(const QStringList& programs)

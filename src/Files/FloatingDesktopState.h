@@ -88,8 +88,11 @@ public:
     bool handleKey(const QKeyEvent& event);
     bool handleKey(int key);
 
-    // Run each time the tool's view comes on screen: reads the screenshot preferences, brings
-    // the index to life (once) and sends the gallery back to its newest card.
+    // Run each time the tool's view comes on screen: brings the index to life (once), sends
+    // the gallery back to its newest card and reads the screenshot preferences again. That
+    // read asks the desktop's settings, which can take longer than the opening's frame, so it
+    // runs in the background: `screenshots` keeps what was last read until the answer is in,
+    // and `changed` tells when it differs.
     void opened();
     // Makes room for a screenshot: the preview and every tool with a panel close, and the
     // screenshot tool starts a moment later. With nothing to capture with, nothing closes:
@@ -110,6 +113,9 @@ public:
     void useFolderForTesting(const QString& folder);
 
     static FileSource desktopSource(const QString& folder);
+    // Lets the screenshot preference reads under way end, at most 10 s; their answers are
+    // then posted to the main thread, not yet applied.
+    static bool waitForBackgroundReadsForTesting();
 
 signals:
     void changed();
@@ -120,10 +126,12 @@ private:
     void adopt(std::unique_ptr<FolderIndex> index);
     void indexApplied();
     void refuseCapture();
+    void readScreenshotPreferences();
 
     std::unique_ptr<FolderIndex> index_;
     std::optional<FileCategory> selected_;
     int scrollRequest_ = 0;
     ScreenshotPreferences screenshots_;
+    quint64 screenshotReads_ = 0; // the newest read's stamp: an older answer is dropped
     std::optional<QString> captureProblem_;
 };

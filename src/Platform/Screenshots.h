@@ -7,7 +7,8 @@
 
 namespace Platform {
 
-// The user's screenshot tool: where it saves, and starting a capture. Main thread only.
+// The user's screenshot tool: where it saves, and starting a capture. Main thread only, but
+// for `saveFolder`, which only reads and may be asked on any thread.
 class Screenshots {
 public:
     virtual ~Screenshots() = default;

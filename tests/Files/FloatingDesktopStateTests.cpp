@@ -32,6 +32,7 @@ protected:
         FloatingDesktopCapture::install(nullptr);
         FloatingDesktopState::shared().index().stop();
         FolderIndex::waitForBackgroundWorkForTesting();
+        FloatingDesktopState::waitForBackgroundReadsForTesting();
         QCoreApplication::processEvents();
         FloatingTools::resetForTesting();
         FilesTest::TearDown();
@@ -265,19 +266,33 @@ TEST_F(FloatingDesktopStateTest, AnotherFolderClosesTheCategoryAndStartsAtOnce)
 
 TEST_F(FloatingDesktopStateTest, OpeningAgainKeepsTheIndexAndScrollsBack)
 {
-    sim.screenshots->folder = folder(QStringLiteral("Pictures/Screenshots"));
+    const auto shots = folder(QStringLiteral("Pictures/Screenshots"));
+    sim.screenshots->folder = shots;
     state().opened();
     ASSERT_TRUE(waitFor([] { return state().index().fullScans() >= 1; }));
     const int scans = state().index().fullScans();
-    EXPECT_EQ(state().screenshots().location, sim.screenshots->folder);
+    // The preferences come from the background; until then the last read ones stay.
+    ASSERT_TRUE(waitFor([&] { return state().screenshots().location == shots; }));
     sim.screenshots->folder.reset();
     const int scroll = state().scrollRequest();
+    int changes = 0;
+    QObject scope; // ends the connection with the test
+    QObject::connect(&state(), &FloatingDesktopState::changed, &scope, [&changes] { ++changes; });
     state().opened();
+    EXPECT_EQ(state().scrollRequest(), scroll + 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(state().screenshots().location, shots);
+    ASSERT_TRUE(waitFor([] { return state().screenshots().location == std::nullopt; }));
+    EXPECT_EQ(changes, 2); // once more, for the new answer
     FolderIndex::waitForBackgroundWorkForTesting();
     QCoreApplication::processEvents();
     EXPECT_EQ(state().index().fullScans(), scans);
-    EXPECT_EQ(state().scrollRequest(), scroll + 1);
-    EXPECT_EQ(state().screenshots().location, std::nullopt);
+
+    // An answer that is the same as the last tells nothing.
+    state().opened();
+    ASSERT_TRUE(FloatingDesktopState::waitForBackgroundReadsForTesting());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, 3);
 }
 
 TEST_F(FloatingDesktopStateTest, CaptureClosesEveryToolThenRunsOnce)

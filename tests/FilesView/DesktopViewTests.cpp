@@ -49,6 +49,7 @@ protected:
         // The shared state outlives the test: nothing of it may run on after its services.
         state().index().stop();
         FolderIndex::waitForBackgroundWorkForTesting();
+        FloatingDesktopState::waitForBackgroundReadsForTesting();
         QCoreApplication::processEvents();
         FilesViewTest::TearDown();
     }
@@ -213,6 +214,38 @@ TEST_F(DesktopViewTest, TheControlsAndCapsulesSayWhatAPressWillDo)
               QStringLiteral("Screenshots save to Pictures"));
 }
 
+TEST_F(DesktopViewTest, TheCaptureNoteFollowsWhereScreenshotsGoAsEachOpeningReadsIt)
+{
+    select(FileCategory::screenshots);
+    auto view = makeView(FloatingCollectionEdge::top);
+    CaptureCapsule* capture = view->capture();
+    ASSERT_NE(capture, nullptr);
+    struct Case {
+        const char* name;
+        std::optional<QString> location;
+        std::optional<QString> note;
+    };
+    const Case cases[] = {
+        {"another folder", dir.filePath(QStringLiteral("Pictures")),
+         QStringLiteral("Screenshots save to Pictures")},
+        {"the shown folder", dir.path(), std::nullopt},
+        {"another again", dir.filePath(QStringLiteral("Shots")),
+         QStringLiteral("Screenshots save to Shots")},
+        {"none set", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.screenshots->folder = c.location;
+        state().opened();
+        ASSERT_TRUE(FloatingDesktopState::waitForBackgroundReadsForTesting());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(capture->note()->isVisibleTo(capture), c.note.has_value());
+        if (c.note) {
+            EXPECT_EQ(capture->note()->text(), *c.note);
+        }
+    }
+}
+
 TEST_F(DesktopViewTest, AFileAddedToTheFolderJoinsTheStripKeepingTheCardsBuilt)
 {
     select(FileCategory::images);
@@ -235,6 +268,7 @@ TEST_F(DesktopViewTest, AFileAddedToTheFolderJoinsTheStripKeepingTheCardsBuilt)
 TEST_F(DesktopViewTest, ThePaneReportsTheFolderAndWritesItsSwitches)
 {
     DesktopSettings pane(state(), [] { return nullptr; });
+    pane.show(); // the screenshot location is read while the pane shows
     EXPECT_EQ(pane.sectionTitles().first(), QStringLiteral("Module"));
     EXPECT_EQ(pane.folderValue().text(), dir.path());
     EXPECT_EQ(pane.accessValue().text(), QStringLiteral("Allowed (4 files shown)"));
