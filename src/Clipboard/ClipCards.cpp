@@ -147,6 +147,15 @@ bool sameLabel(const std::optional<QuickPasteLabel>& a, const std::optional<Quic
     return a->kind == b->kind && a->display == b->display && a->spoken == b->spoken;
 }
 
+// Delivers the paints Qt queued for a later turn when `widget` or a widget inside it was shown.
+void paintShownNow(QWidget* widget)
+{
+    QCoreApplication::sendPostedEvents(widget, QEvent::UpdateLater);
+    const QList<QWidget*> inside = widget->findChildren<QWidget*>();
+    for (QWidget* child : inside)
+        QCoreApplication::sendPostedEvents(child, QEvent::UpdateLater);
+}
+
 } // namespace
 
 ClipCard::ClipCard(ClipItemPtr item, std::optional<QuickPasteLabel> quickPaste, bool selected,
@@ -740,7 +749,9 @@ void ClipList::place(int from)
         column_->resize(width, height);
     // A card shown asks to be painted on a later turn, after the frame that already paints it
     // in its place: asked now, that paint is the frame's own and the key shows in one paint.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    // Only the cards placed here: every other widget's queued paint keeps its own turn.
+    for (int i = from; i < cards_.size(); ++i)
+        paintShownNow(cards_[i]);
 }
 
 void ClipList::dropSpares(const QSet<ClipCard*>& shown, const QList<ClipCard*>& before)
