@@ -34,27 +34,17 @@ sizes=${3:-10,1000,10000,50000}
 peer_sizes=${CALENDAR_BENCH_PEER_SIZES:-$sizes}
 quiet=2000
 
-if [ -z "${CALENDAR_BENCH_INNER:-}" ]; then
-  CALENDAR_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$rounds" "$sizes"
-fi
+source "$root/bench/own-session.sh"
+own_session CALENDAR_BENCH_INNER "$build" "$rounds" "$sizes"
 watch="$build/bench/OpenLatency/OpenWatch"
 [ -x "$watch" ] || { echo "calendar-scale: $watch is missing (build the benchmarks)"; exit 2; }
 command -v xdotool >/dev/null || { echo "calendar-scale: xdotool is missing (scripts/setup)"; exit 2; }
 
-scratch=$(mktemp -d)
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-export HOME="$scratch/home" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
+own_scratch
+export HOME="$scratch/home"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
 export XDG_CACHE_HOME="$HOME/.cache" TZ=Europe/Berlin
-unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
-mkdir -p "$XDG_CONFIG_HOME/Tolvane" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/Tolvane"
 printf '{"onboarding.welcome.status": "completed"}\n' >"$scratch/settings.json"
 calendars="$XDG_DATA_HOME/Tolvane/Calendars"
 

@@ -30,10 +30,8 @@ rounds=${2:-5}
 sizes=${3:-1000,10000,50000}
 quiet=3000
 
-if [ -z "${DESKTOP_BENCH_INNER:-}" ]; then
-  DESKTOP_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$rounds" "$sizes"
-fi
+source "$root/bench/own-session.sh"
+own_session DESKTOP_BENCH_INNER "$build" "$rounds" "$sizes"
 watch="$build/bench/OpenLatency/OpenWatch"
 shown="$build/bench/DesktopFolder/ShownWatch"
 for tool in "$watch" "$shown"; do
@@ -41,20 +39,18 @@ for tool in "$watch" "$shown"; do
 done
 command -v pcmanfm >/dev/null || { echo "desktop-folder: pcmanfm is missing (scripts/setup)"; exit 2; }
 
-scratch=$(mktemp -d)
-app="" peer=""
+own_scratch
+peer=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
   [ -n "$peer" ] && kill "$peer" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-export HOME="$scratch/home" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
+export HOME="$scratch/home"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
 export XDG_CACHE_HOME="$HOME/.cache"
-unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
-mkdir -p "$XDG_CONFIG_HOME/Tolvane" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/Tolvane"
 printf '{"onboarding.welcome.status": "completed"}\n' >"$scratch/settings.json"
 
 # fill FOLDER COUNT: COUNT one-byte files of ten kinds in turn.

@@ -28,10 +28,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 all_tools=calculator,worldClock,currency,timer,weatherCalendar,clipboard,desktop,kavoLaunch,navigation
 
-if [ -z "${FIRST_OPEN_INNER:-}" ]; then
-  FIRST_OPEN_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "${2:-$all_tools}"
-fi
+source "$root/bench/own-session.sh"
+own_session FIRST_OPEN_INNER "$build" "${2:-$all_tools}"
 tools=${2:-$all_tools}
 seconds=${FIRST_OPEN_SECONDS:-30}
 looks=${FIRST_OPEN_LOOKS:-light,dark}
@@ -43,14 +41,12 @@ for helper in "$portal_bin" "$owner"; do
 done
 command -v python3 >/dev/null || { echo "first-open-xserver: python3 is missing (scripts/setup)"; exit 2; }
 
-scratch=$(mktemp -d)
-app="" portal="" server="" picom=""
+own_scratch
+portal="" server="" picom=""
 stop_pid() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null; return 0; }
 trap 'stop_pid "$app"; stop_pid "$picom"; stop_pid "$server"; stop_pid "$portal"; rm -rf "$scratch"' EXIT
-export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8 TZ=Europe/London
-unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
-mkdir -p "$XDG_RUNTIME_DIR" "$scratch/app"
-chmod 700 "$XDG_RUNTIME_DIR"
+export TZ=Europe/London
+mkdir -p "$scratch/app"
 xserver=$(pgrep -f "^Xvfb $DISPLAY( |\$)" | head -n 1)
 
 # The forecast (London, today and the next days, every hour of today) and the rates.

@@ -21,10 +21,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 all_tools=calculator,currency,worldClock,timer,weatherCalendar,desktop,kavoLaunch,clipboard,keyboard,mouse,navigation,shelf,kavoDock,welcome,none
 
-if [ -z "${IDLE_BENCH_INNER:-}" ]; then
-  IDLE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    "$root/tests/e2e/with-wm.sh" "$0" "$build" "${2:-$all_tools}"
-fi
+source "$root/bench/own-session.sh"
+own_display IDLE_BENCH_INNER "$build" "${2:-$all_tools}"
 tools=${2:-$all_tools}
 still=${IDLE_STILL_SECONDS:-15}
 moving=${IDLE_MOVING_SECONDS:-5}

@@ -9,10 +9,8 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 
-if [ -z "${IDLE_BENCH_INNER:-}" ]; then
-  IDLE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    "$root/tests/e2e/with-wm.sh" "$0" "$build"
-fi
+source "$root/bench/own-session.sh"
+own_display IDLE_BENCH_INNER "$build"
 bin="$build/bin"
 source "$root/bench/process-counts.sh"
 

@@ -11,18 +11,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 rounds=${2:-15}
 
-if [ -z "${DOCK_BENCH_INNER:-}" ]; then
-  DOCK_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    "$root/tests/e2e/with-wm.sh" "$0" "$build" "$rounds"
-fi
+source "$root/bench/own-session.sh"
+own_display DOCK_BENCH_INNER "$build" "$rounds"
 
-scratch=$(mktemp -d)
+own_scratch
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset APP_STORE TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
+export HOME="$scratch/home"
+mkdir -p "$HOME"
 
 # until_holds SECONDS COMMAND...: polls until COMMAND holds.
 until_holds() {

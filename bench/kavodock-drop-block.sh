@@ -10,18 +10,14 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 
-if [ -z "${DROP_BENCH_INNER:-}" ]; then
-  DROP_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    "$root/tests/e2e/with-wm.sh" "$0" "$build"
-fi
+source "$root/bench/own-session.sh"
+own_display DROP_BENCH_INNER "$build"
 
-scratch=$(mktemp -d)
+own_scratch
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset APP_STORE TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
+export HOME="$scratch/home"
+mkdir -p "$HOME"
 source "$root/tests/e2e/drag.sh"
 
 until_holds() {

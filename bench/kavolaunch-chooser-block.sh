@@ -15,10 +15,8 @@ shift || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(1000 10000 50000)
 
-if [ -z "${CHOOSER_BENCH_INNER:-}" ]; then
-  CHOOSER_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    "$root/tests/e2e/with-wm.sh" "$0" "$build" "${counts[@]}"
-fi
+source "$root/bench/own-session.sh"
+own_display CHOOSER_BENCH_INNER "$build" "${counts[@]}"
 
 until_holds() {
   local deadline=$((SECONDS + $1))

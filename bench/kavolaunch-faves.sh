@@ -31,30 +31,25 @@ apps=200 quiet=1000
 # first come within a fifth of nothing, and the screen is still only after that.
 dissolve=124
 
-if [ -z "${FAVES_BENCH_INNER:-}" ]; then
-  FAVES_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$rounds"
-fi
+source "$root/bench/own-session.sh"
+own_session FAVES_BENCH_INNER "$build" "$rounds"
 watch="$build/bench/OpenLatency/OpenWatch"
 [ -x "$watch" ] || { echo "kavolaunch-faves: $watch is missing (build the benchmarks)"; exit 2; }
 command -v rofi >/dev/null || { echo "kavolaunch-faves: rofi is missing (scripts/setup)"; exit 2; }
 
-scratch=$(mktemp -d)
-app="" peer=""
+own_scratch
+peer=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
   [ -n "$peer" ] && kill "$peer" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-export HOME="$scratch/home" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
+export HOME="$scratch/home"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config"
 export XDG_CACHE_HOME="$HOME/.cache"
-unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
 entries="$XDG_DATA_HOME/applications" icons="$XDG_DATA_HOME/icons/hicolor"
-mkdir -p "$XDG_CONFIG_HOME/Tolvane" "$XDG_RUNTIME_DIR" "$entries" "$icons/128x128/apps" \
-  "$scratch/peer-share"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/Tolvane" "$entries" "$icons/128x128/apps" "$scratch/peer-share"
 # Nor are the peer's pictures read without the MIME database, which its data folders must hold.
 ln -s /usr/share/mime "$scratch/peer-share/mime"
 # The theme's index names its folders for the peer, which looks in the folders it lists.

@@ -12,15 +12,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
 runs=${2:-3}
 
-if [ -z "${MOTION_BENCH_INNER:-}" ]; then
-  MOTION_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    "$root/tests/e2e/with-wm.sh" "$0" "$build" "$runs"
-fi
+source "$root/bench/own-session.sh"
+own_display MOTION_BENCH_INNER "$build" "$runs"
 source "$root/bench/process-counts.sh"
 
-scratch=$(mktemp -d)
-app=""
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$scratch"' EXIT
+own_scratch
 mkdir -p "$scratch/store"
 server=$(pgrep -f "^Xvfb $DISPLAY( |\$)" | head -n 1)
 seconds=10

@@ -21,22 +21,17 @@ minutes=${2:-10}
 rounds=${3:-2}
 target_ms=${QUIT_TARGET_MS:-1000}
 
-if [ -z "${QUIT_BENCH_INNER:-}" ]; then
-  QUIT_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$minutes" "$rounds"
-fi
+source "$root/bench/own-session.sh"
+own_session QUIT_BENCH_INNER "$build" "$minutes" "$rounds"
 e2e="$build/tests/e2e"
 for program in e2e-paste-target e2e-shelf-tray-item E2EDragSource; do
   [ -x "$e2e/$program" ] || { echo "quit-after-long-use: $e2e/$program is missing (build it)"; exit 2; }
 done
 
-scratch=$(mktemp -d)
+own_scratch
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$scratch"' EXIT
-export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8 TOLVANE_AUDIO=null
-unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+export TOLVANE_AUDIO=null
 
 "$e2e/e2e-paste-target" >"$scratch/target" 2>/dev/null &
 pids+=($!)

@@ -25,23 +25,16 @@ runs=${2:-3}
 before=""
 [ -n "${3:-}" ] && before=$(cd "$3" && pwd)
 
-if [ -z "${START_BENCH_INNER:-}" ]; then
-  START_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1440x900x24 -nolisten tcp" \
-    dbus-run-session -- "$root/tests/e2e/with-wm.sh" "$0" "$build" "$runs" ${before:+"$before"}
-fi
+source "$root/bench/own-session.sh"
+own_session START_BENCH_INNER "$build" "$runs" ${before:+"$before"}
 source "$root/bench/process-counts.sh"
 watch="$build/bench/StartRest/ReadyWatch"
 [ -x "$watch" ] || { echo "start-rest: $watch is missing (build the benchmarks)"; exit 2; }
 [ -z "$before" ] || [ -x "$before/bin/tolvane" ] ||
   { echo "start-rest: $before/bin/tolvane is missing"; exit 2; }
 
-scratch=$(mktemp -d)
-app=""
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; rm -rf "$scratch"' EXIT
-export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8
-unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM QT_LOGGING_RULES
-mkdir -p "$scratch/home" "$scratch/home-before" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+own_scratch
+mkdir -p "$scratch/home" "$scratch/home-before"
 for home in "$scratch/home" "$scratch/home-before"; do
   mkdir -p "$home/.config/Tolvane"
   printf '{"onboarding.welcome.status": "completed"}\n' >"$home/.config/Tolvane/com.varnoli.tolvane.json"
