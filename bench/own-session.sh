@@ -4,7 +4,9 @@
 # own_session VARIABLE ARGS...: runs this script again with ARGS on an Xvfb + openbox and a
 # session bus started for it; the run inside has VARIABLE set and goes on past this call.
 own_session() {
-  own_bus=1 own_display "$@"
+  # Local, not exported: the run inside has no use for it.
+  local own_bus=1
+  own_display "$@"
 }
 
 # own_display VARIABLE ARGS...: the same without a bus of its own, for the benches that measure
