@@ -29,6 +29,21 @@ QString detectedImageType(const QByteArray& bytes)
     return ClipboardMonitor::imageType(bytes);
 }
 
+// What `expandedReplacement` gives as a typed text, over a copy of the items that any thread
+// may read.
+TextExpansionMonitor::TypedLookup typedLookupOver(QList<TextReplacement> items)
+{
+    return [items = std::move(items)](const QString& typed) -> std::optional<QString> {
+        const auto found = KavoListRules::lookup(items, typed);
+        if (!found)
+            return std::nullopt;
+        const TextReplacement& item = items.at(*found);
+        if (item.kind == ReplacementKind::text && !item.richTextData)
+            return item.phrase;
+        return std::nullopt;
+    };
+}
+
 } // namespace
 
 KavoListModel::KavoListModel(KavoListStore* container, ClipboardModel* clipboard, QObject* parent)
@@ -42,6 +57,13 @@ KavoListModel::KavoListModel(KavoListStore* container, ClipboardModel* clipboard
     // The window says what waits to be written.
     connect(container_, &KavoListStore::savingChanged, this, &KavoListModel::changed);
     connect(container_, &KavoListStore::misnamedPeerFilesChanged, this, &KavoListModel::changed);
+    // The tap's thread decides plain snippets from a copy of the items, handed over as they
+    // change, before any press after the change is heard on this thread.
+    const auto publish = [this] {
+        expansion_.setTypedLookup(typedLookupOver(container_->items()));
+    };
+    connect(container_, &KavoListStore::changed, this, publish);
+    publish();
     if (!AppStoreOverride::isOverridden())
         seedExamples();
     if (enabled_)

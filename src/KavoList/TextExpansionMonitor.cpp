@@ -23,7 +23,11 @@ bool TextExpansionMonitor::start(Lookup lookup, Paste paste)
     if (token_)
         return true;
     QPointer<TextExpansionMonitor> self(this);
-    token_ = Platform::inputTap().subscribeText(
+    // A word of its own for each listening run, empty as the main thread's is at the start.
+    auto side = std::make_shared<TapSide>();
+    side->lookup = typedLookup_;
+    tapSide_ = side;
+    token_ = Platform::inputTap().subscribeTextDeciding(
         [self](const Platform::InputTap::Press& press, const Platform::InputTap::Typed& typed) {
             // The tap's thread: the press goes on to the main thread and no further.
             if (!self)
@@ -39,7 +43,13 @@ bool TextExpansionMonitor::start(Lookup lookup, Paste paste)
                         self->handle(press, typed);
                 },
                 Qt::QueuedConnection);
+        },
+        [self, side](const Platform::InputTap::Press& press,
+                     const Platform::InputTap::Typed& typed) {
+            return decide(self, *side, press, typed);
         });
+    if (!token_)
+        tapSide_.reset();
     // A new window holding the keyboard is told by the tap too, among the presses (`Press::
     // focusChanged`, handled as a click is): the word typed so far was typed elsewhere.
     return token_ != 0;
@@ -47,6 +57,10 @@ bool TextExpansionMonitor::start(Lookup lookup, Paste paste)
 
 void TextExpansionMonitor::stop()
 {
+    // The tap's thread may be deciding on a press right now: it asks for nothing from here on.
+    if (tapSide_)
+        tapSide_->on = false;
+    tapSide_.reset();
     if (token_)
         Platform::inputTap().unsubscribe(token_);
     token_ = 0;
@@ -55,18 +69,29 @@ void TextExpansionMonitor::stop()
     ++generation_;
 }
 
-void TextExpansionMonitor::handle(const Platform::InputTap::Press& press,
-                                  const Platform::InputTap::Typed& typed)
+void TextExpansionMonitor::setTypedLookup(TypedLookup lookup)
+{
+    typedLookup_ = lookup ? std::make_shared<const TypedLookup>(std::move(lookup)) : nullptr;
+    if (tapSide_) {
+        std::lock_guard guard(tapSide_->lock);
+        tapSide_->lookup = typedLookup_;
+    }
+}
+
+bool TextExpansionMonitor::isTypeable(const QString& text)
+{
+    return text.size() <= longestTypedText && !text.contains(u'\n') && !text.contains(u'\r') &&
+           !text.contains(u'\t');
+}
+
+std::optional<TextExpansionEngine::Trigger>
+TextExpansionMonitor::follow(TextExpansionEngine& engine, const Platform::InputTap::Press& press,
+                             const Platform::InputTap::Typed& typed)
 {
     using KeyKind = Platform::InputTap::KeyKind;
-    // Whatever the user does before the keys went out wins over them.
-    if (pending_) {
-        pending_.reset();
-        ++generation_;
-    }
     if (!press.isKey) {
-        engine_.reset();
-        return;
+        engine.reset();
+        return std::nullopt;
     }
     TextExpansionEngine::KeyPress key;
     key.chord = typed.chord;
@@ -77,32 +102,82 @@ void TextExpansionMonitor::handle(const Platform::InputTap::Press& press,
         key.kind = TextExpansionEngine::KeyPress::Kind::modifier;
     else if (typed.text.isEmpty() && !typed.composing)
         key.kind = TextExpansionEngine::KeyPress::Kind::noText;
-    const auto trigger = engine_.keyPressed(key);
-    if (!trigger || !lookup_)
+    return engine.keyPressed(key);
+}
+
+std::optional<Platform::InputTap::QuickReplacement>
+TextExpansionMonitor::decide(const QPointer<TextExpansionMonitor>& self, TapSide& side,
+                             const Platform::InputTap::Press& press,
+                             const Platform::InputTap::Typed& typed)
+{
+    // The word is followed whatever happens next, so it stays the main thread's word.
+    const auto trigger = follow(side.engine, press, typed);
+    if (!trigger || !side.on.load())
+        return std::nullopt;
+    std::shared_ptr<const TypedLookup> lookup;
+    {
+        std::lock_guard guard(side.lock);
+        lookup = side.lookup;
+    }
+    if (!lookup || !*lookup)
+        return std::nullopt;
+    const std::optional<QString> text = (*lookup)(trigger->typed);
+    if (!text || !isTypeable(*text))
+        return std::nullopt;
+    // The trigger reached the app as well, so it goes with the shortcut and comes again after
+    // the snippet.
+    return Platform::InputTap::QuickReplacement{
+        {press.serial, trigger->characters + 1, *text + trigger->trigger}, [self](bool sent) {
+            // The tap's thread: only the word of it goes on to the main thread.
+            if (!self)
+                return;
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, sent] {
+                    if (self)
+                        self->reportTyped(sent);
+                },
+                Qt::QueuedConnection);
+        }};
+}
+
+void TextExpansionMonitor::reportTyped(bool sent)
+{
+    // Never what was typed or put in: only that it happened.
+    Platform::log().info(QStringLiteral("expansion"),
+                         sent ? QStringLiteral("typed a snippet")
+                              : QStringLiteral("left a snippet out: a key since its trigger "
+                                               "cannot be typed again"));
+    if (sent)
+        emit expanded();
+    else
+        emit leftOut();
+}
+
+void TextExpansionMonitor::handle(const Platform::InputTap::Press& press,
+                                  const Platform::InputTap::Typed& typed)
+{
+    // Whatever the user does before the keys went out wins over them.
+    if (pending_) {
+        pending_.reset();
+        ++generation_;
+    }
+    const auto trigger = follow(engine_, press, typed);
+    // A snippet the tap's thread already sends is not looked up again.
+    if (!trigger || press.replacing || !lookup_)
         return;
     auto expansion = lookup_(trigger->typed);
     if (!expansion)
         return;
     if (expansion->kind == ReplacementExpansion::Kind::text) {
-        if (expansion->text.size() <= longestTypedText && !expansion->text.contains(u'\n') &&
-            !expansion->text.contains(u'\r') && !expansion->text.contains(u'\t')) {
+        if (isTypeable(expansion->text)) {
             // The trigger reached the app as well, so it goes with the shortcut and comes
             // again after the snippet.
             QPointer<TextExpansionMonitor> self(this);
             replace({press.serial, trigger->characters + 1, expansion->text + trigger->trigger},
                     [self](bool sent) {
-                        if (!self)
-                            return;
-                        // Never what was typed or put in: only that it happened.
-                        Platform::log().info(QStringLiteral("expansion"),
-                                             sent ? QStringLiteral("typed a snippet")
-                                                  : QStringLiteral("left a snippet out: a key "
-                                                                   "since its trigger cannot be "
-                                                                   "typed again"));
-                        if (sent)
-                            emit self->expanded();
-                        else
-                            emit self->leftOut();
+                        if (self)
+                            self->reportTyped(sent);
                     });
             return;
         }

@@ -11,8 +11,11 @@
 // typed. Formatted text, images and longer or multi-line text are pasted through the clipboard,
 // which comes back afterwards, once the user has let go of every key (waiting at most 1 s; a
 // key or a click in the meantime drops the paste); then the trigger is typed again. Our own
-// typing is never read back. Owned by the KavoList model, which starts and stops it. Main
-// thread.
+// typing is never read back. A plain snippet the tap can type is decided on the tap's own
+// thread, from a copy of the word and of the snippets' lookup that the model hands over
+// whenever the snippets change, so its keys go out without a hop to the main thread and
+// back; everything else (and a tap that cannot decide there) goes through the main thread.
+// Owned by the KavoList model, which starts and stops it. Main thread.
 
 #include "KavoListKit/TextExpansionEngine.h"
 #include "Platform/InputTap.h"
@@ -20,8 +23,12 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 // What a typed shortcut expands to: a text to type, or a pasteboard writer to paste.
@@ -45,6 +52,10 @@ public:
     using Lookup = std::function<std::optional<ReplacementExpansion>(const QString&)>;
     // Pastes the writer's content and calls `done` once the paste keys went out.
     using Paste = std::function<void(Writer write, std::function<void()> done)>;
+    // The text a typed shortcut stands for when it is a plain text snippet; none for anything
+    // else (no snippet, or one to paste). Called on the tap's thread: it reads only what it
+    // holds, a copy of the snippets made on the main thread.
+    using TypedLookup = std::function<std::optional<QString>(const QString&)>;
 
     // Longer texts, and texts with a line break or a tab, are pasted rather than typed.
     static constexpr int longestTypedText = 256;
@@ -57,6 +68,11 @@ public:
     // Keeps both functions (also while running) and starts listening unless it is already;
     // false when the display offers no way to listen (the model tries again later).
     bool start(Lookup lookup, Paste paste);
+    // The lookup the tap's thread uses from now on (the model hands a new one whenever the
+    // snippets change); none leaves every shortcut to the main thread.
+    void setTypedLookup(TypedLookup lookup);
+    // Whether a snippet is typed key by key rather than pasted.
+    static bool isTypeable(const QString& text);
     // Stops listening, empties the word and drops an expansion not yet sent.
     void stop();
     bool isRunning() const { return token_ != 0; }
@@ -86,6 +102,24 @@ private:
         int checksLeft = 0;
         int generation = 0;
     };
+    // What the tap's thread keeps for one listening run: its own copy of the word, followed
+    // press by press as the main thread's is, and the lookup.
+    struct TapSide {
+        TextExpansionEngine engine;
+        std::atomic<bool> on{true};
+        std::mutex lock;
+        std::shared_ptr<const TypedLookup> lookup;
+    };
+    // On the tap's thread.
+    static std::optional<Platform::InputTap::QuickReplacement>
+    decide(const QPointer<TextExpansionMonitor>& self, TapSide& side,
+           const Platform::InputTap::Press& press, const Platform::InputTap::Typed& typed);
+    // Hands one press to a word and says what trigger it made, the same on both threads.
+    static std::optional<TextExpansionEngine::Trigger>
+    follow(TextExpansionEngine& engine, const Platform::InputTap::Press& press,
+           const Platform::InputTap::Typed& typed);
+    // Logged and told once the tap says whether a typed snippet went out.
+    void reportTyped(bool sent);
     void whenModifiersReleased();
     void send(const Pending& pending);
     // Has the tap put the replacement in; `then` runs on the main thread with its answer.
@@ -95,6 +129,8 @@ private:
     TextExpansionEngine engine_;
     Lookup lookup_;
     Paste paste_;
+    std::shared_ptr<const TypedLookup> typedLookup_;
+    std::shared_ptr<TapSide> tapSide_;
     int token_ = 0;
     std::optional<Pending> pending_;
     int generation_ = 0;

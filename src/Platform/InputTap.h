@@ -47,6 +47,9 @@ public:
         // subscribers only (never `isKey`), in its place among the presses, so that a word is
         // held to the window it was typed in whatever else keeps the main thread busy.
         bool focusChanged = false;
+        // The subscriber's own decision on the tap's thread already asked for a replacement
+        // at this press (`subscribeTextDeciding`), which is on its way.
+        bool replacing = false;
     };
     // What a key press typed, told to text subscribers only.
     struct Typed {
@@ -83,6 +86,25 @@ public:
         int erase = 0;
         QString text;
     };
+    // A replacement a text subscriber decides on at the tap's thread, as that thread hears the
+    // press that calls for it; `done` is as `replaceTyped`'s.
+    struct QuickReplacement {
+        Replacement replacement;
+        std::function<void(bool)> done;
+    };
+    // Asked on the tap's thread for every press told to its subscriber, in order and just
+    // before the handler hears that press; must return at once and touch nothing the
+    // subscriber's own thread changes. A replacement it gives is sent as `replaceTyped` sends
+    // one, without waiting for the subscriber's thread, and the handler hears the press with
+    // `replacing` set.
+    using Decide = std::function<std::optional<QuickReplacement>(const Press&, const Typed&)>;
+    // `subscribeText` with a decision on the tap's thread; a tap that cannot make one there
+    // ignores `decide`, and the handler decides as it would without it.
+    virtual int subscribeTextDeciding(TextHandler handler, Decide decide)
+    {
+        Q_UNUSED(decide)
+        return subscribeText(std::move(handler));
+    }
     // Sends the replacement as one piece for the user's typing: presses the user made after
     // `after` that already reached the app are taken out and made again after `text`, no key
     // of the user's lands inside it, and the keyboard's Shift, Caps Lock and other modifiers

@@ -231,3 +231,67 @@ TEST_F(TextExpansionMonitorTest, LongOrFormattedSnippetsArePastedAndTheClipboard
     EXPECT_EQ(sent(), (QStringList{"BackSpace×5", "."})) << "the trigger follows the paste";
     EXPECT_EQ(sim.pasteboard->general().string(), QStringLiteral("the user's copy"));
 }
+
+// Where the tap decides on its own thread, a plain snippet goes out as its trigger is heard,
+// from the copy of the snippets the model hands over: the app ends with the same text however
+// far behind the main thread is (a click after the trigger no longer comes first), each
+// snippet is typed once, the copy follows the user's edits at once, and a snippet to paste
+// still goes through the main thread.
+TEST_F(TextExpansionMonitorTest, TheTapsOwnDecisionTypesEachPlainSnippetOnce)
+{
+    sim.inputTap->decides = true;
+    int expanded = 0;
+    QObject::connect(&kavoList->expansion(), &TextExpansionMonitor::expanded,
+                     [&expanded] { ++expanded; });
+    const TextReplacement brb = kavoList->add(TextReplacement::text(
+        QStringLiteral("brb"), QStringLiteral("Be right back!"), sim.clock->now()));
+    const struct Case {
+        const char* what;
+        QString keys;
+        QString expected;
+        int snippets;
+    } cases[] = {
+        {"a shortcut and a space", "omw ", "On my way! ", 1},
+        {"two in a sentence", "Hi  omw.brb!", "Hi  On my way!.Be right back!!", 2},
+        {"a typo mended with BackSpace", "omx⌫w ", "On my way! ", 1},
+        {"BackSpace into the snippet", "omw ⌫⌫x", "On my wayx", 1},
+        {"a click after the trigger", "omw ¦x", "On my way! x", 1},
+        {"a click inside the word", "om¦w ", "omw ", 0},
+        {"a chord inside the word", "om⌃sw ", "omw ", 0},
+        {"a word that only ends in a shortcut", "xomw ", "xomw ", 0},
+    };
+    for (const Case& c : cases) {
+        for (int lag = 0; lag <= 3; ++lag) {
+            SCOPED_TRACE(testing::Message() << c.what << ", main thread " << lag << " keys behind");
+            app.clear();
+            sim.inputTap->typed.clear();
+            expanded = 0;
+            typeInto(c.keys, lag);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(app, c.expected);
+            EXPECT_EQ(sent().size(), 2 * c.snippets) << sent().join(u'|').toStdString();
+            EXPECT_EQ(expanded, c.snippets);
+            type(QStringLiteral(" "));
+        }
+    }
+
+    TextReplacement omw = kavoList->items().first();
+    ASSERT_EQ(omw.shortcut, QStringLiteral("omw"));
+    omw.phrase = QStringLiteral("Later!");
+    kavoList->edit(omw);
+    for (const TextReplacement& item : kavoList->items()) {
+        if (item.shortcut == brb.shortcut)
+            kavoList->remove(item);
+    }
+    app.clear();
+    typeInto(QStringLiteral("omw brb "), 2);
+    EXPECT_EQ(app, QStringLiteral("Later! brb "));
+
+    kavoList->add(TextReplacement::text(QStringLiteral("addr"), QStringLiteral("1 Road\nTown"),
+                                        sim.clock->now()));
+    sim.inputTap->typed.clear();
+    type(QStringLiteral("addr."));
+    EXPECT_EQ(sent(), QStringList{"BackSpace×5"}) << "pasted through the main thread";
+    runWaits();
+    EXPECT_EQ(sent(), (QStringList{"BackSpace×5", "."}));
+}

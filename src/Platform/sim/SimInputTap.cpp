@@ -4,14 +4,14 @@
 
 namespace Platform::sim {
 
-int SimInputTap::add(int kinds, Handler handler, TextHandler textHandler)
+int SimInputTap::add(int kinds, Handler handler, TextHandler textHandler, Decide decide)
 {
     std::lock_guard guard(lock_);
     ++subscribeCalls;
     if (!available)
         return 0;
     auto now = std::make_shared<Subscribers>(*subscribers_);
-    now->push_back({next_, kinds, std::move(handler), std::move(textHandler)});
+    now->push_back({next_, kinds, std::move(handler), std::move(textHandler), std::move(decide)});
     subscribers_ = std::move(now);
     return next_++;
 }
@@ -24,6 +24,11 @@ int SimInputTap::subscribe(int kinds, Handler handler)
 int SimInputTap::subscribeText(TextHandler handler)
 {
     return add(text | buttons, {}, std::move(handler));
+}
+
+int SimInputTap::subscribeTextDeciding(TextHandler handler, Decide decide)
+{
+    return add(text | buttons, {}, std::move(handler), std::move(decide));
 }
 
 void SimInputTap::unsubscribe(int token)
@@ -43,6 +48,22 @@ void SimInputTap::feed(const Press& pressed, const Typed& typed)
         heard_.push_back({press, typed});
         if (heard_.size() > 256)
             heard_.erase(heard_.begin());
+    }
+    if (decides) {
+        std::shared_ptr<const Subscribers> now;
+        {
+            std::lock_guard guard(lock_);
+            now = subscribers_;
+        }
+        const Typed nothing;
+        for (const auto& s : *now) {
+            if (!s.decide)
+                continue;
+            if (auto quick = s.decide(press, press.isKey ? typed : nothing)) {
+                replaceTyped(quick->replacement, std::move(quick->done));
+                press.replacing = true;
+            }
+        }
     }
     if (deferred) {
         waiting_.push_back({press, typed});

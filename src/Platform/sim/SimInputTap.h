@@ -21,6 +21,10 @@ class SimInputTap final : public InputTap {
 public:
     int subscribe(int kinds, Handler handler) override;
     int subscribeText(TextHandler handler) override;
+    // With `decides` on, a subscriber's decision is asked at `feed`, the display's moment, as
+    // the display's tap asks it on its thread; off, it is left out, as by a tap that cannot.
+    int subscribeTextDeciding(TextHandler handler, Decide decide) override;
+    bool decides = false;
     void unsubscribe(int token) override;
 
     // A press as the display tells it; text subscribers also hear what it typed.
@@ -50,9 +54,10 @@ private:
         int kinds;
         Handler handler;
         TextHandler textHandler;
+        Decide decide;
     };
     using Subscribers = std::vector<Subscriber>;
-    int add(int kinds, Handler handler, TextHandler textHandler);
+    int add(int kinds, Handler handler, TextHandler textHandler, Decide decide = {});
 
     mutable std::mutex lock_;
     std::shared_ptr<const Subscribers> subscribers_ = std::make_shared<Subscribers>();

@@ -86,7 +86,12 @@ int X11InputTap::subscribeText(TextHandler handler)
     return add(text | buttons, {}, std::move(handler));
 }
 
-int X11InputTap::add(int kinds, Handler handler, TextHandler textHandler)
+int X11InputTap::subscribeTextDeciding(TextHandler handler, Decide decide)
+{
+    return add(text | buttons, {}, std::move(handler), std::move(decide));
+}
+
+int X11InputTap::add(int kinds, Handler handler, TextHandler textHandler, Decide decide)
 {
     Subscribers copy;
     int token = 0;
@@ -95,7 +100,7 @@ int X11InputTap::add(int kinds, Handler handler, TextHandler textHandler)
         copy = *subscribers_;
         token = next_++;
     }
-    copy.push_back({token, kinds, std::move(handler), std::move(textHandler)});
+    copy.push_back({token, kinds, std::move(handler), std::move(textHandler), std::move(decide)});
     const bool first = !running_;
     // Published before the thread starts: the first press after "listening" is logged has
     // somebody to reach, however long the main thread takes after the log line. The first
@@ -210,9 +215,22 @@ void X11InputTap::deliver(const Press& press, int kind, const Typed* typed)
     for (const auto& s : *now) {
         if (!(s.kinds & kind))
             continue;
-        if (s.textHandler)
-            s.textHandler(press, typed ? *typed : nothing);
-        else if (s.handler)
+        if (s.textHandler) {
+            const Typed& what = typed ? *typed : nothing;
+            std::optional<QuickReplacement> quick;
+            if (s.decide)
+                quick = s.decide(press, what);
+            if (!quick) {
+                s.textHandler(press, what);
+                continue;
+            }
+            // Served by this thread's loop as soon as the presses already read are handled,
+            // after any replacement asked for before it.
+            replaceTyped(quick->replacement, std::move(quick->done));
+            Press replacing = press;
+            replacing.replacing = true;
+            s.textHandler(replacing, what);
+        } else if (s.handler)
             s.handler(press);
     }
 }

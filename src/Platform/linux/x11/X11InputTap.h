@@ -26,7 +26,9 @@ namespace Platform::linux_backend {
 // same connection and thread with the server grabbed: the thread first reads every press made
 // so far, so it knows exactly which of the user's keys came after the replaced text, then
 // sends its own keys, which no other client's can join until it lets go; the presses its
-// keys make come back in the order sent and are not told to text subscribers.
+// keys make come back in the order sent and are not told to text subscribers. A text
+// subscriber's own decision on this thread has its replacement sent from here, as the press
+// that called for it is heard, with no hop to another thread and back.
 class X11InputTap final : public InputTap {
 public:
     X11InputTap();
@@ -34,6 +36,7 @@ public:
 
     int subscribe(int kinds, Handler handler) override;
     int subscribeText(TextHandler handler) override;
+    int subscribeTextDeciding(TextHandler handler, Decide decide) override;
     void unsubscribe(int token) override;
     void replaceTyped(const Replacement& replacement, std::function<void(bool)> done) override;
 
@@ -48,6 +51,7 @@ private:
         int kinds;
         Handler handler;
         TextHandler textHandler;
+        Decide decide;
     };
     using Subscribers = std::vector<Subscriber>;
     // One listening run of the tap's thread (X11InputTap.cpp).
@@ -57,7 +61,7 @@ private:
     void stop();
     void run(QByteArray displayName, std::shared_ptr<std::promise<bool>> ready);
     void publish(Subscribers subscribers);
-    int add(int kinds, Handler handler, TextHandler textHandler);
+    int add(int kinds, Handler handler, TextHandler textHandler, Decide decide = {});
     void deliver(const Press& press, int kind, const Typed* typed = nullptr);
 
     std::mutex lock_;
