@@ -4,6 +4,7 @@
 #include "Floating/Look/FloatingLayerPictures.h"
 #include "Floating/Panels/FloatingControl.h"
 #include "Floating/Panels/FloatingPanel.h"
+#include "Floating/Panels/FloatingRest.h"
 #include "Floating/Panels/FloatingSurface.h"
 #include "Floating/Panels/FloatingToolThemed.h"
 #include "Floating/Panels/PanelDecoration.h"
@@ -516,6 +517,34 @@ TEST_F(LookTest, SurfacesOfOneSizeShareOneShadowPicture)
         const QColor below = shown.pixelColor(30 + i * 140 + 58, 40 + 83 + 4);
         EXPECT_LT(below.lightness(), plain.lightness());
     }
+}
+
+TEST_F(LookTest, ShadowPicturesAreLetGoAtRestAndDrawnAgainAtTheNextPaint)
+{
+    PanelRoot panel({300, 200});
+    auto* card = new QWidget(panel.widget.get());
+    card->setGeometry(40, 40, 117, 83);
+    const auto shape = FloatingShape::roundedRect(17);
+    applyFloatingShadow(card, shape, 14, 4);
+    auto& pictures = FloatingShadowPictures::shared();
+    pictures.clear();
+    panel.show();
+    const QImage before = panel.widget->grab().toImage();
+    ASSERT_EQ(pictures.count(), 1);
+    const int drawn = pictures.drawn();
+    // The very picture the card painted (found, not drawn): once neither the shared pictures nor
+    // the card hold it, this copy is its only owner and the pixels go with it.
+    const QImage kept =
+        pictures.picture(shape, QSizeF(card->size()), 14, panel.widget->devicePixelRatioF());
+    ASSERT_EQ(pictures.drawn(), drawn);
+
+    FloatingRest::shared().release();
+    EXPECT_EQ(pictures.count(), 0);
+    EXPECT_TRUE(kept.isDetached()) << "a hidden panel's widget still holds its shadow";
+
+    const QImage after = panel.widget->grab().toImage();
+    EXPECT_EQ(pictures.drawn(), drawn + 1);
+    EXPECT_TRUE(after == before) << "the shadow drawn again looks as it did";
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Floating/Panels/FloatingRest.h"
 
 #include "Floating/Look/FloatingLayerPictures.h"
+#include "Floating/Panels/FloatingSurface.h"
 #include "Platform/Memory.h"
 
 #include <QCoreApplication>
@@ -44,5 +45,6 @@ void FloatingRest::release()
     if (timer_)
         timer_->stop();
     FloatingLayerPictures::shared().clear();
+    FloatingShadowPictures::shared().clear();
     Platform::returnFreeMemoryToSystem();
 }

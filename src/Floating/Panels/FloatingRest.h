@@ -7,7 +7,8 @@ class QTimer;
 class QWidget;
 
 // While the user works with the floating panels, their painters keep what makes a later opening
-// quick (the layer pictures of FloatingLayerPictures.h). Once no panel has shown for
+// quick (the layer pictures of FloatingLayerPictures.h, the blurred shadows of
+// FloatingShadowPictures in FloatingSurface.h). Once no panel has shown for
 // `delayMilliseconds` that is let go, and the memory the allocator kept from it handed back to
 // the system, so the app holds at rest what it needs at rest. The panels report their showing and
 // hiding here (FloatingPanel); the only timer is one single-shot from the last hiding, stopped by

@@ -398,27 +398,21 @@ void FloatingShadowPictures::clear()
 
 namespace {
 
-// A shape's shadow picture, looked up again only when the size or the pixel ratio changes.
+// A shape's shadow picture, asked of the shared pictures at every paint rather than kept by
+// the widget: the shared pictures then hold the only lasting copy, so letting them go at rest
+// (FloatingRest) frees the pictures of the hidden panels too, not only the ones no widget casts.
 class ShadowPicture {
 public:
     ShadowPicture(const FloatingShape& shape, double blur) : shape_(shape), blur_(blur) {}
 
-    const QImage& at(QSizeF size, double ratio)
+    QImage at(QSizeF size, double ratio) const
     {
-        if (size != size_ || ratio != ratio_) {
-            size_ = size;
-            ratio_ = ratio;
-            image_ = FloatingShadowPictures::shared().picture(shape_, size, blur_, ratio);
-        }
-        return image_;
+        return FloatingShadowPictures::shared().picture(shape_, size, blur_, ratio);
     }
 
 private:
     FloatingShape shape_;
     double blur_;
-    QSizeF size_;
-    double ratio_ = 0;
-    QImage image_;
 };
 
 class FloatingShapeShadow final : public QGraphicsEffect {

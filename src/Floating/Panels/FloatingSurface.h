@@ -182,7 +182,9 @@ void applyFloatingShadow(QWidget* widget, const FloatingShape& shape, double blu
 // The shadow pictures of the shadows above, shared by every surface and control: the cards of
 // a gallery, the capsules of a row and the round controls of a panel mostly come in a few
 // sizes, so each picture is blurred once, not once for every widget that casts it. The cache
-// keeps the pictures used last up to `maxBytes` of pixels. Main thread only.
+// keeps the pictures used last up to `maxBytes` of pixels, and is the only one to keep them: a
+// widget asks for its picture at each paint, so `clear()` at rest (FloatingRest) frees them all.
+// Main thread only.
 class FloatingShadowPictures {
 public:
     static constexpr qsizetype defaultMaxBytes = 24 * 1024 * 1024;
