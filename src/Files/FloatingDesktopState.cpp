@@ -48,6 +48,10 @@ FloatingDesktopState& FloatingDesktopState::shared()
 
 FloatingDesktopState::FloatingDesktopState() : ToolSwitch(QStringLiteral("desktop.enabled"))
 {
+    preferencesRead_.setSingleShot(true);
+    preferencesRead_.setInterval(preferencesReadDelayMilliseconds);
+    connect(&preferencesRead_, &QTimer::timeout, this,
+            &FloatingDesktopState::readScreenshotPreferences);
     adopt(std::make_unique<FolderIndex>(desktopSource(desktopFolder())));
 }
 
@@ -150,11 +154,18 @@ void FloatingDesktopState::opened()
     index_->start();
     ++scrollRequest_;
     emit changed();
-    readScreenshotPreferences();
+    // Once the opening's first frames are out: the read starts another program, whose start
+    // would take a core from them on a small or busy machine.
+    preferencesRead_.start();
 }
 
 bool FloatingDesktopState::waitForBackgroundReadsForTesting()
 {
+    // A read still waiting for the opening's frames starts now.
+    if (auto& state = shared(); state.preferencesRead_.isActive()) {
+        state.preferencesRead_.stop();
+        state.readScreenshotPreferences();
+    }
     return preferencesPool().waitForIdle(std::chrono::seconds(10));
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -57,6 +58,8 @@ public:
     ~FloatingDesktopState() override;
 
     static constexpr int captureDelayMilliseconds = 300;
+    // How long after an opening the screenshot preferences are read again.
+    static constexpr int preferencesReadDelayMilliseconds = 150;
 
     // The folder the tool shows, chosen once when the shared state is made: a non-empty
     // "TOLVANE_DESKTOP_DIR"; else "SelftestDesktop" in the scratch folder of a
@@ -91,8 +94,8 @@ public:
     // Run each time the tool's view comes on screen: brings the index to life (once), sends
     // the gallery back to its newest card and reads the screenshot preferences again. That
     // read asks the desktop's settings, which can take longer than the opening's frame, so it
-    // runs in the background: `screenshots` keeps what was last read until the answer is in,
-    // and `changed` tells when it differs.
+    // runs in the background once the opening is on screen: `screenshots` keeps what was last
+    // read until the answer is in, and `changed` tells when it differs.
     void opened();
     // Makes room for a screenshot: the preview and every tool with a panel close, and the
     // screenshot tool starts a moment later. With nothing to capture with, nothing closes:
@@ -113,8 +116,9 @@ public:
     void useFolderForTesting(const QString& folder);
 
     static FileSource desktopSource(const QString& folder);
-    // Lets the screenshot preference reads under way end, at most 10 s; their answers are
-    // then posted to the main thread, not yet applied.
+    // Starts the screenshot preference read an opening asked for, if it waits still, and lets
+    // the reads under way end, at most 10 s; their answers are then posted to the main
+    // thread, not yet applied.
     static bool waitForBackgroundReadsForTesting();
 
 signals:
@@ -133,5 +137,6 @@ private:
     int scrollRequest_ = 0;
     ScreenshotPreferences screenshots_;
     quint64 screenshotReads_ = 0; // the newest read's stamp: an older answer is dropped
+    QTimer preferencesRead_;
     std::optional<QString> captureProblem_;
 };

@@ -9,8 +9,11 @@
 #include "Floating/Pieces/FloatingCarouselView.h"
 #include "Floating/Pieces/MessageCard.h"
 #include "Floating/Pieces/PermissionCard.h"
+#include "Platform/Clock.h"
+#include "Platform/Platform.h"
 
 #include <QBoxLayout>
+#include <QDate>
 #include <QLabel>
 
 namespace {
@@ -76,8 +79,16 @@ void GalleryBody::refresh()
     const Content next = index.content(index.count(category_) > 0);
     if (next == Content::cards && shown_ && content_ == Content::cards) {
         auto* strip = static_cast<FloatingCarousel*>(shown_);
-        entries_ = index.entries(category_);
-        strip->setIds(index.ids(category_));
+        // Each opening and every other change of the tool lands here. The cards are given
+        // their files again only when the category's files changed (the index hands over
+        // the same list while nothing did, so asking is cheap), or when the day did: their
+        // captions show today's files by the time, older ones by the date.
+        const QDate today = Platform::clock().now().toLocalTime().date();
+        if (auto entries = index.entries(category_); entries != entries_ || today != cardsDay_) {
+            entries_ = std::move(entries);
+            cardsDay_ = today;
+            strip->setIds(index.ids(category_));
+        }
         strip->setResetToken(resetToken());
         return;
     }
@@ -133,6 +144,7 @@ QWidget* GalleryBody::make(Content content)
         break;
     }
     entries_ = index.entries(category_);
+    cardsDay_ = Platform::clock().now().toLocalTime().date();
     auto* strip = new FloatingCarousel(
         index.ids(category_), QSizeF(FileCard::cardSize), horizontal_, resetToken(),
         stripTestPrefix, QStringLiteral("Newer"), QStringLiteral("Older"),

@@ -4,6 +4,7 @@
 #include "Files/FileEntry.h"
 #include "Files/FolderIndex.h"
 
+#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -50,4 +51,5 @@ private:
     QWidget* shown_ = nullptr;
     QLabel* note_ = nullptr;   // Documents only: the files left out for their names
     QList<FileEntry> entries_; // the open category's, as the strip shows them
+    QDate cardsDay_;           // the day the cards' captions were written on
 };

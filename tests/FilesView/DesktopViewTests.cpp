@@ -265,6 +265,28 @@ TEST_F(DesktopViewTest, AFileAddedToTheFolderJoinsTheStripKeepingTheCardsBuilt)
     EXPECT_EQ(qobject_cast<FileCard*>(first)->index(), 1);
 }
 
+TEST_F(DesktopViewTest, AnOpeningOnAnotherDayWritesTheCaptionsAgain)
+{
+    // The files were made just now: today's show their time, and from tomorrow their date.
+    sim.clock->nowValue = QDateTime::currentDateTime();
+    select(FileCategory::images);
+    auto view = makeView(FloatingCollectionEdge::top);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->gallery()->carousel() != nullptr; }));
+    auto* card = qobject_cast<FileCard*>(view->gallery()->carousel()->card(0));
+    ASSERT_NE(card, nullptr);
+    const auto caption = [&] {
+        return FileCard::metadata(card->entry(), std::nullopt, sim.clock->nowValue);
+    };
+    const QString today = caption();
+    state().opened();
+    EXPECT_EQ(card->accessibleName(), card->entry().name + QStringLiteral(", ") + today);
+    sim.clock->nowValue = sim.clock->nowValue.addDays(1);
+    ASSERT_NE(caption(), today);
+    state().opened();
+    EXPECT_EQ(view->gallery()->carousel()->card(0), card);
+    EXPECT_EQ(card->accessibleName(), card->entry().name + QStringLiteral(", ") + caption());
+}
+
 TEST_F(DesktopViewTest, ThePaneReportsTheFolderAndWritesItsSwitches)
 {
     DesktopSettings pane(state(), [] { return nullptr; });
