@@ -3,6 +3,7 @@
 #include "AppSupport/AppStoreOverride.h"
 #include "CalendarKit/CalendarEventDetails.h"
 #include "Floating/Panels/SystemPrompt.h"
+#include "Platform/Clock.h"
 #include "Platform/EventStore.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
@@ -162,6 +163,12 @@ EventKitBridge::eventsInWindows(const QList<Platform::EventStoreWindow>& windows
             list << convert(e, calendars);
     }
     return lists;
+}
+
+QList<CalendarEvent> EventKitBridge::upcomingEvents(double lookahead) const
+{
+    const QDateTime now = Platform::clock().now();
+    return events(now, now.addMSecs(qint64(lookahead * 1000)));
 }
 
 QList<CalendarSource> EventKitBridge::calendarSources() const

@@ -71,6 +71,7 @@ public:
     // The events of each window, in one read of the store.
     QList<QList<CalendarKit::CalendarEvent>>
     eventsInWindows(const QList<Platform::EventStoreWindow>& windows) const;
+    QList<CalendarKit::CalendarEvent> upcomingEvents(double lookahead) const;
     QList<CalendarKit::CalendarSource> calendarSources() const;
 
     std::optional<WriteError> createEvent(const NewCalendarEvent& event);
