@@ -8,6 +8,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -202,10 +203,12 @@ TEST_F(CarouselWidgetTest, CardsAreBuiltOnlyNearTheVisiblePart)
 TEST_F(CarouselWidgetTest, LayoutChangeRefitsTheStrip)
 {
     FloatingCarousel* view = make(10, {120, 90}, true, 800);
+    QSignalSpy frames(view, &FloatingCarousel::stripFrameChanged);
     layout.setMaxLength(2000);
     EXPECT_TRUE(view->forwardChevron()->isHidden());
     view->resize(view->sizeHint());
     EXPECT_EQ(view->stripBox()->width(), 1308);
+    EXPECT_FALSE(frames.isEmpty());
 }
 
 TEST_F(CarouselWidgetTest, NewIdsKeepTheCardsOfIdsThatStayAndBuildOnlyTheNewOnes)

@@ -248,6 +248,7 @@ void FloatingCarousel::relayout()
         back_->raise();
         forward_->raise();
     }
+    reportStripFrame();
 }
 
 void FloatingCarousel::refreshChevrons()
@@ -416,10 +417,27 @@ bool FloatingCarousel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void FloatingCarousel::reportStripFrame()
+{
+    if (!isVisible())
+        return;
+    const QRectF frame(stripBox_->mapToGlobal(QPoint(0, 0)), QSizeF(stripBox_->size()));
+    if (frame == lastStripFrame_)
+        return;
+    lastStripFrame_ = frame;
+    emit stripFrameChanged(frame);
+}
+
 void FloatingCarousel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     relayout();
+}
+
+void FloatingCarousel::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    reportStripFrame();
 }
 
 void FloatingCarousel::showEvent(QShowEvent* event)

@@ -66,8 +66,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+signals:
+    // The strip's box in global coordinates, each time it changes.
+    void stripFrameChanged(const QRectF& frame);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -80,6 +85,7 @@ private:
     void scrollToCard(int index, bool animated);
     void userScrolled();
     void animationEnded();
+    void reportStripFrame();
     int offsetOf(int index) const;
     int indexAtOffset(int offset) const;
     int scrollValue() const;
@@ -109,4 +115,5 @@ private:
     QPropertyAnimation* animation_ = nullptr;
     bool scrollingItself_ = false;
     bool shown_ = false;
+    QRectF lastStripFrame_;
 };
