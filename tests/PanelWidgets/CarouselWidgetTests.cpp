@@ -3,6 +3,7 @@
 #include "PanelWidgetSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -209,6 +210,33 @@ TEST_F(CarouselWidgetTest, LayoutChangeRefitsTheStrip)
     view->resize(view->sizeHint());
     EXPECT_EQ(view->stripBox()->width(), 1308);
     EXPECT_FALSE(frames.isEmpty());
+}
+
+// The frame is told in screen coordinates: the panel around the strip moving moves it.
+TEST_F(CarouselWidgetTest, TheStripFrameFollowsItsPanelMoving)
+{
+    QWidget panel;
+    panel.resize(900, 200);
+    auto* view = new FloatingCarousel(
+        makeIds(3), {120, 90}, true, QVariant(0), QStringLiteral("desktop"),
+        QStringLiteral("Newer"), QStringLiteral("Older"),
+        [](int) {
+            auto* card = new QWidget;
+            card->setFixedSize(120, 90);
+            return card;
+        },
+        &layout, &panel);
+    view->resize(view->sizeHint());
+    view->move(10, 20);
+    panel.move(100, 100);
+    panel.show();
+    QSignalSpy frames(view, &FloatingCarousel::stripFrameChanged);
+    panel.move(300, 250);
+    QApplication::processEvents();
+    ASSERT_FALSE(frames.isEmpty());
+    const auto frame = frames.last().at(0).toRectF();
+    EXPECT_EQ(frame.topLeft().toPoint(), view->stripBox()->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(frame.size().toSize(), view->stripBox()->size());
 }
 
 TEST_F(CarouselWidgetTest, NewIdsKeepTheCardsOfIdsThatStayAndBuildOnlyTheNewOnes)

@@ -396,6 +396,10 @@ void FloatingCarousel::userScrolled()
 
 bool FloatingCarousel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == followedWindow_ && event->type() == QEvent::Move) {
+        reportStripFrame();
+        return false;
+    }
     if (watched == strip_->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (paging_.measures().overflows) {
@@ -443,6 +447,13 @@ void FloatingCarousel::moveEvent(QMoveEvent* event)
 void FloatingCarousel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The strip's frame is told in screen coordinates, so its panel moving moves it too.
+    if (QWidget* top = window(); top != this && top != followedWindow_) {
+        if (followedWindow_)
+            followedWindow_->removeEventFilter(this);
+        followedWindow_ = top;
+        top->installEventFilter(this);
+    }
     if (!shown_) {
         shown_ = true;
         paging_.shown();

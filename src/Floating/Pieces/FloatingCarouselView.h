@@ -116,4 +116,5 @@ private:
     bool scrollingItself_ = false;
     bool shown_ = false;
     QRectF lastStripFrame_;
+    QPointer<QWidget> followedWindow_;
 };
