@@ -37,6 +37,7 @@
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QTimer>
 
@@ -179,6 +180,14 @@ std::chrono::milliseconds::rep millisecondsSince(QuitClock::time_point from,
     std::fflush(stdout);
     std::fflush(stderr);
     ::_exit(status);
+}
+
+// Whether the app owns the clipboard or the primary selection, which the toolkit hands to a
+// clipboard manager as the application object ends.
+bool offersClipboard()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard && (clipboard->ownsClipboard() || clipboard->ownsSelection());
 }
 
 int runApplication(int argc, char** argv, bool standsAlone);
@@ -352,6 +361,12 @@ int runApplication(int argc, char** argv, bool standsAlone)
     // Without its server nothing after the quit steps can end well: the windows, the X
     // connections and the objects that outlive the app are left to the process's end.
     if (Platform::linux_backend::x11::isConnectionLost())
+        leaveProcess(status);
+    // Unless a clipboard manager is to take over what the app holds on the clipboard, which the
+    // toolkit hands over as it closes, the rest ends with the process as at a lost server: the
+    // X server destroys the windows of a connection that closes and the bus drops its names.
+    // Tearing the windows down one by one took about a fifth of a quit after a day's use.
+    if (!standsAlone && !offersClipboard())
         leaveProcess(status);
     // The stores are written: what is left (the windows, the pools) gets what remains of quit's
     // second, and 0.4 s at most.
