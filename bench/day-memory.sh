@@ -13,9 +13,12 @@
 #                            [rest seconds, default 15]
 # DAY_PEER (default "copyq") is the peer's command line. To set an earlier release beside this
 # one, run a second copy of this script with that build at the same time.
-# Target: the app's resident memory at most DAY_TARGET_MIB (default 77: the build this bench
-# came with held 75.6 MiB after this use, and a run's spread is about 1 MiB); exits non-zero
-# when it is missed.
+# Under the table, where the app's quit spent its time, as its launch log says. A quit takes
+# a few tens of milliseconds and a loaded machine doubles it: compare builds in runs side by
+# side, over several runs.
+# Target: the app's resident memory at most DAY_TARGET_MIB (default 74: what it held after
+# this use before its panels' shadows came, 71.3 MiB once they are let go at rest too, and a
+# run's spread is about 1 MiB); exits non-zero when it is missed.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
@@ -39,7 +42,7 @@ mkdir -p "$XDG_RUNTIME_DIR" "$scratch/home/.config/Tolvane" "$scratch/home-peer"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '{"onboarding.welcome.status": "completed"}\n' >"$scratch/home/.config/Tolvane/com.varnoli.tolvane.json"
 
-HOME="$scratch/home" QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.inputtap.info=true' \
+HOME="$scratch/home" QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true;com.tolvane.app.inputtap.info=true;com.tolvane.app.launch.debug=true' \
   TOLVANE_AUDIO=null "$build/bin/tolvane" >/dev/null 2>"$scratch/out" &
 app=$!
 pids+=("$app")
@@ -116,7 +119,8 @@ row='%-10s %-14s %-14s %-10s\n'
 printf "$row" "" "resident MiB" "peak MiB" "quit ms"
 printf "$row" this "$app_rss" "$app_peak" "$app_quit"
 printf "$row" peer "$peer_rss" "$peer_peak" "$peer_quit"
+sed -n 's/^com\.tolvane\.app\.launch: quit: /this quit: /p' "$scratch/out"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
-awk -v a="$app_rss" -v t="${DAY_TARGET_MIB:-77}" 'BEGIN { ok = a <= t
+awk -v a="$app_rss" -v t="${DAY_TARGET_MIB:-74}" 'BEGIN { ok = a <= t
   printf "target: resident <= %s MiB\n", t
   print ok ? "day-memory: meets the target" : "day-memory: misses the target"; exit ok ? 0 : 1 }'
