@@ -4,10 +4,11 @@
 # window is mapped, and until its first frame is painted (the first damage of the app's own
 # window or of one inside it; what the window manager's frame around it paints is not the
 # panel's picture and is left out). Starts its own Xvfb + openbox and a session bus, the app in
-# a scratch home with the welcome marked as seen; each tool is opened ROUNDS times, closed by
-# its shortcut between, and the close timed until the panel's window is unmapped. Prints one
-# row per tool (the first opening; the lowest and median of the later ones; the median hiding)
-# and the load average seen, and exits non-zero when a figure is above its target.
+# a scratch home with the welcome marked as seen and a Desktop of 200 files; each tool is
+# opened ROUNDS times, closed by its shortcut between, and the close timed until the panel's
+# window is unmapped. Prints one row per tool (the first opening; the lowest and median of the
+# later ones; the median hiding) and the load average seen, and exits non-zero when a figure is
+# above its target.
 # Usage: bench/open-tools.sh [build folder, default build/Release] [rounds, default 5]
 # Targets on a quiet machine: the first opening's first frame ≤ 50 ms after the shortcut, later
 # openings' ≤ 16 ms (one frame), hiding ≤ 16 ms. Beside them, the median first frame of a peer
@@ -32,6 +33,15 @@ unset APP_STORE CFFIXED_USER_HOME TOLVANE_VERIFY_DATA_DIR QT_QPA_PLATFORM
 mkdir -p "$HOME/.config/Tolvane" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '{"onboarding.welcome.status": "completed"}\n' >"$HOME/.config/Tolvane/com.varnoli.tolvane.json"
+# The Desktop tool opens a Desktop a user has: 200 files of the kinds its capsules sort.
+python3 - "$HOME/Desktop" <<'EOF'
+import os, sys
+os.makedirs(sys.argv[1])
+suffixes = [".pdf", ".png", ".mp4", ".txt", ".docx", ".zip", ".md", ".jpg", ".csv", ".bin"]
+for i in range(200):
+    with open(os.path.join(sys.argv[1], "File %d%s" % (i, suffixes[i % 10])), "wb") as f:
+        f.write(b"x")
+EOF
 
 QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true' TOLVANE_AUDIO=null \
   "$build/bin/tolvane" >/dev/null 2>"$scratch/out" &
