@@ -279,7 +279,9 @@ TEST_F(TextExpansionMonitorTest, TheTapsOwnDecisionTypesEachPlainSnippetOnce)
     ASSERT_EQ(omw.shortcut, QStringLiteral("omw"));
     omw.phrase = QStringLiteral("Later!");
     kavoList->edit(omw);
-    for (const TextReplacement& item : kavoList->items()) {
+    // A copy: each removal changes the model's own list.
+    const QList<TextReplacement> items = kavoList->items();
+    for (const TextReplacement& item : items) {
         if (item.shortcut == brb.shortcut)
             kavoList->remove(item);
     }
