@@ -3,17 +3,18 @@
 # until the status bar is viewable, resident memory once started, and CPU time and wake-ups
 # (voluntary switches: the times a thread slept and was woken) over two minutes at rest, for the whole
 # process. Starts its own Xvfb + openbox and a session bus; one scratch home is made by a first
-# unmeasured launch, then RUNS launches are measured and the lowest figure of each is held
-# against the targets. Exits non-zero when one is missed. Given the build folder of an earlier
-# release as well, each run starts that one right after this one, in a scratch home of its own,
-# and its figures are printed beside (the targets hold for this build only): on a shared machine
-# only figures taken side by side compare.
+# unmeasured launch, then RUNS launches are measured and the median figure of each (printed
+# with the lowest and highest of the runs) is held against the targets. Exits non-zero when
+# one is missed. Given the build folder of an earlier release as well, each run starts that one
+# right after this one, in a scratch home of its own, and its figures are printed beside (the
+# targets hold for this build only): on a shared machine only figures taken side by side
+# compare.
 # Each run prints, beside its totals, every thread that ran or woke at rest, by name and id.
 # Usage: bench/start-rest.sh [build folder, default build/Release] [runs, default 3]
 #                            [build folder of an earlier release]
 # With REST_PEER set to the command line of another resident program (a clipboard manager,
 # say), each run also measures that program's rest the same way, in a scratch home of its own,
-# and its lowest figures are printed beside this build's.
+# and its medians (with their ranges) are printed beside this build's.
 # Every scratch home has the welcome setup marked as seen, so the rest measured is the app's,
 # not the welcome's demos.
 # Targets: ready ≤ 40 ms, the bar's first pixel (painted) ≤ 40 ms, resident ≤ 30 MiB, at rest
@@ -110,53 +111,69 @@ measure_peer() {
       r, m / 1024, c / 1e6, w, s }'
   if [ -s "$scratch/threads" ]; then cat "$scratch/threads"; else echo "  (no thread ran or woke)"; fi
 }
-lowest() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
-
-best_ready="" best_painted="" best_rss="" best_cpu="" best_wake=""
-# "never" stands above every figure.
-lowest_painted() { if [ "$2" = never ]; then echo "${1:-never}"; elif [ -z "$1" ] || [ "$1" = never ]; then echo "$2"; else lowest "$1" "$2"; fi; }
-before_ready="" before_rss="" before_cpu="" before_wake=""
-peer_rss="" peer_cpu="" peer_wake=""
+# Each figure of each run, one file per figure and build: "this", "before" and "peer".
+figures="$scratch/figures"
+mkdir -p "$figures"
+keep() { echo "$3" >>"$figures/$1.$2"; }
+keep_run() { keep "$1" ready "$ready"; keep "$1" painted "$painted"; keep "$1" rss "$rss"
+  keep "$1" cpu "$cpu"; keep "$1" wake "$wake"; }
+# spread BUILD FIGURE [SCALE]: the median, lowest and highest of the runs, each divided by
+# SCALE; "never" counts above every figure (a median of "never" is printed as such).
+spread() {
+  sed 's/^never$/1e18/' "$figures/$1.$2" | sort -g | awk -v s="${3:-1}" '
+    function shown(x) { return x >= 1e18 ? "never" : x / s }
+    { v[++n] = $1 }
+    END { print shown(n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2), shown(v[1]), shown(v[n]) }'
+}
 for run in $(seq 1 "$runs"); do
   measure "$build" "$scratch/home" ""
-  best_ready=$(lowest "$best_ready" "$ready")
-  best_painted=$(lowest_painted "$best_painted" "$painted")
-  best_rss=$(lowest "$best_rss" "$rss")
-  best_cpu=$(lowest "$best_cpu" "$cpu")
-  best_wake=$(lowest "$best_wake" "$wake")
+  keep_run this
   if [ -n "${REST_PEER:-}" ]; then
     measure_peer
-    peer_rss=$(lowest "$peer_rss" "$rss")
-    peer_cpu=$(lowest "$peer_cpu" "$cpu")
-    peer_wake=$(lowest "$peer_wake" "$wake")
+    keep peer rss "$rss"; keep peer cpu "$cpu"; keep peer wake "$wake"
   fi
   [ -n "$before" ] || continue
   measure "$before" "$scratch/home-before" " (before)"
-  before_ready=$(lowest "$before_ready" "$ready")
-  before_rss=$(lowest "$before_rss" "$rss")
-  before_cpu=$(lowest "$before_cpu" "$cpu")
-  before_wake=$(lowest "$before_wake" "$wake")
+  keep_run before
 done
 
-if [ -n "$before" ]; then
-  awk -v t="$before_ready" -v m="$before_rss" -v c="$before_cpu" -v w="$before_wake" \
-    -v s="$seconds" 'BEGIN {
-    printf "before: ready %.1f ms, resident %.1f MiB, at rest %.3f ms CPU and %d wake-ups per %d s\n",
-      t, m / 1024, c / 1e6, w, s }'
-fi
+# One table: each figure's median (lowest–highest) over the runs, per build, in the same run.
+builds="this ${before:+before} ${REST_PEER:+peer}"
+echo "medians (lowest–highest) over $runs runs; at rest per 30 s"
+printf '%-10s %-24s %-24s %-22s %-24s %-22s\n' "" "ready ms" "painted ms" "resident MiB" \
+  "rest CPU ms" "wake-ups"
+for b in $builds; do
+  cells=()
+  for f in ready painted; do
+    if [ -f "$figures/$b.$f" ]; then
+      read -r m lo hi < <(spread "$b" "$f")
+      cells+=("$(awk -v m="$m" -v l="$lo" -v h="$hi" 'BEGIN { printf (m == "never" ? "%s" : "%.1f"), m; printf (l == "never" ? " (%s" : " (%.1f"), l; printf (h == "never" ? "-%s)" : "-%.1f)"), h }')")
+    else
+      cells+=("-")
+    fi
+  done
+  read -r m lo hi < <(spread "$b" rss 1024)
+  cells+=("$(printf '%.1f (%.1f-%.1f)' "$m" "$lo" "$hi")")
+  read -r m lo hi < <(spread "$b" cpu "$(awk -v s="$seconds" 'BEGIN { print 1e6 * s / 30 }')")
+  cells+=("$(printf '%.3f (%.3f-%.3f)' "$m" "$lo" "$hi")")
+  read -r m lo hi < <(spread "$b" wake "$(awk -v s="$seconds" 'BEGIN { print s / 30 }')")
+  cells+=("$(printf '%.1f (%.1f-%.1f)' "$m" "$lo" "$hi")")
+  label=$b
+  [ "$b" = peer ] && label="peer"
+  printf '%-10s %-24s %-24s %-22s %-24s %-22s\n' "$label" "${cells[@]}"
+done
+[ -n "${REST_PEER:-}" ] && echo "peer: $REST_PEER"
 
-if [ -n "${REST_PEER:-}" ]; then
-  awk -v m="$peer_rss" -v c="$peer_cpu" -v w="$peer_wake" -v s="$seconds" -v n="$REST_PEER" \
-    -v mc="$best_cpu" -v mw="$best_wake" 'BEGIN {
-    printf "per 30 s at rest, lowest of the runs: this build %.3f ms CPU and %.1f wake-ups; %s %.3f ms CPU and %.1f wake-ups (resident %.1f MiB)\n",
-      mc / 1e6 * 30 / s, mw * 30 / s, n, c / 1e6 * 30 / s, w * 30 / s, m / 1024 }'
-fi
-
+read -r best_ready _ < <(spread this ready)
+read -r best_painted _ < <(spread this painted)
+read -r best_rss _ < <(spread this rss)
+read -r best_cpu _ < <(spread this cpu)
+read -r best_wake _ < <(spread this wake)
 awk -v t="$best_ready" -v p="$best_painted" -v m="$best_rss" -v c="$best_cpu" -v w="$best_wake" -v s="$seconds" \
   -v l="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
   row("ready", t, "ms", 40, "%.1f")
   # The bar is never mapped blank: its first pixel comes with its map, within the same target.
-  if (p == "never") { printf "%-9s never (target 40 ms) MISSED\n", "painted"; missed = 1 }
+  if (p == "never") { printf "%-9s median never (target 40 ms) MISSED\n", "painted"; missed = 1 }
   else row("painted", p, "ms", 40, "%.1f")
   row("resident", m / 1024, "MiB", 30, "%.1f")
   row("rest CPU", c / 1e6 * 30 / s, "ms per 30 s", 2, "%.3f")
@@ -167,5 +184,5 @@ awk -v t="$best_ready" -v p="$best_painted" -v m="$best_rss" -v c="$best_cpu" -v
   function row(name, value, unit, target, format) {
     ok = value <= target
     if (!ok) missed = 1
-    printf "%-9s " format " %s (target %s %s) %s\n", name, value, unit, target, unit, ok ? "met" : "MISSED"
+    printf "%-9s median " format " %s (target %s %s) %s\n", name, value, unit, target, unit, ok ? "met" : "MISSED"
   }'
