@@ -208,6 +208,7 @@ EventKitBridge::createEvent(const CalendarKit::ParsedQuickAdd& parsed,
     event.start = parsed.start;
     event.end = parsed.end;
     event.location = parsed.location;
+    event.isAllDay = parsed.isAllDay;
     if (alertMinutesBefore)
         event.alarms << alarmBefore(*alertMinutesBefore);
     event.calendarIdentifier = targetCalendar(*store_, calendarID);

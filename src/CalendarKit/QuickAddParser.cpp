@@ -158,14 +158,79 @@ QString trimmed(const QString& text)
     return result;
 }
 
+// Dates and times as people write them, to find one the detector left in the line.
+const QList<QRegularExpression>& dateOrTimeShapes()
+{
+    static const QString months = QStringLiteral(
+        "january|february|march|april|may|june|july|august|september|october|november|december|"
+        "jan|feb|mar|apr|jun|jul|aug|sept|sep|oct|nov|dec");
+    static const QList<QRegularExpression> shapes{
+        // Numbers that could be a day and a month ("25/03", "31/02/2027"), not "50/50".
+        QRegularExpression(QStringLiteral(
+            R"((?<![\w/.:])(?:\d{4}/)?(?:0?\d|[12]\d|3[01])/(?:0?\d|[12]\d|3[01])(?:/\d{1,4})?(?![\w/]))")),
+        QRegularExpression(
+            QStringLiteral(R"((?<![\w.:])\d{1,2}\.\d{1,2}\.(?:\d{4}|\d{2})?(?![\w.]))")),
+        QRegularExpression(QStringLiteral(R"((?<![\w:.])\d{1,2}(?:[:.]\d{1,2})?\s*[ap]\.?m\b\.?)"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral(R"((?<![\w:.])\d{1,2}:\d{2}(?![\w:]))")),
+        QRegularExpression(QStringLiteral(R"(\bthe\s+\d{1,2}(?:st|nd|rd|th)\b)"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral(R"(\bin\s+(?:\d+|an?)\s+(?:days?|weeks?|months?)\b)"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral(R"(\b(?:)") + months +
+                               QStringLiteral(R"()\.?\s+\d{1,2}(?:st|nd|rd|th)?\b)"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral(R"((?<![\w:.])\d{1,2}(?:st|nd|rd|th)?\s+(?:of\s+)?(?:)") +
+                               months + QStringLiteral(R"()\b)"),
+                           QRegularExpression::CaseInsensitiveOption),
+    };
+    return shapes;
+}
+
+// The leftmost date or time shape in `text`, if any.
+std::optional<QString> leftoverDateOrTime(const QString& text)
+{
+    std::optional<QRegularExpressionMatch> first;
+    for (const QRegularExpression& shape : dateOrTimeShapes()) {
+        const auto m = shape.match(text);
+        if (m.hasMatch() && (!first || m.capturedStart(0) < first->capturedStart(0)))
+            first = m;
+    }
+    if (!first)
+        return std::nullopt;
+    return first->captured(0).trimmed();
+}
+
+// Why `phrase`, a date or time shape, says nothing the detector reads: the order of a date in
+// numbers when it reads the other way round.
+QString unreadMessage(const QString& phrase, const QLocale& locale)
+{
+    static const QRegularExpression twoNumbers(
+        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})(?:/(\d+))?$)"));
+    QString message = QStringLiteral("Couldn't read \"") + phrase + QStringLiteral("\" as a date");
+    if (const auto m = twoNumbers.match(phrase); m.hasMatch()) {
+        const bool daysFirst = DateDetector::daysFirst(locale);
+        const int month = (daysFirst ? m.captured(2) : m.captured(1)).toInt();
+        const int day = (daysFirst ? m.captured(1) : m.captured(2)).toInt();
+        // The other order makes a date: say which one the locale uses.
+        if (!QDate(2000, month, day).isValid() && QDate(2000, day, month).isValid()) {
+            return message + (daysFirst ? QStringLiteral(": dates here go day/month/year.")
+                                        : QStringLiteral(": dates here go month/day/year."));
+        }
+        return message + QStringLiteral(".");
+    }
+    return message + QStringLiteral(" or time.");
+}
+
 } // namespace
 
 QuickAddResult parse(const QString& text)
 {
-    return parse(text, QDateTime::currentDateTime(), QTimeZone::systemTimeZone());
+    return parse(text, QDateTime::currentDateTime(), QTimeZone::systemTimeZone(), QLocale());
 }
 
-QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone& zone)
+QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone& zone,
+                     const QLocale& locale)
 {
     QString working = text.trimmed();
     if (working.isEmpty())
@@ -180,8 +245,10 @@ QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone&
         working.remove(unit.capturedStart(0), unit.capturedLength(0));
     }
 
-    const QList<DetectedDate> dates = DateDetector::detect(working, now, zone);
+    const QList<DetectedDate> dates = DateDetector::detect(working, now, zone, locale);
     if (dates.isEmpty() || !dates.first().date.isValid()) {
+        if (const auto unread = leftoverDateOrTime(working))
+            return QuickAddResult::ambiguous(unreadMessage(*unread, locale));
         return QuickAddResult::ambiguous(QStringLiteral("Couldn't find a date or time in \"") +
                                          working + QStringLiteral("\"."));
     }
@@ -200,10 +267,26 @@ QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone&
             english.toString(after.time(), QStringLiteral("h:mm AP")) + QStringLiteral("."));
     }
     double length = found.duration > 0 ? found.duration : defaultDuration;
+    QString foundText = working.mid(found.position, found.length).trimmed();
+    if (found.otherPosition >= 0)
+        foundText +=
+            QStringLiteral(" … ") + working.mid(found.otherPosition, found.otherLength).trimmed();
     // The later piece first, so that the earlier one stays where it was found.
     if (found.otherPosition >= 0)
         working.remove(found.otherPosition, found.otherLength);
     working.remove(found.position, found.length);
+
+    // A date or time still in the line is one the detector read as well (a second one) or
+    // could not read; either way the event would not be where the line says.
+    if (const auto unread = leftoverDateOrTime(working)) {
+        const auto alone = DateDetector::detect(*unread, now, zone, locale);
+        if (!alone.isEmpty() && alone.first().length == unread->size()) {
+            return QuickAddResult::ambiguous(QStringLiteral("Found two dates or times, \"") +
+                                             foundText + QStringLiteral("\" and \"") + *unread +
+                                             QStringLiteral("\": keep one."));
+        }
+        return QuickAddResult::ambiguous(unreadMessage(*unread, locale));
+    }
 
     if (const auto phrase = lengthPhrase().match(working); phrase.hasMatch()) {
         if (const auto value = seconds(phrase.captured(0)))
@@ -216,14 +299,22 @@ QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone&
         static const auto leadingAt = pattern(R"(^at\s+)");
         location = trimBlanks(place.captured(0).remove(leadingAt));
         working.remove(place.capturedStart(0), place.capturedLength(0));
+        // "at 9" that no day part placed is a time, not a place.
+        static const QRegularExpression bareClock(QStringLiteral(R"(^\d{1,2}(?:[:.]\d{2})?$)"));
+        if (bareClock.match(*location).hasMatch()) {
+            return QuickAddResult::ambiguous(QStringLiteral("Couldn't tell the time in \"at ") +
+                                             *location + QStringLiteral("\": write ") + *location +
+                                             QStringLiteral("am or ") + *location +
+                                             QStringLiteral("pm."));
+        }
     }
 
     const QString title = trimmed(working);
     if (title.isEmpty())
         return QuickAddResult::ambiguous(QStringLiteral("Found a time but no title."));
 
-    return QuickAddResult::parsed(
-        {title, start, start.addMSecs(static_cast<qint64>(length * 1000)), recurrence, location});
+    return QuickAddResult::parsed({title, start, start.addMSecs(static_cast<qint64>(length * 1000)),
+                                   recurrence, location, found.allDay});
 }
 
 } // namespace QuickAddParser

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTimeZone>
 
@@ -23,6 +24,9 @@ struct ParsedQuickAdd {
     QDateTime end;
     RecurrenceFrequency recurrence = RecurrenceFrequency::none;
     std::optional<QString> location{};
+    // Whole days ("Trip fri-sun"): `start` is the first day's midnight, `end` the midnight
+    // after the last.
+    bool isAllDay = false;
 
     friend bool operator==(const ParsedQuickAdd&, const ParsedQuickAdd&) = default;
 };
@@ -53,15 +57,19 @@ struct QuickAddResult {
 // event, or refuses it with a short message; it never guesses a date. The calendar model calls
 // it when the user submits the quick-add field. Repeats ("every Tuesday", "every week"), a
 // length ("for 45 min") and a place (everything after a standalone "at") are read around the
-// day and time that `DateDetector` finds; what is left is the title.
+// day and time that `DateDetector` finds; what is left is the title. A date or time it finds but
+// cannot read ("25/03" where dates go month first, "3:75pm"), a second one, or a bare hour it
+// cannot place ("at 9" in a 12-hour locale) refuses the line with a message that says so,
+// rather than filing the event on another day with the words in its title.
 namespace QuickAddParser {
 
 inline constexpr double defaultDuration = 3600;
 
-// Relative to the current moment in the system's time zone.
+// Relative to the current moment in the system's time zone, in the user's locale.
 QuickAddResult parse(const QString& text);
-// Relative to `now` in `zone`.
-QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone& zone);
+// Relative to `now` in `zone`; `locale` gives the order of dates in numbers and the clock.
+QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone& zone,
+                     const QLocale& locale = QLocale());
 
 } // namespace QuickAddParser
 } // namespace CalendarKit

@@ -325,3 +325,101 @@ TEST(QuickAddParser, TakesTheDayAndTheTimeWhereverTheyStand)
     EXPECT_EQ(QuickAddParser::parse(QStringLiteral("Sun dinner"), wednesday, berlin).parsedEvent(),
               nullptr);
 }
+
+// The dates and times people type, read in the locale's order on a fixed clock (Wednesday
+// 10 March 2027, noon): what each line files, and the lines refused rather than filed on
+// another day. The British dates and days match what khal reads from the same words.
+TEST(QuickAddParser, ReadsTheDatesAndTimesPeopleTypeInTheirLocale)
+{
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QTimeZone london(QByteArrayLiteral("Europe/London"));
+    const QTimeZone berlin = CalendarTest::berlin();
+    struct Case {
+        const QLocale& locale;
+        const QTimeZone& zone;
+        const char* text;
+        const char* title;
+        QDateTime start;
+        qint64 length = 3600;
+        bool allDay = false;
+    };
+    const auto gb = [&](int m, int d, int h, int mi = 0) { return at(london, 2027, m, d, h, mi); };
+    const auto us = [&](int y, int m, int d, int h, int mi = 0) {
+        return at(zone, y, m, d, h, mi);
+    };
+    const auto de = [&](int m, int d, int h, int mi = 0) { return at(berlin, 2027, m, d, h, mi); };
+    const Case cases[] = {
+        {british, london, "Dinner 12/03 at 8pm", "Dinner", gb(3, 12, 20)},
+        {british, london, "Meeting 25/03/2027 14:00", "Meeting", gb(3, 25, 14)},
+        {british, london, "Exam 31/03/27 9am", "Exam", gb(3, 31, 9)},
+        {british, london, "Party on the 20th at 8pm", "Party", gb(3, 20, 20)},
+        {british, london, "Interview in 3 days at 10am", "Interview", gb(3, 13, 10)},
+        {british, london, "Coffee friday 10.30am", "Coffee", gb(3, 12, 10, 30)},
+        {british, london, "Haircut mon 3.15pm", "Haircut", gb(3, 15, 15, 15)},
+        {british, london, "Movie tonight at 9", "Movie", gb(3, 10, 21)},
+        {british, london, "Midnight snack tomorrow at 12am", "Midnight snack", gb(3, 11, 0)},
+        {british, london, "Trip fri-sun", "Trip", gb(3, 12, 0), 3 * 86400, true},
+        {british, london, "Lunch next friday 1pm", "Lunch", gb(3, 12, 13)},
+        {british, london, "Call tomorrow at 9", "Call", gb(3, 11, 9)},
+        {british, london, "Dinner Fri 12/03 8pm", "Dinner", gb(3, 12, 20)},
+        {british, london, "Drinks this evening at 7:30", "Drinks", gb(3, 10, 19, 30)},
+        {british, london, "Run tomorrow morning", "Run", gb(3, 11, 9)},
+        {british, london, "Rent on the 5th", "Rent", gb(4, 5, 9)},
+        {british, london, "Review in a week", "Review", gb(3, 17, 9)},
+        {british, london, "Gig the 20th of May 8pm", "Gig", gb(5, 20, 20)},
+        {british, london, "Weekend mon to wed", "Weekend", gb(3, 15, 0), 3 * 86400, true},
+        {british, london, "Launch 2027/04/01 9:00", "Launch", gb(4, 1, 9)},
+        {american, zone, "Dinner 12/03 at 8pm", "Dinner", us(2027, 12, 3, 20)},
+        {american, zone, "Exam 3/31/27 9am", "Exam", us(2027, 3, 31, 9)},
+        {american, zone, "Movie tonight at 9", "Movie", us(2027, 3, 10, 21)},
+        {american, zone, "Coffee friday 10.30am", "Coffee", us(2027, 3, 12, 10, 30)},
+        {american, zone, "Snack tomorrow at midnight", "Snack", us(2027, 3, 11, 0)},
+        {german, berlin, "Dinner 12/03 at 8pm", "Dinner", de(3, 12, 20)},
+        {german, berlin, "Dinner 12.03. at 8pm", "Dinner", de(3, 12, 20)},
+        {german, berlin, "Meeting 25.03.2027 14:00", "Meeting", de(3, 25, 14)},
+        {german, berlin, "Exam 31.03.27 9am", "Exam", de(3, 31, 9)},
+        {german, berlin, "Call tomorrow at 9", "Call", de(3, 11, 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.text);
+        const QDateTime noon = at(c.zone, 2027, 3, 10, 12);
+        const auto result =
+            QuickAddParser::parse(QString::fromUtf8(c.text), noon, c.zone, c.locale);
+        const ParsedQuickAdd* event = result.parsedEvent();
+        ASSERT_NE(event, nullptr) << result.ambiguousMessage().value_or(QString()).toStdString();
+        EXPECT_EQ(event->title, QString::fromUtf8(c.title));
+        EXPECT_EQ(event->start, c.start) << event->start.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(event->start.secsTo(event->end), c.length);
+        EXPECT_EQ(event->isAllDay, c.allDay);
+        EXPECT_EQ(event->location, std::nullopt);
+    }
+
+    struct Refusal {
+        const QLocale& locale;
+        const char* text;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {american, "Meeting 25/03/2027 14:00",
+         "Couldn't read \"25/03/2027\" as a date: dates here go month/day/year."},
+        {british, "Meeting 03/25/2027 14:00",
+         "Couldn't read \"03/25/2027\" as a date: dates here go day/month/year."},
+        {british, "Party 31/02 at 8pm", "Couldn't read \"31/02\" as a date."},
+        {british, "Exam 3:75pm tomorrow", "Couldn't read \"3:75pm\" as a date or time."},
+        {british, "Dinner thursday 12/03 8pm",
+         "Found two dates or times, \"thursday\" and \"12/03\": keep one."},
+        {american, "Call tomorrow at 9", "Couldn't tell the time in \"at 9\": write 9am or 9pm."},
+        {british, "Movie tonight at 2", "Couldn't tell the time in \"at 2\": write 2am or 2pm."},
+        {american, "Meeting 25/03",
+         "Couldn't read \"25/03\" as a date: dates here go month/day/year."},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.locale.name().toStdString() + " " + r.text);
+        const auto result = QuickAddParser::parse(QString::fromUtf8(r.text),
+                                                  at(london, 2027, 3, 10, 12), london, r.locale);
+        EXPECT_EQ(result.parsedEvent(), nullptr) << result.parsedEvent()->title.toStdString();
+        EXPECT_EQ(result.ambiguousMessage().value_or(QString()).toStdString(), r.message);
+    }
+}
