@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -234,5 +235,145 @@ TEST(ToolkitThemes, RootLooksIntoTheUsersFoldersOnly)
         SCOPED_TRACE(c.folder);
         EXPECT_EQ(ToolkitThemes::userCanWrite(t.folder(QString::fromLatin1(c.folder)), own),
                   c.users);
+    }
+}
+
+// Configurations no one would write on purpose: each file is read once however often it is
+// included (a circle ends at the first file read again), a chain deeper than the bound and
+// files past the size bounds are left out and said, and what is written parses in the library.
+// Beside each, a pipe among the user's fonts makes the guard write its own configuration.
+TEST(ToolkitFonts, HostileConfigurationsAreReadOnceAndWithinBounds)
+{
+    const auto rule = [](const QString& mark) {
+        return QStringLiteral("<match><test name='family'><string>%1</string></test></match>")
+            .arg(mark)
+            .toUtf8();
+    };
+    const auto config = [](const QByteArray& body) {
+        return "<?xml version='1.0'?>\n<!DOCTYPE fontconfig SYSTEM 'urn:fontconfig:fonts.dtd'>\n"
+               "<fontconfig>" +
+               body + "</fontconfig>\n";
+    };
+    const auto include = [](const QString& path) {
+        return QStringLiteral("<include ignore_missing='yes'>%1</include>").arg(path).toUtf8();
+    };
+    struct Case {
+        const char* name;
+        // Writes the user's configuration files below `user` (~/.config/fontconfig).
+        std::function<void(const Themes&, const QString& user)> make;
+        QStringList marks;   // each in the written configuration exactly once
+        QStringList missing; // none of these in it
+        QStringList said;    // what the refusals say, beside the pipe
+    };
+    const QList<Case> cases{
+        {"self-include",
+         [&](const Themes& t, const QString& user) {
+             QByteArray body = include(user + QStringLiteral("/fonts.conf"));
+             for (int i = 0; i < 200; ++i)
+                 body += rule(QStringLiteral("self%1").arg(i));
+             body += include(user + QStringLiteral("/fonts.conf"));
+             t.file(QStringLiteral("home/.config/fontconfig/fonts.conf"), config(body));
+         },
+         {QStringLiteral("self0"), QStringLiteral("self199")},
+         {},
+         {}},
+        {"mutual include, through a link",
+         [&](const Themes& t, const QString& user) {
+             t.file(
+                 QStringLiteral("home/.config/fontconfig/fonts.conf"),
+                 config(rule(QStringLiteral("first")) + include(user + QStringLiteral("/b.conf"))));
+             t.file(QStringLiteral("home/.config/fontconfig/b.conf"),
+                    config(rule(QStringLiteral("second")) +
+                           include(user + QStringLiteral("/a.conf")) +
+                           include(user + QStringLiteral("/fonts.conf"))));
+             t.link(user + QStringLiteral("/fonts.conf"),
+                    QStringLiteral("home/.config/fontconfig/a.conf"));
+         },
+         {QStringLiteral("first"), QStringLiteral("second")},
+         {},
+         {}},
+        {"deep chain",
+         [&](const Themes& t, const QString& user) {
+             t.file(QStringLiteral("home/.config/fontconfig/fonts.conf"),
+                    config(include(user + QStringLiteral("/chain/0.conf"))));
+             for (int i = 0; i < 40; ++i)
+                 t.file(QStringLiteral("home/.config/fontconfig/chain/%1.conf").arg(i),
+                        config(rule(QStringLiteral("link%1").arg(i)) +
+                               include(user + QStringLiteral("/chain/%1.conf").arg(i + 1))));
+         },
+         {QStringLiteral("link0"), QStringLiteral("link9")},
+         {QStringLiteral("link20"), QStringLiteral("link39")},
+         {QStringLiteral("is nested too deep in the font configuration")}},
+        {"huge files",
+         [&](const Themes& t, const QString& user) {
+             QByteArray body;
+             for (int i = 0; i < 5; ++i)
+                 body += include(user + QStringLiteral("/big%1.conf").arg(i));
+             body += include(user + QStringLiteral("/huge.conf"));
+             t.file(QStringLiteral("home/.config/fontconfig/fonts.conf"), config(body));
+             for (int i = 0; i < 5; ++i)
+                 t.file(QStringLiteral("home/.config/fontconfig/big%1.conf").arg(i),
+                        config(rule(QStringLiteral("big%1").arg(i)) + QByteArray(900'000, ' ')));
+             t.file(QStringLiteral("home/.config/fontconfig/huge.conf"),
+                    config(rule(QStringLiteral("huge")) + QByteArray(2'200'000, ' ')));
+         },
+         {QStringLiteral("big0"), QStringLiteral("big3")},
+         {QStringLiteral("big4"), QStringLiteral("huge")},
+         {QStringLiteral("big4.conf would take the font configuration past 4 MiB"),
+          QStringLiteral("huge.conf is larger than 2 MiB")}},
+        {"pipes and a broken file",
+         [&](const Themes& t, const QString& user) {
+             t.file(QStringLiteral("home/.config/fontconfig/fonts.conf"),
+                    config(rule(QStringLiteral("kept")) +
+                           include(user + QStringLiteral("/pipe.conf")) +
+                           include(user + QStringLiteral("/conf.d")) +
+                           include(user + QStringLiteral("/broken.conf"))));
+             t.fifo(QStringLiteral("home/.config/fontconfig/pipe.conf"));
+             t.fifo(QStringLiteral("home/.config/fontconfig/conf.d/10-pipe.conf"));
+             t.file(QStringLiteral("home/.config/fontconfig/conf.d/20-fine.conf"),
+                    config(rule(QStringLiteral("fine"))));
+             t.file(QStringLiteral("home/.config/fontconfig/broken.conf"),
+                    "<fontconfig><match><test>unclosed");
+         },
+         {QStringLiteral("kept"), QStringLiteral("fine")},
+         {QStringLiteral("unclosed")},
+         {QStringLiteral("pipe.conf is not a regular file (it is a FIFO)"),
+          QStringLiteral("10-pipe.conf is not a regular file (it is a FIFO)"),
+          QStringLiteral("broken.conf is not well-formed")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Themes t;
+        const ToolkitFonts::Places places{t.folder("home"), t.folder("home/.local/share"),
+                                          t.folder("home/.config"), t.folder("home/.cache"),
+                                          t.folder("etc")};
+        t.file("etc/fonts.conf", config("<dir prefix='xdg'>fonts</dir>" +
+                                        include(QStringLiteral("fontconfig/fonts.conf"))
+                                            .replace("<include", "<include prefix='xdg'")));
+        t.fifo("home/.local/share/fonts/Broken.ttf");
+        c.make(t, t.folder("home/.config/fontconfig"));
+
+        const auto guarded = ToolkitFonts::guardedConfig(t.folder("etc/fonts.conf"), places);
+        QStringList said;
+        for (const auto& refusal : guarded.refused)
+            said << refusal.said();
+        const QString joined = said.join(u'\n');
+        EXPECT_TRUE(
+            joined.contains(QStringLiteral("Broken.ttf is not a regular file (it is a FIFO)")))
+            << joined.toStdString();
+        EXPECT_EQ(said.size(), c.said.size() + 1) << joined.toStdString();
+        for (const QString& part : c.said)
+            EXPECT_TRUE(joined.contains(part)) << part.toStdString() << "\n"
+                                               << joined.toStdString();
+        const QString text = QString::fromUtf8(guarded.config);
+        EXPECT_FALSE(text.contains(QStringLiteral("<include")));
+        for (const QString& mark : c.marks)
+            EXPECT_EQ(text.count(u'>' + mark + u'<'), 1) << mark.toStdString();
+        for (const QString& mark : c.missing)
+            EXPECT_FALSE(text.contains(mark)) << mark.toStdString();
+        FcConfig* loaded = FcConfigCreate();
+        EXPECT_TRUE(FcConfigParseAndLoadFromMemory(
+            loaded, reinterpret_cast<const FcChar8*>(guarded.config.constData()), FcTrue));
+        FcConfigDestroy(loaded);
     }
 }

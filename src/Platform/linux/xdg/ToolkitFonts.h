@@ -24,7 +24,10 @@ struct Places {
 };
 
 // The library's configuration from `rootFile` with every include read in place, and what of it
-// was left out. `config` is empty when nothing had to be: the library may read its own then.
+// was left out. Each file and folder is read once, as the library reads it (a second include of
+// one is passed over, which ends a circle), within bounds in depth, in files and in bytes: what
+// lies past a bound is left out as well. `config` is empty when nothing had to be: the library
+// may read its own then.
 struct Guarded {
     QByteArray config;
     QList<ToolkitThemes::Refusal> refused;

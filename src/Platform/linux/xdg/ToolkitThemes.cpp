@@ -60,8 +60,13 @@ QString expandedHome(const QString& folder)
 
 QString Refusal::said() const
 {
-    if (reason == tooManyFiles)
-        return QStringLiteral("%1 holds too many files to check").arg(file);
+    // A file of the wrong kind is said as such ("it is a FIFO"); a bound it passed, by itself
+    // ("it holds too many files to check").
+    const bool kind = reason.startsWith(QLatin1String("it is a ")) ||
+                      reason.startsWith(QLatin1String("its ")) ||
+                      reason == QLatin1String("it is not a regular file");
+    if (!kind && reason.startsWith(QLatin1String("it ")))
+        return file + reason.mid(2);
     return QStringLiteral("%1 is not a regular file (%2)").arg(file, reason);
 }
 

@@ -19,7 +19,8 @@ struct Refusal {
     QString folder; // the folder of themes ("~/.icons")
     QString file;   // the first file in it that is not a regular file
     QString reason; // "it is a FIFO"
-    // What a log line says of it: "<file> is not a regular file (it is a FIFO)".
+    // What a log line says of it: "<file> is not a regular file (it is a FIFO)", or of a bound
+    // it passed, "<file> holds too many files to check".
     QString said() const;
 };
 
