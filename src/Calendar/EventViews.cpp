@@ -2,6 +2,7 @@
 
 #include "CalendarKit/CalendarColor.h"
 #include "CalendarKit/CalendarEventDetails.h"
+#include "ChronoKit/HourCycle.h"
 #include "Floating/Look/LookHelpers.h"
 #include "Floating/Look/Theme.h"
 #include "Platform/Pasteboard.h"
@@ -106,7 +107,7 @@ QString EventRow::timeText(const CalendarEvent& event, const QTimeZone& zone)
 {
     if (event.isAllDay)
         return QStringLiteral("All day");
-    return QLocale().toString(event.start.toTimeZone(zone).time(), QLocale::ShortFormat);
+    return ChronoKit::hourMinuteText(event.start, zone);
 }
 
 MacEventDetail::MacEventDetail(const CalendarEvent& event, const QTimeZone& zone, QWidget* parent)

@@ -1,5 +1,7 @@
 #include "CalendarKit/CalendarEventDetails.h"
 
+#include "ChronoKit/HourCycle.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -18,7 +20,7 @@ QString dayText(const QDateTime& instant, const QTimeZone& timeZone, const QLoca
 
 QString timeText(const QDateTime& instant, const QTimeZone& timeZone, const QLocale& locale)
 {
-    return locale.toString(instant.toTimeZone(timeZone).time(), QLocale::ShortFormat);
+    return ChronoKit::hourMinuteText(instant, timeZone, std::nullopt, locale);
 }
 
 QDate localDate(const QDateTime& instant, const QTimeZone& timeZone)

@@ -1,5 +1,7 @@
 #include "CalendarKit/CalendarIconText.h"
 
+#include "ChronoKit/HourCycle.h"
+
 namespace CalendarKit {
 
 QString CalendarIconText::timeText(const CalendarEvent& event, const QTimeZone& timeZone,
@@ -7,7 +9,7 @@ QString CalendarIconText::timeText(const CalendarEvent& event, const QTimeZone& 
 {
     if (event.isAllDay)
         return QStringLiteral("All day");
-    return locale.toString(event.start.toTimeZone(timeZone).time(), QLocale::ShortFormat);
+    return ChronoKit::hourMinuteText(event.start, timeZone, std::nullopt, locale);
 }
 
 QString CalendarIconText::timeText(const CalendarEvent& event)

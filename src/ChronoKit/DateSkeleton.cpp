@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
 #include <memory>
 
 namespace ChronoKit {
@@ -57,6 +58,84 @@ QString cachedPattern(const char* skeleton, const QLocale& locale)
 QString bestPattern(const char* skeleton, const QLocale& locale)
 {
     return cachedPattern(skeleton, locale);
+}
+
+QString qtFormat(const char* skeleton, const QLocale& locale)
+{
+    const QString pattern = cachedPattern(skeleton, locale);
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\'')) {
+            // Quoted text, with '' for a quote, reads the same in both.
+            qsizetype end = i + 1;
+            while (end < pattern.size()) {
+                if (pattern.at(end) == QLatin1Char('\'')) {
+                    if (end + 1 < pattern.size() && pattern.at(end + 1) == QLatin1Char('\'')) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            out += pattern.mid(i, end - i + 1);
+            i = end + 1;
+            continue;
+        }
+        if (c.unicode() >= 128 || !c.isLetter()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < pattern.size() && pattern.at(i + n) == c)
+            ++n;
+        i += n;
+        const auto run = [n](char letter, qsizetype most) {
+            return QString(std::min(n, most), QLatin1Char(letter));
+        };
+        switch (c.unicode()) {
+        case 'y':
+        case 'u':
+            out += n == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            break;
+        case 'M':
+        case 'L':
+            out += run('M', 4);
+            break;
+        case 'd':
+            out += run('d', 2);
+            break;
+        case 'E':
+        case 'c':
+        case 'e':
+            out += n >= 4 ? QStringLiteral("dddd") : QStringLiteral("ddd");
+            break;
+        case 'a':
+        case 'b':
+        case 'B':
+            out += QStringLiteral("AP");
+            break;
+        case 'h':
+        case 'K':
+            out += run('h', 2);
+            break;
+        case 'H':
+        case 'k':
+            out += run('H', 2);
+            break;
+        case 'm':
+            out += run('m', 2);
+            break;
+        case 's':
+            out += run('s', 2);
+            break;
+        default:
+            break; // an era, a zone, a week number: no Qt field
+        }
+    }
+    return out.trimmed();
 }
 
 QString format(const QDateTime& instant, const QTimeZone& zone, const char* skeleton,

@@ -89,6 +89,25 @@ bool removeFields(QList<FormatToken>& tokens, const std::function<bool(const For
     }
 }
 
+QString withPrintableDayPeriod(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || (c != QLatin1Char('B') && c != QLatin1Char('b'))) {
+            out += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format.at(i + 1) == c)
+            ++i;
+        out += QStringLiteral("AP");
+    }
+    return out;
+}
+
 bool isDayPeriod(const FormatToken& token)
 {
     const QChar c = token.text.at(0);

@@ -28,5 +28,9 @@ void removeField(QList<FormatToken>& tokens, qsizetype index);
 bool removeFields(QList<FormatToken>& tokens, const std::function<bool(const FormatToken&)>& picks);
 // "AP", "ap", "A" or "a".
 bool isDayPeriod(const FormatToken& token);
+// `format` with the day periods Qt has no field for ("B" and "b", which Taiwan's short time
+// "Bh:mm" begins with and Qt would print as the letter itself) written as the one it has,
+// "AP": the locale's own AM and PM texts ("下午3:07"), so the hour keeps its 12-hour cycle.
+QString withPrintableDayPeriod(const QString& format);
 
 } // namespace ChronoKit

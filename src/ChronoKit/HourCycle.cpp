@@ -14,7 +14,8 @@ namespace {
 // The locale's short time format reduced to hours and minutes: seconds and a zone name go.
 QList<FormatToken> hourMinuteTokens(const QLocale& locale)
 {
-    QList<FormatToken> tokens = tokenize(locale.timeFormat(QLocale::ShortFormat));
+    QList<FormatToken> tokens =
+        tokenize(withPrintableDayPeriod(locale.timeFormat(QLocale::ShortFormat)));
     removeFields(tokens, [](const FormatToken& t) {
         const QChar c = t.text.at(0);
         return c == QLatin1Char('s') || c == QLatin1Char('z') || c == QLatin1Char('t');

@@ -1,5 +1,6 @@
 #include "Files/FileCard.h"
 
+#include "ChronoKit/FormatTokens.h"
 #include "Files/FileActions.h"
 #include "Files/FileDrag.h"
 #include "Files/FileThumbnailView.h"
@@ -243,7 +244,8 @@ QString FileCard::metadata(const FileEntry& entry, const std::optional<QString>&
     const QLocale locale;
     const QDateTime local = entry.date.toLocalTime();
     QString date = local.date() == now.toLocalTime().date()
-                       ? locale.toString(local.time(), QLocale::ShortFormat)
+                       ? locale.toString(local.time(), ChronoKit::withPrintableDayPeriod(
+                                                           locale.timeFormat(QLocale::ShortFormat)))
                        : locale.toString(local.date(), QStringLiteral("d MMM"));
     if (dateLabel)
         date = *dateLabel + u' ' + date;

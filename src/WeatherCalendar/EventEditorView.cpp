@@ -2,6 +2,7 @@
 
 #include "Calendar/CalendarModel.h"
 #include "CalendarKit/CalendarColor.h"
+#include "ChronoKit/DateSkeleton.h"
 #include "ChronoKit/HourCycle.h"
 #include "Floating/Look/Color.h"
 #include "Floating/Look/LookHelpers.h"
@@ -456,9 +457,13 @@ void EventEditorView::refresh()
     if (title_->text() != d.title())
         title_->setText(d.title());
     allDay_->setChecked(d.isAllDay());
+    // The date in the locale's own order and words ("29 Dec 2026", "29. Dez. 2026").
+    QString dateFormat = ChronoKit::qtFormat(ChronoKit::Skeleton::mediumDate);
+    if (dateFormat.isEmpty())
+        dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
     const QString format = d.isAllDay()
-                               ? QStringLiteral("MMM d, yyyy")
-                               : QStringLiteral("MMM d, yyyy  ") + ChronoKit::hourMinuteFormat();
+                               ? dateFormat
+                               : dateFormat + QStringLiteral("  ") + ChronoKit::hourMinuteFormat();
     for (auto* edit : {start_, end_}) {
         if (edit->displayFormat() != format)
             edit->setDisplayFormat(format);

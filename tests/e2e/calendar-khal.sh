@@ -183,8 +183,8 @@ xdotool key Return
 check "Return saves the renamed call" wait_until 10 saved_with "$call" "SUMMARY:Call Anna"
 xdotool key Right
 check "a click on the haircut's bar opens it" open_event "$haircut" "2027-03-11 09:00"
-# From the title to the start's month, then its day, one on.
-xdotool key Tab Tab Tab Up
+# From the title to the start's day, which British English writes first, one on.
+xdotool key Tab Tab Up
 since=$(lines_of "$scratch/err2")
 press wc.editor.save 0
 check "Save moves the haircut to Friday" wait_until 10 saved_with "$haircut" "DTSTART;TZID=Europe/Berlin:20270312T090000"

@@ -109,8 +109,8 @@ check "New Event opens the editor" wait_for "$scratch/err" "FLOATDIAG testframe 
 settled_frame wc.editor.title "$scratch/err" >/dev/null
 
 # From 01:00 to 02:30 tomorrow, by the keys of the date fields: Tab moves from section to
-# section (month, day, year, hour, minute; no AM/PM, as British English counts the hours to
-# 23), Up and Down step the one in focus.
+# section (day, month, year, hour, minute, in British English's order; no AM/PM, as it counts
+# the hours to 23), Up and Down step the one in focus.
 start=$(date -d "tomorrow 01:00" +%s)
 end=$(date -d "tomorrow 02:30" +%s)
 xdotool type --delay 60 "Dentist"
