@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace Platform {
@@ -34,6 +35,16 @@ struct MenuBarItemRecord {
     QRectF frame;
 
     friend bool operator==(const MenuBarItemRecord&, const MenuBarItemRecord&) = default;
+};
+
+// A tray item this process serves as another program would, from a bus connection and a thread
+// of its own, so that moving and clicking an item in the bar can be checked on a real one. It
+// leaves the bar when destroyed.
+class MenuBarFixtureItem {
+public:
+    virtual ~MenuBarFixtureItem() = default;
+    // The activations (primary clicks) the item received so far; any thread.
+    virtual int activations() const = 0;
 };
 
 // Other programs' tray items (the menu-bar items of other apps). On Linux they are
@@ -68,6 +79,15 @@ public:
     virtual bool drag(const QString& handle, QPoint to) = 0;
     // The item as the bar draws it on the bar's own colour; none when it is not in the bar.
     virtual std::optional<QImage> capture(const QString& handle) const = 0;
+    // Serves an item with this Id and Title and registers it with the watcher; none where items
+    // cannot be served (no session bus).
+    virtual std::unique_ptr<MenuBarFixtureItem> serveFixtureItem(const QString& id,
+                                                                 const QString& title)
+    {
+        Q_UNUSED(id);
+        Q_UNUSED(title);
+        return nullptr;
+    }
 
 signals:
     // An item came, went or changed (its properties, its place in the bar).

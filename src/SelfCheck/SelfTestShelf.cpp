@@ -2,17 +2,24 @@
 // Shelf button's reveal toggle and dividers, the Shelf switch, the app's own module icons as
 // organizer items, and the app-wide sync switch.
 
+#include "AppSupport/CheckWaits.h"
 #include "AppSupport/RunKinds.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/StatusItems/StatusItems.h"
 #include "KavoList/KavoListPanelController.h"
+#include "Platform/MenuBarItems.h"
+#include "Platform/Platform.h"
 #include "Platform/StatusBar.h"
 #include "Platform/System.h"
 #include "SelfCheck/SelfTest.h"
 #include "Shelf/MenuBarController.h"
+#include "Shelf/MenuBarItemMover.h"
+#include "Shelf/MenuBarItemScanner.h"
 #include "Shelf/OrganizerModel.h"
 #include "Shelf/OwnModuleItems.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -50,6 +57,62 @@ bool shelfPanelShown()
 {
     const auto& controller = MenuBarController::shared();
     return controller.isPanelVisible && controller.isPanelVisible();
+}
+
+// How long the bar may take to read a served item, or the item to hear a click: both cross
+// the session bus and back.
+constexpr int busWaitMilliseconds = 5000;
+
+// The mover and a click on real items in the bar: two items served on the session bus as
+// another program's would be (the bar drags and opens items through the platform's tray, so
+// made-up records would check nothing of it). The first is dragged past the second by the
+// mover, then clicked. Where no item can be served the first check fails and the rest are left
+// out, as a failed set-up leaves its checks out.
+void testMover(Report& report)
+{
+    auto& tray = Platform::menuBarItems();
+    const auto first =
+        tray.serveFixtureItem(fixturePrefix + QStringLiteral("p"), QStringLiteral("P"));
+    const auto second =
+        tray.serveFixtureItem(fixturePrefix + QStringLiteral("q"), QStringLiteral("Q"));
+    const qint64 pid = QCoreApplication::applicationPid();
+    // Both are this process's, so each is labelled by its title among the two.
+    const MenuBarItemID p{fixturePrefix + QStringLiteral("p"), QStringLiteral("P")};
+    const MenuBarItemID q{fixturePrefix + QStringLiteral("q"), QStringLiteral("Q")};
+    const MenuBarItemScanner scanner;
+    const auto frameOf = [&](const MenuBarItemID& id) {
+        const auto frame = scanner.currentFrame(id, pid);
+        return frame && !frame->isEmpty() ? frame : std::nullopt;
+    };
+    const bool standing =
+        first && second &&
+        CheckWaits::until([&] { return frameOf(p) && frameOf(q); }, busWaitMilliseconds);
+    report.check(QStringLiteral("two items served on the session bus stand in the app's bar"),
+                 standing);
+    if (!standing)
+        return;
+
+    const QRectF before = *frameOf(p);
+    const QRectF other = *frameOf(q);
+    // Past the far side of the other item, so the dragged one lands beyond it.
+    const bool firstLeft = before.center().x() < other.center().x();
+    const QPointF destination(firstLeft ? other.right() + 4 : other.left() - 4, other.center().y());
+    DiscoveredItem dragged{p, QStringLiteral("App P"), {}, {}, pid, before};
+    report.check(QStringLiteral("the mover drags an item in the bar"),
+                 MenuBarItemMover::move(dragged, destination, scanner));
+    const auto after = frameOf(p);
+    const auto otherAfter = frameOf(q);
+    report.check(QStringLiteral("the bar's order puts the dragged item where it was dropped"),
+                 after && otherAfter &&
+                     (after->center().x() < otherAfter->center().x()) == !firstLeft);
+    report.check(QStringLiteral("the drag keeps the item in the bar, at the bar's height"),
+                 after && qFuzzyCompare(after->center().y(), before.center().y()));
+
+    report.check(
+        QStringLiteral("a click on the dragged item reaches its Activate"),
+        scanner.press(p, pid) &&
+            CheckWaits::until([&] { return first->activations() == 1; }, busWaitMilliseconds));
+    report.check(QStringLiteral("the click reaches no other item"), second->activations() == 0);
 }
 
 bool shippingOrPrototype()
@@ -124,6 +187,7 @@ void testOrganizer(Report& report, OrganizerModel& organizer)
                      !shown(StatusItems::Role::alwaysHiddenDivider()));
     controller.sectionHasItems = kept;
     controller.reconcile();
+    testMover(report);
 
     report.check(QStringLiteral("Organizer defaults to enabled"), organizer.isEnabled());
     organizer.setEnabled(false);

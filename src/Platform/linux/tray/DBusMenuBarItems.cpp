@@ -1,5 +1,7 @@
 #include "Platform/linux/tray/DBusMenuBarItems.h"
 
+#include "Platform/linux/tray/TrayFixtureItem.h"
+
 #include "Platform/linux/tray/LinuxStatusBar.h"
 #include "Platform/linux/tray/StatusNotifierWatcherObject.h"
 #include "Platform/linux/tray/TrayItemTypes.h"
@@ -737,7 +739,16 @@ void DBusMenuBarItems::setOrder(const QStringList& handles)
         if (auto* item = find(handle); item && item->statusItem)
             order.append(item->statusItem.get());
     }
+    arrangeNow(order);
+}
+
+void DBusMenuBarItems::arrangeNow(const QList<const StatusItem*>& order)
+{
     bar_->arrange(order);
+    // The bar lays its buttons out on its next turn; a caller reads the items' new frames at
+    // once (the Shelf's mover compares them to tell whether the drag moved anything).
+    if (auto* linuxBar = dynamic_cast<LinuxStatusBar*>(bar_.data()))
+        linuxBar->showPendingNow();
     emit itemsChanged();
 }
 
@@ -766,9 +777,18 @@ bool DBusMenuBarItems::drag(const QString& handle, QPoint to)
     }
     if (!placed)
         order.append(dragged->statusItem.get());
-    bar_->arrange(order);
-    emit itemsChanged();
+    arrangeNow(order);
     return true;
+}
+
+std::unique_ptr<MenuBarFixtureItem> DBusMenuBarItems::serveFixtureItem(const QString& id,
+                                                                       const QString& title)
+{
+    ensureStarted();
+    // The item connects to the session bus itself; only where that is the bus read here.
+    if (!resolveSessionBus_ || !bus_.isConnected())
+        return nullptr;
+    return std::make_unique<TrayFixtureItem>(id, title);
 }
 
 std::optional<QImage> DBusMenuBarItems::capture(const QString& handle) const

@@ -73,6 +73,8 @@ public:
     void setOrder(const QStringList& handles) override;
     bool drag(const QString& handle, QPoint to) override;
     std::optional<QImage> capture(const QString& handle) const override;
+    std::unique_ptr<MenuBarFixtureItem> serveFixtureItem(const QString& id,
+                                                         const QString& title) override;
 
     // The registered item services ("<bus name><object path>"), as the watcher lists them.
     QStringList registeredServices() const;
@@ -86,6 +88,8 @@ private slots:
     void removeService(const QString& service);
 
 private:
+    // Puts the bar in this order and lays it out before returning.
+    void arrangeNow(const QList<const StatusItem*>& order);
     friend class DBusTrayItem;
     friend class StatusNotifierWatcherObject;
 
