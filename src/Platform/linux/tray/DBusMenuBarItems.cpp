@@ -1,7 +1,5 @@
 #include "Platform/linux/tray/DBusMenuBarItems.h"
 
-#include "Platform/linux/tray/TrayFixtureItem.h"
-
 #include "Platform/linux/tray/LinuxStatusBar.h"
 #include "Platform/linux/tray/StatusNotifierWatcherObject.h"
 #include "Platform/linux/tray/TrayItemTypes.h"
@@ -779,16 +777,6 @@ bool DBusMenuBarItems::drag(const QString& handle, QPoint to)
         order.append(dragged->statusItem.get());
     arrangeNow(order);
     return true;
-}
-
-std::unique_ptr<MenuBarFixtureItem> DBusMenuBarItems::serveFixtureItem(const QString& id,
-                                                                       const QString& title)
-{
-    ensureStarted();
-    // The item connects to the session bus itself; only where that is the bus read here.
-    if (!resolveSessionBus_ || !bus_.isConnected())
-        return nullptr;
-    return std::make_unique<TrayFixtureItem>(id, title);
 }
 
 std::optional<QImage> DBusMenuBarItems::capture(const QString& handle) const

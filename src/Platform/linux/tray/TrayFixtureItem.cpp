@@ -107,4 +107,14 @@ TrayFixtureItem::~TrayFixtureItem()
     thread_.wait();
 }
 
+std::unique_ptr<MenuBarFixtureItem> DBusMenuBarItems::serveFixtureItem(const QString& id,
+                                                                       const QString& title)
+{
+    ensureStarted();
+    // The item connects to the session bus itself; only where that is the bus read here.
+    if (!resolveSessionBus_ || !bus_.isConnected())
+        return nullptr;
+    return std::make_unique<TrayFixtureItem>(id, title);
+}
+
 } // namespace Platform::linux_backend
