@@ -46,8 +46,8 @@ WeatherModel::WeatherModel(QObject* parent)
     hourlyForecast_ = cache.hourlyForecast.value_or(QList<HourlyForecastHour>{});
     if (const auto zone = knownZone(cache.forecastTimeZoneIdentifier))
         forecastTimeZone_ = *zone;
-    chosenUnit_ = cache.unit;
-    unit_ = cache.unit.value_or(TemperatureUnits::preferredDefault());
+    chosenUnit_ = cache.chosenUnit();
+    unit_ = chosenUnit_.value_or(TemperatureUnits::preferredDefault());
     manualCityName_ = cache.manualCityName;
     manualCity_ = cache.manualCity;
     authorizationStatus_ = fetcher_.authorizationStatus();
@@ -497,6 +497,7 @@ void WeatherModel::save()
     cache.hourlyForecast = hourlyForecast_;
     // Only a unit the user chose is kept: the locale's default is worked out at each start.
     cache.unit = chosenUnit_;
+    cache.unitChosen = chosenUnit_.has_value();
     cache.manualCityName = manualCityName_;
     cache.forecastTimeZoneIdentifier = QString::fromUtf8(forecastTimeZone_.id());
     cache.manualCity = manualCity_;

@@ -65,6 +65,8 @@ std::optional<QByteArray> WeatherCache::encoded() const
     }
     if (unit)
         o.insert(QStringLiteral("unit"), TemperatureUnits::rawValue(*unit));
+    if (unitChosen)
+        o.insert(QStringLiteral("unitChosen"), true);
     if (manualCityName)
         o.insert(QStringLiteral("manualCityName"), *manualCityName);
     if (forecastTimeZoneIdentifier)
@@ -75,6 +77,13 @@ std::optional<QByteArray> WeatherCache::encoded() const
         o.insert(QStringLiteral("manualCity"), manualCity->toJson());
     }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+std::optional<TemperatureUnit> WeatherCache::chosenUnit() const
+{
+    if (!unit || (!unitChosen && *unit == TemperatureUnit::fahrenheit))
+        return std::nullopt;
+    return unit;
 }
 
 std::optional<WeatherCache> WeatherCache::decoded(const QByteArray& bytes)
@@ -107,6 +116,11 @@ std::optional<WeatherCache> WeatherCache::decoded(const QByteArray& bytes)
         cache.unit = TemperatureUnits::fromRawValue(v.toString());
         if (!cache.unit)
             return std::nullopt;
+    }
+    if (const QJsonValue v = o.value(QLatin1String("unitChosen")); !absent(v)) {
+        if (!v.isBool())
+            return std::nullopt;
+        cache.unitChosen = v.toBool();
     }
     if (const QJsonValue v = o.value(QLatin1String("manualCityName")); !absent(v)) {
         if (!v.isString())

@@ -19,6 +19,9 @@ struct WeatherCache {
     std::optional<QList<DailyForecastDay>> dailyForecast;
     std::optional<QList<HourlyForecastHour>> hourlyForecast;
     std::optional<TemperatureUnit> unit;
+    // The unit was the user's choice ("unitChosen": true). Earlier versions wrote "unit" at
+    // every refresh, their default Fahrenheit included, and never this mark.
+    bool unitChosen = false;
     std::optional<QString> manualCityName;
     std::optional<QString> forecastTimeZoneIdentifier;
     std::optional<CitySearchKit::ResolvedCity> manualCity;
@@ -28,6 +31,11 @@ struct WeatherCache {
     // None when the bytes are not one JSON object, or a present (non-null) key holds a value
     // of the wrong shape: a unit other than the two raw values, a record failing its rules.
     static std::optional<WeatherCache> decoded(const QByteArray& bytes);
+
+    // The unit the user chose: one marked so, or Celsius from an earlier version, which only a
+    // choice put there. An unmarked Fahrenheit is that version's default, not a choice, and
+    // leaves the unit to the locale.
+    std::optional<TemperatureUnit> chosenUnit() const;
 
     friend bool operator==(const WeatherCache&, const WeatherCache&) = default;
 };

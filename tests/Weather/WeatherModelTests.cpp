@@ -391,3 +391,42 @@ TEST_F(WeatherTest, DevelopmentLaunchesShowSampleWeatherNamedAfterTheCity)
     EXPECT_EQ(model.dailyForecast().size(), 10);
     EXPECT_TRUE(sim.http->requested.isEmpty());
 }
+
+// Earlier versions wrote their default Fahrenheit into the file at every refresh: that is not
+// the user's choice, and the next save leaves the unit to the locale. Celsius there, or a unit
+// marked as chosen, stays.
+TEST_F(WeatherTest, AFahrenheitAnEarlierVersionWroteIsNotTheUsersChoice)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::optional<TemperatureUnit> kept;
+    } cases[] = {
+        {"an earlier version's default", R"({"unit":"fahrenheit","dailyForecast":[]})",
+         std::nullopt},
+        {"an earlier version's Celsius", R"({"unit":"celsius","dailyForecast":[]})",
+         TemperatureUnit::celsius},
+        {"a chosen Fahrenheit", R"({"unit":"fahrenheit","unitChosen":true})",
+         TemperatureUnit::fahrenheit},
+        {"a chosen Celsius", R"({"unit":"celsius","unitChosen":true})", TemperatureUnit::celsius},
+    };
+    setEnv(QStringLiteral("APP_STORE"), scratch.filePath(QStringLiteral("store"))); // no polling
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.bytes);
+        WeatherModel model;
+        EXPECT_EQ(model.unit(), c.kept.value_or(TemperatureUnits::preferredDefault()));
+        // Picking a city saves the file.
+        model.useCity(ResolvedCity(QStringLiteral("Lisbon"), QStringLiteral("Lisbon, Portugal"),
+                                   38.72, -9.14, QStringLiteral("Europe/Lisbon")));
+        EXPECT_EQ(stored().unit, c.kept);
+        EXPECT_EQ(stored().unitChosen, c.kept.has_value());
+    }
+    // A unit picked now reads back as picked, Fahrenheit included.
+    writeFile(R"({"unit":"fahrenheit"})");
+    {
+        WeatherModel model;
+        model.setUnit(TemperatureUnit::fahrenheit);
+    }
+    EXPECT_EQ(stored().chosenUnit(), TemperatureUnit::fahrenheit);
+}

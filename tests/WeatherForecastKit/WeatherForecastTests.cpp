@@ -212,6 +212,7 @@ TEST(WeatherCache, ReadingRules)
         {"not an object", "[1,2]", false},
         {"not JSON", "{", false},
         {"unknown keys", R"({"future":1})", true},
+        {"chosen mark as text", R"({"unit":"celsius","unitChosen":"yes"})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
