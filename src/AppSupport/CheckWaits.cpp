@@ -1,10 +1,8 @@
 #include "AppSupport/CheckWaits.h"
 
 #include "Platform/Clock.h"
+#include "Platform/NestedWait.h"
 #include "Platform/Platform.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -22,16 +20,13 @@ qint64 now()
 
 void turn(int milliseconds)
 {
-    QEventLoop loop;
-    // A timer of the wait's own, gone with it: a loop that returns at once leaves nothing
-    // behind to pile up.
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(std::max(milliseconds, 0));
-    if (loop.exec() >= 0)
+    // A wait of its own, gone with it: one that returns at once leaves nothing behind to pile
+    // up.
+    Platform::NestedWait wait;
+    if (wait.run(std::chrono::milliseconds(std::max(milliseconds, 0))) !=
+        Platform::NestedWait::Outcome::quitting)
         return;
-    // The app is quitting: the loop refused to run.
+    // The app is quitting: no loop turns any more.
     CheckQuit::current().quitWhileWaiting();
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(milliseconds, 1)));
 }

@@ -7,17 +7,14 @@
 #include "Platform/DragPasteboard.h"
 #include "Platform/FilePromises.h"
 #include "Platform/Log.h"
+#include "Platform/NestedWait.h"
 #include "Platform/Platform.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QEventLoop>
 #include <QMimeData>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
-
-#include <memory>
 
 namespace {
 
@@ -196,6 +193,9 @@ void DropView::dropped(QDropEvent& event)
         reading_ = false;
         using Outcome = Platform::DragPasteboard::DropContents::Outcome;
         switch (contents.outcome) {
+        case Outcome::quitting:
+            giveUp(event);
+            return;
         case Outcome::noAnswer:
             // A source that answered while the drag moved but not with the content failed to
             // hand it over (a toolkit that cannot send a text of megabytes in one piece).
@@ -245,6 +245,10 @@ void DropView::receivePromise(QDropEvent& event, std::optional<DropZone> zone)
     if (outcome != Received::Outcome::saved) {
         reading_ = false;
         QDir(folder).removeRecursively();
+        if (outcome == Received::Outcome::quitting) {
+            giveUp(event);
+            return;
+        }
         refuse(event, outcome == Received::Outcome::failed     ? sourceFailedNotice
                       : outcome == Received::Outcome::tooLarge ? unreadableNotice
                                                                : silentSourceNotice);
@@ -285,29 +289,24 @@ Platform::DragPasteboard::DropContents DropView::readFromSource()
     // The drop is answered (and its source told that it may let go of the content) only once
     // this handler returns, so the handler waits, in an event loop of its own: every timer,
     // paint and request of the app goes on meanwhile.
-    struct Wait {
-        std::optional<Contents> contents;
-        QPointer<QEventLoop> loop;
-    };
-    auto wait = std::make_shared<Wait>();
-    QEventLoop loop;
-    wait->loop = &loop;
-    Platform::dragPasteboard().readDrop(limits, &loop, [wait](Contents contents) {
-        wait->contents = std::move(contents);
-        if (wait->loop)
-            wait->loop->quit();
+    std::optional<Contents> contents;
+    Platform::NestedWait wait;
+    Platform::dragPasteboard().readDrop(limits, &wait, [&contents, &wait](Contents read) {
+        contents = std::move(read);
+        wait.finish();
     });
-    if (!wait->contents) {
-        // The reader keeps its own bounds; this one stands only for a reader that never tells.
-        QTimer::singleShot(dropReadBound + sourceAnswerBound, &loop, &QEventLoop::quit);
-        loop.exec();
+    // The reader keeps its own bounds; this one stands only for a reader that never tells.
+    if (wait.run(dropReadBound + sourceAnswerBound) == Platform::NestedWait::Outcome::quitting) {
+        Contents none;
+        none.outcome = Contents::Outcome::quitting;
+        return none;
     }
-    if (!wait->contents) {
+    if (!contents) {
         Contents none;
         none.outcome = Contents::Outcome::noAnswer;
         return none;
     }
-    return *wait->contents;
+    return *contents;
 }
 
 void DropView::take(QDropEvent& event, const QMimeData& data, bool refusedSome,
@@ -329,6 +328,13 @@ void DropView::take(QDropEvent& event, const QMimeData& data, bool refusedSome,
     // The zone the drop was over, even when the read outlasted the column it fell on.
     dropZone = zone;
     deliver(items);
+}
+
+void DropView::giveUp(QDropEvent& event)
+{
+    // Nothing to tell: the windows that would show it are about to close.
+    dropLog(QStringLiteral("drop: given up, the app is quitting"));
+    event.ignore();
 }
 
 void DropView::refuse(QDropEvent& event, const QString& why)

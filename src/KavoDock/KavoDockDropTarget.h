@@ -80,6 +80,8 @@ struct KavoDockDropTarget {
                   std::optional<DropZone> zone);
         static bool isFromAnotherProgram(const QDropEvent& event);
         void deliver(const QList<KavoDockItem>& items);
+        // The app is quitting while the drop waited for its source: it ends unanswered, unsaid.
+        void giveUp(QDropEvent& event);
         void refuse(QDropEvent& event, const QString& why);
         void refuse(const QString& why);
         QPointer<QWidget> host_;

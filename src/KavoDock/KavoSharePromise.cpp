@@ -2,14 +2,13 @@
 
 #include "KavoDock/KavoShareModel.h"
 #include "Platform/Clock.h"
+#include "Platform/NestedWait.h"
 #include "Platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -105,13 +104,15 @@ std::optional<QUrl> KavoSharePromise::fileForReceiver(int timeoutMilliseconds)
     // The copy out of the share starts only when a receiver asks for the file.
     startCopy();
     if (!copied_ && !abandoned_) {
-        QEventLoop loop;
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(this, &KavoSharePromise::copied, &loop, &QEventLoop::quit);
-        limit.start(timeoutMilliseconds);
-        loop.exec();
+        Platform::NestedWait wait;
+        connect(this, &KavoSharePromise::copied, &wait, &Platform::NestedWait::finish);
+        if (wait.run(std::chrono::milliseconds(timeoutMilliseconds)) ==
+            Platform::NestedWait::Outcome::quitting) {
+            // The app is quitting: the receiver gets nothing, said to nobody, and the copy is
+            // dropped when it ends.
+            abandoned_ = true;
+            return std::nullopt;
+        }
     }
     if (!copied_) {
         // Too slow for this receiver: it gets nothing, and the copy is dropped when it ends.

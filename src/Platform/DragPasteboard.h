@@ -51,10 +51,11 @@ public:
     // What a drop carries, read from another program's drag source off the main thread.
     struct DropContents {
         enum class Outcome {
-            read,       // `data` holds what the source handed over
-            noAnswer,   // the source did not answer in time
-            tooLarge,   // what it offers is above the limits; nothing of it was kept
-            unavailable // this board reads no drops: the toolkit's own drop data stands
+            read,        // `data` holds what the source handed over
+            noAnswer,    // the source did not answer in time
+            tooLarge,    // what it offers is above the limits; nothing of it was kept
+            unavailable, // this board reads no drops: the toolkit's own drop data stands
+            quitting     // the app is quitting: the wait for the source was given up
         };
         Outcome outcome = Outcome::unavailable;
         // By MIME type ("text/plain" for every text target), in the order they were read.

@@ -1,9 +1,9 @@
 #include "Platform/FilePromises.h"
 
-#include <QEventLoop>
+#include "Platform/NestedWait.h"
+
 #include <QMimeData>
 #include <QStringDecoder>
-#include <QTimer>
 
 #include <optional>
 
@@ -13,18 +13,19 @@ FilePromises::Received FilePromises::receiveBeforeDropIsAnswered(const QString& 
                                                                  const Limits& limits)
 {
     std::optional<Received> received;
-    QEventLoop loop;
-    receive(folder, limits, &loop, [&received, &loop](Received r) {
+    NestedWait wait;
+    receive(folder, limits, &wait, [&received, &wait](Received r) {
         received = std::move(r);
-        loop.quit();
+        wait.finish();
     });
-    if (!received) {
-        // The backend keeps its own bound; this one stands only for one that never tells.
-        QTimer::singleShot(limits.answerBound + std::chrono::seconds(5), &loop, &QEventLoop::quit);
-        loop.exec();
+    // The backend keeps its own bound; this one stands only for one that never tells.
+    const NestedWait::Outcome waited = wait.run(limits.answerBound + std::chrono::seconds(5));
+    Received none;
+    if (waited == NestedWait::Outcome::quitting) {
+        none.outcome = Received::Outcome::quitting;
+        return none;
     }
     if (!received) {
-        Received none;
         none.outcome = Received::Outcome::noAnswer;
         return none;
     }

@@ -29,11 +29,12 @@ public:
 
     struct Received {
         enum class Outcome {
-            saved,      // the source wrote into the folder (or sent the bytes, written there)
-            failed,     // the source said it could not save the file
-            noAnswer,   // the source did not answer in time
-            tooLarge,   // the source sent the bytes itself, above the limit; nothing was kept
-            unavailable // there is no drop of another program's promise to ask
+            saved,       // the source wrote into the folder (or sent the bytes, written there)
+            failed,      // the source said it could not save the file
+            noAnswer,    // the source did not answer in time
+            tooLarge,    // the source sent the bytes itself, above the limit; nothing was kept
+            unavailable, // there is no drop of another program's promise to ask
+            quitting     // the app is quitting: the wait for the source was given up
         };
         Outcome outcome = Outcome::unavailable;
         // The file the receiver named: where the source was asked to save.
@@ -57,7 +58,8 @@ public:
 
     // `receive`, waited for in an event loop of its own (every timer and paint goes on) for at
     // most the answer bound and a little more: a drop handler asks before the drop is answered,
-    // as the source lets go of its drag once told. Main thread.
+    // as the source lets go of its drag once told. A quit ends the wait (`quitting`), and the
+    // handler gives the drop up. Main thread.
     Received receiveBeforeDropIsAnswered(const QString& folder, const Limits& limits);
 
     // The type under which a drag offers a promised file, and whether a drag offers one with

@@ -12,19 +12,21 @@
 #include "KavoList/KavoListTextView.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
+#include "Platform/NestedWait.h"
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUuid>
+
+#include <chrono>
 
 namespace KavoListPasteSelfTest {
 
@@ -40,18 +42,13 @@ constexpr int awaitLimitMilliseconds = 30'000;
 // loop run until it did (or the limit passed).
 void await(const std::function<void(std::function<void()>)>& start)
 {
-    QEventLoop loop;
-    auto finished = std::make_shared<bool>(false);
-    QPointer<QEventLoop> alive(&loop);
-    start([finished, alive] {
-        *finished = true;
+    Platform::NestedWait wait;
+    QPointer<Platform::NestedWait> alive(&wait);
+    start([alive] {
         if (alive)
-            alive->quit();
+            alive->finish();
     });
-    if (*finished)
-        return;
-    QTimer::singleShot(awaitLimitMilliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+    wait.run(std::chrono::milliseconds(awaitLimitMilliseconds));
 }
 
 QString listed(const QStringList& types)

@@ -1,9 +1,9 @@
 #include "SelfCheck/PromiseDrop.h"
 
 #include "FileKit/AtomicFile.h"
+#include "Platform/NestedWait.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 namespace PromiseDrop {
@@ -83,9 +84,9 @@ std::optional<bool> deliver(const QMimeData* provider, const QString& destinatio
         }
     };
     auto wait = std::make_shared<Wait>();
-    QEventLoop loop;
-    QPointer<QEventLoop> loopRef(&loop);
-    auto once = std::make_shared<Once>([wait, loopRef](std::optional<bool> value) {
+    Platform::NestedWait nested;
+    QPointer<Platform::NestedWait> nestedRef(&nested);
+    auto once = std::make_shared<Once>([wait, nestedRef](std::optional<bool> value) {
         {
             QMutexLocker locker(&wait->lock);
             wait->answered = true;
@@ -93,9 +94,9 @@ std::optional<bool> deliver(const QMimeData* provider, const QString& destinatio
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [loopRef] {
-                if (loopRef)
-                    loopRef->quit();
+            [nestedRef] {
+                if (nestedRef)
+                    nestedRef->finish();
             },
             Qt::QueuedConnection);
     });
@@ -125,10 +126,13 @@ std::optional<bool> deliver(const QMimeData* provider, const QString& destinatio
                     [once, source, destination] { once->resume(writeCopy(source, destination)); });
         }
     }
-    // The answer ends the loop through the event queue, so one that came while the data was
-    // still being asked (its loop ran the queue) is already there and the loop is not needed.
-    while (!wait->isAnswered())
-        loop.exec();
+    // The answer ends the wait through the event queue, so one that came while the data was
+    // still being asked (its loop ran the queue) is already there and the wait is not needed.
+    // The limit answers within its time; a quit ends the wait with no answer.
+    if (!wait->isAnswered() &&
+        nested.run(std::chrono::milliseconds(timeoutMilliseconds) + std::chrono::seconds(5)) ==
+            Platform::NestedWait::Outcome::quitting)
+        return std::nullopt;
     QMutexLocker locker(&wait->lock);
     return wait->result;
 }

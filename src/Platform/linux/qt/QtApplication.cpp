@@ -1,6 +1,7 @@
 #include "Platform/linux/qt/QtApplication.h"
 
 #include "Platform/Log.h"
+#include "Platform/NestedWait.h"
 #include "Platform/Platform.h"
 
 #include <QApplication>
@@ -343,7 +344,9 @@ bool QtApplication::listenForReopen()
 
 void QtApplication::quit()
 {
-    QCoreApplication::quit();
+    // A drop handler waiting for its source (or any other wait of ours) ends first: the quit
+    // runs once the toolkit is out of the event it waited in.
+    NestedWait::quitAfterWaits([] { QCoreApplication::quit(); });
 }
 
 void QtApplication::quitOnTerminationSignals()
