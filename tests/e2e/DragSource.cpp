@@ -1,12 +1,14 @@
 // Another application's drag source for the KavoDock checks: `E2EDragSource
-// [--no-focus] [--image|--text|--mute] FILE [TITLE]` shows a plain top-level window titled TITLE
-// (default "Drag Source") that starts a drag when pressed and moved, offering FILE as text/uri-list
-// or, with --image, FILE's bytes as image/png, or with --text, FILE's content as text/plain. With
-// --mute it offers text/plain and, asked for it, never answers: it prints "ASKED" and hangs, as
-// a program that froze mid-drag does. It prints "READY" on standard output once the window is
-// mapped, "DRAG ms=<time>" on the monotonic clock just before a drag takes the drag selection,
-// and "DROPPED <action>" when a drag ends. With --no-focus its window never takes the keyboard
-// (the window manager is told so), as a full-screen viewer that reads no keys.
+// [--no-focus] [--image|--text|--mute|--mute-promise] FILE [TITLE]` shows a plain top-level
+// window titled TITLE (default "Drag Source") that starts a drag when pressed and moved, offering
+// FILE as text/uri-list or, with --image, FILE's bytes as image/png, or with --text, FILE's
+// content as text/plain. With --mute it offers text/plain and, asked for it, never answers: it
+// prints "ASKED" and hangs, as a program that froze mid-drag does; --mute-promise does the same
+// offering only a promised file (X11's direct save), as an archive manager that froze while it
+// extracts. It prints "READY" on standard output once the window is mapped, "DRAG ms=<time>" on
+// the monotonic clock just before a drag takes the drag selection, and "DROPPED <action>" when a
+// drag ends. With --no-focus its window never takes the keyboard (the window manager is told
+// so), as a full-screen viewer that reads no keys.
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
@@ -24,14 +26,12 @@
 
 namespace {
 
-// Offers text and hangs for good once somebody asks for it.
+// Offers one type and hangs for good once somebody asks for it.
 class MuteMimeData final : public QMimeData {
 public:
-    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-    bool hasFormat(const QString& type) const override
-    {
-        return type == QLatin1String("text/plain");
-    }
+    explicit MuteMimeData(QString type) : type_(std::move(type)) {}
+    QStringList formats() const override { return {type_}; }
+    bool hasFormat(const QString& type) const override { return type == type_; }
 
 protected:
     QVariant retrieveData(const QString&, QMetaType) const override
@@ -41,12 +41,15 @@ protected:
         for (;;)
             ::pause();
     }
+
+private:
+    QString type_;
 };
 
 class DragSource final : public QWidget {
 public:
-    DragSource(QString path, bool image, bool text, bool mute)
-        : path_(std::move(path)), image_(image), text_(text), mute_(mute)
+    DragSource(QString path, bool image, bool text, QString muteType)
+        : path_(std::move(path)), image_(image), text_(text), muteType_(std::move(muteType))
     {}
 
 protected:
@@ -58,7 +61,7 @@ protected:
             return;
         dragging_ = true;
         auto* drag = new QDrag(this);
-        QMimeData* mime = mute_ ? new MuteMimeData : new QMimeData;
+        QMimeData* mime = muteType_.isEmpty() ? new QMimeData : new MuteMimeData(muteType_);
         if (image_ || text_) {
             QFile file(path_);
             file.open(QIODevice::ReadOnly);
@@ -66,7 +69,7 @@ protected:
                 mime->setData(QStringLiteral("image/png"), file.readAll());
             else
                 mime->setText(QString::fromUtf8(file.readAll()));
-        } else if (!mute_) {
+        } else if (muteType_.isEmpty()) {
             mime->setUrls({QUrl::fromLocalFile(path_)});
         }
         drag->setMimeData(mime);
@@ -102,7 +105,7 @@ private:
     QString path_;
     bool image_ = false;
     bool text_ = false;
-    bool mute_ = false;
+    QString muteType_;
     QPointF pressAt_;
     bool dragging_ = false;
 };
@@ -118,15 +121,20 @@ int main(int argc, char** argv)
         args.removeAt(1);
     const bool image = args.size() > 1 && args.at(1) == QLatin1String("--image");
     const bool text = args.size() > 1 && args.at(1) == QLatin1String("--text");
-    const bool mute = args.size() > 1 && args.at(1) == QLatin1String("--mute");
-    if (image || text || mute)
+    QString muteType;
+    if (args.size() > 1 && args.at(1) == QLatin1String("--mute"))
+        muteType = QStringLiteral("text/plain");
+    else if (args.size() > 1 && args.at(1) == QLatin1String("--mute-promise"))
+        muteType = QStringLiteral("XdndDirectSave0");
+    if (image || text || !muteType.isEmpty())
         args.removeAt(1);
     if (args.size() < 2) {
-        std::fprintf(stderr,
-                     "usage: E2EDragSource [--no-focus] [--image|--text|--mute] FILE [TITLE]\n");
+        std::fprintf(
+            stderr, "usage: E2EDragSource [--no-focus] [--image|--text|--mute|--mute-promise] FILE "
+                    "[TITLE]\n");
         return 2;
     }
-    DragSource window(args.at(1), image, text, mute);
+    DragSource window(args.at(1), image, text, muteType);
     window.setWindowTitle(args.size() > 2 ? args.at(2) : QStringLiteral("Drag Source"));
     window.setWindowFlag(Qt::WindowDoesNotAcceptFocus, noFocus);
     window.resize(240, 160);
