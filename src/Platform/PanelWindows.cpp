@@ -204,12 +204,29 @@ void PanelWindows::orderFrontAsked(QWidget* window, int through)
         }
     }
     order_.insert(index, window);
+    // What belongs to it comes along, in the order it had, right above it.
+    QList<QPointer<QWidget>> followers;
+    for (const auto& w : order_) {
+        if (const State* s = w ? state(w) : nullptr; s && s->owner == window)
+            followers.append(w);
+    }
+    order_.removeIf([&followers](const QPointer<QWidget>& w) { return followers.contains(w); });
+    index = order_.indexOf(window);
+    for (qsizetype i = 0; i < followers.size(); ++i)
+        order_.insert(index + 1 + i, followers[i]);
     QList<QWidget*> raise;
     for (qsizetype i = index; i < order_.size(); ++i) {
         if (order_[i] && order_[i]->isVisible())
             raise.append(order_[i]);
     }
     raiseNative(raise);
+}
+
+void PanelWindows::setOwner(QWidget* window, QWidget* owner)
+{
+    auto it = states_.find(window);
+    if (it != states_.end())
+        it->owner = owner;
 }
 
 void PanelWindows::setAboveFullScreen(QWidget* window, bool above)

@@ -85,6 +85,9 @@ public:
     void orderFrontAsked(QWidget* window, int through);
     // Our visible panels, bottom first.
     QList<QWidget*> stackingOrder() const;
+    // A panel that belongs to another one (a tool's event editor to the tool): brought forward
+    // with its owner, right above it, so the owner never covers it. None: `owner` null.
+    void setOwner(QWidget* window, QWidget* owner);
 
     // While set, the panel stands above every other window, a focused full-screen window of
     // another program included (the Kavo Dock over a full-screen program and during a drag).
@@ -135,6 +138,7 @@ protected:
         QRegion clickable = QRegion();
         std::optional<QRegion> plates = std::nullopt;
         bool aboveFullScreen = false;
+        QPointer<QWidget> owner = nullptr;
     };
     virtual void prepareNative(QWidget* window) = 0;
     virtual void prepareKeyNative(QWidget* window) = 0;

@@ -7,6 +7,7 @@
 #include "Floating/Panels/FloatingToolThemed.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/Panels/Themed.h"
+#include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
 #include "WeatherCalendar/EventEditorView.h"
@@ -114,6 +115,8 @@ void EventEditor::present(std::unique_ptr<EventDraft> draft, CalendarModel& mode
     view->show();
     auto* tool = toolPanel();
     panel_->setLevel(tool ? tool->level() + 1 : floatingLevel + 1);
+    // A click that brings the tool forward brings its editor with it, still above it.
+    Platform::panelWindows().setOwner(panel_, tool);
     place();
     panel_->orderFrontRegardless();
     panel_->requestKey();

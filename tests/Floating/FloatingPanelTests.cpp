@@ -431,6 +431,60 @@ TEST_F(FloatingPanelTest, APanelTheUserAsksForComesAboveEveryToolTier)
     EXPECT_EQ(order, (QList<QWidget*>{panel.get(), list.get(), navigation.get()}));
 }
 
+// A press is the user's own act: the pressed tool comes above the tool that covered it, whatever
+// the tiers of the two, and what belongs to it (its event editor) comes along above it. The
+// navigation keeps its place above every tool.
+TEST_F(FloatingPanelTest, APressBringsTheCoveredToolAboveTheOneThatCoveredIt)
+{
+    const FloatingLayer tiers[] = {FloatingLayer::collections, FloatingLayer::utilities,
+                                   FloatingLayer::lists};
+    auto navigation =
+        std::make_unique<FloatingPanel>(QSize(100, 100), new Recorder({100, 100}), nullptr, false);
+    navigation->setLevel(FloatingLayers::level(FloatingLayer::navigation));
+    navigation->orderFrontRegardless();
+    for (const FloatingLayer pressed : tiers) {
+        for (const FloatingLayer covering : tiers) {
+            SCOPED_TRACE(testing::Message()
+                         << "pressed tier " << FloatingLayers::level(pressed) << ", covering tier "
+                         << FloatingLayers::level(covering));
+            panel->setLevel(FloatingLayers::level(pressed));
+            panel->orderFrontAsked();
+            auto cover = std::make_unique<FloatingPanel>(QSize(100, 100), new Recorder({100, 100}),
+                                                         nullptr, false);
+            cover->setLevel(FloatingLayers::level(covering));
+            cover->orderFrontAsked();
+            ASSERT_EQ(sim.panelWindows->stackingOrder(),
+                      (QList<QWidget*>{panel.get(), cover.get(), navigation.get()}));
+
+            ASSERT_TRUE(send(QEvent::MouseButtonPress, {150, 100}));
+            send(QEvent::MouseButtonRelease, {150, 100});
+            EXPECT_EQ(sim.panelWindows->stackingOrder(),
+                      (QList<QWidget*>{cover.get(), panel.get(), navigation.get()}));
+            EXPECT_EQ(sim.panelWindows->lastRaised.value(0), panel.get());
+            EXPECT_EQ(panel->level(), FloatingLayers::level(pressed)) << "its tier is kept";
+        }
+    }
+
+    // A tool's own window, one tier above it, comes forward with it.
+    panel->setLevel(FloatingLayers::level(FloatingLayer::collections));
+    panel->orderFrontAsked();
+    auto editor =
+        std::make_unique<FloatingPanel>(QSize(100, 100), new Recorder({100, 100}), nullptr, false);
+    editor->setLevel(FloatingLayers::level(FloatingLayer::utilities));
+    sim.panelWindows->setOwner(editor.get(), panel.get());
+    editor->orderFrontRegardless();
+    auto cover =
+        std::make_unique<FloatingPanel>(QSize(100, 100), new Recorder({100, 100}), nullptr, false);
+    cover->setLevel(FloatingLayers::level(FloatingLayer::lists));
+    cover->orderFrontAsked();
+    ASSERT_EQ(sim.panelWindows->stackingOrder(),
+              (QList<QWidget*>{panel.get(), editor.get(), cover.get(), navigation.get()}));
+    ASSERT_TRUE(send(QEvent::MouseButtonPress, {150, 100}));
+    send(QEvent::MouseButtonRelease, {150, 100});
+    EXPECT_EQ(sim.panelWindows->stackingOrder(),
+              (QList<QWidget*>{cover.get(), panel.get(), editor.get(), navigation.get()}));
+}
+
 TEST_F(FloatingPanelTest, WhatThePanelsKeptIsLetGoOnlyOnceNoneShows)
 {
     auto& rest = FloatingRest::shared();

@@ -392,7 +392,10 @@ FloatingPanel::Route FloatingPanel::route(QEvent* event)
             updateMouseCapture();
             return Route::drop;
         }
-        orderFrontRegardless();
+        // A press is the user's own act, as a shortcut is: the panel comes above every tool's
+        // panel, whatever their tiers. Kept to its tier, a tool of a lower one would fall back
+        // under the tool that covered it while it keeps the keyboard the press gives it.
+        orderFrontAsked();
         if (defersFirstClick && isLeft(mouse) && !isKey() && !replayingClick_) {
             requestKey();
             // The window system may hand over the keyboard a moment later (X11 does): the
