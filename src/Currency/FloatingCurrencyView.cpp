@@ -182,6 +182,10 @@ void CurrencyCard::mousePressEvent(QMouseEvent* event)
     pressAt_ = event->position().toPoint();
     pressed_ = true;
     moved_ = false;
+    // The whole active card is the amount's: a click on its flag or its name gives the field the
+    // keyboard as a click on the number does.
+    if (field_ && !field_->hasFocus())
+        field_->setFocus(Qt::MouseFocusReason);
     event->accept();
 }
 
@@ -430,6 +434,26 @@ void FloatingCurrencyView::appeared()
         model_.refresh();
 }
 
+void FloatingCurrencyView::focusActiveField()
+{
+    QWidget* top = window();
+    if (!top->isActiveWindow())
+        return;
+    for (CurrencyCard* card : cards_) {
+        if (card->isActive() && card->field() && !card->field()->hasFocus())
+            card->field()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+bool FloatingCurrencyView::event(QEvent* event)
+{
+    // The converter has one thing to type into: while its panel holds the keyboard (its shortcut,
+    // a click anywhere on it), the keys go to the active card's amount.
+    if (event->type() == QEvent::WindowActivate)
+        focusActiveField();
+    return QWidget::event(event);
+}
+
 void FloatingCurrencyView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -564,6 +588,8 @@ void FloatingCurrencyView::rebuildCards()
     area_->setFixedHeight(qRound(CurrencyAmounts::cardAreaHeight(watchlist.size())));
     bodyLayout_->addWidget(area_);
     refreshTexts();
+    // A card clicked to convert from it takes the keys next, as the card that was active did.
+    focusActiveField();
 }
 
 void FloatingCurrencyView::refreshTexts()

@@ -101,11 +101,14 @@ public:
     std::optional<QString> toast() const { return toastMessage_; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Gives the active card's amount the keyboard while the panel holds it.
+    void focusActiveField();
     void rebuildCards();
     void refreshTexts();
     void placeToast();
