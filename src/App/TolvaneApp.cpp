@@ -307,8 +307,8 @@ int runApplication(int argc, char** argv, bool standsAlone)
     FloatingStyle::installControlStyle();
 
     AppDelegate delegate;
-    // Reading the font list to find the emoji font costs more than putting up the bar, and
-    // nothing has drawn text before the bar is shown.
+    // The emoji font goes in before any text but the bar's is drawn, once the bar is up: each
+    // of its few questions to the font library weighs every installed font.
     delegate.afterStatusBar = [] { Platform::linux_backend::ThemeSymbols::preferColourEmoji(); };
     QObject::connect(&application, &Platform::Application::reopenRequested, &app,
                      [&delegate](const QStringList& launchArguments) {

@@ -5,13 +5,13 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 #include <utility>
 
 namespace Platform::linux_backend {
@@ -62,6 +62,29 @@ private:
     QHash<quint64, QPixmap> pixmaps_;
 };
 
+// The family of the font the font library matches to `name` (a family or an alias such as
+// "Monospace"), as its current configuration has it; empty when it has no font at all.
+QString matchedFamily(const QString& name)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return {};
+    const QByteArray utf8 = name.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    QString family;
+    FcChar8* text = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &text) == FcResultMatch && text)
+        family = QString::fromUtf8(reinterpret_cast<const char*>(text));
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
 } // namespace
 
 const AppIcons::Index& ThemeSymbols::lookupIndex() const
@@ -95,8 +118,16 @@ QIcon ThemeSymbols::freedesktopIcon(const QString& name) const
 
 void ThemeSymbols::preferColourEmoji()
 {
+    // Each name is one question to the font library, the same it answers the toolkit: its best
+    // match. The toolkit's own answer (a font info) sorts every installed font by its fit, which
+    // in a home of some thousand fonts cost more than putting up the bar.
+    QHash<QString, QString> matched;
+    const auto family = [&matched](const QString& name) {
+        const auto it = matched.constFind(name);
+        return it != matched.constEnd() ? *it : *matched.insert(name, matchedFamily(name));
+    };
     const QString emoji = QString::fromLatin1(colourEmojiFamily);
-    if (!QFontDatabase::families().contains(emoji))
+    if (family(emoji) != emoji)
         return;
     // Left to itself the toolkit takes the first font fontconfig lists for a missing glyph,
     // often a small monochrome symbol font. A substitute is asked before that list.
@@ -112,21 +143,22 @@ void ThemeSymbols::preferColourEmoji()
     // resolves to now ahead of the emoji font. Every name is resolved before any substitute
     // goes in, so no answer depends on one inserted before it.
     QList<std::pair<QString, QStringList>> substitutes;
-    for (const QString& family : families) {
-        if (QFont::substitutes(family).contains(emoji))
+    for (const QString& name : families) {
+        if (QFont::substitutes(name).contains(emoji))
             continue;
-        const QString resolved = QFontInfo(QFont(family)).family();
-        substitutes.append({family, resolved.compare(family, Qt::CaseInsensitive) == 0
-                                        ? QStringList{emoji}
-                                        : QStringList{resolved, emoji}});
+        const QString resolved = family(name);
+        substitutes.append(
+            {name, resolved.isEmpty() || resolved.compare(name, Qt::CaseInsensitive) == 0
+                       ? QStringList{emoji}
+                       : QStringList{resolved, emoji}});
     }
-    for (const auto& [family, list] : substitutes)
-        QFont::insertSubstitutions(family, list);
+    for (const auto& [name, list] : substitutes)
+        QFont::insertSubstitutions(name, list);
     // The application's own font names the emoji font as its second family, which the
     // toolkit asks glyph by glyph, whether its first name is a family or an alias.
     QFont font = QGuiApplication::font();
-    const QString own = QFontInfo(font).family();
-    if (own != emoji && !font.families().contains(emoji)) {
+    const QString own = family(font.family());
+    if (!own.isEmpty() && own != emoji && !font.families().contains(emoji)) {
         font.setFamilies({own, emoji});
         QGuiApplication::setFont(font);
     }
