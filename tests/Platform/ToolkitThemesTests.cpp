@@ -10,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +149,65 @@ TEST(ToolkitThemes, AFolderReadWholeIsLookedIntoAtEveryDepth)
         EXPECT_EQ(found->file, t.folder(QString::fromLatin1(c.file)));
         EXPECT_EQ(found->reason, QString::fromLatin1(c.reason));
     }
+}
+
+// The folders a walk listed are remembered between starts: one whose modification time is as it
+// was is not listed again, but its links are looked at every time, what a new entry brings is
+// seen, and the bound on entries counts the remembered ones.
+TEST(ToolkitThemes, AWalkRemembersTheFoldersItListed)
+{
+    Themes t;
+    t.file("themes/Mine/index.theme");
+    for (int i = 0; i < 5; ++i)
+        t.file(QStringLiteral("themes/Mine/16x16/actions/%1.png").arg(i));
+    t.file("outside/target.png");
+    t.link(t.folder("outside/target.png"), "themes/Mine/16x16/actions/linked.png");
+    // Folders written a moment ago are not remembered (a change in the same tick would not
+    // show): these were written an hour ago.
+    const timespec then = {::time(nullptr) - 3600, 0};
+    const auto age = [&](const char* folder) {
+        const timespec times[2] = {then, then};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(t.folder(folder)).constData(), times, 0),
+                  0);
+    };
+    for (const char* folder :
+         {"themes", "themes/Mine", "themes/Mine/16x16", "themes/Mine/16x16/actions"})
+        age(folder);
+    const QString themes = t.folder("themes");
+    const QString file = t.folder("cache/checked-folders");
+    {
+        ToolkitThemes::FolderMemory memory(file);
+        EXPECT_FALSE(ToolkitThemes::firstUnsafeBelow(themes, 100, &memory).has_value());
+        memory.save();
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    const auto walked = [&](int maximum) {
+        ToolkitThemes::FolderMemory memory(file);
+        const auto found = ToolkitThemes::firstUnsafeBelow(themes, maximum, &memory);
+        memory.save();
+        return found ? found->file + QStringLiteral(": ") + found->reason : QString();
+    };
+    // Ten entries in all: a bound of nine is passed from the memory as from the folders.
+    EXPECT_EQ(walked(9), t.folder("themes/Mine/16x16/actions") +
+                             QStringLiteral(": it holds too many files to check"));
+    // What a link names changes without its folder changing.
+    ASSERT_TRUE(QFile::remove(t.folder("outside/target.png")));
+    t.fifo("outside/target.png");
+    EXPECT_EQ(walked(100),
+              t.folder("themes/Mine/16x16/actions/linked.png") + QStringLiteral(": it is a FIFO"));
+    ASSERT_TRUE(QFile::remove(t.folder("outside/target.png")));
+    t.file("outside/target.png");
+    EXPECT_EQ(walked(100), QString());
+    // A folder as it was is not listed again: a pipe slipped in with the folder's time put back
+    // is seen only by a walk without the memory.
+    t.fifo("themes/Mine/16x16/actions/slipped.png");
+    age("themes/Mine/16x16/actions");
+    EXPECT_EQ(walked(100), QString());
+    EXPECT_TRUE(ToolkitThemes::firstUnsafeBelow(themes, 100).has_value());
+    ASSERT_TRUE(QFile::remove(t.folder("themes/Mine/16x16/actions/slipped.png")));
+    // A new entry changes its folder: it is listed again.
+    t.fifo("themes/Mine/new.png");
+    EXPECT_EQ(walked(100), t.folder("themes/Mine/new.png") + QStringLiteral(": it is a FIFO"));
 }
 
 // The font library's configuration is followed as the library follows it: where a file it would

@@ -73,7 +73,9 @@ struct Node {
 // replaced by what it names and every other element as the file has it, byte for byte.
 class Reading {
 public:
-    explicit Reading(const Places& places) : places_(places) {}
+    Reading(const Places& places, ToolkitThemes::FolderMemory* memory)
+        : places_(places), memory_(memory)
+    {}
 
     void run(const QString& rootFile) { root_ = readPath(rootFile, 0); }
 
@@ -247,7 +249,7 @@ private:
                 const QString path =
                     resolve(text, prefix, cache ? places_.cacheHome : places_.dataHome,
                             prefix == QLatin1String("relative") ? fileFolder : QDir::currentPath());
-                if (const auto found = unsafeFolder(path, cache, places_)) {
+                if (const auto found = unsafeFolder(path, cache, places_, memory_)) {
                     refused << *found;
                 } else {
                     // Written out whole: a name relative to the file means nothing in a
@@ -274,7 +276,8 @@ private:
 
     // A font folder is read whole; a cache folder's files are opened by name.
     static std::optional<Refusal> unsafeFolder(const QString& path, bool cache,
-                                               const Places& places)
+                                               const Places& places,
+                                               ToolkitThemes::FolderMemory* memory)
     {
         const QString reason = ToolkitThemes::refusalAt(path);
         if (!reason.isEmpty() && reason != QLatin1String("it is a folder"))
@@ -283,7 +286,7 @@ private:
         if (!QFileInfo(path).isDir() || !ToolkitThemes::userCanWrite(path, own))
             return std::nullopt;
         if (!cache)
-            return ToolkitThemes::firstUnsafeBelow(path, maximumFontEntries);
+            return ToolkitThemes::firstUnsafeBelow(path, maximumFontEntries, memory);
         for (const QString& entry : QDir(path).entryList(QDir::AllEntries | QDir::System |
                                                          QDir::Hidden | QDir::NoDotAndDotDot)) {
             const QString inner = ToolkitThemes::refusalAt(path + u'/' + entry);
@@ -327,6 +330,7 @@ private:
     }
 
     const Places& places_;
+    ToolkitThemes::FolderMemory* memory_;
     std::vector<Node> nodes_;
     std::set<std::pair<quint64, quint64>> seen_;
     int root_ = -1;
@@ -342,10 +346,11 @@ QString environmentFolder(const char* name, const QString& fallback)
 
 } // namespace
 
-Guarded guardedConfig(const QString& rootFile, const Places& places)
+Guarded guardedConfig(const QString& rootFile, const Places& places,
+                      ToolkitThemes::FolderMemory* memory)
 {
     Guarded guarded;
-    Reading reading(places);
+    Reading reading(places, memory);
     reading.run(rootFile);
     if (reading.refused.isEmpty())
         return guarded;
@@ -371,7 +376,7 @@ void guardFonts()
     if (!QDir::isAbsolutePath(root))
         root = places.configFolder + u'/' + root;
 
-    const Guarded guarded = guardedConfig(root, places);
+    const Guarded guarded = guardedConfig(root, places, &ToolkitThemes::FolderMemory::shared());
     if (guarded.refused.isEmpty())
         return;
     for (const Refusal& refusal : guarded.refused)

@@ -33,7 +33,9 @@ struct Guarded {
     QList<ToolkitThemes::Refusal> refused;
 };
 
-Guarded guardedConfig(const QString& rootFile, const Places& places);
+// With a memory, the font folders it has as they are now are not listed again.
+Guarded guardedConfig(const QString& rootFile, const Places& places,
+                      ToolkitThemes::FolderMemory* memory = nullptr);
 
 // Call before the application object exists, on the main thread: when the library would block
 // on a file, a configuration without it becomes the library's current one (in memory, nothing

@@ -1,9 +1,11 @@
 #include "Platform/linux/xdg/ToolkitThemes.h"
 
+#include "FileKit/AtomicFile.h"
 #include "FileKit/RegularFile.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +16,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Platform::linux_backend::ToolkitThemes {
 
@@ -91,21 +96,167 @@ QString refusalAt(const QString& path)
 
 namespace {
 
-// Walks `folder` for firstUnsafeBelow; false once something unsafe is found or the budget is
-// spent. Folders already seen (by device and inode) are passed over: links may lead in circles.
-bool walk(const QString& folder, int& budget, QSet<QPair<dev_t, ino_t>>& seen,
-          std::optional<Refusal>& found, const QString& top)
+constexpr quint32 memoryMagic = 0x746f6c76; // "tolv"
+constexpr quint32 memoryVersion = 1;
+// A folder changed this recently may change again within the same tick of the file system's
+// clock, which its modification time would not show.
+constexpr qint64 settledNanoseconds = 2'000'000'000;
+constexpr qint64 maximumMemorySize = 8 * 1024 * 1024;
+
+qint64 modifiedOf(const struct stat& info)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+FolderMemory::FolderMemory(QString file) : file_(std::move(file)) {}
+
+FolderMemory& FolderMemory::shared()
+{
+    static FolderMemory memory([] {
+        const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+        const QString base = QDir::isAbsolutePath(QString::fromLocal8Bit(cache))
+                                 ? QString::fromLocal8Bit(cache)
+                                 : QDir::homePath() + QStringLiteral("/.cache");
+        return base + QStringLiteral("/Tolvane/checked-folders");
+    }());
+    return memory;
+}
+
+void FolderMemory::load()
+{
+    loaded_ = true;
+    const auto read = FileKit::read(file_, {.maximumSize = maximumMemorySize});
+    if (!read.isLoaded())
+        return;
+    // Each list of names is one text, the names joined by '/', which no name holds: read as a
+    // list, a damaged length would be allocated before anything of the list was read.
+    QDataStream in(read.bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint32 version = 0;
+    in >> magic >> version;
+    if (magic != memoryMagic || version != memoryVersion)
+        return;
+    quint32 count = 0;
+    in >> count;
+    QHash<QString, Listed> known;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString folder;
+        Listed listed;
+        qint32 entries = 0;
+        QString folders;
+        QString looked;
+        in >> folder >> listed.device >> listed.inode >> listed.modified >> entries >> folders >>
+            looked;
+        listed.entries = std::max(entries, 0);
+        listed.folders = folders.split(u'/', Qt::SkipEmptyParts);
+        listed.looked = looked.split(u'/', Qt::SkipEmptyParts);
+        known.insert(folder, std::move(listed));
+    }
+    // A damaged memory is no memory: every folder is listed again.
+    if (in.status() == QDataStream::Ok)
+        known_ = std::move(known);
+}
+
+const FolderMemory::Listed* FolderMemory::find(const QString& folder, const struct stat& info)
+{
+    if (!loaded_)
+        load();
+    const auto it = known_.constFind(folder);
+    if (it == known_.constEnd() || it->device != quint64(info.st_dev) ||
+        it->inode != quint64(info.st_ino) || it->modified != modifiedOf(info))
+        return nullptr;
+    used_.insert(folder);
+    return &*it;
+}
+
+void FolderMemory::remember(const QString& folder, Listed listed)
+{
+    if (!loaded_)
+        load();
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 nanoseconds = qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    if (nanoseconds - listed.modified < settledNanoseconds) {
+        changed_ = known_.remove(folder) || changed_;
+        return;
+    }
+    known_.insert(folder, std::move(listed));
+    used_.insert(folder);
+    changed_ = true;
+}
+
+void FolderMemory::save()
+{
+    if (!loaded_)
+        return;
+    for (auto it = known_.begin(); it != known_.end();) {
+        if (used_.contains(it.key())) {
+            ++it;
+        } else {
+            it = known_.erase(it);
+            changed_ = true;
+        }
+    }
+    if (!changed_)
+        return;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << memoryMagic << memoryVersion << quint32(known_.size());
+        for (auto it = known_.cbegin(); it != known_.cend(); ++it)
+            out << it.key() << it->device << it->inode << it->modified << qint32(it->entries)
+                << it->folders.join(u'/') << it->looked.join(u'/');
+    }
+    QDir().mkpath(FileKit::folderOf(file_));
+    // Only a cache: a write that fails costs the next start a full look, nothing else.
+    if (FileKit::replace(file_, bytes, {.newFileMode = 0600}).isWritten())
+        changed_ = false;
+}
+
+namespace {
+
+// Looks at the entries of `folder` (as `info` has it), one level down: regular files pass, the
+// folders among them (links to folders too) go to `folders`, and anything else is `found`. Where
+// the memory has the folder as it is now, its listing is taken from there and only its links are
+// looked at. False once something unsafe is found or the budget is spent.
+bool lookAt(const QString& folder, const struct stat& info, int& budget, QStringList& folders,
+            std::optional<Refusal>& found, const QString& top, FolderMemory* memory)
+{
+    const auto lookAtEntry = [&](const QString& path) {
+        const QString reason = refusalAt(path);
+        if (reason == QLatin1String("it is a folder"))
+            folders << path;
+        else if (!reason.isEmpty())
+            found = Refusal{top, path, reason};
+        return !found;
+    };
+    if (const FolderMemory::Listed* listed = memory ? memory->find(folder, info) : nullptr) {
+        budget -= listed->entries;
+        if (budget < 0) {
+            found = Refusal{top, folder, QString(tooManyFiles)};
+            return false;
+        }
+        for (const QString& name : listed->folders)
+            folders << folder + u'/' + name;
+        for (const QString& name : listed->looked) {
+            if (!lookAtEntry(folder + u'/' + name))
+                return false;
+        }
         return true;
-    if (seen.contains({info.st_dev, info.st_ino}))
-        return true;
-    seen.insert({info.st_dev, info.st_ino});
+    }
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return true;
-    QStringList folders;
+    FolderMemory::Listed listed{.device = quint64(info.st_dev),
+                                .inode = quint64(info.st_ino),
+                                .modified = modifiedOf(info),
+                                .entries = 0,
+                                .folders = {},
+                                .looked = {}};
     while (const dirent* item = ::readdir(dir)) {
         const char* name = item->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
@@ -114,27 +265,44 @@ bool walk(const QString& folder, int& budget, QSet<QPair<dev_t, ino_t>>& seen,
             found = Refusal{top, folder, QString(tooManyFiles)};
             break;
         }
-        const QString path = folder + u'/' + QFile::decodeName(name);
+        ++listed.entries;
         // The directory says what most entries are; only links and the unknown need a look.
         if (item->d_type == DT_REG)
             continue;
+        const QString entry = QFile::decodeName(name);
         if (item->d_type == DT_DIR) {
-            folders << path;
+            listed.folders << entry;
+            folders << folder + u'/' + entry;
             continue;
         }
-        const QString reason = refusalAt(path);
-        if (reason == QLatin1String("it is a folder")) {
-            folders << path;
-        } else if (!reason.isEmpty()) {
-            found = Refusal{top, path, reason};
+        listed.looked << entry;
+        if (!lookAtEntry(folder + u'/' + entry))
             break;
-        }
     }
     ::closedir(dir);
     if (found)
         return false;
+    if (memory)
+        memory->remember(folder, std::move(listed));
+    return true;
+}
+
+// Walks `folder` for firstUnsafeBelow; false once something unsafe is found or the budget is
+// spent. Folders already seen (by device and inode) are passed over: links may lead in circles.
+bool walk(const QString& folder, int& budget, QSet<QPair<dev_t, ino_t>>& seen,
+          std::optional<Refusal>& found, const QString& top, FolderMemory* memory)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return true;
+    if (seen.contains({info.st_dev, info.st_ino}))
+        return true;
+    seen.insert({info.st_dev, info.st_ino});
+    QStringList folders;
+    if (!lookAt(folder, info, budget, folders, found, top, memory))
+        return false;
     for (const QString& inner : folders) {
-        if (!walk(inner, budget, seen, found, top))
+        if (!walk(inner, budget, seen, found, top, memory))
             return false;
     }
     return true;
@@ -142,12 +310,13 @@ bool walk(const QString& folder, int& budget, QSet<QPair<dev_t, ino_t>>& seen,
 
 } // namespace
 
-std::optional<Refusal> firstUnsafeBelow(const QString& folder, int maximumEntries)
+std::optional<Refusal> firstUnsafeBelow(const QString& folder, int maximumEntries,
+                                        FolderMemory* memory)
 {
     int budget = maximumEntries;
     QSet<QPair<dev_t, ino_t>> seen;
     std::optional<Refusal> found;
-    walk(folder, budget, seen, found, folder);
+    walk(folder, budget, seen, found, folder, memory);
     return found;
 }
 
@@ -173,26 +342,31 @@ bool userCanWrite(const QString& folder, const QStringList& userFolders)
 }
 
 QList<Refusal> unsafeFolders(const QStringList& folders, const QStringList& indexFiles,
-                             bool cursorFiles)
+                             bool cursorFiles, FolderMemory* memory)
 {
     QList<Refusal> refused;
     for (const QString& folder : folders) {
         std::optional<Refusal> found;
         for (const QString& theme : namesIn(folder)) {
             const QString themeFolder = folder + u'/' + theme;
-            QStringList files;
-            for (const QString& index : indexFiles)
-                files << themeFolder + u'/' + index;
-            if (cursorFiles) {
-                for (const QString& cursor : namesIn(themeFolder + QStringLiteral("/cursors")))
-                    files << themeFolder + QStringLiteral("/cursors/") + cursor;
-            }
-            for (const QString& file : files) {
-                const QString reason = refusalAt(file);
-                if (!reason.isEmpty()) {
+            for (const QString& index : indexFiles) {
+                const QString file = themeFolder + u'/' + index;
+                if (const QString reason = refusalAt(file); !reason.isEmpty()) {
                     found = Refusal{folder, file, reason};
                     break;
                 }
+            }
+            // The cursor library opens each cursor by name: whatever is no regular file there
+            // is in the way, a folder too.
+            struct stat info {};
+            const QString cursors = themeFolder + QStringLiteral("/cursors");
+            if (!found && cursorFiles &&
+                ::stat(QFile::encodeName(cursors).constData(), &info) == 0 &&
+                S_ISDIR(info.st_mode)) {
+                int budget = std::numeric_limits<int>::max();
+                QStringList inner;
+                if (lookAt(cursors, info, budget, inner, found, folder, memory) && !inner.isEmpty())
+                    found = Refusal{folder, inner.front(), QStringLiteral("it is a folder")};
             }
             if (found)
                 break;
@@ -226,8 +400,8 @@ QStringList cursorFolders()
 void guardCursorThemes()
 {
     const QStringList folders = cursorFolders();
-    const QList<Refusal> refused =
-        unsafeFolders(folders, {QStringLiteral("index.theme")}, /*cursorFiles=*/true);
+    const QList<Refusal> refused = unsafeFolders(folders, {QStringLiteral("index.theme")},
+                                                 /*cursorFiles=*/true, &FolderMemory::shared());
     if (refused.isEmpty())
         return;
     QStringList kept = folders;
@@ -279,7 +453,8 @@ void guardIconThemes()
                                          [&](const Refusal& r) { return r.folder == folder; });
         if (already || !userCanWrite(folder, own))
             continue;
-        if (const auto found = firstUnsafeBelow(folder, maximumIconEntries))
+        if (const auto found =
+                firstUnsafeBelow(folder, maximumIconEntries, &FolderMemory::shared()))
             refused << *found;
     }
     for (const Refusal& refusal : refused) {
@@ -287,6 +462,7 @@ void guardIconThemes()
         log().warning(logCategory, QStringLiteral("Icon themes in %1 are not used: %2.")
                                        .arg(refusal.folder, refusal.said()));
     }
+    FolderMemory::shared().save();
     QIcon::setThemeSearchPaths(folders);
     const QString theme = QIcon::themeName();
     // A theme the desktop names that was only in a folder left out is gone as well.

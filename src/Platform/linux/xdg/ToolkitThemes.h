@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -24,12 +28,48 @@ struct Refusal {
     QString said() const;
 };
 
+// What the guards found in the folders they listed, kept between starts: a folder that is the
+// same folder with the same modification time holds the same entries, since no entry comes,
+// goes or is replaced without changing it, so it need not be listed again. What a link names can
+// change without its folder changing: the links among the entries are looked at every time. A
+// folder changed in the last seconds is not remembered (a change in the same tick of the clock
+// would not show), nor one that held anything unsafe. Main thread only.
+class FolderMemory {
+public:
+    // Kept in `file`; nothing is read before the first use.
+    explicit FolderMemory(QString file);
+    // The one of the app's guards, in "$XDG_CACHE_HOME/Tolvane/checked-folders".
+    static FolderMemory& shared();
+
+    struct Listed {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 modified = 0; // nanoseconds
+        int entries = 0;
+        QStringList folders; // the names of the entries that are folders
+        QStringList looked;  // the names of the links and of entries of no stated kind
+    };
+    // What was found in `folder` when it was as `info` says it is now, or null.
+    const Listed* find(const QString& folder, const struct stat& info);
+    void remember(const QString& folder, Listed listed);
+    // Writes what this run found, dropping the folders it did not look at, when that changed.
+    void save();
+
+private:
+    void load();
+    QString file_;
+    bool loaded_ = false;
+    bool changed_ = false;
+    QHash<QString, Listed> known_;
+    QSet<QString> used_;
+};
+
 // The folders of `folders` that hold a theme (a folder in it) with a file the library reads
 // that is not a regular file: each theme's `indexFiles` ("index.theme") and, when
 // `cursorFiles`, every file in its "cursors" folder. A link is followed (themes are full of
 // them); one to nothing, or a file missing, is no harm. Looks, never opens.
 QList<Refusal> unsafeFolders(const QStringList& folders, const QStringList& indexFiles,
-                             bool cursorFiles);
+                             bool cursorFiles, FolderMemory* memory = nullptr);
 
 // Why the thing at `path` is no file a library may open ("it is a FIFO"), or empty when it is a
 // regular file, a folder or nothing at all. Follows links, opens nothing.
@@ -38,8 +78,10 @@ QString refusalAt(const QString& path);
 // The first thing below `folder`, at every depth and through links, that is neither a regular
 // file nor a folder: a library that reads every file of a folder (a font folder, a theme's
 // icons) blocks on it. Reads the directories only. A folder holding more than `maximumEntries`
-// entries in all counts as unsafe too, so a check can never cost without bound.
-std::optional<Refusal> firstUnsafeBelow(const QString& folder, int maximumEntries);
+// entries in all counts as unsafe too, so a check can never cost without bound. With a memory,
+// the folders it has as they are now are not listed again.
+std::optional<Refusal> firstUnsafeBelow(const QString& folder, int maximumEntries,
+                                        FolderMemory* memory = nullptr);
 
 // Whether another program of the user's can put a file in `folder`: it is the user's own or
 // writable by them. A folder only the system can write is not looked into. Root may write
@@ -60,7 +102,8 @@ void guardCursorThemes();
 // Call once the application object exists, before any window: the toolkit's icon theme search
 // keeps only the safe folders (said once in the log), and the theme is Adwaita where the
 // desktop names none. A folder the user can write is looked into whole, since the toolkit
-// opens any icon file of it, the style's symbols too.
+// opens any icon file of it, the style's symbols too. The last of the guards: what they found
+// is kept for the next start.
 void guardIconThemes();
 
 } // namespace Platform::linux_backend::ToolkitThemes
