@@ -401,45 +401,6 @@ void X11PanelWindows::applyLevel(QWidget* window, int newLevel)
         xcb_flush(c);
 }
 
-void X11PanelWindows::applyAboveFullScreen(QWidget* window, bool above)
-{
-    auto* c = x11::connection();
-    const xcb_window_t native = nativeWindow(window);
-    if (!c || native == XCB_NONE)
-        return;
-    const quint32 overrideRedirect = above ? 1 : 0;
-    // A hidden panel takes the change at its next map; the toolkit says its states then.
-    if (!window->isVisible()) {
-        xcb_change_window_attributes(c, native, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
-        xcb_flush(c);
-        return;
-    }
-    const xcb_atom_t stateAtom = x11::atom("_NET_WM_STATE");
-    const xcb_atom_t desktopAtom = x11::atom("_NET_WM_DESKTOP");
-    if (above)
-        managedBefore_.insert(native, {x11::windowStates(native),
-                                       x11::cardinal(native, desktopAtom, XCB_ATOM_CARDINAL)});
-    // The window manager lets go of a window that is unmapped and takes one that maps without
-    // the attribute; the toolkit sees an unmap and a map of a window it keeps shown.
-    xcb_unmap_window(c, native);
-    xcb_change_window_attributes(c, native, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
-    if (!above) {
-        // Taken off as the window manager let go: what it is to read as it takes the window.
-        const Managed before = managedBefore_.take(native);
-        if (!before.states.isEmpty())
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, native, stateAtom, XCB_ATOM_ATOM, 32,
-                                quint32(before.states.size()), before.states.constData());
-        if (before.desktop)
-            x11::setCardinal(native, desktopAtom, *before.desktop);
-    }
-    xcb_map_window(c, native);
-    if (above) {
-        const quint32 mode = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(c, native, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
-    }
-    xcb_flush(c);
-}
-
 void X11PanelWindows::raiseNative(const QList<QWidget*>& windows)
 {
     auto* c = x11::connection();
@@ -656,10 +617,35 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_VISIBILITY_NOTIFY) {
+        const quint8 kind = event->response_type & 0x7f;
+        // What the window manager does with our windows as it lets go of them, or takes them.
+        if (kind == XCB_UNMAP_NOTIFY || kind == XCB_MAP_NOTIFY || kind == XCB_REPARENT_NOTIFY) {
+            // The three events start alike: the window told of, then the window itself.
+            auto* structure = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
+            if (structure->event == structure->window && isOwnNative(structure->window))
+                QMetaObject::invokeMethod(
+                    &owner_,
+                    [owner = &owner_, window = structure->window,
+                     unmapped = kind == XCB_UNMAP_NOTIFY] {
+                        owner->windowNotified(window, unmapped);
+                    },
+                    Qt::QueuedConnection);
+            return false;
+        }
+        if (kind == XCB_PROPERTY_NOTIFY && !owner_.releasing_.isEmpty()) {
+            auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            const bool released = (property->atom == x11::atom("WM_STATE") &&
+                                   owner_.releasing_.contains(property->window)) ||
+                                  (property->window == x11::root() &&
+                                   property->atom == x11::atom("_NET_CLIENT_LIST"));
+            if (released)
+                QMetaObject::invokeMethod(
+                    &owner_, [owner = &owner_] { owner->followReleases(); }, Qt::QueuedConnection);
+        }
+        if (kind == XCB_VISIBILITY_NOTIFY) {
             auto* visibility = reinterpret_cast<xcb_visibility_notify_event_t*>(event);
             owner_.visibilityNotified(visibility->window, visibility->state);
-        } else if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        } else if (kind == XCB_PROPERTY_NOTIFY) {
             auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
             if (property->window == x11::root())
                 QMetaObject::invokeMethod(

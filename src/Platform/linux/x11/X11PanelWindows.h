@@ -10,6 +10,8 @@
 
 #include <xcb/xcb.h>
 
+class QTimer;
+
 namespace Platform::linux_backend {
 
 // Panels as X11 windows: Qt frameless tool windows that the window manager never focuses,
@@ -110,6 +112,28 @@ private:
         std::optional<quint32> desktop;
     };
     QHash<quint32, Managed> managedBefore_;
+    // A panel's window that is to stand above full screen while the window manager still keeps
+    // it: unmapped and asked to be let go, it is mapped again as a window of our own only once
+    // the manager has withdrawn it (WM_STATE withdrawn or gone, back on the root window, off
+    // _NET_CLIENT_LIST) or, should it never say so, at the deadline. A manager that lets go of
+    // a window mapped before that unmaps it again as it withdraws it.
+    struct Release {
+        QPointer<QWidget> window;
+        qint64 deadline = 0; // on the monotonic clock, in milliseconds
+    };
+    QHash<quint32, Release> releasing_;
+    QTimer* releaseTimer_ = nullptr;
+    void startRelease(QWidget* window, quint32 native);
+    void awaitRelease(QWidget* window, quint32 native);
+    // Takes the release of one window a step on: done, still waiting, or the window mapped
+    // again meanwhile (the toolkit showed it anew) and asked to be let go once more.
+    void followRelease(quint32 native);
+    void followReleases();
+    // A map, unmap, reparent or WM_STATE change of one of our windows, as the server told it.
+    void windowNotified(quint32 window, bool unmapped);
+    // The window as ours above full screen: override-redirect, mapped while the panel is
+    // shown, at the top of the stacking.
+    void standAsOwn(QWidget* window, quint32 native);
     class VisibilityFilter;
     VisibilityFilter* visibilityFilter_ = nullptr;
 };

@@ -190,6 +190,7 @@ void X11Spaces::connectNotify(const QMetaMethod& signal)
         watch();
         if (!watchingFullScreenWindows_) {
             watchingFullScreenWindows_ = true;
+            watchClients();
             lastFullScreenShows_ = fullScreenWindowShows();
         }
     }
@@ -205,6 +206,21 @@ void X11Spaces::watch()
     watchActiveWindow();
     lastSpace_ = activeSpace();
     lastFullScreen_ = isFullScreenSpace();
+}
+
+void X11Spaces::watchClients()
+{
+    // A window that leaves full screen, or goes full screen, while it is not the active one
+    // says so only in its own states: every other program's client is heard.
+    QSet<quint32> listed;
+    for (const xcb_window_t client : x11::clientStacking().value_or(QList<xcb_window_t>{})) {
+        if (x11::isOwnWindow(client))
+            continue;
+        listed.insert(client);
+        if (!watchedClients_.contains(client))
+            x11::addPropertyChanges(client);
+    }
+    watchedClients_ = std::move(listed);
 }
 
 void X11Spaces::watchActiveWindow()
@@ -232,9 +248,12 @@ bool X11Spaces::nativeEventFilter(const QByteArray& type, void* message, qintptr
             checkForChange();
         } else if (notify->atom == x11::atom("_NET_CLIENT_LIST_STACKING") &&
                    watchingFullScreenWindows_) {
+            watchClients();
             checkForChange();
         }
-    } else if (notify->window == watchedActive_ && notify->atom == x11::atom("_NET_WM_STATE")) {
+    } else if (notify->atom == x11::atom("_NET_WM_STATE") &&
+               (notify->window == watchedActive_ ||
+                (watchingFullScreenWindows_ && watchedClients_.contains(notify->window)))) {
         checkForChange();
     }
     return false; // Qt sees every event as before

@@ -3,14 +3,16 @@
 #include "Platform/Spaces.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QSet>
 
 namespace Platform::linux_backend {
 
 // Spaces as EWMH desktops. The active Space is _NET_CURRENT_DESKTOP; it counts as full-screen
 // while the active window (_NET_ACTIVE_WINDOW) belongs to another application and is in the
 // _NET_WM_STATE_FULLSCREEN state. Changes are seen through property notifications on the root
-// window and on the active window (a full-screen window that is not active changes the
-// stacking, _NET_CLIENT_LIST_STACKING), watched only once someone listens.
+// window and on the active window, and, once someone listens for fullScreenWindowsChanged, on
+// every other program's client (a window that is not active goes full screen or leaves it
+// without a word on the root), watched only once someone listens.
 class X11Spaces final : public Spaces, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ private:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
     void watch();
     void watchActiveWindow();
+    void watchClients();
     void checkForChange();
     bool watching_ = false;
     quint32 watchedActive_ = 0;
@@ -44,6 +47,9 @@ private:
     // Whether someone listens for fullScreenWindowsChanged, and its last answer.
     bool watchingFullScreenWindows_ = false;
     bool lastFullScreenShows_ = false;
+    // Other programs' clients whose states are heard while someone listens for
+    // fullScreenWindowsChanged.
+    QSet<quint32> watchedClients_;
 };
 
 } // namespace Platform::linux_backend
