@@ -42,9 +42,11 @@ public:
     // with other programs' menus and popups (override-redirect windows, layer above 0) in
     // front; none when the list cannot be read.
     virtual std::optional<QList<Window>> onScreen() const = 0;
-    // Whether `window` stands above every full-screen window of another program that shows,
-    // read from the window server's own stacking (override-redirect windows included); none
-    // while no such window shows or the stacking cannot be read.
+    // Whether `window`, shown by the app, is mapped and viewable and stands above every
+    // full-screen window of another program that shows, as the window server itself says (its
+    // map state and its stacking, override-redirect windows included): false for a window the
+    // app shows that the server keeps unmapped. None while no such full-screen window shows,
+    // the app does not show `window`, or the stacking cannot be read.
     virtual std::optional<bool> standsAboveFullScreen(const QWidget*) const { return std::nullopt; }
 
     // A plain window that is none of our widgets, put full screen and given the focus through

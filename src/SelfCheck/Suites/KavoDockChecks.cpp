@@ -611,7 +611,7 @@ void iconAndEmptying(DockRun& run)
     }
     const QString measuredText = !measured   ? QStringLiteral("(none shows)")
                                  : *measured ? QStringLiteral("above")
-                                             : QStringLiteral("below");
+                                             : QStringLiteral("not shown above it");
     Platform::log().info(
         QStringLiteral("kavodock"),
         QStringLiteral("self-check: over a full-screen window (%1): %2").arg(over, measuredText));

@@ -93,18 +93,24 @@ std::optional<bool> X11WindowList::standsAboveFullScreen(const QWidget* window) 
     auto* c = x11::connection();
     if (!c || !window || !window->isVisible())
         return std::nullopt;
-    const xcb_window_t own = rootChildOf(xcb_window_t(window->internalWinId()));
-    if (own == XCB_NONE)
-        return std::nullopt;
+    const auto native = xcb_window_t(window->internalWinId());
     // Other programs' full-screen clients, by the root child that holds each.
     const xcb_atom_t fullScreen = x11::atom("_NET_WM_STATE_FULLSCREEN");
     QSet<xcb_window_t> fullScreenTops;
     for (const xcb_window_t client : x11::clientStacking().value_or(QList<xcb_window_t>{})) {
         if (ownWidget(client) || !x11::windowStates(client).contains(fullScreen))
             continue;
-        if (const xcb_window_t top = rootChildOf(client); top != XCB_NONE)
+        if (const xcb_window_t top = rootChildOf(client); top != XCB_NONE && isViewable(top))
             fullScreenTops.insert(top);
     }
+    if (fullScreenTops.isEmpty())
+        return std::nullopt;
+    // Shown by the app but not by the server (unmapped, or in an unmapped frame): not above.
+    if (!isViewable(native))
+        return false;
+    const xcb_window_t own = rootChildOf(native);
+    if (own == XCB_NONE)
+        return std::nullopt;
     auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, x11::root()), nullptr);
     if (!tree)
         return std::nullopt;
@@ -112,19 +118,15 @@ std::optional<bool> X11WindowList::standsAboveFullScreen(const QWidget* window) 
     const xcb_window_t* children = xcb_query_tree_children(tree);
     const int count = xcb_query_tree_children_length(tree);
     bool passedOwn = false;
-    bool anyBelow = false;
     bool anyAbove = false;
     for (int i = 0; i < count; ++i) {
-        if (children[i] == own) {
+        if (children[i] == own)
             passedOwn = true;
-            continue;
-        }
-        if (!fullScreenTops.contains(children[i]) || !isViewable(children[i]))
-            continue;
-        (passedOwn ? anyAbove : anyBelow) = true;
+        else if (passedOwn && fullScreenTops.contains(children[i]))
+            anyAbove = true;
     }
     std::free(tree);
-    if (!passedOwn || (!anyAbove && !anyBelow))
+    if (!passedOwn)
         return std::nullopt;
     return !anyAbove;
 }
