@@ -16,24 +16,10 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drag.sh"
 export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true'
 
-# expect NAME SECONDS WHAT COMMAND...: check NAME, COMMAND succeeding within SECONDS; when it
-# does not, says WHAT was waited for and what the dock's window was meanwhile. The waits share
-# one budget, so a run whose dock never shows ends with its reasons well within the case's
-# limit: once it is spent each check is tried once more, at least a second.
-case_end=$((SECONDS + 70))
-expect() {
-  local name=$1 seconds=$2 what=$3 left
-  shift 3
-  left=$((case_end - SECONDS))
-  [ "$left" -lt "$seconds" ] && seconds=$((left > 1 ? left : 1))
-  if wait_until "$seconds" "$@"; then
-    check "$name" true
-    return 0
-  fi
-  echo "waited ${seconds} s for $what; the dock's window: $(dock_state)"
-  check "$name" false
-  return 1
-}
+# Every wait says what it waited for, with the dock window's state, and the waits share one
+# budget (lib.sh's awaited).
+budget_end=$((SECONDS + 70))
+awaited_context=dock_state
 # dock_state: the dock window's map state, override-redirect and whether openbox lists it.
 dock_state() {
   local id
@@ -59,7 +45,7 @@ for n in $(seq 1 20); do printf 'Agenda for the board, item %d\n' "$n"; done >"$
 
 FLOATING_DIAG=1 TOLVANE_AUDIO=null "$bin/tolvane" >/dev/null 2>"$scratch/err" &
 pids+=($!)
-expect "the dock watches drags" 30 "the drag monitor to start" \
+awaited "the dock watches drags" 30 "the drag monitor to start" \
   in_log "$scratch/err" "drag monitor started (enabled: true)"
 
 lines() { wc -l <"$scratch/err"; }
@@ -69,7 +55,7 @@ pixel() { import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | grep -oE 'sr
 # A card first, from another program's ordinary window.
 "$source_app" "$fixture" >"$scratch/source" 2>/dev/null &
 pids+=($!)
-expect "the drag source is shown" 20 "the drag source's window" viewable_window "Drag Source"
+awaited "the drag source is shown" 20 "the drag source's window" viewable_window "Drag Source"
 source_id=$(viewable_window "Drag Source")
 # drag_from X Y: presses there and moves a little, as a drag begins.
 drag_from() {
@@ -83,11 +69,11 @@ drop_on_dock() {
   mark=$(lines)
   glide "$cx" "$cy"
   local seconds=10
-  expect "the dock's drop area sees the drag" 10 "the drag to enter the dock" \
+  awaited "the dock's drop area sees the drag" 10 "the drag to enter the dock" \
     logged_since_wait "$mark" "drop area: drag entered" || seconds=1
   mark=$(lines)
   xdotool mouseup 1
-  expect "the release over the dock keeps it as card $1" "$seconds" "card $1 in the dock" \
+  awaited "the release over the dock keeps it as card $1" "$seconds" "card $1 in the dock" \
     logged_since_wait "$mark" "FLOATDIAG testframe dock.card.$1 {{"
 }
 logged_since_wait() { logged_since "$scratch/err" "$1" "$2"; }
@@ -98,43 +84,43 @@ source_point() {
 read -r sx sy <<<"$(source_point)"
 mark=$(lines)
 drag_from "$sx" "$sy"
-expect "a drag pops the dock up" 10 "the drag to show the dock" \
+awaited "a drag pops the dock up" 10 "the drag to show the dock" \
   logged_since_wait "$mark" "drag started: showing Kavo Dock"
 still_last=
 wait_until 10 holds_still "Kavo Dock"
 drop_on_dock 0
-expect "the source saw its drop taken" 10 "the source's drop" in_log "$scratch/source" "DROPPED copy"
+awaited "the source saw its drop taken" 10 "the source's drop" in_log "$scratch/source" "DROPPED copy"
 sleep 1.5 # past the settle after the drop: the dock stays, holding the card
 dock_id=$(viewable_window "Kavo Dock")
-expect "holding the card, the dock is the window manager's, on every desktop" 10 \
+awaited "holding the card, the dock is the window manager's, on every desktop" 10 \
   "openbox to list the dock" managed_id "${dock_id:-0}"
 
 # The editor goes full screen while the dock is open.
 mousepad "$notes" >"$scratch/editor" 2>&1 &
 pids+=($!)
 editor_window() { viewable_window "$notes - Mousepad"; }
-expect "the editor is shown" 30 "mousepad's window" editor_window
+awaited "the editor is shown" 30 "mousepad's window" editor_window
 editor_id=$(editor_window)
 if [ "$mode" = unfocused ]; then
   xdotool windowactivate --sync "$source_id" >/dev/null 2>&1
   source_active() { [ $(($(xdotool getactivewindow 2>/dev/null || echo 0))) -eq $((source_id)) ]; }
-  expect "the drag source holds the keyboard" 10 "the drag source to be active" source_active
+  awaited "the drag source holds the keyboard" 10 "the drag source to be active" source_active
 fi
 wmctrl -i -r "$editor_id" -b add,fullscreen
 full_screen() { xprop -id "$editor_id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
-expect "the editor is full screen" 10 "the editor's full-screen state" full_screen
+awaited "the editor is full screen" 10 "the editor's full-screen state" full_screen
 covers_screen() {
   [ "$(xwininfo -id "$(frame_of "$editor_id")" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" = \
     "$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" ]
 }
-expect "and covers the screen" 10 "the editor's frame to cover the screen" covers_screen
+awaited "and covers the screen" 10 "the editor's frame to cover the screen" covers_screen
 editor_active() { [ $(($(xdotool getactivewindow 2>/dev/null || echo 0))) -eq $((editor_id)) ]; }
 if [ "$mode" = unfocused ]; then
   xdotool windowactivate --sync "$source_id" >/dev/null 2>&1
-  expect "the editor does not hold the keyboard" 10 "the drag source to stay active" source_active
+  awaited "the editor does not hold the keyboard" 10 "the drag source to stay active" source_active
 else
   xdotool windowactivate --sync "$editor_id" >/dev/null 2>&1
-  expect "the editor holds the keyboard" 10 "the editor to be active" editor_active
+  awaited "the editor holds the keyboard" 10 "the editor to be active" editor_active
 fi
 
 dock_viewable() { xwininfo -name "Kavo Dock" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -154,11 +140,11 @@ dock_seen() {
 # A dock that never maps is not waited for again in the two checks after.
 over_editor() {
   local seconds=10
-  expect "$1: the dock is mapped and viewable" 10 "the dock to be viewable" dock_viewable ||
+  awaited "$1: the dock is mapped and viewable" 10 "the dock to be viewable" dock_viewable ||
     seconds=1
-  expect "$1: the dock stands above the editor" "$seconds" "the dock above the editor's frame" \
+  awaited "$1: the dock stands above the editor" "$seconds" "the dock above the editor's frame" \
     dock_over_editor
-  expect "$1: the screen shows the dock, not the editor" "$seconds" \
+  awaited "$1: the screen shows the dock, not the editor" "$seconds" \
     "the dock's pixels at its capsule" dock_seen
 }
 over_editor "the editor full screen"
@@ -176,12 +162,12 @@ else
   read -r ex ey <<<"$(xdotool getwindowgeometry --shell "$editor_id" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')"
   drag_from $((ex + 40)) $((ey + 120))
 fi
-expect "a drag pops the dock up" 10 "the drag to reach the dock" \
+awaited "a drag pops the dock up" 10 "the drag to reach the dock" \
   logged_since_wait "$mark" "drag started: showing Kavo Dock"
 over_editor "during the drag"
 drop_on_dock 1
 if [ "$mode" = unfocused ]; then
-  expect "the source saw its drop taken" 10 "the source's second drop" \
+  awaited "the source saw its drop taken" 10 "the source's second drop" \
     bash -c "[ \$(grep -c 'DROPPED copy' '$scratch/source') -ge 2 ]"
 fi
 sleep 1.5 # past the settle after the drop
@@ -191,18 +177,18 @@ over_editor "after the drop"
 # desktop; back on the editor's desktop it stands above the editor again.
 wmctrl -s 1
 on_desktop() { xprop -root _NET_CURRENT_DESKTOP | grep -q "= $1\$"; }
-expect "on the second desktop" 10 "desktop 2" on_desktop 1
+awaited "on the second desktop" 10 "desktop 2" on_desktop 1
 dock_managed() { managed_id "$(xdotool search --name '^Kavo Dock$' | head -n1)" && dock_viewable; }
-expect "there the window manager keeps the dock, shown" 10 "openbox to take the dock back" dock_managed
+awaited "there the window manager keeps the dock, shown" 10 "openbox to take the dock back" dock_managed
 wmctrl -s 0
-expect "back on the first desktop" 10 "desktop 1" on_desktop 0
+awaited "back on the first desktop" 10 "desktop 1" on_desktop 0
 over_editor "back on the editor's desktop"
 
 wmctrl -i -r "$editor_id" -b remove,fullscreen
-expect "the editor leaves full screen" 10 "the editor's full-screen state to go" \
+awaited "the editor leaves full screen" 10 "the editor's full-screen state to go" \
   bash -c "! xprop -id $editor_id _NET_WM_STATE | grep -q FULLSCREEN"
-expect "the window manager keeps the dock again, shown" 10 "openbox to take the dock back" dock_managed
+awaited "the window manager keeps the dock again, shown" 10 "openbox to take the dock back" dock_managed
 everywhere() { xprop -id "$(viewable_window "Kavo Dock")" _NET_WM_DESKTOP | grep -q 4294967295; }
-expect "on every desktop" 10 "the dock on every desktop" everywhere
+awaited "on every desktop" 10 "the dock on every desktop" everywhere
 
 finish

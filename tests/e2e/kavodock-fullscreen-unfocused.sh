@@ -10,6 +10,8 @@ source_app=$2
 owner=${3:-} # given: the same under a compositor
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drag.sh"
+# Every wait says what it waited for, and the waits share a budget well within the case's limit.
+budget_end=$((SECONDS + 90))
 export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true'
 
 if [ -n "$owner" ]; then
@@ -22,24 +24,39 @@ printf 'Quarterly numbers\n' >"$fixture"
 
 FLOATING_DIAG=1 TOLVANE_AUDIO=null "$bin/tolvane" >/dev/null 2>"$scratch/err" &
 pids+=($!)
-check "the dock watches drags" wait_for "$scratch/err" "drag monitor started (enabled: true)" 30
+awaited "the dock watches drags" 30 "the app's drag monitor to start" \
+  holds "$scratch/err" "drag monitor started (enabled: true)"
 
 "$source_app" --no-focus "$fixture" >"$scratch/source" 2>/dev/null &
 pids+=($!)
-check "the drag source is mapped" wait_for "$scratch/source" "READY" 20
+awaited "the drag source is mapped" 20 "the drag source to say it is mapped" \
+  holds "$scratch/source" "READY"
 source_shown() { viewable_window "Drag Source" >/dev/null; }
-check "and shown by the window manager" wait_until 10 source_shown
+awaited "and shown by the window manager" 10 "the drag source's window to be viewable" source_shown
 source_id=$(viewable_window "Drag Source")
 wmctrl -i -r "$source_id" -b add,fullscreen
 full_screen() { xprop -id "$source_id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
-check "the drag source is full screen" wait_until 10 full_screen
+awaited "the drag source is full screen" 10 "the drag source's full-screen state" full_screen
 covers_screen() {
   [ "$(xwininfo -id "$(frame_of "$source_id")" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" = \
     "$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" ]
 }
-check "and covers the screen" wait_until 10 covers_screen
-no_active() { ! xprop -root _NET_ACTIVE_WINDOW | grep -qE '# 0x[0-9a-f]*[1-9a-f]'; }
-check "no window is active" no_active
+awaited "and covers the screen" 10 "the drag source's frame to cover the screen" covers_screen
+# no_active: the window manager names no window active, or one that is gone (under load openbox
+# can leave the id of a window destroyed before it was done with it, the start's probe window).
+no_active() {
+  local id
+  id=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')
+  [ -z "$id" ] || [ $((id)) -eq 0 ] || ! xwininfo -id "$id" >/dev/null 2>&1
+}
+# active_said: which window is active, by its id and map state.
+active_said() {
+  local id
+  id=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')
+  echo "active: $id $(xwininfo -id "$id" 2>&1 | grep -E 'Window id|Map State|error' | tr '\n' ' ')"
+}
+awaited_context=active_said
+awaited "no window is active" 10 "no window to be active" no_active
 
 pixel() { import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | grep -oE 'srgb\([0-9]+,[0-9]+,[0-9]+\)' | tr -d 'srgb()'; }
 dock_over_source() {
@@ -54,21 +71,27 @@ dock_seen() {
 
 xdotool mousemove 600 400 mousedown 1
 glide 640 410
-check "the drag pops the dock up" wait_for "$scratch/err" "drag started: showing Kavo Dock" 10
-check "its capsule is on screen" wait_for "$scratch/err" "FLOATDIAG testframe dock.capsule {{" 10
+awaited "the drag pops the dock up" 10 "the drag to show the dock" \
+  holds "$scratch/err" "drag started: showing Kavo Dock"
+awaited "its capsule is on screen" 10 "the dock's capsule to be laid out" \
+  holds "$scratch/err" "FLOATDIAG testframe dock.capsule {{"
 still_last=
 wait_until 10 holds_still "Kavo Dock"
-check "still no window is active" no_active
-check "the dock stands above the full-screen window" wait_until 5 dock_over_source
-check "the screen shows the dock, not the window under it" wait_until 5 dock_seen
+awaited "still no window is active" 5 "no window to be active" no_active
+awaited "the dock stands above the full-screen window" 5 "the dock above the drag source's frame in the server's stacking" \
+  dock_over_source
+awaited "the screen shows the dock, not the window under it" 5 "the dock's pixels at its capsule" \
+  dock_seen
 [ -n "${TOLVANE_E2E_SHOTS:-}" ] && import -window root "$TOLVANE_E2E_SHOTS/fullscreen-unfocused${owner:+-picom}.png"
 read -r cx cy <<<"$(dock_zone)"
 mark=$(wc -l <"$scratch/err")
 glide "$cx" "$cy"
-check "the dock's drop area sees the drag" since_in "$scratch/err" "$mark" "drop area: drag entered" 10
+awaited "the dock's drop area sees the drag" 10 "the drag to enter the dock" \
+  logged_since "$scratch/err" "$mark" "drop area: drag entered"
 mark=$(wc -l <"$scratch/err")
 xdotool mouseup 1
-check "the release over the dock keeps the file as a card" \
-  since_in "$scratch/err" "$mark" "FLOATDIAG testframe dock.card.0 {{" 10
-check "the source saw its drop taken" wait_for "$scratch/source" "DROPPED copy" 10
+awaited "the release over the dock keeps the file as a card" 10 "the dropped file's card" \
+  logged_since "$scratch/err" "$mark" "FLOATDIAG testframe dock.card.0 {{"
+awaited "the source saw its drop taken" 10 "the source to see its drop taken" \
+  holds "$scratch/source" "DROPPED copy"
 finish

@@ -163,6 +163,27 @@ wait_until() {
   return 1
 }
 
+# awaited NAME SECONDS WHAT COMMAND...: check NAME, COMMAND succeeding within SECONDS; when it
+# does not, says WHAT was waited for, with what the function named by `awaited_context` (if set)
+# prints. Once `budget_end` is set (a time of $SECONDS) the waits share that budget, so a case
+# whose every wait fails still ends, saying why, well within its limit: past it each check is
+# tried for a second.
+awaited() {
+  local name=$1 seconds=$2 what=$3 left
+  shift 3
+  if [ -n "${budget_end:-}" ]; then
+    left=$((budget_end - SECONDS))
+    [ "$left" -lt "$seconds" ] && seconds=$((left > 1 ? left : 1))
+  fi
+  if wait_until "$seconds" "$@"; then
+    check "$name" true
+    return 0
+  fi
+  echo "waited ${seconds} s for ${what}${awaited_context:+; $($awaited_context)}"
+  check "$name" false
+  return 1
+}
+
 # viewable NAME: a window named NAME is mapped and viewable.
 viewable() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # wait_for_window NAME [SECONDS]: true once a window named NAME is viewable (default 10 s).
@@ -191,6 +212,8 @@ holds_still() {
   return 1
 }
 
+# holds FILE TEXT: FILE holds TEXT now (the one-look form of wait_for, for awaited).
+holds() { grep -qF -- "$2" "$1" 2>/dev/null; }
 # lines_of FILE: the number of lines FILE holds now, the N of since_in.
 lines_of() { wc -l <"$1" 2>/dev/null || echo 0; }
 # logged_since FILE N TEXT: FILE holds TEXT after its first N lines.
