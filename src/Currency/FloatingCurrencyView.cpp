@@ -596,8 +596,14 @@ void FloatingCurrencyView::refreshTexts()
 {
     for (CurrencyCard* card : cards_) {
         if (card->isActive()) {
-            if (card->field() && card->field()->text() != state_.activeAmount())
-                card->field()->setText(state_.activeAmount());
+            QLineEdit* field = card->field();
+            if (field && field->text() != state_.activeAmount()) {
+                field->setText(state_.activeAmount());
+                // An amount put there by the panel (a card clicked to convert from it) is
+                // replaced by what is typed next, as the amount is when the field comes in.
+                if (field->hasFocus())
+                    field->selectAll();
+            }
             continue;
         }
         card->setTexts(amountText(card->code()), rateText(card->code()));

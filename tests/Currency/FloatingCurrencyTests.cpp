@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -123,6 +124,47 @@ TEST_F(FloatingCurrencyTest, TheFirstKeyAfterComingIntoTheAmountReplacesIt)
         EXPECT_EQ(field->text(), QStringLiteral("250"));
         field->clearFocus();
     }
+}
+
+// The converter has one thing to type into: its active amount takes the keys as soon as the
+// panel has them, after a click anywhere on the active card, and on the card a click made active.
+TEST_F(FloatingCurrencyTest, TheActiveAmountTakesTheKeysWheneverThePanelHasThem)
+{
+    const auto pressOn = [](QWidget* widget) {
+        const QPoint at(widget->width() / 2, widget->height() / 2);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(widget, &event);
+        }
+    };
+    auto view = makeView();
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    QLineEdit* field = view->card(QStringLiteral("USD"))->field();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasFocus()) << "the panel took the keyboard";
+    typeKeys(*field, QStringLiteral("25"));
+    EXPECT_EQ(field->text(), QStringLiteral("25")) << "the first key replaced the amount";
+
+    // The flag, the name and the rate line are the card's too.
+    const QList<QLabel*> labels = view->card(QStringLiteral("USD"))->findChildren<QLabel*>();
+    ASSERT_GE(labels.size(), 3);
+    for (QLabel* label : labels.mid(0, 3)) {
+        SCOPED_TRACE(label->text().toStdString());
+        field->clearFocus();
+        pressOn(label);
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->selectedText(), field->text()) << "what is typed next replaces it";
+    }
+
+    pressOn(view->card(QStringLiteral("EUR")));
+    QLineEdit* euro = view->card(QStringLiteral("EUR"))->field();
+    ASSERT_NE(euro, nullptr);
+    EXPECT_TRUE(euro->hasFocus()) << "the card made active takes the keys next";
+    typeKeys(*euro, QStringLiteral("10"));
+    EXPECT_EQ(FloatingCurrencyState::shared().activeAmount(), QStringLiteral("10"));
 }
 
 TEST_F(FloatingCurrencyTest, CardsConvertTheTypedAmountAndAClickCarriesItsValueOver)

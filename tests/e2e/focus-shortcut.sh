@@ -188,7 +188,8 @@ open_tool "Kavo Launch" super+alt+8
 type_into "Kavo Launch" abc
 close_tool "Kavo Launch" Escape
 
-# Typing reaches the amount field once a click gave it the cursor; Ctrl+C copies the amount.
+# Typing reaches the amount field right after the shortcut and again after a click in it (the
+# cursor then where the click put it); Ctrl+C copies the amount.
 open_tool Currency super+alt+3
 type_into Currency abc
 # Once placed: a panel may still glide to its place after it took the keyboard.
