@@ -38,7 +38,15 @@ check "the Screenshots capsule takes a click" click_frame desktop.capsule.screen
 mark=$(lines_of "$scratch/err")
 check "Capture takes a click" click_frame desktop.capture
 check "the tool steps aside" since "$mark" "FLOATDIAG testframe desktop.capture gone" 10
-sleep 1.5 # the program starts 0.3 s later and grabs the pointer for its area
+# The program starts 0.3 s later and grabs the pointer for its area: spectacle shows its area
+# window then, waited for (a busy machine takes seconds to start it); the other is given time.
+area_shown() { xdotool search --onlyvisible --class "$name" >/dev/null 2>&1; }
+if [ "$name" = spectacle ]; then
+  wait_until 30 area_shown || echo "waited 30 s for spectacle's area window; none showed"
+  sleep 0.5 # its grab comes with the window
+else
+  sleep 1.5
+fi
 xdotool mousemove 100 100 mousedown 1 mousemove 200 150 sleep 0.2 mousemove 300 220 sleep 0.2 mouseup 1
 # Spectacle keeps the area for adjusting until it is accepted, as a user does with Return.
 [ "$name" = spectacle ] && sleep 0.5 && xdotool key Return
@@ -53,5 +61,18 @@ check "the Screenshots category grows" wait_for "$scratch/err" \
 mark=$(lines_of "$scratch/err")
 xdotool key super+alt+7
 check "its card shows in Screenshots" since "$mark" "FLOATDIAG testframe desktop.card.0 {{" 10
+
+# What the screenshot program started on the case's own bus (its services) would outlive the
+# case and hold its output open: each is ended by its process id, as the app was.
+bus_clients() {
+  local name
+  for name in $(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.ListNames 2>/dev/null | grep -oE '":[0-9.]+"' | tr -d '"'); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+      awk '/uint32/ {print $2}'
+  done | sort -u
+}
+for pid in $(bus_clients); do [ "$pid" != $$ ] && pids+=("$pid"); done
 
 finish
