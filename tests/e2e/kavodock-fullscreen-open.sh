@@ -172,6 +172,8 @@ if [ "$mode" = unfocused ]; then
 fi
 sleep 1.5 # past the settle after the drop
 over_editor "after the drop"
+[ -n "${TOLVANE_E2E_SHOTS:-}" ] &&
+  import -window root "$TOLVANE_E2E_SHOTS/fullscreen-open-$mode${owner:+-picom}-dropped.png"
 
 # On another desktop nothing is full screen: the dock is the window manager's there, on every
 # desktop; back on the editor's desktop it stands above the editor again.
