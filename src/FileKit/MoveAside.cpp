@@ -11,10 +11,14 @@ namespace FileKit {
 
 namespace {
 
-bool isFree(const QString& candidate)
+enum class NameState { free, taken, unknown };
+
+NameState stateOf(const QString& candidate)
 {
     struct stat info {};
-    return ::lstat(QFile::encodeName(candidate).constData(), &info) != 0 && errno == ENOENT;
+    if (::lstat(QFile::encodeName(candidate).constData(), &info) == 0)
+        return NameState::taken;
+    return errno == ENOENT ? NameState::free : NameState::unknown;
 }
 
 } // namespace
@@ -22,12 +26,18 @@ bool isFree(const QString& candidate)
 QString asideName(const QString& path)
 {
     const QString base = path + QLatin1String(unreadableSuffix);
-    if (isFree(base))
-        return base;
-    for (int n = 2;; ++n) {
-        const QString candidate = base + u'.' + QString::number(n);
-        if (isFree(candidate))
+    for (int n = 1;; ++n) {
+        const QString candidate = n == 1 ? base : base + u'.' + QString::number(n);
+        switch (stateOf(candidate)) {
+        case NameState::free:
             return candidate;
+        case NameState::taken:
+            continue;
+        case NameState::unknown:
+            // Every further name would meet the same: the folder, the disk or the links are
+            // the cause, not this name.
+            return {};
+        }
     }
 }
 
@@ -36,6 +46,8 @@ QString moveAside(const QString& path)
     const QByteArray from = QFile::encodeName(path);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString aside = asideName(path);
+        if (aside.isEmpty())
+            return {};
         // RENAME_NOREPLACE: a name taken between the look and the move is not overwritten.
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData(),
                         RENAME_NOREPLACE) == 0)

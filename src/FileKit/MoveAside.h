@@ -12,12 +12,14 @@ namespace FileKit {
 inline constexpr char unreadableSuffix[] = ".unreadable";
 
 // The first of "<path>.unreadable", "<path>.unreadable.2", … that is free (nothing there, not
-// even a dangling link).
+// even a dangling link). Empty when a name's state cannot be learnt (a folder that cannot be
+// entered, a disk error, a loop of links): whether any further name is free is unknown too, so
+// the search stops there.
 QString asideName(const QString& path);
 
 // Moves whatever stands at `path` (a link is moved as the link) to `asideName(path)`. The new
-// path, or empty when the move failed (nothing was moved then). The move never replaces
-// anything that appeared under the aside name meanwhile.
+// path, or empty when the move failed or no free name could be found (nothing was moved then).
+// The move never replaces anything that appeared under the aside name meanwhile.
 QString moveAside(const QString& path);
 
 } // namespace FileKit

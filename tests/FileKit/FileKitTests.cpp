@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -472,6 +473,68 @@ TEST(FileKitMoveAside, MovesEachDamagedFileToTheNextFreeName)
     EXPECT_EQ(contents(path + QStringLiteral(".unreadable.3")), QByteArray("two"));
     EXPECT_EQ(contents(aim), QByteArray("aim"));
     EXPECT_EQ(moveAside(path), QString()) << "nothing there to move";
+}
+
+// A name whose state cannot be learnt ends the search for a free one, which otherwise went on
+// for ever looking at ".unreadable.N" (every look failing as the first did). Each case runs in a
+// child process, as a user without privilege where permissions are the cause, so a search that
+// does not end fails the case instead of hanging the suite.
+TEST(FileKitMoveAside, StopsWhenItCannotTellWhetherANameIsFree)
+{
+    QTemporaryDir dir;
+    // Anybody may pass through the scratch folder; each case's own folder decides.
+    ::chmod(native(dir.path()).constData(), 0755);
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QDir().mkpath(locked);
+    writeFile(locked + QStringLiteral("/Privacy.json"), "{");
+    ::chmod(native(locked).constData(), 0);
+    const QString loop = dir.filePath(QStringLiteral("loop"));
+    ::symlink(native(loop).constData(), native(loop).constData());
+    const QString file = dir.filePath(QStringLiteral("file"));
+    writeFile(file, "a file, not a folder");
+    // Its own name fits, the aside names do not.
+    const QString longName = dir.filePath(QString(250, u'n'));
+    writeFile(longName, "{");
+
+    struct Case {
+        const char* what;
+        QString path;
+        bool unprivileged;
+    };
+    const Case cases[] = {
+        {"a folder the user cannot enter", locked + QStringLiteral("/Privacy.json"), true},
+        {"a loop of links on the way", loop + QStringLiteral("/Privacy.json"), false},
+        {"a file where the folder should be", file + QStringLiteral("/Privacy.json"), false},
+        {"a name too long once set aside", longName, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (c.unprivileged && ::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            ::_exit(asideName(c.path).isEmpty() && moveAside(c.path).isEmpty() ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        pid_t ended = 0;
+        for (int tick = 0; tick < 200 && ended == 0; ++tick) {
+            ended = ::waitpid(child, &status, WNOHANG);
+            if (ended == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the search did not end";
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a name was answered, or something was moved";
+    }
+    EXPECT_EQ(contents(longName), QByteArray("{")) << "what could not go aside stays";
+    ::chmod(native(locked).constData(), 0700);
 }
 
 TEST(FileKitReplace, OnlyNewNeverLandsOverAFileAlsoOneThatAppearsDuringTheWrite)
