@@ -2,6 +2,7 @@
 
 #include "App/AppModel.h"
 #include "App/FloatingToolsSetup.h"
+#include "App/FolderAccessNotice.h"
 #include "App/NavigationWiring.h"
 #include "App/SettingsBridge.h"
 #include "App/SettingsWindow.h"
@@ -185,6 +186,9 @@ void AppDelegate::applicationDidFinishLaunching()
     FloatingKavoDock::shared().start(model.kavoDock(), model.kavoShare());
     WorldClockPanelController::shared().configure(&model);
     WeatherPanelController::shared().configure(&model);
+    // What the stores could not open they keep in memory; the user hears of it once.
+    if (shippingOrPrototype())
+        FolderAccessNotice::showIfNeeded();
 
     // Launch modes: the first that matches runs, and only it.
     const SelfCheckContext checks = selfCheckContext(model);
