@@ -7,6 +7,7 @@
 #include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingSurface.h"
 #include "Floating/Pieces/AnchoredCarousel.h"
+#include "Floating/Pieces/SidewaysScroll.h"
 #include "Platform/Symbols.h"
 #include "Weather/WeatherModel.h"
 #include "WeatherCalendar/AddEventButton.h"
@@ -212,6 +213,10 @@ AgendaList::AgendaList(const PanelContext& context, const QDateTime& date, QWidg
     scroller->setFixedSize(std::min(strip->width(), int(context.maxLength() - 28)),
                            strip->height());
     floatingScrollClip(scroller);
+    // A day with more events than the strip holds: the wheel and the page keys scroll it.
+    scrollSidewaysByWheel(scroller);
+    connect(context.state, &WeatherCalendarState::agendaPaged, scroller,
+            [scroller](int direction) { pageSideways(scroller, direction); });
     outer->addWidget(scroller, 0, Qt::AlignHCenter);
     floatingTestFrame(this, QStringLiteral("wc.agendaList"));
 }

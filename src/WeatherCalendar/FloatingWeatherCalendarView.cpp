@@ -142,12 +142,26 @@ QWidget* FloatingWeatherCalendarView::makeInward()
     const auto& s = *context_.state;
     const bool top = context_.top();
     switch (s.view()) {
-    case View::day:
-        if (context_.weather->needsLocation())
-            return new LocationPrompt(context_, this);
-        if (s.detailsOpen())
-            return new DetailsSection(context_, this);
-        return nullptr;
+    case View::day: {
+        QWidget* details = s.detailsOpen() ? new DetailsSection(context_, this) : nullptr;
+        if (!context_.weather->needsLocation())
+            return details;
+        // A calendar needs no weather city: the day's hours and New Event open without one,
+        // with the prompt for a city between them and the row of cards.
+        auto* prompt = new LocationPrompt(context_, this);
+        if (!details)
+            return prompt;
+        auto* stack = new QWidget(this);
+        auto* column = new QVBoxLayout(stack);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        for (QWidget* part :
+             top ? QList<QWidget*>{prompt, details} : QList<QWidget*>{details, prompt}) {
+            part->setParent(stack);
+            column->addWidget(part, 0, Qt::AlignHCenter);
+        }
+        return stack;
+    }
     case View::month:
         if (s.agendaDate())
             return new AgendaList(context_, *s.agendaDate(), this);

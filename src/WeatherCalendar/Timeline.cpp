@@ -225,18 +225,21 @@ public:
         // the bar holds below the top padding, and the time row gives way before the title is
         // cut (the time is in the bar's position, its help and what a screen reader says).
         const int width = int(block.width());
+        // A title's word is cut with an ellipsis rather than split over lines.
+        constexpr auto titleBreaks = MessageCard::Breaks::betweenWords;
         const auto linesIn = [&](double height) {
             return std::max(1, int(std::floor(height / lineHeight)));
         };
         // Whether the title shows whole on `count` lines (wrapped on one more, it needs no more).
         const auto wholeIn = [&](int count) {
-            return MessageCard::wrappedLines(title_, font, width, count + 1).size() <= count;
+            return MessageCard::wrappedLines(title_, font, width, count + 1, titleBreaks).size() <=
+                   count;
         };
         const double timeRow = 13;
         const int belowTime = linesIn(block.height() - timeRow);
         const bool withTime = s_.labelWidth >= 80 && wholeIn(belowTime);
         const QStringList title = MessageCard::wrappedLines(
-            title_, font, width, withTime ? belowTime : linesIn(block.height()));
+            title_, font, width, withTime ? belowTime : linesIn(block.height()), titleBreaks);
         QStringList lines;
         if (withTime) {
             // The time range, then its duration in the quieter ink, cut at the tail as one line.

@@ -403,6 +403,10 @@ int WeatherCalendarState::virtualKeyCode(const QKeyEvent& event)
         return 125;
     case Qt::Key_Up:
         return 126;
+    case Qt::Key_PageUp:
+        return 116;
+    case Qt::Key_PageDown:
+        return 121;
     default:
         return -1;
     }
@@ -459,6 +463,13 @@ bool WeatherCalendarState::handleKey(int keyCode, CalendarModel& model)
         else
             assign(detailsOpen_, false);
         assign(selectedEventID_, std::optional<QString>{});
+        return true;
+    case 116:
+    case 121:
+        // A busy day's agenda is wider than the screen: the page keys scroll it.
+        if (!calendarView || !agendaDate_)
+            return false;
+        emit agendaPaged(keyCode == 116 ? -1 : 1);
         return true;
     default:
         return false;

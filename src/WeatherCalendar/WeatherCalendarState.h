@@ -154,6 +154,8 @@ public:
 
 signals:
     void changed();
+    // Page Up (-1) or Page Down (1) while a day's agenda is open.
+    void agendaPaged(int direction);
 
 private:
     template <class T> void assign(T& field, const T& value)

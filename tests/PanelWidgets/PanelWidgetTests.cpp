@@ -166,6 +166,27 @@ TEST(MessageCardRules, LongMessageStopsAtFourLinesWithAnEllipsis)
     EXPECT_EQ(shortLines, QStringList{QStringLiteral("Nothing here yet.")});
 }
 
+// A title in a narrow chip: lines break between words only, and a word too long for the chip
+// is cut with an ellipsis on its own line, never split ("Tea" / "m").
+TEST(MessageCardRules, BetweenWordsNeverSplitsAWord)
+{
+    const QFont font = PanelDecoration::captionFont();
+    const QFontMetrics metrics(font);
+    const int narrow = metrics.horizontalAdvance(QStringLiteral("stand")) + 2;
+    const auto words = MessageCard::Breaks::betweenWords;
+    EXPECT_EQ(MessageCard::wrappedLines(QStringLiteral("Team stand up"), font, narrow, 4, words),
+              (QStringList{QStringLiteral("Team"), QStringLiteral("stand"), QStringLiteral("up")}));
+    const QStringList cut =
+        MessageCard::wrappedLines(QStringLiteral("Standup retrospective"), font, narrow, 4, words);
+    ASSERT_EQ(cut.size(), 2);
+    for (const QString& line : cut) {
+        EXPECT_TRUE(line.endsWith(QChar(0x2026))) << line.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(line), narrow);
+    }
+    // The same title may be split where breaking anywhere is allowed.
+    EXPECT_GT(MessageCard::wrappedLines(QStringLiteral("Standup"), font, narrow / 2, 4).size(), 1);
+}
+
 TEST_F(PanelWidgetTest, MessageCardWithoutMessageOrActionShowsSymbolAndTitle)
 {
     int runs = 0;

@@ -10,14 +10,16 @@
 #include <QVBoxLayout>
 
 QStringList MessageCard::wrappedLines(const QString& message, const QFont& font, int width,
-                                      int maxLines)
+                                      int maxLines, Breaks breaks)
 {
     QStringList lines;
     if (maxLines <= 0)
         return lines;
+    const QFontMetrics metrics(font);
     QTextLayout layout(message, font);
     QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(breaks == Breaks::anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                  : QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -25,10 +27,14 @@ QStringList MessageCard::wrappedLines(const QString& message, const QFont& font,
         if (lines.size() == maxLines - 1) {
             // The last line allowed takes the rest of the text, cut to fit.
             const QString rest = message.mid(line.textStart()).simplified();
-            lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+            lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
             break;
         }
-        lines.append(message.mid(line.textStart(), line.textLength()).trimmed());
+        const QString text = message.mid(line.textStart(), line.textLength()).trimmed();
+        // Between words only, a word wider than the line overruns it: cut it there.
+        lines.append(breaks == Breaks::betweenWords && line.naturalTextWidth() > width
+                         ? metrics.elidedText(text, Qt::ElideRight, width)
+                         : text);
     }
     layout.endLayout();
     return lines;

@@ -36,10 +36,14 @@ public:
     {
         return actionTitle.has_value() && static_cast<bool>(action);
     }
+    // Where a line may break: between words, a word wider than the line then split (a message
+    // may hold a long path), or between words only, such a word then cut with an ellipsis on a
+    // line of its own (a title, whose words read wrong in pieces).
+    enum class Breaks { anywhere, betweenWords };
     // The message as shown: wrapped within `width`, at most `maxLines` lines, the last cut
     // with an ellipsis when more would follow.
     static QStringList wrappedLines(const QString& message, const QFont& font, int width,
-                                    int maxLines);
+                                    int maxLines, Breaks breaks = Breaks::anywhere);
 
     const QString& symbol() const { return symbol_; }
     QLabel* titleLabel() const { return titleLabel_; }
