@@ -309,6 +309,24 @@ TEST_F(KeyTest, DownAndReturnOpenUpCloses)
     EXPECT_EQ(state.agendaDate(), state.selectedDate());
 }
 
+// The page keys scroll an open agenda and are the panel's own otherwise.
+TEST_F(KeyTest, PageKeysPageAnOpenAgendaOnly)
+{
+    WeatherCalendarState state;
+    QList<int> pages;
+    QObject::connect(&state, &WeatherCalendarState::agendaPaged,
+                     [&pages](int direction) { pages << direction; });
+    EXPECT_FALSE(press(state, Qt::Key_PageDown)) << "day view";
+    state.show(View::month);
+    EXPECT_FALSE(press(state, Qt::Key_PageDown)) << "no agenda open";
+    press(state, Qt::Key_Return);
+    ASSERT_TRUE(state.agendaDate());
+    EXPECT_TRUE(press(state, Qt::Key_PageDown));
+    EXPECT_TRUE(press(state, Qt::Key_PageUp));
+    EXPECT_EQ(pages, (QList<int>{1, -1}));
+    EXPECT_EQ(state.agendaDate(), state.selectedDate()) << "the day stays";
+}
+
 TEST_F(KeyTest, OtherKeysAreLeftToThePanel)
 {
     WeatherCalendarState state;
