@@ -1,7 +1,5 @@
 #include "CalendarKit/DateDetector.h"
 
-#include "ChronoKit/HourCycle.h"
-
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -146,9 +144,10 @@ ClockTime defaultTime(DayPart part)
 }
 
 // A clock reading that names no half of the day ("at 9", "9:30") after a day: the day part
-// gives the half; without one a bare hour counts only on a 24-hour clock, and an hour that
-// cannot be in the part named ("tonight at 2") is left unread.
-std::optional<ClockTime> inDayPart(const Span& time, DayPart part, bool twelveHourLocale)
+// gives the half. Without one a bare hour from 1 to 12 could be either ("lunch tomorrow at 1"),
+// and an hour that cannot be in the part named ("tonight at 2") is no better: both are left
+// unread.
+std::optional<ClockTime> inDayPart(const Span& time, DayPart part)
 {
     ClockTime clock = time.start;
     if (time.saysHalf || clock.hour == 0 || clock.hour > 12)
@@ -171,7 +170,7 @@ std::optional<ClockTime> inDayPart(const Span& time, DayPart part, bool twelveHo
     case DayPart::none:
         break;
     }
-    if (time.bareHour && twelveHourLocale)
+    if (time.bareHour)
         return std::nullopt;
     return clock;
 }
@@ -547,7 +546,6 @@ QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTim
 {
     const QDateTime local = now.toTimeZone(zone);
     const QDate today = local.date();
-    const bool twelveHourLocale = ChronoKit::hourCycle(locale) == ChronoKit::HourCycle::twelveHour;
 
     QList<Span> spans;
     addRanges(text, spans);
@@ -590,7 +588,7 @@ QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTim
                 const Span& day = first.kind == Kind::day ? first : second;
                 const Span& time = first.kind == Kind::day ? second : first;
                 // A clock reading the day part cannot hold stays unread ("tonight at 2").
-                if (const auto clock = inDayPart(time, day.part, twelveHourLocale)) {
+                if (const auto clock = inDayPart(time, day.part)) {
                     Span read = time;
                     read.start = *clock;
                     group.day = day;

@@ -39,9 +39,9 @@ struct DetectedDate {
 //   too ("sat", "sun", "wed") only beside a time, with a dot, or after "on", "next", "this",
 //   "every" or "by";
 // - times: "3pm", "3:30 pm", "10.30am", "3 p.m.", "15:00", "noon", "midnight", each optionally
-//   after "at"; a bare hour after a day ("tonight at 9", "tomorrow at 9"), which the day part
-//   puts in the morning or the evening and which otherwise counts only where the locale's clock
-//   runs to 23 (in a 12-hour locale "tomorrow at 9" is left unread: it could be either);
+//   after "at"; a bare hour after a day ("tonight at 9", "tomorrow at 15"), which a day part
+//   puts in the morning or the evening; without one an hour up to 12 could be either, and
+//   "tomorrow at 9" is left unread;
 // - ranges: "3-4pm", "3pm to 4pm", "from 2 to 3pm", "15:00-16:30", and days ("fri-sun");
 // - a day and a time next to each other ("tomorrow at 7pm", "7pm tomorrow") as one phrase,
 //   and the first day and the first time that stand alone in the line as one phrase of two
@@ -51,8 +51,7 @@ struct DetectedDate {
 // passed; a weekday is the next such day whose time is still ahead, today included ("next"
 // skips today). "Midnight" or "noon" that stands alone in a line with another time is a word
 // ("Midnight snack tomorrow at 12am"). Days and times are read in `zone`, relative to `now`,
-// with `locale` saying the order of a date in numbers and the clock's cycle; nothing else is
-// read.
+// with `locale` saying the order of a date in numbers; nothing else is read.
 namespace DateDetector {
 
 QList<DetectedDate> detect(const QString& text, const QDateTime& now, const QTimeZone& zone,

@@ -177,6 +177,10 @@ const QList<QRegularExpression>& dateOrTimeShapes()
                            QRegularExpression::CaseInsensitiveOption),
         QRegularExpression(QStringLiteral(R"(\bin\s+(?:\d+|an?)\s+(?:days?|weeks?|months?)\b)"),
                            QRegularExpression::CaseInsensitiveOption),
+        // A day named in words after another date ("Sale 1/2 price tomorrow").
+        QRegularExpression(QStringLiteral(R"(\b(?:today|tonight|tomorrow|monday|tuesday|wednesday|)"
+                                          R"(thursday|friday|saturday|sunday)\b)"),
+                           QRegularExpression::CaseInsensitiveOption),
         QRegularExpression(QStringLiteral(R"(\b(?:)") + months +
                                QStringLiteral(R"()\.?\s+\d{1,2}(?:st|nd|rd|th)?\b)"),
                            QRegularExpression::CaseInsensitiveOption),
@@ -300,11 +304,15 @@ QuickAddResult parse(const QString& text, const QDateTime& now, const QTimeZone&
         location = trimBlanks(place.captured(0).remove(leadingAt));
         working.remove(place.capturedStart(0), place.capturedLength(0));
         // "at 9" that no day part placed is a time, not a place.
-        static const QRegularExpression bareClock(QStringLiteral(R"(^\d{1,2}(?:[:.]\d{2})?$)"));
-        if (bareClock.match(*location).hasMatch()) {
+        static const QRegularExpression bareClock(
+            QStringLiteral(R"(^(\d{1,2}(?:[:.]\d{2})?)(?:\s+(?:with|for|and|on)\b.*)?$)"),
+            QRegularExpression::CaseInsensitiveOption |
+                QRegularExpression::DotMatchesEverythingOption);
+        if (const auto clock = bareClock.match(*location); clock.hasMatch()) {
+            const QString hour = clock.captured(1);
             return QuickAddResult::ambiguous(QStringLiteral("Couldn't tell the time in \"at ") +
-                                             *location + QStringLiteral("\": write ") + *location +
-                                             QStringLiteral("am or ") + *location +
+                                             hour + QStringLiteral("\": write ") + hour +
+                                             QStringLiteral("am or ") + hour +
                                              QStringLiteral("pm."));
         }
     }

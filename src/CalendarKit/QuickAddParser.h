@@ -59,7 +59,7 @@ struct QuickAddResult {
 // length ("for 45 min") and a place (everything after a standalone "at") are read around the
 // day and time that `DateDetector` finds; what is left is the title. A date or time it finds but
 // cannot read ("25/03" where dates go month first, "3:75pm"), a second one, or a bare hour it
-// cannot place ("at 9" in a 12-hour locale) refuses the line with a message that says so,
+// cannot place ("tomorrow at 9": morning or evening?) refuses the line with a message that says so,
 // rather than filing the event on another day with the words in its title.
 namespace QuickAddParser {
 

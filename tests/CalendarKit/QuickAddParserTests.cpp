@@ -362,7 +362,9 @@ TEST(QuickAddParser, ReadsTheDatesAndTimesPeopleTypeInTheirLocale)
         {british, london, "Midnight snack tomorrow at 12am", "Midnight snack", gb(3, 11, 0)},
         {british, london, "Trip fri-sun", "Trip", gb(3, 12, 0), 3 * 86400, true},
         {british, london, "Lunch next friday 1pm", "Lunch", gb(3, 12, 13)},
-        {british, london, "Call tomorrow at 9", "Call", gb(3, 11, 9)},
+        {british, london, "Call tomorrow at 15", "Call", gb(3, 11, 15)},
+        {british, london, "Breakfast tomorrow morning at 8", "Breakfast", gb(3, 11, 8)},
+        {british, london, "Call friday evening at 7", "Call", gb(3, 12, 19)},
         {british, london, "Dinner Fri 12/03 8pm", "Dinner", gb(3, 12, 20)},
         {british, london, "Drinks this evening at 7:30", "Drinks", gb(3, 10, 19, 30)},
         {british, london, "Run tomorrow morning", "Run", gb(3, 11, 9)},
@@ -380,7 +382,6 @@ TEST(QuickAddParser, ReadsTheDatesAndTimesPeopleTypeInTheirLocale)
         {german, berlin, "Dinner 12.03. at 8pm", "Dinner", de(3, 12, 20)},
         {german, berlin, "Meeting 25.03.2027 14:00", "Meeting", de(3, 25, 14)},
         {german, berlin, "Exam 31.03.27 9am", "Exam", de(3, 31, 9)},
-        {german, berlin, "Call tomorrow at 9", "Call", de(3, 11, 9)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString() + " " + c.text);
@@ -411,6 +412,11 @@ TEST(QuickAddParser, ReadsTheDatesAndTimesPeopleTypeInTheirLocale)
         {british, "Dinner thursday 12/03 8pm",
          "Found two dates or times, \"thursday\" and \"12/03\": keep one."},
         {american, "Call tomorrow at 9", "Couldn't tell the time in \"at 9\": write 9am or 9pm."},
+        {german, "Lunch tomorrow at 1", "Couldn't tell the time in \"at 1\": write 1am or 1pm."},
+        {british, "Call tomorrow at 9 with Sam",
+         "Couldn't tell the time in \"at 9\": write 9am or 9pm."},
+        {british, "Sale 1/2 price tomorrow",
+         "Found two dates or times, \"1/2\" and \"tomorrow\": keep one."},
         {british, "Movie tonight at 2", "Couldn't tell the time in \"at 2\": write 2am or 2pm."},
         {american, "Meeting 25/03",
          "Couldn't read \"25/03\" as a date: dates here go month/day/year."},
