@@ -81,11 +81,13 @@ void KavoSharePromise::startCopy()
 
 void KavoSharePromise::saveTo(const QString& path, std::function<void(bool)> done)
 {
-    // The receiver named the place: the content goes straight there, checked by the store as
-    // every copy out of the share is.
+    // The receiver named the place: the content goes there, checked by the store as every copy
+    // out of the share is. A file of the user's already standing at that name is never taken
+    // for the copy: the copy goes beside it under a numbered name, and a failed copy leaves it
+    // as it was.
     QPointer<KavoSharePromise> self(this);
     pool_->start([self, store = store_, record = record_, path, done = std::move(done)] {
-        const std::optional<KavoShareError> error = store.copyContent(record, path);
+        const std::optional<KavoShareError> error = store.copyContent(record, path, true);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, error, done] {

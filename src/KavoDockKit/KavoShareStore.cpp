@@ -391,7 +391,9 @@ QStringList KavoShareStore::pendingUploadFiles(const QString& origin) const
 }
 
 std::optional<KavoShareError> KavoShareStore::copyContent(const KavoShareRecord& record,
-                                                          const QString& destination) const
+                                                          const QString& destination,
+                                                          bool besideExisting,
+                                                          QString* landed) const
 {
     const auto items = itemsFolder();
     if (!items)
@@ -400,22 +402,52 @@ std::optional<KavoShareError> KavoShareStore::copyContent(const KavoShareRecord&
         return KavoShareError::copyFailed;
     const QString folder = itemFolder(*items, record.id);
     const QString source = folder + u'/' + record.name;
-    const auto cleanUp = [&](KavoShareError error) {
-        QFile::remove(destination);
-        return error;
-    };
     if (!SyncFiles::exists(source))
-        return cleanUp(KavoShareError::gone);
+        return KavoShareError::gone;
     if (entryAt(folder).link || entryAt(source).link)
-        return cleanUp(KavoShareError::copyFailed);
+        return KavoShareError::copyFailed;
     requestDownload(source);
-    QFile::remove(destination);
-    if (!copyFile(source, FileKit::Links::refuse, destination))
-        return cleanUp(entryAt(folder).exists ? KavoShareError::copyFailed : KavoShareError::gone);
-    const QFileInfo copied(destination);
-    if (!copied.exists() || copied.size() != record.byteCount)
-        return cleanUp(KavoShareError::copyFailed);
+    // Nothing at the destination is touched before the copy is whole: a short copy (a file
+    // cut while it downloads) fails inside the write, and the temporary goes with it.
+    const auto produce = [&](int fd) {
+        if (!streamFile(source, FileKit::Links::refuse, fd))
+            return false;
+        struct stat written {};
+        if (::fstat(fd, &written) != 0)
+            return false;
+        if (written.st_size != record.byteCount) {
+            errno = EIO;
+            return false;
+        }
+        return true;
+    };
+    FileKit::WriteOptions options;
+    options.onlyNew = besideExisting;
+    QString target = destination;
+    FileKit::WriteResult result = FileKit::replace(target, produce, options);
+    const QString base = FileKit::nameOf(destination);
+    const QString where = FileKit::folderOf(destination);
+    // A name taken while we looked is passed over as well: each try is for a new file alone.
+    for (int n = 2; besideExisting && !result.isWritten() && result.systemError == EEXIST &&
+                    n <= maximumNumberedNames;
+         ++n) {
+        target = where + u'/' + numberedName(base, n);
+        result = FileKit::replace(target, produce, options);
+    }
+    if (!result.isWritten())
+        return entryAt(folder).exists ? KavoShareError::copyFailed : KavoShareError::gone;
+    if (landed)
+        *landed = target;
     return std::nullopt;
+}
+
+QString KavoShareStore::numberedName(const QString& name, int n)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString number = QStringLiteral(" (%1)").arg(n);
+    if (dot <= 0)
+        return name + number;
+    return name.left(dot) + number + name.mid(dot);
 }
 
 bool KavoShareStore::hasCompleteContent(const KavoShareRecord& record) const

@@ -52,6 +52,8 @@ public:
     using Upload = std::pair<KavoShareRecord, std::optional<SyncError>>;
 
     static constexpr qint64 maximumRecordSize = 1024 * 1024;
+    // The most numbered names a copy out tries beside existing files before it gives up.
+    static constexpr int maximumNumberedNames = 999;
     static inline const QString itemsFolderName = QStringLiteral("Items");
     static inline const QString recordFileName = QStringLiteral("item.json");
     // What a shared file named like the record file is stored as.
@@ -82,10 +84,20 @@ public:
     QList<Upload> confirmUploads(const QString& origin) const;
     // The content files of this computer's file and image items not yet marked uploaded.
     QStringList pendingUploadFiles(const QString& origin) const;
-    // Copies the record's content to `destination` (outside the share); none on success. A
-    // failure leaves no file at `destination`.
+    // Copies the record's content to `destination` (outside the share); none on success. The
+    // bytes grow under a temporary name beside it and take its place only when whole and of
+    // the record's size, so a failure leaves whatever stood there as it was. The new file
+    // has the mode any program would give it there (0666 narrowed by the umask): it leaves
+    // the app for the user's own folders. With `besideExisting` a file already at the
+    // destination is left alone and the copy takes the first free name "name (2).ext",
+    // "name (3).ext" … in the same folder. `landed`, when given, is where it went.
     std::optional<KavoShareError> copyContent(const KavoShareRecord& record,
-                                              const QString& destination) const;
+                                              const QString& destination,
+                                              bool besideExisting = false,
+                                              QString* landed = nullptr) const;
+    // "report.pdf" → "report (2).pdf" for `n` = 2; a name without an extension, or one that
+    // starts with its only dot, takes the number at its end.
+    static QString numberedName(const QString& name, int n);
     // True when the content of a file or image record is here in full (a regular file of
     // `byteCount` bytes), so it can be taken; a text record always is. The folder-sync tool
     // may carry a record before its content.

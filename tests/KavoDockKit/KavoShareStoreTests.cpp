@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -332,6 +334,90 @@ TEST_F(KavoShareStoreTest, TakesByteIdenticalCopiesAndReportsGoneOrFailedWithout
     EXPECT_EQ(store().copyContent(seen[0], again), KavoShareError::gone);
     EXPECT_FALSE(QFile::exists(again));
     EXPECT_TRUE(store().list().isEmpty());
+}
+
+// A copy handed to a receiver lands in the user's folder: whatever already stands at the name
+// it asks for is never lost, not to the copy and not to a copy that fails part way, and the new
+// file has the mode any program gives a file there.
+TEST_F(KavoShareStoreTest, CopiesOutWithoutEverDestroyingWhatStandsAtTheDestination)
+{
+    const QByteArray body = QByteArray("shared bytes ").repeated(500);
+    added(store().addFile(source("harbour.png", body), alpha));
+    const KavoShareRecord record = store().list().value(0);
+    KavoShareRecord wrongSize = record;
+    wrongSize.byteCount += 1;
+    const mode_t mask = ::umask(022);
+    const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+
+    struct Case {
+        const char* what;
+        KavoShareRecord record;
+        bool besideExisting;
+        QStringList before; // names already in the folder
+        std::optional<KavoShareError> result;
+        QString landsAt; // empty: nowhere
+    };
+    const Case cases[] = {
+        {"a free name", record, true, {}, std::nullopt, "harbour.png"},
+        {"beside the user's file", record, true, {"harbour.png"}, std::nullopt, "harbour (2).png"},
+        {"beside two",
+         record,
+         true,
+         {"harbour.png", "harbour (2).png"},
+         std::nullopt,
+         "harbour (3).png"},
+        {"a short copy over the user's file",
+         wrongSize,
+         false,
+         {"harbour.png"},
+         KavoShareError::copyFailed,
+         {}},
+        {"a short copy beside it",
+         wrongSize,
+         true,
+         {"harbour.png"},
+         KavoShareError::copyFailed,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = outside + "/out-" + QString::number(qHash(QString(c.what)));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : c.before)
+            write(folder + u'/' + name, "the user's own " + name.toUtf8());
+        QString landed;
+        EXPECT_EQ(store().copyContent(c.record, folder + "/harbour.png", c.besideExisting, &landed),
+                  c.result);
+        for (const QString& name : c.before)
+            EXPECT_EQ(contents(folder + u'/' + name), "the user's own " + name.toUtf8())
+                << name.toStdString();
+        QStringList expected = c.before;
+        if (!c.landsAt.isEmpty()) {
+            EXPECT_EQ(landed, folder + u'/' + c.landsAt);
+            EXPECT_EQ(contents(landed), body);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(landed).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
+            expected.append(c.landsAt);
+        }
+        // Nothing half-made is left: no temporary, no empty file.
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected);
+    }
+}
+
+TEST(KavoShareStoreNames, NumbersANameBeforeItsExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"report.pdf", "report (2).pdf"},
+        {"archive.tar.gz", "archive.tar (2).gz"},
+        {"README", "README (2)"},
+        {".profile", ".profile (2)"},
+    };
+    for (const auto& [name, numbered] : cases)
+        EXPECT_EQ(KavoShareStore::numberedName(name, 2), numbered) << name;
 }
 
 TEST_F(KavoShareStoreTest, CleansUpOnlyItsOwnUnfinishedSharesOnceOlderThanTheLimit)
