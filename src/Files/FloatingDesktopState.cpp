@@ -35,9 +35,9 @@ bool FloatingDesktopCapture::canCapture() const
     return Platform::screenshots().canCapture();
 }
 
-bool FloatingDesktopCapture::capture(const QString& folder)
+bool FloatingDesktopCapture::capture(const QString& folder, std::function<void()> ended)
 {
-    return Platform::screenshots().capture(folder);
+    return Platform::screenshots().capture(folder, std::move(ended));
 }
 
 FloatingDesktopState& FloatingDesktopState::shared()
@@ -229,16 +229,26 @@ void FloatingDesktopState::capture()
             host->close();
     }
     // Every other floating panel (the Kavo Dock with its share column) leaves the picture too;
-    // it comes back as it does by itself, at the next drag.
+    // one that shows what it holds is told when the capture is over, and comes back then.
+    QList<QPointer<FloatingPanel>> aside;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && FloatingPanel::of(window) == window)
+        if (window->isVisible() && FloatingPanel::of(window) == window) {
             window->hide();
+            aside.append(static_cast<FloatingPanel*>(window));
+        }
     }
+    const auto ended = [aside] {
+        for (const QPointer<FloatingPanel>& panel : aside)
+            if (panel && panel->onCaptureEnded)
+                panel->onCaptureEnded();
+    };
     const QString folder =
         captureFolder(ScreenshotPreferences::read(), index_->source().folder.toLocalFile());
-    QTimer::singleShot(captureDelayMilliseconds, this, [this, folder] {
-        if (!FloatingDesktopCapture::current().capture(folder))
+    QTimer::singleShot(captureDelayMilliseconds, this, [this, folder, ended] {
+        if (!FloatingDesktopCapture::current().capture(folder, ended)) {
+            ended();
             refuseCapture(); // the program went away in the moment between: say so at least
+        }
     });
 }
 

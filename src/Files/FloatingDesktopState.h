@@ -22,8 +22,8 @@ public:
     virtual ~FloatingDesktopCapture() = default;
     virtual bool canCapture() const;
     // Starts a capture whose picture lands in `folder`; false when the program could not be
-    // started.
-    virtual bool capture(const QString& folder);
+    // started. `ended` is told once when the capture is over.
+    virtual bool capture(const QString& folder, std::function<void()> ended);
 };
 
 // A capture that always can, and runs `captures` in place of the program.
@@ -33,9 +33,10 @@ public:
         : captures_(std::move(captures))
     {}
     bool canCapture() const override { return true; }
-    bool capture(const QString&) override
+    bool capture(const QString&, std::function<void()> ended) override
     {
         captures_();
+        ended();
         return true;
     }
 

@@ -275,6 +275,12 @@ void FloatingKavoDock::makePanel()
     panel_->mouseEventHandler = [self](const QMouseEvent& e) {
         return self && self->panelMouse(e);
     };
+    // A capture takes the dock out of its picture; what the dock holds brings it back after,
+    // as it goes away only when it holds nothing.
+    panel_->onCaptureEnded = [self] {
+        if (self && self->hasItems() && !self->state_.minimized() && !self->isVisible())
+            self->show();
+    };
     panel_->onOutsideResize = [self](const Platform::ScreenRect&, QSize wanted) {
         if (self)
             self->placer_.outsideResize(wanted);

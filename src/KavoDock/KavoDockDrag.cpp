@@ -46,20 +46,39 @@ void tidy(const QDateTime& now)
     QDir dir(directory());
     if (!dir.exists())
         return;
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QFileInfo& entry : dir.entryInfoList(
+             QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         const QDateTime modified = entry.lastModified();
         const QDateTime date = modified.isValid() ? modified : now;
-        if (date.secsTo(now) > KavoDockDragExport::cacheLifetime)
+        if (date.secsTo(now) <= KavoDockDragExport::cacheLifetime)
+            continue;
+        // A named picture's folder of its own goes with its file; a link is never followed.
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
             QFile::remove(entry.absoluteFilePath());
     }
 }
 
 namespace {
+bool makePrivateFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+}
+
+// The file is what a receiver copies, mode and all, into the user's own folders, so it has the
+// mode any program gives a new file (0666 narrowed by the umask); only the user can reach it
+// here, through the cache's private folder.
 bool writeOnce(const QString& path, const QByteArray& bytes)
 {
     if (QFileInfo::exists(path))
         return true;
-    return FileKit::replace(path, bytes, {0600}).isWritten();
+    FileKit::WriteOptions options;
+    options.onlyNew = true;
+    return FileKit::replace(path, bytes, options).isWritten();
 }
 } // namespace
 
@@ -69,8 +88,20 @@ std::optional<QString> imageFile(const KavoDockItem& item)
         return std::nullopt;
     ensureDirectory();
     tidy(QDateTime::currentDateTime());
-    const QString path = directory() + u'/' +
-                         KavoDockDragExport::imageFileName(item.id, *item.imageData, item.addedAt);
+    QString path;
+    if (item.fileName && !item.fileName->isEmpty() && !item.fileName->contains(u'/') &&
+        *item.fileName != u"." && *item.fileName != u"..") {
+        // A picture that came with a name leaves under that name, in a folder of the item's
+        // own so that two pictures of one name never meet.
+        const QString folder =
+            directory() + u'/' + item.id.toString(QUuid::WithoutBraces).toUpper();
+        if (!makePrivateFolder(folder))
+            return std::nullopt;
+        path = folder + u'/' + *item.fileName;
+    } else {
+        path = directory() + u'/' +
+               KavoDockDragExport::imageFileName(item.id, *item.imageData, item.addedAt);
+    }
     if (!writeOnce(path, *item.imageData))
         return std::nullopt;
     return path;

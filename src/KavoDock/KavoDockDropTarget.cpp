@@ -169,7 +169,7 @@ void DropView::dropped(QDropEvent& event)
     const QMimeData& data = *event.mimeData();
     dropLog(QStringLiteral("drop: types %1").arg(data.formats().join(QStringLiteral(", "))));
     if (sourceAnswered_ == false) {
-        refuse(event, silentSourceNotice);
+        refuse(event, Refusal::silentSource);
         return;
     }
     // A file another program only promises is saved by its source before the drop is answered;
@@ -199,10 +199,10 @@ void DropView::dropped(QDropEvent& event)
         case Outcome::noAnswer:
             // A source that answered while the drag moved but not with the content failed to
             // hand it over (a toolkit that cannot send a text of megabytes in one piece).
-            refuse(event, sourceAnswered_ == true ? unreadableNotice : silentSourceNotice);
+            refuse(event, sourceAnswered_ == true ? Refusal::emptyAnswer : Refusal::silentSource);
             return;
         case Outcome::tooLarge:
-            refuse(event, unreadableNotice);
+            refuse(event, Refusal::tooLarge);
             return;
         case Outcome::read: {
             QMimeData read;
@@ -227,7 +227,7 @@ void DropView::receivePromise(QDropEvent& event, std::optional<DropZone> zone)
     using Received = Platform::FilePromises::Received;
     const QString folder = KavoDockPromises::makeFolder();
     if (folder.isEmpty()) {
-        refuse(event, unreadableNotice);
+        refuse(event, Refusal::sourceFailed);
         return;
     }
     dropLog(QStringLiteral("drop: asking the source to save its promised file"));
@@ -238,36 +238,48 @@ void DropView::receivePromise(QDropEvent& event, std::optional<DropZone> zone)
     Platform::FilePromises::Limits limits;
     limits.maximumBytes = maximumDropBytes;
     limits.answerBound = dropReadBound;
-    const Received::Outcome outcome =
-        Platform::filePromises().receiveBeforeDropIsAnswered(folder, limits).outcome;
-    if (!self)
+    const Received received = Platform::filePromises().receiveBeforeDropIsAnswered(folder, limits);
+    if (!self) {
+        KavoDockPromises::removeFolder(folder);
         return;
+    }
+    const Received::Outcome outcome = received.outcome;
     if (outcome != Received::Outcome::saved) {
         reading_ = false;
-        QDir(folder).removeRecursively();
+        KavoDockPromises::removeFolder(folder);
         if (outcome == Received::Outcome::quitting) {
             giveUp(event);
             return;
         }
-        refuse(event, outcome == Received::Outcome::failed     ? sourceFailedNotice
-                      : outcome == Received::Outcome::tooLarge ? unreadableNotice
-                                                               : silentSourceNotice);
+        refuse(event, outcome == Received::Outcome::failed     ? Refusal::sourceFailed
+                      : outcome == Received::Outcome::tooLarge ? Refusal::tooLarge
+                                                               : Refusal::silentSource);
         return;
     }
     dropLog(QStringLiteral("drop: the source saved its promised file"));
     event.setDropAction(Qt::CopyAction);
     event.accept();
-    // The files stay in the drop's folder, where their items refer to them.
+    // The file asked for, or a bounded few of what the source saved instead, arrive together:
+    // one change of the dock or the share for the whole drop. Files of file items stay in the
+    // drop's folder, where their items refer to them; the rest is removed.
     KavoDockPromises::readReceived(
-        folder, maximumDropBytes, this,
-        [this, zone](const QList<KavoDockItem>& items) {
-            dropZone = zone;
-            deliver(items);
-        },
-        [this](int delivered) {
+        folder, received.path, maximumDropBytes, this,
+        [this, zone](const KavoDockPromises::ReceivedItems& read) {
             reading_ = false;
-            if (delivered == 0)
-                refuse(unreadableNotice);
+            if (read.items.isEmpty()) {
+                tell(notice(read.refusal ? refusalOf(*read.refusal) : Refusal::nothingSaved, zone));
+                return;
+            }
+            dropZone = zone;
+            // The share keeps copies of its own: the drop's files go once they are made.
+            if (zone == DropZone::share)
+                for (const KavoDockItem& item : read.items)
+                    if (item.fileURL)
+                        KavoDockPromises::markForSharing(
+                            KavoDockPromises::folderHolding(item.fileURL->toLocalFile()));
+            deliver(read.items);
+            if (read.left > 0)
+                tell(leftOutNotice(read.left, int(read.items.size()), zone));
         });
 }
 
@@ -317,8 +329,10 @@ void DropView::take(QDropEvent& event, const QMimeData& data, bool refusedSome,
     bool unreadable = false;
     const QList<KavoDockItem> items = KavoDockDrops::items(data, &unreadable);
     if (items.isEmpty()) {
-        if (unreadable || refusedSome)
-            refuse(event, unreadableNotice);
+        if (refusedSome)
+            refuse(event, Refusal::tooLarge);
+        else if (unreadable)
+            refuse(event, Refusal::emptyAnswer);
         else
             event.ignore();
         return;
@@ -337,17 +351,96 @@ void DropView::giveUp(QDropEvent& event)
     event.ignore();
 }
 
-void DropView::refuse(QDropEvent& event, const QString& why)
+void DropView::refuse(QDropEvent& event, Refusal why)
 {
     event.ignore();
     refuse(why);
 }
 
-void DropView::refuse(const QString& why)
+void DropView::refuse(Refusal why)
 {
-    dropLog(QStringLiteral("drop: refused: %1").arg(why));
+    tell(notice(why, zoneAt ? dropZone : std::nullopt));
+}
+
+void DropView::tell(const QString& notice)
+{
+    dropLog(QStringLiteral("drop: refused: %1").arg(notice));
     if (onRefused)
-        onRefused(why);
+        onRefused(notice);
+}
+
+QString DropView::notice(Refusal why, std::optional<DropZone> zone)
+{
+    // A drop on the share column adds to the share; everything else to the dock.
+    const QString place =
+        zone == DropZone::share ? QStringLiteral("Kavo Share") : QStringLiteral("Kavo Dock");
+    switch (why) {
+    case Refusal::silentSource:
+        return QStringLiteral("The app you dragged from didn't answer, so nothing was added to "
+                              "%1.")
+            .arg(place);
+    case Refusal::sourceFailed:
+        return QStringLiteral("The app you dragged from couldn't save the file, so nothing was "
+                              "added to %1.")
+            .arg(place);
+    case Refusal::emptyAnswer:
+        return QStringLiteral("The app you dragged from sent nothing, so nothing was added to "
+                              "%1.")
+            .arg(place);
+    case Refusal::tooLarge:
+        return QStringLiteral("What you dropped is too large (over %1 MB), so nothing was added "
+                              "to %2.")
+            .arg(maximumDropBytes / 1'000'000)
+            .arg(place);
+    case Refusal::nothingSaved:
+        return QStringLiteral("The app you dragged from said it saved the file, but no file came, "
+                              "so nothing was added to %1.")
+            .arg(place);
+    case Refusal::link:
+        return QStringLiteral("The app you dragged from saved a link instead of a file, so "
+                              "nothing was added to %1.")
+            .arg(place);
+    case Refusal::notAFile:
+        return QStringLiteral("The app you dragged from saved something that isn't a file (a "
+                              "pipe, a device or a folder), so nothing was added to %1.")
+            .arg(place);
+    }
+    return {};
+}
+
+DropView::Refusal DropView::refusalOf(FileKit::ReadStatus status)
+{
+    using S = FileKit::ReadStatus;
+    switch (status) {
+    case S::link:
+    case S::linkLoop:
+        return Refusal::link;
+    case S::fifo:
+    case S::socket:
+    case S::device:
+    case S::folder:
+        return Refusal::notAFile;
+    case S::tooLarge:
+        return Refusal::tooLarge;
+    case S::empty:
+        return Refusal::emptyAnswer;
+    case S::missing:
+        return Refusal::nothingSaved;
+    default:
+        return Refusal::sourceFailed;
+    }
+}
+
+QString DropView::leftOutNotice(int left, int taken, std::optional<DropZone> zone)
+{
+    const QString place =
+        zone == DropZone::share ? QStringLiteral("Kavo Share") : QStringLiteral("Kavo Dock");
+    return QStringLiteral("The app you dragged from saved %1 %2 besides the %3 added to %4; "
+                          "%5 left out.")
+        .arg(left)
+        .arg(left == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+        .arg(taken == 1 ? QStringLiteral("one") : QString::number(taken))
+        .arg(place, left == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
 }
 
 void DropView::deliver(const QList<KavoDockItem>& items)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileKit/RegularFile.h"
 #include "KavoDock/FloatingDockState.h"
 #include "KavoDockKit/KavoDockItem.h"
 #include "Platform/DragPasteboard.h"
@@ -49,13 +50,20 @@ struct KavoDockDropTarget {
         static constexpr std::chrono::milliseconds dropReadBound{20000};
         static constexpr qint64 maximumDropBytes = 256'000'000;
         static constexpr qint64 maximumDropTextBytes = 10'000'000;
-        static inline const QString silentSourceNotice = QStringLiteral(
-            "The app you dragged from didn't answer, so nothing was added to Kavo Dock.");
-        static inline const QString unreadableNotice = QStringLiteral(
-            "Kavo Dock couldn't read what you dropped (it may be too large), so nothing was "
-            "added.");
-        static inline const QString sourceFailedNotice = QStringLiteral(
-            "The app you dragged from couldn't save the file, so nothing was added to Kavo Dock.");
+        // Why a drop added nothing, each said with the place it was dropped on.
+        enum class Refusal {
+            silentSource, // the source never answered
+            sourceFailed, // the source said it could not save its file
+            emptyAnswer,  // the source answered with nothing (no text, no picture, no bytes)
+            tooLarge,     // above the bounds
+            nothingSaved, // the source said it saved its file, and none was there
+            link,         // a link where the file should be
+            notAFile,     // a pipe, a device, a socket or a folder where the file should be
+        };
+        static QString notice(Refusal why, std::optional<DropZone> zone);
+        static Refusal refusalOf(FileKit::ReadStatus status);
+        // A promise that saved more than was taken: how many were left out.
+        static QString leftOutNotice(int left, int taken, std::optional<DropZone> zone);
 
         QWidget* host() const { return host_; }
         // True while a drop is read from its source; the dock stays up until it is told.
@@ -82,8 +90,9 @@ struct KavoDockDropTarget {
         void deliver(const QList<KavoDockItem>& items);
         // The app is quitting while the drop waited for its source: it ends unanswered, unsaid.
         void giveUp(QDropEvent& event);
-        void refuse(QDropEvent& event, const QString& why);
-        void refuse(const QString& why);
+        void refuse(QDropEvent& event, Refusal why);
+        void refuse(Refusal why);
+        void tell(const QString& notice);
         QPointer<QWidget> host_;
         // Whether the source of the drag now over the view answered (none: not yet known),
         // and which asking the answer belongs to.

@@ -1,6 +1,7 @@
 #include "KavoDock/KavoShareModel.h"
 
 #include "AppSupport/LaunchLog.h"
+#include "KavoDock/KavoDockPromises.h"
 #include "KavoDock/KavoSharePromise.h"
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -13,6 +14,7 @@
 #include "SyncFolderKit/SyncStorage.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -375,17 +377,23 @@ void KavoShareModel::add(const QList<KavoDockItem>& items)
     workPool().start([self = QPointer(this), items, names, store = store_, device = deviceName_] {
         QStringList failed;
         QList<KavoShareError> errors;
+        QStringList copiedFrom;
+        // A drop's own copies of what it received are needed no longer, shared or not.
+        const auto tidyDrop = qScopeGuard([&copiedFrom] { KavoDockPromises::shared(copiedFrom); });
         for (qsizetype i = 0; i < items.size(); ++i) {
             const KavoDockItem& item = items.at(i);
             std::optional<KavoShareStore::Added> added;
             switch (item.kind) {
             case KavoDockKind::file:
-                if (item.fileURL && item.fileURL->isLocalFile())
+                if (item.fileURL && item.fileURL->isLocalFile()) {
                     added = store.addFile(item.fileURL->toLocalFile(), device);
+                    copiedFrom.append(item.fileURL->toLocalFile());
+                }
                 break;
             case KavoDockKind::image:
                 if (item.imageData)
-                    added = store.addImageData(*item.imageData, std::nullopt, device);
+                    added =
+                        store.addImageData(*item.imageData, std::nullopt, device, item.fileName);
                 break;
             case KavoDockKind::text:
                 if (!item.text || item.text->isEmpty())

@@ -14,7 +14,7 @@ QString KavoDockItem::displayName() const
         }
         return QStringLiteral("File");
     case KavoDockKind::image:
-        return QStringLiteral("Image");
+        return fileName && !fileName->isEmpty() ? *fileName : QStringLiteral("Image");
     case KavoDockKind::text:
         return text ? ClipPreview::line(*text, 40) : QStringLiteral("Text");
     }
@@ -42,10 +42,12 @@ KavoDockItem KavoDockItem::file(const QUrl& url, const QDateTime& now)
     return item;
 }
 
-KavoDockItem KavoDockItem::image(const QByteArray& bytes, const QDateTime& now)
+KavoDockItem KavoDockItem::image(const QByteArray& bytes, const QDateTime& now,
+                                 const std::optional<QString>& fileName)
 {
     KavoDockItem item = freshItem(KavoDockKind::image, now);
     item.imageData = bytes;
+    item.fileName = fileName;
     return item;
 }
 

@@ -35,12 +35,17 @@ struct KavoDockItem {
     std::optional<QByteArray> imageData;
     std::optional<QString> text;
     QDateTime addedAt;
+    // The file name the source gave a picture that came as a file (a promised "harbour.png"):
+    // its card's title and the name it leaves the dock under. None for picture bytes alone.
+    std::optional<QString> fileName;
 
-    // The short title of cards and tiles ("report.pdf", "Image", the text's one-line preview).
+    // The short title of cards and tiles ("report.pdf", "Image" or the picture's file name,
+    // the text's one-line preview).
     QString displayName() const;
 
     // Fresh items, each with a new random id and `now` as its time.
     static KavoDockItem file(const QUrl& url, const QDateTime& now);
-    static KavoDockItem image(const QByteArray& bytes, const QDateTime& now);
+    static KavoDockItem image(const QByteArray& bytes, const QDateTime& now,
+                              const std::optional<QString>& fileName = std::nullopt);
     static KavoDockItem fromText(const QString& text, const QDateTime& now);
 };

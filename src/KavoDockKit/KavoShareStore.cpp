@@ -249,14 +249,17 @@ KavoShareStore::Added KavoShareStore::addFile(const QString& path, const QString
 
 KavoShareStore::Added KavoShareStore::addImageData(const QByteArray& data,
                                                    const std::optional<QString>& typeIdentifier,
-                                                   const QString& origin) const
+                                                   const QString& origin,
+                                                   const std::optional<QString>& name) const
 {
     (void)typeIdentifier; // the bytes say what they are; a caller's label may be wrong
     const ImageType type = imageType(data);
     KavoShareRecord record;
     record.id = QUuid::createUuid();
     record.kind = KavoShareRecord::Kind::image;
-    record.name = QStringLiteral("Image.") + QLatin1String(type.extension);
+    record.name = name && isValidItemName(*name)
+                      ? *name
+                      : QStringLiteral("Image.") + QLatin1String(type.extension);
     record.typeIdentifier = QString::fromLatin1(type.identifier);
     record.byteCount = data.size();
     record.addedAt = now_();

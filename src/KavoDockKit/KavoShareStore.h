@@ -68,10 +68,12 @@ public:
 
     // Shares a copy of the file at `path`. A folder is never shared (`copyFailed`).
     Added addFile(const QString& path, const QString& origin) const;
-    // Shares image bytes, named and typed by what the bytes are (PNG, JPEG, GIF or TIFF; PNG
-    // for anything else). `typeIdentifier` is what the source called them.
+    // Shares image bytes, typed by what the bytes are (PNG, JPEG, GIF or TIFF; PNG for anything
+    // else) and named "Image.<ext>" by that type, or `name` when the source gave the picture a
+    // name that can be an item's. `typeIdentifier` is what the source called them.
     Added addImageData(const QByteArray& data, const std::optional<QString>& typeIdentifier,
-                       const QString& origin) const;
+                       const QString& origin,
+                       const std::optional<QString>& name = std::nullopt) const;
     Added addText(const QString& text, const QString& origin) const;
 
     // Every readable record of every computer, oldest first (ties by id). Item folders skipped

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace Platform {
@@ -27,8 +28,9 @@ public:
     // Starts an interactive capture with the first screenshot tool there is, whose picture
     // lands in `folder` (an existing folder) under a name of its own: a program is told the
     // file to save, and the portal's picture is moved there once it is saved. False when no
-    // tool could be started.
-    virtual bool capture(const QString& folder) = 0;
+    // tool could be started. `ended` is called once on the main thread when the capture is
+    // over (the program went away, the portal answered), not at all when none started.
+    virtual bool capture(const QString& folder, std::function<void()> ended) = 0;
 };
 
 } // namespace Platform

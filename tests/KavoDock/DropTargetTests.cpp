@@ -180,9 +180,10 @@ TEST_F(DropTargetTest, ADropFromASourceThatNeverAnsweredIsRefusedWithAReason)
         QApplication::sendEvent(&area, &dropping);
         EXPECT_EQ(dropping.isAccepted(), c.taken);
         EXPECT_EQ(delivered, c.taken ? 2 : 0);
-        EXPECT_EQ(refusals, c.taken
-                                ? QStringList()
-                                : QStringList{KavoDockDropTarget::DropView::silentSourceNotice});
+        EXPECT_EQ(refusals, c.taken ? QStringList()
+                                    : QStringList{KavoDockDropTarget::DropView::notice(
+                                          KavoDockDropTarget::DropView::Refusal::silentSource,
+                                          DropZone::dock)});
         QCoreApplication::processEvents(); // a late answer finds the next drag's asking
     }
 }
@@ -195,7 +196,10 @@ TEST_F(DropTargetTest, ADropWhoseOfferedContentNeverCameSaysSoButBlankTextStaysQ
         QStringList refusals;
     };
     const Case cases[] = {
-        {"text that never came", QByteArray(), {KavoDockDropTarget::DropView::unreadableNotice}},
+        {"text that never came",
+         QByteArray(),
+         {KavoDockDropTarget::DropView::notice(KavoDockDropTarget::DropView::Refusal::emptyAnswer,
+                                               DropZone::dock)}},
         {"blank text", QByteArray(" \n "), {}},
     };
     for (const Case& c : cases) {

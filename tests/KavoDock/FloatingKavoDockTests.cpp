@@ -1,3 +1,4 @@
+#include "Files/FloatingDesktopState.h"
 #include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingPanel.h"
 #include "Floating/StatusItems/StatusItems.h"
@@ -10,6 +11,7 @@
 #include "KavoDock/KavoShareModel.h"
 #include "Platform/UserDefaults.h"
 #include "Support/SimPlatform.h"
+#include "Support/WaitFor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -205,6 +207,35 @@ TEST_F(FloatingKavoDockTest, SettlesAfterTheReleaseWaitingForADropThatDelivers)
     EXPECT_EQ(ticks, 1 + FloatingKavoDock::dropWaitSteps);
     EXPECT_FALSE(dock().state().dropPending());
     EXPECT_FALSE(dock().isVisible());
+}
+
+// Capture takes every panel out of its picture, the dock's too; a dock that holds something
+// comes back once the screenshot program is done, one that holds nothing stays away.
+TEST_F(FloatingKavoDockTest, ADockThatHoldsSomethingComesBackAfterACapture)
+{
+    QTemporaryDir desktop;
+    FloatingDesktopState::shared().useFolderForTesting(desktop.path());
+    for (const bool holds : {true, false}) {
+        SCOPED_TRACE(holds ? "holding a card" : "empty");
+        model->clear();
+        if (holds)
+            addText(QStringLiteral("kept"));
+        QCoreApplication::processEvents();
+        // Shown as by a drag in progress: an empty dock is up only while something drags.
+        dock().show();
+        ASSERT_TRUE(dock().isVisible());
+        const int before = sim.screenshots->captures;
+        FloatingDesktopState::shared().capture();
+        EXPECT_FALSE(dock().isVisible());
+        ASSERT_TRUE(waitFor([&] { return sim.screenshots->captures == before + 1; }));
+        // The program runs: the dock stays out of the picture.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dock().isVisible());
+        ASSERT_TRUE(sim.screenshots->endCapture);
+        std::exchange(sim.screenshots->endCapture, {})();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dock().isVisible(), holds);
+    }
 }
 
 TEST_F(FloatingKavoDockTest, MinimizedDockReturnsToItsCountedStatusItem)

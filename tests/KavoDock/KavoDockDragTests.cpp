@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class KavoDockDragTest : public SimPlatformTest {
@@ -74,6 +76,47 @@ TEST_F(KavoDockDragTest, AnImageIsWrittenOnceAndAHugeDropBecomesAFile)
     ASSERT_TRUE(items.first().fileURL);
     EXPECT_EQ(QFileInfo(items.first().fileURL->toLocalFile()).size(), bytes.size());
     EXPECT_FALSE(items.first().imageData);
+}
+
+// A picture leaves the dock under the name its source gave it, each in a folder of its own, or
+// under the dock's stamped name without one; either way with the mode any program gives a new
+// file (receivers copy it, mode and all, into the user's folders), in a cache only the user
+// can enter.
+TEST_F(KavoDockDragTest, APictureLeavesUnderItsOwnNameWithTheUsersUsualMode)
+{
+    const mode_t mask = ::umask(022);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QByteArray png("\x89PNGharbour");
+    const KavoDockItem named = KavoDockItem::image(png, now, QStringLiteral("harbour.png"));
+    const KavoDockItem twin = KavoDockItem::image(png + "2", now, QStringLiteral("harbour.png"));
+    const KavoDockItem bare = KavoDockItem::image(png, now);
+    EXPECT_EQ(named.displayName(), "harbour.png");
+    EXPECT_EQ(bare.displayName(), "Image");
+    const auto a = KavoDockDragFiles::imageFile(named);
+    const auto b = KavoDockDragFiles::imageFile(twin);
+    const auto c = KavoDockDragFiles::imageFile(bare);
+    ::umask(mask);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(QFileInfo(*a).fileName(), "harbour.png");
+    EXPECT_EQ(QFileInfo(*b).fileName(), "harbour.png");
+    EXPECT_NE(*a, *b);
+    EXPECT_TRUE(QFileInfo(*c).fileName().startsWith("Kavo Dock Image "));
+    QFile twinFile(*b);
+    ASSERT_TRUE(twinFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(twinFile.readAll(), png + "2");
+    for (const QString& path : {*a, *c}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0644)) << path.toStdString();
+    }
+    for (const QString& folder : {QFileInfo(*a).path(), KavoDockDragFiles::directory()}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0700)) << folder.toStdString();
+    }
+    // A day later the named picture's folder is tidied with its file.
+    KavoDockDragFiles::tidy(now.addSecs(KavoDockDragExport::cacheLifetime + 60));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(*a).path()));
 }
 
 TEST_F(KavoDockDragTest, ACopyPutsTheFileURLTheCachedImageOrTheText)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
             [](double x) { return x < 100 ? DropZone::share : DropZone::dock; },
             [](std::optional<DropZone>) {},
             [this](DropZone zone, const QList<KavoDockItem>& items) {
+                ++deliveries;
                 for (const KavoDockItem& item : items)
                     delivered.append({zone, item});
             }}.attach(&host);
@@ -46,12 +48,13 @@ protected:
         qputenv("TMPDIR", previousTemp);
         SimPlatformTest::TearDown();
     }
-    bool drop(const QMimeData& data)
+    // At x 40 on the share zone, at 150 on the dock's.
+    bool drop(const QMimeData& data, int x = 40)
     {
-        QDragEnterEvent entering(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QDragEnterEvent entering(QPoint(x, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(&host, &entering);
         QCoreApplication::processEvents();
-        QDropEvent dropping(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QDropEvent dropping(QPointF(x, 40), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(&host, &dropping);
         return dropping.isAccepted();
     }
@@ -66,6 +69,7 @@ protected:
     DropView* view = nullptr;
     QMimeData promise;
     QList<std::pair<DropZone, KavoDockItem>> delivered;
+    int deliveries = 0;
     QStringList refusals;
 };
 
@@ -115,30 +119,130 @@ TEST_F(PromiseDropTest, ASavedPromiseArrivesAfterTheDropAsAPictureOrAReceivedFil
     }
 }
 
-TEST_F(PromiseDropTest, ASourceThatFailsOrNeverAnswersIsSaidPlainlyAndLeavesNothing)
+TEST_F(PromiseDropTest, EachRefusalSaysWhatHappenedAndWhereAndLeavesNothing)
+{
+    using Saves = Platform::sim::SimFilePromises::Source::Saves;
+    using Refusal = DropView::Refusal;
+    struct Case {
+        const char* name;
+        QString offered;
+        Outcome outcome;
+        Saves saves;
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        {"the source could not save", "a.txt", Outcome::failed, Saves::bytes,
+         Refusal::sourceFailed},
+        {"the source never answered", "a.txt", Outcome::noAnswer, Saves::bytes,
+         Refusal::silentSource},
+        {"the bytes it sent were too many", "a.txt", Outcome::tooLarge, Saves::bytes,
+         Refusal::tooLarge},
+        {"a pipe where the file should be", "a.txt", Outcome::saved, Saves::fifo,
+         Refusal::notAFile},
+        {"a link where the file should be", "a.png", Outcome::saved, Saves::link, Refusal::link},
+        {"it said it saved, and nothing came", "a.txt", Outcome::saved, Saves::nothing,
+         Refusal::nothingSaved},
+        {"an empty picture", "a.png", Outcome::saved, Saves::bytes, Refusal::emptyAnswer},
+    };
+    for (const DropZone zone : {DropZone::share, DropZone::dock}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (zone == DropZone::share ? " (share)" : " (dock)"));
+            refusals.clear();
+            Platform::sim::SimFilePromises::Source source{c.offered, {}, c.outcome};
+            source.saves = c.saves;
+            sim.filePromises->source = source;
+            drop(promise, zone == DropZone::share ? 40 : 150);
+            ASSERT_TRUE(waitFor([this] { return !refusals.isEmpty() && !view->isReading(); }));
+            EXPECT_TRUE(delivered.isEmpty());
+            EXPECT_EQ(refusals, QStringList{DropView::notice(c.refusal, zone)});
+            EXPECT_TRUE(
+                refusals.value(0).contains(zone == DropZone::share ? "Kavo Share" : "Kavo Dock"));
+            EXPECT_TRUE(promiseFolders().isEmpty());
+        }
+    }
+    // Every reason reads differently.
+    QSet<QString> texts;
+    for (const Case& c : cases)
+        texts.insert(DropView::notice(c.refusal, DropZone::dock));
+    EXPECT_EQ(texts.size(), std::size(cases));
+}
+
+// A source that saves thousands of files into the drop's folder brings the one asked for, or
+// a bounded few when it saved under names of its own: one delivery, and the rest said and gone.
+TEST_F(PromiseDropTest, APromiseBringsTheFileAskedForOrABoundedFewInOneDelivery)
 {
     struct Case {
         const char* name;
-        Outcome outcome;
-        QString refusal;
+        QString ownName;
+        int moreFiles;
+        int items;
+        int left;
     };
     const Case cases[] = {
-        {"the source could not save", Outcome::failed, DropView::sourceFailedNotice},
-        {"the source never answered", Outcome::noAnswer, DropView::silentSourceNotice},
-        {"the bytes it sent were too many", Outcome::tooLarge, DropView::unreadableNotice},
+        {"the file asked for, beside ten thousand more", {}, 10000, 1, 10000},
+        {"under its own name, beside thirty more", QStringLiteral("own.pdf"), 30,
+         KavoDockPromises::maximumReceivedFiles, 31 - KavoDockPromises::maximumReceivedFiles},
+        {"under its own name alone", QStringLiteral("own.pdf"), 0, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        delivered.clear();
+        deliveries = 0;
         refusals.clear();
-        sim.filePromises->source =
-            Platform::sim::SimFilePromises::Source{QStringLiteral("a.txt"), {}, c.outcome};
-        EXPECT_FALSE(drop(promise));
+        Platform::sim::SimFilePromises::Source source{QStringLiteral("asked.pdf"),
+                                                      QByteArray("%PDF asked")};
+        source.ownName = c.ownName;
+        source.moreFiles = c.moreFiles;
+        sim.filePromises->source = source;
+        EXPECT_TRUE(drop(promise));
+        ASSERT_TRUE(waitFor([this] { return deliveries > 0 && !view->isReading(); }, 20000));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(delivered.isEmpty());
-        EXPECT_EQ(refusals, QStringList{c.refusal});
-        EXPECT_FALSE(view->isReading());
-        EXPECT_TRUE(promiseFolders().isEmpty());
+        EXPECT_EQ(deliveries, 1);
+        ASSERT_EQ(delivered.size(), c.items);
+        if (c.ownName.isEmpty()) {
+            EXPECT_EQ(delivered.first().second.displayName(), "asked.pdf");
+        }
+        EXPECT_EQ(refusals.size(), c.left > 0 ? 1 : 0);
+        if (c.left > 0) {
+            EXPECT_TRUE(refusals.first().contains(QString::number(c.left)))
+                << refusals.first().toStdString();
+        }
+        // Only the files of the items are left in the drop's folder.
+        const QString folder = QFileInfo(delivered.first().second.fileURL->toLocalFile()).path();
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), c.items);
+        KavoDockPromises::removeFolder(folder);
     }
+}
+
+// The drop's copies are temporary: a picture's folder goes at once (its bytes are in the
+// item), a document's once the share has its copy, and a dock item's when the app quits.
+TEST_F(PromiseDropTest, TheDropsCopiesGoWhenNothingNeedsThemAndAtQuit)
+{
+    sim.filePromises->source =
+        Platform::sim::SimFilePromises::Source{"harbour.png", QByteArray("\x89PNG\r\n-pic-")};
+    EXPECT_TRUE(drop(promise));
+    ASSERT_TRUE(waitFor([this] { return !delivered.isEmpty() && !view->isReading(); }));
+    EXPECT_EQ(delivered.first().second.displayName(), "harbour.png");
+    EXPECT_TRUE(promiseFolders().isEmpty());
+
+    const auto dropDocument = [this](int x) {
+        delivered.clear();
+        sim.filePromises->source =
+            Platform::sim::SimFilePromises::Source{"notes.txt", QByteArray("notes")};
+        EXPECT_TRUE(drop(promise, x));
+        EXPECT_TRUE(waitFor([this] { return !delivered.isEmpty() && !view->isReading(); }));
+        return delivered.value(0).second.fileURL.value_or(QUrl()).toLocalFile();
+    };
+    const QString shared = dropDocument(40);
+    const QString kept = dropDocument(150);
+    ASSERT_TRUE(QFile::exists(shared));
+    ASSERT_TRUE(QFile::exists(kept));
+    // The share made its copies: the share drop's folder goes, the dock's stays with its item.
+    KavoDockPromises::shared({shared, kept});
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(shared).path()));
+    EXPECT_TRUE(QFile::exists(kept));
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    EXPECT_TRUE(promiseFolders().isEmpty());
 }
 
 TEST_F(PromiseDropTest, AFileListBesideThePromiseIsTakenWithoutAskingTheSource)

@@ -57,6 +57,8 @@ public:
     MouseHandler mouseEventHandler;  // left down, up and drag, before the views
     // Told of a size change the owner did not make, on a later turn: old frame, new size.
     std::function<void(const Platform::ScreenRect&, QSize)> onOutsideResize;
+    // Told when a screen capture that took the panel out of the picture is over.
+    std::function<void()> onCaptureEnded;
     bool keyHandlerFirst = false;
     bool defersFirstClick = false;
     // Set by the owner around its own frame changes: never filtered, never reported.

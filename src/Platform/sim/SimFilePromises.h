@@ -3,7 +3,11 @@
 #include "FileKit/AtomicFile.h"
 #include "Platform/FilePromises.h"
 
+#include <QFile>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -17,6 +21,14 @@ public:
         QString name;
         QByteArray bytes;
         Received::Outcome outcome = Received::Outcome::saved;
+        // What stands at the name asked for once it says it saved: the bytes, a named pipe,
+        // a link to the bytes saved elsewhere, or nothing at all.
+        enum class Saves { bytes, fifo, link, nothing };
+        Saves saves = Saves::bytes;
+        // Saved under a name of its own rather than the one asked for.
+        QString ownName = {};
+        // Files it saves beside it, unasked ("more-1.txt" …).
+        int moreFiles = 0;
     };
     // The source of the drag being dropped; none: no promise to ask.
     std::optional<Source> source;
@@ -33,13 +45,34 @@ public:
             received.outcome = source->outcome;
             received.path = folder + u'/' + safeFileName(source->name.toUtf8());
             if (received.outcome == Received::Outcome::saved) {
+                const QString at =
+                    source->ownName.isEmpty() ? received.path : folder + u'/' + source->ownName;
+                const QByteArray where = QFile::encodeName(at);
                 if (source->bytes.size() > limits.maximumBytes && limits.maximumBytes > 0)
                     received.outcome = Received::Outcome::tooLarge;
-                else if (!FileKit::replace(received.path, source->bytes).isWritten())
+                else if (source->saves == Source::Saves::fifo)
+                    ::mkfifo(where.constData(), 0600);
+                else if (source->saves == Source::Saves::link)
+                    ::symlink(QFile::encodeName(linkTarget(folder)).constData(), where.constData());
+                else if (source->saves == Source::Saves::bytes &&
+                         !FileKit::replace(at, source->bytes).isWritten())
                     received.outcome = Received::Outcome::failed;
+                for (int i = 1; i <= source->moreFiles; ++i) {
+                    QFile more(folder + QStringLiteral("/more-%1.txt").arg(i));
+                    if (more.open(QIODevice::WriteOnly))
+                        more.write("more");
+                }
             }
         }
         QTimer::singleShot(0, context, [done, received] { done(received); });
+    }
+
+    // A file outside the drop's folder that a link of the source's points at.
+    static QString linkTarget(const QString& folder)
+    {
+        const QString outside = folder + QStringLiteral(".outside");
+        FileKit::replace(outside, "outside");
+        return outside;
     }
 
     // The promise of the drag of ours now running, while its offer lives: a test plays the

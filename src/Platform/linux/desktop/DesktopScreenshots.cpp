@@ -18,10 +18,13 @@
 #include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,12 +88,16 @@ bool renameNoReplace(const QString& from, const QString& to)
 class PortalCaptureMove final : public QObject {
     Q_OBJECT
 public:
-    explicit PortalCaptureMove(QString folder) : folder_(std::move(folder)) {}
+    PortalCaptureMove(QString folder, std::function<void()> ended)
+        : folder_(std::move(folder)), ended_(std::move(ended))
+    {}
 
 public slots:
     void response(uint code, const QVariantMap& results)
     {
         deleteLater();
+        if (ended_)
+            ended_();
         if (code != 0)
             return; // cancelled or failed: there is no picture
         const auto url = QUrl(results.value(QStringLiteral("uri")).toString());
@@ -107,7 +114,26 @@ public slots:
 
 private:
     QString folder_;
+    std::function<void()> ended_;
 };
+
+// Tells `ended` once the detached program `pid` has gone away. It is not our child (it outlives
+// us), so it is looked for rather than waited for, and given up on after an hour.
+void watchProgram(qint64 pid, std::function<void()> ended)
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(250);
+    const auto started = std::chrono::steady_clock::now();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pid, started, ended] {
+        const bool gone = ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        if (!gone && std::chrono::steady_clock::now() - started < std::chrono::hours(1))
+            return;
+        timer->deleteLater();
+        timer->stop();
+        ended();
+    });
+    timer->start();
+}
 
 QString installedProgram(const ScreenshotTool& tool)
 {
@@ -198,7 +224,7 @@ bool DesktopScreenshots::canCapture() const
     return screenshotPortalReachable();
 }
 
-bool DesktopScreenshots::capture(const QString& folder)
+bool DesktopScreenshots::capture(const QString& folder, std::function<void()> ended)
 {
     for (const auto& tool : screenshotTools) {
         const auto program = installedProgram(tool);
@@ -206,8 +232,12 @@ bool DesktopScreenshots::capture(const QString& folder)
             continue;
         const auto told = captureArguments(QString::fromLatin1(tool.name),
                                            captureFile(folder, QDateTime::currentDateTime()));
-        if (QProcess::startDetached(program, told.value_or(tool.arguments)))
+        qint64 pid = 0;
+        if (QProcess::startDetached(program, told.value_or(tool.arguments), QString(), &pid)) {
+            if (ended && pid > 0)
+                watchProgram(pid, std::move(ended));
             return true;
+        }
     }
     if (!screenshotPortalReachable())
         return false;
@@ -221,7 +251,7 @@ bool DesktopScreenshots::capture(const QString& folder)
     auto sender = bus.baseService().mid(1);
     sender.replace(u'.', u'_');
     const auto request = portalPath + QStringLiteral("/request/") + sender + u'/' + token;
-    auto* move = new PortalCaptureMove(folder);
+    auto* move = new PortalCaptureMove(folder, std::move(ended));
     bus.connect(screenshotPortal, request, QStringLiteral("org.freedesktop.portal.Request"),
                 QStringLiteral("Response"), move, SLOT(response(uint, QVariantMap)));
     OrgFreedesktopPortalScreenshotInterface portal(screenshotPortal, portalPath, bus);

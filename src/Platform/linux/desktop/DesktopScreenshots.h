@@ -20,7 +20,7 @@ public:
                                       const QString& home) const override;
     bool canCapture() const override;
     QStringList programs() const override;
-    bool capture(const QString& folder) override;
+    bool capture(const QString& folder, std::function<void()> ended) override;
 };
 
 // The file a capture taken at `at` is saved as in `folder`: "Screenshot from <date> <time>.png"
