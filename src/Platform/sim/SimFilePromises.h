@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,10 +58,15 @@ public:
                 else if (source->saves == Source::Saves::bytes &&
                          !FileKit::replace(at, source->bytes).isWritten())
                     received.outcome = Received::Outcome::failed;
+                // Written as plainly as a busy source writes them: thousands, unflushed.
                 for (int i = 1; i <= source->moreFiles; ++i) {
-                    QFile more(folder + QStringLiteral("/more-%1.txt").arg(i));
-                    if (more.open(QIODevice::WriteOnly))
-                        more.write("more");
+                    const QByteArray more =
+                        QFile::encodeName(folder + QStringLiteral("/more-%1.txt").arg(i));
+                    const int fd = ::open(more.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                    if (fd >= 0) {
+                        FileKit::writeAll(fd, "more");
+                        ::close(fd);
+                    }
                 }
             }
         }
