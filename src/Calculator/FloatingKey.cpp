@@ -1,8 +1,10 @@
 #include "Calculator/FloatingKey.h"
 
+#include "Floating/Look/FloatingTextPictures.h"
 #include "Floating/Look/Motion.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingEnvironment.h"
+#include "Floating/Panels/FloatingRest.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 
 namespace {
 
@@ -207,7 +208,7 @@ void paintPlate(QPainter& painter, const QRectF& face, double radius, const QCol
 
 // Keys at rest that share a size and colours share one picture of their plate: a keypad's
 // first paint draws a plate for each look instead of one for each of its keys. The pictures
-// last until the event loop turns, so the plates hold no memory between paints.
+// last while the panels are in use (FloatingRest), so a later opening draws none.
 struct PlateKey {
     QSize size;
     qreal ratio;
@@ -225,11 +226,13 @@ struct PlateKey {
 const QImage& restingPlate(const PlateKey& key, const QRectF& face)
 {
     // Never destroyed: a picture must not outlive the application object at exit.
-    static auto* plates = new QHash<PlateKey, QImage>;
+    static auto* plates = [] {
+        auto* kept = new QHash<PlateKey, QImage>;
+        FloatingRest::shared().onRelease([kept] { kept->clear(); });
+        return kept;
+    }();
     if (const auto found = plates->constFind(key); found != plates->cend())
         return *found;
-    if (plates->isEmpty())
-        QTimer::singleShot(0, qApp, [] { plates->clear(); });
     QImage plate(key.size * key.ratio, QImage::Format_ARGB32_Premultiplied);
     plate.setDevicePixelRatio(key.ratio);
     plate.fill(Qt::transparent);
@@ -281,19 +284,23 @@ void FloatingKey::paintEvent(QPaintEvent*)
     }
 
     QFont font = this->font();
-    font.setPixelSize(qRound(compact_ ? look_.compactFontSize : look_.fontSize));
     font.setWeight(QFont::Medium);
     // One line that shrinks to 60 % before it is cut.
     const QString text = shownText();
-    for (double scale = 1.0; scale >= 0.6; scale -= 0.05) {
-        font.setPixelSize(
-            std::max(1, qRound((compact_ ? look_.compactFontSize : look_.fontSize) * scale)));
-        if (QFontMetricsF(font).horizontalAdvance(text) <= face.width() - 8)
-            break;
+    if (fitted_.text != text || fitted_.width != face.width() || text.isEmpty()) {
+        const double base = compact_ ? look_.compactFontSize : look_.fontSize;
+        font.setPixelSize(qRound(base));
+        for (double scale = 1.0; scale >= 0.6; scale -= 0.05) {
+            font.setPixelSize(std::max(1, qRound(base * scale)));
+            if (QFontMetricsF(font).horizontalAdvance(text) <= face.width() - 8)
+                break;
+        }
+        fitted_ = {
+            text, face.width(), font.pixelSize(),
+            QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(1.0, face.width() - 6))};
     }
+    font.setPixelSize(fitted_.pixelSize);
     painter.setFont(font);
     painter.setPen(FloatingKeyColors::foreground(in));
-    const QString shown =
-        QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max(1.0, face.width() - 6));
-    painter.drawText(face, Qt::AlignCenter, shown);
+    FloatingTextPictures::shared().drawText(painter, face, Qt::AlignCenter, fitted_.shown);
 }

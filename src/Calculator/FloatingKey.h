@@ -93,4 +93,12 @@ private:
     FloatingKeyLook look_;
     MotionValue* press_ = nullptr;
     double fade_ = 1;
+    // The label's fitted size for a text and a width: measured once, not at every paint.
+    struct Fitted {
+        QString text;
+        double width = -1;
+        int pixelSize = 0;
+        QString shown;
+    };
+    Fitted fitted_;
 };

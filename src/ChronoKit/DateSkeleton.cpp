@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace ChronoKit {
 namespace {
@@ -146,23 +147,41 @@ QString format(const QDateTime& instant, const QTimeZone& zone, const char* skel
     const QString pattern = cachedPattern(skeleton, locale);
     if (pattern.isEmpty())
         return {};
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(toUnicode(pattern), icuLocale(locale), status);
-    if (U_FAILURE(status))
-        return {};
     const QByteArray zoneID = zone.isValid() ? zone.id() : QByteArrayLiteral("UTC");
-    std::unique_ptr<icu::TimeZone> icuZone(
-        icu::TimeZone::createTimeZone(icu::UnicodeString(zoneID.constData(), -1, US_INV)));
-    // A zone ICU does not know comes back as "Etc/Unknown" (UTC); Qt's offset is then used.
-    if (icuZone && *icuZone != icu::TimeZone::getUnknown()) {
-        formatter.setTimeZone(*icuZone);
-    } else {
-        const int offset = zone.isValid() ? zone.offsetFromUtc(instant) : 0;
-        formatter.adoptTimeZone(icu::TimeZone::createTimeZone(
-            toUnicode(QStringLiteral("GMT%1%2:%3")
-                          .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                          .arg(std::abs(offset) / 3600, 2, 10, QLatin1Char('0'))
-                          .arg(std::abs(offset) % 3600 / 60, 2, 10, QLatin1Char('0')))));
+    // Making a formatter reads the locale's data and the zone's rules: a panel's texts (the
+    // days of a strip, the clocks' rows) are written with a few formatters, each made once per
+    // thread. A formatter keeps state while it formats, so no two threads share one.
+    thread_local QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formatters;
+    const QString key =
+        pattern + QLatin1Char('|') + locale.name() + QLatin1Char('|') + QString::fromLatin1(zoneID);
+    std::shared_ptr<icu::SimpleDateFormat> kept = formatters.value(key);
+    UErrorCode status = U_ZERO_ERROR;
+    std::optional<icu::SimpleDateFormat> fresh;
+    if (!kept) {
+        fresh.emplace(toUnicode(pattern), icuLocale(locale), status);
+        if (U_FAILURE(status))
+            return {};
+    }
+    icu::SimpleDateFormat& formatter = kept ? *kept : *fresh;
+    if (!kept) {
+        std::unique_ptr<icu::TimeZone> icuZone(
+            icu::TimeZone::createTimeZone(icu::UnicodeString(zoneID.constData(), -1, US_INV)));
+        // A zone ICU does not know comes back as "Etc/Unknown" (UTC); Qt's offset at this
+        // instant is then used, and the formatter is not kept.
+        if (icuZone && *icuZone != icu::TimeZone::getUnknown()) {
+            formatter.setTimeZone(*icuZone);
+            if (formatters.size() >= 64)
+                formatters.clear();
+            kept = std::make_shared<icu::SimpleDateFormat>(formatter);
+            formatters.insert(key, kept);
+        } else {
+            const int offset = zone.isValid() ? zone.offsetFromUtc(instant) : 0;
+            formatter.adoptTimeZone(icu::TimeZone::createTimeZone(
+                toUnicode(QStringLiteral("GMT%1%2:%3")
+                              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                              .arg(std::abs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                              .arg(std::abs(offset) % 3600 / 60, 2, 10, QLatin1Char('0')))));
+        }
     }
     icu::UnicodeString out;
     formatter.format(static_cast<UDate>(instant.toMSecsSinceEpoch()), out, status);

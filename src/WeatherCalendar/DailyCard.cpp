@@ -59,6 +59,10 @@ DailyCard::DailyCard(const PanelContext& context, qint64 offset, QWidget* parent
     if (!date_.isValid())
         date_ = state.today();
     forecast_ = WeatherCalendarForecast::forecastDay(*context_.weather, date_, zone);
+    weekdayText_ =
+        (offset == 0 ? QStringLiteral("Today") : wcText(date_, ChronoKit::Skeleton::shortWeekday))
+            .toUpper();
+    dayText_ = wcText(date_, "MMMd");
     for (const auto& e : state.dayEvents(date_, *context_.calendar)) {
         if (!isLongEvent(e))
             ++timedEvents_;
@@ -105,14 +109,12 @@ void DailyCard::paintFace(QPainter& p, const QRectF& r)
         double height;
     };
     QList<Line> lines;
-    const QString weekday =
-        today ? QStringLiteral("Today") : wcText(date_, ChronoKit::Skeleton::shortWeekday);
-    lines << Line{weekday.toUpper(), PanelStyle::font(12, today ? QFont::Bold : QFont::DemiBold),
+    lines << Line{weekdayText_, PanelStyle::font(12, today ? QFont::Bold : QFont::DemiBold),
                   hasWeather ? over
                              : (today ? PanelStyle::accentText(this) : PanelStyle::secondary(this)),
                   15};
-    lines << Line{wcText(date_, "MMMd"),
-                  PanelStyle::font(11, today ? QFont::Bold : QFont::DemiBold), secondary, 14};
+    lines << Line{dayText_, PanelStyle::font(11, today ? QFont::Bold : QFont::DemiBold), secondary,
+                  14};
     double total = 0;
     for (const auto& l : lines)
         total += l.height + 3;

@@ -23,6 +23,10 @@ private:
     PanelContext context_;
     qint64 offset_;
     QDateTime date_;
+    // The day's words on the card, worked out once: a date's formatter is costly to make, and
+    // the card painted them afresh at every opening.
+    QString weekdayText_;
+    QString dayText_;
     std::optional<WeatherForecastKit::DailyForecastDay> forecast_;
     int timedEvents_ = 0;
     bool selected_ = false;

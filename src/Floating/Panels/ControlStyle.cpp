@@ -1,5 +1,6 @@
 #include "Floating/Panels/ControlStyle.h"
 
+#include "Floating/Look/FloatingTextPictures.h"
 #include "Floating/Look/FloatingTintMath.h"
 #include "Floating/Panels/AppearancePalette.h"
 #include "Platform/Appearance.h"
@@ -82,6 +83,23 @@ ControlColours controlColours(const QPalette& palette)
 }
 
 ControlStyle::ControlStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void ControlStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
+                                const QPalette& palette, bool enabled, const QString& text,
+                                QPalette::ColorRole textRole) const
+{
+    // A disabled text may be etched or dithered by the style beneath: drawn as it draws it.
+    if (!enabled || text.isEmpty()) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    const QPen saved = painter->pen();
+    if (textRole != QPalette::NoRole)
+        painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
+    FloatingTextPictures::shared().drawText(*painter, rect, flags, text);
+    if (textRole != QPalette::NoRole)
+        painter->setPen(saved);
+}
 
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const

@@ -33,6 +33,11 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    // Labels' and buttons' text, from a picture of it kept while the panels are in use
+    // (FloatingTextPictures): a panel's later opening does not shape its words again.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                      bool enabled, const QString& text,
+                      QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
 // Installs `ControlStyle` for the application, and an application palette that follows the

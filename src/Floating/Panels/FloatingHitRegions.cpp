@@ -1,5 +1,6 @@
 #include "Floating/Panels/FloatingHitRegions.h"
 
+#include <QList>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ QRegion FloatingHitRegions::region() const
     const auto span = [](double from, double to) {
         return std::pair<int, int>(int(std::ceil(from - 0.5)), int(std::floor(to - 0.5)));
     };
+    QList<QRect> rows;
     for (const auto& shape : shapes) {
         const QRectF& r = shape.rect;
         const double radius =
@@ -40,20 +42,28 @@ QRegion FloatingHitRegions::region() const
         const auto [top, bottom] = span(r.top(), r.bottom());
         if (left > right || top > bottom)
             continue;
-        // The straight middle in one piece, the rounded rows above and below one by one.
+        // The rounded rows above and below one by one, the straight middle in one piece: top to
+        // bottom and apart, so they make the shape's region at once (a union row by row
+        // took a millisecond for a panel of many regions at each opening).
         const auto [midTop, midBottom] = span(r.top() + radius, r.bottom() - radius);
-        if (midTop <= midBottom)
-            all += QRect(QPoint(left, midTop), QPoint(right, midBottom));
-        for (int y = top; y <= bottom; ++y) {
-            if (y >= midTop && y <= midBottom)
-                continue;
+        rows.clear();
+        const auto row = [&](int y) {
             const double cy = y + 0.5;
             const double k = radius - std::min(cy - r.top(), r.bottom() - cy);
             const double inset = radius - std::sqrt(std::max(0.0, radius * radius - k * k));
             const auto [first, last] = span(r.left() + inset, r.right() - inset);
             if (first <= last)
-                all += QRect(first, y, last - first + 1, 1);
-        }
+                rows << QRect(first, y, last - first + 1, 1);
+        };
+        for (int y = top; y <= bottom && y < midTop; ++y)
+            row(y);
+        if (midTop <= midBottom)
+            rows << QRect(QPoint(left, midTop), QPoint(right, midBottom));
+        for (int y = std::max(top, midBottom + 1); y <= bottom; ++y)
+            row(y);
+        QRegion one;
+        one.setRects(rows.constData(), int(rows.size()));
+        all += one;
     }
     return all;
 }

@@ -1,6 +1,7 @@
 #include "Floating/Panels/FloatingRest.h"
 
 #include "Floating/Look/FloatingLayerPictures.h"
+#include "Floating/Look/FloatingTextPictures.h"
 #include "Floating/Panels/FloatingSurface.h"
 #include "Platform/Memory.h"
 
@@ -35,6 +36,11 @@ void FloatingRest::panelHidden(const QWidget* panel)
     timer_->start();
 }
 
+void FloatingRest::onRelease(std::function<void()> release)
+{
+    releases_.append(std::move(release));
+}
+
 bool FloatingRest::isReleasePending() const
 {
     return timer_ && timer_->isActive();
@@ -46,5 +52,8 @@ void FloatingRest::release()
         timer_->stop();
     FloatingLayerPictures::shared().clear();
     FloatingShadowPictures::shared().clear();
+    FloatingTextPictures::shared().clear();
+    for (const auto& release : releases_)
+        release();
     Platform::returnFreeMemoryToSystem();
 }

@@ -3,6 +3,7 @@
 #include "Floating/Look/AlphaBlur.h"
 #include "Floating/Look/FloatingLayerPictures.h"
 #include "Floating/Panels/FloatingHitRegion.h"
+#include "Floating/Panels/FloatingOutlineShadow.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Platform/Appearance.h"
 #include "Platform/PanelWindows.h"
@@ -10,7 +11,6 @@
 
 #include <QCache>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsEffect>
 #include <QImage>
 #include <QLinearGradient>
@@ -518,11 +518,7 @@ public:
     FloatingShadowChooser(QWidget* widget, double blur, double offsetY)
         : QObject(widget), blur_(blur), offsetY_(offsetY)
     {
-        auto* effect = new QGraphicsDropShadowEffect(widget);
-        effect->setColor(FloatingStyle::shadow());
-        effect->setBlurRadius(blur);
-        effect->setOffset(0, offsetY);
-        widget->setGraphicsEffect(effect);
+        widget->setGraphicsEffect(new FloatingOutlineShadow(blur, offsetY, widget));
         widget->installEventFilter(this);
     }
 
