@@ -21,7 +21,13 @@ struct Lookup {
     // "16x16/symbolic"): the app's own symbols want them, an application's icon never.
     bool symbolicFolders = false;
 };
+// Taken afresh at each call; its walk of the inherited themes reads at most
+// `maximumWalkBytes` of their index.theme files, skips one over `maximumIndexBytes` (no theme's
+// index is that large) and stops at `maximumThemes`, each cut said once in the log.
 Lookup currentLookup();
+inline constexpr qint64 maximumIndexBytes = 1024 * 1024;
+inline constexpr qint64 maximumWalkBytes = 2 * 1024 * 1024;
+inline constexpr int maximumThemes = 16;
 
 // The files of one lookup by icon name, the best of each name first (the earliest theme, a
 // scalable file, else the largest). Built once by `index` and then only read: any thread may

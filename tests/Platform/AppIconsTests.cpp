@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -121,4 +122,74 @@ TEST(AppIcons, RefusesANamedPipeAndSaysWhy)
 
     const auto damaged = AppIcons::load(*index, QStringLiteral("broken"), 32);
     EXPECT_TRUE(damaged.image.isNull());
+}
+
+// The walk of the themes a theme inherits runs on the main thread: an index over the cap is
+// passed over (the theme stays, its parents are not read), the walk reads a bounded number of
+// bytes and themes in all, and only the theme's own group names its parents.
+TEST(AppIcons, TheInheritanceWalkStaysWithinItsBounds)
+{
+    const auto index = [](const QString& inherits, qint64 size = 0) {
+        QByteArray bytes = "[Icon Theme]\nName=T\n";
+        if (size > 0)
+            bytes += QByteArray(size - bytes.size() - inherits.size() - 10, '#') + '\n';
+        return bytes + "Inherits=" + inherits.toUtf8() + "\n[16x16/apps]\nSize=16\n";
+    };
+    struct Case {
+        const char* what;
+        QList<std::pair<QString, QByteArray>> themes; // the first is the desktop's
+        QStringList walked;
+        QStringList unread;
+    };
+    QList<std::pair<QString, QByteArray>> long_;
+    for (int i = 0; i < 30; ++i)
+        long_.append({QStringLiteral("T%1").arg(i), index(QStringLiteral("T%1").arg(i + 1))});
+    QStringList sixteen;
+    for (int i = 0; i < AppIcons::maximumThemes; ++i)
+        sixteen << QStringLiteral("T%1").arg(i);
+    const qint64 large = 600 * 1024;
+    const Case cases[] = {
+        {"an index over the cap",
+         {{QStringLiteral("Start"), index(QStringLiteral("Big,Small"))},
+          {QStringLiteral("Big"), index(QStringLiteral("Far"), AppIcons::maximumIndexBytes + 1)},
+          {QStringLiteral("Small"), index(QStringLiteral("Near"))},
+          {QStringLiteral("Near"), index({})},
+          {QStringLiteral("Far"), index({})}},
+         {QStringLiteral("Start"), QStringLiteral("Big"), QStringLiteral("Small"),
+          QStringLiteral("Near")},
+         {QStringLiteral("Far")}},
+        {"a chain longer than the bound", long_, sixteen, {QStringLiteral("T16")}},
+        {"more bytes than the bound",
+         {{QStringLiteral("Start"), index(QStringLiteral("A"), large)},
+          {QStringLiteral("A"), index(QStringLiteral("B"), large)},
+          {QStringLiteral("B"), index(QStringLiteral("C"), large)},
+          {QStringLiteral("C"), index(QStringLiteral("D"), large)},
+          {QStringLiteral("D"), index({})}},
+         {QStringLiteral("Start"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+         {QStringLiteral("D")}},
+        {"a key of another group",
+         {{QStringLiteral("Start"), "[Icon Theme]\nName=S\n[16x16/apps]\nInherits=Other\n"},
+          {QStringLiteral("Other"), index({})}},
+         {QStringLiteral("Start")},
+         {QStringLiteral("Other")}},
+    };
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString name = QIcon::themeName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IconFolders f;
+        for (const auto& [theme, bytes] : c.themes) {
+            QFile file(f.path(QStringLiteral("icons/") + theme + QStringLiteral("/index.theme")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QIcon::setThemeSearchPaths({f.icons()});
+        QIcon::setThemeName(c.themes.front().first);
+        const QStringList themes = AppIcons::currentLookup().themes;
+        EXPECT_EQ(themes.mid(0, c.walked.size()), c.walked);
+        for (const QString& unread : c.unread)
+            EXPECT_FALSE(themes.contains(unread)) << unread.toStdString();
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(name);
 }

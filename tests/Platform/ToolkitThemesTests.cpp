@@ -67,18 +67,29 @@ TEST(ToolkitThemes, LeavesOutTheFoldersWhereALibraryWouldWaitOnAFile)
     t.fifo("cursor/default/cursors/left_ptr");
     t.file("cache/hicolor/index.theme");
     t.fifo("cache/hicolor/icon-theme.cache");
+    // An index of megabytes, which the toolkit would parse whole on the main thread.
+    t.file("huge/Adwaita/index.theme",
+           "[Icon Theme]\n" + QByteArray(AppIcons::maximumIndexBytes, '#') + "\nInherits=Next\n");
     const QStringList folders{t.folder("good"),   t.folder("pipe"),  t.folder("linked"),
-                              t.folder("cursor"), t.folder("cache"), t.folder("missing")};
+                              t.folder("cursor"), t.folder("cache"), t.folder("missing"),
+                              t.folder("huge")};
 
     QStringList icons;
+    QString huge;
     for (const auto& refusal : ToolkitThemes::unsafeFolders(
-             folders, {QStringLiteral("index.theme"), QStringLiteral("icon-theme.cache")}, false))
+             folders, {QStringLiteral("index.theme"), QStringLiteral("icon-theme.cache")}, false)) {
         icons << refusal.folder;
-    EXPECT_EQ(icons, (QStringList{t.folder("pipe"), t.folder("linked"), t.folder("cache")}));
+        if (refusal.folder == t.folder("huge"))
+            huge = refusal.said();
+    }
+    EXPECT_EQ(icons, (QStringList{t.folder("pipe"), t.folder("linked"), t.folder("cache"),
+                                  t.folder("huge")}));
+    EXPECT_EQ(huge, t.folder("huge/Adwaita/index.theme") +
+                        QStringLiteral(" is over 1024 KB, larger than any theme's index"));
 
     const auto cursors =
         ToolkitThemes::unsafeFolders(folders, {QStringLiteral("index.theme")}, true);
-    ASSERT_EQ(cursors.size(), 3);
+    ASSERT_EQ(cursors.size(), 4);
     EXPECT_EQ(cursors[0].folder, t.folder("pipe"));
     EXPECT_EQ(cursors[0].file, t.folder("pipe/Adwaita/index.theme"));
     EXPECT_EQ(cursors[0].reason, QStringLiteral("it is a FIFO"));

@@ -2,6 +2,7 @@
 
 #include "FileKit/AtomicFile.h"
 #include "FileKit/RegularFile.h"
+#include "Platform/AppIcons.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 
@@ -353,6 +354,19 @@ QList<Refusal> unsafeFolders(const QStringList& folders, const QStringList& inde
                 const QString file = themeFolder + u'/' + index;
                 if (const QString reason = refusalAt(file); !reason.isEmpty()) {
                     found = Refusal{folder, file, reason};
+                    break;
+                }
+                // The toolkit parses the index of every theme along an inheritance chain,
+                // whole, on the main thread: one of megabytes is no theme's, and a chain of them
+                // held the loop for seconds.
+                struct stat indexInfo {};
+                if (index == QLatin1String("index.theme") &&
+                    ::stat(QFile::encodeName(file).constData(), &indexInfo) == 0 &&
+                    indexInfo.st_size > AppIcons::maximumIndexBytes) {
+                    found =
+                        Refusal{folder, file,
+                                QStringLiteral("it is over %1 KB, larger than any theme's index")
+                                    .arg(AppIcons::maximumIndexBytes / 1024)};
                     break;
                 }
             }

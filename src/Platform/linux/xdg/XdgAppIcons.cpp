@@ -1,13 +1,18 @@
 #include "Platform/AppIcons.h"
 
 #include "FileKit/RegularFile.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -35,28 +40,88 @@ FileKit::ReadOptions iconReadOptions()
     return options;
 }
 
-QStringList inheritedThemes(const QStringList& folders, const QString& theme)
+// The inheritance walk runs on the main thread, where the toolkit keeps its theme settings: it is
+// bounded (AppIcons.h) so that a chain of hostile themes costs no more than a frame. A real
+// index.theme is tens of kilobytes and a real chain a handful of themes.
+
+// Said once a run for each thing the walk passed over: the lookups are taken again and again.
+void sayOnce(const QString& what)
+{
+    static QMutex mutex;
+    static QSet<QString> said;
+    {
+        QMutexLocker locker(&mutex);
+        if (said.contains(what) || said.size() > 64)
+            return;
+        said.insert(what);
+    }
+    if (installed().log)
+        log().warning(QStringLiteral("icons"), what);
+}
+
+// The themes `bytes` (an index.theme) says it inherits: the "Inherits" key of its "Icon Theme"
+// group, read line by line and no further than that group.
+QStringList inheritsLine(const QByteArray& bytes)
+{
+    // Lines before any group header count as the theme's own.
+    bool inGroup = true;
+    bool seenGroup = false;
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArray line = bytes.mid(from, end - from).trimmed();
+        from = end + 1;
+        if (line.startsWith('[')) {
+            if (line == "[Icon Theme]") {
+                inGroup = seenGroup = true;
+                continue;
+            }
+            if (seenGroup)
+                return {}; // the theme's own group is over: the folders' groups follow
+            inGroup = false;
+            continue;
+        }
+        if (!inGroup || !line.startsWith("Inherits="))
+            continue;
+        QStringList names;
+        for (const QByteArray& name : line.mid(9).split(',')) {
+            const QString n = QString::fromUtf8(name.trimmed());
+            // A theme name is one folder name: nothing that walks elsewhere.
+            if (!n.isEmpty() && !n.contains(u'/') && n != QLatin1String("..") &&
+                n != QLatin1String("."))
+                names << n;
+        }
+        return names;
+    }
+    return {};
+}
+
+// The themes `theme` inherits, from the first of `folders` whose index.theme reads; `budget` is
+// what the walk may still read, lessened by what this read took.
+QStringList inheritedThemes(const QStringList& folders, const QString& theme, qint64& budget)
 {
     for (const QString& folder : folders) {
-        const auto read = FileKit::read(folder + u'/' + theme + QStringLiteral("/index.theme"),
-                                        iconReadOptions());
+        const QString path = folder + u'/' + theme + QStringLiteral("/index.theme");
+        FileKit::ReadOptions options = iconReadOptions();
+        options.maximumSize = std::min(maximumIndexBytes, budget);
+        const auto read = FileKit::read(path, options);
+        if (read.status == FileKit::ReadStatus::tooLarge) {
+            sayOnce(read.stamp.size > maximumIndexBytes
+                        ? QStringLiteral("the icon theme file %1 is over %2 KB, no icon theme's; "
+                                         "the themes it inherits are not looked in")
+                              .arg(path)
+                              .arg(maximumIndexBytes / 1024)
+                        : QStringLiteral("the icon themes' files read before %1 came to %2 KB; "
+                                         "it and the themes it inherits are not looked in")
+                              .arg(path)
+                              .arg(maximumWalkBytes / 1024));
+            return {};
+        }
         if (!read.isLoaded())
             continue;
-        for (const QByteArray& line : read.bytes.split('\n')) {
-            const QByteArray trimmed = line.trimmed();
-            if (!trimmed.startsWith("Inherits="))
-                continue;
-            QStringList names;
-            for (const QByteArray& name : trimmed.mid(9).split(',')) {
-                const QString n = QString::fromUtf8(name.trimmed());
-                // A theme name is one folder name: nothing that walks elsewhere.
-                if (!n.isEmpty() && !n.contains(u'/') && n != QLatin1String("..") &&
-                    n != QLatin1String("."))
-                    names << n;
-            }
-            return names;
-        }
-        return {};
+        budget -= read.bytes.size();
+        return inheritsLine(read.bytes);
     }
     return {};
 }
@@ -208,10 +273,20 @@ Lookup currentLookup()
     if (theme.isEmpty() || theme == QLatin1String("hicolor"))
         theme = QStringLiteral("Adwaita");
     QStringList themes{theme};
-    for (int i = 0; i < themes.size() && themes.size() < 16; ++i) {
-        for (const QString& parent : inheritedThemes(folders, themes[i])) {
-            if (!themes.contains(parent))
-                themes << parent;
+    qint64 budget = maximumWalkBytes;
+    for (int i = 0; i < themes.size(); ++i) {
+        for (const QString& parent : inheritedThemes(folders, themes[i], budget)) {
+            if (themes.contains(parent))
+                continue;
+            if (themes.size() == maximumThemes) {
+                sayOnce(QStringLiteral("the icon theme %1 inherits more than %2 themes in all; "
+                                       "%3 and the themes after it are not looked in")
+                            .arg(theme)
+                            .arg(maximumThemes)
+                            .arg(parent));
+                break;
+            }
+            themes << parent;
         }
     }
     const QString fallback = QIcon::fallbackThemeName();
