@@ -5,7 +5,10 @@
 # chooser has shown its list. Runs the shipping `tolvane` in a scratch home per count, whose
 # applications folder holds the entries (and Tolvane's own, which the chooser leaves out);
 # starts its own Xvfb + openbox. A picture of each chooser is left in the folder
-# `CHOOSER_BENCH_SHOTS` names, when it is set.
+# `CHOOSER_BENCH_SHOTS` names, when it is set. With `CHOOSER_BENCH_THEMES=N` the user's icon
+# folder also holds a chain of N icon themes, each inheriting the next, whose index.theme files
+# are 8 MB each, or `CHOOSER_BENCH_THEME_KB` (the desktop's theme first); the app's peak memory
+# is then given too.
 # Usage: bench/kavolaunch-chooser-block.sh [build folder, default build/Release] [counts...]
 # Target: ≤ 100 ms at 10,000 entries; exits non-zero when it is missed.
 set -u
@@ -50,6 +53,17 @@ for i in range(n):
 with open(os.path.join(folder, "com.varnoli.tolvane.desktop"), "w") as f:
     f.write("[Desktop Entry]\nType=Application\nName=Tolvane\nExec=tolvane\n")
 PY
+  python3 - "$HOME/.icons" "${CHOOSER_BENCH_THEMES:-0}" "${CHOOSER_BENCH_THEME_KB:-8192}" <<'PY'
+import os, sys
+folder, n, kb = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+filler = ("# " + "x" * 98 + "\n") * ((kb * 1024 - 64) // 101)
+for i in range(n):
+    name = "Adwaita" if i == 0 else "Chain%d" % i
+    os.makedirs(os.path.join(folder, name), exist_ok=True)
+    with open(os.path.join(folder, name, "index.theme"), "w") as f:
+        f.write("[Icon Theme]\nName=%s\n" % name + filler +
+                ("Inherits=Chain%d\n" % (i + 1) if i + 1 < n else ""))
+PY
   printf '{"onboarding.welcome.status": "completed", "kavoLaunch.seeded": true}' \
     >"$XDG_CONFIG_HOME/Tolvane/com.varnoli.tolvane.json"
   FLOATING_DIAG=1 "$build/bin/tolvane" >/dev/null 2>"$scratch/err" &
@@ -79,6 +93,8 @@ PY
   kill "$ping_pid" 2>/dev/null
   wait "$ping_pid" 2>/dev/null
   longest=$(grep -o "PONG ms=[0-9]*" "$scratch/ping" | cut -d= -f2 | sort -n | tail -n1)
+  [ "${CHOOSER_BENCH_THEMES:-0}" -gt 0 ] &&
+    echo "kavolaunch-chooser-block: $count entries: peak memory $(awk '/^VmHWM:/ {print int($2 / 1024)}' "/proc/$app/status") MB" >&2
   kill $app 2>/dev/null
   wait $app 2>/dev/null
   rm -rf "$scratch"
