@@ -40,6 +40,7 @@ check "first start: the bar shows" test -n "$bar"
 check "first start: nothing is left out" bash -c "! grep -q 'are not used' '$scratch/err'"
 stop "first start"
 check "what the guards found is kept" test -s "$XDG_CACHE_HOME/Tolvane/checked-folders"
+check "and for the owner alone" test "$(stat -c %a "$XDG_CACHE_HOME/Tolvane" "$XDG_CACHE_HOME/Tolvane/checked-folders" | tr '\n' ' ')" = "700 600 "
 
 mkfifo "$icons/Mine/16x16/actions/edit-paste.png" "$icons/Pointers/cursors/hand2"
 start

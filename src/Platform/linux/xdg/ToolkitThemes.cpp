@@ -212,7 +212,10 @@ void FolderMemory::save()
             out << it.key() << it->device << it->inode << it->modified << qint32(it->entries)
                 << it->folders.join(u'/') << it->looked.join(u'/');
     }
-    QDir().mkpath(FileKit::folderOf(file_));
+    // The app's cache folder is the owner's alone, as everything the app keeps is.
+    const QString folder = FileKit::folderOf(file_);
+    if (!QFileInfo(folder).isDir() && QDir().mkpath(FileKit::folderOf(folder)))
+        ::mkdir(QFile::encodeName(folder).constData(), 0700);
     // Only a cache: a write that fails costs the next start a full look, nothing else.
     if (FileKit::replace(file_, bytes, {.newFileMode = 0600}).isWritten())
         changed_ = false;
