@@ -210,17 +210,23 @@ void X11Spaces::watch()
 
 void X11Spaces::watchClients()
 {
-    // A window that leaves full screen, or goes full screen, while it is not the active one
-    // says so only in its own states: every other program's client is heard.
-    QSet<quint32> listed;
+    // A full-screen window that is not the active one leaves full screen with no word on the
+    // root window (its stacking need not change): each is heard from the time it is seen full
+    // screen. Going full screen restacks a window, which the stacking list tells. Only those
+    // are heard, so the changes of every other program's window do not wake the app.
+    const xcb_atom_t fullScreen = x11::atom("_NET_WM_STATE_FULLSCREEN");
+    QSet<quint32> kept;
     for (const xcb_window_t client : x11::clientStacking().value_or(QList<xcb_window_t>{})) {
-        if (x11::isOwnWindow(client))
+        if (watchedClients_.contains(client)) {
+            kept.insert(client);
             continue;
-        listed.insert(client);
-        if (!watchedClients_.contains(client))
-            x11::addPropertyChanges(client);
+        }
+        if (x11::isOwnWindow(client) || !x11::windowStates(client).contains(fullScreen))
+            continue;
+        x11::addPropertyChanges(client);
+        kept.insert(client);
     }
-    watchedClients_ = std::move(listed);
+    watchedClients_ = std::move(kept);
 }
 
 void X11Spaces::watchActiveWindow()

@@ -11,7 +11,7 @@ namespace Platform::linux_backend {
 // while the active window (_NET_ACTIVE_WINDOW) belongs to another application and is in the
 // _NET_WM_STATE_FULLSCREEN state. Changes are seen through property notifications on the root
 // window and on the active window, and, once someone listens for fullScreenWindowsChanged, on
-// every other program's client (a window that is not active goes full screen or leaves it
+// every other program's client seen full screen (one that is not active leaves full screen
 // without a word on the root), watched only once someone listens.
 class X11Spaces final : public Spaces, private QAbstractNativeEventFilter {
     Q_OBJECT
@@ -47,8 +47,8 @@ private:
     // Whether someone listens for fullScreenWindowsChanged, and its last answer.
     bool watchingFullScreenWindows_ = false;
     bool lastFullScreenShows_ = false;
-    // Other programs' clients whose states are heard while someone listens for
-    // fullScreenWindowsChanged.
+    // Other programs' clients seen full screen, whose states are heard while someone listens
+    // for fullScreenWindowsChanged.
     QSet<quint32> watchedClients_;
 };
 
