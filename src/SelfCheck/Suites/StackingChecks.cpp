@@ -1,6 +1,7 @@
 // The stacking suite: the floating panels stack in fixed tiers of levels. Within a tier the
 // panel opened or clicked last is in front; a higher tier stays above a lower one whatever is
-// opened, activated or clicked; nothing already open moves; the collection window switches
+// opened or activated, but a tool the user clicks comes above the tool that covered it, of
+// whatever tier; nothing already open moves; the collection window switches
 // tabs in place; a compact utility steps aside while a position command does not; the
 // navigation, the Settings window and the dragging Kavo Dock lie where their tiers put them;
 // and a tool opened on another Space leaves this Space's tools alone. Who is in front is asked
@@ -233,10 +234,12 @@ void clipboardOverClock(const Run& run, FloatingToolSettings& settings)
     check(frontmost(*p4) == QStringLiteral("clipboard"),
           QStringLiteral("Clipboard is in front of World Clock"));
     shot(QStringLiteral("stack-clipboard-over-clock"));
+    // A click is the user's own act: the clicked tool comes above the one that covered it, or
+    // the keyboard the click gives it would be in a window the user no longer sees.
     clickObject(clock, &clipboard);
     settle(500);
-    check(frontmost(*p4) == QStringLiteral("clipboard"),
-          QStringLiteral("clicking World Clock doesn't lift it over Clipboard (lower tier)"));
+    check(frontmost(*p4) == QStringLiteral("worldClock"),
+          QStringLiteral("clicking World Clock lifts it over Clipboard (a higher tier)"));
     clipboard.close();
     settle(600);
     const auto revealed = frontmost(*p4);
