@@ -3,6 +3,7 @@
 #include "CalculatorKit/EngineFunctions_p.h"
 #include "CalculatorKit/NumberText_p.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Kind = CalculatorButton::Kind;
@@ -56,7 +57,7 @@ void CalculatorEngine::setDecimalPlaces(std::optional<int> places) noexcept
 
 QString CalculatorEngine::format(double value, std::optional<int> decimalPlaces)
 {
-    return format(CK::fromDouble(value, Number::exactDigits), decimalPlaces);
+    return format(CK::fromDouble(value), decimalPlaces);
 }
 
 QString CalculatorEngine::format(const Number& value, std::optional<int> decimalPlaces)
@@ -64,13 +65,22 @@ QString CalculatorEngine::format(const Number& value, std::optional<int> decimal
     if (!CK::isFinite(value)) {
         return QStringLiteral("Error");
     }
+    // Never more digits than are certain, all ten where they are; a fixed text that would need
+    // more is written as the automatic format does: 10^31 at eight places is 1e+31.
+    const int certain = CK::certainDigits(value);
+    const int shown = std::clamp(certain, 1, 10);
     if (isValidDecimalPlaces(decimalPlaces)) {
-        return CK::fixedText(value, *decimalPlaces);
+        const int digits = CK::fixedTextDigits(value, *decimalPlaces);
+        if (value.value == 0 || digits <= std::min(certain, int(Number::fixedTextDigits))) {
+            return CK::fixedText(value, *decimalPlaces);
+        }
+        return CK::generalText(value, shown);
     }
-    if (CK::isWhole(value) && CK::absolute(value.value) < CK::Wide(1e15)) {
+    if (value.value == 0 || (CK::isWhole(value) && CK::absolute(value.value) < CK::Wide(1e15) &&
+                             CK::fixedTextDigits(value, 0) <= certain)) {
         return CK::fixedText(value, 0);
     }
-    return CK::generalText(value, 10);
+    return CK::generalText(value, shown);
 }
 
 int CalculatorEngine::precedence(BinaryOperator op)
@@ -125,7 +135,7 @@ std::optional<CalculatorEngine::BinaryOperator> CalculatorEngine::binaryOperator
 
 std::optional<Number> CalculatorEngine::entryNumber() const
 {
-    if (m_state.resultValue && m_state.startingNewEntry) {
+    if (m_state.resultValue) {
         return m_state.resultValue;
     }
     if (!CK::readDecimal(m_state.currentEntry)) {
@@ -146,7 +156,7 @@ QString CalculatorEngine::operandText() const
     if (s.operandLabel) {
         return *s.operandLabel;
     }
-    if (s.resultValue && s.startingNewEntry) {
+    if (s.resultValue) {
         return formatted(*s.resultValue);
     }
     QString typed = s.currentEntry;
@@ -354,7 +364,9 @@ void CalculatorEngine::typeDigitOrPoint(CalculatorButton button)
             s.currentEntry += QLatin1Char('.');
         }
     } else if (s.currentEntry.size() <= 14) {
-        // At most 15 characters, sign and decimal point included.
+        // At most 15 characters, sign and decimal point included. From here on the entry is
+        // the text typed, not the result it may have started as.
+        s.resultValue.reset();
         if (s.currentEntry == u"0") {
             s.currentEntry = button.label();
         } else {
@@ -385,6 +397,7 @@ void CalculatorEngine::backspace()
 {
     State& s = m_state;
     if (!s.startingNewEntry) {
+        s.resultValue.reset();
         if (isExponentForm(s.currentEntry)) {
             s.currentEntry.clear(); // removed whole, as its last character would be
         } else {
@@ -438,12 +451,15 @@ void CalculatorEngine::toggleSign()
         s.hasOperand = true;
         s.startingNewEntry = false;
     }
-    // From here on the entry is edited text.
-    s.resultValue.reset();
+    // The entry becomes editable text, but a result, constant or recalled value keeps its
+    // full value, negated, until a digit is typed: π ± + π is 0, not the ten shown digits' rest.
     if (s.currentEntry.startsWith(QLatin1Char('-'))) {
         s.currentEntry.remove(0, 1);
     } else if (s.currentEntry != u"0") {
         s.currentEntry.prepend(QLatin1Char('-'));
+    }
+    if (s.resultValue && s.resultValue->value != 0) { // also 0.3 shown as "0", at no places
+        s.resultValue = CK::negated(*s.resultValue);
     }
     s.operandLabel.reset();
     s.display = s.currentEntry;
@@ -771,8 +787,7 @@ void CalculatorEngine::enterPastedValue(const QString& text, double value)
         s.resultValue.reset();
     } else {
         // Shown formatted, used with every digit pasted.
-        const Number number =
-            CK::readPrecise(text).value_or(CK::fromDouble(value, Number::exactDigits));
+        const Number number = CK::readPrecise(text).value_or(CK::fromDouble(value));
         s.currentEntry = formatted(number);
         s.resultValue = number;
         s.startingNewEntry = true;

@@ -11,7 +11,7 @@
 // skins read it through the model. Copying it copies the whole calculator. No shared state;
 // use one instance from one thread.
 //
-// Numbers are carried wider than a double, each with the count of its digits that are certain
+// Numbers are carried wider than a double, each with a bound on how far it may be from exact
 // (PreciseNumber_p.h), so that cancellation shows the real digits of the keyed numbers. The
 // entry being typed is held as text, and a typed operand's value is that text read exactly; a
 // computed result ("=", ")", a function), a constant and a recalled memory keep their full
