@@ -39,9 +39,11 @@ inline const QHash<QString, CalculatorButton>& buttonsByToken()
     return table;
 }
 
-// Applies the script; fails the current test on an unknown token.
-inline void run(CalculatorEngine& engine, const QString& script)
+// Applies the script; false, naming the first unknown token in `unknown`, when a token is not
+// a key.
+inline bool apply(CalculatorEngine& engine, const QString& script, QString* unknown = nullptr)
 {
+    bool known = true;
     const QStringList tokens = script.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& token : tokens) {
         if (token.startsWith(QLatin1String("paste:"))) {
@@ -63,10 +65,23 @@ inline void run(CalculatorEngine& engine, const QString& script)
         }
         const auto it = buttonsByToken().constFind(token);
         if (it == buttonsByToken().constEnd()) {
-            ADD_FAILURE() << "unknown key token: " << token.toStdString();
+            if (known && unknown) {
+                *unknown = token;
+            }
+            known = false;
             continue;
         }
         engine.press(*it);
+    }
+    return known;
+}
+
+// Applies the script; fails the current test on an unknown token.
+inline void run(CalculatorEngine& engine, const QString& script)
+{
+    QString unknown;
+    if (!apply(engine, script, &unknown)) {
+        ADD_FAILURE() << "unknown key token: " << unknown.toStdString();
     }
 }
 
