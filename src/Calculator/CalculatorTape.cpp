@@ -44,6 +44,52 @@ QFont sized(const QWidget* widget, int pixels, QFont::Weight weight = QFont::Nor
     return font;
 }
 
+// One line of a tape row. Wider than its room, it shows "…" where its text is cut, so that a
+// long calculation never reads as a shorter, different one ("1 × 1.23456789 − …" for
+// "9.87654321 × 1.23456789 − …"). It stays one line of a fixed height, so a new row or a new
+// live line never lays the other rows out again.
+class TapeLine final : public QLabel {
+public:
+    TapeLine(const QString& text, Qt::TextElideMode cut, QWidget* parent)
+        : QLabel(parent), cut_(cut)
+    {
+        setAlignment(Qt::AlignRight);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setWholeText(text);
+    }
+
+    void setWholeText(const QString& text)
+    {
+        whole_ = text;
+        fit();
+    }
+    const QString& wholeText() const { return whole_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            fit();
+    }
+
+private:
+    void fit()
+    {
+        const QString shown =
+            fontMetrics().elidedText(whole_, cut_, std::max(0, contentsRect().width()));
+        if (shown != text())
+            setText(shown);
+    }
+    QString whole_;
+    Qt::TextElideMode cut_;
+};
+
 } // namespace
 
 TapeHeaderButton::TapeHeaderButton(const QString& symbol, QWidget* parent)
@@ -272,21 +318,18 @@ QWidget* CalculatorTape::makeRow(const TapeEntry& entry)
     auto* lines = new QVBoxLayout(rowWidget);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
-    auto* expression = new QLabel(shown.expression, rowWidget);
+    // One line each, never wrapped (wrapping makes every change lay out the whole tape again).
+    // An expression wider than the tape loses its start behind "…", as the display's line
+    // does; a result keeps its first digits and its last (the point, the places, the exponent).
+    auto* expression = new TapeLine(shown.expression, Qt::ElideLeft, rowWidget);
     expression->setObjectName(QStringLiteral("tape.expression"));
-    expression->setAlignment(Qt::AlignRight);
     expression->setFont(sized(this, 11));
-    // One line, never wrapped (wrapping makes every change lay out the whole tape again);
-    // a line wider than the tape loses its start, as the display does.
-    expression->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* rule = new QFrame(rowWidget);
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.45); border: none;"));
-    auto* result = new QLabel(QStringLiteral("= ") + shown.result, rowWidget);
+    auto* result = new TapeLine(QStringLiteral("= ") + shown.result, Qt::ElideMiddle, rowWidget);
     result->setObjectName(QStringLiteral("tape.result"));
-    result->setAlignment(Qt::AlignRight);
     result->setFont(sized(this, 13, QFont::DemiBold));
-    result->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lines->addWidget(expression);
     lines->addWidget(rule);
     lines->addWidget(result);
@@ -310,9 +353,8 @@ void CalculatorTape::makeFixedRows()
     box->addWidget(placeholder_);
     listLayout_->addWidget(placeholderBox_);
 
-    liveLabel_ = new QLabel(list_);
+    liveLabel_ = new TapeLine(QString(), Qt::ElideLeft, list_);
     liveLabel_->setObjectName(QStringLiteral("tape.live"));
-    liveLabel_->setAlignment(Qt::AlignRight);
     liveLabel_->setFont(sized(this, 13, QFont::Medium));
     liveLabel_->setStyleSheet(
         QStringLiteral("color: %1;")
@@ -345,7 +387,7 @@ void CalculatorTape::rebuild(const QList<TapeEntry>& before, DecimalSeparator se
         rowWidgets_.append(rowWidget);
     }
     placeholderBox_->setVisible(showsPlaceholder());
-    liveLabel_->setText(live_);
+    static_cast<TapeLine*>(liveLabel_)->setWholeText(live_);
     liveLabel_->setAccessibleName(QStringLiteral("In progress: ") + live_);
     liveLabel_->setVisible(!live_.isEmpty());
     copy_->setVisible(showsButtons());

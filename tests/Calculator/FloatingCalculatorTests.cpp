@@ -355,6 +355,40 @@ TEST_F(FloatingCalculatorTest, TapeShowsPlaceholderLiveLineAndButtonsByContent)
     EXPECT_EQ(tape.size(), QSize(196, 360));
 }
 
+// A line wider than the tape shows "…" where it is cut, never a shorter line that reads as
+// another calculation; a line that fits is shown whole.
+TEST_F(FloatingCalculatorTest, TapeMarksWhereALongLineIsCut)
+{
+    CalculatorTape tape({}, {}, CalculatorTape::Options{true});
+    const QString longExpression =
+        QString::fromUtf8("9.87654321 × 1.23456789 − 12.1932631 × 100000000.01 − 123456.789012345");
+    const QString longResult = QStringLiteral("123456789012345678901234567890.12");
+    tape.setContent({TapeEntry(QStringLiteral("2 + 3"), QStringLiteral("5")),
+                     TapeEntry(longExpression, longResult)},
+                    DecimalSeparator::period, longExpression + QStringLiteral(" +"));
+    tape.show();
+    QApplication::processEvents();
+    const QList<QLabel*> expressions =
+        tape.findChildren<QLabel*>(QStringLiteral("tape.expression"));
+    const QList<QLabel*> results = tape.findChildren<QLabel*>(QStringLiteral("tape.result"));
+    ASSERT_EQ(expressions.size(), 2);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(expressions[0]->text(), QStringLiteral("2 + 3"));
+    EXPECT_EQ(results[0]->text(), QStringLiteral("= 5"));
+    const QString cut = expressions[1]->text();
+    EXPECT_TRUE(cut.startsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("123456.789012345"))) << cut.toStdString();
+    EXPECT_LE(expressions[1]->fontMetrics().horizontalAdvance(cut), expressions[1]->width());
+    const QString sum = results[1]->text();
+    EXPECT_TRUE(sum.contains(QChar(0x2026))) << sum.toStdString();
+    EXPECT_TRUE(sum.startsWith(QStringLiteral("= 12"))) << sum.toStdString();
+    EXPECT_TRUE(sum.endsWith(QStringLiteral(".12"))) << sum.toStdString();
+    const auto* live = tape.findChild<QLabel*>(QStringLiteral("tape.live"));
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->text().startsWith(QChar(0x2026))) << live->text().toStdString();
+    EXPECT_EQ(tape.liveLine(), longExpression + QStringLiteral(" +"));
+}
+
 TEST(FloatingKeyColors, FillAndLabelFollowRoleTintAndTheme)
 {
     const QColor bg(200, 100, 50);
