@@ -12,19 +12,24 @@
 # (Super+Alt+5): the first opening; clicks Month (one month card, the default): Month; reads the
 # resident memory; goes back to Day, closes the panel by its shortcut and opens it again: a
 # later opening; then ends the app with SIGTERM: quit, until the process is gone.
-# The app runs with FLOATING_DIAG, which tells where Month and Day are.
+# The app runs with FLOATING_DIAG, which tells where Month and Day are. Each size keeps a cache
+# folder of its own across the rounds, where the app keeps the index of the parsed calendar
+# files: the first round of a size is a first start (every file parsed, the index written),
+# the later ones later starts (only what changed parsed). The processor time the app took from
+# its exec until its first opening had settled is the start's cost.
 # Every opening and Month are timed from the press (Month: from xdotool's exec, a few ms early)
 # until the screen's last change before two seconds without one ("settled": the cards, bands
 # and events in; build/Release/bench/OpenLatency/OpenWatch --settle watches the root's damage).
 # The peer: khal's "list" of the current month over the same folder, from its exec to its
 # exit, once a size: the first time (it builds its cache of the folder then) and a second time.
 # CALENDAR_BENCH_PEER_SIZES (comma separated, default every size) limits the sizes it lists.
-# Prints the medians of the rounds per size with the ratios to the 10-event row and the load
-# average seen, and exits non-zero when the 10,000 row misses a target.
+# Prints the medians of the rounds per size (with their ranges) and the ratios to the 10-event
+# row, the load average seen, and exits non-zero when the 10,000 row misses a target.
 # Usage: bench/calendar-scale.sh [build folder, default build/Release] [rounds, default 5]
 #   [sizes, comma separated, default 10,1000,10000,50000; the first is the reference]
 # Targets at 10,000 events: the first opening, Month and a later opening within 2x of the
-# reference row's, resident memory within 1.5x, quit within 1 s.
+# reference row's, resident memory within 1.5x, quit within 1 s, a later start's processor time
+# within 2x.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/Release}" && pwd)
@@ -165,8 +170,12 @@ declare -A peer_done=()
 for round in $(seq 1 "$rounds"); do
   for size in ${sizes//,/ }; do
     mv "$calendars/.set-$size" "$calendars/work"
+    export XDG_CACHE_HOME="$HOME/.cache-$size"
     start_app
     read -r _ _ first _ < <(settle super+alt+5 30)
+    # The start's cost: every processor tick (10 ms) from exec to the first opening settled.
+    cpu=$(($(cpu_ticks "$app") * 10))
+    [ "$round" = 1 ] && cpu_first=$cpu cpu_later=- || cpu_first=- cpu_later=$cpu
     # Where the panel, at rest, put Month (its width follows what it holds).
     read -r month_x month_y <<<"$(centre wc.capsule.month)"
     [ -n "${month_y:-}" ] || { echo "calendar-scale: the panel did not say where Month is"; exit 1; }
@@ -189,41 +198,52 @@ for round in $(seq 1 "$rounds"); do
         peer2=$(khal_list)
       fi
     fi
-    echo "$size $first $month $later $rss $gone $peer1 $peer2" >>"$scratch/figures"
+    echo "$size $first $month $later $rss $gone $peer1 $peer2 $cpu_first $cpu_later" >>"$scratch/figures"
     mv "$calendars/work" "$calendars/.set-$size"
-    echo "calendar-scale: round $round, $size events: first $first ms, Month $month ms" >&2
+    echo "calendar-scale: round $round, $size events: first $first ms, Month $month ms, start CPU $cpu ms" >&2
     sleep 1
   done
 done
 
 awk -v ref="$first_size" '
-  function median(size, col,   a, i, j, x, k, none) {
-    k = 0; none = 1
-    for (i = 1; i <= NR; i++) if (v[i, 1] == size) {
-      if (v[i, col] != "-") none = 0
-      if (v[i, col] != "never" && v[i, col] != "-") a[++k] = v[i, col] }
-    if (k == 0) return none ? "-" : "never"
-    for (i = 2; i <= k; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+  function values(size, col, a,   i, k) {
+    k = 0
+    for (i = 1; i <= NR; i++) if (v[i, 1] == size && v[i, col] != "never" && v[i, col] != "-") a[++k] = v[i, col]
+    return k }
+  function sorted(a, k,   i, j, x) { for (i = 2; i <= k; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x } }
+  function none(size, col,   i) { for (i = 1; i <= NR; i++) if (v[i, 1] == size && v[i, col] != "-") return "never"; return "-" }
+  function median(size, col,   a, k) {
+    k = values(size, col, a)
+    if (k == 0) return none(size, col)
+    sorted(a, k)
     return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
+  function range(size, col,   a, k) {
+    k = values(size, col, a)
+    if (k < 2) return ""
+    sorted(a, k)
+    return sprintf(" %.0f-%.0f", a[1], a[k]) }
   function shown(x) { return x == "never" || x == "-" ? x : sprintf("%.1f", x) }
   function ratio(x, r) { return x == "never" || x == "-" || r == "never" || r == "-" || r <= 0 ? "-" : sprintf("%.2fx", x / r) }
+  function cell(size, col, r) { return shown(m[col]) range(size, col) " (" ratio(m[col], r) ")" }
   { for (c = 1; c <= NF; c++) v[NR, c] = $c; if (!(($1) in seen)) { seen[$1] = 1; order[++n] = $1 } }
   END {
-    row = "%-7s %-17s %-17s %-17s %-15s %-9s %-10s %-10s\n"
-    printf row, "events", "first ms (x ref)", "Month ms (x ref)", "later ms (x ref)", "MiB (x ref)", "quit ms", "khal 1st", "khal 2nd"
-    for (c = 2; c <= 6; c++) r[c] = median(ref, c)
+    row = "%-7s %-24s %-24s %-22s %-20s %-9s %-9s %-9s %-18s %-22s\n"
+    printf row, "events", "first ms (x ref)", "Month ms (x ref)", "later ms (x ref)", "MiB (x ref)", "quit ms", "khal 1st", "khal 2nd", "start CPU 1st ms", "start CPU later (x ref)"
+    for (c = 2; c <= 10; c++) r[c] = median(ref, c)
     ok = 1
     for (s = 1; s <= n; s++) {
       size = order[s]
-      for (c = 2; c <= 8; c++) m[c] = median(size, c)
-      printf row, size, shown(m[2]) " (" ratio(m[2], r[2]) ")", shown(m[3]) " (" ratio(m[3], r[3]) ")",
-        shown(m[4]) " (" ratio(m[4], r[4]) ")", shown(m[5]) " (" ratio(m[5], r[5]) ")", shown(m[6]),
-        shown(m[7]), shown(m[8])
+      for (c = 2; c <= 10; c++) m[c] = median(size, c)
+      printf row, size, cell(size, 2, r[2]), cell(size, 3, r[3]), cell(size, 4, r[4]),
+        shown(m[5]) " (" ratio(m[5], r[5]) ")", shown(m[6]), shown(m[7]), shown(m[8]),
+        shown(m[9]) " (" ratio(m[9], r[9]) ")", cell(size, 10, r[10])
       if (size == 10000 && (m[2] == "never" || m[2] > 2 * r[2] || m[3] == "never" || m[3] > 2 * r[3] ||
-          m[4] == "never" || m[4] > 2 * r[4] || m[5] > 1.5 * r[5] || m[6] > 1000)) ok = 0
+          m[4] == "never" || m[4] > 2 * r[4] || m[5] > 1.5 * r[5] || m[6] > 1000 ||
+          (m[10] != "-" && r[10] != "-" && m[10] > 2 * r[10]))) ok = 0
     }
-    printf "medians of %d rounds a size; settled: the screen still for 2 s after; khal: list of this month, from exec to exit\n", NR / n
-    printf "targets at 10000: openings and Month <= 2x the %s row, memory <= 1.5x, quit <= 1000 ms\n", ref
+    printf "medians (lowest-highest) of %d rounds a size; settled: the screen still for 2 s after; khal: list of this month, from exec to exit\n", NR / n
+    printf "start CPU: the app from exec to its first opening settled; 1st: the first round (the index made), later: the others\n"
+    printf "targets at 10000: openings and Month <= 2x the %s row, memory <= 1.5x, quit <= 1000 ms, later start CPU <= 2x\n", ref
     exit ok ? 0 : 1 }' "$scratch/figures"
 status=$?
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"

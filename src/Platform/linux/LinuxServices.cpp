@@ -201,7 +201,13 @@ Services services(const QString& bundleIdentifier, const QStringList& arguments)
     s.sound = std::make_shared<QtSound>();
     s.authentication = std::make_shared<PamAuthentication>();
     s.sessionEvents = std::make_shared<LogindSessionEvents>();
-    s.eventStore = std::make_shared<VdirEventStore>();
+    // What the calendar files came to is kept in the cache between runs: a start then parses
+    // only the files that changed since.
+    s.eventStore = std::make_shared<VdirEventStore>(
+        QTimeZone::systemTimeZone(), std::function<QString()>([paths = s.paths] {
+            return QDir(paths->cacheHome())
+                .filePath(QStringLiteral("Tolvane/calendar-files.index"));
+        }));
     s.placeSearch = std::make_shared<OpenMeteoPlaceSearch>(
         &OpenMeteoPlaceSearch::configuredEndpoint, std::make_shared<TzdataPlaceSearch>());
     s.dragPasteboard = std::make_shared<XFixesDragPasteboard>();

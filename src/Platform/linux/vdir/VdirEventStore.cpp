@@ -45,9 +45,12 @@ std::optional<QString> readColor(const QString& folder)
 
 } // namespace
 
-VdirEventStore::VdirEventStore(QTimeZone zone)
+VdirEventStore::VdirEventStore(QTimeZone zone, std::function<QString()> indexPath)
     : zone_(std::move(zone)), writer_(*this, zone_), watcher_([this] { return watchedFolders(); })
-{}
+{
+    if (indexPath)
+        files_.useIndex(std::move(indexPath), zone_);
+}
 
 VdirEventStore::~VdirEventStore() = default;
 
@@ -295,6 +298,8 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
     int unread = 0;
     QStringList pastBytes;
     const qint64 parsesBefore = files_.parses();
+    // Every file the folders name now, for the index of the parsed files.
+    QStringList listed;
     for (const EventStoreCalendar& calendar : calendars()) {
         // The identifier is the folder's absolute path already, as the listing gives it.
         const QString prefix = calendar.identifier + QLatin1Char('/');
@@ -304,6 +309,7 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (const QString& name : listing.names) {
             const QString path = prefix + name;
+            listed << path;
             if (whole.isSpent()) {
                 ++unread;
                 continue;
@@ -444,6 +450,7 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
     notices.removeDuplicates();
     // Each file parsed leaves the parser's tree behind as free memory the allocator keeps: after
     // a folder of thousands read afresh (the launch, a sync tool's burst) it goes back.
+    files_.keepIndex(listed);
     if (files_.parses() - parsesBefore >= freshFilesWorthATrim)
         Platform::returnFreeMemoryToSystem();
     {

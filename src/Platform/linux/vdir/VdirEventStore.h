@@ -29,8 +29,11 @@ namespace Platform::linux_backend {
 // puts the four together.
 class VdirEventStore final : public QObject, public EventStore {
 public:
-    // `zone` is where floating and all-day times and new events are read and written.
-    explicit VdirEventStore(QTimeZone zone = QTimeZone::systemTimeZone());
+    // `zone` is where floating and all-day times and new events are read and written. With
+    // `indexPath`, what the files came to is kept in that file between runs, and a start
+    // parses only the files that changed since (VdirParsedFiles::useIndex).
+    explicit VdirEventStore(QTimeZone zone = QTimeZone::systemTimeZone(),
+                            std::function<QString()> indexPath = {});
     ~VdirEventStore() override;
 
     EventStoreAccess authorizationStatus() const override;

@@ -1,7 +1,11 @@
 #include "Platform/linux/vdir/VdirParsedFiles.h"
 
+#include "FileKit/AtomicFile.h"
 #include "FileKit/RegularFile.h"
+#include "Platform/linux/vdir/VdirFileIndex.h"
 #include "Platform/linux/vdir/VdirOccurrences.h"
+
+#include <QDir>
 
 #include <QFileInfo>
 #include <QMultiHash>
@@ -67,13 +71,31 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
     if (!stamp.isFile) {
         const std::lock_guard guard(lock_);
         cache_.remove(path);
+        if (indexedPaths_.contains(path))
+            indexStale_ = true;
+        indexed_.remove(path);
         return nullptr;
     }
+    // Whether the index already holds this state of the file, so parsing it again (for its
+    // tree) changes nothing there.
+    bool indexHoldsIt = false;
     {
         const std::lock_guard guard(lock_);
-        const auto cached = cache_.value(path);
+        auto cached = cache_.value(path);
+        if (!cached && indexPath_) {
+            loadIndex();
+            if (const auto found = indexed_.constFind(path); found != indexed_.constEnd()) {
+                cached = *found;
+                indexed_.erase(found);
+                if (cached->stamp == stamp)
+                    cache_.insert(path, cached);
+                else
+                    indexStale_ = true;
+            }
+        }
         if (cached && cached->stamp == stamp && (!withRoot || cached->root || !cached->singles))
             return cached;
+        indexHoldsIt = cached && cached->stamp == stamp && indexedPaths_.contains(path);
     }
     const QFileInfo info(path);
     ++parses_;
@@ -208,6 +230,9 @@ std::shared_ptr<const VdirParsedFile> VdirParsedFiles::parsed(const QString& pat
     }
     const std::lock_guard guard(lock_);
     cache_.insert(path, file);
+    if (indexPath_ && !indexHoldsIt &&
+        (VdirFileIndex::holds(*file) || indexedPaths_.contains(path)))
+        indexStale_ = true;
     return file;
 }
 
@@ -215,6 +240,83 @@ void VdirParsedFiles::forget(const QString& path)
 {
     const std::lock_guard guard(lock_);
     cache_.remove(path);
+    if (indexedPaths_.contains(path))
+        indexStale_ = true;
+    indexed_.remove(path);
+}
+
+void VdirParsedFiles::useIndex(std::function<QString()> path, const QTimeZone& zone)
+{
+    const std::lock_guard guard(lock_);
+    indexPath_ = std::move(path);
+    indexZone_ = zone;
+    indexLoaded_ = false;
+}
+
+void VdirParsedFiles::loadIndex() const
+{
+    if (indexLoaded_)
+        return;
+    indexLoaded_ = true;
+    const QString path = indexPath_();
+    // Far above what the calendars' own bytes (32 MB for all of them) can come to.
+    const FileKit::ReadResult read =
+        FileKit::read(path, {256 * 1024 * 1024, FileKit::Links::refuse, false});
+    if (read.isMissing())
+        return;
+    std::optional<Files> files;
+    if (read.isLoaded())
+        files = VdirFileIndex::decode(read.bytes, indexZone_);
+    if (!files) {
+        vdir::logOnce(
+            QStringLiteral("the index of the calendar files (%1) was not used: %2; the files "
+                           "are read afresh")
+                .arg(path, read.isLoaded() ? QStringLiteral("it is damaged, or of another "
+                                                            "version or time zone")
+                                           : read.reason()));
+        indexStale_ = true;
+        return;
+    }
+    indexed_ = std::move(*files);
+    indexedPaths_ = QSet<QString>(indexed_.keyBegin(), indexed_.keyEnd());
+}
+
+void VdirParsedFiles::keepIndex(const QStringList& listed) const
+{
+    if (!indexPath_)
+        return;
+    const std::lock_guard write(indexWrite_);
+    Files kept;
+    {
+        const std::lock_guard guard(lock_);
+        loadIndex();
+        kept.reserve(listed.size());
+        for (const QString& path : listed) {
+            auto file = cache_.value(path);
+            if (!file)
+                file = indexed_.value(path);
+            if (file && VdirFileIndex::holds(*file))
+                kept.insert(path, file);
+        }
+        // What the folders no longer name is gone for good.
+        indexed_.removeIf([&kept](const auto& entry) { return !kept.contains(entry.key()); });
+        if (!indexStale_ && kept.size() == indexedPaths_.size() &&
+            std::all_of(kept.keyBegin(), kept.keyEnd(),
+                        [this](const QString& p) { return indexedPaths_.contains(p); }))
+            return;
+        indexStale_ = false;
+        indexedPaths_ = QSet<QString>(kept.keyBegin(), kept.keyEnd());
+    }
+    const QString path = indexPath_();
+    QDir().mkpath(FileKit::folderOf(path));
+    const FileKit::WriteResult written =
+        FileKit::replace(path, VdirFileIndex::encode(kept, indexZone_), {.newFileMode = 0600});
+    if (!written.isWritten()) {
+        vdir::logOnce(QStringLiteral("the index of the calendar files (%1) was not written: %2")
+                          .arg(path, written.reason()));
+        const std::lock_guard guard(lock_);
+        indexStale_ = true;
+    }
 }
 
 void VdirParsedFiles::clear()

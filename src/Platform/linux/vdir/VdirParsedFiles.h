@@ -7,10 +7,12 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QTimeZone>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -77,7 +79,9 @@ struct VdirParsedFile {
 
 // The vdir store's parsed files, kept while a file's size and time stay as they were, so a
 // panel asking for month after month parses each file once. A file that does not parse is
-// kept as such (and said once in the log), never rewritten. Any thread may ask.
+// kept as such (and said once in the log), never rewritten. With an index file, what the files
+// came to is also kept between runs (VdirFileIndex), so a start parses only the files that
+// changed since. Any thread may ask.
 class VdirParsedFiles final {
 public:
     // Files larger than this are never parsed, and said so: a whole calendar's export of
@@ -107,12 +111,37 @@ public:
     void forget(const QString& path);
     // How many files were parsed so far (read afresh, not found as they were).
     qint64 parses() const { return parses_.load(); }
+    // Keeps the files apart from the index: an index of another folder's files is left as
+    // it is.
     void clear();
 
+    // Takes what the index at `path` (asked for at the first look at a file: an isolated run
+    // moves the folders after the store is made) holds of files parsed in `zone`, and keeps it
+    // there. Set before the first read.
+    void useIndex(std::function<QString()> path, const QTimeZone& zone);
+    // Writes the index again, when what it would hold of the files `listed` (every file the
+    // folders name now; the others are gone) differs from what it holds.
+    void keepIndex(const QStringList& listed) const;
+
 private:
+    using Files = QHash<QString, std::shared_ptr<const VdirParsedFile>>;
+    // Under `lock_`: reads the index once.
+    void loadIndex() const;
+
     mutable std::mutex lock_;
-    mutable QHash<QString, std::shared_ptr<const VdirParsedFile>> cache_;
+    mutable Files cache_;
     mutable std::atomic<qint64> parses_{0};
+
+    std::function<QString()> indexPath_;
+    QTimeZone indexZone_;
+    // Under `lock_`: the index's files not looked at yet this run, the paths it holds, and
+    // whether a file it holds (or should hold) changed since.
+    mutable bool indexLoaded_ = false;
+    mutable Files indexed_;
+    mutable QSet<QString> indexedPaths_;
+    mutable bool indexStale_ = false;
+    // One write of the index at a time.
+    mutable std::mutex indexWrite_;
 };
 
 } // namespace Platform::linux_backend

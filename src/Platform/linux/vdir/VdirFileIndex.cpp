@@ -1,0 +1,398 @@
+#include "Platform/linux/vdir/VdirFileIndex.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QHash>
+#include <QIODevice>
+
+namespace Platform::linux_backend::VdirFileIndex {
+
+namespace {
+
+// Bumped whenever what is kept, or how a file's events are worked out, changes: an index of
+// another version is never read.
+constexpr quint32 magic = 0x54564349; // "TVCI"
+constexpr quint32 version = 2;
+constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
+constexpr qsizetype digestSize = 32;
+
+// Against a torn or damaged file, not an adversary (the index is the user's own, and read as
+// data that may be anything): the quickest of the digests at hand.
+QByteArray digestOf(const char* data, qsizetype size)
+{
+    return QCryptographicHash::hash(QByteArrayView(data, size), QCryptographicHash::Blake2b_256);
+}
+
+// What an index is written and read with: the time zones its times name, each once, and the
+// file the events come from, which most of their texts begin with.
+struct Writer {
+    QDataStream& out;
+    QHash<QByteArray, qint32> zones;
+    QString path;
+    QString folder;
+};
+struct Reader {
+    QDataStream& in;
+    QList<QTimeZone> zones;
+    QString path;
+    QString folder;
+};
+
+// An instant as its milliseconds and how it is told: in UTC, the local time, an offset or a
+// zone. The toolkit's own form writes a zone's name with every time, ten times the bytes.
+enum class TimeKind : quint8 { invalid, utc, local, offset, zone };
+
+void put(Writer& w, const QDateTime& t)
+{
+    if (!t.isValid()) {
+        w.out << quint8(TimeKind::invalid);
+        return;
+    }
+    switch (t.timeSpec()) {
+    case Qt::UTC:
+        w.out << quint8(TimeKind::utc);
+        break;
+    case Qt::LocalTime:
+        w.out << quint8(TimeKind::local);
+        break;
+    case Qt::OffsetFromUTC:
+        w.out << quint8(TimeKind::offset) << qint32(t.offsetFromUtc());
+        break;
+    case Qt::TimeZone: {
+        const QByteArray id = t.timeZone().id();
+        auto found = w.zones.constFind(id);
+        if (found == w.zones.constEnd())
+            found = w.zones.insert(id, qint32(w.zones.size()));
+        w.out << quint8(TimeKind::zone) << *found;
+        break;
+    }
+    }
+    w.out << qint64(t.toMSecsSinceEpoch());
+}
+
+bool take(Reader& r, QDateTime& t)
+{
+    quint8 kind = 0;
+    r.in >> kind;
+    qint32 detail = 0;
+    qint64 ms = 0;
+    switch (TimeKind(kind)) {
+    case TimeKind::invalid:
+        t = QDateTime();
+        return r.in.status() == QDataStream::Ok;
+    case TimeKind::utc:
+        r.in >> ms;
+        t = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
+        break;
+    case TimeKind::local:
+        r.in >> ms;
+        t = QDateTime::fromMSecsSinceEpoch(ms);
+        break;
+    case TimeKind::offset:
+        r.in >> detail >> ms;
+        t = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone(detail));
+        break;
+    case TimeKind::zone:
+        r.in >> detail >> ms;
+        if (detail < 0 || detail >= r.zones.size())
+            return false;
+        t = QDateTime::fromMSecsSinceEpoch(ms, r.zones.at(detail));
+        break;
+    default:
+        return false;
+    }
+    return r.in.status() == QDataStream::Ok;
+}
+
+// The folder part of a file's path, as a prefix of the texts that name it.
+QString folderPart(const QString& path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+// A text as what follows the file's path or folder when it begins with one.
+void put(Writer& w, const QString& text)
+{
+    if (text.startsWith(w.path)) {
+        w.out << quint8(1) << text.mid(w.path.size());
+    } else if (text.startsWith(w.folder)) {
+        w.out << quint8(2) << text.mid(w.folder.size());
+    } else {
+        w.out << quint8(0) << text;
+    }
+}
+
+bool take(Reader& r, QString& text)
+{
+    quint8 kind = 0;
+    QString rest;
+    r.in >> kind >> rest;
+    if (kind > 2)
+        return false;
+    text = kind == 1 ? r.path + rest : kind == 2 ? r.folder + rest : rest;
+    return r.in.status() == QDataStream::Ok;
+}
+
+template <typename W, typename T> void put(W& w, const std::optional<T>& value)
+{
+    w.out << value.has_value();
+    if (value)
+        put(w, *value);
+}
+
+template <typename R, typename T> bool take(R& r, std::optional<T>& value)
+{
+    bool has = false;
+    r.in >> has;
+    value.reset();
+    if (!has)
+        return r.in.status() == QDataStream::Ok;
+    T read{};
+    if (!take(r, read))
+        return false;
+    value = std::move(read);
+    return true;
+}
+
+void put(Writer& w, double value)
+{
+    w.out << value;
+}
+bool take(Reader& r, double& value)
+{
+    r.in >> value;
+    return r.in.status() == QDataStream::Ok;
+}
+void put(Writer& w, int value)
+{
+    w.out << qint32(value);
+}
+bool take(Reader& r, int& value)
+{
+    qint32 read = 0;
+    r.in >> read;
+    value = read;
+    return r.in.status() == QDataStream::Ok;
+}
+void put(Writer& w, const QUrl& url)
+{
+    w.out << url;
+}
+bool take(Reader& r, QUrl& url)
+{
+    r.in >> url;
+    return r.in.status() == QDataStream::Ok;
+}
+
+// A count read from the index, refused when it is negative or more than the bytes left could
+// hold (each element takes at least one byte), so a damaged count cannot ask for gigabytes.
+bool takeCount(QDataStream& in, qint32& count)
+{
+    in >> count;
+    return in.status() == QDataStream::Ok && count >= 0 && count <= in.device()->bytesAvailable();
+}
+
+void put(Writer& w, const EventStoreEvent& e)
+{
+    put(w, e.identifier);
+    w.out << e.title;
+    put(w, e.start);
+    put(w, e.end);
+    w.out << e.isAllDay;
+    put(w, e.calendarIdentifier);
+    put(w, e.location);
+    put(w, e.notes);
+    put(w, e.url);
+    w.out << qint32(e.recurrenceRules.size());
+    for (const EventStoreRecurrenceRule& rule : e.recurrenceRules) {
+        w.out << qint32(rule.frequency) << qint32(rule.interval);
+        put(w, rule.occurrenceCount);
+    }
+    w.out << e.isDetached << e.isCancelled << qint32(e.alarms.size());
+    for (const EventStoreAlarm& alarm : e.alarms) {
+        put(w, alarm.relativeOffset);
+        put(w, alarm.absoluteDate);
+    }
+    put(w, e.occurrenceDate);
+}
+
+bool take(Reader& r, EventStoreEvent& e)
+{
+    if (!take(r, e.identifier))
+        return false;
+    r.in >> e.title;
+    if (!take(r, e.start) || !take(r, e.end))
+        return false;
+    r.in >> e.isAllDay;
+    if (!take(r, e.calendarIdentifier) || !take(r, e.location) || !take(r, e.notes) ||
+        !take(r, e.url))
+        return false;
+    qint32 rules = 0;
+    if (!takeCount(r.in, rules))
+        return false;
+    for (qint32 i = 0; i < rules; ++i) {
+        qint32 frequency = 0;
+        qint32 interval = 0;
+        EventStoreRecurrenceRule rule;
+        r.in >> frequency >> interval;
+        if (frequency < qint32(EventStoreFrequency::secondly) ||
+            frequency > qint32(EventStoreFrequency::yearly) || !take(r, rule.occurrenceCount))
+            return false;
+        rule.frequency = EventStoreFrequency(frequency);
+        rule.interval = interval;
+        e.recurrenceRules << rule;
+    }
+    qint32 alarms = 0;
+    r.in >> e.isDetached >> e.isCancelled;
+    if (!takeCount(r.in, alarms))
+        return false;
+    for (qint32 i = 0; i < alarms; ++i) {
+        EventStoreAlarm alarm;
+        if (!take(r, alarm.relativeOffset) || !take(r, alarm.absoluteDate))
+            return false;
+        e.alarms << alarm;
+    }
+    return take(r, e.occurrenceDate);
+}
+
+} // namespace
+
+bool holds(const VdirParsedFile& file)
+{
+    // A file with events needs no tree once they are worked out; one without any (too large,
+    // not a calendar, over its budget) is kept as such. Only a series stepped through window
+    // by window needs its tree.
+    return file.singles.has_value() || !file.root;
+}
+
+QByteArray encode(const Files& files, const QTimeZone& zone)
+{
+    // The files first, then the zones their times named: read back in the other order.
+    QByteArray body;
+    QHash<QByteArray, qint32> zones;
+    qint32 count = 0;
+    {
+        QDataStream out(&body, QIODevice::WriteOnly);
+        out.setVersion(streamVersion);
+        Writer w{out, {}, {}, {}};
+        for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+            const VdirParsedFile& file = **it;
+            if (!holds(file))
+                continue;
+            ++count;
+            const std::lock_guard guard(file.use);
+            w.path = it.key();
+            w.folder = folderPart(it.key());
+            out << it.key() << file.size << file.stamp.size << file.stamp.modifiedNs
+                << file.stamp.inode << file.hasSeries << file.overBudget << file.notice
+                << file.earliestStartMs << file.latestEndMs << file.singles.has_value();
+            if (file.singles) {
+                out << qint32(file.singles->size());
+                for (const EventStoreEvent& e : *file.singles)
+                    put(w, e);
+                out << qint32(file.occurrences.size());
+                for (const VdirOccurrence& o : file.occurrences) {
+                    put(w, o.start);
+                    put(w, o.end);
+                    put(w, o.occurrenceDate);
+                    out << qint64(o.like);
+                }
+            }
+        }
+        zones = std::move(w.zones);
+    }
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(streamVersion);
+        QList<QByteArray> names(zones.size());
+        for (auto it = zones.constBegin(); it != zones.constEnd(); ++it)
+            names[*it] = it.key();
+        out << magic << version << zone.id() << qint32(names.size());
+        for (const QByteArray& name : names)
+            out << name;
+        out << count;
+    }
+    bytes += body;
+    bytes += digestOf(bytes.constData(), bytes.size());
+    return bytes;
+}
+
+std::optional<Files> decode(const QByteArray& bytes, const QTimeZone& zone)
+{
+    if (bytes.size() <= digestSize)
+        return std::nullopt;
+    const qsizetype payload = bytes.size() - digestSize;
+    if (digestOf(bytes.constData(), payload) != bytes.right(digestSize))
+        return std::nullopt;
+    const QByteArray body = QByteArray::fromRawData(bytes.constData(), payload);
+    QDataStream in(body);
+    in.setVersion(streamVersion);
+    quint32 readMagic = 0;
+    quint32 readVersion = 0;
+    QByteArray readZone;
+    in >> readMagic >> readVersion;
+    if (in.status() != QDataStream::Ok || readMagic != magic || readVersion != version)
+        return std::nullopt;
+    in >> readZone;
+    qint32 zoneCount = 0;
+    if (readZone != zone.id() || !takeCount(in, zoneCount))
+        return std::nullopt;
+    Reader r{in, {}, {}, {}};
+    for (qint32 i = 0; i < zoneCount; ++i) {
+        QByteArray name;
+        in >> name;
+        const QTimeZone named(name);
+        if (in.status() != QDataStream::Ok || !named.isValid())
+            return std::nullopt;
+        r.zones << named;
+    }
+    qint32 count = 0;
+    if (!takeCount(in, count))
+        return std::nullopt;
+    Files files;
+    files.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        QString path;
+        bool hasSingles = false;
+        auto file = std::make_shared<VdirParsedFile>();
+        file->stamp.isFile = true;
+        in >> path >> file->size >> file->stamp.size >> file->stamp.modifiedNs >>
+            file->stamp.inode >> file->hasSeries >> file->overBudget >> file->notice >>
+            file->earliestStartMs >> file->latestEndMs >> hasSingles;
+        if (in.status() != QDataStream::Ok || path.isEmpty())
+            return std::nullopt;
+        r.path = path;
+        r.folder = folderPart(path);
+        if (hasSingles) {
+            qint32 singles = 0;
+            if (!takeCount(in, singles))
+                return std::nullopt;
+            QList<EventStoreEvent> events(singles);
+            for (EventStoreEvent& e : events) {
+                if (!take(r, e))
+                    return std::nullopt;
+            }
+            qint32 occurrences = 0;
+            if (!takeCount(in, occurrences))
+                return std::nullopt;
+            file->occurrences.resize(occurrences);
+            for (VdirOccurrence& o : file->occurrences) {
+                qint64 like = 0;
+                if (!take(r, o.start) || !take(r, o.end) || !take(r, o.occurrenceDate))
+                    return std::nullopt;
+                in >> like;
+                if (in.status() != QDataStream::Ok || like < 0 || like >= singles)
+                    return std::nullopt;
+                o.like = qsizetype(like);
+            }
+            file->singles = std::move(events);
+        }
+        files.insert(path, std::move(file));
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return files;
+}
+
+} // namespace Platform::linux_backend::VdirFileIndex
