@@ -546,12 +546,17 @@ void FloatingClipboardView::focusSearch()
 {
     if (!search_)
         return;
-    if (FloatingPanel* panel = FloatingPanel::of(this))
+    if (FloatingPanel* panel = FloatingPanel::of(this); panel && !panel->isKey())
         panel->requestKey();
     // The search kept from the last opening stands selected, as a field that takes the focus
-    // shows it: the first key typed starts a new search instead of adding to the old one.
-    search_->lineEdit()->setFocus(Qt::OtherFocusReason);
-    search_->lineEdit()->selectAll();
+    // shows it: the first key typed starts a new search instead of adding to the old one. A
+    // field that has the focus back with the window and shows no other selection is left as
+    // it is: moving its cursor repaints the window's picture, unchanged, after its first frame.
+    QLineEdit* field = search_->lineEdit();
+    if (!field->hasFocus())
+        field->setFocus(Qt::OtherFocusReason);
+    if (field->selectedText().size() != field->text().size())
+        field->selectAll();
 }
 
 void FloatingClipboardView::resizeEvent(QResizeEvent* event)
