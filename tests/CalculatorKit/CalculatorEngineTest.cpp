@@ -457,6 +457,14 @@ TEST(CalculatorEngine, FormatFollowsTheCFormatsAndTreatsBadPlacesAsAutomatic)
         {3.5, 0, "4"},
         {1.0 / 3.0, 8, "0.33333333"},
         {1e20, 1, "100000000000000000000.0"},
+        // Past 30 significant digits a fixed text is written as the automatic format does.
+        {1e31, 8, "1e+31"},
+        {1e31, 2, "1e+31"},
+        {-1e39, 0, "-1e+39"},
+        {1.2345678901234568e26, 3, "123456789012345680000000000.000"},
+        {1.2345678901234568e27, 3, "1.23456789e+27"},
+        {1e300, 8, "1e+300"},
+        {5e-324, 8, "0.00000000"},
         // The mend: places outside 0...8 count as automatic.
         {2.5, 9, "2.5"},
         {2.5, -1, "2.5"},
