@@ -99,12 +99,23 @@ struct Digits {
     int exponent = 0;
 };
 
+// The decimal exponent of a positive value, give or take one (digitsOf settles it).
+int decimalExponent(Wide magnitude)
+{
+    // A double's logarithm is cheaper than the wide one and as good, inside a double's range.
+    const double approximate = double(magnitude);
+    if (approximate > DBL_MIN && approximate < DBL_MAX) {
+        return int(std::floor(std::log10(approximate)));
+    }
+    return int(floorq(log10q(magnitude)));
+}
+
 Digits digitsOf(Wide v)
 {
     Digits d;
     d.negative = v < 0;
     const Wide magnitude = absolute(v);
-    int exponent = int(floorq(log10q(magnitude)));
+    int exponent = decimalExponent(magnitude);
     const Coefficient low = powerOfTenCoefficient(workDigits - 1);
     const Coefficient high = powerOfTenCoefficient(workDigits);
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -538,7 +549,10 @@ int certainDigits(const Precise& number)
     if (ratio < 1) {
         return 0;
     }
-    return std::clamp(int(floorq(log10q(ratio))), 0, workDigits);
+    if (ratio >= powerOfTen(workDigits)) {
+        return workDigits;
+    }
+    return std::clamp(int(std::floor(std::log10(double(ratio)))), 0, workDigits);
 }
 
 bool isWhole(const Precise& number)
