@@ -620,6 +620,9 @@ def verdict(shown, value, places, scale, stable, narrow, errored):
 def run_driver(driver, lines):
     result = subprocess.run([driver], input="\n".join(lines) + "\n", capture_output=True,
                             text=True, encoding="utf-8", timeout=240, check=True)
+    if result.stderr.strip():
+        # A sanitizer's report, say: the engine did something it must not, whatever it showed.
+        sys.exit("reference_check: the driver wrote to standard error:\n" + result.stderr[-4000:])
     out = result.stdout.split("\n")
     return [line.split("\t") for line in out[: len(lines)]]
 
