@@ -335,6 +335,7 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
                 for (Gathered& g : gathered) {
                     if (file->earliestStartMs >= g.key.second || file->latestEndMs < g.key.first)
                         continue;
+                    file->unpack();
                     const qsizetype before = g.list.size();
                     if (file->occurrences.isEmpty()) {
                         for (const EventStoreEvent& e : *file->singles) {

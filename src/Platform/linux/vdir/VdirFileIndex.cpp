@@ -12,7 +12,7 @@ namespace {
 // Bumped whenever what is kept, or how a file's events are worked out, changes: an index of
 // another version is never read.
 constexpr quint32 magic = 0x54564349; // "TVCI"
-constexpr quint32 version = 2;
+constexpr quint32 version = 3;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
 constexpr qsizetype digestSize = 32;
 
@@ -27,13 +27,13 @@ QByteArray digestOf(const char* data, qsizetype size)
 // file the events come from, which most of their texts begin with.
 struct Writer {
     QDataStream& out;
-    QHash<QByteArray, qint32> zones;
+    QHash<QByteArray, qint32>& zones;
     QString path;
     QString folder;
 };
 struct Reader {
     QDataStream& in;
-    QList<QTimeZone> zones;
+    const QList<QTimeZone>& zones;
     QString path;
     QString folder;
 };
@@ -129,7 +129,9 @@ bool take(Reader& r, QString& text)
     r.in >> kind >> rest;
     if (kind > 2)
         return false;
-    text = kind == 1 ? r.path + rest : kind == 2 ? r.folder + rest : rest;
+    // The folder itself (every event's calendar) is shared, not copied.
+    const QString& prefix = kind == 1 ? r.path : r.folder;
+    text = kind == 0 ? rest : rest.isEmpty() ? prefix : prefix + rest;
     return r.in.status() == QDataStream::Ok;
 }
 
@@ -267,39 +269,45 @@ bool holds(const VdirParsedFile& file)
 
 QByteArray encode(const Files& files, const QTimeZone& zone)
 {
-    // The files first, then the zones their times named: read back in the other order.
+    // The files first, then the zones their times named: read back in the other order. Each
+    // file's events go in a block of their own, which a start reads only when a window needs
+    // them.
     QByteArray body;
     QHash<QByteArray, qint32> zones;
     qint32 count = 0;
     {
         QDataStream out(&body, QIODevice::WriteOnly);
         out.setVersion(streamVersion);
-        Writer w{out, {}, {}, {}};
         for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
             const VdirParsedFile& file = **it;
             if (!holds(file))
                 continue;
             ++count;
+            file.unpack();
             const std::lock_guard guard(file.use);
-            w.path = it.key();
-            w.folder = folderPart(it.key());
             out << it.key() << file.size << file.stamp.size << file.stamp.modifiedNs
                 << file.stamp.inode << file.hasSeries << file.overBudget << file.notice
                 << file.earliestStartMs << file.latestEndMs << file.singles.has_value();
-            if (file.singles) {
-                out << qint32(file.singles->size());
+            if (!file.singles)
+                continue;
+            QByteArray block;
+            {
+                QDataStream events(&block, QIODevice::WriteOnly);
+                events.setVersion(streamVersion);
+                Writer w{events, zones, it.key(), folderPart(it.key())};
+                events << qint32(file.singles->size());
                 for (const EventStoreEvent& e : *file.singles)
                     put(w, e);
-                out << qint32(file.occurrences.size());
+                events << qint32(file.occurrences.size());
                 for (const VdirOccurrence& o : file.occurrences) {
                     put(w, o.start);
                     put(w, o.end);
                     put(w, o.occurrenceDate);
-                    out << qint64(o.like);
+                    events << qint64(o.like);
                 }
             }
+            out.writeBytes(block.constData(), uint(block.size()));
         }
-        zones = std::move(w.zones);
     }
     QByteArray bytes;
     {
@@ -325,6 +333,8 @@ std::optional<Files> decode(const QByteArray& bytes, const QTimeZone& zone)
     const qsizetype payload = bytes.size() - digestSize;
     if (digestOf(bytes.constData(), payload) != bytes.right(digestSize))
         return std::nullopt;
+    auto whole = std::make_shared<Whole>();
+    whole->bytes = bytes;
     const QByteArray body = QByteArray::fromRawData(bytes.constData(), payload);
     QDataStream in(body);
     in.setVersion(streamVersion);
@@ -338,14 +348,13 @@ std::optional<Files> decode(const QByteArray& bytes, const QTimeZone& zone)
     qint32 zoneCount = 0;
     if (readZone != zone.id() || !takeCount(in, zoneCount))
         return std::nullopt;
-    Reader r{in, {}, {}, {}};
     for (qint32 i = 0; i < zoneCount; ++i) {
         QByteArray name;
         in >> name;
         const QTimeZone named(name);
         if (in.status() != QDataStream::Ok || !named.isValid())
             return std::nullopt;
-        r.zones << named;
+        whole->zones << named;
     }
     qint32 count = 0;
     if (!takeCount(in, count))
@@ -362,31 +371,16 @@ std::optional<Files> decode(const QByteArray& bytes, const QTimeZone& zone)
             file->earliestStartMs >> file->latestEndMs >> hasSingles;
         if (in.status() != QDataStream::Ok || path.isEmpty())
             return std::nullopt;
-        r.path = path;
-        r.folder = folderPart(path);
         if (hasSingles) {
-            qint32 singles = 0;
-            if (!takeCount(in, singles))
+            quint32 size = 0;
+            in >> size;
+            const qint64 offset = in.device()->pos();
+            if (in.status() != QDataStream::Ok || size > in.device()->bytesAvailable() ||
+                in.skipRawData(int(size)) != int(size))
                 return std::nullopt;
-            QList<EventStoreEvent> events(singles);
-            for (EventStoreEvent& e : events) {
-                if (!take(r, e))
-                    return std::nullopt;
-            }
-            qint32 occurrences = 0;
-            if (!takeCount(in, occurrences))
-                return std::nullopt;
-            file->occurrences.resize(occurrences);
-            for (VdirOccurrence& o : file->occurrences) {
-                qint64 like = 0;
-                if (!take(r, o.start) || !take(r, o.end) || !take(r, o.occurrenceDate))
-                    return std::nullopt;
-                in >> like;
-                if (in.status() != QDataStream::Ok || like < 0 || like >= singles)
-                    return std::nullopt;
-                o.like = qsizetype(like);
-            }
-            file->singles = std::move(events);
+            file->singles = QList<EventStoreEvent>();
+            file->packed = std::make_shared<VdirParsedFile::Packed>(
+                VdirParsedFile::Packed{whole, qsizetype(offset), qsizetype(size), path});
         }
         files.insert(path, std::move(file));
     }
@@ -395,4 +389,60 @@ std::optional<Files> decode(const QByteArray& bytes, const QTimeZone& zone)
     return files;
 }
 
+bool unpack(const VdirParsedFile::Packed& packed, QList<EventStoreEvent>& singles,
+            QList<VdirOccurrence>& occurrences)
+{
+    const QByteArray block =
+        QByteArray::fromRawData(packed.whole->bytes.constData() + packed.offset, packed.size);
+    QDataStream in(block);
+    in.setVersion(streamVersion);
+    Reader r{in, packed.whole->zones, packed.path, folderPart(packed.path)};
+    qint32 count = 0;
+    if (!takeCount(in, count))
+        return false;
+    singles.resize(count);
+    for (EventStoreEvent& e : singles) {
+        if (!take(r, e))
+            return false;
+    }
+    if (!takeCount(in, count))
+        return false;
+    occurrences.resize(count);
+    for (VdirOccurrence& o : occurrences) {
+        qint64 like = 0;
+        if (!take(r, o.start) || !take(r, o.end) || !take(r, o.occurrenceDate))
+            return false;
+        in >> like;
+        if (in.status() != QDataStream::Ok || like < 0 || like >= singles.size())
+            return false;
+        o.like = qsizetype(like);
+    }
+    return in.status() == QDataStream::Ok && in.atEnd();
+}
+
 } // namespace Platform::linux_backend::VdirFileIndex
+
+namespace Platform::linux_backend {
+
+void VdirParsedFile::unpack() const
+{
+    const std::lock_guard guard(use);
+    if (!packed)
+        return;
+    const std::shared_ptr<const Packed> from = std::move(packed);
+    packed.reset();
+    QList<EventStoreEvent> events;
+    QList<VdirOccurrence> times;
+    if (!VdirFileIndex::unpack(*from, events, times)) {
+        // The index read whole (its digest held): only a fault of ours gets here.
+        vdir::logOnce(QStringLiteral("%1: its events in the index of the calendar files did not "
+                                     "read back")
+                          .arg(from->path));
+        events.clear();
+        times.clear();
+    }
+    singles = std::move(events);
+    occurrences = std::move(times);
+}
+
+} // namespace Platform::linux_backend

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QTimeZone>
 
 #include <memory>
 #include <optional>
@@ -22,6 +24,13 @@ namespace VdirFileIndex {
 
 using Files = QHash<QString, std::shared_ptr<const VdirParsedFile>>;
 
+// An index as read: its bytes and the time zones its times name, shared by its files' packed
+// events.
+struct Whole {
+    QByteArray bytes;
+    QList<QTimeZone> zones;
+};
+
 // Whether the index can hold this file's state.
 bool holds(const VdirParsedFile& file);
 // The index of `files` (those `holds` takes; the others are left out) for events worked out in
@@ -29,8 +38,20 @@ bool holds(const VdirParsedFile& file);
 QByteArray encode(const Files& files, const QTimeZone& zone);
 // The files an index holds, or nothing when it is not one of this version and zone, or does
 // not read whole.
+// Each file's events are left packed in the bytes (`VdirParsedFile::unpack` reads them).
 std::optional<Files> decode(const QByteArray& bytes, const QTimeZone& zone);
+// The events of one file's block; false when it does not read whole.
+bool unpack(const VdirParsedFile::Packed& packed, QList<EventStoreEvent>& singles,
+            QList<VdirOccurrence>& occurrences);
 
 } // namespace VdirFileIndex
+
+// Where one file's events lie in an index read.
+struct VdirParsedFile::Packed {
+    std::shared_ptr<const VdirFileIndex::Whole> whole;
+    qsizetype offset = 0;
+    qsizetype size = 0;
+    QString path;
+};
 
 } // namespace Platform::linux_backend

@@ -286,10 +286,15 @@ void VdirParsedFiles::keepIndex(const QStringList& listed) const
     if (!indexPath_)
         return;
     const std::lock_guard write(indexWrite_);
+    // The same names as at the last look, and nothing parsed afresh since: a read of ten
+    // thousand files does not gather them all again to find that nothing changed.
+    const size_t listing = qHashRange(listed.begin(), listed.end());
     Files kept;
     {
         const std::lock_guard guard(lock_);
         loadIndex();
+        if (!indexStale_ && keptListing_ && *keptListing_ == listing)
+            return;
         kept.reserve(listed.size());
         for (const QString& path : listed) {
             auto file = cache_.value(path);
@@ -302,9 +307,12 @@ void VdirParsedFiles::keepIndex(const QStringList& listed) const
         indexed_.removeIf([&kept](const auto& entry) { return !kept.contains(entry.key()); });
         if (!indexStale_ && kept.size() == indexedPaths_.size() &&
             std::all_of(kept.keyBegin(), kept.keyEnd(),
-                        [this](const QString& p) { return indexedPaths_.contains(p); }))
+                        [this](const QString& p) { return indexedPaths_.contains(p); })) {
+            keptListing_ = listing;
             return;
+        }
         indexStale_ = false;
+        keptListing_ = listing;
         indexedPaths_ = QSet<QString>(kept.keyBegin(), kept.keyEnd());
     }
     const QString path = indexPath_();
@@ -316,6 +324,7 @@ void VdirParsedFiles::keepIndex(const QStringList& listed) const
                           .arg(path, written.reason()));
         const std::lock_guard guard(lock_);
         indexStale_ = true;
+        keptListing_.reset();
     }
 }
 

@@ -60,12 +60,13 @@ struct VdirParsedFile {
     // list: its occurrences, the same whatever the window, worked out once when it is read,
     // and the instants they span (ms), so a window far from them passes the file over at a
     // glance. Absent for a file whose series are stepped through window by window (`windows`).
-    std::optional<QList<EventStoreEvent>> singles;
+    // Mutable only while `packed` holds them (see `unpack`).
+    mutable std::optional<QList<EventStoreEvent>> singles;
     // For a file with series: its occurrences in order, each one of `singles` at its own
     // times. The occurrences of a series differ in nothing else, and hundreds of copies of the
     // whole event would hold its texts, rules and alerts hundreds of times. Empty for a file
     // without a series, whose `singles` are its occurrences as they are.
-    QList<VdirOccurrence> occurrences;
+    mutable QList<VdirOccurrence> occurrences;
     qint64 earliestStartMs = 0;
     qint64 latestEndMs = 0;
     // What the user is told of this file ("its time zone … is read in UTC"); empty when
@@ -73,6 +74,13 @@ struct VdirParsedFile {
     QString notice;
     // Set, under `use`, once a query spent the file's budget: it is skipped until it changes.
     mutable bool overBudget = false;
+    // Read from the index of an earlier run (VdirFileIndex), `singles` and `occurrences` are
+    // still packed there until a window first needs them: a start reads only the files in its
+    // windows' time, not every event of a calendar of ten thousand.
+    struct Packed;
+    mutable std::shared_ptr<const Packed> packed;
+    // Makes `singles` and `occurrences` whole, once; call before reading them. Any thread.
+    void unpack() const;
     // The file's occurrences of each window asked for, by the window's bounds in ms.
     mutable QHash<QPair<qint64, qint64>, QList<EventStoreEvent>> windows;
 };
@@ -140,6 +148,8 @@ private:
     mutable Files indexed_;
     mutable QSet<QString> indexedPaths_;
     mutable bool indexStale_ = false;
+    // What the folders named when the index last held all it should (`qHashRange`).
+    mutable std::optional<size_t> keptListing_;
     // One write of the index at a time.
     mutable std::mutex indexWrite_;
 };
