@@ -285,8 +285,10 @@ FilePromises::Received X11FilePromises::ask(quint32 sourceWindow, quint32 time,
         } else if (bytes->over) {
             received.outcome = Received::Outcome::tooLarge;
         } else {
+            // Written as the source would have saved it, with the mode any program gives a
+            // new file: it may be handed on into the user's folders, mode and all. The drop's
+            // folder is the user's alone.
             FileKit::WriteOptions options;
-            options.newFileMode = 0600;
             options.onlyNew = true;
             received.outcome = FileKit::replace(received.path, bytes->bytes, options).isWritten()
                                    ? Received::Outcome::saved
