@@ -156,8 +156,8 @@ void FloatingDockDragSession::settleTick()
     if (state.dragActive())
         return;
     // A dock that holds nothing goes, unless it still says why a drop was refused: it goes
-    // when that line does.
-    if (!dock_.hasItems()) {
+    // when that line does. What is being shared counts as held: its card is on the way.
+    if (dock_.heldCount() == 0) {
         if (!dock_.root() || !dock_.root()->notice()->isVisible())
             dock_.dismiss();
     } else if (minimizedAtStart_ && dock_.heldCount() == itemsAtStart_) {

@@ -201,7 +201,7 @@ void FloatingDockRoot::showNotice(const QString& text)
 
 void FloatingDockRoot::noticeGone()
 {
-    if (!dock_.hasItems() && !dock_.state().dragActive())
+    if (dock_.heldCount() == 0 && !dock_.state().dragActive())
         dock_.dismiss();
 }
 

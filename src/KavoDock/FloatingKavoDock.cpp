@@ -300,7 +300,7 @@ void FloatingKavoDock::makePanel()
         }
         if (!std::exchange(panelWasKey_, false))
             return;
-        if (panel_->isVisible() && !hasItems() && !state_.dragActive())
+        if (panel_->isVisible() && heldCount() == 0 && !state_.dragActive())
             dismiss();
     });
 }
@@ -513,7 +513,8 @@ void FloatingKavoDock::restore()
 void FloatingKavoDock::itemsChanged()
 {
     selection_.prune();
-    if (hasItems()) {
+    // An item still on its way into the share is held: its card comes with the listing.
+    if (heldCount() > 0) {
         if (state_.minimized())
             statusItem_.update();
         return;

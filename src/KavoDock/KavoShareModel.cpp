@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -144,7 +145,10 @@ void KavoShareModel::stop()
     active_ = false;
     items_.clear();
     arriving_.clear();
-    if (changes)
+    // No listing comes any more to bring what was being shared.
+    const bool settled = !settling_.isEmpty();
+    settle(std::numeric_limits<int>::max());
+    if (changes || settled)
         emit changed();
 }
 
@@ -234,8 +238,26 @@ void KavoShareModel::takeListing(Listing listing, quint64 generation, int starte
         changes = true;
     }
     pace();
+    if (!settling_.isEmpty()) {
+        const qsizetype before = sharing_.size();
+        settle(started);
+        changes = changes || sharing_.size() != before;
+    }
     if (changes)
         emit changed();
+}
+
+void KavoShareModel::settle(int started)
+{
+    for (auto it = settling_.begin(); it != settling_.end();) {
+        if (started < it->first) {
+            ++it;
+            continue;
+        }
+        for (const QString& name : it->second)
+            sharing_.removeOne(name);
+        it = settling_.erase(it);
+    }
 }
 
 void KavoShareModel::refreshSoon()
@@ -425,8 +447,14 @@ void KavoShareModel::add(const QList<KavoDockItem>& items)
 
 void KavoShareModel::finishAdd(const QStringList& names, const QStringList& failed)
 {
-    for (const QString& name : names)
+    QStringList shared = names;
+    for (const QString& name : failed) {
         sharing_.removeOne(name);
+        shared.removeOne(name);
+    }
+    // What was shared shows as being shared until the listing that brings it.
+    if (!shared.isEmpty())
+        settling_.append({refreshesStarted_ + 1, shared});
     if (!failed.isEmpty()) {
         message_ = addFailureMessage(failed);
     } else if (!folderCarried_ && !syncFolder_.isEmpty() &&
@@ -435,7 +463,7 @@ void KavoShareModel::finishAdd(const QStringList& names, const QStringList& fail
         Platform::userDefaults().setBool(uncarriedNoticeKey, true);
     }
     emit changed();
-    refresh();
+    refreshSoon();
 }
 
 void KavoShareModel::remove(const QList<QUuid>& ids)

@@ -190,6 +190,10 @@ private:
     QList<KavoShareRecord> items_;
     QSet<QUuid> arriving_;
     QStringList sharing_;
+    // Names shared that stay in `sharing_` until a listing begun after their add is taken, so
+    // an item is never in neither list (the dock would count it as holding nothing).
+    QList<std::pair<int, QStringList>> settling_;
+    void settle(int started);
     std::optional<QString> message_;
     bool waitingForSpace_ = false;
     bool folderCarried_ = true;

@@ -292,12 +292,22 @@ TEST_F(KavoShareModelTest, SharingShowsNamesAtOnceAndListsWhatWasAdded)
     const QString b = temp.filePath(QStringLiteral("b"));
     ASSERT_TRUE(QDir().mkpath(b));
     const QString twin = file(QStringLiteral("b/plan.pdf"), "other plan");
+    // At no change is a shared item in neither list: the dock, which counts both, would
+    // think it holds nothing and go away.
+    int emptyChanges = 0;
+    const auto watch = QObject::connect(model.get(), &KavoShareModel::changed, [&] {
+        if (model->sharing().isEmpty() && model->items().isEmpty())
+            ++emptyChanges;
+    });
     model->add({fileItem(a), fileItem(twin), textItem(QStringLiteral("  ")),
                 textItem(QStringLiteral("call back")), textItem(QString())});
     EXPECT_FALSE(model->message());
     EXPECT_EQ(model->sharing().count(QStringLiteral("plan.pdf")), 2);
     EXPECT_EQ(model->sharing().size(), 5);
     ASSERT_TRUE(waitFor([&] { return model->sharing().isEmpty(); }));
+    QObject::disconnect(watch);
+    EXPECT_EQ(emptyChanges, 0);
+    EXPECT_EQ(model->items().size(), 4);
     refreshed();
 
     QStringList names;
