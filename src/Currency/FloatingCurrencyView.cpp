@@ -247,8 +247,6 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    const QColor secondary =
-        FloatingStyle::secondaryLabel().resolve(FloatingEnvironment::colorAppearance(this));
 
     // Header.
     auto* header = new QWidget(this);
@@ -324,8 +322,9 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
     refresh_->setFocusPolicy(Qt::NoFocus);
     refresh_->setToolTip(QStringLiteral("Refresh Rates Now"));
     refresh_->setAccessibleName(QStringLiteral("Refresh Rates Now"));
-    refresh_->setIcon(QIcon(Platform::symbolPixmap(QStringLiteral("arrow.clockwise"), QSize(14, 14),
-                                                   secondary, devicePixelRatioF())));
+    // Drawn again when the appearance changes, as the strip's other glyphs are.
+    PanelDecoration::followSecondaryGlyph(refresh_, QStringLiteral("arrow.clockwise"),
+                                          QSize(14, 14));
     connect(refresh_, &QToolButton::clicked, this, [this] { model_.refresh(); });
     stripRow->addWidget(refresh_);
     floatingSurface(strip, 16, 0.35);

@@ -6,6 +6,7 @@
 #include "Currency/CurrencyProviderConfig.h"
 #include "Currency/FloatingCurrencyState.h"
 #include "Currency/FloatingCurrencyView.h"
+#include "Floating/Panels/FloatingEnvironment.h"
 #include "Platform/Pasteboard.h"
 #include "Support/LoopbackServer.h"
 #include "Support/SimPlatform.h"
@@ -320,6 +321,36 @@ TEST_F(FloatingCurrencyTest, TheStripTurnsStaleAfterThreeHoursAndShowsTheFetchEr
     EXPECT_TRUE(view->isStale());
     EXPECT_EQ(view->rateStripSymbol(), QStringLiteral("wifi.slash"));
     EXPECT_EQ(view->rateStripText(), QStringLiteral("As of 3 hours ago"));
+}
+
+// The strip's refresh arrow is drawn again when the appearance switches, as its other glyph is:
+// a dark look's light arrow would all but vanish on the light strip.
+TEST_F(FloatingCurrencyTest, TheRefreshArrowFollowsTheAppearance)
+{
+    auto view = makeView();
+    QToolButton* refresh = nullptr;
+    for (auto* button : view->findChildren<QToolButton*>())
+        if (button->accessibleName() == QStringLiteral("Refresh Rates Now"))
+            refresh = button;
+    ASSERT_NE(refresh, nullptr);
+    // The mean grey of the arrow's solid pixels.
+    const auto ink = [refresh] {
+        const QImage image = refresh->icon().pixmap(QSize(14, 14), 2.0).toImage();
+        int sum = 0, count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 200) {
+                    sum += qGray(image.pixel(x, y));
+                    ++count;
+                }
+        return count ? sum / count : -1;
+    };
+    FloatingEnvironment::of(view.get()).setDark(true);
+    const int onDark = ink();
+    FloatingEnvironment::of(view.get()).setDark(false);
+    const int onLight = ink();
+    EXPECT_GT(onDark, 128) << "a light arrow in the dark";
+    EXPECT_LT(onLight, 128) << "a dark arrow in the light";
 }
 
 TEST_F(FloatingCurrencyTest, ComingOnScreenFetchesOnlyWithoutATable)

@@ -247,6 +247,11 @@ void setGlyphSymbol(QLabel* label, const QString& symbol)
             glyph->setSymbol(symbol);
 }
 
+void followSecondaryGlyph(QToolButton* button, const QString& symbol, QSize size)
+{
+    followLabelColour(button, symbol, size, secondaryLabel);
+}
+
 QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
                         QWidget* parent)
 {

@@ -75,6 +75,10 @@ QLabel* secondaryGlyphLabel(const QString& symbol, QSize size, QWidget* parent);
 // following the palette.
 void setGlyphSymbol(QLabel* label, const QString& symbol);
 
+// Keeps `button`'s icon, `symbol` at `size`, in the secondary label colour of its palette, drawn
+// again when the appearance changes.
+void followSecondaryGlyph(QToolButton* button, const QString& symbol, QSize size);
+
 // A borderless icon button of a list panel: an 18 pt glyph in the secondary label colour,
 // named by `title` for accessibility, `help` as its tooltip.
 QToolButton* iconButton(const QString& symbol, const QString& title, const QString& help,
