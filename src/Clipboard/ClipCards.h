@@ -226,4 +226,8 @@ private:
     double cap_ = noScreenCap;
     int cardsMade_ = 0;
     class QTimer* ahead_ = nullptr;
+    // The column's height from a key until the list is scrolled or stepped through, when
+    // nonzero: what the cards built ahead after the key will reach, so the scroll bar shows the
+    // list's length in the key's own frame and holds still while they come.
+    int heldHeight_ = 0;
 };

@@ -322,6 +322,8 @@ TEST_F(FloatingClipboardTest, AKeyShowsWhatFitsAtOnceAndTheCardsToScrollIntoOnLa
     // the cards come only on later turns.
     state->setSearch(QStringLiteral("pear"));
     shown.refreshNow();
+    const QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+    const int range = bar->maximum();
     int height = 0;
     for (const ClipCard* card : list->cards())
         height += card->height();
@@ -330,6 +332,10 @@ TEST_F(FloatingClipboardTest, AKeyShowsWhatFitsAtOnceAndTheCardsToScrollIntoOnLa
     QCoreApplication::processEvents();
     EXPECT_LT(heightBelowFirst(*list), 2 * list->cap()) << "not while keys may follow";
     EXPECT_TRUE(builtAhead());
+    // The scroll bar told the list's length in the key's own frame: the cards that came after
+    // it did not move it.
+    EXPECT_EQ(bar->maximum(), range);
+    EXPECT_GT(range, int(list->cap()));
     for (int i = 0; i < list->cards().size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list->cards()[i]->item(), shown.shown()[i]);
