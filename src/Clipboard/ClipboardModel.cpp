@@ -100,7 +100,7 @@ const std::optional<ClipPayload>& ClipboardModel::clipboardPayload() const
     // clipboard holds now, not half a second ago.
     const PayloadKey key{clipboardGeneration_, pasteboard_.changeCount()};
     if (!payloadCache_ || payloadCache_->first != key)
-        payloadCache_.emplace(key, ClipboardMonitor::capture(pasteboard_));
+        payloadCache_.emplace(key, ClipboardMonitor::captureToCompare(pasteboard_));
     return payloadCache_->second;
 }
 

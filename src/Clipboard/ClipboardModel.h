@@ -85,9 +85,10 @@ public:
     // Every assignment, also of the current choice, stores it and registers it anew.
     void setHotkeyChoice(HotkeyChoice choice);
     int clipboardGeneration() const { return clipboardGeneration_; }
-    // What the pasteboard holds now, as a payload: the capture's own result where the monitor
-    // made one, else read once per change of the pasteboard. Cheap to ask again, so views and
-    // labels ask this instead of reading the pasteboard.
+    // What the pasteboard holds now, as a payload to tell items by (a rich text's plain text is
+    // only the copying app's own: `ClipboardMonitor::captureToCompare`), read once per change
+    // of the pasteboard. Cheap to ask again, so views and labels ask this instead of reading
+    // the pasteboard.
     const std::optional<ClipPayload>& clipboardPayload() const;
     bool hotkeyRegistrationFailed() const { return hotkeyRegistrationFailed_; }
     bool autoPasteEnabled() const { return autoPasteEnabled_; }

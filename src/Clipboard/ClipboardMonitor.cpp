@@ -82,7 +82,8 @@ std::optional<QByteArray> pngFromTiff(const Platform::PasteboardBoard& pasteboar
     return png;
 }
 
-std::optional<ClipPayload> richTextFromRtfdOrHtml(const Platform::PasteboardBoard& pasteboard)
+std::optional<ClipPayload> richTextFromRtfdOrHtml(const Platform::PasteboardBoard& pasteboard,
+                                                  bool derivePlain)
 {
     const bool isRtfd = pasteboard.hasType(Types::flatRtfd);
     const auto data = pasteboard.data(isRtfd ? Types::flatRtfd : Types::html);
@@ -91,6 +92,8 @@ std::optional<ClipPayload> richTextFromRtfdOrHtml(const Platform::PasteboardBoar
     QString plain;
     if (auto string = pasteboard.string())
         plain = *string;
+    else if (!derivePlain)
+        return ClipPayload::richText(*data, plain);
     else
         plain = plainOf(isRtfd ? Platform::RichText::readRtfd(*data)
                                : Platform::RichText::readHtml(*data));
@@ -303,10 +306,12 @@ bool ClipboardMonitor::isConcealed(const Platform::PasteboardBoard& pasteboard)
     return false;
 }
 
-std::optional<ClipPayload> ClipboardMonitor::capture(const Platform::PasteboardBoard& pasteboard,
-                                                     qint64 maximumFileBytes)
+namespace {
+
+std::optional<ClipPayload> payloadOf(const Platform::PasteboardBoard& pasteboard,
+                                     qint64 maximumFileBytes, bool derivePlain)
 {
-    if (isConcealed(pasteboard))
+    if (ClipboardMonitor::isConcealed(pasteboard))
         return std::nullopt;
     if (auto gif = pasteboard.data(Types::gif))
         return ClipPayload::gif(*gif);
@@ -321,16 +326,30 @@ std::optional<ClipPayload> ClipboardMonitor::capture(const Platform::PasteboardB
     if (auto rtf = pasteboard.data(Types::rtf)) {
         // RTF that does not read (or is beyond what the reader takes) keeps the plain text the
         // copying app offered beside it, so the record still pastes and is found by search.
-        QString plain = plainOf(Platform::RichText::readRtf(*rtf));
+        QString plain = derivePlain ? plainOf(Platform::RichText::readRtf(*rtf)) : QString();
         if (plain.isEmpty())
             plain = pasteboard.string().value_or(QString());
         return ClipPayload::richText(*rtf, plain);
     }
-    if (auto rich = richTextFromRtfdOrHtml(pasteboard))
+    if (auto rich = richTextFromRtfdOrHtml(pasteboard, derivePlain))
         return rich;
     if (auto text = pasteboard.string(); text && !text->isEmpty())
         return ClipPayload::text(*text);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ClipPayload> ClipboardMonitor::capture(const Platform::PasteboardBoard& pasteboard,
+                                                     qint64 maximumFileBytes)
+{
+    return payloadOf(pasteboard, maximumFileBytes, true);
+}
+
+std::optional<ClipPayload>
+ClipboardMonitor::captureToCompare(const Platform::PasteboardBoard& pasteboard)
+{
+    return payloadOf(pasteboard, std::numeric_limits<qint64>::max(), false);
 }
 
 void ClipboardMonitor::writeRichText(const QByteArray& rich, const QString& plainText,

@@ -85,6 +85,11 @@ public:
     static std::optional<ClipPayload>
     capture(const Platform::PasteboardBoard& pasteboard,
             qint64 maximumFileBytes = std::numeric_limits<qint64>::max());
+    // The same payload, but a rich text's plain text is only the one the copying app offered,
+    // never read out of the rich text: for telling whether an item holds what the clipboard
+    // holds (a rich item matches by its bytes), which the clipboard window asks on the main
+    // thread at each change, where reading a page of megabytes would hold the loop.
+    static std::optional<ClipPayload> captureToCompare(const Platform::PasteboardBoard& pasteboard);
     // True when the app that copied asked for the content not to be remembered.
     static bool isConcealed(const Platform::PasteboardBoard& pasteboard);
     static void writeRichText(const QByteArray& rich, const QString& plainText,

@@ -39,9 +39,7 @@ std::optional<Platform::AttributedText> read(const QByteArray& data)
     case Kind::rtfd:
         return Platform::RichText::readRtfd(data, maxCharacters);
     case Kind::html:
-        if (auto text = Platform::RichText::readHtml(data))
-            return text->left(maxCharacters);
-        return std::nullopt;
+        return Platform::RichText::readHtml(data, maxCharacters);
     }
     return std::nullopt;
 }

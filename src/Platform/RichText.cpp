@@ -333,13 +333,28 @@ QByteArray capNesting(const QByteArray& html, int maxDepth)
 
 } // namespace
 
-std::optional<AttributedText> readHtml(const QByteArray& data)
+std::optional<AttributedText> readHtml(const QByteArray& data, qsizetype maxLength)
 {
     if (data.size() > maxInputBytes)
         return std::nullopt;
-    RefusingTextDocument document;
-    document.setHtml(QString::fromUtf8(capNesting(data, maxHtmlDepth)));
-    return AttributedText::fromDocument(document);
+    const auto parse = [](const QByteArray& html) {
+        RefusingTextDocument document;
+        document.setHtml(QString::fromUtf8(capNesting(html, maxHtmlDepth)));
+        return AttributedText::fromDocument(document);
+    };
+    if (maxLength < 0)
+        return parse(data);
+    // A start of some bytes per character shown (a page's markup takes more than its text),
+    // twice as much again each time it gives too few; cut before a tag, so that no tag, entity
+    // or character is cut in two.
+    for (qsizetype take = std::max<qsizetype>(16 * 1024, maxLength * 8);; take *= 2) {
+        if (take >= data.size())
+            return parse(data).left(maxLength);
+        const qsizetype tag = data.lastIndexOf('<', take);
+        const AttributedText start = parse(data.left(tag > 0 ? tag : take));
+        if (start.text().size() > maxLength)
+            return start.left(maxLength);
+    }
 }
 
 // ---- Flat RTFD container ------------------------------------------------------------------

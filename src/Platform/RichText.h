@@ -137,8 +137,12 @@ QByteArray writeRtfdContainer(const RtfdContainer& container);
 // The text of a flat RTFD container (its attachments are not part of the text).
 std::optional<AttributedText> readRtfd(const QByteArray& data, qsizetype maxLength = -1);
 
-// HTML read as UTF-8 with every resource refused; nullopt only for oversized input.
-std::optional<AttributedText> readHtml(const QByteArray& data);
+// HTML read as UTF-8 with every resource refused; nullopt only for oversized input. With a
+// `maxLength` of 0 or more only a start of the page is parsed, grown until it gives more than
+// that many characters, and the result is its first `maxLength` characters: a preview of a page
+// of megabytes parses no more than it shows. (A start that ends inside an element that a later
+// part closes reads as the whole page does, up to those characters, with the element's look.)
+std::optional<AttributedText> readHtml(const QByteArray& data, qsizetype maxLength = -1);
 
 } // namespace RichText
 } // namespace Platform

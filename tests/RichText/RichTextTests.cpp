@@ -600,3 +600,41 @@ TEST(RichTextRtf, AReadingCutAtALengthIsThePrefixOfTheWholeReading)
     ASSERT_TRUE(rtfd);
     EXPECT_EQ(*rtfd, RichText::readRtf(runs)->left(7));
 }
+
+// A preview reads only a start of a page, grown until it gives the characters asked for: what
+// it gives is exactly the start of the whole reading, also where markup fills the page's start.
+TEST(RichTextHtml, AReadingCutAtALengthIsThePrefixOfTheWholeReading)
+{
+    QByteArray runs = "<html><body><p>";
+    for (int i = 0; i < 6000; ++i)
+        runs += "<span style=\"color:#" + QByteArray::number(0x100000 + i * 7, 16) + "\">w" +
+                QByteArray::number(i) + (i % 3 ? "</span> " : "</span> <b>bold</b> ");
+    runs += "</p></body></html>";
+    QByteArray styled = "<html><head><style>";
+    for (int i = 0; i < 3000; ++i)
+        styled += ".c" + QByteArray::number(i) + " { color: #123456; }\n";
+    styled += "</style></head><body><p>caf\xc3\xa9 <i>cr\xc3\xa8me</i> &amp; more</p>" +
+              QByteArray(20, ' ') + "<p>second paragraph</p></body></html>";
+    struct Case {
+        const char* name;
+        QByteArray html;
+    };
+    const Case cases[] = {
+        {"a page of colour runs", runs},
+        {"a page whose start is all markup", styled},
+        {"a short page", "<p>one <b>two</b> three</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<AttributedText> whole = RichText::readHtml(c.html);
+        ASSERT_TRUE(whole);
+        const qsizetype size = whole->text().size();
+        for (const qsizetype length :
+             {qsizetype(0), qsizetype(1), qsizetype(100), size / 2, size - 1, size, size + 10}) {
+            SCOPED_TRACE(length);
+            const std::optional<AttributedText> cut = RichText::readHtml(c.html, length);
+            ASSERT_TRUE(cut);
+            EXPECT_EQ(*cut, whole->left(length));
+        }
+    }
+}

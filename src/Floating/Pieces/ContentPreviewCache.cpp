@@ -57,7 +57,7 @@ read(const QByteArray& data, Platform::RichTextFormat::Kind kind, qsizetype maxL
     case Kind::rtfd:
         return Platform::RichText::readRtfd(data, maxLength);
     case Kind::html:
-        return Platform::RichText::readHtml(data);
+        return Platform::RichText::readHtml(data, maxLength);
     }
     return std::nullopt;
 }
