@@ -300,6 +300,16 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
     const qint64 parsesBefore = files_.parses();
     // Every file the folders name now, for the index of the parsed files.
     QStringList listed;
+    // Nothing heard since the last read: the files are as it saw them.
+    const quint64 changes = watcher_.changesHeard();
+    QHash<QString, VdirFileStamp> knownStamps;
+    {
+        const std::lock_guard guard(lock_);
+        if (watcher_.hearsEveryChange() && stampsAtChange_ == changes)
+            knownStamps = stamps_;
+    }
+    const bool stampsKnown = !knownStamps.isEmpty();
+    QHash<QString, VdirFileStamp> seenStamps;
     for (const EventStoreCalendar& calendar : calendars()) {
         // The identifier is the folder's absolute path already, as the listing gives it.
         const QString prefix = calendar.identifier + QLatin1Char('/');
@@ -314,8 +324,12 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
                 ++unread;
                 continue;
             }
-            const VdirFileStamp stamp =
-                folderFd >= 0 ? VdirFileStamp::of(folderFd, name) : VdirFileStamp::of(path);
+            const auto kept = stampsKnown ? knownStamps.constFind(path) : knownStamps.constEnd();
+            const VdirFileStamp stamp = kept != knownStamps.constEnd() ? *kept
+                                        : folderFd >= 0 ? VdirFileStamp::of(folderFd, name)
+                                                        : VdirFileStamp::of(path);
+            if (!stampsKnown)
+                seenStamps.insert(path, stamp);
             const qint64 size = stamp.size;
             if (stamp.isFile && bytes + size > maximumTotalBytes && size <= maximumFileSize) {
                 pastBytes << name;
@@ -452,6 +466,11 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
     // Each file parsed leaves the parser's tree behind as free memory the allocator keeps: after
     // a folder of thousands read afresh (the launch, a sync tool's burst) it goes back.
     files_.keepIndex(listed);
+    if (!stampsKnown && unread == 0) {
+        const std::lock_guard guard(lock_);
+        stamps_ = std::move(seenStamps);
+        stampsAtChange_ = changes;
+    }
     if (files_.parses() - parsesBefore >= freshFilesWorthATrim)
         Platform::returnFreeMemoryToSystem();
     {
@@ -506,6 +525,7 @@ std::optional<EventStoreWriteError> VdirEventStore::save(const EventStoreEvent& 
                                                          EventStoreSpan span)
 {
     const std::optional<EventStoreWriteError> error = writer_.save(event, span, roots_);
+    watcher_.changedHere();
     // Read afresh after any write of ours, even one the size and time would not tell.
     if (const auto key = vdir::keyOf(event.identifier))
         files_.forget(key->path);
@@ -520,6 +540,7 @@ std::optional<EventStoreWriteError> VdirEventStore::remove(const EventStoreEvent
                                                            EventStoreSpan span)
 {
     const std::optional<EventStoreWriteError> error = writer_.remove(event, span);
+    watcher_.changedHere();
     if (const auto key = vdir::keyOf(event.identifier))
         files_.forget(key->path);
     return error;
@@ -545,6 +566,7 @@ std::optional<EventStoreWriteError> VdirEventStore::removeCalendar(const QString
     const auto known = calendar(identifier);
     if (!known)
         return EventStoreWriteError{Kind::noSuchCalendar};
+    watcher_.changedHere();
     if (!QDir(identifier).removeRecursively())
         return EventStoreWriteError{Kind::calendarNotRemoved};
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include <QTimeZone>
 
 #include <mutex>
+#include <optional>
 
 namespace Platform::linux_backend {
 
@@ -107,6 +108,11 @@ private:
     QStringList roots_;
     mutable QStringList notices_;
     mutable QHash<QString, Listing> listings_;
+    // Each file's stamp as the last read looked, and the watcher's count of changes before
+    // that read: while the count stays and the watcher hears every change, a read takes these
+    // instead of looking at ten thousand files again.
+    mutable QHash<QString, VdirFileStamp> stamps_;
+    mutable std::optional<quint64> stampsAtChange_;
     VdirParsedFiles files_;
     VdirEventWriter writer_;
     VdirFolderWatcher watcher_;

@@ -36,6 +36,8 @@ void VdirFolderWatcher::take(const QString& folder, const FolderEventBatch& batc
     const bool matters = f.everyName || batch.eventsLost || batch.rootChanged ||
                          std::any_of(batch.names.begin(), batch.names.end(),
                                      [&](const QString& n) { return f.leadingNames.contains(n); });
+    if (matters)
+        ++changesHeard_;
     // A burst of changes (a sync tool writing many files) refreshes once, and a folder that
     // never rests at most twice a second.
     if (matters && !settle_.isActive())
@@ -44,6 +46,9 @@ void VdirFolderWatcher::take(const QString& folder, const FolderEventBatch& batc
 
 void VdirFolderWatcher::refresh()
 {
+    // What was not watched until now may have changed unheard.
+    ++changesHeard_;
+    hearsEveryChange_ = false;
     if (!changeHandler_) {
         followed_.clear();
         everyFolderFollowed_ = false;
@@ -95,6 +100,7 @@ void VdirFolderWatcher::refresh()
         if (!f.watch || !f.watch->seesEveryChange())
             everyFolderFollowed_ = false;
     }
+    hearsEveryChange_ = seesEveryChange();
 }
 
 bool VdirFolderWatcher::seesEveryChange() const

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,14 @@ public:
     // owner need not look on a timer as well: false while no one listens, for a folder on a
     // network file system and for one the kernel refused to watch.
     bool seesEveryChange() const;
+    // Any thread: how many changes the folders told so far (counted as each is heard, before
+    // the owner is told), and whether that count misses none (`seesEveryChange` as of the last
+    // look). A reader whose count is unchanged since its last pass may take the files as they
+    // were then.
+    quint64 changesHeard() const { return changesHeard_.load(); }
+    bool hearsEveryChange() const { return hearsEveryChange_.load(); }
+    // A change the owner made itself (a write of its own), counted as one heard.
+    void changedHere() { ++changesHeard_; }
 
 private:
     // A folder followed, and the names in it that matter: none for every name; for a folder
@@ -49,6 +58,8 @@ private:
     std::map<QString, Followed> followed_;
     bool everyFolderFollowed_ = false;
     QTimer settle_;
+    std::atomic<quint64> changesHeard_{0};
+    std::atomic<bool> hearsEveryChange_{false};
 };
 
 } // namespace Platform::linux_backend
