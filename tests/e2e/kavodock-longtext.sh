@@ -38,7 +38,7 @@ glide "$cx" "$cy"
 check "the dock's drop area sees the drag" since "$mark" "drop area: drag entered" 10
 mark=$(lines)
 xdotool mouseup 1
-check "the drop is refused with its reason" since "$mark" "drop: refused: Kavo Dock couldn't read" 20
+check "the drop is refused with its reason" since "$mark" "drop: refused: The app you dragged from sent nothing, so nothing was added to Kavo Dock." 20
 check "the reason shows under the dock" since "$mark" "FLOATDIAG testframe dock.notice {{" 10
 check "no card was made" bash -c "! tail -n +$((mark + 1)) '$scratch/err' | grep -q 'testframe dock.card.0 {{'"
 check "the app still answers" kill -0 "${pids[0]}"
