@@ -106,7 +106,7 @@ void DayAgenda::reload()
 
 void DayAgenda::addRows(qsizetype count)
 {
-    const qsizetype end = std::min(listed_.size(), built_ + count);
+    const qsizetype end = std::min({listed_.size(), built_ + count, maximumRows});
     for (; built_ < end; ++built_) {
         const CalendarEvent& event = listed_[built_];
         auto* button = new QPushButton;
@@ -121,8 +121,18 @@ void DayAgenda::addRows(qsizetype count)
         // Above the closing stretch.
         rows_->insertWidget(rows_->count() - 1, button);
     }
-    if (built_ < listed_.size())
+    if (built_ >= listed_.size())
+        return;
+    if (built_ < maximumRows) {
         moreRows_.start();
+        return;
+    }
+    auto* rest = new QLabel(QStringLiteral("%1 more events on this day are not listed.")
+                                .arg(QLocale().toString(listed_.size() - built_)));
+    rest->setObjectName(QStringLiteral("calendar.agenda.more"));
+    rest->setForegroundRole(QPalette::PlaceholderText);
+    rest->setWordWrap(true);
+    rows_->insertWidget(rows_->count() - 1, rest);
 }
 
 void DayAgenda::writeDiagnostics() const

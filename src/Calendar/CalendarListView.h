@@ -46,6 +46,10 @@ private:
     // first screenful at once, then a batch a turn, so the panel never waits for them all.
     static constexpr qsizetype firstRows = 12;
     static constexpr qsizetype rowsPerTurn = 40;
+    // Each batch lays out every row built before it: past this many a day's rows would hold
+    // the loop for longer than a frame at each turn (a hostile calendar of an event a minute),
+    // so the rest are said in one line instead.
+    static constexpr qsizetype maximumRows = 200;
     void addRows(qsizetype count);
     void writeDiagnostics() const;
 

@@ -129,6 +129,12 @@ TEST_F(CalendarViewTest, ALongDayGetsEveryRowInOrderAndAnotherDayNoneOfItsRows)
         shortDay << QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0'));
         events << storeEvent(shortDay.last(), shortDay.last(), at(3, 3, 8).addSecs(i * 60));
     }
+    // More than the agenda lays out: the rest is said in one line.
+    QStringList crowdedDay;
+    for (int i = 0; i < 250; ++i) {
+        crowdedDay << QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+        events << storeEvent(crowdedDay.last(), crowdedDay.last(), at(3, 4, 8).addSecs(i * 60));
+    }
     store().eventList = events;
     CalendarModel model;
     CalendarListView view(model, berlin);
@@ -157,6 +163,18 @@ TEST_F(CalendarViewTest, ALongDayGetsEveryRowInOrderAndAnotherDayNoneOfItsRows)
     settle(longDay.size());
     QCoreApplication::processEvents();
     EXPECT_EQ(rows(), longDay);
+    EXPECT_FALSE(view.agenda()->widget()->findChild<QLabel*>("calendar.agenda.more"));
+
+    view.setSelectedDate(at(3, 4, 12));
+    const auto more = [&] {
+        return view.agenda()->widget()->findChild<QLabel*>("calendar.agenda.more");
+    };
+    for (int turn = 0; !more() && turn < 100; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(rowTitles(view.agenda()), crowdedDay);
+    EXPECT_EQ(rows(), crowdedDay.mid(0, 200));
+    ASSERT_TRUE(more());
+    EXPECT_EQ(more()->text(), QStringLiteral("50 more events on this day are not listed."));
 }
 
 TEST_F(CalendarViewTest, SubmitClearsTheTextOnlyWhenTheEventWasAdded)
