@@ -196,7 +196,11 @@ VdirEventStore::Listing VdirEventStore::listingOf(const QString& folder) const
     Listing listing{.modifiedNs = modified,
                     .listedNs = listed,
                     .names = std::move(files.names),
+                    .paths = {},
                     .misnamed = files.misnamed};
+    listing.paths.reserve(listing.names.size());
+    for (const QString& name : std::as_const(listing.names))
+        listing.paths << folder + QLatin1Char('/') + name;
     const std::lock_guard guard(lock_);
     if (known)
         listings_.insert(folder, listing);
@@ -312,13 +316,13 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
     QHash<QString, VdirFileStamp> seenStamps;
     for (const EventStoreCalendar& calendar : calendars()) {
         // The identifier is the folder's absolute path already, as the listing gives it.
-        const QString prefix = calendar.identifier + QLatin1Char('/');
         const Listing listing = listingOf(calendar.identifier);
         const int misnamed = listing.misnamed;
         const int folderFd = ::open(QFile::encodeName(calendar.identifier).constData(),
                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (const QString& name : listing.names) {
-            const QString path = prefix + name;
+        for (qsizetype n = 0; n < listing.names.size(); ++n) {
+            const QString& name = listing.names.at(n);
+            const QString& path = listing.paths.at(n);
             listed << path;
             if (whole.isSpent()) {
                 ++unread;

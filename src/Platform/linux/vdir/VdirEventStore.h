@@ -93,6 +93,8 @@ private:
         qint64 modifiedNs = -1;
         qint64 listedNs = 0;
         QStringList names;
+        // The same as whole paths, made once: a read of ten thousand files joins none again.
+        QStringList paths;
         int misnamed = 0;
     };
     Listing listingOf(const QString& folder) const;
