@@ -5,8 +5,8 @@
 # its own behind; that card dragged into pcmanfm arrives there as harbour.png, 0644 under the
 # umask 022. The same member dropped on the share zone is shared as harbour.png; its card dragged
 # into a drop window that names a file the user already has there leaves that file as it was and
-# saves the share's bytes beside it, 0644 too. Screenshots of the dock are kept in
-# $NAMES_SHOTS when it is set.
+# saves the share's bytes beside it, 0644 too; shared again and dragged into pcmanfm, it arrives
+# 0644 as well. Screenshots of the dock are kept in $NAMES_SHOTS when it is set.
 set -u
 bin=$1
 receiver=$2
@@ -122,38 +122,44 @@ check "nothing arrives under the dock's stamped name" \
   bash -c "! compgen -G '$HOME/Downloads/Kavo Dock Image*' >/dev/null"
 
 # Onto the share zone: shared as harbour.png.
-xarchiver "$scratch/box.tar.gz" >"$scratch/xarchiver.log" 2>&1 &
-archiver=$!
-pids+=($archiver)
-check "the archive manager shows the archive again" wait_until 30 archive_shown
-xdotool windowmove "$(archive_window)" 40 40 windowactivate "$(archive_window)" 2>/dev/null
-still_last=
-wait_until 10 holds_still "$(xdotool getwindowname "$(archive_window)")" >/dev/null
 record_named() { grep -lF "\"name\":\"$member\"" "$items"/*/item.json 2>/dev/null | grep -q .; }
-mark=$(lines)
-check "a second drag pops the dock up" drag_member
-at=""
-for i in $(seq 1 15); do
-  sleep 0.4
-  now=$(share_zone)
-  [ -n "$now" ] && [ "$now" = "$at" ] && break
-  at=$now
-  [ -n "$at" ] || continue
-  read -r x y <<<"$at"
-  glide "$x" "$y"
-done
-sleep 0.3
-xdotool mouseup 1
-check "the archive manager saves the member for the share" \
-  since "$mark" "drop: the source saved its promised file" 20
-check "the share lists it under its own name" wait_until 20 record_named
 record_uploaded() {
   grep -lF "\"name\":\"$member\"" "$items"/*/item.json 2>/dev/null | xargs -r grep -lF '"uploaded":true' | grep -q .
 }
-check "the share's record says uploaded" wait_until 20 record_uploaded
-check "the share column shows its card" since "$mark" "FLOATDIAG testframe share.card.0 {{" 10
-check "the share drop keeps no copy of its own" wait_until 10 folders_gone
-kill "$archiver" 2>/dev/null
+# share_member: opens the archive again and drops its member on the share zone; the checks of
+# what the share then holds follow.
+share_member() {
+  local at now x y i
+  xarchiver "$scratch/box.tar.gz" >"$scratch/xarchiver.log" 2>&1 &
+  archiver=$!
+  pids+=($archiver)
+  check "the archive manager shows the archive again" wait_until 30 archive_shown
+  xdotool windowmove "$(archive_window)" 40 40 windowactivate "$(archive_window)" 2>/dev/null
+  still_last=
+  wait_until 10 holds_still "$(xdotool getwindowname "$(archive_window)")" >/dev/null
+  mark=$(lines)
+  check "a drag to the share pops the dock up" drag_member
+  at=""
+  for i in $(seq 1 15); do
+    sleep 0.4
+    now=$(share_zone)
+    [ -n "$now" ] && [ "$now" = "$at" ] && break
+    at=$now
+    [ -n "$at" ] || continue
+    read -r x y <<<"$at"
+    glide "$x" "$y"
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  check "the archive manager saves the member for the share" \
+    since "$mark" "drop: the source saved its promised file" 20
+  check "the share lists it under its own name" wait_until 20 record_named
+  check "the share's record says uploaded" wait_until 20 record_uploaded
+  check "the share column shows its card" since "$mark" "FLOATDIAG testframe share.card.0 {{" 10
+  check "the share drop keeps no copy of its own" wait_until 10 folders_gone
+  kill "$archiver" 2>/dev/null
+}
+share_member
 import -window root "$scratch/share-card.png" 2>/dev/null
 
 # Out of the share into a window that names a file the user already has: that file stays as
@@ -184,6 +190,23 @@ check "the share's bytes are beside it" cmp -s "$beside" "$scratch/box/$member"
 check "with the user's usual mode" test "$(mode_of "$beside")" = 644
 check "and nothing half-made is left" \
   test "$(find "$scratch/saved" -mindepth 1 | wc -l)" = 2
+
+# Shared again and dragged into the file manager, which copies the file the drag lists: it
+# arrives with the user's usual mode too.
+share_member
+mkdir -p "$HOME/Pictures"
+pcmanfm --no-desktop "$HOME/Pictures" >>"$scratch/pcmanfm" 2>&1 &
+pids+=($!)
+pictures() { xdotool search --onlyvisible --name '^Pictures$' 2>/dev/null | tail -n1; }
+pictures_shown() { [ -n "$(pictures)" ]; }
+check "the file manager shows the Pictures folder" wait_until 20 pictures_shown
+xdotool windowmove "$(pictures)" 40 300 windowsize "$(pictures)" 560 420 windowactivate "$(pictures)" 2>/dev/null
+sleep 1
+in_pictures() { [ -f "$HOME/Pictures/$member" ]; }
+check "the share card's drag into the file manager ends" drag_card share.card.0 300 520
+check "the file manager has it under its own name" wait_until 15 in_pictures
+check "with the share's bytes" cmp -s "$HOME/Pictures/$member" "$scratch/box/$member"
+check "and the user's usual mode" test "$(mode_of "$HOME/Pictures/$member")" = 644
 
 # A quit leaves no drop folder behind.
 kill -TERM "$app"

@@ -4,7 +4,8 @@
 # dragged with the real pointer onto the dock zone and then onto the share zone of the shipping
 # app with sync on; each ends as a card holding the member's bytes (the dock's in a private
 # folder of the drop's own, the share's in the sync folder). The share card dragged into a drop
-# window that speaks the protocol is saved where that window asks, and leaves the share.
+# window that speaks the protocol is saved where that window asks, and leaves the share. The
+# share drop's copy goes once the share has its own; the dock's goes when the app quits.
 set -u
 bin=$1
 receiver=$2
@@ -102,6 +103,10 @@ shared_copy() { find "$shared" -type f -name "$member" -exec cmp -s {} "$scratch
 check "the share's copy holds the member's bytes" wait_until 10 shared_copy
 check "the share column shows its card" since "$mark" "FLOATDIAG testframe share.card.0 {{" 10
 import -window root "$scratch/share.png" 2>/dev/null
+# The share made its copy: the share drop's own folder goes, the dock card's stays with it.
+promise_folders() { find "$scratch" -maxdepth 1 -name 'KavoDockPromises-*' | wc -l; }
+only_the_docks() { [ "$(promise_folders)" -eq 1 ] && [ -d "$received" ]; }
+check "only the dock card's drop folder is left" wait_until 10 only_the_docks
 
 # Out of the share, into a receiver that speaks the protocol.
 record_uploaded() {
@@ -127,6 +132,12 @@ xdotool mouseup 1
 check "the receiver is told the file was saved" wait_for "$scratch/receiver" "ANSWER S $member" 15
 check "where it asked, with the member's bytes" cmp -s "$scratch/saved/$member" "$scratch/box/$member"
 check "and the card leaves the share" since "$mark" "FLOATDIAG testframe share.card.0 gone" 15
+# A quit removes the dock card's drop folder too.
+app=${pids[0]}
+kill -TERM "$app"
+quit_ended() { ! kill -0 "$app" 2>/dev/null; }
+check "the app quits" wait_until 20 quit_ended
+check "no drop folder is left" test "$(promise_folders)" -eq 0
 [ -n "${PROMISE_SHOTS:-}" ] && cp "$scratch"/dock.png "$scratch"/share.png "$PROMISE_SHOTS"/ 2>/dev/null
 
 finish
