@@ -197,7 +197,9 @@ VdirEventStore::Listing VdirEventStore::listingOf(const QString& folder) const
                     .listedNs = listed,
                     .names = std::move(files.names),
                     .paths = {},
-                    .misnamed = files.misnamed};
+                    .misnamed = files.misnamed,
+                    .stamps = {},
+                    .stampsAtChange = std::nullopt};
     listing.paths.reserve(listing.names.size());
     for (const QString& name : std::as_const(listing.names))
         listing.paths << folder + QLatin1Char('/') + name;
@@ -304,36 +306,35 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
     const qint64 parsesBefore = files_.parses();
     // Every file the folders name now, for the index of the parsed files.
     QStringList listed;
-    // Nothing heard since the last read: the files are as it saw them.
+    // Nothing heard since the last read of a folder: its files are as that read saw them.
     const quint64 changes = watcher_.changesHeard();
-    QHash<QString, VdirFileStamp> knownStamps;
-    {
-        const std::lock_guard guard(lock_);
-        if (watcher_.hearsEveryChange() && stampsAtChange_ == changes)
-            knownStamps = stamps_;
-    }
-    const bool stampsKnown = !knownStamps.isEmpty();
-    QHash<QString, VdirFileStamp> seenStamps;
+    const bool hearsEveryChange = watcher_.hearsEveryChange();
     for (const EventStoreCalendar& calendar : calendars()) {
         // The identifier is the folder's absolute path already, as the listing gives it.
         const Listing listing = listingOf(calendar.identifier);
         const int misnamed = listing.misnamed;
         const int folderFd = ::open(QFile::encodeName(calendar.identifier).constData(),
                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool stampsKnown = hearsEveryChange && listing.stampsAtChange == changes &&
+                                 listing.stamps.size() == listing.names.size();
+        QList<VdirFileStamp> seen;
+        bool seenAll = !stampsKnown;
+        if (seenAll)
+            seen.reserve(listing.names.size());
         for (qsizetype n = 0; n < listing.names.size(); ++n) {
             const QString& name = listing.names.at(n);
             const QString& path = listing.paths.at(n);
             listed << path;
             if (whole.isSpent()) {
                 ++unread;
+                seenAll = false;
                 continue;
             }
-            const auto kept = stampsKnown ? knownStamps.constFind(path) : knownStamps.constEnd();
-            const VdirFileStamp stamp = kept != knownStamps.constEnd() ? *kept
+            const VdirFileStamp stamp = stampsKnown     ? listing.stamps.at(n)
                                         : folderFd >= 0 ? VdirFileStamp::of(folderFd, name)
                                                         : VdirFileStamp::of(path);
-            if (!stampsKnown)
-                seenStamps.insert(path, stamp);
+            if (seenAll)
+                seen << stamp;
             const qint64 size = stamp.size;
             if (stamp.isFile && bytes + size > maximumTotalBytes && size <= maximumFileSize) {
                 pastBytes << name;
@@ -431,6 +432,14 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
         }
         if (folderFd >= 0)
             ::close(folderFd);
+        if (seenAll) {
+            const std::lock_guard guard(lock_);
+            const auto kept = listings_.find(calendar.identifier);
+            if (kept != listings_.end() && kept->listedNs == listing.listedNs) {
+                kept->stamps = std::move(seen);
+                kept->stampsAtChange = changes;
+            }
+        }
         if (misnamed == 1)
             notices << QStringLiteral("%1: a file whose name is not UTF-8 can't be read.")
                            .arg(calendar.title);
@@ -470,11 +479,6 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
     // Each file parsed leaves the parser's tree behind as free memory the allocator keeps: after
     // a folder of thousands read afresh (the launch, a sync tool's burst) it goes back.
     files_.keepIndex(listed);
-    if (!stampsKnown && unread == 0) {
-        const std::lock_guard guard(lock_);
-        stamps_ = std::move(seenStamps);
-        stampsAtChange_ = changes;
-    }
     if (files_.parses() - parsesBefore >= freshFilesWorthATrim)
         Platform::returnFreeMemoryToSystem();
     {

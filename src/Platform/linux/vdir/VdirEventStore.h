@@ -96,6 +96,11 @@ private:
         // The same as whole paths, made once: a read of ten thousand files joins none again.
         QStringList paths;
         int misnamed = 0;
+        // Each file's stamp as the last whole read of the folder looked, and the watcher's
+        // count of changes before that read: while the count stays and the watcher hears every
+        // change, a read takes these instead of looking at ten thousand files again.
+        QList<VdirFileStamp> stamps;
+        std::optional<quint64> stampsAtChange;
     };
     Listing listingOf(const QString& folder) const;
     QStringList roots() const;
@@ -110,11 +115,7 @@ private:
     QStringList roots_;
     mutable QStringList notices_;
     mutable QHash<QString, Listing> listings_;
-    // Each file's stamp as the last read looked, and the watcher's count of changes before
-    // that read: while the count stays and the watcher hears every change, a read takes these
-    // instead of looking at ten thousand files again.
-    mutable QHash<QString, VdirFileStamp> stamps_;
-    mutable std::optional<quint64> stampsAtChange_;
+
     VdirParsedFiles files_;
     VdirEventWriter writer_;
     VdirFolderWatcher watcher_;

@@ -295,6 +295,27 @@ void VdirParsedFiles::keepIndex(const QStringList& listed) const
         loadIndex();
         if (!indexStale_ && keptListing_ && *keptListing_ == listing)
             return;
+        // Whether the index holds just what it should, looked at without gathering anything.
+        if (!indexStale_) {
+            qsizetype held = 0;
+            bool same = true;
+            for (const QString& path : listed) {
+                auto file = cache_.value(path);
+                if (!file)
+                    file = indexed_.value(path);
+                if (!file || !VdirFileIndex::holds(*file))
+                    continue;
+                ++held;
+                if (!indexedPaths_.contains(path)) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same && held == indexedPaths_.size()) {
+                keptListing_ = listing;
+                return;
+            }
+        }
         kept.reserve(listed.size());
         for (const QString& path : listed) {
             auto file = cache_.value(path);
