@@ -14,6 +14,22 @@ bool whole(double value)
 
 } // namespace
 
+DevicePlacement DevicePlacement::of(const QPainter& painter, const QRectF& rect)
+{
+    const QPaintDevice* device = painter.device();
+    DevicePlacement placement;
+    placement.ratio = device ? device->devicePixelRatioF() : 1.0;
+    const QTransform transform = painter.deviceTransform();
+    const QPointF at = transform.map(rect.topLeft());
+    const QSizeF size = rect.size() * placement.ratio;
+    placement.pixels = size.toSize();
+    placement.aligned = device && transform.type() <= QTransform::TxScale &&
+                        qFuzzyCompare(transform.m11(), placement.ratio) &&
+                        qFuzzyCompare(transform.m22(), placement.ratio) && whole(at.x()) &&
+                        whole(at.y()) && whole(size.width()) && whole(size.height());
+    return placement;
+}
+
 FloatingLayerPictures& FloatingLayerPictures::shared()
 {
     static FloatingLayerPictures pictures;
@@ -23,16 +39,7 @@ FloatingLayerPictures& FloatingLayerPictures::shared()
 void FloatingLayerPictures::paint(QPainter& painter, const QRectF& rect, Layer layer,
                                   const FloatingShape& shape, const Look& look, const Draw& draw)
 {
-    const QPaintDevice* device = painter.device();
-    const double ratio = device ? device->devicePixelRatioF() : 1.0;
-    const QTransform transform = painter.deviceTransform();
-    const QPointF at = transform.map(rect.topLeft());
-    const QSizeF size = rect.size() * ratio;
-    const QSize pixels = size.toSize();
-    const bool aligned = transform.type() <= QTransform::TxScale &&
-                         qFuzzyCompare(transform.m11(), ratio) &&
-                         qFuzzyCompare(transform.m22(), ratio) && whole(at.x()) && whole(at.y()) &&
-                         whole(size.width()) && whole(size.height());
+    const auto [ratio, pixels, aligned] = DevicePlacement::of(painter, rect);
     if (!aligned || painter.opacity() < 1 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver || pixels.isEmpty() ||
         qsizetype(pixels.width()) * pixels.height() * 4 > maxLayerBytes) {

@@ -12,6 +12,17 @@
 #include <functional>
 
 class QPainter;
+class QRectF;
+
+// Where `rect` falls on a painter's device: its size in device pixels at the device's ratio,
+// and whether it lies on whole pixels under a plain scale by that ratio, so that a picture of it
+// drawn once copies pixel for pixel at every paint after (the layers here, the text pictures).
+struct DevicePlacement {
+    double ratio = 1;
+    QSize pixels;
+    bool aligned = false;
+    static DevicePlacement of(const QPainter& painter, const QRectF& rect);
+};
 
 // The glass, tint and borders of a surface, and a round control's backing, come out the same
 // for every widget of one size and look (the cards of a strip, the capsules of a row, the round

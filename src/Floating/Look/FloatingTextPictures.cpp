@@ -1,18 +1,9 @@
 #include "Floating/Look/FloatingTextPictures.h"
 
+#include "Floating/Look/FloatingLayerPictures.h"
+
 #include <QPaintDevice>
 #include <QPainter>
-
-#include <cmath>
-
-namespace {
-
-bool whole(double value)
-{
-    return std::abs(value - std::round(value)) < 1e-6;
-}
-
-} // namespace
 
 FloatingTextPictures& FloatingTextPictures::shared()
 {
@@ -27,18 +18,9 @@ void FloatingTextPictures::drawText(QPainter& painter, const QRectF& rect, int f
     if (text.isEmpty())
         return;
     const QPaintDevice* device = painter.device();
-    const double ratio = device ? device->devicePixelRatioF() : 1.0;
-    const QTransform transform = painter.deviceTransform();
-    const QPointF at = transform.map(rect.topLeft());
-    const QSizeF size = rect.size() * ratio;
-    const QSize pixels = size.toSize();
+    const auto [ratio, pixels, aligned] = DevicePlacement::of(painter, rect);
     const QPen pen = painter.pen();
-    const bool aligned = transform.type() <= QTransform::TxScale &&
-                         qFuzzyCompare(transform.m11(), ratio) &&
-                         qFuzzyCompare(transform.m22(), ratio) && whole(at.x()) && whole(at.y()) &&
-                         whole(size.width()) && whole(size.height());
-    if (!device || !aligned || (flags & Qt::TextDontClip) ||
-        pen.brush().style() != Qt::SolidPattern ||
+    if (!aligned || (flags & Qt::TextDontClip) || pen.brush().style() != Qt::SolidPattern ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver || pixels.isEmpty() ||
         qsizetype(pixels.width()) * pixels.height() * 4 > maxPictureBytes) {
         painter.drawText(rect, flags, text);
