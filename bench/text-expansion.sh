@@ -6,8 +6,8 @@
 # beside it, in the same rounds, the floor (the very key events the app sends for that snippet,
 # sent by the watch's own program through XTEST with no app in between into a plain X window,
 # no toolkit: what the X server takes to hand those keys to any window, below which no
-# expansion can go) and `xdotool type` of the same text into the text window. The app's part
-# is each round's expansion less its floor. Every figure is printed as its median and its range
+# expansion can go) and `xdotool type` of the same text into the text window. The time the app
+# adds is each round's expansion less its floor. Every figure is printed as its median and its range
 # over the rounds. Given the build folder of an earlier release as well, that one's app is
 # measured the same way right after, in a scratch home of its own. Starts its own Xvfb +
 # openbox and a session bus.
@@ -62,7 +62,7 @@ if [ -n "$before" ]; then
 fi
 row='%-8s %-24s %-24s %-24s %-24s\n'
 echo "medians (lowest–highest) over $rounds rounds, ms"
-printf "$row" "" "expansion" "floor: keys alone" "the app's part" "xdotool type"
+printf "$row" "" "expansion" "floor: keys alone" "the app adds" "xdotool type"
 printf "$row" this "${this_figures[@]}"
 [ -n "$before" ] && printf "$row" before "${figures[@]}"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -6,7 +6,7 @@
 // that ends nothing, sent from this program's own connection into a plain X window (no
 // toolkit, nothing but the key events read off the connection) until all of them arrived: what
 // the X server takes to hand those keys to any window, below which no expansion can go. The
-// app's part of a round is its expansion less its floor. Then, in the cleared text window,
+// time the app adds in a round is its expansion less its floor. Then, in the cleared text window,
 // from just before `xdotool type` of that same text starts until the window holds it. Prints a
 // line per round ("round N: expansion MS floor MS part MS xdotool MS"), then the lowest, the
 // median and the highest of each, the last line
