@@ -12,34 +12,10 @@ target=$2
 owner=${3:-} # given: the same under a compositor
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/paste-target.sh"
+source "$(dirname "$0")/tools-over-text.sh"
 export QT_LOGGING_RULES='com.tolvane.app.shortcuts.info=true'
 
-if [ -n "$owner" ]; then
-  picom --config /dev/null --backend xrender >/dev/null 2>&1 &
-  pids+=($!)
-  check "a compositor runs" "$owner"
-fi
-start_paste_target "$target"
-target_id=$(xdotool search --name '^paste target$' | head -n1)
-xdotool windowmove "$target_id" 40 640
-
-store="$scratch/store"
-mkdir -p "$scratch/app" "$store"
-welcome_seen "$store/Home"
-cp "$bin/tolvane" "$scratch/app/"
-printf '{"WeatherServiceURL": "http://127.0.0.1:9/v1/forecast", "CurrencyRatesURL": "http://127.0.0.1:9", "PlaceSearchURL": false}\n' \
-  >"$scratch/app/Info.json"
-LC_ALL=C.UTF-8 FLOATING_DIAG=1 TOLVANE_AUDIO=null APP_STORE="$store" \
-  "$scratch/app/tolvane" >/dev/null 2>"$scratch/err" &
-pids+=($!)
-check "the shortcuts are in force" wait_for "$scratch/err" "shortcuts: kavoLaunch active" 30
-
-focus_in() {
-  local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  [ $((focus)) -eq $(($1)) ] && return 0
-  xwininfo -id "$1" -tree 2>/dev/null | grep -q "^ *$(printf '0x%x' "$focus") "
-}
+start_tools_over_text "$bin" "$target" "$owner"
 in_front() { stacked_above "$1" "$2" && server_above "$1" "$2"; }
 typed_since() { tail -n +$(($1 + 1)) "$scratch/target" | grep -q '^TEXT '; }
 
