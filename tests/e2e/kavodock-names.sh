@@ -12,9 +12,9 @@ bin=$1
 receiver=$2
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drag.sh"
+source "$(dirname "$0")/archive.sh"
 export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true;com.tolvane.app.kavoshare.info=true'
 command -v pcmanfm >/dev/null || { echo "FAIL pcmanfm is installed (scripts/setup)"; exit 1; }
-command -v xarchiver >/dev/null || { echo "FAIL xarchiver is installed (scripts/setup)"; exit 1; }
 umask 022
 
 cloud="$scratch/cloud"
@@ -30,42 +30,14 @@ TOLVANE_CLOUD_ROOT="$cloud" FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$scratc
 app=$!
 pids+=($app)
 check "the dock watches drags" wait_for "$scratch/err" "drag monitor started (enabled: true)" 30
-xarchiver "$scratch/box.tar.gz" >"$scratch/xarchiver.log" 2>&1 &
-archiver=$!
-pids+=($archiver)
-title="box.tar.gz - xarchiver"
-archive_window() { xdotool search --onlyvisible --name "^$title" 2>/dev/null | head -n1; }
-archive_shown() { [ -n "$(archive_window)" ] && xwininfo -id "$(archive_window)" | grep -q IsViewable; }
-check "the archive manager shows the archive" wait_until 30 archive_shown
+open_archive "the archive manager shows the archive"
 xdotool windowmove "$(archive_window)" 40 40
-still_last=
-wait_until 10 holds_still "$(xdotool getwindowname "$(archive_window)")" >/dev/null
+archive_still
 
 lines() { wc -l <"$scratch/err"; }
 since() { since_in "$scratch/err" "$@"; }
 mode_of() { stat -c %a "$1" 2>/dev/null; }
 
-# drag_member: presses on the member's row and moves until the dock comes up for the drag; a
-# press the toolkit took for a click (under load) is tried again.
-drag_member() {
-  local x y i try
-  read -r x y <<<"$(xdotool getwindowgeometry --shell "$(archive_window)" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x + 255, y + 132}')"
-  for try in 1 2 3; do
-    xdotool mousemove "$x" "$y" click 1
-    sleep 0.5
-    xdotool mousemove "$x" "$y" mousedown 1
-    sleep 0.3
-    for i in $(seq 1 12); do
-      xdotool mousemove $((x + i * 5)) $((y + i * 5))
-      sleep 0.08
-    done
-    wait_for "$scratch/err" "drag started: showing Kavo Dock" 5 && return 0
-    xdotool mouseup 1
-    sleep 0.5
-  done
-  return 1
-}
 # drag_card CARD X Y: drags the dock's card CARD (its test frame's name) with the real pointer
 # to X Y and lets go there.
 drag_card() {
@@ -130,13 +102,9 @@ record_uploaded() {
 # what the share then holds follow.
 share_member() {
   local at now x y i
-  xarchiver "$scratch/box.tar.gz" >"$scratch/xarchiver.log" 2>&1 &
-  archiver=$!
-  pids+=($archiver)
-  check "the archive manager shows the archive again" wait_until 30 archive_shown
+  open_archive "the archive manager shows the archive again"
   xdotool windowmove "$(archive_window)" 40 40 windowactivate "$(archive_window)" 2>/dev/null
-  still_last=
-  wait_until 10 holds_still "$(xdotool getwindowname "$(archive_window)")" >/dev/null
+  archive_still
   mark=$(lines)
   check "a drag to the share pops the dock up" drag_member
   at=""

@@ -11,6 +11,7 @@ bin=$1
 receiver=$2
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/drag.sh"
+source "$(dirname "$0")/archive.sh"
 export QT_LOGGING_RULES='com.tolvane.app.kavodock.info=true;com.tolvane.app.kavoshare.info=true'
 
 cloud="$scratch/cloud"
@@ -25,39 +26,11 @@ tar -C "$scratch/box" -czf "$scratch/box.tar.gz" "$member"
 TOLVANE_CLOUD_ROOT="$cloud" FLOATING_DIAG=1 "$bin/tolvane" >/dev/null 2>"$scratch/err" &
 pids+=($!)
 check "the dock watches drags" wait_for "$scratch/err" "drag monitor started (enabled: true)" 30
-xarchiver "$scratch/box.tar.gz" >"$scratch/xarchiver.log" 2>&1 &
-pids+=($!)
-title="box.tar.gz - xarchiver"
-archive_window() { xdotool search --name "^$title" 2>/dev/null | head -n1; }
-archive_shown() { [ -n "$(archive_window)" ] && xwininfo -id "$(archive_window)" | grep -q IsViewable; }
-check "the archive manager shows the archive" wait_until 30 archive_shown
-still_last=
-wait_until 10 holds_still "$(xdotool getwindowname "$(archive_window)")" >/dev/null
+open_archive "the archive manager shows the archive"
+archive_still
 
 lines() { wc -l <"$scratch/err"; }
 since() { since_in "$scratch/err" "$@"; }
-
-# drag_member: presses on the member's row and moves until the dock comes up for the drag; a
-# press the toolkit took for a click (under load) is tried again.
-drag_member() {
-  local x y i try
-  read -r x y <<<"$(xdotool getwindowgeometry --shell "$(archive_window)" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x + 255, y + 132}')"
-  for try in 1 2 3; do
-    xdotool mousemove "$x" "$y" click 1
-    sleep 0.5
-    xdotool mousemove "$x" "$y" mousedown 1
-    sleep 0.3
-    for i in $(seq 1 12); do
-      xdotool mousemove $((x + i * 5)) $((y + i * 5))
-      sleep 0.08
-    done
-    wait_for "$scratch/err" "drag started: showing Kavo Dock" 5 && return 0
-    xdotool mouseup 1
-    sleep 0.5
-  done
-  return 1
-}
 
 # Onto the dock zone.
 mark=$(lines)
@@ -113,7 +86,7 @@ record_uploaded() {
   grep -lF "\"name\":\"$member\"" "$items"/*/item.json 2>/dev/null | xargs -r grep -lF '"uploaded":true' | grep -q .
 }
 check "the share's record says uploaded" wait_until 20 record_uploaded
-kill "${pids[1]}" 2>/dev/null # the archive manager's window goes out of the way
+kill "$archiver" 2>/dev/null # the archive manager's window goes out of the way
 mkdir -p "$scratch/saved"
 "$receiver" "$scratch/saved" "Save Window" >"$scratch/receiver" 2>/dev/null &
 pids+=($!)
