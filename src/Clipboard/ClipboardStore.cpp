@@ -169,15 +169,13 @@ std::unique_ptr<ClipboardStore> ClipboardStore::openAt(const QString& path, bool
         // costs a quiet try now and then. A retry never moves a file aside.
         store->pendingPath_ = path;
         store->lastFailureFull_ = failure->code == sqliteFull;
-        store->scheduleRetry();
+        store->retry_.failed();
         return store;
     }
 }
 
 ClipboardStore::ClipboardStore(std::optional<Database> database) : database_(std::move(database))
 {
-    retryTimer_.setSingleShot(true);
-    connect(&retryTimer_, &QTimer::timeout, this, &ClipboardStore::retryOnTimer);
     // One write at a time, in the order they were handed over.
     writer_.setMaxThreadCount(1);
     writer_.setObjectName(QStringLiteral("clipboard store"));
@@ -185,28 +183,11 @@ ClipboardStore::ClipboardStore(std::optional<Database> database) : database_(std
     reader_.setObjectName(QStringLiteral("clipboard history reader"));
 }
 
-int ClipboardStore::retryDelay(int failedRetries)
-{
-    qint64 delay = firstRetryMilliseconds;
-    for (int i = 0; i < failedRetries && delay < retryMilliseconds; ++i)
-        delay *= 2;
-    return int(std::min<qint64>(delay, retryMilliseconds));
-}
-
-void ClipboardStore::scheduleRetry()
-{
-    if (!retryTimer_.isActive())
-        retryTimer_.start(retryDelay(failedRetries_));
-}
-
 void ClipboardStore::retryOnTimer()
 {
-    // Room that comes back is used within seconds; a disk that stays full costs a try every
-    // half a minute at most.
-    ++failedRetries_;
     retryUnsaved();
     if (isWaitingForFile() || hasUnsavedChanges())
-        scheduleRetry();
+        retry_.failed();
 }
 
 int ClipboardStore::unsavedCopies() const
@@ -229,7 +210,7 @@ bool ClipboardStore::hasUnsavedChanges() const
 
 void ClipboardStore::noteFailure(const Error& error)
 {
-    scheduleRetry();
+    retry_.failed();
     lastFailureFull_ = error.code == sqliteFull;
     if (std::exchange(failing_, true))
         return;
@@ -246,8 +227,7 @@ void ClipboardStore::noteSaved()
     if (!failing_ || hasUnsavedChanges())
         return;
     failing_ = false;
-    failedRetries_ = 0;
-    retryTimer_.stop();
+    retry_.landed();
     Platform::log().info(logCategory, QStringLiteral("The clipboard history is saved again"));
     emit savingChanged();
 }
@@ -262,7 +242,7 @@ bool ClipboardStore::openPendingFile()
 {
     auto opened = openAt(pendingPath_, false, true, true);
     if (!opened) {
-        scheduleRetry();
+        retry_.failed();
         return false;
     }
     // What the file holds comes first; what this run kept in memory is numbered apart from the
@@ -286,7 +266,7 @@ bool ClipboardStore::openPendingFile()
                              .arg(pendingPath_)
                              .arg(kept.size()));
     pendingPath_.clear();
-    failedRetries_ = 0;
+    retry_.landed();
     return true;
 }
 

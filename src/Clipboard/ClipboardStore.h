@@ -41,6 +41,7 @@
 #include "AppSupport/DataDirectoryStore.h"
 #include "Clipboard/ClipItem.h"
 #include "ClipboardHistoryKit/ClipboardStorage.h"
+#include "FileKit/KeptWrite.h"
 #include "Platform/Sqlite.h"
 
 #include <QHash>
@@ -50,7 +51,6 @@
 #include <QObject>
 #include <QSet>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -166,11 +166,8 @@ public:
     bool isWaitingForFile() const { return !pendingPath_.isEmpty(); }
     // Writes the unsaved changes again; true when none is left.
     bool retryUnsaved();
-    // The first retry after a failure, and the longest wait between two.
-    static constexpr int firstRetryMilliseconds = 1'000;
-    static constexpr int retryMilliseconds = 30'000;
-    // The wait before the next retry, after `failedRetries` retries that found no room.
-    static int retryDelay(int failedRetries);
+    // The try set for changes that wait (FileKit's rule for a failed save).
+    const FileKit::SaveRetry& retryTimer() const { return retry_; }
     // How many copies made this run are only in memory.
     int unsavedCopies() const;
     // True while changes wait because the disk is full (as opposed to a file that can't be
@@ -259,7 +256,6 @@ private:
     bool writeFields(const ClipItem& item);
     void noteFailure(const Platform::Sqlite::Error& error);
     void noteSaved();
-    void scheduleRetry();
     void retryOnTimer();
     static void releasePending(ClipItem& item);
     // Puts the record in the history, to be written later.
@@ -294,8 +290,7 @@ private:
     bool failing_ = false;
     bool lastFailureFull_ = false;
     bool retrying_ = false;
-    int failedRetries_ = 0;
-    QTimer retryTimer_;
+    FileKit::SaveRetry retry_{[this] { retryOnTimer(); }};
     QString path_;
     // Writes handed to the writer thread and not yet taken back, and those it has finished.
     QList<ClipItemPtr> background_;

@@ -175,12 +175,7 @@ std::unique_ptr<KavoListStore> KavoListStore::openAt(const QString& path, bool m
     return store;
 }
 
-KavoListStore::KavoListStore(std::optional<Database> database) : database_(std::move(database))
-{
-    retryTimer_.setSingleShot(true);
-    retryTimer_.setInterval(retryIntervalMilliseconds);
-    connect(&retryTimer_, &QTimer::timeout, this, [this] { retryUnsaved(); });
-}
+KavoListStore::KavoListStore(std::optional<Database> database) : database_(std::move(database)) {}
 
 KavoListStore::~KavoListStore()
 {
@@ -282,8 +277,7 @@ void KavoListStore::noteFailure(const std::optional<Error>& error)
             QStringLiteral("A snippet change was not saved (%1); it is kept and saved again later")
                 .arg(error ? describe(*error) : QStringLiteral("unknown error")));
     }
-    if (!retryTimer_.isActive())
-        retryTimer_.start();
+    retry_.failed();
     emit writeFailed(full);
     if (wasWaiting)
         emit savingChanged();
@@ -293,7 +287,7 @@ void KavoListStore::noteSaved()
 {
     if (hasUnsavedChanges())
         return;
-    retryTimer_.stop();
+    retry_.landed();
     lastFailureFull_ = false;
     if (failureLogged_) {
         failureLogged_ = false;
@@ -366,8 +360,8 @@ bool KavoListStore::writeUnsaved(bool announce)
     noteSaved();
     if (!taken.isEmpty())
         emit changed();
-    if (hasUnsavedChanges() && !retryTimer_.isActive())
-        retryTimer_.start();
+    if (hasUnsavedChanges())
+        retry_.failed();
     return !hasUnsavedChanges();
 }
 
@@ -405,8 +399,8 @@ void KavoListStore::insert(QList<TextReplacement>& items)
             noteFailure(failure);
         }
     }
-    if (!unsavedInserts_.isEmpty() && !retryTimer_.isActive())
-        retryTimer_.start();
+    if (!unsavedInserts_.isEmpty())
+        retry_.failed();
     emit changed();
 }
 

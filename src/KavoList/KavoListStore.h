@@ -11,8 +11,9 @@
 // this launch (a readable file's items are still shown). Each case writes one log line.
 //
 // A change the file refuses (a full disk, a busy or failing file), a new item too, stays in
-// memory marked unsaved and is written again with the next change, every 30 s until it lands,
-// and at the store's end (quit); the first failure of a run of them is logged (without content)
+// memory marked unsaved and is written again with the next change, on the retry every store
+// keeps (a second, then twice as long each time up to half a minute) until it lands, and at the
+// store's end (quit); the first failure of a run of them is logged (without content)
 // and reported through `writeFailed`, and `savingChanged` tells the window when items start and
 // stop waiting. A new item waits under a row of its own below zero, and takes the file's row
 // when it lands; the old row goes on naming it.
@@ -20,6 +21,7 @@
 // Made once at launch by the app model and shared by the KavoList model and sync. Main thread.
 
 #include "AppSupport/DataDirectoryStore.h"
+#include "FileKit/KeptWrite.h"
 #include "KavoListKit/TextReplacement.h"
 #include "Platform/Sqlite.h"
 
@@ -27,7 +29,6 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -76,7 +77,8 @@ public:
     void setMisnamedPeerFiles(int count);
     // Writes the unsaved changes again now, as the retry timer does; true when none is left.
     bool retryUnsaved();
-    static constexpr int retryIntervalMilliseconds = 30'000;
+    // The try set for changes that wait (FileKit's rule for a failed save).
+    const FileKit::SaveRetry& retryTimer() const { return retry_; }
     // Caps the file's size in pages, so a test can make it refuse writes as a full disk would.
     void limitPagesForTesting(int pages);
 
@@ -114,5 +116,5 @@ private:
     bool failureLogged_ = false;
     bool lastFailureFull_ = false;
     int misnamedPeerFiles_ = 0;
-    QTimer retryTimer_;
+    FileKit::SaveRetry retry_{[this] { retryUnsaved(); }};
 };

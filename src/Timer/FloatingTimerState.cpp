@@ -55,7 +55,7 @@ void FloatingTimerState::resetSharedForTesting()
 FloatingTimerState::FloatingTimerState()
 {
     userPresets_ = TimerKit::TimerPresetStore::load(presetsPath()).presets;
-    connect(&presetsFile_, &StoreKit::KeptWrite::waitingChanged, this, [this] {
+    connect(&presetsFile_, &FileKit::KeptWrite::waitingChanged, this, [this] {
         Platform::log().warning(QStringLiteral("timer"),
                                 presetsFile_.isWaiting()
                                     ? QStringLiteral("The timer presets could not be written; "

@@ -4,7 +4,7 @@
 #include "TimerKit/TimerSession.h"
 #include "TimerKit/UserTimerPreset.h"
 
-#include "StoreKit/KeptWrite.h"
+#include "FileKit/KeptWrite.h"
 #include <QList>
 
 #include <QObject>
@@ -120,5 +120,5 @@ private:
     bool showsElapsed_ = false;
     bool isSavingPreset_ = false;
     QList<TimerKit::UserTimerPreset> userPresets_;
-    StoreKit::KeptWrite presetsFile_;
+    FileKit::KeptWrite presetsFile_;
 };

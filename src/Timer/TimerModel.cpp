@@ -33,7 +33,7 @@ TimerModel::TimerModel()
                                                "as Timer.json.unreadable at the next save"));
     sessions_ = loaded.sessions;
 
-    connect(&sessionsFile_, &StoreKit::KeptWrite::waitingChanged, this, [this] {
+    connect(&sessionsFile_, &FileKit::KeptWrite::waitingChanged, this, [this] {
         Platform::log().warning(QStringLiteral("timer"),
                                 sessionsFile_.isWaiting()
                                     ? QStringLiteral("Timer.json could not be written; the timers "

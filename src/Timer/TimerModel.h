@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoreKit/KeptWrite.h"
+#include "FileKit/KeptWrite.h"
 #include "TimerKit/RealTimeAnchor.h"
 #include "TimerKit/TimerAlertSound.h"
 #include "TimerKit/TimerSession.h"
@@ -92,7 +92,7 @@ private:
     QTimer tickTimer_;
     TimerKit::RealTimeAnchor anchor_;
     // "Timer.json" as the list stands, kept and written again while the disk has no room.
-    StoreKit::KeptWrite sessionsFile_;
+    FileKit::KeptWrite sessionsFile_;
     bool enabled_ = true;
     bool soundEnabled_ = true;
     TimerKit::TimerAlertSound alertSound_ = TimerKit::TimerAlertSounds::defaultSound;

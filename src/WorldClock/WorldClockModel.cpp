@@ -21,9 +21,6 @@ using WorldClockKit::WorldClockZone;
 WorldClockModel::WorldClockModel(QObject* parent) : QObject(parent)
 {
     LaunchLog::record(QStringLiteral("WorldClockModel.init"));
-    saveRetry_.setSingleShot(true);
-    saveRetry_.setInterval(saveRetryMilliseconds);
-    connect(&saveRetry_, &QTimer::timeout, this, &WorldClockModel::retrySave);
     auto& defaults = Platform::userDefaults();
     enabled_ = defaults.optionalBool(enabledKey).value_or(true);
     uses24HourTime_ = defaults.optionalBool(uses24HourTimeKey).value_or(false);
@@ -215,12 +212,12 @@ void WorldClockModel::save()
                                                    "stay as they are and are written again "
                                                    "until it works"));
         saveFailureLogged_ = true;
-        saveRetry_.start();
+        saveRetry_.failed();
     } else {
         if (saveFailureLogged_)
             Platform::log().info(logCategory, QStringLiteral("WorldClock.json is written again"));
         saveFailureLogged_ = false;
-        saveRetry_.stop();
+        saveRetry_.landed();
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "CitySearchKit/CitySuggestion.h"
+#include "FileKit/KeptWrite.h"
 #include "WorldClockKit/WorldClockCatalog.h"
 #include "WorldClockKit/WorldClockZone.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -78,9 +78,10 @@ public:
     // Where the list is kept, by the data-directory rule, looked up at every load and save.
     static QString fileLocation();
 
-    // A list the file refused stays unsaved: it is written again every 30 s (and at the next
-    // change) until the write lands; the failure is logged once.
-    static constexpr int saveRetryMilliseconds = 30'000;
+    // A list the file refused stays unsaved: it is written again on the retry every store keeps
+    // (a second, then twice as long each time up to half a minute) and at the next change, until
+    // the write lands; the failure is logged once.
+    const FileKit::SaveRetry& retryTimer() const { return saveRetry_; }
     bool hasUnsavedChanges() const { return unsaved_; }
     // Writes an unsaved list now, as the retry timer does.
     void retrySave();
@@ -107,5 +108,5 @@ private:
     bool isApplyingRemote_ = false;
     bool unsaved_ = false;
     bool saveFailureLogged_ = false;
-    QTimer saveRetry_;
+    FileKit::SaveRetry saveRetry_{[this] { retrySave(); }};
 };

@@ -344,20 +344,6 @@ TEST_F(ClipboardTest, CopiesThatFoundNoRoomAreSaidAndWrittenAtQuitOnceRoomCameBa
     EXPECT_TRUE(reopened->items().first()->text().startsWith(QStringLiteral("kept 2")));
 }
 
-TEST(ClipboardStoreRetry, WaitsLongerAfterEachFailedRetryUpToHalfAMinute)
-{
-    struct Case {
-        int failedRetries;
-        int milliseconds;
-    };
-    const Case cases[] = {{0, 1'000},  {1, 2'000},  {2, 4'000},
-                          {4, 16'000}, {5, 30'000}, {40, 30'000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.failedRetries);
-        EXPECT_EQ(ClipboardStore::retryDelay(c.failedRetries), c.milliseconds);
-    }
-}
-
 TEST_F(ClipboardTest, AHistoryThatCannotBeOpenedAtLaunchKeepsTheRunsCopiesAndWritesThemLater)
 {
     // A file with an older record, or none at all, on a disk that is full at launch.

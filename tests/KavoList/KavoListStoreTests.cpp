@@ -178,6 +178,9 @@ TEST_F(KavoListStoreTest, AChangeTheFileRefusesStaysUnsavedIsRetriedAndIsSaidOnc
             EXPECT_TRUE(opened->hasUnsavedChanges());
             EXPECT_EQ(opened->unsavedItems(), removal ? 0 : 1);
             EXPECT_EQ(opened->isWaitingForRoom(), c.full);
+            // Tried again a second later, as every store's failed save is.
+            EXPECT_TRUE(opened->retryTimer().isSet());
+            EXPECT_EQ(opened->retryTimer().waitMilliseconds(), 1'000);
             ASSERT_FALSE(failures.isEmpty());
             EXPECT_EQ(failures.first(), c.full);
             // What the user sees in this run is the change.
@@ -195,6 +198,7 @@ TEST_F(KavoListStoreTest, AChangeTheFileRefusesStaysUnsavedIsRetriedAndIsSaidOnc
             if (c.retried) {
                 EXPECT_TRUE(opened->retryUnsaved());
                 EXPECT_FALSE(opened->hasUnsavedChanges());
+                EXPECT_FALSE(opened->retryTimer().isSet());
             }
             if (insert && c.retried) {
                 ASSERT_EQ(opened->items().size(), 1);

@@ -105,12 +105,16 @@ TEST_F(WorldClockTest, AListTheFileRefusesStaysUnsavedIsRetriedAndIsSaidOnce)
     EXPECT_TRUE(model.hasUnsavedChanges());
     EXPECT_EQ(labels(model.zones()), QStringList{"Oslo"}) << "the change stands in this run";
     EXPECT_EQ(sim.log->messages(QStringLiteral("worldclock")).size(), 1) << "said once";
+    // Tried again a second later, as every store's failed save is.
+    EXPECT_TRUE(model.retryTimer().isSet());
+    EXPECT_EQ(model.retryTimer().waitMilliseconds(), 1'000);
     model.retrySave();
     EXPECT_TRUE(model.hasUnsavedChanges());
 
     QDir(dataFile()).removeRecursively();
     model.retrySave();
     EXPECT_FALSE(model.hasUnsavedChanges());
+    EXPECT_FALSE(model.retryTimer().isSet());
     EXPECT_EQ(labels(stored().zones.value()), QStringList{"Oslo"});
 }
 

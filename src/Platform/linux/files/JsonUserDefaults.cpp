@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform::linux_backend {
 
@@ -114,7 +115,8 @@ void JsonUserDefaults::scheduleWrite()
         timer_->setSingleShot(true);
         QObject::connect(timer_.get(), &QTimer::timeout, [this] { synchronize(); });
     }
-    if (!timer_->isActive())
+    // While a failed write waits, the change goes with its retry.
+    if (!timer_->isActive() && !retry_.isSet())
         timer_->start(writeDelayMilliseconds);
 }
 
@@ -136,29 +138,21 @@ void JsonUserDefaults::synchronize()
     }
     if (!written.isWritten()) {
         // Said once for a run of failures; the changes stay in memory and are written again
-        // on a timer (a second, then twice as long each time up to half a minute), with the
-        // next change and at quit, so a disk that has room again gets them within seconds.
-        if (failedWrites_++ == 0) {
+        // on the stores' retry, with the next change and at quit, so a disk that has room
+        // again gets them within seconds.
+        if (!std::exchange(failing_, true)) {
             report(QStringLiteral("cannot write %1: %2; the changes are kept and written again "
                                   "later")
                        .arg(path_, written.reason()));
             emit saving().waitingChanged();
         }
-        if (QCoreApplication::instance()) {
-            if (!timer_) {
-                timer_ = std::make_unique<QTimer>();
-                timer_->setSingleShot(true);
-                QObject::connect(timer_.get(), &QTimer::timeout, [this] { synchronize(); });
-            }
-            timer_->start(std::min(retryMilliseconds,
-                                   firstRetryMilliseconds << std::min(failedWrites_ - 1, 5)));
-        }
+        retry_.failed();
         return;
     }
-    const bool waited = failedWrites_ > 0;
+    const bool waited = std::exchange(failing_, false);
+    retry_.landed();
     if (waited)
         report(QStringLiteral("the kept changes are written to %1").arg(path_));
-    failedWrites_ = 0;
     dirty_ = false;
     if (waited)
         emit saving().waitingChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileKit/KeptWrite.h"
 #include "Platform/UserDefaults.h"
 
 #include <QHash>
@@ -31,10 +32,8 @@ public:
     const QString& path() const { return path_; }
     bool isWritable() const { return writable_; }
     // True while changes are only in memory because their write failed (a full disk).
-    bool hasUnsavedChanges() const override { return dirty_ && failedWrites_ > 0; }
+    bool hasUnsavedChanges() const override { return dirty_ && failing_; }
     static constexpr int writeDelayMilliseconds = 250;
-    static constexpr int firstRetryMilliseconds = 1'000;
-    static constexpr int retryMilliseconds = 30'000;
 
 private:
     void load();
@@ -44,8 +43,10 @@ private:
     QJsonObject values_;
     bool writable_ = true;
     bool dirty_ = false;
-    int failedWrites_ = 0;
+    bool failing_ = false;
+    // The write a moment after a change; a write that failed waits for its retry.
     std::unique_ptr<QTimer> timer_;
+    FileKit::SaveRetry retry_{[this] { synchronize(); }};
 };
 
 class JsonUserDefaultsStore final : public UserDefaultsStore {
