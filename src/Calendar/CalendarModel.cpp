@@ -3,6 +3,7 @@
 #include "AppSupport/AppStoreOverride.h"
 #include "Calendar/CalendarStore.h"
 #include "Calendar/EventWriteMessage.h"
+#include "Calendar/ReadNoticeMessage.h"
 #include "CalendarKit/DayBounds.h"
 #include "CalendarKit/QuickAddParser.h"
 #include "CalendarKit/UpcomingGrouping.h"
@@ -293,7 +294,7 @@ void CalendarModel::refresh()
     struct Read {
         QList<QList<CalendarEvent>> events;
         QList<CalendarSource> sources;
-        QStringList notices;
+        QList<Platform::EventStoreReadNotice> notices;
     };
     readInBackground<Read>(
         refreshGeneration_,
@@ -310,7 +311,8 @@ void CalendarModel::refresh()
 
 void CalendarModel::landRefresh(const QDateTime& start, const QList<CalendarEvent>& events,
                                 const QList<CalendarEvent>& beyond,
-                                const QList<CalendarSource>& sources, const QStringList& notices)
+                                const QList<CalendarSource>& sources,
+                                const QList<Platform::EventStoreReadNotice>& notices)
 {
     windowStart_ = start;
     const QDateTime end = start.addSecs(qint64(lookaheadDays) * 86400);
@@ -321,7 +323,9 @@ void CalendarModel::landRefresh(const QDateTime& start, const QList<CalendarEven
             firstBeyond = event.start;
     }
     nextEntry_ = firstBeyond.addSecs(-qint64(lookaheadDays) * 86400);
-    readNotices_ = notices;
+    readNotices_.clear();
+    for (const Platform::EventStoreReadNotice& notice : notices)
+        readNotices_ << readNoticeMessage(notice);
     setAllEvents(events);
     setSources(sources);
     if (polling_)

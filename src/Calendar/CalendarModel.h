@@ -195,7 +195,8 @@ private:
     // `beyond` holds what was read past the window's end, to tell when the next event enters.
     void landRefresh(const QDateTime& start, const QList<CalendarKit::CalendarEvent>& events,
                      const QList<CalendarKit::CalendarEvent>& beyond,
-                     const QList<CalendarKit::CalendarSource>& sources, const QStringList& notices);
+                     const QList<CalendarKit::CalendarSource>& sources,
+                     const QList<Platform::EventStoreReadNotice>& notices);
     void save() const;
     void setAllEvents(const QList<CalendarKit::CalendarEvent>& events);
     void setSources(const QList<CalendarKit::CalendarSource>& sources);

@@ -110,6 +110,43 @@ struct EventStoreWriteError {
     friend bool operator==(const EventStoreWriteError&, const EventStoreWriteError&) = default;
 };
 
+// What a read of events left out or read otherwise, as its kind with the file it concerns and
+// how many: the calendar that shows it words it. Equal notices are one notice.
+struct EventStoreReadNotice {
+    enum class Kind {
+        tooSlow,         // `name` takes too long to read: skipped until it changes
+        tooLarge,        // `name` is larger than `limit` MB
+        tooManyZones,    // `name` defines more time zones than any calendar needs
+        costlyZones,     // `name` has `zones` that change more often than any real zone
+        misnamedFiles,   // the calendar titled `name` holds `count` files not named in UTF-8
+        misnamedFolder,  // the root `name` holds a calendar folder not named in UTF-8
+        pastTotalBytes,  // `name` and `count` - 1 more files: the calendars pass `limit` MB
+        pastTotalEvents, // `name` and `count` - 1 more files: the window passes `limit` events
+        notReadInTime,   // `count` files not reached within the whole read's time
+    };
+    // A time zone read elsewhere than it says: in UTC, or else in the system's zone.
+    struct Zone {
+        QString name;
+        bool readInUtc = false;
+        friend bool operator==(const Zone&, const Zone&) = default;
+    };
+    EventStoreReadNotice(Kind kind_ = Kind::tooSlow, QString name_ = {}, int count_ = 1,
+                         qint64 limit_ = 0, QList<Zone> zones_ = {})
+        : kind(kind_), name(std::move(name_)), count(count_), limit(limit_),
+          zones(std::move(zones_))
+    {}
+
+    Kind kind;
+    // The file's name; for the two kinds about names, the calendar's title or the root folder.
+    QString name;
+    int count;
+    // The bound that was met, in the unit its kind says.
+    qint64 limit;
+    QList<Zone> zones;
+
+    friend bool operator==(const EventStoreReadNotice&, const EventStoreReadNotice&) = default;
+};
+
 // The calendar store: the user's calendars and their events, read and written. The calendar
 // bridge is its one user. Every operation runs on the main thread (reads may run elsewhere
 // where `readsOffMainThread` says so) and returns when the store is done; a failed write comes
@@ -176,10 +213,9 @@ public:
     // also while the main thread writes.
     virtual bool readsOffMainThread() const { return false; }
 
-    // What the last read of events left out or read otherwise, one sentence each for the user
-    // ("work.ics was skipped: it takes too long to read."); empty when all was read. May be
-    // called from any thread where reads may.
-    virtual QStringList readNotices() const { return {}; }
+    // What the last read of events left out or read otherwise, each notice once; empty when
+    // all was read. May be called from any thread where reads may.
+    virtual QList<EventStoreReadNotice> readNotices() const { return {}; }
     // The file that holds the event with this identifier, for stores that keep events in files
     // of their own; none otherwise.
     virtual std::optional<QString> filePath(const QString& identifier) const

@@ -1,6 +1,6 @@
 // What a read of every calendar folder may cost together, and what is said when a file or a
-// zone is past it: the file is skipped with a sentence for the user, and the events of the
-// others still show.
+// zone is past it: the file is skipped with a notice of its kind for the user, and the events of
+// the others still show.
 
 #include "Platform/linux/vdir/VdirEventStore.h"
 
@@ -21,6 +21,8 @@ namespace budget {
 
 using Platform::EventStoreEvent;
 using Platform::linux_backend::VdirEventStore;
+using Notice = Platform::EventStoreReadNotice;
+using Kind = Notice::Kind;
 
 const QTimeZone berlin(QByteArrayLiteral("Europe/Berlin"));
 
@@ -46,11 +48,21 @@ QByteArray padded(const QByteArray& uid, qint64 bytes)
     return CalendarFolder::calendarFile(single(uid, notes + "x\r\n"));
 }
 
+// The notices as lines, for a failure to show.
+std::string told(const QList<Notice>& notices)
+{
+    std::string lines;
+    for (const Notice& n : notices)
+        lines += std::to_string(int(n.kind)) + ' ' + n.name.toStdString() + " count " +
+                 std::to_string(n.count) + '\n';
+    return lines;
+}
+
 struct Case {
     const char* name;
     std::function<void(CalendarFolder&)> write; // beside "good.ics", which always shows
     QStringList shown;                          // titles besides "good"
-    const char* said;                           // in the notices
+    std::optional<Notice> said;                 // among the notices
 };
 
 const Case cases[] = {
@@ -60,14 +72,14 @@ const Case cases[] = {
                  padded("export", VdirEventStore::maximumFileSize + 1024));
      },
      {},
-     "export.ics was skipped: it is larger than 16 MB."},
+     Notice{Kind::tooLarge, "export.ics", 1, 16}},
     {"a file just under it is read in full",
      [](CalendarFolder& f) {
          f.write(QStringLiteral("export.ics"),
                  padded("export", VdirEventStore::maximumFileSize - 64 * 1024));
      },
      {QStringLiteral("export")},
-     nullptr},
+     std::nullopt},
     {"files together over the size of the whole read",
      [](CalendarFolder& f) {
          for (const char* name : {"a", "b", "c"})
@@ -75,7 +87,7 @@ const Case cases[] = {
                      padded(name, VdirEventStore::maximumTotalBytes / 3 + 1024));
      },
      {QStringLiteral("a"), QStringLiteral("b")},
-     "c.ics was skipped: the calendars together are larger than 32 MB."},
+     Notice{Kind::pastTotalBytes, "c.ics", 1, 32}},
     {"ten thousand definitions of one zone",
      [](CalendarFolder& f) {
          QByteArray zones;
@@ -86,7 +98,7 @@ const Case cases[] = {
          f.write(QStringLiteral("zones.ics"), CalendarFolder::calendarFile(zones + single("z")));
      },
      {},
-     "zones.ics was skipped: it defines more time zones than any calendar needs."},
+     Notice{Kind::tooManyZones, "zones.ics"}},
     {"a zone of 5,000 yearly observances is read in UTC",
      [](CalendarFolder& f) {
          QByteArray zone = "BEGIN:VTIMEZONE\r\nTZID:Harbour Time\r\n";
@@ -101,8 +113,7 @@ const Case cases[] = {
                             "END:VEVENT\r\n"));
      },
      {QStringLiteral("harbour")},
-     "harbour.ics: its time zone Harbour Time (read in UTC) changes more often than any real "
-     "zone."},
+     Notice{Kind::costlyZones, "harbour.ics", 1, 0, {{"Harbour Time", true}}}},
     {"more occurrences together than a read lists",
      [](CalendarFolder& f) {
          // With "good", one more than the read lists: the last file is skipped.
@@ -114,8 +125,7 @@ const Case cases[] = {
                                                   "RRULE:FREQ=MINUTELY\r\nEND:VEVENT\r\n"));
      },
      {QStringLiteral("often")},
-     "often19.ics was skipped: the calendars together hold more than 20,000 events in this "
-     "time."},
+     Notice{Kind::pastTotalEvents, "often19.ics", 1, VdirEventStore::maximumTotalOccurrences}},
 };
 
 } // namespace budget
@@ -136,12 +146,11 @@ TEST(VdirBudget, WhatIsPastTheBudgetIsSkippedAndSaidWhileTheRestShows)
         EXPECT_TRUE(titles.contains(QStringLiteral("good")));
         for (const QString& title : c.shown)
             EXPECT_TRUE(titles.contains(title)) << title.toStdString();
-        const QStringList notices = store.readNotices();
+        const QList<Notice> notices = store.readNotices();
         if (c.said)
-            EXPECT_TRUE(notices.contains(QString::fromUtf8(c.said)))
-                << notices.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(notices.contains(*c.said)) << told(notices);
         else
-            EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(notices.isEmpty()) << told(notices);
     }
 }
 
@@ -166,14 +175,11 @@ TEST(VdirBudget, NamesThatAreNotUtf8AreSaid)
     store.setFolders({folder.root});
     const auto events = store.events(at(10, 0), at(11, 0));
     ASSERT_EQ(events.size(), 1);
-    const QStringList notices = store.readNotices();
-    EXPECT_TRUE(notices.contains(QStringLiteral("Work: a file whose name is not UTF-8 can't be "
-                                                "read.")))
-        << notices.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(notices.contains(QDir::toNativeSeparators(folder.root) +
-                                 QStringLiteral(" holds a calendar folder whose name is not "
-                                                "UTF-8; it can't be read.")))
-        << notices.join(QLatin1Char('\n')).toStdString();
+    const QList<Notice> notices = store.readNotices();
+    EXPECT_TRUE(notices.contains(Notice{Kind::misnamedFiles, "Work", 1})) << told(notices);
+    EXPECT_TRUE(
+        notices.contains(Notice{Kind::misnamedFolder, QDir::toNativeSeparators(folder.root)}))
+        << told(notices);
     // Qt can't list these names either, so the scratch folder's own clean-up would leave them.
     for (const QByteArray& path :
          {work + "/caf\xe9.ics", QFile::encodeName(folder.root) + "/caf\xe9" + "/x.ics"})
@@ -192,13 +198,13 @@ TEST(VdirBudget, PastTheWholeReadsTimeTheRestWaitsAndIsSaid)
     store.setFolders({folder.root});
     VdirEventStore::setWholeReadBudgetNanosecondsForTesting(1);
     const auto starved = store.events(at(10, 0), at(11, 0));
-    const QStringList notices = store.readNotices();
+    const QList<Notice> notices = store.readNotices();
     VdirEventStore::setWholeReadBudgetNanosecondsForTesting(
         VdirEventStore::defaultWholeReadBudgetNanoseconds);
     EXPECT_LT(starved.size(), 2);
-    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const QString& n) {
-        return n.endsWith(QStringLiteral("not read this time: reading all the calendars took "
-                                         "too long."));
-    })) << notices.join(QLatin1Char('\n')).toStdString();
+    // As many files as were not reached: one or both.
+    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [&](const Notice& n) {
+        return n.kind == Kind::notReadInTime && n.count == 2 - starved.size();
+    })) << told(notices);
     EXPECT_EQ(store.events(at(10, 0), at(11, 0)).size(), 2) << "read in full next time";
 }

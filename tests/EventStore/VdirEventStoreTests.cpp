@@ -808,17 +808,17 @@ TEST_F(VdirFixture, AZoneThatChangesTooOftenIsReadInItsNamedZoneOrUtcAndSaid)
         QByteArray tzid;
         QByteArray rule;
         QDateTime expected;
-        const char* readIn;
+        bool readInUtc;
     };
     const Case cases[] = {
         {"a made-up zone every second", "Hostile/Second", "FREQ=SECONDLY",
-         QDateTime(QDate(2027, 12, 15), QTime(12, 0), QTimeZone::utc()), "UTC"},
+         QDateTime(QDate(2027, 12, 15), QTime(12, 0), QTimeZone::utc()), true},
         {"a real name every minute", "Europe/Berlin", "FREQ=MINUTELY;INTERVAL=7",
-         at(berlin, 12, 15, 12), "the system's zone"},
+         at(berlin, 12, 15, 12), false},
         {"a yearly rule that steps every second through its parts", "Hostile/Parts",
          "FREQ=YEARLY;BYMONTH=1;BYDAY=MO,TU,WE,TH,FR,SA,SU;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12;"
          "BYMINUTE=0,10,20,30,40,50",
-         QDateTime(QDate(2027, 12, 15), QTime(12, 0), QTimeZone::utc()), "UTC"},
+         QDateTime(QDate(2027, 12, 15), QTime(12, 0), QTimeZone::utc()), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -834,11 +834,14 @@ TEST_F(VdirFixture, AZoneThatChangesTooOftenIsReadInItsNamedZoneOrUtcAndSaid)
         EXPECT_EQ(hostile.first().start, c.expected);
         // The events beside it are read as ever.
         EXPECT_EQ(titled(QStringLiteral("Deploy")).size(), 1);
-        const QStringList notices = store.readNotices();
-        ASSERT_EQ(notices.size(), 1) << notices.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(notices.first().contains(QStringLiteral("hostile.ics")));
-        EXPECT_TRUE(notices.first().contains(QString::fromUtf8(c.tzid)));
-        EXPECT_TRUE(notices.first().contains(QString::fromLatin1(c.readIn)));
+        using Notice = Platform::EventStoreReadNotice;
+        const QList<Notice> notices = store.readNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.first(), (Notice{Notice::Kind::costlyZones,
+                                           QStringLiteral("hostile.ics"),
+                                           1,
+                                           0,
+                                           {{QString::fromUtf8(c.tzid), c.readInUtc}}}));
     }
 
     // A real zone's yearly rules from 1601 are kept: its own offset is used, and nothing is said.
@@ -871,8 +874,11 @@ TEST_F(VdirFixture, AFileOverItsTimeBudgetIsSkippedAndSaidWhileTheOthersShow)
             list << e.title;
         return list;
     };
+    using Notice = Platform::EventStoreReadNotice;
     const auto saidOfCostly = [&] {
-        return store.readNotices().filter(QStringLiteral("costly.ics"));
+        QList<Notice> said = store.readNotices();
+        said.removeIf([](const Notice& n) { return n.name != QStringLiteral("costly.ics"); });
+        return said;
     };
     VdirParsedFiles::setBudgetNanosecondsForTesting(1000);
     const QStringList tight = titles();
@@ -881,7 +887,7 @@ TEST_F(VdirFixture, AFileOverItsTimeBudgetIsSkippedAndSaidWhileTheOthersShow)
     EXPECT_TRUE(tight.contains(QStringLiteral("Deploy")));
     EXPECT_TRUE(tight.contains(QStringLiteral("Call")));
     EXPECT_EQ(saidOfCostly(),
-              QStringList{QStringLiteral("costly.ics was skipped: it takes too long to read.")});
+              (QList<Notice>{{Notice::Kind::tooSlow, QStringLiteral("costly.ics")}}));
     // Skipped until it changes, whatever the budget is now.
     EXPECT_FALSE(titles().contains(QStringLiteral("Costly")));
     EXPECT_EQ(saidOfCostly().size(), 1);

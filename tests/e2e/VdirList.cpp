@@ -31,7 +31,9 @@ int main(int argc, char** argv)
     for (const auto& e : events)
         std::printf("%s %s %s\n", qPrintable(e.start.toTimeZone(zone).toString(format)),
                     qPrintable(e.end.toTimeZone(zone).toString(format)), qPrintable(e.title));
-    for (const QString& notice : store.readNotices())
-        std::fprintf(stderr, "%s\n", qPrintable(notice));
+    // What the store left out, as its kind and file: the calendar's words are not at hand here.
+    for (const auto& notice : store.readNotices())
+        std::fprintf(stderr, "notice %d %s (%d)\n", int(notice.kind), qPrintable(notice.name),
+                     notice.count);
     return 0;
 }

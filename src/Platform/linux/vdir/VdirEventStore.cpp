@@ -280,11 +280,11 @@ QList<EventStoreEvent> VdirEventStore::events(const QDateTime& from, const QDate
     return eventsInWindows({{from, to}}).first();
 }
 
-QList<QList<EventStoreEvent>>
-VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
-{
-    // Each window gathers its own occurrences and is held to the occurrences' limit on its own;
-    // the files are looked at once for all of them, within one budget of time and bytes.
+// One read of every folder for the windows asked: each window gathers its own occurrences and
+// is held to the occurrences' limit on its own; the files are looked at once for all of them,
+// within one budget of time and bytes, and what was left out is said once.
+struct VdirEventStore::WindowsRead {
+    using Notice = EventStoreReadNotice;
     struct Gathered {
         QDateTime from;
         QDateTime to;
@@ -292,203 +292,244 @@ VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
         QList<EventStoreEvent> list;
         QStringList pastOccurrences;
     };
+
+    WindowsRead(const VdirEventStore& store, const QList<EventStoreWindow>& windows);
+    void readCalendar(const EventStoreCalendar& calendar);
+    void readFile(const QString& calendarID, const QString& name, const QString& path,
+                  const VdirFileStamp& stamp);
+    void takeWorkedOut(const VdirParsedFile& file, const QString& calendarID, const QString& name);
+    void expandEachWindow(const VdirParsedFile& file, const QString& calendarID,
+                          const QString& name, const QString& path);
+    // Drops what an earlier window of this read took of the file at `path`.
+    void dropFile(const QString& path);
+    void keep(Gathered& g, qsizetype before, const QString& name) const;
+    QList<QList<EventStoreEvent>> finish();
+
+    const VdirEventStore& store;
     QList<Gathered> gathered;
-    for (const EventStoreWindow& w : windows)
-        gathered << Gathered{
-            w.first, w.second, {w.first.toMSecsSinceEpoch(), w.second.toMSecsSinceEpoch()}, {}, {}};
-    QStringList notices;
+    QList<Notice> notices;
     // What the whole read may cost, over every folder: each file has a budget of its own, but
     // forty large files within theirs still took gigabytes and most of a minute together.
-    const VdirReadBudget whole(wholeReadBudgetNanoseconds());
+    const VdirReadBudget whole{wholeReadBudgetNanoseconds()};
     qint64 bytes = 0;
     int unread = 0;
     QStringList pastBytes;
-    const qint64 parsesBefore = files_.parses();
+    const qint64 parsesBefore;
     // Every file the folders name now, for the index of the parsed files.
     QStringList listed;
     // Nothing heard since the last read of a folder: its files are as that read saw them.
-    const quint64 changes = watcher_.changesHeard();
-    const bool hearsEveryChange = watcher_.hearsEveryChange();
-    for (const EventStoreCalendar& calendar : calendars()) {
-        // The identifier is the folder's absolute path already, as the listing gives it.
-        const Listing listing = listingOf(calendar.identifier);
-        const int misnamed = listing.misnamed;
-        const int folderFd = ::open(QFile::encodeName(calendar.identifier).constData(),
-                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool stampsKnown = hearsEveryChange && listing.stampsAtChange == changes &&
-                                 listing.stamps.size() == listing.names.size();
-        QList<VdirFileStamp> seen;
-        bool seenAll = !stampsKnown;
+    const quint64 changes;
+    const bool hearsEveryChange;
+};
+
+VdirEventStore::WindowsRead::WindowsRead(const VdirEventStore& s,
+                                         const QList<EventStoreWindow>& windows)
+    : store(s), parsesBefore(s.files_.parses()), changes(s.watcher_.changesHeard()),
+      hearsEveryChange(s.watcher_.hearsEveryChange())
+{
+    for (const EventStoreWindow& w : windows)
+        gathered << Gathered{
+            w.first, w.second, {w.first.toMSecsSinceEpoch(), w.second.toMSecsSinceEpoch()}, {}, {}};
+}
+
+void VdirEventStore::WindowsRead::readCalendar(const EventStoreCalendar& calendar)
+{
+    // The identifier is the folder's absolute path already, as the listing gives it.
+    const QString& folder = calendar.identifier;
+    const Listing listing = store.listingOf(folder);
+    const int folderFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool stampsKnown = hearsEveryChange && listing.stampsAtChange == changes &&
+                             listing.stamps.size() == listing.names.size();
+    QList<VdirFileStamp> seen;
+    bool seenAll = !stampsKnown;
+    if (seenAll)
+        seen.reserve(listing.names.size());
+    for (qsizetype n = 0; n < listing.names.size(); ++n) {
+        const QString& name = listing.names.at(n);
+        const QString& path = listing.paths.at(n);
+        listed << path;
+        if (whole.isSpent()) {
+            ++unread;
+            seenAll = false;
+            continue;
+        }
+        const VdirFileStamp stamp = stampsKnown     ? listing.stamps.at(n)
+                                    : folderFd >= 0 ? VdirFileStamp::of(folderFd, name)
+                                                    : VdirFileStamp::of(path);
         if (seenAll)
-            seen.reserve(listing.names.size());
-        for (qsizetype n = 0; n < listing.names.size(); ++n) {
-            const QString& name = listing.names.at(n);
-            const QString& path = listing.paths.at(n);
-            listed << path;
-            if (whole.isSpent()) {
-                ++unread;
-                seenAll = false;
-                continue;
-            }
-            const VdirFileStamp stamp = stampsKnown     ? listing.stamps.at(n)
-                                        : folderFd >= 0 ? VdirFileStamp::of(folderFd, name)
-                                                        : VdirFileStamp::of(path);
-            if (seenAll)
-                seen << stamp;
-            const qint64 size = stamp.size;
-            if (stamp.isFile && bytes + size > maximumTotalBytes && size <= maximumFileSize) {
-                pastBytes << name;
-                continue;
-            }
-            const auto file = files_.parsed(path, stamp, zone_);
-            if (!file)
-                continue;
-            if (!file->notice.isEmpty())
-                notices << file->notice;
-            if (file->overBudget) {
-                notices << QStringLiteral("%1 was skipped: it takes too long to read.").arg(name);
-                continue;
-            }
-            if (file->singles) {
-                bytes += size;
-                for (Gathered& g : gathered) {
-                    if (file->earliestStartMs >= g.key.second || file->latestEndMs < g.key.first)
-                        continue;
-                    file->unpack();
-                    const qsizetype before = g.list.size();
-                    if (file->occurrences.isEmpty()) {
-                        for (const EventStoreEvent& e : *file->singles) {
-                            if (vdir::overlaps(e.start, e.end, g.from, g.to)) {
-                                g.list << e;
-                                g.list.last().calendarIdentifier = calendar.identifier;
-                            }
-                        }
-                    }
-                    for (const VdirOccurrence& o : file->occurrences) {
-                        if (!vdir::overlaps(o.start, o.end, g.from, g.to))
-                            continue;
-                        EventStoreEvent& e = g.list.emplace_back(file->singles->at(o.like));
-                        e.start = o.start;
-                        e.end = o.end;
-                        e.occurrenceDate = o.occurrenceDate;
-                        e.calendarIdentifier = calendar.identifier;
-                    }
-                    if (g.list.size() > maximumTotalOccurrences) {
-                        g.list.resize(before);
-                        g.pastOccurrences << name;
-                    }
-                }
-                continue;
-            }
-            const std::lock_guard guard(file->use);
-            if (!file->root)
-                continue;
-            bytes += size;
-            for (Gathered& g : gathered) {
-                if (file->overBudget)
-                    break;
-                // One costly file costs only itself: over its budget its occurrences are
-                // dropped and it is skipped until it changes, while the files beside it still
-                // show.
-                const VdirReadBudget budget(std::min(VdirParsedFiles::budgetNanoseconds(),
-                                                     std::max<qint64>(0, whole.remaining())));
-                const qsizetype before = g.list.size();
-                auto known = file->windows.constFind(g.key);
-                if (known == file->windows.constEnd()) {
-                    QList<EventStoreEvent> expanded;
-                    if (!VdirOccurrences::expandFile(file->root.get(), path, calendar.identifier,
-                                                     zone_, g.from, g.to, expanded, budget)) {
-                        // Over the whole read's budget rather than its own: tried again next
-                        // time.
-                        if (whole.isSpent()) {
-                            ++unread;
-                            break;
-                        }
-                        file->overBudget = true;
-                        file->windows.clear();
-                        vdir::logOnce(QStringLiteral("skipped %1: its events took over its time "
-                                                     "budget to work out")
-                                          .arg(name));
-                        notices << QStringLiteral("%1 was skipped: it takes too long to read.")
-                                       .arg(name);
-                        // What the windows before took of it goes too.
-                        const QString own = path + QLatin1Char('#');
-                        for (Gathered& earlier : gathered)
-                            earlier.list.removeIf([&own](const EventStoreEvent& e) {
-                                return e.identifier.startsWith(own);
-                            });
-                        break;
-                    }
-                    if (file->windows.size() >= cachedWindowsPerFile)
-                        file->windows.clear();
-                    known = file->windows.insert(g.key, expanded);
-                }
-                g.list += *known;
-                if (g.list.size() > maximumTotalOccurrences) {
-                    g.list.resize(before);
-                    g.pastOccurrences << name;
-                }
-            }
-        }
-        if (folderFd >= 0)
-            ::close(folderFd);
-        if (seenAll) {
-            const std::lock_guard guard(lock_);
-            const auto kept = listings_.find(calendar.identifier);
-            if (kept != listings_.end() && kept->listedNs == listing.listedNs) {
-                kept->stamps = std::move(seen);
-                kept->stampsAtChange = changes;
-            }
-        }
-        if (misnamed == 1)
-            notices << QStringLiteral("%1: a file whose name is not UTF-8 can't be read.")
-                           .arg(calendar.title);
-        else if (misnamed > 1)
-            notices << QStringLiteral("%1: %2 files whose names are not UTF-8 can't be read.")
-                           .arg(calendar.title)
-                           .arg(misnamed);
+            seen << stamp;
+        readFile(folder, name, path, stamp);
     }
-    // One sentence for each limit, however many files it left out.
-    const auto skipped = [&notices](const QStringList& names, const QString& why) {
-        if (names.size() == 1)
-            notices << QStringLiteral("%1 was skipped: %2").arg(names.first(), why);
-        else if (names.size() == 2)
-            notices
-                << QStringLiteral("%1 and one more file were skipped: %2").arg(names.first(), why);
-        else if (names.size() > 2)
-            notices << QStringLiteral("%1 and %2 more files were skipped: %3")
-                           .arg(names.first())
-                           .arg(names.size() - 1)
-                           .arg(why);
+    if (folderFd >= 0)
+        ::close(folderFd);
+    if (seenAll) {
+        const std::lock_guard guard(store.lock_);
+        const auto kept = store.listings_.find(folder);
+        if (kept != store.listings_.end() && kept->listedNs == listing.listedNs) {
+            kept->stamps = std::move(seen);
+            kept->stampsAtChange = changes;
+        }
+    }
+    if (listing.misnamed > 0)
+        notices << Notice{Notice::Kind::misnamedFiles, calendar.title, listing.misnamed};
+}
+
+void VdirEventStore::WindowsRead::readFile(const QString& calendarID, const QString& name,
+                                           const QString& path, const VdirFileStamp& stamp)
+{
+    const qint64 size = stamp.size;
+    if (stamp.isFile && bytes + size > maximumTotalBytes && size <= maximumFileSize) {
+        pastBytes << name;
+        return;
+    }
+    const auto file = store.files_.parsed(path, stamp, store.zone_);
+    if (!file)
+        return;
+    if (file->notice)
+        notices << *file->notice;
+    if (file->overBudget) {
+        notices << Notice{Notice::Kind::tooSlow, name};
+        return;
+    }
+    if (file->singles) {
+        bytes += size;
+        takeWorkedOut(*file, calendarID, name);
+        return;
+    }
+    const std::lock_guard guard(file->use);
+    if (!file->root)
+        return;
+    bytes += size;
+    expandEachWindow(*file, calendarID, name, path);
+}
+
+void VdirEventStore::WindowsRead::keep(Gathered& g, qsizetype before, const QString& name) const
+{
+    if (g.list.size() > maximumTotalOccurrences) {
+        g.list.resize(before);
+        g.pastOccurrences << name;
+    }
+}
+
+void VdirEventStore::WindowsRead::takeWorkedOut(const VdirParsedFile& file,
+                                                const QString& calendarID, const QString& name)
+{
+    for (Gathered& g : gathered) {
+        if (file.earliestStartMs >= g.key.second || file.latestEndMs < g.key.first)
+            continue;
+        file.unpack();
+        const qsizetype before = g.list.size();
+        if (file.occurrences.isEmpty()) {
+            for (const EventStoreEvent& e : *file.singles) {
+                if (vdir::overlaps(e.start, e.end, g.from, g.to)) {
+                    g.list << e;
+                    g.list.last().calendarIdentifier = calendarID;
+                }
+            }
+        }
+        for (const VdirOccurrence& o : file.occurrences) {
+            if (!vdir::overlaps(o.start, o.end, g.from, g.to))
+                continue;
+            EventStoreEvent& e = g.list.emplace_back(file.singles->at(o.like));
+            e.start = o.start;
+            e.end = o.end;
+            e.occurrenceDate = o.occurrenceDate;
+            e.calendarIdentifier = calendarID;
+        }
+        keep(g, before, name);
+    }
+}
+
+void VdirEventStore::WindowsRead::expandEachWindow(const VdirParsedFile& file,
+                                                   const QString& calendarID, const QString& name,
+                                                   const QString& path)
+{
+    for (Gathered& g : gathered) {
+        if (file.overBudget)
+            return;
+        // One costly file costs only itself: over its budget its occurrences are dropped and it
+        // is skipped until it changes, while the files beside it still show.
+        const VdirReadBudget budget(
+            std::min(VdirParsedFiles::budgetNanoseconds(), std::max<qint64>(0, whole.remaining())));
+        const qsizetype before = g.list.size();
+        auto known = file.windows.constFind(g.key);
+        if (known == file.windows.constEnd()) {
+            QList<EventStoreEvent> expanded;
+            if (!VdirOccurrences::expandFile(file.root.get(), path, calendarID, store.zone_, g.from,
+                                             g.to, expanded, budget)) {
+                // Over the whole read's budget rather than its own: tried again next time.
+                if (whole.isSpent()) {
+                    ++unread;
+                    return;
+                }
+                file.overBudget = true;
+                file.windows.clear();
+                vdir::logOnce(
+                    QStringLiteral("skipped %1: its events took over its time budget to work out")
+                        .arg(name));
+                notices << Notice{Notice::Kind::tooSlow, name};
+                dropFile(path);
+                return;
+            }
+            if (file.windows.size() >= cachedWindowsPerFile)
+                file.windows.clear();
+            known = file.windows.insert(g.key, expanded);
+        }
+        g.list += *known;
+        keep(g, before, name);
+    }
+}
+
+void VdirEventStore::WindowsRead::dropFile(const QString& path)
+{
+    const QString own = path + QLatin1Char('#');
+    for (Gathered& earlier : gathered)
+        earlier.list.removeIf(
+            [&own](const EventStoreEvent& e) { return e.identifier.startsWith(own); });
+}
+
+QList<QList<EventStoreEvent>> VdirEventStore::WindowsRead::finish()
+{
+    // One notice for each limit, however many files it left out.
+    const auto skipped = [this](const QStringList& names, Notice::Kind kind, qint64 limit) {
+        if (!names.isEmpty())
+            notices << Notice{kind, names.first(), int(names.size()), limit};
     };
-    skipped(pastBytes, QStringLiteral("the calendars together are larger than %1 MB.")
-                           .arg(maximumTotalBytes / (1024 * 1024)));
+    skipped(pastBytes, Notice::Kind::pastTotalBytes, maximumTotalBytes / (1024 * 1024));
     for (const Gathered& g : gathered)
-        skipped(g.pastOccurrences,
-                QStringLiteral("the calendars together hold more than %L1 events in this time.")
-                    .arg(maximumTotalOccurrences));
+        skipped(g.pastOccurrences, Notice::Kind::pastTotalEvents, maximumTotalOccurrences);
     if (unread > 0)
-        notices << QStringLiteral("%1 calendar file(s) not read this time: reading all the "
-                                  "calendars took too long.")
-                       .arg(unread);
-    for (const QString& folder : misnamedFolders())
-        notices << QStringLiteral("%1 holds a calendar folder whose name is not UTF-8; it can't "
-                                  "be read.")
-                       .arg(folder);
-    notices.removeDuplicates();
+        notices << Notice{Notice::Kind::notReadInTime, {}, unread};
+    for (const QString& folder : store.misnamedFolders())
+        notices << Notice{Notice::Kind::misnamedFolder, folder};
+    QList<Notice> once;
+    for (const Notice& notice : std::as_const(notices)) {
+        if (!once.contains(notice))
+            once << notice;
+    }
     // Each file parsed leaves the parser's tree behind as free memory the allocator keeps: after
     // a folder of thousands read afresh (the launch, a sync tool's burst) it goes back.
-    files_.keepIndex(listed);
-    if (files_.parses() - parsesBefore >= freshFilesWorthATrim)
+    store.files_.keepIndex(listed);
+    if (store.files_.parses() - parsesBefore >= freshFilesWorthATrim)
         Platform::returnFreeMemoryToSystem();
     {
-        const std::lock_guard guard(lock_);
-        notices_ = notices;
+        const std::lock_guard guard(store.lock_);
+        store.notices_ = once;
     }
     QList<QList<EventStoreEvent>> lists;
     for (Gathered& g : gathered)
         lists << std::move(g.list);
     return lists;
+}
+
+QList<QList<EventStoreEvent>>
+VdirEventStore::eventsInWindows(const QList<EventStoreWindow>& windows) const
+{
+    WindowsRead read(*this, windows);
+    for (const EventStoreCalendar& calendar : calendars())
+        read.readCalendar(calendar);
+    return read.finish();
 }
 
 QStringList VdirEventStore::misnamedFolders() const
@@ -511,7 +552,7 @@ void VdirEventStore::setWholeReadBudgetNanosecondsForTesting(qint64 nanoseconds)
     wholeBudget.store(nanoseconds);
 }
 
-QStringList VdirEventStore::readNotices() const
+QList<EventStoreReadNotice> VdirEventStore::readNotices() const
 {
     const std::lock_guard guard(lock_);
     return notices_;

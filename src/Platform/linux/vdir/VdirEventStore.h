@@ -60,7 +60,7 @@ public:
     bool seesEveryChange() const override { return watcher_.seesEveryChange(); }
     std::optional<QString> filePath(const QString& identifier) const override;
     // What the last read of events could not use: the files it skipped or read otherwise.
-    QStringList readNotices() const override;
+    QList<EventStoreReadNotice> readNotices() const override;
 
     // The calendar the first save of a new event makes in the first root when it has no
     // writable one; listed before it is made.
@@ -103,6 +103,8 @@ private:
         std::optional<quint64> stampsAtChange;
     };
     Listing listingOf(const QString& folder) const;
+    // One read of the folders for `eventsInWindows`.
+    struct WindowsRead;
     QStringList roots() const;
     // The roots and every calendar folder in them.
     QStringList watchedFolders() const;
@@ -113,7 +115,7 @@ private:
     // Guards `roots_`, `notices_` and `listings_`, which readers on other threads share.
     mutable std::mutex lock_;
     QStringList roots_;
-    mutable QStringList notices_;
+    mutable QList<EventStoreReadNotice> notices_;
     mutable QHash<QString, Listing> listings_;
 
     VdirParsedFiles files_;

@@ -12,7 +12,7 @@ namespace {
 // Bumped whenever what is kept, or how a file's events are worked out, changes: an index of
 // another version is never read.
 constexpr quint32 magic = 0x54564349; // "TVCI"
-constexpr quint32 version = 3;
+constexpr quint32 version = 4;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
 constexpr qsizetype digestSize = 32;
 
@@ -257,6 +257,45 @@ bool take(Reader& r, EventStoreEvent& e)
     return take(r, e.occurrenceDate);
 }
 
+// A file's notice: its kind, what it names and how many, the zones it read elsewhere.
+void put(QDataStream& out, const std::optional<EventStoreReadNotice>& notice)
+{
+    out << notice.has_value();
+    if (!notice)
+        return;
+    out << quint8(notice->kind) << notice->name << qint32(notice->count) << notice->limit
+        << qint32(notice->zones.size());
+    for (const EventStoreReadNotice::Zone& zone : notice->zones)
+        out << zone.name << zone.readInUtc;
+}
+
+bool take(QDataStream& in, std::optional<EventStoreReadNotice>& notice)
+{
+    bool has = false;
+    in >> has;
+    notice.reset();
+    if (!has)
+        return in.status() == QDataStream::Ok;
+    EventStoreReadNotice read;
+    quint8 kind = 0;
+    qint32 count = 0;
+    qint32 zones = 0;
+    in >> kind >> read.name >> count >> read.limit;
+    if (kind > quint8(EventStoreReadNotice::Kind::notReadInTime) || !takeCount(in, zones))
+        return false;
+    read.kind = EventStoreReadNotice::Kind(kind);
+    read.count = count;
+    for (qint32 i = 0; i < zones; ++i) {
+        EventStoreReadNotice::Zone zone;
+        in >> zone.name >> zone.readInUtc;
+        read.zones << zone;
+    }
+    if (in.status() != QDataStream::Ok)
+        return false;
+    notice = std::move(read);
+    return true;
+}
+
 } // namespace
 
 bool holds(const VdirParsedFile& file)
@@ -286,8 +325,9 @@ QByteArray encode(const Files& files, const QTimeZone& zone)
             file.unpack();
             const std::lock_guard guard(file.use);
             out << it.key() << file.size << file.stamp.size << file.stamp.modifiedNs
-                << file.stamp.inode << file.hasSeries << file.overBudget << file.notice
-                << file.earliestStartMs << file.latestEndMs << file.singles.has_value();
+                << file.stamp.inode << file.hasSeries << file.overBudget;
+            put(out, file.notice);
+            out << file.earliestStartMs << file.latestEndMs << file.singles.has_value();
             if (!file.singles)
                 continue;
             QByteArray block;
@@ -367,8 +407,10 @@ std::optional<Files> decode(const QByteArray& bytes, const QTimeZone& zone)
         auto file = std::make_shared<VdirParsedFile>();
         file->stamp.isFile = true;
         in >> path >> file->size >> file->stamp.size >> file->stamp.modifiedNs >>
-            file->stamp.inode >> file->hasSeries >> file->overBudget >> file->notice >>
-            file->earliestStartMs >> file->latestEndMs >> hasSingles;
+            file->stamp.inode >> file->hasSeries >> file->overBudget;
+        if (!take(in, file->notice))
+            return std::nullopt;
+        in >> file->earliestStartMs >> file->latestEndMs >> hasSingles;
         if (in.status() != QDataStream::Ok || path.isEmpty())
             return std::nullopt;
         if (hasSingles) {

@@ -69,9 +69,8 @@ struct VdirParsedFile {
     mutable QList<VdirOccurrence> occurrences;
     qint64 earliestStartMs = 0;
     qint64 latestEndMs = 0;
-    // What the user is told of this file ("its time zone … is read in UTC"); empty when
-    // nothing.
-    QString notice;
+    // What the user is told of this file (a time zone read in UTC); none when nothing.
+    std::optional<EventStoreReadNotice> notice;
     // Set, under `use`, once a query spent the file's budget: it is skipped until it changes.
     mutable bool overBudget = false;
     // Read from the index of an earlier run (VdirFileIndex), `singles` and `occurrences` are
@@ -133,6 +132,13 @@ public:
 
 private:
     using Files = QHash<QString, std::shared_ptr<const VdirParsedFile>>;
+    // The file as kept (from this run or the index) when it is still in the state `stamp`
+    // tells, with its tree where `withRoot` asks for one; else null, and `indexHoldsIt` says
+    // whether the index holds that state already.
+    std::shared_ptr<const VdirParsedFile> known(const QString& path, const VdirFileStamp& stamp,
+                                                bool withRoot, bool& indexHoldsIt) const;
+    // What `forget` does, for a file found gone.
+    void drop(const QString& path) const;
     // Under `lock_`: reads the index once.
     void loadIndex() const;
 
