@@ -251,7 +251,7 @@ FloatingCurrencyView::FloatingCurrencyView(CurrencyModel& model, FloatingCurrenc
     // Header.
     auto* header = new QWidget(this);
     new FloatingWindowDrag(header);
-    floatingHitRegion(header, 0);
+    floatingDragAreaHitRegion(header);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(10);

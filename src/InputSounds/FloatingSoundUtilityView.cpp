@@ -65,7 +65,7 @@ QWidget* FloatingSoundUtilityView::header()
     auto* header = new QWidget(this);
     header->setFixedWidth(titleRowWidth);
     new FloatingWindowDrag(header);
-    floatingHitRegion(header, 0);
+    floatingDragAreaHitRegion(header);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);

@@ -122,6 +122,20 @@ TEST_F(FloatingPanelTest, WhileClickThroughItsRegionsStillTakeAPressFromTheWindo
     EXPECT_FALSE(panels.clickableRegion(panel.get()).contains(QPoint(10, 10)));
 }
 
+TEST_F(FloatingPanelTest, ADragAreaTakesPressesButIsNoPlate)
+{
+    // A header's drag area takes the mouse, but without a compositor the window shows its
+    // plates only, and the area draws nothing to show.
+    regions->setShape(QStringLiteral("header"), QRectF(0, 0, 300, 30), 0, false);
+    panel->updateMouseCapture();
+    auto& panels = Platform::panelWindows();
+    EXPECT_TRUE(panels.clickableRegion(panel.get()).contains(QPoint(10, 10)));
+    const auto plates = panels.plateRegion(panel.get());
+    ASSERT_TRUE(plates.has_value());
+    EXPECT_FALSE(plates->contains(QPoint(10, 10)));
+    EXPECT_TRUE(plates->contains(QPoint(150, 100)));
+}
+
 TEST_F(FloatingPanelTest, ANewPanelLetsClicksThroughUntilThePointerIsInARegion)
 {
     EXPECT_TRUE(panel->ignoresMouseEvents());

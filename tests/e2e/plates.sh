@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The floating panels of the shipping app on a bare X desktop. Without a compositor every panel
 # shows its plates only: just outside a plate a screenshot shows the desktop's own colour, not
-# a slab of the panel's window. With a compositor (picom) the panels are translucent and their
-# shadows fall on the desktop again. The navigation and the Shelf open below the bar and wholly
-# on screen, and the bar's hint goes when the navigation opens from its item.
+# a slab of the panel's window, nor between a header's controls, where the row takes the mouse
+# to drag the window but draws nothing. With a compositor (picom) the panels are translucent and
+# their shadows fall on the desktop again. The navigation and the Shelf open below the bar and
+# wholly on screen, and the bar's hint goes when the navigation opens from its item.
 set -u
 bin=$1
 owner=$2
@@ -97,6 +98,21 @@ check "the Shelf panel opens" wait_for "$scratch/one.err" "FLOATDIAG testframe s
 check "the Shelf panel opens below the bar, wholly on screen" wait_until 5 below_bar_on_screen Shelf
 xdotool mousemove 300 700
 check "the desktop shows right outside the Shelf's plate" desk_shows shelf shelf.collection "$scratch/one.err"
+
+# The clipboard's header row drags the window from anywhere between its controls, but only the
+# controls are drawn: 40 px right of the tabs the desktop shows, not a band of the window.
+"$bin/tolvane" --show-floating=clipboard >/dev/null 2>&1
+check "the clipboard shows" wait_for "$scratch/one.err" "FLOATDIAG testframe collections.tab.kavoList {{"
+header_gap_shows_desk() {
+  local x y w h
+  read -r x y w h <<<"$(test_frame collections.tab.kavoList "$scratch/one.err")"
+  shoot clipboard
+  gap=$(pixel clipboard $((x + w + 40)) $((y + h / 2)))
+  [ "$gap" = "$desk" ]
+}
+wait_until 10 header_gap_shows_desk
+check "the desktop shows between the clipboard header's controls (there: ${gap:-nothing})" \
+  test "${gap:-}" = "$desk"
 kill "$app"; wait "$app" 2>/dev/null
 
 # With a compositor the panels are translucent again and cast their shadows.

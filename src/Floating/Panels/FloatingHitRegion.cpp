@@ -20,8 +20,9 @@ QString freshID()
 const char* const clipMarker = "floatingScrollClip";
 } // namespace
 
-FloatingHitRegion::FloatingHitRegion(QWidget* widget, double cornerRadius)
-    : FloatingGeometryObserver(widget), id_(freshID()), cornerRadius_(cornerRadius)
+FloatingHitRegion::FloatingHitRegion(QWidget* widget, double cornerRadius, bool painted)
+    : FloatingGeometryObserver(widget), id_(freshID()), cornerRadius_(cornerRadius),
+      painted_(painted)
 {
     if (widget->isVisible())
         update();
@@ -71,7 +72,7 @@ void FloatingHitRegion::update()
         }
         return;
     }
-    regions.regions->setShape(id_, visible, cornerRadius_);
+    regions.regions->setShape(id_, visible, cornerRadius_, painted_);
     registeredIn_ = regions.layer;
     registeredRegions_ = regions.regions;
     registeredShared_ = regions.shared;
@@ -235,6 +236,11 @@ void FloatingTestFrame::report()
 FloatingHitRegion* floatingHitRegion(QWidget* widget, double cornerRadius)
 {
     return new FloatingHitRegion(widget, cornerRadius);
+}
+
+FloatingHitRegion* floatingDragAreaHitRegion(QWidget* widget)
+{
+    return new FloatingHitRegion(widget, 0, false);
 }
 
 FloatingScrollClip* floatingScrollClip(QWidget* widget)

@@ -19,7 +19,8 @@ class QWindow;
 class FloatingHitRegion final : public FloatingGeometryObserver {
     Q_OBJECT
 public:
-    FloatingHitRegion(QWidget* widget, double cornerRadius);
+    // `painted` false: the widget draws nothing there (see FloatingHitRegions::Shape).
+    FloatingHitRegion(QWidget* widget, double cornerRadius, bool painted = true);
     ~FloatingHitRegion() override;
 
     QString id() const { return id_; }
@@ -36,6 +37,7 @@ private:
     void remove();
     QString id_;
     double cornerRadius_;
+    bool painted_;
     // Where the entry was written, to take it out again from there; shared regions are held
     // weakly, as a panel's regions end with the panel, before the views inside it.
     FloatingHitRegions* registered() const;
@@ -99,6 +101,10 @@ private:
 };
 
 FloatingHitRegion* floatingHitRegion(QWidget* widget, double cornerRadius);
+// The whole of `widget` takes the mouse but is no plate: a header's drag area between its
+// controls, which without a compositor must leave the desktop in sight, not show the window's
+// bare background as a band.
+FloatingHitRegion* floatingDragAreaHitRegion(QWidget* widget);
 FloatingScrollClip* floatingScrollClip(QWidget* widget);
 // One recorder per widget and name: naming a widget again under the same name keeps it.
 FloatingTestFrame* floatingTestFrame(QWidget* widget, const QString& name);

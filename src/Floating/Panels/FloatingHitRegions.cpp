@@ -28,6 +28,16 @@ bool FloatingHitRegions::contains(QPointF point) const
 
 QRegion FloatingHitRegions::region() const
 {
+    return regionOf(false);
+}
+
+QRegion FloatingHitRegions::paintedRegion() const
+{
+    return regionOf(true);
+}
+
+QRegion FloatingHitRegions::regionOf(bool paintedOnly) const
+{
     QRegion all;
     // The pixels whose centres lie in [from, to] along one axis.
     const auto span = [](double from, double to) {
@@ -35,6 +45,8 @@ QRegion FloatingHitRegions::region() const
     };
     QList<QRect> rows;
     for (const auto& shape : shapes) {
+        if (paintedOnly && !shape.painted)
+            continue;
         const QRectF& r = shape.rect;
         const double radius =
             std::max(0.0, std::min({shape.cornerRadius, r.width() / 2, r.height() / 2}));
@@ -68,11 +80,12 @@ QRegion FloatingHitRegions::region() const
     return all;
 }
 
-void FloatingHitRegions::setShape(const QString& id, const QRectF& rect, double cornerRadius)
+void FloatingHitRegions::setShape(const QString& id, const QRectF& rect, double cornerRadius,
+                                  bool painted)
 {
     if (rect.isEmpty()) {
         shapes.remove(id);
         return;
     }
-    shapes.insert(id, {rect, cornerRadius});
+    shapes.insert(id, {rect, cornerRadius, painted});
 }

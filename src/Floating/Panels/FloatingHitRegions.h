@@ -15,6 +15,9 @@ public:
     struct Shape {
         QRectF rect;
         double cornerRadius = 0;
+        // False for an area that takes the mouse over nothing the panel draws (a header's drag
+        // area between its controls).
+        bool painted = true;
         bool operator==(const Shape&) const = default;
     };
 
@@ -26,7 +29,13 @@ public:
     // The union of the shapes on whole pixels, for the window system: a pixel belongs when
     // `contains` holds for its centre.
     QRegion region() const;
+    // The same for the painted shapes only: the window's plates, all of it a window system
+    // without a compositor shows.
+    QRegion paintedRegion() const;
 
-    void setShape(const QString& id, const QRectF& rect, double cornerRadius);
+    void setShape(const QString& id, const QRectF& rect, double cornerRadius, bool painted = true);
     void removeShape(const QString& id) { shapes.remove(id); }
+
+private:
+    QRegion regionOf(bool paintedOnly) const;
 };

@@ -291,7 +291,7 @@ void FloatingPanel::syncClickableRegion()
     const QRegion region = regions_->region();
     auto& panels = Platform::panelWindows();
     panels.setClickableRegion(this, region);
-    panels.setPlateRegion(this, region);
+    panels.setPlateRegion(this, regions_->paintedRegion());
 }
 
 void FloatingPanel::updateMouseCapture()

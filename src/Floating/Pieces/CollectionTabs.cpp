@@ -286,6 +286,6 @@ QWidget* makeCollectionTabHeader(int width, FloatingToolID settingsTool,
     row->addWidget(new FloatingControl(
         QStringLiteral("xmark"), closeHelp,
         [] { FloatingTools::host(FloatingToolID::clipboard).close(); }, header));
-    floatingHitRegion(header, 0);
+    floatingDragAreaHitRegion(header);
     return header;
 }
