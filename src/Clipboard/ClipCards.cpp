@@ -221,18 +221,17 @@ void ClipCard::showItem(ClipItemPtr item, const std::optional<QuickPasteLabel>& 
     if (item_->kind() == ClipKind::text && before == ClipKind::text && content_) {
         static_cast<QLabel*>(content_)->setText(
             ClipText::displayPrefix(item_->text(), ClipText::displayCharacters, maxTextLines));
-    } else if (const auto text =
-                   item_->kind() == ClipKind::richText && qobject_cast<RichTextPreview*>(content_)
-                       ? richPreview()
-                       : nullptr) {
-        // A preview already polished and placed lays out only the new text: a new one would
-        // be built, then rebuilt for the card's font and palette when it first shows.
-        static_cast<RichTextPreview*>(content_)->setText(*text);
+    } else if (item_->kind() == ClipKind::richText) {
+        const auto text = richPreviewNow();
+        if (auto* preview = qobject_cast<RichTextPreview*>(content_); preview && text) {
+            // A preview already polished and placed lays out only the new text: a new one
+            // would be built, then rebuilt for the card's font and palette when it first shows.
+            preview->setText(*text);
+        } else {
+            replaceContent(richContent(text));
+        }
     } else {
-        delete content_;
-        content_ = makeContent();
-        if (content_)
-            static_cast<QVBoxLayout*>(layout())->insertWidget(0, content_);
+        replaceContent(makeContent());
     }
     refreshAge(Platform::clock().now());
     selected_ = selected;
@@ -315,11 +314,8 @@ QWidget* ClipCard::makeContent()
         QLabel* label = textLabel(item_->text(), maxTextLines, this);
         return label;
     }
-    case ClipKind::richText: {
-        if (const auto text = richPreview())
-            return new RichTextPreview(*text, maxTextLines, this);
-        return textLabel(item_->text(), maxTextLines, this);
-    }
+    case ClipKind::richText:
+        return richContent(richPreviewNow());
     case ClipKind::image:
     case ClipKind::gif: {
         const auto data = item_->imageData();
@@ -332,15 +328,51 @@ QWidget* ClipCard::makeContent()
     return nullptr;
 }
 
-std::shared_ptr<const Platform::AttributedText> ClipCard::richPreview() const
+QWidget* ClipCard::richContent(const std::shared_ptr<const Platform::AttributedText>& text)
+{
+    if (text)
+        return new RichTextPreview(*text, maxTextLines, this);
+    return textLabel(item_->text(), maxTextLines, this);
+}
+
+void ClipCard::replaceContent(QWidget* content)
+{
+    delete content_;
+    content_ = content;
+    if (!content_)
+        return;
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, content_);
+    // Shown and placed now, not on a later turn, so the card's next paint has it.
+    if (isVisible())
+        content_->show();
+    layout()->activate();
+}
+
+std::shared_ptr<const Platform::AttributedText> ClipCard::richPreviewNow()
 {
     const auto rich = item_->richTextData();
     if (!rich)
         return nullptr;
-    // The card shows at most its lines' worth of characters: a large copy is read only that
-    // far.
-    const qsizetype shown = qsizetype(maxTextLines) * RichTextPreview::maxLineLength;
-    return ContentPreviewCache::attributed(*rich, ClipCardTexts::uuidString(item_->uuid()), shown);
+    const QString key = ClipCardTexts::uuidString(item_->uuid());
+    // The card shows no more characters than a plain card does, far more than its lines hold:
+    // a large copy is read, and laid out, only that far.
+    const qsizetype shown = ClipText::displayCharacters;
+    if (const auto text = ContentPreviewCache::cachedAttributed(key, shown))
+        return text;
+    if (rich->size() <= readAtOnceBytes)
+        return ContentPreviewCache::attributed(*rich, key, shown);
+    // Reading a copy of thousands of runs held the open window for a few frames.
+    ContentPreviewCache::attributedLater(
+        *rich, key, shown, this,
+        [this, uuid = item_->uuid()](std::shared_ptr<const Platform::AttributedText> text) {
+            // The card may show another item by now, or this one's preview already.
+            if (!text || item_->uuid() != uuid || item_->kind() != ClipKind::richText ||
+                qobject_cast<RichTextPreview*>(content_))
+                return;
+            replaceContent(richContent(text));
+            emit previewChanged();
+        });
+    return nullptr;
 }
 
 QString ClipCard::accessibleLabel() const

@@ -52,6 +52,9 @@ public:
     static constexpr int rowSpacing = 6;
     static constexpr double cornerRadius = 14;
     static constexpr int maxTextLines = 8;
+    // A rich copy up to this size is read for its preview as the card is made, so it shows in
+    // the card's first paint; a larger one shows its plain text until a worker has read it.
+    static constexpr qsizetype readAtOnceBytes = 8 * 1024;
 
     ClipCard(ClipItemPtr item, std::optional<QuickPasteLabel> quickPaste, bool selected,
              ClipActions actions, QWidget* parent = nullptr);
@@ -82,6 +85,11 @@ public:
     // The preview widget, null for an image item without bytes.
     QWidget* content() const { return content_; }
 
+signals:
+    // The preview changed on its own (a rich preview read off the main thread came in): the
+    // card's height may differ.
+    void previewChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -92,9 +100,13 @@ protected:
 
 private:
     QWidget* makeContent();
-    // The rich preview of the item, read once for every card that shows it; null when the
-    // item has none that reads.
-    std::shared_ptr<const Platform::AttributedText> richPreview() const;
+    // A rich item's preview widget: its rich text when there is one, else its plain text.
+    QWidget* richContent(const std::shared_ptr<const Platform::AttributedText>& text);
+    void replaceContent(QWidget* content);
+    // The rich preview of the item when it is at hand: read before for any card, or small
+    // enough to read now. Null when the item has none that reads, or while a worker reads it,
+    // the card then showing it once it comes.
+    std::shared_ptr<const Platform::AttributedText> richPreviewNow();
     void refreshFooter();
 
     ClipItemPtr item_;
@@ -194,6 +206,8 @@ public:
 
 private:
     enum class Reuse { orMake, only };
+    // Places the cards again from `card` down once its preview changed its height.
+    void previewChanged(ClipCard* card);
     // Shows cards until those below `index` are at least `reach` points tall or none is left;
     // with `Reuse::only`, also until an item has no card kept for it.
     void buildMore(int index, double reach, Reuse reuse = Reuse::orMake);

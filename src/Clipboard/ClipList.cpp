@@ -232,6 +232,7 @@ ClipCard* ClipList::cardFor(int index)
         pool_.insert(item.get(), card);
     } else {
         card = new ClipCard(item, label, selected, actions_, column_);
+        connect(card, &ClipCard::previewChanged, this, [this, card] { previewChanged(card); });
         pool_.insert(item.get(), card);
         ++cardsMade_;
     }
@@ -265,6 +266,28 @@ ClipCard* ClipList::spareFor(int index) const
             other = card;
     }
     return other;
+}
+
+void ClipList::previewChanged(ClipCard* card)
+{
+    const qsizetype index = cards_.indexOf(card);
+    if (index < 0)
+        return;
+    place(int(index));
+    if (scrolls_)
+        return;
+    // A plain column that no longer fits becomes a scroll view, as it would have been had the
+    // preview been there when the items came.
+    if (column_->height() > cap_) {
+        scrolls_ = true;
+        column_->resize(width_ - scroll_->verticalScrollBar()->sizeHint().width(),
+                        column_->height());
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        place(0);
+    }
+    const QSize size(width_, scrolls_ ? int(cap_) : column_->height());
+    if (this->size() != size)
+        setFixedSize(size);
 }
 
 int ClipList::cardHeight(ClipCard* card) const

@@ -8,8 +8,10 @@
 #include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Pieces/CardButton.h"
 #include "Floating/Pieces/CollectionTabs.h"
+#include "Floating/Pieces/ContentPreviewCache.h"
 #include "Floating/Pieces/FloatingSearchField.h"
 #include "Platform/Symbols.h"
+#include "Support/WaitFor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -777,6 +779,98 @@ TEST_F(FloatingClipboardTest, ACardLaysOutOnlyTheStartOfALongText)
         EXPECT_EQ(card->accessibleName(), ClipText::displayPrefix(c.text));
         EXPECT_LE(card->accessibleName().size(), ClipText::displayCharacters);
     }
+}
+
+namespace {
+
+// A rich copy over what a card reads at once: large words in red and blue by turns, taller
+// than the plain text's lines.
+ClipItemPtr largeColouredCopy()
+{
+    QByteArray rtf =
+        "{\\rtf1\\ansi{\\colortbl;\\red220\\green0\\blue0;\\red0\\green0\\blue220;}\\fs40";
+    QString plain;
+    for (int i = 0; i < 1500; ++i) {
+        const QByteArray word = "word" + QByteArray::number(i);
+        rtf += "\\cf" + QByteArray::number(1 + i % 2) + ' ' + word + ' ';
+        plain += QString::fromLatin1(word) + u' ';
+    }
+    rtf += '}';
+    return ClipItem::makeRichText(rtf, plain.trimmed());
+}
+
+bool hasPixelNear(const QImage& image, QColor colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 40 &&
+                std::abs(pixel.green() - colour.green()) < 40 &&
+                std::abs(pixel.blue() - colour.blue()) < 40)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(FloatingClipboardTest, ALargeRichCopyShowsItsTextAtOnceAndItsColoursOnceRead)
+{
+    insert({ClipItem::makeText(QStringLiteral("below"))});
+    auto& shown = makeView();
+    ClipList* list = shown.list();
+    ASSERT_NE(list, nullptr);
+    const ClipItemPtr copy = largeColouredCopy();
+    ASSERT_GT(copy->richTextData()->size(), ClipCard::readAtOnceBytes);
+    insert({copy});
+    // No turn of the main loop yet: what the card shows is what it has without the worker.
+    view->refreshNow();
+    ASSERT_EQ(list->cards().size(), 2);
+    ClipCard* card = list->cards()[0];
+    ASSERT_EQ(card->item(), copy);
+    const auto* label = qobject_cast<QLabel*>(card->content());
+    ASSERT_NE(label, nullptr) << "its plain text at once";
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("word0 word1 word2")));
+
+    ASSERT_TRUE(waitFor([&] {
+        return card->content() && QByteArrayView(card->content()->metaObject()->className()) ==
+                                      QByteArrayView("RichTextPreview");
+    }));
+    // The card is placed anew by the list alone: no refresh of the items comes.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card->layout()->indexOf(card->content()), 0);
+    EXPECT_TRUE(card->content()->isVisible());
+    const QImage face = card->grab().toImage();
+    EXPECT_TRUE(hasPixelNear(face, QColor(220, 0, 0))) << "red words";
+    EXPECT_TRUE(hasPixelNear(face, QColor(0, 0, 220))) << "blue words";
+    // The card below follows the card's new height, and the list holds both.
+    EXPECT_EQ(card->height(), card->heightForWidth(card->width()));
+    ClipCard* below = list->cards()[1];
+    EXPECT_EQ(below->y(), card->geometry().bottom() + 1 + ClipList::spacing);
+    EXPECT_GE(list->height(), below->geometry().bottom() + 1);
+
+    // Made again, the card has its preview at once.
+    ClipCard again(copy, std::nullopt, false, {});
+    ASSERT_NE(again.content(), nullptr);
+    EXPECT_STREQ(again.content()->metaObject()->className(), "RichTextPreview");
+}
+
+TEST_F(FloatingClipboardTest, ARichPreviewReadForAnItemACardNoLongerShowsStaysOff)
+{
+    const ClipItemPtr copy = largeColouredCopy();
+    ClipCard card(copy, std::nullopt, false, {});
+    ASSERT_NE(qobject_cast<QLabel*>(card.content()), nullptr);
+    const ClipItemPtr other = ClipItem::makeText(QStringLiteral("shown instead"));
+    card.showItem(other, std::nullopt, false);
+    const QString key = ClipCardTexts::uuidString(copy->uuid());
+    ASSERT_TRUE(waitFor([&] {
+        return ContentPreviewCache::cachedAttributed(key, ClipText::displayCharacters) != nullptr;
+    }));
+    QCoreApplication::processEvents();
+    const auto* label = qobject_cast<QLabel*>(card.content());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("shown instead"));
 }
 
 TEST_F(FloatingClipboardTest, ACardsFaceFollowsItsSelectionHoverAndPalette)

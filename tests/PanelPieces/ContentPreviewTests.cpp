@@ -385,3 +385,55 @@ TEST(ImageContentPreview, ALargePictureDecodesOffTheMainThreadAndShowsWhenIn)
     const ImageContentPreview small(png(QSize(40, 30)), freshKey(), false, {340, 220});
     EXPECT_EQ(small.content(), ImageContentPreview::Content::thumbnail);
 }
+
+TEST(ContentPreviewCache, RichTextReadLaterComesOnceToThoseStillWaiting)
+{
+    const QString key = freshKey();
+    const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red200\\green0\\blue0;}\\cf1 read later}";
+    const qint64 before = ContentPreviewCache::textDecodes();
+    std::shared_ptr<const AttributedText> first, second;
+    int firstCalls = 0, goneCalls = 0;
+    QObject waiter;
+    ContentPreviewCache::attributedLater(rtf, key, 2000, &waiter, [&](auto text) {
+        ++firstCalls;
+        first = std::move(text);
+    });
+    auto gone = std::make_unique<QObject>();
+    ContentPreviewCache::attributedLater(rtf, key, 2000, gone.get(), [&](auto) { ++goneCalls; });
+    ContentPreviewCache::attributedLater(rtf, key, 2000, &waiter,
+                                         [&](auto text) { second = std::move(text); });
+    EXPECT_EQ(first, nullptr) << "nothing comes before the main loop turns";
+    gone.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first && second; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(goneCalls, 0) << "a waiter destroyed meanwhile hears nothing";
+    EXPECT_EQ(second, first) << "one reading for every caller of the key";
+    EXPECT_EQ(ContentPreviewCache::textDecodes(), before + 1);
+    EXPECT_EQ(first->text(), QStringLiteral("read later"));
+    EXPECT_EQ(first->attributesAt(0).foreground, QColor(200, 0, 0));
+    EXPECT_EQ(ContentPreviewCache::cachedAttributed(key, 2000), first);
+    EXPECT_EQ(ContentPreviewCache::cachedAttributed(key, -1), nullptr) << "cached per length";
+
+    // Once read it comes at once, without a reading.
+    std::shared_ptr<const AttributedText> again;
+    ContentPreviewCache::attributedLater(rtf, key, 2000, &waiter,
+                                         [&](auto text) { again = std::move(text); });
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(ContentPreviewCache::textDecodes(), before + 1);
+
+    // Bytes nothing reads give null and are read again on the next call.
+    const QString bad = freshKey();
+    for (int call = 1; call <= 2; ++call) {
+        SCOPED_TRACE(call);
+        bool done = false;
+        std::shared_ptr<const AttributedText> result = first;
+        ContentPreviewCache::attributedLater("rtfd\x01", bad, 2000, &waiter, [&](auto text) {
+            done = true;
+            result = std::move(text);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+        EXPECT_EQ(result, nullptr);
+    }
+    EXPECT_EQ(ContentPreviewCache::textDecodes(), before + 3);
+}

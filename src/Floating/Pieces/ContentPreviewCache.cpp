@@ -5,7 +5,11 @@
 
 #include <QCache>
 #include <QCoreApplication>
+#include <QHash>
+#include <QList>
 #include <QPointer>
+
+#include <mutex>
 
 namespace {
 
@@ -29,6 +33,68 @@ Platform::WorkerPool& decodePool()
 {
     static auto* pool = new Platform::WorkerPool({1, 2, std::chrono::milliseconds(3000)});
     return *pool;
+}
+
+// The readings of rich text: a thread of their own, so a copy read there never waits behind a
+// picture being decoded.
+Platform::WorkerPool& readPool()
+{
+    static auto* pool = new Platform::WorkerPool({1, 2, std::chrono::milliseconds(3000)});
+    return *pool;
+}
+
+// Where a worker hands its result to the main thread: an object of the main thread that a
+// worker posts to only while holding the lock its destruction takes, so that no post meets it
+// half destroyed (the application going at a quit while a reading runs). Posts it had not
+// delivered go with it.
+class ResultPost {
+public:
+    static ResultPost& shared()
+    {
+        static auto* post = new ResultPost;
+        return *post;
+    }
+
+    // From any thread: `deliver` runs on the main thread, unless the application has gone.
+    template <typename Deliver> void send(Deliver&& deliver)
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->receiver)
+            QMetaObject::invokeMethod(state_->receiver, std::forward<Deliver>(deliver),
+                                      Qt::QueuedConnection);
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        QObject* receiver = nullptr;
+    };
+
+    ResultPost() : state_(std::make_shared<State>())
+    {
+        auto* receiver = new QObject(QCoreApplication::instance());
+        state_->receiver = receiver;
+        QObject::connect(receiver, &QObject::destroyed, [state = state_] {
+            std::lock_guard lock(state->mutex);
+            state->receiver = nullptr;
+        });
+    }
+
+    std::shared_ptr<State> state_;
+};
+
+QString textKey(const QString& key, qsizetype maxLength)
+{
+    return maxLength < 0 ? key : key + QLatin1String("|prefix") + QString::number(maxLength);
+}
+
+// Those waiting for each reading under way, by its cache key.
+QHash<QString, QList<std::pair<QPointer<QObject>, ContentPreviewCache::TextDone>>>&
+waitingReadings()
+{
+    static QHash<QString, QList<std::pair<QPointer<QObject>, ContentPreviewCache::TextDone>>>
+        waiting;
+    return waiting;
 }
 
 QString thumbnailKey(const QString& key, int maxPixels)
@@ -62,19 +128,11 @@ read(const QByteArray& data, Platform::RichTextFormat::Kind kind, qsizetype maxL
     return std::nullopt;
 }
 
-} // namespace
-
-std::shared_ptr<const Platform::AttributedText>
-ContentPreviewCache::attributed(const QByteArray& data, const QString& key, qsizetype maxLength)
+// The detected reading first, then RTF and RTFD whatever was detected: a mislabelled item
+// still shows. Each is tried once; nothing loops. Any thread.
+std::shared_ptr<const Platform::AttributedText> readAny(const QByteArray& data, qsizetype maxLength)
 {
-    const QString cacheKey =
-        maxLength < 0 ? key : key + QLatin1String("|prefix") + QString::number(maxLength);
-    if (auto* hit = texts().object(cacheKey))
-        return *hit;
-    ++textDecodeCount;
     using Kind = Platform::RichTextFormat::Kind;
-    // The detected reading first, then RTF and RTFD whatever was detected: a mislabelled item
-    // still shows. Each is tried once; nothing loops.
     std::optional<Platform::AttributedText> text =
         read(data, Platform::RichTextFormat::detect(data), maxLength);
     if (!text)
@@ -83,9 +141,60 @@ ContentPreviewCache::attributed(const QByteArray& data, const QString& key, qsiz
         text = read(data, Kind::rtfd, maxLength);
     if (!text)
         return nullptr;
-    auto shared = std::make_shared<const Platform::AttributedText>(std::move(*text));
-    texts().insert(cacheKey, new std::shared_ptr<const Platform::AttributedText>(shared));
+    return std::make_shared<const Platform::AttributedText>(std::move(*text));
+}
+
+} // namespace
+
+std::shared_ptr<const Platform::AttributedText>
+ContentPreviewCache::attributed(const QByteArray& data, const QString& key, qsizetype maxLength)
+{
+    const QString cacheKey = textKey(key, maxLength);
+    if (auto* hit = texts().object(cacheKey))
+        return *hit;
+    ++textDecodeCount;
+    auto shared = readAny(data, maxLength);
+    if (shared)
+        texts().insert(cacheKey, new std::shared_ptr<const Platform::AttributedText>(shared));
     return shared;
+}
+
+std::shared_ptr<const Platform::AttributedText>
+ContentPreviewCache::cachedAttributed(const QString& key, qsizetype maxLength)
+{
+    if (auto* hit = texts().object(textKey(key, maxLength)))
+        return *hit;
+    return nullptr;
+}
+
+void ContentPreviewCache::attributedLater(const QByteArray& data, const QString& key,
+                                          qsizetype maxLength, QObject* context, TextDone done)
+{
+    const QString cacheKey = textKey(key, maxLength);
+    if (auto hit = cachedAttributed(key, maxLength)) {
+        done(hit);
+        return;
+    }
+    auto& waiting = waitingReadings();
+    const bool underWay = waiting.contains(cacheKey);
+    waiting[cacheKey].append({QPointer<QObject>(context), std::move(done)});
+    if (underWay)
+        return;
+    ++textDecodeCount;
+    // Made here, on the main thread, before any worker may post to it.
+    ResultPost& post = ResultPost::shared();
+    readPool().start([data, cacheKey, maxLength, &post] {
+        auto text = readAny(data, maxLength);
+        post.send([cacheKey, text = std::move(text)] {
+            if (text && !texts().contains(cacheKey))
+                texts().insert(cacheKey, new std::shared_ptr<const Platform::AttributedText>(text));
+            const auto waiters = waitingReadings().take(cacheKey);
+            for (const auto& [receiver, hand] : waiters) {
+                if (receiver)
+                    hand(text);
+            }
+        });
+    });
 }
 
 std::shared_ptr<const PreviewThumbnail>

@@ -3,7 +3,7 @@
 // through it, so a panel shown again decodes nothing. The caller's key stands for the content;
 // two calls with one key are taken to mean the same bytes. Failures are never cached, so bytes
 // that no reader accepts are decoded (and counted) again on the next call, once per call.
-// Main thread only; `thumbnailLater` decodes on a worker of its own.
+// Main thread only; `attributedLater` and `thumbnailLater` read on workers of their own.
 #pragma once
 
 #include "Platform/RichText.h"
@@ -34,6 +34,17 @@ public:
     // characters, for a preview that shows no more (cached apart from the whole reading).
     static std::shared_ptr<const Platform::AttributedText>
     attributed(const QByteArray& data, const QString& key, qsizetype maxLength = -1);
+    // The rich text as already read with this key and `maxLength`, without reading; null while
+    // it is not.
+    static std::shared_ptr<const Platform::AttributedText> cachedAttributed(const QString& key,
+                                                                            qsizetype maxLength);
+    // The rich text read off the main thread and cached, handed to `done` on the main thread
+    // while `context` lives (null when no reading succeeds); at once when it is cached. Calls
+    // for one key and length while its reading runs share that reading. For copies whose
+    // reading would hold the main loop.
+    using TextDone = std::function<void(std::shared_ptr<const Platform::AttributedText>)>;
+    static void attributedLater(const QByteArray& data, const QString& key, qsizetype maxLength,
+                                QObject* context, TextDone done);
     // A thumbnail whose longer side is at most `maxPixels`; cached per key and size.
     static std::shared_ptr<const PreviewThumbnail> thumbnail(const QByteArray& data,
                                                              const QString& key, int maxPixels);
