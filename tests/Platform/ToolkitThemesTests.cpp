@@ -449,3 +449,107 @@ TEST(ToolkitFonts, HostileConfigurationsAreReadOnceAndWithinBounds)
         FcConfigDestroy(loaded);
     }
 }
+
+// The chain the toolkit's icon loader would parse for an icon it finds nowhere, as the guard
+// walks it: each theme once, depth first, from the first folder holding its index, a theme of no
+// index read as the fallback, "hicolor" last; every Inherits line counts, the toolkit taking
+// only the last. Past the bound on all the indexes' bytes or on the themes, the walk stops and
+// says which; a home of ordinary themes stays within both.
+TEST(ToolkitThemes, TheToolkitsIconChainIsWalkedWithinBounds)
+{
+    const auto index = [](const QByteArray& inherits, qint64 size = 0) {
+        QByteArray bytes = "[Icon Theme]\nName=T\n";
+        bytes += QByteArray(std::max<qint64>(0, size - 40), '#') + '\n';
+        if (!inherits.isEmpty())
+            bytes += "Inherits=" + inherits + '\n';
+        return bytes + "[16x16/apps]\nSize=16\n";
+    };
+    const qint64 big = 200 * 1024; // eleven of these pass the bound on the chain's bytes
+    struct Case {
+        const char* name;
+        QList<QPair<QString, QByteArray>> files; // under "a" or "b", the two folders searched
+        QString theme;
+        QString fallback;
+        QStringList themes;
+        QString over;
+        qint64 bytes = -1; // of every index read, where it is worth checking
+    };
+    QList<QPair<QString, QByteArray>> deep;
+    QList<QPair<QString, QByteArray>> heavy;
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray next = "Link" + QByteArray::number(i + 1);
+        deep.append({QStringLiteral("a/Link%1/index.theme").arg(i), index(next)});
+        heavy.append({QStringLiteral("a/Link%1/index.theme").arg(i), index(next, big)});
+    }
+    const QList<Case> cases{
+        {"an ordinary chain",
+         {{"a/Dark/index.theme", index("Light")},
+          {"b/Light/index.theme", index("hicolor")},
+          {"b/hicolor/index.theme", index({})}},
+         "Dark",
+         "hicolor",
+         {"Dark", "Light", "hicolor"},
+         {},
+         index("Light").size() + index("hicolor").size() + index({}).size()},
+        {"depth first, each once, a circle cut",
+         {{"a/Top/index.theme", index("Left,Right")},
+          {"a/Left/index.theme", index("Deep")},
+          {"a/Deep/index.theme", index("Top")},
+          {"a/Right/index.theme", index("Left")},
+          {"a/hicolor/index.theme", index({})}},
+         "Top",
+         {},
+         {"Top", "Left", "Deep", "hicolor", "Right"},
+         {}},
+        {"the first folder's index shadows the next",
+         {{"a/Theme/index.theme", index("Near")},
+          {"b/Theme/index.theme", index("Far")},
+          {"a/Near/index.theme", index({})},
+          {"b/Far/index.theme", index({})}},
+         "Theme",
+         {},
+         {"Theme", "Near"},
+         {}},
+        {"a theme of no index is read as the fallback, its parents after",
+         {{"a/Theme/index.theme", index("Gone")},
+          {"a/Fallback/index.theme", index("Base")},
+          {"a/Base/index.theme", index({})}},
+         "Theme",
+         "Fallback",
+         {"Theme", "Gone", "Base", "Fallback", "hicolor"},
+         {},
+         // The fallback's index is read for itself and for the two themes of no index.
+         index("Gone").size() + 3 * index("Base").size() + index({}).size()},
+        {"an Inherits line in a later group of the theme's own counts",
+         {{"a/Theme/index.theme", index("One") + "[Icon Theme]\nInherits=Two\n"},
+          {"a/One/index.theme", index({})},
+          {"a/Two/index.theme", index({})}},
+         "Theme",
+         {},
+         {"Theme", "One", "Two"},
+         {}},
+        {"more themes than the bound", deep, "Link0", {}, {}, "it inherits more than 16 themes"},
+        {"more bytes than the bound",
+         heavy,
+         "Link0",
+         {},
+         {},
+         "its index files come to more than 2048 KB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Themes t;
+        for (const auto& [path, bytes] : c.files)
+            t.file(path, bytes);
+        const ToolkitThemes::IconChain chain =
+            ToolkitThemes::toolkitIconChain({t.folder("a"), t.folder("b")}, c.theme, c.fallback);
+        EXPECT_EQ(chain.over, c.over);
+        EXPECT_LE(chain.bytes, AppIcons::maximumWalkBytes);
+        if (!c.themes.isEmpty()) {
+            EXPECT_EQ(chain.themes, c.themes);
+        }
+        if (c.bytes >= 0) {
+            EXPECT_EQ(chain.bytes, c.bytes);
+        }
+    }
+}

@@ -435,6 +435,183 @@ void guardCursorThemes()
     qputenv("XCURSOR_PATH", kept.join(u':').toLocal8Bit());
 }
 
+QStringList inheritedNames(const QByteArray& bytes)
+{
+    QStringList names;
+    // Lines before any group header count as the theme's own.
+    bool inGroup = true;
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line = QByteArrayView(bytes).sliced(from, end - from).trimmed();
+        from = end + 1;
+        if (line.startsWith('[')) {
+            inGroup = line == "[Icon Theme]";
+            continue;
+        }
+        if (!inGroup || !line.startsWith("Inherits="))
+            continue;
+        for (const QByteArray& name : line.sliced(9).toByteArray().split(',')) {
+            const QString n = QString::fromUtf8(name.trimmed());
+            if (!n.isEmpty() && !names.contains(n))
+                names << n;
+        }
+    }
+    return names;
+}
+
+namespace {
+
+const QString hicolor = QStringLiteral("hicolor");
+bool turnedDown = false;
+
+// The toolkit's walk for an icon it finds nowhere, depth first over each theme's parents, each
+// theme once (QIconLoader's own order), counting what it would parse.
+class ChainWalk {
+public:
+    ChainWalk(const QStringList& folders, QString fallback)
+        : folders_(folders), fallback_(std::move(fallback))
+    {}
+
+    IconChain walk(const QString& theme)
+    {
+        visit(theme);
+        return chain_;
+    }
+
+private:
+    // The index the toolkit takes for `theme`: the first folder's that has one, of any kind.
+    // The app's resources hold no theme.
+    QString indexOf(const QString& theme) const
+    {
+        for (const QString& folder : folders_) {
+            const QString file = folder + u'/' + theme + QStringLiteral("/index.theme");
+            if (!folder.startsWith(u':') &&
+                ::access(QFile::encodeName(file).constData(), F_OK) == 0)
+                return file;
+        }
+        return {};
+    }
+
+    // The parents one index gives, with the toolkit's additions; false once a bound is passed.
+    bool read(const QString& file, QStringList& parents)
+    {
+        FileKit::ReadOptions options;
+        options.maximumSize = std::min(AppIcons::maximumIndexBytes, budget_);
+        options.links = FileKit::Links::follow;
+        const auto read = FileKit::read(file, options);
+        if (read.status == FileKit::ReadStatus::tooLarge) {
+            chain_.over = QStringLiteral("its index files come to more than %1 KB")
+                              .arg(AppIcons::maximumWalkBytes / 1024);
+            return false;
+        }
+        const QByteArray& bytes = read.bytes;
+        budget_ -= bytes.size();
+        chain_.bytes += bytes.size();
+        parents = inheritedNames(bytes);
+        if (parents.isEmpty() && !fallback_.isEmpty())
+            parents << fallback_;
+        if (!parents.contains(hicolor))
+            parents << hicolor;
+        return true;
+    }
+
+    bool visit(const QString& theme)
+    {
+        visited_ << theme;
+        if (theme != hicolor && ++themes_ > AppIcons::maximumThemes) {
+            chain_.over =
+                QStringLiteral("it inherits more than %1 themes").arg(AppIcons::maximumThemes);
+            return false;
+        }
+        // A theme without an index is read as the fallback theme, under its own name.
+        QString file = indexOf(theme);
+        if (file.isEmpty() && !fallback_.isEmpty())
+            file = indexOf(fallback_);
+        if (file.isEmpty())
+            return true;
+        chain_.themes << theme;
+        QStringList parents;
+        if (!read(file, parents))
+            return false;
+        for (const QString& parent : parents) {
+            if (!visited_.contains(parent) && !visit(parent))
+                return false;
+        }
+        return true;
+    }
+
+    const QStringList& folders_;
+    const QString fallback_;
+    IconChain chain_;
+    QSet<QString> visited_;
+    qint64 budget_ = AppIcons::maximumWalkBytes;
+    int themes_ = 0;
+};
+
+} // namespace
+
+IconChain toolkitIconChain(const QStringList& folders, const QString& theme,
+                           const QString& fallback)
+{
+    return ChainWalk(folders, fallback).walk(theme);
+}
+
+bool iconThemeTurnedDown()
+{
+    return turnedDown;
+}
+
+namespace {
+
+// The toolkit parses the index of every theme along the desktop's chain, whole, on the main
+// thread, at the first icon a control asks of it (a dialog's buttons): a chain of hostile themes
+// held the loop for tens of milliseconds, each index under the bound on one file. Past the
+// chain's bounds the toolkit gets a theme whose chain it reads cheaply.
+void boundIconChain(QStringList& folders, const QStringList& own)
+{
+    const QString theme = QIcon::themeName();
+    const QString fallback = QIcon::fallbackThemeName();
+    const IconChain chain = toolkitIconChain(folders, theme, fallback);
+    turnedDown = false;
+    if (chain.over.isEmpty())
+        return;
+    QString instead;
+    for (const QString& candidate : {QStringLiteral("Adwaita"), hicolor}) {
+        if (candidate != theme && toolkitIconChain(folders, candidate, fallback).over.isEmpty()) {
+            instead = candidate;
+            break;
+        }
+    }
+    QString without;
+    if (instead.isEmpty()) {
+        // Even hicolor leads into the chain: only the system's folders are searched.
+        QStringList kept;
+        QStringList left;
+        for (const QString& folder : folders) {
+            if (folder.startsWith(u':') || !userCanWrite(folder, own))
+                kept << folder;
+            else
+                left << folder;
+        }
+        folders = kept;
+        QIcon::setThemeSearchPaths(folders);
+        instead = hicolor;
+        if (!left.isEmpty())
+            without =
+                QStringLiteral(", without the icons in %1").arg(left.join(QStringLiteral(", ")));
+    }
+    turnedDown = instead == hicolor;
+    QIcon::setThemeName(instead);
+    log().warning(logCategory,
+                  QStringLiteral("The icon theme %1 is not used: %2; icons come from %3%4 "
+                                 "for this run.")
+                      .arg(theme, chain.over, instead, without));
+}
+
+} // namespace
+
 void guardIconThemes()
 {
     // Without a desktop theme of its own the toolkit only knows "hicolor", which has no
@@ -488,6 +665,7 @@ void guardIconThemes()
     });
     if (theme.isEmpty() || theme == QLatin1String("hicolor") || (!refused.isEmpty() && !found))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
+    boundIconChain(folders, own);
 }
 
 } // namespace Platform::linux_backend::ToolkitThemes

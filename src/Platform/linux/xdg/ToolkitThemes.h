@@ -99,11 +99,36 @@ QStringList cursorFolders();
 // log. The cursor then comes from the system's theme.
 void guardCursorThemes();
 
+// The names an icon theme's index file (`bytes`) gives as the themes it inherits: those of every
+// "Inherits" line of its "Icon Theme" group (and of the lines before any group), as written.
+// The toolkit takes the last such line; a walk that must not miss a theme the toolkit reads
+// takes them all.
+QStringList inheritedNames(const QByteArray& bytes);
+
+// What the toolkit's icon loader reads for the theme `theme` in the search `folders` when an
+// icon is in none of its themes, as it is for a name no theme has: the index.theme of the theme
+// and of every theme it inherits, at every depth, then "hicolor"; a theme of no index is read
+// as `fallback`, again for each such name. The walk reads the same files within the bounds of
+// our own lookup (AppIcons.h): `over` says the bound the chain passes, and the walk stops there.
+struct IconChain {
+    QStringList themes; // the themes read, in the toolkit's order
+    qint64 bytes = 0;   // of the index files read
+    QString over;       // "its index files come to more than 2048 KB"; empty within bounds
+};
+IconChain toolkitIconChain(const QStringList& folders, const QString& theme,
+                           const QString& fallback);
+
+// Whether the guard below turned the desktop's icon theme down for this run and gave the toolkit
+// "hicolor" in its place: then "hicolor" is what the app's own lookups walk too.
+bool iconThemeTurnedDown();
+
 // Call once the application object exists, before any window: the toolkit's icon theme search
 // keeps only the safe folders (said once in the log), and the theme is Adwaita where the
 // desktop names none. A folder the user can write is looked into whole, since the toolkit
-// opens any icon file of it, the style's symbols too. The last of the guards: what they found
-// is kept for the next start.
+// opens any icon file of it, the style's symbols too. A theme whose chain of inherited themes
+// passes the bounds of toolkitIconChain gives way, for this run, to Adwaita or else "hicolor"
+// (without the user's folders, if even its chain passes them), said once. The last of the
+// guards: what they found is kept for the next start.
 void guardIconThemes();
 
 } // namespace Platform::linux_backend::ToolkitThemes

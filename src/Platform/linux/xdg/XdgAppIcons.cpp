@@ -3,6 +3,7 @@
 #include "FileKit/RegularFile.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "Platform/linux/xdg/ToolkitThemes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -59,42 +60,15 @@ void sayOnce(const QString& what)
         log().warning(QStringLiteral("icons"), what);
 }
 
-// The themes `bytes` (an index.theme) says it inherits: the "Inherits" key of its "Icon Theme"
-// group, read line by line and no further than that group.
+// The themes `bytes` (an index.theme) says it inherits, as the toolkit would read them, but only
+// those that are one folder name: nothing that walks elsewhere.
 QStringList inheritsLine(const QByteArray& bytes)
 {
-    // Lines before any group header count as the theme's own.
-    bool inGroup = true;
-    bool seenGroup = false;
-    for (qsizetype from = 0; from < bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', from);
-        if (end < 0)
-            end = bytes.size();
-        const QByteArray line = bytes.mid(from, end - from).trimmed();
-        from = end + 1;
-        if (line.startsWith('[')) {
-            if (line == "[Icon Theme]") {
-                inGroup = seenGroup = true;
-                continue;
-            }
-            if (seenGroup)
-                return {}; // the theme's own group is over: the folders' groups follow
-            inGroup = false;
-            continue;
-        }
-        if (!inGroup || !line.startsWith("Inherits="))
-            continue;
-        QStringList names;
-        for (const QByteArray& name : line.mid(9).split(',')) {
-            const QString n = QString::fromUtf8(name.trimmed());
-            // A theme name is one folder name: nothing that walks elsewhere.
-            if (!n.isEmpty() && !n.contains(u'/') && n != QLatin1String("..") &&
-                n != QLatin1String("."))
-                names << n;
-        }
-        return names;
-    }
-    return {};
+    QStringList names = linux_backend::ToolkitThemes::inheritedNames(bytes);
+    names.removeIf([](const QString& n) {
+        return n.contains(u'/') || n == QLatin1String("..") || n == QLatin1String(".");
+    });
+    return names;
 }
 
 // The themes `theme` inherits, from the first of `folders` whose index.theme reads; `budget` is
@@ -269,8 +243,10 @@ Lookup currentLookup()
     lookup.themeFolders = folders;
 
     QString theme = QIcon::themeName();
-    // Without a desktop theme the toolkit knows only "hicolor"; the symbols use Adwaita then.
-    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+    // Without a desktop theme the toolkit knows only "hicolor"; the symbols use Adwaita then,
+    // unless the start's guard gave the toolkit "hicolor" in place of a chain it turned down.
+    if (theme.isEmpty() ||
+        (theme == QLatin1String("hicolor") && !linux_backend::ToolkitThemes::iconThemeTurnedDown()))
         theme = QStringLiteral("Adwaita");
     QStringList themes{theme};
     qint64 budget = maximumWalkBytes;
