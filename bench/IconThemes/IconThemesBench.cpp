@@ -7,18 +7,27 @@
 //   index.theme 8 MB with its "Inherits" line last (the desktop's theme first);
 // - "hostile/900KB": the same chain of files of 900 KB each.
 // Besides the time it gives the growth of the process's peak memory over the hostile walks.
-// Target: a walk within a frame (16 ms) in each home.
+// The "toolkit" rows time, in the same homes, what the start's icon guard costs and then the
+// toolkit's own first icons (the two a dialog's buttons ask for, in no theme), whose loader
+// parses every index.theme along the chain of the theme the guard leaves it.
+// Target: a walk within a frame (16 ms) in each home, the guard and the first icons too.
 #include "Platform/AppIcons.h"
+#include "Platform/Log.h"
+#include "Platform/Platform.h"
+#include "Platform/linux/xdg/ToolkitThemes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -83,6 +92,43 @@ void hostile(benchmark::State& state, qint64 indexBytes)
     state.counters["peak growth MB"] = double(peakKilobytes() - before) / 1024.0;
 }
 
+class QuietLog final : public Platform::Log {
+public:
+    void write(Level, const QString&, const QString&) override {}
+};
+
+// Each round starts from the search and theme the toolkit had before the guard.
+void toolkit(benchmark::State& state, qint64 indexBytes)
+{
+    if (indexBytes > 0)
+        plantChain(indexBytes);
+    // The search as an X11 session's toolkit has it: the offscreen platform leaves out the
+    // user's ~/.icons, where the chain is.
+    QStringList folders = QIcon::themeSearchPaths();
+    const QStringList offscreen = folders;
+    folders.prepend(home().path() + QStringLiteral("/home/.icons"));
+    const QString theme = QIcon::themeName();
+    double guard = 0;
+    double first = 0;
+    for (auto _ : state) {
+        QIcon::setThemeSearchPaths(folders);
+        QIcon::setThemeName(theme);
+        QElapsedTimer timer;
+        timer.start();
+        Platform::linux_backend::ToolkitThemes::guardIconThemes();
+        guard += double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        const QIcon ok = QIcon::fromTheme(QStringLiteral("dialog-ok"));
+        const QIcon cancel = QIcon::fromTheme(QStringLiteral("dialog-cancel"));
+        first += double(timer.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(ok.isNull() && cancel.isNull());
+    }
+    state.counters["guard ms"] = guard / double(state.iterations());
+    state.counters["first icons ms"] = first / double(state.iterations());
+    QIcon::setThemeSearchPaths(offscreen);
+    QIcon::setThemeName(theme);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,15 +138,29 @@ int main(int argc, char** argv)
     QDir().mkpath(root + QStringLiteral("/.icons"));
     qputenv("HOME", QFile::encodeName(root));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/.local/share")));
+    // Where the guard keeps the folders it found clean.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/.cache")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    Platform::Services services;
+    services.log = std::make_shared<QuietLog>();
+    Platform::install(services);
     benchmark::RegisterBenchmark("IconThemes/plain", walk)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("IconThemes/toolkit/plain", toolkit, 0)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     benchmark::RegisterBenchmark("IconThemes/hostile/8MB", hostile, 8 * 1024 * 1024)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("IconThemes/toolkit/hostile/8MB", toolkit, 8 * 1024 * 1024)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("IconThemes/hostile/900KB", hostile, 900 * 1024)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    benchmark::RegisterBenchmark("IconThemes/toolkit/hostile/900KB", toolkit, 900 * 1024)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
