@@ -5,7 +5,9 @@
 # - ordinary: nothing in the user's theme folders but that icon;
 # - chain: 19 themes of 900 KB index files in ~/.icons, each inheriting the next, the desktop's
 #   theme (Adwaita) first;
-# - hicolor: the same, and a ~/.icons/hicolor that leads into the chain too.
+# - hicolor: the same, and a ~/.icons/hicolor that leads into the chain too;
+# - named: the chain's first theme is the one the desktop names (KDE's setting), so the
+#   installed Adwaita takes its place.
 # In each the bar shows, the log says the guard's decision once (nothing in the ordinary home),
 # and the Fave Apps chooser opens and draws the candidate's icon.
 set -u
@@ -51,6 +53,11 @@ run_home() { # run_home KIND
     >"$XDG_CONFIG_HOME/Tolvane/com.varnoli.tolvane.json"
   case $kind in
     chain) plant_chain "$HOME/.icons" ;;
+    named)
+      # The desktop names the chain's first theme as the user's icon theme.
+      plant_chain "$HOME/.icons" Hostile
+      printf '[Icons]\nTheme=Hostile\n' >"$XDG_CONFIG_HOME/kdeglobals"
+      ;;
     hicolor)
       plant_chain "$HOME/.icons"
       # hicolor's own index, read last in every chain, leads into the chain as well.
@@ -72,6 +79,11 @@ run_home() { # run_home KIND
       check "$kind: the chain is turned down for hicolor, said once" test "$said" -eq 1
       check "$kind: the log names the bound it passed" grep -qF \
         "The icon theme Adwaita is not used: its index files come to more than 2048 KB; icons come from hicolor for this run." "$err"
+      ;;
+    named)
+      check "$kind: the chain is turned down for the system's Adwaita, said once" test "$said" -eq 1
+      check "$kind: the log names the theme the desktop named" grep -qF \
+        "The icon theme Hostile is not used: its index files come to more than 2048 KB; icons come from Adwaita for this run." "$err"
       ;;
     hicolor)
       check "$kind: the chain is turned down for the system's hicolor, said once" test "$said" -eq 1
@@ -106,4 +118,5 @@ run_home() { # run_home KIND
 run_home ordinary
 run_home chain
 run_home hicolor
+XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 run_home named
 finish
