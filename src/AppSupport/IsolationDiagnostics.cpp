@@ -1,6 +1,7 @@
 #include "AppSupport/IsolationDiagnostics.h"
 
 #include "Platform/Log.h"
+#include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 #include "Platform/System.h"
 
@@ -41,8 +42,8 @@ void setMenuBarListProbe(std::function<bool()> probe)
 Snapshot take()
 {
     Snapshot s;
-    s.accessibility = Platform::System::isAccessibilityTrusted();
-    s.screenRecording = Platform::System::screenCapturePreflight();
+    s.accessibility = Platform::permissions().isAccessibilityTrusted();
+    s.screenRecording = Platform::permissions().isScreenCaptureGranted();
     s.menuBarList = !Platform::System::isGeneration27OrLater() || !state().probe || state().probe();
     return s;
 }

@@ -8,7 +8,6 @@
 #include "Platform/Pasteboard.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
-#include "Platform/System.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -127,7 +126,7 @@ void pasteAtCursorAwaiting(std::function<void()> done)
         if (done)
             done();
     };
-    if (!Platform::System::isAccessibilityTrusted()) {
+    if (!Platform::permissions().isAccessibilityTrusted()) {
         finish();
         return;
     }

@@ -5,8 +5,8 @@
 #include "Clipboard/ClipboardPaster.h"
 #include "Platform/KeyEvents.h"
 #include "Platform/Log.h"
+#include "Platform/Permissions.h"
 #include "Platform/Platform.h"
-#include "Platform/System.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ bool QuickPasteConditions::isSecureInputActive() const
 
 bool QuickPasteConditions::isAccessibilityTrusted() const
 {
-    return Platform::System::isAccessibilityTrusted();
+    return Platform::permissions().isAccessibilityTrusted();
 }
 
 ScriptedQuickPasteConditions& ScriptedQuickPasteConditions::use()

@@ -27,7 +27,6 @@
 #include "KavoList/KavoListSync.h"
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
-#include "Platform/System.h"
 #include "Privacy/LockGateView.h"
 #include "Privacy/PrivacyLockModel.h"
 #include "Privacy/PrivacyLockSection.h"
@@ -97,7 +96,7 @@ FloatingTools::Wiring configureCollectionWindow()
         services.saveToKavoList = [kavoList](const ClipItemPtr& item) {
             return kavoList->save(*item) == KavoListModel::SaveResult::saved;
         };
-        services.isTrusted = [] { return Platform::System::isAccessibilityTrusted(); };
+        services.isTrusted = [] { return Platform::permissions().isAccessibilityTrusted(); };
         services.paste = [clipboard](const ClipItemPtr& item) {
             clipboard->pasteWithoutDisturbingClipboard(item, [](std::function<void()> done) {
                 ClipboardPaster::pasteAtCursorAwaiting(std::move(done));
@@ -166,7 +165,7 @@ QWidget* clipboardPane()
     options.openShortcutText =
         ToolServices::current().defaultShortcutText(FloatingToolID::clipboard);
     options.applyModuleVisibility = [] { ToolServices::current().switchTurned(); };
-    options.isTrusted = [] { return Platform::System::isAccessibilityTrusted(); };
+    options.isTrusted = [] { return Platform::permissions().isAccessibilityTrusted(); };
     options.requestAccess = [] { ClipboardPaster::requestAccess(); };
     options.openAccessibilitySettings = [] { ClipboardPaster::openAccessibilitySettings(); };
     return new ClipboardSettings(clipboardModel(), std::move(options));

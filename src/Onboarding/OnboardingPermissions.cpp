@@ -350,13 +350,13 @@ void OnboardingPermissions::refresh()
         return;
     }
     Statuses probed;
-    probed.insert(P::accessibility, grantedIf(Platform::System::isAccessibilityTrusted()));
+    probed.insert(P::accessibility, grantedIf(Platform::permissions().isAccessibilityTrusted()));
     if (Platform::System::isGeneration27OrLater()) {
         // Reading the allow list is what "full disk access" comes down to here.
         probed.insert(P::fullDiskAccess,
                       grantedIf(Platform::menuBarAllowListStore().read().list.has_value()));
     }
-    probed.insert(P::screenRecording, grantedIf(Platform::System::screenCapturePreflight()));
+    probed.insert(P::screenRecording, grantedIf(Platform::permissions().isScreenCaptureGranted()));
     probed.insert(P::calendars, calendarStatus());
     probed.insert(P::location, locationStatus());
     probed.insert(P::inputMonitoring,

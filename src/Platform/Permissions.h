@@ -4,14 +4,16 @@
 
 namespace Platform {
 
-// The permissions the General pane shows. On X11 any client may watch input and drive other
-// windows, so both are granted there and a request asks nothing; the simulation lets a test
-// withhold them. Main thread only.
+// The permissions the General pane shows, and the screen capture the menu-bar shelf reads. On X11
+// any client may watch input, drive other windows and read the screen, so each is granted there
+// and a request asks nothing; the simulation lets a test withhold them. The one owner of these
+// questions: feature code asks `Platform::permissions()`. Main thread only.
 class Permissions {
 public:
     virtual ~Permissions() = default;
     virtual bool isAccessibilityTrusted() const = 0;
     virtual bool isInputMonitoringGranted() const = 0;
+    virtual bool isScreenCaptureGranted() const = 0;
     virtual void requestInputMonitoring() = 0;
     // What asking for either puts on screen.
     virtual RequestShows accessibilityRequestShows() const = 0;

@@ -6,7 +6,6 @@
 #include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
-#include "Platform/System.h"
 #include "Shelf/MenuBarAllowList.h"
 
 #include <QUrl>
@@ -44,7 +43,7 @@ PermissionState currentState()
 {
     if (auto fixed = overridden("APP_SNAPSHOT_PERMISSION"))
         return *fixed;
-    return state(Platform::System::isAccessibilityTrusted());
+    return state(Platform::permissions().isAccessibilityTrusted());
 }
 
 void requestAccess()
@@ -66,7 +65,7 @@ PermissionState currentState()
 {
     if (auto fixed = overridden("APP_SNAPSHOT_SCREEN_PERMISSION"))
         return *fixed;
-    return state(Platform::System::screenCapturePreflight());
+    return state(Platform::permissions().isScreenCaptureGranted());
 }
 
 void openSettings()

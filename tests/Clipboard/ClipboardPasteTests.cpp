@@ -4,7 +4,6 @@
 #include "Clipboard/QuickPaste.h"
 #include "Platform/KeyEvents.h"
 #include "Platform/KeyboardFocus.h"
-#include "Platform/System.h"
 
 #include <deque>
 #include <memory>
@@ -53,13 +52,11 @@ protected:
     {
         ClipboardTest::SetUp();
         waits.install();
-        Platform::System::setPermissionsForTesting(true, true);
     }
     void TearDown() override
     {
         QuickPaste::resetForTesting();
         ClipboardPaster::resetForTesting();
-        Platform::System::setPermissionsForTesting(true, true);
         ClipboardTest::TearDown();
     }
     // The model with these texts recorded, the last one newest.
@@ -243,7 +240,7 @@ TEST_F(PasteTest, TheTargetIsTheLastOtherAppThatBecameActive)
 
 TEST_F(PasteTest, WithoutThePermissionNothingIsPosted)
 {
-    Platform::System::setPermissionsForTesting(false, true);
+    sim.permissions->accessibility = false;
     bool done = false;
     ClipboardPaster::pasteAtCursorAwaiting([&] { done = true; });
     waits.runAll();
@@ -394,7 +391,7 @@ TEST_F(PasteTest, QuickPasteOutcomesComeInTheOrderOfItsChecks)
                                }});
         sim.keyEvents->secureInput = c.secure;
         sim.keyEvents->posts.clear();
-        Platform::System::setPermissionsForTesting(c.trusted, true);
+        sim.permissions->accessibility = c.trusted;
 
         std::optional<QuickPaste::Outcome> outcome;
         QuickPaste::run(c.position, model, [&](QuickPaste::Outcome o) { outcome = o; });
@@ -445,7 +442,7 @@ TEST_F(PasteTest, ScriptedConditionsAnswerOnlyWhatTheySetUntilReset)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim.keyEvents->secureInput = c.systemSecure;
-        Platform::System::setPermissionsForTesting(c.systemTrusted, true);
+        sim.permissions->accessibility = c.systemTrusted;
         auto& scripted = ScriptedQuickPasteConditions::use();
         scripted.secureInput = c.secure;
         scripted.trusted = c.trusted;
@@ -544,7 +541,7 @@ TEST_F(PasteTest, CardsAreLabelledWithWhatPastesThem)
     EXPECT_FALSE(labels.contains(items[0]->uuid())) << "the clipboard holds something else";
     EXPECT_EQ(labels.size(), 3) << "no label past the last item";
 
-    Platform::System::setPermissionsForTesting(false, true);
+    sim.permissions->accessibility = false;
     EXPECT_TRUE(QuickPaste::labels(items, *model).isEmpty());
 }
 

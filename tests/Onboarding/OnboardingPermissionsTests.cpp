@@ -30,7 +30,7 @@ protected:
     {
         OnboardingPermissions::resetForTesting();
         FloatingSettingsOpener::install(nullptr);
-        Platform::System::setGeneration27OrLaterForTesting(true);
+        Platform::SystemGeneration::install(nullptr);
         SimPlatformTest::TearDown();
     }
     OnboardingPermissions& model() { return OnboardingPermissions::shared(); }
@@ -270,10 +270,10 @@ TEST_F(OnboardingPermissionsTest, AnIsolatedRunStepsAsideButAsksAndOpensNothing)
 
 TEST_F(OnboardingPermissionsTest, TheListAndBadgesFollowTheSystemGeneration)
 {
-    Platform::System::setGeneration27OrLaterForTesting(true);
+    Platform::SystemGeneration::install(nullptr);
     EXPECT_EQ(Facts::applicable().size(), 7);
     EXPECT_FALSE(Facts::isNeeded(P::screenRecording));
-    Platform::System::setGeneration27OrLaterForTesting(false);
+    Platform::SystemGeneration::install(std::make_shared<Platform::FixedSystemGeneration>(false));
     EXPECT_EQ(Facts::applicable().size(), 6);
     EXPECT_FALSE(Facts::applicable().contains(P::fullDiskAccess));
     EXPECT_TRUE(Facts::isNeeded(P::screenRecording));

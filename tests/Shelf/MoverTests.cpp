@@ -8,7 +8,8 @@ protected:
     void SetUp() override
     {
         ShelfTest::SetUp();
-        Platform::System::setGeneration27OrLaterForTesting(false);
+        Platform::SystemGeneration::install(
+            std::make_shared<Platform::FixedSystemGeneration>(false));
         auto& controller = MenuBarController::shared();
         controller.sectionHasItems = [](Tier tier) {
             return !OrganizerModel::shared().items(tier).isEmpty();

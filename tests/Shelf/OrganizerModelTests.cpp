@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         ShelfTest::SetUp();
-        Platform::System::setGeneration27OrLaterForTesting(GetParam());
+        Platform::SystemGeneration::install(
+            std::make_shared<Platform::FixedSystemGeneration>(GetParam()));
     }
 };
 
@@ -309,7 +310,7 @@ TEST_F(ShelfTest, PermissionChecksOtherThanAccessibilityHappenAtMostEveryTenSeco
     EXPECT_EQ(model().fullDiskAccessPermission(), PermissionState::notGranted);
 
     // Where the allow list does not apply its access is never read and counts as granted.
-    Platform::System::setGeneration27OrLaterForTesting(false);
+    Platform::SystemGeneration::install(std::make_shared<Platform::FixedSystemGeneration>(false));
     OrganizerModel::resetSharedForTesting();
     model().rescan();
     EXPECT_EQ(model().fullDiskAccessPermission(), PermissionState::granted);
@@ -360,7 +361,7 @@ TEST_F(ShelfTest, ScanningFollowsNoticesAndRestsWhileNothingChanges)
     EXPECT_TRUE(model().isRescanDue());
     EXPECT_TRUE(settles());
 
-    Platform::System::setGeneration27OrLaterForTesting(false);
+    Platform::SystemGeneration::install(std::make_shared<Platform::FixedSystemGeneration>(false));
     model().rescan();
     EXPECT_TRUE(model().isRescanDue());
 

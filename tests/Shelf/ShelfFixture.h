@@ -22,7 +22,7 @@ protected:
         SimPlatformTest::SetUp();
         setIdentity(QStringLiteral("com.varnoli.check"));
         setEnv(QStringLiteral("TOLVANE_VERIFY_DATA_DIR"), dir.path());
-        Platform::System::setGeneration27OrLaterForTesting(true);
+        Platform::SystemGeneration::install(nullptr);
         LiveShelf::setInstalledAppProbeForTesting(nullptr);
         StatusItems::resetSharedForTesting();
         MenuBarController::resetSharedForTesting();
@@ -35,7 +35,7 @@ protected:
         OrganizerModel::resetSharedForTesting();
         MenuBarController::resetSharedForTesting();
         StatusItems::resetSharedForTesting();
-        Platform::System::setGeneration27OrLaterForTesting(true);
+        Platform::SystemGeneration::install(nullptr);
         SimPlatformTest::TearDown();
     }
 

@@ -404,7 +404,8 @@ TEST_F(ShelfPanelTest, TheSettingsPageShowsTheFirstNoticeThatApplies)
     setEnv(QStringLiteral("APP_STORE"), dir.path());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Platform::System::setGeneration27OrLaterForTesting(c.generation27);
+        Platform::SystemGeneration::install(
+            std::make_shared<Platform::FixedSystemGeneration>(c.generation27));
         setEnv(QStringLiteral("APP_SNAPSHOT_PERMISSION"), c.accessibility);
         setEnv(QStringLiteral("APP_SNAPSHOT_FDA_PERMISSION"), c.fullDiskAccess);
         setEnv(QStringLiteral("APP_SNAPSHOT_SCREEN_PERMISSION"), c.screenRecording);

@@ -54,6 +54,7 @@ class SimPermissions final : public Permissions {
 public:
     bool accessibility = true;
     bool inputMonitoring = true;
+    bool screenCapture = true;
     // What a request grants; a test flips it to stand for the user's answer.
     bool grantOnRequest = false;
     // A test of a platform whose grants never change clears it.
@@ -62,6 +63,7 @@ public:
 
     bool isAccessibilityTrusted() const override { return accessibility; }
     bool isInputMonitoringGranted() const override { return inputMonitoring; }
+    bool isScreenCaptureGranted() const override { return screenCapture; }
     bool grantsCanChange() const override { return grantsChange; }
     // A prompt shows while the permission is not granted, as where the system asks.
     RequestShows accessibilityRequestShows() const override { return shownUnless(accessibility); }

@@ -33,9 +33,9 @@
 #include "Onboarding/OnboardingState.h"
 #include "Platform/Appearance.h"
 #include "Platform/Pasteboard.h"
+#include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 #include "Platform/Screens.h"
-#include "Platform/System.h"
 #include "Platform/UserDefaults.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/Suites/CheckUtilities.h"
@@ -822,7 +822,7 @@ void onboardingChecks(const SelfCheckContext& context)
     info(QStringLiteral("permissions on this Mac: ") + statuses.join(u' '));
     const S accessibility = OnboardingPermissions::shared().status(P::accessibility);
     check(accessibility ==
-              (Platform::System::isAccessibilityTrusted() ? S::granted : S::notGranted),
+              (Platform::permissions().isAccessibilityTrusted() ? S::granted : S::notGranted),
           QStringLiteral("Accessibility recognised as it really is"));
     const QString after = snapshot(context);
     check(after == before, QStringLiteral("no data, clipboard or settings changed by onboarding"),

@@ -29,9 +29,9 @@
 #include "Platform/KeyEvents.h"
 #include "Platform/KeyPositions.h"
 #include "Platform/Pasteboard.h"
+#include "Platform/Permissions.h"
 #include "Platform/Platform.h"
 #include "Platform/RichText.h"
-#include "Platform/System.h"
 #include "SelfCheck/CheckText.h"
 #include "SelfCheck/FloatingCalculatorSelfTest.h"
 #include "SelfCheck/RunnerFixtures.h"
@@ -549,7 +549,7 @@ void realPresses(Run& run)
                          statusText(GlobalShortcuts::shared().status(action)));
         return parts.join(u' ');
     });
-    if (!Platform::System::isAccessibilityTrusted() || !all) {
+    if (!Platform::permissions().isAccessibilityTrusted() || !all) {
         info(QStringLiteral("no Accessibility permission: real key presses skipped"));
         return;
     }
@@ -727,7 +727,7 @@ void editing(Run& run, const QList<ClipItemPtr>& list)
     check(isActive(one) && list.size() >= 11 &&
               hasShortcutLabel(labelsOf(run, history(run)), list[1], custom),
           QStringLiteral("a customised shortcut (\u2303\u2325\u2318P) shows as the label"));
-    if (Platform::System::isAccessibilityTrusted() && isActive(one) && list.size() >= 11) {
+    if (Platform::permissions().isAccessibilityTrusted() && isActive(one) && list.size() >= 11) {
         run.records->clear();
         pressReal(custom);
         check(!run.records->isEmpty() && run.records->first().string == list[1]->text(),

@@ -9,6 +9,7 @@ class X11Permissions final : public Permissions {
 public:
     bool isAccessibilityTrusted() const override { return true; }
     bool isInputMonitoringGranted() const override { return true; }
+    bool isScreenCaptureGranted() const override { return true; }
     void requestInputMonitoring() override {}
     RequestShows accessibilityRequestShows() const override { return RequestShows::nothing; }
     RequestShows inputMonitoringRequestShows() const override { return RequestShows::nothing; }
