@@ -16,6 +16,7 @@
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelLayout.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
+#include "WeatherCalendar/WeatherCalendarStateHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,7 +60,7 @@ struct World {
     World()
     {
         sim = Platform::sim::installSimulations();
-        WeatherCalendarState::setUserZoneForTesting(berlin);
+        WeatherCalendarUserZone::install(std::make_shared<FixedWeatherCalendarUserZone>(berlin));
         sim.clock->nowValue = QDateTime(QDate(2027, 3, 10), QTime(10, 20), berlin);
         calendar = std::make_unique<CalendarModel>();
         calendar->setEventsForTesting(events(sim.clock->nowValue),
@@ -77,7 +78,7 @@ struct World {
     {
         weather.reset();
         calendar.reset();
-        WeatherCalendarState::setUserZoneForTesting(std::nullopt);
+        WeatherCalendarUserZone::install(nullptr);
         Platform::uninstall();
     }
     Platform::sim::Installed sim{};
@@ -133,7 +134,7 @@ struct FolderWorld {
     {
         sim = Platform::sim::installSimulations();
         sim.process->environment.insert(QStringLiteral("APP_STORE"), storeFolder);
-        WeatherCalendarState::setUserZoneForTesting(berlin);
+        WeatherCalendarUserZone::install(std::make_shared<FixedWeatherCalendarUserZone>(berlin));
         sim.clock->nowValue = QDateTime(QDate(2027, 3, 10), QTime(10, 20), berlin);
         weather = std::make_unique<WeatherModel>();
         weather->setForecastTimeZone(berlin);
@@ -145,7 +146,7 @@ struct FolderWorld {
     ~FolderWorld()
     {
         weather.reset();
-        WeatherCalendarState::setUserZoneForTesting(std::nullopt);
+        WeatherCalendarUserZone::install(nullptr);
         Platform::uninstall();
     }
     std::unique_ptr<FloatingWeatherCalendarView> view(CalendarModel& calendar)

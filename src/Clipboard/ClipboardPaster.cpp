@@ -16,12 +16,16 @@
 
 #include <memory>
 
+void ClipboardPasteWaits::wait(int milliseconds, std::function<void()> then)
+{
+    QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(then));
+}
+
 namespace ClipboardPaster {
 
 namespace {
 
 struct State {
-    Wait wait;
     bool tracking = false;
     std::optional<Platform::ActiveApps::App> lastOtherApp;
     QMetaObject::Connection observer;
@@ -75,16 +79,7 @@ void returnKeyboardToFrontApp(std::function<void()> then)
 
 void wait(int milliseconds, std::function<void()> then)
 {
-    if (const auto& custom = state().wait) {
-        custom(milliseconds, std::move(then));
-        return;
-    }
-    QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(then));
-}
-
-void setWaitForTesting(Wait wait)
-{
-    state().wait = std::move(wait);
+    ClipboardPasteWaits::current().wait(milliseconds, std::move(then));
 }
 
 void startTrackingOtherApps()
@@ -249,6 +244,7 @@ void resetForTesting()
     if (s.observer)
         QObject::disconnect(s.observer);
     s = State{};
+    ClipboardPasteWaits::install(nullptr);
 }
 
 } // namespace ClipboardPaster

@@ -6,10 +6,35 @@
 // floating panels out of the prompt's way. The waits between the steps run on the main thread's
 // event loop, so pasteboard requests from the target are answered meanwhile. Main thread only.
 
+#include "AppSupport/Installed.h"
 #include "Platform/ActiveApps.h"
 
 #include <functional>
 #include <optional>
+#include <utility>
+
+// The waits between a paste's steps: by default a timer on the main thread's loop. Tests install
+// a `ScriptedClipboardPasteWaits` to step through them without sleeping;
+// `ClipboardPaster::resetForTesting` puts the timer back. Main thread only.
+class ClipboardPasteWaits : public Installed<ClipboardPasteWaits> {
+public:
+    virtual ~ClipboardPasteWaits() = default;
+    virtual void wait(int milliseconds, std::function<void()> then);
+};
+
+// Waits a test runs as it likes: each is handed to `wait` with what follows it.
+class ScriptedClipboardPasteWaits final : public ClipboardPasteWaits {
+public:
+    using Wait = std::function<void(int milliseconds, std::function<void()> then)>;
+    explicit ScriptedClipboardPasteWaits(Wait wait) : wait_(std::move(wait)) {}
+    void wait(int milliseconds, std::function<void()> then) override
+    {
+        wait_(milliseconds, std::move(then));
+    }
+
+private:
+    Wait wait_;
+};
 
 namespace ClipboardPaster {
 
@@ -20,11 +45,9 @@ inline constexpr int handBackChecks = 20;
 inline constexpr int handBackCheckMilliseconds = 10;
 inline constexpr int handBackSettleMilliseconds = 60;
 
-// Runs `then` after `milliseconds` on the main thread. Tests hand in their own to step through
-// the waits without sleeping; null puts the timer back.
-using Wait = std::function<void(int milliseconds, std::function<void()> then)>;
+// Runs `then` after `milliseconds` on the main thread, through the installed
+// `ClipboardPasteWaits`.
 void wait(int milliseconds, std::function<void()> then);
-void setWaitForTesting(Wait wait);
 
 // From now on the last app other than this one that became active is remembered. Once.
 void startTrackingOtherApps();

@@ -39,11 +39,6 @@ State& state()
     return s;
 }
 
-std::optional<QString> defaultDirectory()
-{
-    return Platform::InstallLayout::dataFolder(QStringLiteral("Onboarding"));
-}
-
 std::optional<double> number(const QJsonValue& value)
 {
     if (!value.isDouble())
@@ -129,6 +124,11 @@ std::optional<OnboardingFrameInfo> OnboardingFrameInfo::fromJson(const QJsonObje
     return out;
 }
 
+std::optional<QString> OnboardingFramesFolder::folder() const
+{
+    return Platform::InstallLayout::dataFolder(QStringLiteral("Onboarding"));
+}
+
 namespace OnboardingFrames {
 
 bool isFrameName(const QString& name)
@@ -141,7 +141,7 @@ std::optional<QString> directory()
 {
     State& s = state();
     if (!s.directoryChosen) {
-        s.folder = defaultDirectory();
+        s.folder = OnboardingFramesFolder::current().folder();
         s.directoryChosen = true;
     }
     return s.folder;
@@ -255,16 +255,6 @@ QRectF fitted(const QString& name, const QSizeF& size, double maxScale)
 int decodeCount()
 {
     return state().decodes;
-}
-
-void setDirectoryForTesting(std::optional<QString> folder)
-{
-    State& s = state();
-    s.folder = std::move(folder);
-    s.directoryChosen = true;
-    s.images.clear();
-    s.manifest.reset();
-    s.reported.clear();
 }
 
 void resetForTesting()

@@ -6,6 +6,8 @@
 // writes the manifest; this reads it and the pictures, keeps both for the life of the process
 // and says where a frame is drawn inside an area. Main thread only.
 
+#include "AppSupport/Installed.h"
+
 #include <QImage>
 #include <QJsonObject>
 #include <QPointF>
@@ -15,6 +17,28 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+
+// Where the pictures lie: by default "Onboarding" in the install layout's share/tolvane
+// (Platform/InstallLayout.h), none when there is none. Tests install a
+// `FixedOnboardingFramesFolder`, then call `OnboardingFrames::resetForTesting()`, which empties
+// what was read from the folder before. Main thread only.
+class OnboardingFramesFolder : public Installed<OnboardingFramesFolder> {
+public:
+    virtual ~OnboardingFramesFolder() = default;
+    virtual std::optional<QString> folder() const;
+};
+
+// A folder a test names (none: no folder at all).
+class FixedOnboardingFramesFolder final : public OnboardingFramesFolder {
+public:
+    explicit FixedOnboardingFramesFolder(std::optional<QString> folder) : folder_(std::move(folder))
+    {}
+    std::optional<QString> folder() const override { return folder_; }
+
+private:
+    std::optional<QString> folder_;
+};
 
 // One frame's record in the manifest. Points and rectangles are fractions of the frame's size,
 // measured from its top-left corner, y downward.
@@ -41,8 +65,7 @@ inline constexpr qint64 largestManifestBytes = 1024 * 1024;
 // reach outside the folder it is looked up in.
 bool isFrameName(const QString& name);
 
-// The folder of the pictures: "Onboarding" in the install layout's share/tolvane
-// (Platform/InstallLayout.h); none when there is none.
+// The folder of the pictures, as the installed `OnboardingFramesFolder` names it, asked once.
 std::optional<QString> directory();
 
 // The frame's picture for the appearance; none when its file is missing or undecodable (tried
@@ -66,9 +89,7 @@ QByteArray encodeManifest(const Manifest& manifest);
 // How many picture files were decoded since launch (the benchmark holds it to one per
 // picture).
 int decodeCount();
-// Points the lookups at another folder (none: no folder) and empties both caches.
-void setDirectoryForTesting(std::optional<QString> folder);
-// Back to the folder the app finds, both caches emptied.
+// Both caches emptied, and the folder asked of `OnboardingFramesFolder` again.
 void resetForTesting();
 
 } // namespace OnboardingFrames

@@ -13,12 +13,10 @@ namespace LiveShelf {
 
 namespace {
 bool active = false;
-bool (*installedAppProbe)() = nullptr;
 
+// Asked of the application service, which a test's simulation answers.
 bool installedAppRuns()
 {
-    if (installedAppProbe)
-        return installedAppProbe();
     return Platform::application().isInstanceRunning(RunKinds::shippingBundleIdentifier);
 }
 
@@ -36,12 +34,6 @@ QString flag(bool value)
 bool isActive()
 {
     return active;
-}
-
-void setInstalledAppProbeForTesting(bool (*probe)())
-{
-    installedAppProbe = probe;
-    active = false;
 }
 
 void startIfRequested(OrganizerModel& model)

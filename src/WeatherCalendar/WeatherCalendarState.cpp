@@ -21,12 +21,6 @@
 using CalendarKit::CalendarEvent;
 
 namespace {
-std::optional<QTimeZone>& userZoneOverride()
-{
-    static std::optional<QTimeZone> zone;
-    return zone;
-}
-
 constexpr qint64 dayLength = 86400;
 
 bool isLong(const CalendarEvent& event)
@@ -74,14 +68,7 @@ WeatherCalendarState::WeatherCalendarState()
 
 QTimeZone WeatherCalendarState::userZone()
 {
-    if (const auto& zone = userZoneOverride())
-        return *zone;
-    return QTimeZone::systemTimeZone();
-}
-
-void WeatherCalendarState::setUserZoneForTesting(const std::optional<QTimeZone>& zone)
-{
-    userZoneOverride() = zone;
+    return WeatherCalendarUserZone::current().zone();
 }
 
 QDateTime WeatherCalendarState::now()

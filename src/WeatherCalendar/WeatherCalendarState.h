@@ -44,9 +44,8 @@ public:
     static WeatherCalendarState& shared();
     WeatherCalendarState();
 
-    // The computer's own zone (My Time); tests pin it.
+    // The computer's own zone (My Time), as `WeatherCalendarUserZone` answers.
     static QTimeZone userZone();
-    static void setUserZoneForTesting(const std::optional<QTimeZone>& zone);
     static QDateTime now();
 
     // Stored values.

@@ -3,6 +3,7 @@
 // Simulated platform, a scratch data folder and helpers to make a clipboard model on it.
 
 #include "Clipboard/ClipboardModel.h"
+#include "Clipboard/ClipboardPaster.h"
 #include "Clipboard/HotkeyCenter.h"
 #include "Platform/sim/SimHotKeys.h"
 #include "Support/SimPlatform.h"
@@ -24,6 +25,7 @@ protected:
     void TearDown() override
     {
         HotkeyCenter::shared().release();
+        ClipboardPaster::resetForTesting(); // a test's paste waits go with it
         SimPlatformTest::TearDown();
     }
 

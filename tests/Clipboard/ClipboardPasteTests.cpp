@@ -25,10 +25,11 @@ struct SteppedWaits {
     std::deque<std::function<void()>> pending;
     void install()
     {
-        ClipboardPaster::setWaitForTesting([this](int ms, std::function<void()> then) {
-            asked.append(ms);
-            pending.push_back(std::move(then));
-        });
+        ClipboardPasteWaits::install(std::make_shared<ScriptedClipboardPasteWaits>(
+            [this](int ms, std::function<void()> then) {
+                asked.append(ms);
+                pending.push_back(std::move(then));
+            }));
     }
     bool runNext()
     {

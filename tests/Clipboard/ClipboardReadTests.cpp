@@ -188,7 +188,8 @@ TEST_F(ClipboardTest, OnlyWhatIsWorthPuttingBackIsKeptAndNothingBeyondTheCap)
 
 TEST_F(ClipboardTest, APasteDoesNotWaitLongForAClipboardStillBeingRead)
 {
-    ClipboardPaster::setWaitForTesting([](int, std::function<void()> then) { then(); });
+    ClipboardPasteWaits::install(std::make_shared<ScriptedClipboardPasteWaits>(
+        [](int, std::function<void()> then) { then(); }));
     ReadingBoard slow;
     auto model = std::make_unique<ClipboardModel>(ClipboardStore::inMemory(), slow);
     model->monitor().stop();

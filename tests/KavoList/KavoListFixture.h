@@ -22,16 +22,15 @@ protected:
         sim.paths->setRoot(scratch.path());
         setIdentity(QStringLiteral("com.varnoli.tolvane.tests"));
         // Waits are collected and run by the test, never slept.
-        ClipboardPaster::setWaitForTesting(
-            [this](int, std::function<void()> then) { waits.push_back(std::move(then)); });
+        ClipboardPasteWaits::install(std::make_shared<ScriptedClipboardPasteWaits>(
+            [this](int, std::function<void()> then) { waits.push_back(std::move(then)); }));
     }
     void TearDown() override
     {
         kavoList.reset();
         clipboard.reset();
         store.reset();
-        ClipboardPaster::setWaitForTesting({});
-        ClipboardPaster::resetForTesting();
+        ClipboardPaster::resetForTesting(); // the paste's waits too
         SimPlatformTest::TearDown();
     }
 

@@ -33,11 +33,14 @@ protected:
         QImage picture(400, 200, QImage::Format_ARGB32);
         picture.fill(Qt::red);
         ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("calc-tape-light.png"))));
-        OnboardingFrames::setDirectoryForTesting(folder.path());
+        OnboardingFramesFolder::install(
+            std::make_shared<FixedOnboardingFramesFolder>(folder.path()));
+        OnboardingFrames::resetForTesting();
     }
     void TearDown() override
     {
-        OnboardingFrames::setDirectoryForTesting(std::nullopt);
+        OnboardingFramesFolder::install(nullptr);
+        OnboardingFrames::resetForTesting();
         OnboardingMotion::setReduceMotionOverride(std::nullopt);
         SimPlatformTest::TearDown();
     }

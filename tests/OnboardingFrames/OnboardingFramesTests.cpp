@@ -15,12 +15,19 @@ protected:
     {
         SimPlatformTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        OnboardingFrames::setDirectoryForTesting(folder.path());
+        useFolder(folder.path());
     }
     void TearDown() override
     {
-        OnboardingFrames::setDirectoryForTesting(std::nullopt);
+        OnboardingFramesFolder::install(nullptr);
+        OnboardingFrames::resetForTesting();
         SimPlatformTest::TearDown();
+    }
+    // The lookups read this folder, with nothing kept of an earlier one.
+    static void useFolder(const QString& path)
+    {
+        OnboardingFramesFolder::install(std::make_shared<FixedOnboardingFramesFolder>(path));
+        OnboardingFrames::resetForTesting();
     }
     void write(const QString& name, const QByteArray& bytes)
     {
@@ -92,7 +99,7 @@ TEST_F(OnboardingFramesTest, ATruncatedOrOversizedManifestReadsAsEmptyWithOneLin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim.log->entries.clear();
-        OnboardingFrames::setDirectoryForTesting(folder.path());
+        OnboardingFrames::resetForTesting(); // read again
         write(QStringLiteral("manifest.json"), c.bytes);
         EXPECT_TRUE(OnboardingFrames::manifest().empty());
         EXPECT_EQ(logged().size(), 1);
@@ -146,7 +153,7 @@ TEST_F(OnboardingFramesTest, PicturesAreDecodedOnceAndAMissingOneIsNamedOnceAndT
 TEST_F(OnboardingFramesTest, NoNameReachesOutsideTheFolder)
 {
     QDir(folder.path()).mkdir(QStringLiteral("inner"));
-    OnboardingFrames::setDirectoryForTesting(folder.filePath(QStringLiteral("inner")));
+    useFolder(folder.filePath(QStringLiteral("inner")));
     picture(QStringLiteral("outside-light"));
     for (const char* name : {"../outside", "Calc", "calc tape", "", "calc/tape"}) {
         SCOPED_TRACE(name);

@@ -23,7 +23,7 @@ protected:
         setIdentity(QStringLiteral("com.varnoli.check"));
         setEnv(QStringLiteral("TOLVANE_VERIFY_DATA_DIR"), dir.path());
         Platform::SystemGeneration::install(nullptr);
-        LiveShelf::setInstalledAppProbeForTesting(nullptr);
+        LiveShelf::stop();
         StatusItems::resetSharedForTesting();
         MenuBarController::resetSharedForTesting();
         OrganizerModel::resetSharedForTesting();

@@ -12,6 +12,7 @@
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/PanelLayout.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
+#include "WeatherCalendar/WeatherCalendarStateHost.h"
 
 #include <QLocale>
 
@@ -27,7 +28,7 @@ protected:
     {
         SimPlatformTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        WeatherCalendarState::setUserZoneForTesting(berlin);
+        WeatherCalendarUserZone::install(std::make_shared<FixedWeatherCalendarUserZone>(berlin));
         // The conference lies in the upcoming window, the new year's party beyond it.
         sim.clock->nowValue = QDateTime(QDate(2027, 6, 12), QTime(9, 0), berlin);
         setEnv(QStringLiteral("APP_STORE"), folder.scratch());
@@ -57,7 +58,7 @@ protected:
     {
         state.reset();
         model.reset();
-        WeatherCalendarState::setUserZoneForTesting(std::nullopt);
+        WeatherCalendarUserZone::install(nullptr);
         QLocale::setDefault(QLocale::c());
         SimPlatformTest::TearDown();
     }

@@ -9,6 +9,7 @@
 #include "WeatherCalendar/EventEditor.h"
 #include "WeatherCalendar/PanelCalendar.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
+#include "WeatherCalendar/WeatherCalendarStateHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ protected:
     {
         SimPlatformTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        WeatherCalendarState::setUserZoneForTesting(berlin);
+        WeatherCalendarUserZone::install(std::make_shared<FixedWeatherCalendarUserZone>(berlin));
         sim.clock->nowValue = at(1, 8, 20);
         // The isolated store's own calendar root, where the model looks first.
         setEnv(QStringLiteral("APP_STORE"), folder.scratch());
@@ -64,7 +65,7 @@ protected:
         EventEditor::shared().resetForTesting();
         model.reset();
         store.reset();
-        WeatherCalendarState::setUserZoneForTesting(std::nullopt);
+        WeatherCalendarUserZone::install(nullptr);
         SimPlatformTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "Calendar/CalendarModel.h"
 #include "Support/SimPlatform.h"
 #include "WeatherCalendar/WeatherCalendarState.h"
+#include "WeatherCalendar/WeatherCalendarStateHost.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -16,12 +17,12 @@ protected:
     {
         SimPlatformTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        WeatherCalendarState::setUserZoneForTesting(newYork);
+        WeatherCalendarUserZone::install(std::make_shared<FixedWeatherCalendarUserZone>(newYork));
         setNow(at(QDate(2026, 3, 5), 10, 20, newYork));
     }
     void TearDown() override
     {
-        WeatherCalendarState::setUserZoneForTesting(std::nullopt);
+        WeatherCalendarUserZone::install(nullptr);
         QLocale::setDefault(QLocale::c());
         SimPlatformTest::TearDown();
     }
