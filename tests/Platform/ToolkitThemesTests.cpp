@@ -474,6 +474,10 @@ TEST(ToolkitThemes, TheToolkitsIconChainIsWalkedWithinBounds)
         QString over;
         qint64 bytes = -1; // of every index read, where it is worth checking
     };
+    // Within the bound on one index: each name is looked at once, and the walk stops at the bound.
+    QByteArray wide;
+    for (int i = 0; i < 100'000; ++i)
+        wide += (i ? "," : "") + QByteArray("W") + QByteArray::number(i);
     QList<QPair<QString, QByteArray>> deep;
     QList<QPair<QString, QByteArray>> heavy;
     for (int i = 0; i < 20; ++i) {
@@ -529,6 +533,12 @@ TEST(ToolkitThemes, TheToolkitsIconChainIsWalkedWithinBounds)
          {"Theme", "One", "Two"},
          {}},
         {"more themes than the bound", deep, "Link0", {}, {}, "it inherits more than 16 themes"},
+        {"a line of a hundred thousand themes",
+         {{"a/Wide/index.theme", index(wide)}},
+         "Wide",
+         {},
+         {},
+         "it inherits more than 16 themes"},
         {"more bytes than the bound",
          heavy,
          "Link0",

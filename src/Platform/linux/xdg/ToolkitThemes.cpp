@@ -438,6 +438,8 @@ void guardCursorThemes()
 QStringList inheritedNames(const QByteArray& bytes)
 {
     QStringList names;
+    // A line may list a hundred thousand names: each is looked up once.
+    QSet<QString> seen;
     // Lines before any group header count as the theme's own.
     bool inGroup = true;
     for (qsizetype from = 0; from < bytes.size();) {
@@ -454,8 +456,10 @@ QStringList inheritedNames(const QByteArray& bytes)
             continue;
         for (const QByteArray& name : line.sliced(9).toByteArray().split(',')) {
             const QString n = QString::fromUtf8(name.trimmed());
-            if (!n.isEmpty() && !names.contains(n))
+            if (!n.isEmpty() && !seen.contains(n)) {
+                seen.insert(n);
                 names << n;
+            }
         }
     }
     return names;
