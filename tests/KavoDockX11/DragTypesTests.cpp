@@ -1,4 +1,4 @@
-#include "Platform/linux/x11/XFixesDragPasteboard.h"
+#include "Platform/linux/x11/selection/XFixesDragPasteboard.h"
 #include "Support/WaitFor.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Platform/InProcessPasteboard.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/qt/QtClipboardPasteboard.h"
-#include "Platform/linux/x11/X11SelectionTime.h"
+#include "Platform/linux/x11/selection/X11SelectionTime.h"
 #include "Platform/sim/Simulations.h"
 
 #include <QClipboard>

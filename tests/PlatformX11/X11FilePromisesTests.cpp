@@ -1,4 +1,4 @@
-#include "Platform/linux/x11/X11FilePromises.h"
+#include "Platform/linux/x11/selection/X11FilePromises.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Platform/linux/x11/X11SelectionReader.h"
+#include "Platform/linux/x11/selection/X11SelectionReader.h"
 #include "Support/WaitFor.h"
 
 #include <gtest/gtest.h>

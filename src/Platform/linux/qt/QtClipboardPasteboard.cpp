@@ -3,8 +3,8 @@
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/x11/X11Connection.h"
-#include "Platform/linux/x11/X11SelectionReader.h"
-#include "Platform/linux/x11/X11SelectionTime.h"
+#include "Platform/linux/x11/selection/X11SelectionReader.h"
+#include "Platform/linux/x11/selection/X11SelectionTime.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,6 +2,7 @@
 
 #include "Platform/Platform.h"
 #include "Platform/Spaces.h"
+#include "Platform/linux/x11/X11Atoms.h"
 
 #include <QDragEnterEvent>
 #include <QGuiApplication>
@@ -22,15 +23,6 @@ namespace Platform::linux_backend {
 
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-{
-    auto* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    free(reply);
-    return atom;
-}
-
 // Qt has no window type for a dock, so it is set on the native window before it is first
 // mapped: the window manager then leaves it undecorated, unfocused and where it asked to be.
 void markAsDock(QWidget* window)
@@ -39,8 +31,8 @@ void markAsDock(QWidget* window)
     if (!x11 || !x11->connection())
         return;
     xcb_connection_t* connection = x11->connection();
-    const xcb_atom_t type = internAtom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t dock = internAtom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
+    const xcb_atom_t type = x11::atom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t dock = x11::atom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
     if (type == XCB_NONE || dock == XCB_NONE)
         return;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), type,

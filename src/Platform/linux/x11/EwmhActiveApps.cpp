@@ -3,6 +3,7 @@
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/x11/X11Connection.h"
+#include "Platform/linux/x11/X11PropertyChanges.h"
 
 #include <QGuiApplication>
 
@@ -12,11 +13,7 @@
 
 namespace Platform::linux_backend {
 
-EwmhActiveApps::~EwmhActiveApps()
-{
-    if (watching_ && qApp)
-        qApp->removeNativeEventFilter(this);
-}
+EwmhActiveApps::~EwmhActiveApps() = default;
 
 std::optional<ActiveApps::App> EwmhActiveApps::frontmost() const
 {
@@ -79,32 +76,25 @@ bool EwmhActiveApps::ownsKeyboard() const
 void EwmhActiveApps::startWatching()
 {
     auto* c = x11::connection();
-    if (watching_ || !qApp || !c)
+    if (watch_ || !qApp || !c)
         return;
-    watching_ = true;
-    qApp->installNativeEventFilter(this);
-    x11::addPropertyChanges(x11::root());
+    watch_ = std::make_unique<x11::PropertyChanges>(
+        x11::root(), [this](const xcb_property_notify_event_t& notify) {
+            if (notify.window == x11::root() && notify.atom == x11::atom("_NET_ACTIVE_WINDOW"))
+                activeWindowChanged();
+        });
     lastActive_ = x11::activeWindow().value_or(0);
 }
 
-bool EwmhActiveApps::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+void EwmhActiveApps::activeWindowChanged()
 {
-    if (type != "xcb_generic_event_t")
-        return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-        return false;
-    auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-    if (notify->window != x11::root() || notify->atom != x11::atom("_NET_ACTIVE_WINDOW"))
-        return false;
     const auto app = frontmost();
     const quint64 window = app ? app->window : 0;
     if (window == lastActive_)
-        return false;
+        return;
     lastActive_ = window;
     if (app)
         emit activated(*app);
-    return false; // Qt sees every event as before
 }
 
 } // namespace Platform::linux_backend

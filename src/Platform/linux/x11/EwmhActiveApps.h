@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Platform/ActiveApps.h"
+#include "Platform/linux/x11/X11PropertyChanges.h"
 
-#include <QAbstractNativeEventFilter>
+#include <memory>
 
 namespace Platform::linux_backend {
 
@@ -12,7 +13,7 @@ namespace Platform::linux_backend {
 // message (as a pager would, so focus-stealing rules let it through), or sets the input focus
 // directly when no window manager offers that. Without an X connection there is no frontmost
 // app and our own keyboard is what Qt's focus window says.
-class EwmhActiveApps final : public ActiveApps, private QAbstractNativeEventFilter {
+class EwmhActiveApps final : public ActiveApps {
     Q_OBJECT
 public:
     ~EwmhActiveApps() override;
@@ -23,8 +24,8 @@ public:
     void startWatching() override;
 
 private:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
-    bool watching_ = false;
+    void activeWindowChanged();
+    std::unique_ptr<x11::PropertyChanges> watch_;
     quint64 lastActive_ = 0;
 };
 

@@ -2,7 +2,6 @@
 #include "Platform/linux/x11/X11ConnectionLoss.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QWindow>
 
 #include <cstdlib>
@@ -50,22 +49,9 @@ xcb_window_t root()
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-xcb_atom_t atom(const char* name)
+xcb_atom_t atom(AtomName name)
 {
-    static QHash<QByteArray, xcb_atom_t> cache;
-    const QByteArray key(name);
-    const auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
-    auto* c = connection();
-    if (!c)
-        return XCB_NONE;
-    Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(key.size()), key.constData()), nullptr)};
-    const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
-    if (value != XCB_NONE)
-        cache.insert(key, value);
-    return value;
+    return atom(connection(), name);
 }
 
 std::optional<QList<quint32>> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)

@@ -4,6 +4,8 @@
 // share. Every function answers "nothing" when the app does not run on X11 (offscreen,
 // Wayland), so a backend can fall back to what its simulation does.
 
+#include "Platform/linux/x11/X11Atoms.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -19,7 +21,8 @@ xcb_connection_t* connection();
 // backends that open a connection of their own; empty for the default display.
 QByteArray displayName();
 xcb_window_t root();
-xcb_atom_t atom(const char* name);
+// An atom of X11Atoms.def on Qt's connection (X11Atoms.h for the others).
+xcb_atom_t atom(AtomName name);
 
 // A 32-bit list property (CARDINAL, WINDOW, ATOM ...); none when absent or of another type.
 std::optional<QList<quint32>> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);

@@ -177,19 +177,16 @@ xcb_connection_t* X11HotKeys::foreignConnection()
         foreignTried_ = true;
         const QByteArray name = x11::displayName();
         int screen = 0;
-        xcb_connection_t* c = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screen);
-        if (c && !xcb_connection_has_error(c)) {
-            auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
+        x11::PrivateConnection c = x11::openConnection(name, &screen);
+        if (c) {
+            auto it = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
             for (int i = 0; i < screen && it.rem; ++i)
                 xcb_screen_next(&it);
             if (it.rem) {
                 foreignRoot_ = it.data->root;
-                foreign_.reset(c);
-                c = nullptr;
+                foreign_ = std::move(c);
             }
         }
-        if (c)
-            xcb_disconnect(c);
     }
     return foreign_.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/HotKeys.h"
+#include "Platform/linux/x11/X11PrivateConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QHash>
@@ -55,9 +56,6 @@ private:
         QList<quint16> grabbed; // the full masks actually grabbed
         bool foreign = false;   // under testSignature, on the second connection
     };
-    struct Disconnect {
-        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-    };
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
     bool handleKey(bool press, xcb_keycode_t keycode, quint16 state);
@@ -77,7 +75,7 @@ private:
     std::map<xcb_keycode_t, HotKeyRef> down_;
     HotKeyRef next_ = 1;
     mutable bool watching_ = false;
-    std::unique_ptr<xcb_connection_t, Disconnect> foreign_;
+    x11::PrivateConnection foreign_;
     xcb_window_t foreignRoot_ = XCB_NONE;
     bool foreignTried_ = false;
     mutable std::unique_ptr<XkbKeyNames> names_;

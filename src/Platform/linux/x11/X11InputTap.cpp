@@ -22,6 +22,7 @@
 
 // Xlib defines macros (None, Bool, Status) that clash with Qt, so it comes last.
 #include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
@@ -330,7 +331,7 @@ bool X11InputTap::Session::open()
 void X11InputTap::Session::listenForActiveWindow()
 {
     root_ = DefaultRootWindow(d_);
-    activeAtom_ = XInternAtom(d_, "_NET_ACTIVE_WINDOW", False);
+    activeAtom_ = x11::atom(XGetXCBConnection(d_), "_NET_ACTIVE_WINDOW");
     XSelectInput(d_, root_, PropertyChangeMask);
 }
 
@@ -631,6 +632,7 @@ void X11InputTap::Session::close()
 {
     if (!borrowed_.isEmpty())
         xtest::restoreSpareKeys(d_, borrowed_);
+    x11::forgetAtoms(XGetXCBConnection(d_));
     XCloseDisplay(d_);
     d_ = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "Platform/linux/x11/X11Spaces.h"
 
 #include "Platform/linux/x11/X11Connection.h"
+#include "Platform/linux/x11/X11PropertyChanges.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,11 +19,7 @@ namespace {
 constexpr quint32 allDesktops = 0xFFFFFFFFu;
 } // namespace
 
-X11Spaces::~X11Spaces()
-{
-    if (watching_ && qApp)
-        qApp->removeNativeEventFilter(this);
-}
+X11Spaces::~X11Spaces() = default;
 
 bool X11Spaces::isAvailable() const
 {
@@ -198,11 +195,11 @@ void X11Spaces::connectNotify(const QMetaMethod& signal)
 
 void X11Spaces::watch()
 {
-    if (watching_ || !qApp || !x11::connection())
+    if (watch_ || !qApp || !x11::connection())
         return;
-    watching_ = true;
-    qApp->installNativeEventFilter(this);
-    x11::addPropertyChanges(x11::root());
+    watch_ = std::make_unique<x11::PropertyChanges>(
+        x11::root(),
+        [this](const xcb_property_notify_event_t& notify) { propertyChanged(notify); });
     watchActiveWindow();
     lastSpace_ = activeSpace();
     lastFullScreen_ = isFullScreenSpace();
@@ -223,7 +220,8 @@ void X11Spaces::watchClients()
         }
         if (x11::isOwnWindow(client) || !x11::windowStates(client).contains(fullScreen))
             continue;
-        x11::addPropertyChanges(client);
+        if (watch_)
+            watch_->add(client);
         kept.insert(client);
     }
     watchedClients_ = std::move(kept);
@@ -234,35 +232,29 @@ void X11Spaces::watchActiveWindow()
     const auto active = x11::activeWindow();
     if (active && *active != watchedActive_ && !x11::isOwnWindow(*active)) {
         watchedActive_ = *active;
-        x11::addPropertyChanges(*active);
+        if (watch_)
+            watch_->add(*active);
     }
 }
 
-bool X11Spaces::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+void X11Spaces::propertyChanged(const xcb_property_notify_event_t& notify)
 {
-    if (type != "xcb_generic_event_t")
-        return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-        return false;
-    auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-    if (notify->window == x11::root()) {
-        if (notify->atom == x11::atom("_NET_ACTIVE_WINDOW")) {
+    if (notify.window == x11::root()) {
+        if (notify.atom == x11::atom("_NET_ACTIVE_WINDOW")) {
             watchActiveWindow();
             checkForChange();
-        } else if (notify->atom == x11::atom("_NET_CURRENT_DESKTOP")) {
+        } else if (notify.atom == x11::atom("_NET_CURRENT_DESKTOP")) {
             checkForChange();
-        } else if (notify->atom == x11::atom("_NET_CLIENT_LIST_STACKING") &&
+        } else if (notify.atom == x11::atom("_NET_CLIENT_LIST_STACKING") &&
                    watchingFullScreenWindows_) {
             watchClients();
             checkForChange();
         }
-    } else if (notify->atom == x11::atom("_NET_WM_STATE") &&
-               (notify->window == watchedActive_ ||
-                (watchingFullScreenWindows_ && watchedClients_.contains(notify->window)))) {
+    } else if (notify.atom == x11::atom("_NET_WM_STATE") &&
+               (notify.window == watchedActive_ ||
+                (watchingFullScreenWindows_ && watchedClients_.contains(notify.window)))) {
         checkForChange();
     }
-    return false; // Qt sees every event as before
 }
 
 void X11Spaces::checkForChange()

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "Platform/Spaces.h"
+#include "Platform/linux/x11/X11PropertyChanges.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QSet>
+
+#include <memory>
+
+#include <xcb/xcb.h>
 
 namespace Platform::linux_backend {
 
@@ -13,7 +17,7 @@ namespace Platform::linux_backend {
 // window and on the active window, and, once someone listens for fullScreenWindowsChanged, on
 // every other program's client seen full screen (one that is not active leaves full screen
 // without a word on the root), watched only once someone listens.
-class X11Spaces final : public Spaces, private QAbstractNativeEventFilter {
+class X11Spaces final : public Spaces {
     Q_OBJECT
 public:
     ~X11Spaces() override;
@@ -35,12 +39,12 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+    void propertyChanged(const xcb_property_notify_event_t& notify);
     void watch();
     void watchActiveWindow();
     void watchClients();
     void checkForChange();
-    bool watching_ = false;
+    std::unique_ptr<x11::PropertyChanges> watch_;
     quint32 watchedActive_ = 0;
     std::optional<quint64> lastSpace_;
     bool lastFullScreen_ = false;

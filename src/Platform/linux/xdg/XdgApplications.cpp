@@ -6,6 +6,7 @@
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
 #include "Platform/linux/x11/X11Connection.h"
+#include "Platform/linux/x11/X11PropertyChanges.h"
 
 #include "ApplicationProxy.h"
 
@@ -216,11 +217,7 @@ XdgApplications::XdgApplications(EnvironmentSource environment)
     : environment_(std::move(environment))
 {}
 
-XdgApplications::~XdgApplications()
-{
-    if (watching_ && qApp)
-        qApp->removeNativeEventFilter(this);
-}
+XdgApplications::~XdgApplications() = default;
 
 DesktopEntries::Environment XdgApplications::environmentOf(const Paths& paths,
                                                            const ProcessInfo& process)
@@ -397,8 +394,11 @@ void XdgApplications::startWatching()
     if (watching_ || !c || !qApp)
         return;
     watching_ = true;
-    x11::addPropertyChanges(x11::root());
-    qApp->installNativeEventFilter(this);
+    clientList_ = std::make_unique<x11::PropertyChanges>(
+        x11::root(), [this](const xcb_property_notify_event_t& notify) {
+            if (notify.window == x11::root() && notify.atom == x11::atom("_NET_CLIENT_LIST"))
+                followClientList();
+        });
     followClientList();
 }
 
@@ -435,19 +435,6 @@ void XdgApplications::followClientList()
         return;
     programs_ = std::move(programs);
     emit runningChanged();
-}
-
-bool XdgApplications::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
-{
-    if (type != "xcb_generic_event_t")
-        return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-        return false;
-    auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-    if (notify->window == x11::root() && notify->atom == x11::atom("_NET_CLIENT_LIST"))
-        followClientList();
-    return false;
 }
 
 } // namespace Platform::linux_backend

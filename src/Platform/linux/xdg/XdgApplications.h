@@ -3,11 +3,12 @@
 #include "Platform/Applications.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/linux/x11/X11PropertyChanges.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QHash>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace Platform::linux_backend {
@@ -37,7 +38,7 @@ struct RunningClient {
 // and settings are read afresh at every call, so an isolated run's scratch home is honoured;
 // an entry file read by its path is kept while its file, and the environment it was read in,
 // stay the same (Kavo Launch asks for every Fave App's entry at each opening and each paint).
-class XdgApplications final : public Applications, private QAbstractNativeEventFilter {
+class XdgApplications final : public Applications {
     Q_OBJECT
 public:
     using EnvironmentSource = std::function<DesktopEntries::Environment()>;
@@ -61,11 +62,12 @@ public:
                                                      const ProcessInfo& process);
 
 private:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
     LaunchResult start(const DesktopEntry& entry, const QStringList& files);
     void followClientList();
     EnvironmentSource environment_;
     bool watching_ = false;
+    // The root's client list, heard while watching.
+    std::unique_ptr<x11::PropertyChanges> clientList_;
     QHash<quint32, RunningClient> windows_; // the listed windows, while watching
     // The programs with a window now (this process's own for good once seen), while watching.
     QList<RunningClient> programs_;

@@ -1,8 +1,12 @@
-#include "Platform/linux/x11/X11FilePromises.h"
+#include "Platform/linux/x11/selection/X11FilePromises.h"
 
 #include "FileKit/AtomicFile.h"
 #include "Platform/WorkerPool.h"
+#include "Platform/linux/x11/X11Atoms.h"
 #include "Platform/linux/x11/X11Connection.h"
+#include "Platform/linux/x11/X11PrivateConnection.h"
+#include "Platform/linux/x11/selection/X11Incremental.h"
+#include "Platform/linux/x11/selection/XdndWatch.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -18,8 +22,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -28,35 +30,16 @@ namespace Platform::linux_backend {
 
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
-{
-    auto cookie = xcb_intern_atom(c, 0, quint16(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-struct Disconnect {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
-
-Connection openConnection()
-{
-    Connection c(xcb_connect(nullptr, nullptr));
-    if (c && xcb_connection_has_error(c.get()))
-        c.reset();
-    return c;
-}
+using x11::atom;
+using x11::PrivateConnection;
 
 struct Atoms {
     xcb_atom_t directSave, textPlain, selection, property, octetStream, incr, targets;
     explicit Atoms(xcb_connection_t* c)
-        : directSave(internAtom(c, "XdndDirectSave0")), textPlain(internAtom(c, "text/plain")),
-          selection(internAtom(c, "XdndSelection")), property(internAtom(c, "TOLVANE_DIRECT_SAVE")),
-          octetStream(internAtom(c, "application/octet-stream")), incr(internAtom(c, "INCR")),
-          targets(internAtom(c, "TARGETS"))
+        : directSave(atom(c, "XdndDirectSave0")), textPlain(atom(c, "text/plain")),
+          selection(atom(c, "XdndSelection")), property(atom(c, "TOLVANE_DIRECT_SAVE")),
+          octetStream(atom(c, "application/octet-stream")), incr(atom(c, "INCR")),
+          targets(atom(c, "TARGETS"))
     {}
 };
 
@@ -85,66 +68,41 @@ Property readProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t prope
     return result;
 }
 
-// The next event of `kind` (masked response type), waiting at most until `deadline`; null when
-// none came. Others are dropped: the connection is this exchange's alone.
-xcb_generic_event_t* nextEvent(xcb_connection_t* c, quint8 kind,
-                               std::chrono::steady_clock::time_point deadline)
-{
-    while (!xcb_connection_has_error(c)) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-            if ((event->response_type & 0x7f) == kind)
-                return event;
-            std::free(event);
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return nullptr;
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&fd, 1, int(std::min<qint64>(left.count(), 50)));
-    }
-    return nullptr;
-}
-
 // Converts the drag's selection to `target` into our property and reads the answer, following
 // an incremental transfer to its end; none when the source did not answer in time or refused.
 std::optional<Property> convert(xcb_connection_t* c, const Atoms& atoms, xcb_window_t window,
-                                xcb_atom_t target, quint32 time, qint64 cap,
-                                std::chrono::steady_clock::time_point deadline)
+                                xcb_atom_t target, quint32 time, qint64 cap, x11::Deadline deadline)
 {
     xcb_convert_selection(c, window, atoms.selection, target, atoms.property, time);
     xcb_flush(c);
-    xcb_generic_event_t* event = nextEvent(c, XCB_SELECTION_NOTIFY, deadline);
-    if (!event)
-        return std::nullopt;
-    const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
-    const bool refused = notify->property == XCB_ATOM_NONE;
-    std::free(event);
-    if (refused)
+    bool refused = false;
+    const x11::Waited answered =
+        x11::waitForEvent(c, deadline, [&refused](const xcb_generic_event_t& event) {
+            if (x11::eventKind(event) != XCB_SELECTION_NOTIFY)
+                return false;
+            refused =
+                reinterpret_cast<const xcb_selection_notify_event_t&>(event).property == XCB_NONE;
+            return true;
+        });
+    if (answered != x11::Waited::matched || refused)
         return std::nullopt;
     Property first = readProperty(c, window, atoms.property, true, cap);
     if (first.type != atoms.incr)
         return first;
-    // Incremental: each chunk is a new value of the property, deleted once read; an empty
-    // one ends it. Above the cap the chunks are still taken, unkept, so the source is let go.
-    Property whole;
-    while (true) {
-        xcb_generic_event_t* changed = nextEvent(c, XCB_PROPERTY_NOTIFY, deadline);
-        if (!changed)
-            return std::nullopt;
-        const auto* note = reinterpret_cast<const xcb_property_notify_event_t*>(changed);
-        const bool ours = note->atom == atoms.property && note->state == XCB_PROPERTY_NEW_VALUE;
-        std::free(changed);
-        if (!ours)
-            continue;
-        Property chunk = readProperty(c, window, atoms.property, true, cap);
-        if (chunk.bytes.isEmpty())
-            return whole;
-        whole.type = chunk.type;
-        if (!whole.over && whole.bytes.size() + chunk.bytes.size() <= cap)
-            whole.bytes.append(chunk.bytes);
-        else
-            whole = Property{chunk.type, {}, true};
+    // Incremental, its announcement deleted as it was read: above the cap the chunks still run
+    // to their end unkept, so the source is let go.
+    x11::IncrementalLimits limits;
+    limits.maximumBytes = cap;
+    limits.end = deadline;
+    const x11::IncrementalRead read =
+        x11::readIncremental(c, window, atoms.property, x11::announcedSize(first.bytes), limits);
+    switch (read.outcome) {
+    case x11::IncrementalRead::Outcome::complete:
+        return Property{XCB_ATOM_NONE, read.bytes, false};
+    case x11::IncrementalRead::Outcome::refused:
+        return Property{XCB_ATOM_NONE, {}, true};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -159,65 +117,21 @@ Platform::WorkerPool& askPool()
 
 } // namespace
 
-// Notes the source window of the XDND messages that reach our windows, and the time of the
-// latest drop, as the toolkit receives them; it never takes a message away from the toolkit.
-class DropSourceWatch final : public QAbstractNativeEventFilter {
-public:
-    explicit DropSourceWatch(xcb_connection_t* c)
-        : enter_(internAtom(c, "XdndEnter")), position_(internAtom(c, "XdndPosition")),
-          drop_(internAtom(c, "XdndDrop"))
-    {}
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (client->format != 32)
-            return false;
-        if (client->type == enter_ || client->type == position_) {
-            source = client->data.data32[0];
-        } else if (client->type == drop_) {
-            source = client->data.data32[0];
-            time = client->data.data32[2];
-        }
-        return false;
-    }
-    quint32 source = 0;
-    quint32 time = 0;
-
-private:
-    xcb_atom_t enter_;
-    xcb_atom_t position_;
-    xcb_atom_t drop_;
-};
-
 X11FilePromises::X11FilePromises() = default;
-X11FilePromises::~X11FilePromises()
-{
-    if (watch_ && QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(watch_.get());
-}
+X11FilePromises::~X11FilePromises() = default;
 
 void X11FilePromises::watchDrops()
 {
-    if (watch_ || !qGuiApp)
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    watch_ = std::make_unique<DropSourceWatch>(x11->connection());
-    QCoreApplication::instance()->installNativeEventFilter(watch_.get());
+    if (!drag_)
+        drag_ = x11::watchXdnd();
 }
 
 void X11FilePromises::receive(const QString& folder, const Limits& limits, QObject* context,
                               std::function<void(Received)> done)
 {
     watchDrops();
-    quint32 source = watch_ ? watch_->source : 0;
-    quint32 time = watch_ ? watch_->time : 0;
+    quint32 source = drag_ ? drag_->source : 0;
+    quint32 time = drag_ ? drag_->dropTime : 0;
     if (testingSource_ && *testingSource_) {
         source = *testingSource_;
         time = 0;
@@ -244,17 +158,12 @@ FilePromises::Received X11FilePromises::ask(quint32 sourceWindow, quint32 time,
                                             const QString& folder, const Limits& limits)
 {
     Received received;
-    Connection connection = openConnection();
+    PrivateConnection connection = x11::openConnection();
     if (!connection)
         return received;
     xcb_connection_t* c = connection.get();
     const Atoms atoms(c);
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t window = xcb_generate_id(c);
-    const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                      &events);
+    const xcb_window_t window = x11::createInputWindow(c, XCB_EVENT_MASK_PROPERTY_CHANGE);
 
     // The name the source offers is outside text: only its last part, made safe, is used.
     const Property offered = readProperty(c, sourceWindow, atoms.directSave, false, 4096);
@@ -265,7 +174,7 @@ FilePromises::Received X11FilePromises::ask(quint32 sourceWindow, quint32 time,
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, sourceWindow, atoms.directSave, atoms.textPlain,
                         8, quint32(encoded.size()), encoded.constData());
 
-    const auto deadline = std::chrono::steady_clock::now() + limits.answerBound;
+    const x11::Deadline deadline = std::chrono::steady_clock::now() + limits.answerBound;
     const std::optional<Property> answer =
         convert(c, atoms, window, atoms.directSave, time, 16, deadline);
     if (!answer || answer->bytes.isEmpty()) {
@@ -311,27 +220,25 @@ public:
     X11SourceForTesting(const QString& name, QByteArray bytes, std::shared_ptr<quint32> slot)
         : bytes_(std::move(bytes)), slot_(std::move(slot))
     {
-        connection_ = openConnection();
+        connection_ = x11::openConnection();
         if (!connection_)
             return;
         xcb_connection_t* c = connection_.get();
         atoms_ = std::make_unique<Atoms>(c);
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        window_ = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, screen->root, -1, -1, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        window_ = x11::createInputWindow(c);
         const QByteArray offered = name.toUtf8();
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atoms_->directSave,
                             atoms_->textPlain, 8, quint32(offered.size()), offered.constData());
         xcb_set_selection_owner(c, window_, atoms_->selection, XCB_CURRENT_TIME);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        x11::roundTrip(c);
         *slot_ = window_;
-        stop_ = eventfd(0, EFD_CLOEXEC);
+        stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         worker_ = std::thread([this] { serve(); });
     }
     ~X11SourceForTesting() override
     {
         if (worker_.joinable()) {
+            stopping_ = true;
             const uint64_t one = 1;
             [[maybe_unused]] const auto written = ::write(stop_, &one, sizeof one);
             worker_.join();
@@ -343,21 +250,17 @@ public:
     int saves() const override { return saves_; }
 
 private:
+    // Answers each request as it comes, until the source is told to stop.
     void serve()
     {
-        xcb_connection_t* c = connection_.get();
-        while (!xcb_connection_has_error(c)) {
-            pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {stop_, POLLIN, 0}};
-            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-                if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST)
-                    answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
-                std::free(event);
-            }
-            xcb_flush(c);
-            ::poll(fds, 2, -1);
-            if (fds[1].revents)
-                return;
-        }
+        x11::waitForEvent(
+            connection_.get(), x11::Deadline::max(),
+            [this](const xcb_generic_event_t& event) {
+                if (x11::eventKind(event) == XCB_SELECTION_REQUEST)
+                    answer(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+                return false;
+            },
+            x11::WaitStop{[this] { return stopping_.load(); }, stop_});
     }
     void answer(const xcb_selection_request_event_t& request)
     {
@@ -386,11 +289,12 @@ private:
 
     QByteArray bytes_;
     std::shared_ptr<quint32> slot_;
-    Connection connection_;
+    PrivateConnection connection_;
     std::unique_ptr<Atoms> atoms_;
     xcb_window_t window_ = 0;
     std::atomic<int> saves_{0};
     int stop_ = -1;
+    std::atomic<bool> stopping_{false};
     std::thread worker_;
 };
 
@@ -416,7 +320,7 @@ class X11DragOffer final : public FilePromises::Offer, public QAbstractNativeEve
 public:
     X11DragOffer(xcb_connection_t* c, const QString& name, FilePromises::Save save)
         : connection_(c), name_(name.toUtf8()), save_(std::move(save)), atoms_(c),
-          status_(internAtom(c, "XdndStatus"))
+          status_(atom(c, "XdndStatus"))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
         QTimer::singleShot(0, &guard_, [this] { nameOnOwner(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DragPasteboard.h"
+#include "Platform/linux/x11/X11PrivateConnection.h"
 
 #include <memory>
 
@@ -11,7 +12,9 @@ class QSocketNotifier;
 namespace Platform::linux_backend {
 
 class X11SelectionReader;
-class DropTimeWatch;
+namespace x11 {
+struct XdndDrag;
+}
 
 // The X11 drag pasteboard: the owner of "XdndSelection", watched through XFixes on a
 // connection of our own, so every drag that starts on the display moves the change count
@@ -46,16 +49,15 @@ private:
     void start() const;
     // Handles what the connection has queued; true when a conversion answer came.
     bool drain(xcb_atom_t* convertedProperty = nullptr) const;
+    // Counts a drag's notice; true for a conversion's answer, whose property it notes.
+    bool handle(const xcb_generic_event_t& event, xcb_atom_t* convertedProperty) const;
     // Asks the drag's source for `target` into our property and waits for the answer at most
     // a fifth of a second; the property that came, or none.
     std::optional<xcb_atom_t> convert(xcb_atom_t target) const;
     QStringList atomNames(const xcb_atom_t* atoms, int count) const;
 
-    struct Disconnect {
-        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-    };
     mutable bool started_ = false;
-    mutable std::unique_ptr<xcb_connection_t, Disconnect> connection_;
+    mutable x11::PrivateConnection connection_;
     mutable xcb_window_t window_ = 0;
     mutable xcb_atom_t selection_ = 0;
     mutable xcb_atom_t property_ = 0;
@@ -64,8 +66,8 @@ private:
     mutable int count_ = 0;
     mutable bool pendingChange_ = false;
     std::unique_ptr<X11SelectionReader> dropReader_;
-    // The server time of the latest drop onto one of our windows, from the toolkit's events.
-    mutable std::unique_ptr<DropTimeWatch> dropTime_;
+    // The latest drag over our windows (its drop's time, its types), from the toolkit's events.
+    mutable const x11::XdndDrag* drag_ = nullptr;
 };
 
 } // namespace Platform::linux_backend

@@ -1,16 +1,17 @@
-#include "Platform/linux/x11/X11SelectionReader.h"
+#include "Platform/linux/x11/selection/X11SelectionReader.h"
 
 #include "Platform/Pasteboard.h"
+#include "Platform/linux/x11/X11Atoms.h"
+#include "Platform/linux/x11/X11PrivateConnection.h"
+#include "Platform/linux/x11/selection/X11Incremental.h"
 
 #include <QHash>
 #include <QMetaObject>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -33,7 +34,10 @@ template <typename T> struct Reply {
 
 // Each read asks the owner to answer into a property of its own, so a late answer to an
 // abandoned read is never taken for the answer to the next one.
-constexpr int propertyCount = 8;
+constexpr x11::AtomName answerProperties[] = {
+    "TOLVANE_SELECTION_0", "TOLVANE_SELECTION_1", "TOLVANE_SELECTION_2", "TOLVANE_SELECTION_3",
+    "TOLVANE_SELECTION_4", "TOLVANE_SELECTION_5", "TOLVANE_SELECTION_6", "TOLVANE_SELECTION_7"};
+constexpr int propertyCount = int(std::size(answerProperties));
 
 QByteArray utf8(const QString& text)
 {
@@ -43,65 +47,31 @@ QByteArray utf8(const QString& text)
 } // namespace
 
 struct X11SelectionReader::Connection {
+    x11::PrivateConnection connection;
     xcb_connection_t* c = nullptr;
     xcb_window_t window = XCB_NONE;
     xcb_atom_t selection = XCB_NONE;
     xcb_atom_t targets = XCB_NONE;
     xcb_atom_t incr = XCB_NONE;
     xcb_atom_t properties[propertyCount] = {};
-    QHash<xcb_atom_t, QByteArray> names;
-
-    ~Connection()
-    {
-        if (c)
-            xcb_disconnect(c);
-    }
-
-    xcb_atom_t intern(const QByteArray& name) const
-    {
-        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr));
-        return reply ? reply->atom : XCB_NONE;
-    }
-
-    QByteArray name(xcb_atom_t atom)
-    {
-        const auto it = names.constFind(atom);
-        if (it != names.constEnd())
-            return *it;
-        Reply<xcb_get_atom_name_reply_t> reply(
-            xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr));
-        QByteArray result;
-        if (reply)
-            result = QByteArray(xcb_get_atom_name_name(reply.value),
-                                xcb_get_atom_name_name_length(reply.value));
-        names.insert(atom, result);
-        return result;
-    }
 };
 
 X11SelectionReader::X11SelectionReader(const QByteArray& display, const QByteArray& selection)
     : selection_(selection)
 {
     auto connection = std::make_unique<Connection>();
-    connection->c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-    if (!connection->c || xcb_connection_has_error(connection->c))
+    connection->connection = x11::openConnection(display);
+    if (!connection->connection)
         return;
     if (::pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    xcb_connection_t* c = connection->c;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    connection->window = xcb_generate_id(c);
-    const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, connection->window, screen->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                      &events);
-    connection->selection = connection->intern(selection_);
-    connection->targets = connection->intern("TARGETS");
-    connection->incr = connection->intern("INCR");
+    xcb_connection_t* c = connection->c = connection->connection.get();
+    connection->window = x11::createInputWindow(c, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    connection->selection = x11::atomNamed(c, selection_);
+    connection->targets = x11::atom(c, "TARGETS");
+    connection->incr = x11::atom(c, "INCR");
     for (int i = 0; i < propertyCount; ++i)
-        connection->properties[i] =
-            connection->intern("TOLVANE_SELECTION_" + QByteArray::number(i));
+        connection->properties[i] = x11::atom(c, answerProperties[i]);
     xcb_flush(c);
     connection_ = connection.release();
     worker_ = std::thread([this] { run(); });
@@ -190,77 +160,38 @@ namespace {
 class Transfer {
 public:
     Transfer(xcb_connection_t* c, xcb_window_t window, const xcb_atom_t* properties, int first,
-             int wakeFd, std::function<bool()> abandoned, xcb_timestamp_t time)
+             x11::WaitStop stop, xcb_timestamp_t time)
         : c_(c), window_(window), time_(time), properties_(properties), index_(first),
-          property_(properties[first % propertyCount]), wakeFd_(wakeFd),
-          abandoned_(std::move(abandoned))
+          property_(properties[first % propertyCount]), stop_(std::move(stop))
     {}
 
     // Answers go to another property from now on: an owner left in the middle of an
     // incremental transfer keeps writing to the old one.
     void moveOn() { property_ = properties_[++index_ % propertyCount]; }
 
-    enum class Wait { event, timeout, abandoned, broken };
-
-    // Waits for the next event on our window until `deadline`, or until a newer read (or the
-    // reader's end) is asked for.
-    Wait next(Clock::time_point deadline, xcb_generic_event_t** event)
-    {
-        for (;;) {
-            if (xcb_connection_has_error(c_))
-                return Wait::broken;
-            // An answer already here is taken even when a newer read is asked for: an owner
-            // that quits after its answer (a one-shot copy) leaves the selection, and the read
-            // its leaving starts must not cost us the content we were just handed.
-            if ((*event = xcb_poll_for_event(c_)))
-                return Wait::event;
-            if (abandoned_())
-                return Wait::abandoned;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0)
-                return Wait::timeout;
-            pollfd fds[2] = {{xcb_get_file_descriptor(c_), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-            ::poll(fds, 2, int(std::min<qint64>(left.count(), 1000)));
-            if (fds[1].revents & POLLIN) {
-                char drain[64];
-                while (::read(wakeFd_, drain, sizeof drain) > 0) {
-                }
-            }
-        }
-    }
-
-    // Asks the owner to convert to `target` and waits for its notice.
-    std::optional<Wait> convert(xcb_atom_t selection, xcb_atom_t target, Clock::time_point deadline,
-                                bool* refusedByOwner)
+    // Asks the owner to convert to `target` and waits for its notice; `refusedByOwner` tells
+    // whether it refused.
+    x11::Waited convert(xcb_atom_t selection, xcb_atom_t target, x11::Deadline deadline,
+                        bool* refusedByOwner)
     {
         xcb_delete_property(c_, window_, property_);
         xcb_convert_selection(c_, window_, selection, target, property_, time_);
         xcb_flush(c_);
-        for (;;) {
-            xcb_generic_event_t* event = nullptr;
-            const Wait wait = next(deadline, &event);
-            if (wait != Wait::event)
-                return wait;
-            const bool isNotify =
-                (event->response_type & ~0x80) == XCB_SELECTION_NOTIFY &&
-                reinterpret_cast<xcb_selection_notify_event_t*>(event)->target == target;
-            bool refused = false;
-            if (isNotify) {
-                auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
-                refused = notify->property == XCB_NONE;
+        return x11::waitForEvent(
+            c_, deadline,
+            [&](const xcb_generic_event_t& event) {
+                if (x11::eventKind(event) != XCB_SELECTION_NOTIFY)
+                    return false;
+                const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
+                if (notify.target != target)
+                    return false;
                 // An answer meant for another (abandoned) request names another property.
-                if (!refused && notify->property != property_) {
-                    std::free(event);
-                    continue;
-                }
-            }
-            std::free(event);
-            if (isNotify) {
-                *refusedByOwner = refused;
-                return std::nullopt;
-            }
-        }
+                if (notify.property != XCB_NONE && notify.property != property_)
+                    return false;
+                *refusedByOwner = notify.property == XCB_NONE;
+                return true;
+            },
+            stop_);
     }
 
     struct Property {
@@ -295,7 +226,21 @@ public:
         xcb_flush(c_);
     }
 
-    xcb_atom_t propertyAtom() const { return property_; }
+    // The rest of an incremental transfer whose announcement is in our property.
+    x11::IncrementalRead readIncremental(qint64 limit, int answerMilliseconds, x11::Deadline end)
+    {
+        const auto announced = property(true, 4, false);
+        // Read without deleting the property, since the deletion is what starts the transfer.
+        deleteProperty();
+        x11::IncrementalLimits limits;
+        limits.maximumBytes = limit;
+        limits.chunkBound = std::chrono::milliseconds(answerMilliseconds);
+        limits.end = end;
+        limits.drainBytes = X11SelectionReader::drainBytes;
+        return x11::readIncremental(c_, window_, property_,
+                                    announced ? x11::announcedSize(announced->value) : 0, limits,
+                                    stop_);
+    }
 
 private:
     xcb_connection_t* c_;
@@ -304,50 +249,8 @@ private:
     const xcb_atom_t* properties_;
     int index_;
     xcb_atom_t property_;
-    int wakeFd_;
-    std::function<bool()> abandoned_;
+    x11::WaitStop stop_;
 };
-
-// Whether a property-notify event tells that a new chunk lies in `property`.
-bool isNewChunk(const xcb_generic_event_t* event, xcb_atom_t property)
-{
-    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-        return false;
-    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-    return notify->atom == property && notify->state == XCB_PROPERTY_NEW_VALUE;
-}
-
-// Lets an incremental transfer that we do not keep run to its end: each chunk is deleted
-// unread, which is the owner's cue for the next one, until the empty chunk that ends it. An
-// owner left waiting for a deletion serves nobody else (xclip serves one requester at a time),
-// so the user's own paste would wait for ever. But an owner whose transfer never ends is left
-// at the read's deadline, after `budget` bytes, or when a newer copy took its place (it no
-// longer owns the clipboard then). True once the owner finished.
-bool finishUnread(Transfer& transfer, int answerMilliseconds, Clock::time_point end, qint64 budget)
-{
-    qint64 drained = 0;
-    for (;;) {
-        const auto deadline =
-            std::min(end, Clock::now() + std::chrono::milliseconds(answerMilliseconds));
-        xcb_generic_event_t* event = nullptr;
-        if (transfer.next(deadline, &event) != Transfer::Wait::event)
-            return false;
-        const bool chunk = isNewChunk(event, transfer.propertyAtom());
-        std::free(event);
-        if (!chunk)
-            continue;
-        // Only the chunk's length is asked for, never its bytes.
-        const auto head = transfer.property(false);
-        transfer.deleteProperty();
-        if (!head)
-            return false;
-        if (head->bytesLeft == 0)
-            return true;
-        drained += head->bytesLeft;
-        if (drained > budget)
-            return false;
-    }
-}
 
 } // namespace
 
@@ -357,18 +260,17 @@ SelectionContents X11SelectionReader::perform(const Job& job)
     SelectionContents contents;
     Connection& x = *connection_;
     const quint64 id = job.id;
-    Transfer transfer(
-        x.c, x.window, x.properties, int(id % propertyCount), wakeFds_[0],
-        [this, id] { return stopping_ || latest_ != id; }, job.limits.time);
+    Transfer transfer(x.c, x.window, x.properties, int(id % propertyCount),
+                      x11::WaitStop{[this, id] { return stopping_ || latest_ != id; }, wakeFds_[0]},
+                      job.limits.time);
     const auto started = Clock::now();
     const auto end = started + std::chrono::milliseconds(job.limits.totalMilliseconds);
     const auto answerBy = [&] {
         return std::min(end,
                         Clock::now() + std::chrono::milliseconds(job.limits.answerMilliseconds));
     };
-    const auto failed = [&](Transfer::Wait wait) {
-        contents.outcome =
-            wait == Transfer::Wait::abandoned ? Outcome::abandoned : Outcome::noAnswer;
+    const auto failed = [&](x11::Waited wait) {
+        contents.outcome = wait == x11::Waited::stopped ? Outcome::abandoned : Outcome::noAnswer;
         contents.data.clear();
         return contents;
     };
@@ -388,7 +290,7 @@ SelectionContents X11SelectionReader::perform(const Job& job)
     QHash<QByteArray, xcb_atom_t> atoms;
     const auto take = [&](const xcb_atom_t* values, qsizetype count) {
         for (qsizetype i = 0; i < count; ++i) {
-            const QByteArray name = x.name(values[i]);
+            const QByteArray name = x11::atomText(x.c, values[i]);
             if (name.isEmpty() || atoms.contains(name))
                 continue;
             atoms.insert(name, values[i]);
@@ -398,11 +300,11 @@ SelectionContents X11SelectionReader::perform(const Job& job)
     // A drag's source lists its types on its window or in its first message, and many never
     // answer TARGETS.
     if (job.limits.dragTypes) {
-        Reply<xcb_get_property_reply_t> listed(
-            xcb_get_property_reply(x.c,
-                                   xcb_get_property(x.c, 0, owner->owner, x.intern("XdndTypeList"),
-                                                    XCB_ATOM_ATOM, 0, 1024),
-                                   nullptr));
+        Reply<xcb_get_property_reply_t> listed(xcb_get_property_reply(
+            x.c,
+            xcb_get_property(x.c, 0, owner->owner, x11::atom(x.c, "XdndTypeList"), XCB_ATOM_ATOM, 0,
+                             1024),
+            nullptr));
         if (listed && listed->format == 32 && xcb_get_property_value_length(listed.value) > 0)
             take(static_cast<const xcb_atom_t*>(xcb_get_property_value(listed.value)),
                  xcb_get_property_value_length(listed.value) / qsizetype(sizeof(xcb_atom_t)));
@@ -412,15 +314,16 @@ SelectionContents X11SelectionReader::perform(const Job& job)
     }
     bool refused = false;
     if (contents.targets.isEmpty()) {
-        if (auto wait = transfer.convert(x.selection, x.targets, answerBy(), &refused))
-            return failed(*wait);
+        if (const auto wait = transfer.convert(x.selection, x.targets, answerBy(), &refused);
+            wait != x11::Waited::matched)
+            return failed(wait);
         if (refused) {
             contents.outcome = Outcome::read;
             return contents;
         }
         const auto list = transfer.property(true, qint64(maxTargets) * 4);
         if (!list)
-            return failed(Transfer::Wait::broken);
+            return failed(x11::Waited::broken);
         // A list too long for one request comes in chunks (INCR); it is not read.
         contents.targetsCut = list->bytesLeft > 0 || list->type == x.incr;
         if (list->format == 32 && list->type != x.incr)
@@ -442,69 +345,36 @@ SelectionContents X11SelectionReader::perform(const Job& job)
             name == "UTF8_STRING" || name == "STRING" || name.startsWith("text/plain");
         const qint64 limit = text && job.limits.maximumTextBytes > 0 ? job.limits.maximumTextBytes
                                                                      : job.limits.maximumBytes;
-        if (auto wait = transfer.convert(x.selection, target, answerBy(), &refused))
-            return failed(*wait);
+        if (const auto wait = transfer.convert(x.selection, target, answerBy(), &refused);
+            wait != x11::Waited::matched)
+            return failed(wait);
         if (refused)
             continue;
         const auto head = transfer.property(false);
         if (!head)
-            return failed(Transfer::Wait::broken);
+            return failed(x11::Waited::broken);
         if (head->type == x.incr) {
-            // The owner hands the content over in chunks; the size it announces is a lower
-            // bound, so the limit is applied again as the chunks arrive. It is read without
-            // deleting the property, since the deletion is what starts the transfer.
-            const auto announced = transfer.property(true, 4, false);
-            qint64 size = 0;
-            if (announced && announced->value.size() >= 4) {
-                quint32 value = 0;
-                std::memcpy(&value, announced->value.constData(), 4);
-                size = value;
-            }
-            // The deletion below starts the transfer, also of a copy above the limit: never
-            // starting it would leave the owner waiting for us, deaf to every other paste.
-            transfer.deleteProperty();
-            if (size > limit) {
-                contents.refusedBytes = size;
-                if (!finishUnread(transfer, job.limits.answerMilliseconds, end, drainBytes))
-                    return unfinished();
+            using Read = x11::IncrementalRead::Outcome;
+            const x11::IncrementalRead read =
+                transfer.readIncremental(limit, job.limits.answerMilliseconds, end);
+            switch (read.outcome) {
+            case Read::complete:
+                contents.data.append({name, read.bytes});
+                continue;
+            case Read::refused:
+                contents.refusedBytes = read.refusedBytes;
                 transfer.moveOn();
                 continue;
+            case Read::unfinished:
+                contents.refusedBytes = read.refusedBytes;
+                return unfinished();
+            case Read::timedOut:
+                return failed(x11::Waited::timedOut);
+            case Read::stopped:
+                return failed(x11::Waited::stopped);
+            case Read::broken:
+                return failed(x11::Waited::broken);
             }
-            QByteArray value;
-            value.reserve(size);
-            bool complete = false;
-            while (!complete) {
-                xcb_generic_event_t* event = nullptr;
-                const auto wait = transfer.next(answerBy(), &event);
-                if (wait != Transfer::Wait::event)
-                    return failed(wait);
-                const bool chunk = isNewChunk(event, transfer.propertyAtom());
-                std::free(event);
-                if (!chunk)
-                    continue;
-                const auto chunkHead = transfer.property(false);
-                if (!chunkHead)
-                    return failed(Transfer::Wait::broken);
-                const auto piece = transfer.property(true, chunkHead->bytesLeft);
-                if (!piece)
-                    return failed(Transfer::Wait::broken);
-                if (piece->value.isEmpty()) {
-                    complete = true;
-                } else if (value.size() + piece->value.size() > limit) {
-                    // Reading the piece deleted it; the rest runs to its end unread.
-                    contents.refusedBytes = value.size() + piece->value.size();
-                    value.clear();
-                    if (!finishUnread(transfer, job.limits.answerMilliseconds, end, drainBytes))
-                        return unfinished();
-                    transfer.moveOn();
-                    break;
-                } else {
-                    value.append(piece->value);
-                }
-            }
-            if (complete)
-                contents.data.append({name, value});
-            continue;
         }
         if (head->bytesLeft > limit) {
             contents.refusedBytes = head->bytesLeft;
@@ -513,7 +383,7 @@ SelectionContents X11SelectionReader::perform(const Job& job)
         }
         const auto whole = transfer.property(true, head->bytesLeft);
         if (!whole)
-            return failed(Transfer::Wait::broken);
+            return failed(x11::Waited::broken);
         contents.data.append({name, whole->value});
         // The hint is read first; a copy it calls secret is left unread from here on.
         if (name == PasteboardTypes::passwordManagerHint.toUtf8() &&

@@ -6,7 +6,9 @@
 
 namespace Platform::linux_backend {
 
-class DropSourceWatch;
+namespace x11 {
+struct XdndDrag;
+}
 
 // Promised files over X11's direct save. The source of a drag is learnt from the toolkit's own
 // XDND messages as they reach our windows (an event filter that only looks); the asking runs on
@@ -32,7 +34,8 @@ public:
                         const Limits& limits);
 
 private:
-    std::unique_ptr<DropSourceWatch> watch_;
+    // What the XDND messages to our windows told of the latest drag, once watched.
+    const x11::XdndDrag* drag_ = nullptr;
     // The source of ours that stands in for a dropped drag's, while one lives.
     std::shared_ptr<quint32> testingSource_;
 };

@@ -1,11 +1,12 @@
-#include "Platform/linux/x11/XFixesDragPasteboard.h"
+#include "Platform/linux/x11/selection/XFixesDragPasteboard.h"
 
 #include "Platform/WorkerPool.h"
+#include "Platform/linux/x11/X11Atoms.h"
 #include "Platform/linux/x11/X11ConnectionLoss.h"
-#include "Platform/linux/x11/X11SelectionReader.h"
-#include "Platform/linux/x11/X11SelectionTime.h"
+#include "Platform/linux/x11/selection/X11SelectionReader.h"
+#include "Platform/linux/x11/selection/X11SelectionTime.h"
+#include "Platform/linux/x11/selection/XdndWatch.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <poll.h>
 #include <vector>
 
 #include <xcb/xfixes.h>
@@ -24,49 +24,24 @@ namespace {
 
 constexpr int answerWaitMilliseconds = 200;
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
-{
-    auto cookie = xcb_intern_atom(c, 0, quint16(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
+using x11::atom;
 
 // Asks the owner of the drag's selection for its TARGETS on a connection of our own and
 // waits for the answer (a refusal counts: the source is alive) at most `bound`.
 bool sourceAnswers(std::chrono::milliseconds bound)
 {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (!c || xcb_connection_has_error(c)) {
-        if (c)
-            xcb_disconnect(c);
+    const x11::PrivateConnection connection = x11::openConnection();
+    if (!connection)
         return true; // nothing to ask through: the drop reads as it always did
-    }
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t selection = internAtom(c, "XdndSelection");
-    xcb_convert_selection(c, window, selection, internAtom(c, "TARGETS"),
-                          internAtom(c, "TOLVANE_DRAG_PROBE"), XCB_CURRENT_TIME);
+    xcb_connection_t* c = connection.get();
+    const xcb_window_t window = x11::createInputWindow(c);
+    xcb_convert_selection(c, window, atom(c, "XdndSelection"), atom(c, "TARGETS"),
+                          atom(c, "TOLVANE_DRAG_PROBE"), XCB_CURRENT_TIME);
     xcb_flush(c);
-    bool answered = false;
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!answered && !xcb_connection_has_error(c)) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-            answered = answered || (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
-            std::free(event);
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (answered || left.count() <= 0)
-            break;
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&fd, 1, int(std::min<qint64>(left.count(), 20)));
-    }
-    xcb_disconnect(c);
-    return answered;
+    return x11::waitForEvent(c, std::chrono::steady_clock::now() + bound,
+                             [](const xcb_generic_event_t& event) {
+                                 return x11::eventKind(event) == XCB_SELECTION_NOTIFY;
+                             }) == x11::Waited::matched;
 }
 
 // Each ask ends within its own bound, a few seconds, and a drag waits for its answer: apart
@@ -78,42 +53,6 @@ Platform::WorkerPool& askPool()
 }
 
 } // namespace
-
-// Notes the time a drop's source stamps its XdndDrop with, as the toolkit receives it: the
-// source hands the content over for the drop of that time, and a toolkit source no longer
-// answers a request for "now" once its drop was sent.
-class DropTimeWatch final : public QAbstractNativeEventFilter {
-public:
-    DropTimeWatch(xcb_atom_t enter, xcb_atom_t drop) : drop_(drop), enter_(enter) {}
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (client->format != 32)
-            return false;
-        if (client->type == drop_) {
-            time = client->data.data32[2];
-        } else if (client->type == enter_) {
-            // Up to three types ride in the message itself; more lie in "XdndTypeList".
-            types.clear();
-            for (int i = 2; i < 5; ++i) {
-                if (client->data.data32[i] != XCB_ATOM_NONE)
-                    types << client->data.data32[i];
-            }
-        }
-        return false;
-    }
-    quint32 time = 0;
-    QList<quint32> types;
-
-private:
-    xcb_atom_t drop_;
-    xcb_atom_t enter_;
-};
 
 XFixesDragPasteboard::XFixesDragPasteboard() = default;
 
@@ -151,10 +90,10 @@ void XFixesDragPasteboard::readDrop(const DropLimits& limits, QObject* context,
     read.answerMilliseconds = int(limits.answerBound.count());
     read.totalMilliseconds = int(limits.totalBound.count());
     start();
-    read.time = dropTime_ ? dropTime_->time : 0;
+    read.time = drag_ ? drag_->dropTime : 0;
     read.dragTypes = true;
-    if (dropTime_)
-        read.enterTypes = dropTime_->types;
+    if (drag_)
+        read.enterTypes = drag_->enterTypes;
     dropReader_->read(read, context, [done = std::move(done)](SelectionContents contents) {
         using Outcome = SelectionContents::Outcome;
         DropContents drop;
@@ -198,13 +137,10 @@ void XFixesDragPasteboard::start() const
     started_ = true;
     // Our own drags are answered on the toolkit's connection, whose clock the guard keeps.
     x11::guardSelectionTimes();
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (!c || xcb_connection_has_error(c)) {
-        if (c)
-            xcb_disconnect(c);
+    connection_ = x11::openConnection();
+    if (!connection_)
         return;
-    }
-    connection_.reset(c);
+    xcb_connection_t* c = connection_.get();
     const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
     if (!fixes || !fixes->present) {
         connection_.reset();
@@ -215,21 +151,16 @@ void XFixesDragPasteboard::start() const
         xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 1, 0), nullptr);
     std::free(version);
 
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    window_ = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, screen->root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    selection_ = internAtom(c, "XdndSelection");
-    property_ = internAtom(c, "TOLVANE_DRAG_TEXT");
-    dropTime_ =
-        std::make_unique<DropTimeWatch>(internAtom(c, "XdndEnter"), internAtom(c, "XdndDrop"));
-    QCoreApplication::instance()->installNativeEventFilter(dropTime_.get());
+    window_ = x11::createInputWindow(c);
+    selection_ = atom(c, "XdndSelection");
+    property_ = atom(c, "TOLVANE_DRAG_TEXT");
+    drag_ = x11::watchXdnd();
     xcb_xfixes_select_selection_input(c, window_, selection_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     // A round trip, so the server watches the selection before start returns: a drag another
     // client starts right after is then always told, whichever connection the server reads
     // first.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    x11::roundTrip(c);
 
     auto* self = const_cast<XFixesDragPasteboard*>(this);
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, self);
@@ -249,21 +180,28 @@ void XFixesDragPasteboard::start() const
 
 XFixesDragPasteboard::~XFixesDragPasteboard() = default;
 
+bool XFixesDragPasteboard::handle(const xcb_generic_event_t& event,
+                                  xcb_atom_t* convertedProperty) const
+{
+    const quint8 type = x11::eventKind(event);
+    if (type == quint8(fixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY)) {
+        ++count_;
+        pendingChange_ = true;
+    } else if (type == XCB_SELECTION_NOTIFY) {
+        if (convertedProperty)
+            *convertedProperty =
+                reinterpret_cast<const xcb_selection_notify_event_t&>(event).property;
+        return true;
+    }
+    return false;
+}
+
 bool XFixesDragPasteboard::drain(xcb_atom_t* convertedProperty) const
 {
     xcb_connection_t* c = connection_.get();
     bool answered = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-        const quint8 type = event->response_type & 0x7f;
-        if (type == quint8(fixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY)) {
-            ++count_;
-            pendingChange_ = true;
-        } else if (type == XCB_SELECTION_NOTIFY) {
-            const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
-            answered = true;
-            if (convertedProperty)
-                *convertedProperty = notify->property;
-        }
+        answered = handle(*event, convertedProperty) || answered;
         std::free(event);
     }
     if (pendingChange_) {
@@ -282,7 +220,7 @@ std::optional<DragPasteboard::Text> XFixesDragPasteboard::plainString(qsizetype 
     xcb_connection_t* c = connection_.get();
     if (!c || maxBytes < 0)
         return std::nullopt;
-    const auto got = convert(internAtom(c, "UTF8_STRING"));
+    const auto got = convert(atom(c, "UTF8_STRING"));
     if (!got)
         return std::nullopt;
 
@@ -313,14 +251,15 @@ std::optional<xcb_atom_t> XFixesDragPasteboard::convert(xcb_atom_t target) const
     xcb_flush(c);
 
     // The source answers with a SelectionNotify; a source that never answers costs at most
-    // the wait.
+    // the wait. The drag notices that come meanwhile are counted as they come.
     xcb_atom_t got = XCB_ATOM_NONE;
-    bool answered = drain(&got);
-    for (int waited = 0; !answered && waited < answerWaitMilliseconds; waited += 20) {
-        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&fd, 1, 20);
-        answered = drain(&got);
-    }
+    const bool answered =
+        x11::waitForEvent(
+            c, std::chrono::steady_clock::now() + std::chrono::milliseconds(answerWaitMilliseconds),
+            [this, &got](const xcb_generic_event_t& event) { return handle(event, &got); }) ==
+        x11::Waited::matched;
+    // Tells of the notices counted, and takes what came with the answer.
+    drain();
     if (!answered || got == XCB_ATOM_NONE)
         return std::nullopt;
     return got;
@@ -375,9 +314,9 @@ std::optional<QStringList> XFixesDragPasteboard::types() const
         std::free(reply);
         return names;
     };
-    if (auto listed = readAtoms(owner, internAtom(c, "XdndTypeList"), false))
+    if (auto listed = readAtoms(owner, atom(c, "XdndTypeList"), false))
         return listed;
-    const auto got = convert(internAtom(c, "TARGETS"));
+    const auto got = convert(atom(c, "TARGETS"));
     if (!got)
         return std::nullopt;
     return readAtoms(window_, *got, true);

@@ -1,8 +1,9 @@
-#include "Platform/linux/x11/X11SelectionTime.h"
+#include "Platform/linux/x11/selection/X11SelectionTime.h"
 
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
 #include "Platform/linux/x11/X11Connection.h"
+#include "Platform/linux/x11/X11PrivateConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -11,11 +12,8 @@
 #include <QPointer>
 
 #include <chrono>
-#include <cstdlib>
 #include <mutex>
 #include <utility>
-
-#include <poll.h>
 
 namespace Platform::linux_backend::x11 {
 
@@ -23,9 +21,8 @@ namespace {
 
 // A connection and a window of our own whose property changes the server stamps with its time.
 struct Clock {
-    xcb_connection_t* c = nullptr;
+    PrivateConnection c;
     xcb_window_t window = XCB_NONE;
-    xcb_atom_t property = XCB_NONE;
     bool tried = false;
 
     bool open()
@@ -33,56 +30,33 @@ struct Clock {
         if (tried)
             return c != nullptr;
         tried = true;
-        const QByteArray display = displayName();
-        c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-        if (!c || xcb_connection_has_error(c)) {
-            if (c)
-                xcb_disconnect(c);
-            c = nullptr;
+        c = openConnection(displayName());
+        if (!c)
             return false;
-        }
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        window = xcb_generate_id(c);
-        const quint32 events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                          &events);
-        static constexpr char name[] = "TOLVANE_SERVER_TIME";
-        auto* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(name) - 1, name), nullptr);
-        property = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
+        window = createInputWindow(c.get(), XCB_EVENT_MASK_PROPERTY_CHANGE);
         return true;
     }
 
     std::optional<xcb_timestamp_t> now()
     {
-        if (!open() || xcb_connection_has_error(c))
+        if (!open() || xcb_connection_has_error(c.get()))
             return std::nullopt;
         // Appending nothing still makes a notice, with the server's time in it.
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0,
-                            nullptr);
-        xcb_flush(c);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        for (;;) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-                std::optional<xcb_timestamp_t> time;
-                if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-                    const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-                    if (notify->window == window)
-                        time = notify->time;
-                }
-                std::free(event);
-                if (time)
-                    return time;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || xcb_connection_has_error(c))
-                return std::nullopt;
-            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-            ::poll(&fd, 1, int(left.count()));
-        }
+        xcb_change_property(c.get(), XCB_PROP_MODE_APPEND, window,
+                            atom(c.get(), "TOLVANE_SERVER_TIME"), XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c.get());
+        std::optional<xcb_timestamp_t> time;
+        waitForEvent(c.get(), std::chrono::steady_clock::now() + std::chrono::milliseconds(200),
+                     [&](const xcb_generic_event_t& event) {
+                         if (eventKind(event) != XCB_PROPERTY_NOTIFY)
+                             return false;
+                         const auto& notify =
+                             reinterpret_cast<const xcb_property_notify_event_t&>(event);
+                         if (notify.window == window)
+                             time = notify.time;
+                         return time.has_value();
+                     });
+        return time;
     }
 };
 
@@ -90,24 +64,15 @@ std::mutex clockMutex;
 
 Clock& clock()
 {
-    static Clock instance;
-    return instance;
+    // Never destroyed: a selection request may still come while the process ends.
+    static auto* instance = new Clock;
+    return *instance;
 }
 
 QPointer<QMimeData>& ownDrag()
 {
     static QPointer<QMimeData> data;
     return data;
-}
-
-QByteArray atomName(xcb_connection_t* c, xcb_atom_t atom)
-{
-    auto* reply = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
-    QByteArray name;
-    if (reply)
-        name = QByteArray(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
-    std::free(reply);
-    return name;
 }
 
 bool isTextTarget(const QByteArray& target)
@@ -125,14 +90,14 @@ bool answerFromOwnDrag(const xcb_selection_request_event_t& request)
     const QMimeData* mime = ownDrag().data();
     if (!c || !mime || request.selection != atom("XdndSelection"))
         return false;
-    const QByteArray target = atomName(c, request.target);
+    const QByteArray target = atomText(c, request.target);
     const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
     const qint64 maximum = qint64(xcb_get_maximum_request_length(c)) * 4 - 1024;
     bool answered = false;
     if (target == "TARGETS") {
         QList<xcb_atom_t> atoms{atom("TARGETS")};
         for (const QString& format : mime->formats())
-            atoms << atom(format.toUtf8().constData());
+            atoms << atomNamed(c, format.toUtf8());
         if (mime->hasText())
             atoms << atom("UTF8_STRING") << atom("text/plain;charset=utf-8");
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM,
