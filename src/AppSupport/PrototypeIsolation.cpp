@@ -4,6 +4,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/XdgBaseFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,9 +85,11 @@ const Environment& enforcedEnvironment()
 
 const QStringList& xdgVariables()
 {
-    static const QStringList variables{
-        QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CONFIG_HOME"),
-        QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("XDG_STATE_HOME")};
+    using Platform::XdgBaseFolders;
+    static const QStringList variables{XdgBaseFolders::variable(XdgBaseFolders::Home::data),
+                                       XdgBaseFolders::variable(XdgBaseFolders::Home::config),
+                                       XdgBaseFolders::variable(XdgBaseFolders::Home::cache),
+                                       XdgBaseFolders::variable(XdgBaseFolders::Home::state)};
     return variables;
 }
 
@@ -180,15 +183,19 @@ QStringList productionPaths(const QString& realHome, const Environment& environm
         under(home + QStringLiteral("/.local/share"), home + QStringLiteral("/.config"),
               home + QStringLiteral("/.cache"), home + QStringLiteral("/.local/state"));
     // A relative XDG folder is no folder at all to the desktop, and so none of the user's.
-    const auto folder = [&](const QString& variable, const QString& fallback) {
-        const QString value = environment.value(variable);
-        return value.startsWith(u'/') ? canonical(value) : fallback;
+    const Platform::XdgBaseFolders xdg(
+        [&environment](const QString& name) -> std::optional<QString> {
+            const auto it = environment.find(name);
+            return it == environment.end() ? std::nullopt : std::optional<QString>(*it);
+        },
+        home);
+    using Home = Platform::XdgBaseFolders::Home;
+    const auto folder = [&](Home which) {
+        const auto named = xdg.named(which);
+        return named ? canonical(*named) : xdg.home(which);
     };
     const QStringList custom =
-        under(folder(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share")),
-              folder(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config")),
-              folder(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache")),
-              folder(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/.local/state")));
+        under(folder(Home::data), folder(Home::config), folder(Home::cache), folder(Home::state));
     for (const auto& path : custom) {
         if (!paths.contains(path))
             paths << path;

@@ -9,6 +9,7 @@
 #include "Platform/ProcessInfo.h"
 #include "Platform/Sound.h"
 #include "Platform/Workspace.h"
+#include "Platform/XdgBaseFolders.h"
 
 #include <QXmlStreamWriter>
 
@@ -162,8 +163,12 @@ QString smartFolderName(FileCategory category, const QUrl& folder)
 
 std::optional<QString> smartFolderDirectory()
 {
-    auto base = Platform::process().environmentValue(QStringLiteral("XDG_RUNTIME_DIR"));
-    if (!base || !base->startsWith(u'/'))
+    const auto& process = Platform::process();
+    auto base = Platform::XdgBaseFolders(
+                    [&process](const QString& name) { return process.environmentValue(name); },
+                    Platform::paths().home())
+                    .runtimeDir();
+    if (!base)
         base = Platform::paths().tempDirectory();
     const auto folder = *base + QStringLiteral("/Tolvane");
     if (const auto error = Platform::fileMetadata().makePrivateFolder(folder)) {

@@ -1,4 +1,5 @@
 #include "Platform/InstallLayout.h"
+#include "Platform/XdgBaseFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,12 @@ QString prefixOf(const QString& executableDirectory)
     return QDir::cleanPath(executableDirectory + QStringLiteral("/.."));
 }
 
+} // namespace
+
 QStringList processDataDirectories()
 {
-    return dataDirectories(qEnvironmentVariable("XDG_DATA_DIRS"));
+    return XdgBaseFolders::ofProcess().dataDirs();
 }
-
-} // namespace
 
 QString executablePath()
 {
@@ -34,18 +35,6 @@ QString executableDirectory()
 {
     const QString path = executablePath();
     return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
-}
-
-QStringList dataDirectories(const QString& xdgDataDirs)
-{
-    QStringList out;
-    for (const QString& entry : xdgDataDirs.split(u':', Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(entry))
-            out << QDir::cleanPath(entry);
-    }
-    if (out.isEmpty())
-        out = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-    return out;
 }
 
 QStringList dataCandidates(const QString& executableDirectory, const QStringList& dataDirectories,

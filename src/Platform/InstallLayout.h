@@ -22,10 +22,8 @@ QString executablePath();
 // Its folder, the layout's "bin".
 QString executableDirectory();
 
-// The absolute entries of an XDG_DATA_DIRS value, in order; "/usr/local/share" and
-// "/usr/share" when it is unset or empty, as the base directory rules say. Relative entries
-// are ignored.
-QStringList dataDirectories(const QString& xdgDataDirs);
+// This process's data directories (XdgBaseFolders::dataDirs).
+QStringList processDataDirectories();
 
 // Where `name` (a file or folder under "share/tolvane", e.g. "Sounds") may be, in lookup order.
 QStringList dataCandidates(const QString& executableDirectory, const QStringList& dataDirectories,

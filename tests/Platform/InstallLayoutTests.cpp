@@ -9,27 +9,6 @@
 
 using namespace Platform;
 
-TEST(InstallLayout, DataDirectoriesFollowTheBaseDirectoryRules)
-{
-    const QStringList system{QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-    const struct {
-        const char* value;
-        QStringList expected;
-    } cases[] = {
-        {"", system},
-        {":", system},
-        {"/opt/t/share", {QStringLiteral("/opt/t/share")}},
-        {"/a/share/:/b//share", {QStringLiteral("/a/share"), QStringLiteral("/b/share")}},
-        // A relative entry would make the lookup depend on the folder the app was started in.
-        {"share:./x:/c/share", {QStringLiteral("/c/share")}},
-        {"share", system},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(InstallLayout::dataDirectories(QString::fromUtf8(c.value)), c.expected);
-    }
-}
-
 TEST(InstallLayout, LooksBesideTheExecutableFirstThenInTheDataDirectories)
 {
     const QStringList dataDirs{QStringLiteral("/build/share"), QStringLiteral("/usr/share")};

@@ -1,4 +1,5 @@
 #include "Platform/linux/LinuxServices.h"
+#include "Platform/XdgBaseFolders.h"
 
 #include "Platform/MovieWriter.h"
 
@@ -104,20 +105,17 @@ public:
         return ProcessInfo::homeFrom(process_.rawEnvironmentValue(QStringLiteral("HOME")),
                                      process_.realHomeDirectory());
     }
-    QString configHome() const override { return xdg("XDG_CONFIG_HOME", "/.config"); }
-    QString dataHome() const override { return xdg("XDG_DATA_HOME", "/.local/share"); }
-    QString cacheHome() const override { return xdg("XDG_CACHE_HOME", "/.cache"); }
-    QString stateHome() const override { return xdg("XDG_STATE_HOME", "/.local/state"); }
+    QString configHome() const override { return folders().configHome(); }
+    QString dataHome() const override { return folders().dataHome(); }
+    QString cacheHome() const override { return folders().cacheHome(); }
+    QString stateHome() const override { return folders().stateHome(); }
     QString tempDirectory() const override { return QDir::tempPath(); }
 
 private:
-    QString xdg(const char* variable, const char* fallback) const
+    XdgBaseFolders folders() const
     {
-        // The XDG rules ignore relative values.
-        const auto value = process_.environmentValue(QString::fromLatin1(variable));
-        if (value && value->startsWith(u'/'))
-            return QDir::cleanPath(*value);
-        return QDir::cleanPath(home() + QString::fromLatin1(fallback));
+        return XdgBaseFolders(
+            [this](const QString& name) { return process_.environmentValue(name); }, home());
     }
     const ProcessInfo& process_;
 };

@@ -47,10 +47,9 @@ QFunctionPointer resolve(const char* module, const char* symbol)
     } else {
         why = QStringLiteral("%1 is in none of %2")
                   .arg(moduleFileName(module),
-                       InstallLayout::moduleCandidates(
-                           InstallLayout::executableDirectory(),
-                           InstallLayout::dataDirectories(qEnvironmentVariable("XDG_DATA_DIRS")),
-                           QString())
+                       InstallLayout::moduleCandidates(InstallLayout::executableDirectory(),
+                                                       InstallLayout::processDataDirectories(),
+                                                       QString())
                            .join(QStringLiteral(", ")));
     }
     const std::string key = std::string(module) + '/' + symbol;

@@ -1,4 +1,5 @@
 #include "Platform/linux/qt/QtApplication.h"
+#include "Platform/XdgBaseFolders.h"
 
 #include "Platform/Log.h"
 #include "Platform/NestedWait.h"
@@ -67,9 +68,9 @@ void noteTerminationSignal(int)
 
 QString runtimeFolder()
 {
-    const QString fromEnvironment = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (fromEnvironment.startsWith(u'/') && QFileInfo(fromEnvironment).isDir())
-        return QDir::cleanPath(fromEnvironment);
+    const auto fromEnvironment = XdgBaseFolders::ofProcess().runtimeDir();
+    if (fromEnvironment && QFileInfo(*fromEnvironment).isDir())
+        return *fromEnvironment;
     // Without one, Qt's own per-user fallback (made private to the user).
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }

@@ -3,6 +3,7 @@
 #include "FileKit/RegularFile.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "Platform/XdgBaseFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -338,12 +339,6 @@ private:
     qint64 totalBytes_ = 0;
 };
 
-QString environmentFolder(const char* name, const QString& fallback)
-{
-    const QString set = qEnvironmentVariable(name);
-    return QDir::isAbsolutePath(set) ? set : fallback;
-}
-
 } // namespace
 
 Guarded guardedConfig(const QString& rootFile, const Places& places,
@@ -363,11 +358,12 @@ Guarded guardedConfig(const QString& rootFile, const Places& places,
 void guardFonts()
 {
     const QString home = QDir::homePath();
+    const XdgBaseFolders xdg = XdgBaseFolders::ofProcess();
     Places places{
         .home = home,
-        .dataHome = environmentFolder("XDG_DATA_HOME", home + QStringLiteral("/.local/share")),
-        .configHome = environmentFolder("XDG_CONFIG_HOME", home + QStringLiteral("/.config")),
-        .cacheHome = environmentFolder("XDG_CACHE_HOME", home + QStringLiteral("/.cache")),
+        .dataHome = xdg.dataHome(),
+        .configHome = xdg.configHome(),
+        .cacheHome = xdg.cacheHome(),
         .configFolder = QStringLiteral("/etc/fonts"),
     };
     QString root = qEnvironmentVariable("FONTCONFIG_FILE");

@@ -5,6 +5,7 @@
 #include "Platform/AppIcons.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
+#include "Platform/XdgBaseFolders.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -115,13 +116,8 @@ FolderMemory::FolderMemory(QString file) : file_(std::move(file)) {}
 
 FolderMemory& FolderMemory::shared()
 {
-    static FolderMemory memory([] {
-        const QByteArray cache = qgetenv("XDG_CACHE_HOME");
-        const QString base = QDir::isAbsolutePath(QString::fromLocal8Bit(cache))
-                                 ? QString::fromLocal8Bit(cache)
-                                 : QDir::homePath() + QStringLiteral("/.cache");
-        return base + QStringLiteral("/Tolvane/checked-folders");
-    }());
+    static FolderMemory memory(XdgBaseFolders::ofProcess().cacheHome() +
+                               QStringLiteral("/Tolvane/checked-folders"));
     return memory;
 }
 
@@ -404,10 +400,8 @@ QStringList cursorFolders()
         return folders;
     }
     // The cursor library's own list when none is set.
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    folders << (dataHome.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share")
-                                   : QString::fromLocal8Bit(dataHome)) +
-                   QStringLiteral("/icons")
+    // A relative XDG_DATA_HOME names no folder of the user's: passed over here as everywhere.
+    folders << XdgBaseFolders::ofProcess().dataHome() + QStringLiteral("/icons")
             << QDir::homePath() + QStringLiteral("/.icons") << QStringLiteral("/usr/share/icons")
             << QStringLiteral("/usr/share/pixmaps") << QStringLiteral("/usr/X11R6/lib/X11/icons");
     folders.removeDuplicates();
@@ -638,10 +632,7 @@ void guardIconThemes()
         if (!folder.startsWith(u':'))
             onDisk << folder;
     }
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    const QStringList own{QDir::homePath(), dataHome.isEmpty()
-                                                ? QDir::homePath() + QStringLiteral("/.local/share")
-                                                : QString::fromLocal8Bit(dataHome)};
+    const QStringList own{QDir::homePath(), XdgBaseFolders::ofProcess().dataHome()};
     QList<Refusal> refused = unsafeFolders(
         onDisk, {QStringLiteral("index.theme"), QStringLiteral("icon-theme.cache")}, false);
     // The toolkit opens whichever icon file a lookup lands on, the style's own symbols too:

@@ -5,6 +5,7 @@
 #include "Platform/Paths.h"
 #include "Platform/Platform.h"
 #include "Platform/ProcessInfo.h"
+#include "Platform/XdgBaseFolders.h"
 #include "Platform/linux/x11/X11Connection.h"
 #include "Platform/linux/x11/X11PropertyChanges.h"
 
@@ -223,13 +224,12 @@ DesktopEntries::Environment XdgApplications::environmentOf(const Paths& paths,
                                                            const ProcessInfo& process)
 {
     DesktopEntries::Environment environment;
+    const XdgBaseFolders xdg(
+        [&process](const QString& name) { return process.environmentValue(name); }, paths.home());
     environment.dataHome = paths.dataHome();
-    environment.dataDirs =
-        splitList(process.environmentValue(QStringLiteral("XDG_DATA_DIRS")),
-                  {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")});
+    environment.dataDirs = xdg.dataDirs();
     environment.configHome = paths.configHome();
-    environment.configDirs = splitList(process.environmentValue(QStringLiteral("XDG_CONFIG_DIRS")),
-                                       {QStringLiteral("/etc/xdg")});
+    environment.configDirs = xdg.configDirs();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const auto locale = process.environmentValue(QString::fromLatin1(name))) {
             environment.locales = DesktopEntries::localeKeys(*locale);
