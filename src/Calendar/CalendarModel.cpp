@@ -59,7 +59,6 @@ CalendarModel::CalendarModel(Platform::EventStore& store) : bridge_(store)
     readers_.setExpiryTimeout(-1);
     refreshTimer_.setSingleShot(true);
     connect(&refreshTimer_, &QTimer::timeout, this, &CalendarModel::refresh);
-    connect(&retryTimer_, &QTimer::timeout, this, [this] { writeWaitingChanges(); });
 
     auto& defaults = Platform::userDefaults();
     enabled_ = defaults.optionalBool(enabledKey).value_or(true);

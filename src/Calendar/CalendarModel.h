@@ -2,6 +2,7 @@
 
 #include "Calendar/EventKitBridge.h"
 #include "CalendarKit/CalendarEvent.h"
+#include "FileKit/KeptWrite.h"
 
 #include <QHash>
 #include <QList>
@@ -127,9 +128,10 @@ public:
     const std::optional<QString>& quickAddError() const { return quickAddError_; }
 
     // Edits the store could not write for want of room (a full disk) are kept, in order, and
-    // written as soon as a write succeeds: tried again every `retryMilliseconds`, before each
-    // new edit and at the model's end. What waits, for the panels to say; none when nothing.
-    static constexpr int retryMilliseconds = 5000;
+    // written as soon as a write succeeds: tried again on the retry every store keeps (a second,
+    // then twice as long each time up to half a minute), before each new edit and at the model's
+    // end. What waits, for the panels to say; none when nothing.
+    const FileKit::SaveRetry& retryTimer() const { return retry_; }
     int waitingChanges() const { return int(waiting_.size()); }
     std::optional<QString> waitingNotice() const;
     // Writes what waits; true when nothing is left waiting.
@@ -209,7 +211,10 @@ private:
 
     EventKitBridge bridge_;
     QList<Write> waiting_;
-    QTimer retryTimer_;
+    FileKit::SaveRetry retry_{[this] {
+        if (!writeWaitingChanges())
+            retry_.failed();
+    }};
     QList<CalendarKit::CalendarEvent> allEvents_;
     QList<CalendarKit::CalendarSource> sources_;
     QStringList readNotices_;

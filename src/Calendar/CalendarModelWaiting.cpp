@@ -16,8 +16,7 @@ bool CalendarModel::keepForLater(const EventKitBridge::WriteError& error, Write 
         Platform::log().error(EventKitBridge::logCategory,
                               QStringLiteral("A calendar change could not be written (the disk is "
                                              "full); it is kept and written again later"));
-    if (!retryTimer_.isActive())
-        retryTimer_.start(retryMilliseconds);
+    retry_.failed();
     emit changed();
     return true;
 }
@@ -41,7 +40,7 @@ bool CalendarModel::writeWaitingChanges()
         waiting_.removeFirst();
     }
     if (waiting_.isEmpty()) {
-        retryTimer_.stop();
+        retry_.landed();
         Platform::log().info(EventKitBridge::logCategory,
                              QStringLiteral("The calendar changes kept for later are written"));
     }

@@ -228,6 +228,9 @@ TEST_F(CalendarModelTest, EditsOnAFullDiskAreKeptSaidAndWrittenWhenThereIsRoom)
     EXPECT_EQ(store().eventList.size(), 2) << "nothing written yet";
     EXPECT_FALSE(model.writeWaitingChanges()) << "still full";
     EXPECT_EQ(model.waitingChanges(), 3);
+    // Tried again a second later, as every store's failed save is.
+    EXPECT_TRUE(model.retryTimer().isSet());
+    EXPECT_EQ(model.retryTimer().waitMilliseconds(), 1'000);
 
     // Another failure is said at once, as before, and keeps nothing.
     store().writeError = {Platform::EventStoreWriteError::Kind::readOnly};
@@ -243,6 +246,7 @@ TEST_F(CalendarModelTest, EditsOnAFullDiskAreKeptSaidAndWrittenWhenThereIsRoom)
     EXPECT_EQ(model.createEvent(lunch), std::nullopt);
     EXPECT_EQ(model.waitingChanges(), 0);
     EXPECT_EQ(model.waitingNotice(), std::nullopt);
+    EXPECT_FALSE(model.retryTimer().isSet());
     QStringList titles;
     for (const auto& e : store().eventList)
         titles << e.title;
