@@ -136,3 +136,25 @@ TEST(XFixesDragPasteboard, EveryNewDragOwnerMovesTheCountAndItsTextIsReadCapped)
     EXPECT_TRUE(capped->truncated);
     EXPECT_EQ(capped->string.size(), 4096);
 }
+
+// The app runs on the display Qt talks to, which a "-display" argument may have made another
+// than $DISPLAY: the drags it is told of, and the sources it asks, are that display's.
+TEST(XFixesDragPasteboard, TheDragsToldAreThoseOfTheDisplayTheAppRunsOn)
+{
+    DragSource source;
+    ASSERT_TRUE(source.isOpen());
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":nowhere");
+    XFixesDragPasteboard pasteboard;
+    int told = 0;
+    QObject::connect(&pasteboard, &Platform::DragPasteboard::changed, [&told] { ++told; });
+    const int before = pasteboard.changeCount();
+    qputenv("DISPLAY", display);
+
+    source.startDragAnswering("dropped text");
+    ASSERT_TRUE(waitFor([&] { return told == 1; }));
+    EXPECT_EQ(pasteboard.changeCount(), before + 1);
+    const auto text = pasteboard.plainString(4096);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string, QStringLiteral("dropped text"));
+}

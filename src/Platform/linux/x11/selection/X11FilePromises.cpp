@@ -142,8 +142,11 @@ void X11FilePromises::receive(const QString& folder, const Limits& limits, QObje
         return;
     }
     QPointer<QObject> guard(context);
-    askPool().start([source, time, folder, limits, guard, done = std::move(done)] {
-        Received received = ask(source, time, folder, limits);
+    // The source's window is one of the display the app runs on, which a "-display" argument
+    // may have made another than $DISPLAY; asked for here, on the main thread.
+    askPool().start([source, time, folder, limits, guard, display = x11::displayName(),
+                     done = std::move(done)] {
+        Received received = ask(source, time, folder, limits, display);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [guard, received, done] {
@@ -155,10 +158,11 @@ void X11FilePromises::receive(const QString& folder, const Limits& limits, QObje
 }
 
 FilePromises::Received X11FilePromises::ask(quint32 sourceWindow, quint32 time,
-                                            const QString& folder, const Limits& limits)
+                                            const QString& folder, const Limits& limits,
+                                            const QByteArray& display)
 {
     Received received;
-    PrivateConnection connection = x11::openConnection();
+    PrivateConnection connection = x11::openConnection(display);
     if (!connection)
         return received;
     xcb_connection_t* c = connection.get();
@@ -220,7 +224,7 @@ public:
     X11SourceForTesting(const QString& name, QByteArray bytes, std::shared_ptr<quint32> slot)
         : bytes_(std::move(bytes)), slot_(std::move(slot))
     {
-        connection_ = x11::openConnection();
+        connection_ = x11::openConnection(x11::displayName());
         if (!connection_)
             return;
         xcb_connection_t* c = connection_.get();

@@ -29,9 +29,10 @@ public:
                                                         const QByteArray& bytes) override;
 
     // The asking itself, on the calling thread: the exchange with the source `sourceWindow`
-    // (which owns "XdndSelection") for a drop at server time `time` (0: now).
+    // (which owns "XdndSelection") for a drop at server time `time` (0: now), on `display`
+    // (empty: $DISPLAY), the one the drop came to.
     static Received ask(quint32 sourceWindow, quint32 time, const QString& folder,
-                        const Limits& limits);
+                        const Limits& limits, const QByteArray& display = {});
 
 private:
     // What the XDND messages to our windows told of the latest drag, once watched.

@@ -2,6 +2,7 @@
 
 #include "Platform/WorkerPool.h"
 #include "Platform/linux/x11/X11Atoms.h"
+#include "Platform/linux/x11/X11Connection.h"
 #include "Platform/linux/x11/X11ConnectionLoss.h"
 #include "Platform/linux/x11/selection/X11SelectionReader.h"
 #include "Platform/linux/x11/selection/X11SelectionTime.h"
@@ -28,9 +29,9 @@ using x11::atom;
 
 // Asks the owner of the drag's selection for its TARGETS on a connection of our own and
 // waits for the answer (a refusal counts: the source is alive) at most `bound`.
-bool sourceAnswers(std::chrono::milliseconds bound)
+bool sourceAnswers(std::chrono::milliseconds bound, const QByteArray& display)
 {
-    const x11::PrivateConnection connection = x11::openConnection();
+    const x11::PrivateConnection connection = x11::openConnection(display);
     if (!connection)
         return true; // nothing to ask through: the drop reads as it always did
     xcb_connection_t* c = connection.get();
@@ -60,8 +61,8 @@ void XFixesDragPasteboard::askSource(std::chrono::milliseconds bound, QObject* c
                                      std::function<void(bool)> done)
 {
     QPointer<QObject> guard(context);
-    askPool().start([bound, guard, done = std::move(done)] {
-        const bool answered = sourceAnswers(bound);
+    askPool().start([bound, guard, display = x11::displayName(), done = std::move(done)] {
+        const bool answered = sourceAnswers(bound, display);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [guard, answered, done] {
@@ -76,8 +77,8 @@ void XFixesDragPasteboard::readDrop(const DropLimits& limits, QObject* context,
                                     std::function<void(DropContents)> done)
 {
     if (!dropReader_) {
-        dropReader_ =
-            std::make_unique<X11SelectionReader>(QByteArray(), QByteArrayLiteral("XdndSelection"));
+        dropReader_ = std::make_unique<X11SelectionReader>(x11::displayName(),
+                                                           QByteArrayLiteral("XdndSelection"));
         if (!dropReader_->isOpen()) {
             dropReader_.reset();
             done(DropContents{});
@@ -137,7 +138,9 @@ void XFixesDragPasteboard::start() const
     started_ = true;
     // Our own drags are answered on the toolkit's connection, whose clock the guard keeps.
     x11::guardSelectionTimes();
-    connection_ = x11::openConnection();
+    // The display the app runs on, whose drags it is told of (a "-display" argument may name
+    // another than $DISPLAY).
+    connection_ = x11::openConnection(x11::displayName());
     if (!connection_)
         return;
     xcb_connection_t* c = connection_.get();
