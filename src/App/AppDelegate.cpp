@@ -65,11 +65,6 @@ bool AppDelegate::refusesPrototypeLaunch()
 }
 
 namespace {
-bool shippingOrPrototype()
-{
-    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
-}
-
 // What the self-check and snapshot modes get of the app.
 SelfCheckContext selfCheckContext(AppModel& model)
 {
@@ -126,8 +121,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     OnboardingState::noteLaunch();
 
-    const bool regular = AppStoreOverride::isOverridden() && !RunKinds::isShippingApp() &&
-                         !RunKinds::isPrototypeLaunch();
+    const bool regular = AppStoreOverride::isOverridden() && !RunKinds::hasFloatingTools();
     application.setActivationPolicy(regular ? Platform::Application::ActivationPolicy::regular
                                             : Platform::Application::ActivationPolicy::accessory);
     // Local notifications show while the app is active on Linux anyway; nothing to register.
@@ -164,7 +158,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     FloatingToolsSetup::configure(model);
 
-    if (shippingOrPrototype()) {
+    if (RunKinds::hasFloatingTools()) {
         auto& shortcuts = GlobalShortcuts::shared();
         shortcuts.installHandler();
         shortcuts.registerAll();
@@ -187,7 +181,7 @@ void AppDelegate::applicationDidFinishLaunching()
     WorldClockPanelController::shared().configure(&model);
     WeatherPanelController::shared().configure(&model);
     // What the stores could not open they keep in memory; the user hears of it once.
-    if (shippingOrPrototype())
+    if (RunKinds::hasFloatingTools())
         FolderAccessNotice::showIfNeeded();
 
     // Launch modes: the first that matches runs, and only it.
@@ -204,7 +198,7 @@ void AppDelegate::applicationDidFinishLaunching()
     } else if (process.hasArgument(QStringLiteral("--floating-selftest"))) {
         process.setStandardOutputLineBuffered();
         QTimer::singleShot(0, &model, [checks] { FloatingCalculatorSelfTest::run(checks); });
-    } else if (shippingOrPrototype()) {
+    } else if (RunKinds::hasFloatingTools()) {
         Platform::launchAtLogin().renewRegistration();
         if (RunKinds::isPrototypeLaunch())
             FloatingTools::showRequestedAtLaunch();
@@ -220,7 +214,7 @@ void AppDelegate::applicationDidFinishLaunching()
             if (process.hasArgument(QStringLiteral("--shelf-livecheck")))
                 ShelfLiveCheck::runIfRequested(model.organizer());
         }
-        if (!shippingOrPrototype())
+        if (!RunKinds::hasFloatingTools())
             application.activate();
     } else {
         LiveShelf::startIfRequested(model.organizer());
@@ -243,7 +237,7 @@ void AppDelegate::welcomeCheck()
 bool AppDelegate::applicationShouldHandleReopen(const QStringList& arguments)
 {
     LaunchLog::record(QStringLiteral("AppDelegate.reopen"));
-    if (shippingOrPrototype() && !AppStoreOverride::isOverridden() &&
+    if (RunKinds::hasFloatingTools() && !AppStoreOverride::isOverridden() &&
         !FloatingTools::showNamed(arguments))
         CapsuleNavigation::shared().show(false);
     return true;

@@ -1,5 +1,6 @@
 #include "App/SettingsAppearancePane.h"
 
+#include "AppSupport/RunKinds.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Panels/FloatingToolSettings.h"
 #include "Floating/Pieces/SettingsSections.h"
@@ -77,7 +78,7 @@ AppearanceSettings::AppearanceSettings(ThemeStore& store, FloatingToolSettings& 
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->addRow(QStringLiteral("Highlight color"), swatchColumn(highlightRow_, highlightCaption_));
 
-    if (AppearanceRules::showsFloatingRows()) {
+    if (RunKinds::hasFloatingTools()) {
         backgroundCaption_ = caption();
         QWidget* backgroundColumn = swatchColumn(backgroundRow_, backgroundCaption_);
         backgroundColumn->setToolTip(
@@ -118,7 +119,7 @@ AppearanceSettings::AppearanceSettings(ThemeStore& store, FloatingToolSettings& 
     }
     column->addWidget(box);
 
-    if (AppearanceRules::showsFloatingRows()) {
+    if (RunKinds::hasFloatingTools()) {
         floatingSection_ = new FloatingToolsGlobalSettings(floating_);
         column->addWidget(floatingSection_);
     }

@@ -70,7 +70,7 @@ void SettingsBridge::open(std::optional<Platform::ScreenRect> besideFrame)
     window->show();
     window->raise();
     window->activateWindow();
-    if (RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch())
+    if (RunKinds::hasFloatingTools())
         floatWhileInUse(window);
 }
 

@@ -6,18 +6,9 @@
 
 namespace SettingsPages {
 
-namespace {
-
-bool isFullRun()
-{
-    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
-}
-
-} // namespace
-
 QList<SettingsTab> tiles()
 {
-    const bool full = isFullRun();
+    const bool full = RunKinds::hasFloatingTools();
     QList<SettingsTab> result;
     for (const SettingsTab tab : SettingsTabs::allCases()) {
         switch (tab) {
@@ -68,7 +59,7 @@ QList<GeneralSection> generalSections(bool updaterRunning)
     if (updaterRunning)
         result.append(GeneralSection::updates);
     result.append(GeneralSection::sync);
-    if (isFullRun())
+    if (RunKinds::hasFloatingTools())
         result.append(GeneralSection::gettingStarted);
     else
         result.append(GeneralSection::sounds);

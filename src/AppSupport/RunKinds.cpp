@@ -31,6 +31,11 @@ bool isPrototypeLaunch()
     return false;
 }
 
+bool hasFloatingTools()
+{
+    return isShippingApp() || isPrototypeLaunch();
+}
+
 bool isIsolated()
 {
     if (isShippingApp())

@@ -17,6 +17,10 @@ const QStringList& prototypeLaunchArguments();
 bool isShippingApp();
 // One of the prototype arguments stands as a whole launch argument.
 bool isPrototypeLaunch();
+// The shipping app or a prototype launch: the runs whose tools are the floating panels, opened
+// from the capsule navigation and the global shortcuts. The other runs have a menu-bar icon per
+// module and its list panel instead. Every "which kind of tools" rule asks this.
+bool hasFloatingTools();
 // Not the shipping app, and "APP_STORE" names a scratch directory.
 bool isIsolated();
 // The lower-cased bundle identifier begins with "com.varnoli.tolvane."; none is not one.

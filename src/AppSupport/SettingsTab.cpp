@@ -92,7 +92,7 @@ QString title(SettingsTab tab)
 
 bool sharesWeatherCalendarPage()
 {
-    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
+    return RunKinds::hasFloatingTools();
 }
 
 bool showsCombinedWeatherCalendar(SettingsTab tab)

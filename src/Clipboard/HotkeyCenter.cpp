@@ -16,7 +16,7 @@ HotkeyCenter& HotkeyCenter::shared()
 bool HotkeyCenter::registerChoice(HotkeyChoice choice)
 {
     release();
-    if (RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch())
+    if (RunKinds::hasFloatingTools())
         return true;
     auto& keys = Platform::hotKeys();
     // The handler leaves the panel work to the next turn of the main loop.

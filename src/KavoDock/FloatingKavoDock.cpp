@@ -127,7 +127,7 @@ void FloatingKavoDock::resetForTesting()
 void FloatingKavoDock::start(KavoDockModel* model, KavoShareModel* share)
 {
     LaunchLog::record(QStringLiteral("FloatingKavoDock.start"));
-    if (started_ || !model || !(RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch()))
+    if (started_ || !model || !RunKinds::hasFloatingTools())
         return;
     started_ = true;
     model_ = model;

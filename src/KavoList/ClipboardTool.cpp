@@ -3,6 +3,7 @@
 // the folder that sees both tools (this one links Clipboard), and the Kavo List list panel of
 // the runs with one icon per tool is wired with it, at the same launch step.
 
+#include "AppSupport/RunKinds.h"
 #include "AppSupport/SettingsTab.h"
 #include "Clipboard/ClipboardListView.h"
 #include "Clipboard/ClipboardModel.h"
@@ -154,7 +155,7 @@ FloatingTools::Wiring configureCollectionWindow()
 QWidget* clipboardPane()
 {
     ClipboardSettings::Options options;
-    options.floatingTool = FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch();
+    options.floatingTool = RunKinds::hasFloatingTools();
     options.floatingToolSection = FloatingToolSettingsSection::forPage(SettingsTab::clipboard);
     options.privacySection =
         new PrivacyLockSection(*ToolServices::model<PrivacyLockModel>(), OwnModule::clipboard);

@@ -41,11 +41,6 @@ std::unique_ptr<CapsuleNavigation>& instance()
     return navigation;
 }
 
-bool hasMainItem()
-{
-    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
-}
-
 // The shortest text that reads back exactly, with at least one decimal place (1180.0).
 QString number(double value)
 {
@@ -131,7 +126,7 @@ void CapsuleNavigation::install()
 {
     // The launch sequence is traced in the "launch" log.
     Platform::log().debug(QStringLiteral("launch"), QStringLiteral("CapsuleNavigation.install"));
-    if (!hasMainItem() || item_)
+    if (!RunKinds::hasFloatingTools() || item_)
         return;
     auto& items = StatusItems::shared();
     auto& item = items.make(StatusItems::Role::navigation(), StatusItems::squareLength, true);

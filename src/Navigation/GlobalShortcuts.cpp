@@ -377,8 +377,8 @@ QHash<KeyCombo, QString> GlobalShortcuts::otherTolvaneShortcuts()
 {
     QHash<KeyCombo, QString> map;
     const auto& links = NavigationLinks::shared();
-    if (!links.isOn(SettingsTab::clipboard) || RunKinds::isShippingApp() ||
-        RunKinds::isPrototypeLaunch() || !links.clipboardHotkey)
+    if (!links.isOn(SettingsTab::clipboard) || RunKinds::hasFloatingTools() ||
+        !links.clipboardHotkey)
         return map;
     if (const auto combo = links.clipboardHotkey())
         map.insert(*combo, QStringLiteral("opening Clipboard History (Clipboard settings)"));

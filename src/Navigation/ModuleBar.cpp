@@ -25,11 +25,6 @@ std::unique_ptr<ModuleBar>& instance()
     return bar;
 }
 
-bool isShippingOrPrototype()
-{
-    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
-}
-
 // The symbol in the bar's text colour at the sizes a status item uses.
 QIcon symbolImage(const QString& symbol)
 {
@@ -81,7 +76,7 @@ void ModuleBar::configure(QObject* appModel)
 {
     Platform::log().debug(QStringLiteral("launch"), QStringLiteral("ModuleBar.configure"));
     appModel_ = appModel;
-    if (isShippingOrPrototype())
+    if (RunKinds::hasFloatingTools())
         return;
     auto& registry = StatusItems::shared();
     for (const auto& m : modules()) {
@@ -127,7 +122,7 @@ bool ModuleBar::isModuleEnabled(OwnModule module) const
 
 bool ModuleBar::shouldShowIcon(OwnModule module) const
 {
-    if (!appModel_ || !isModuleEnabled(module) || isShippingOrPrototype())
+    if (!appModel_ || !isModuleEnabled(module) || RunKinds::hasFloatingTools())
         return false;
     if (module == OwnModule::kavoDock && kavoDockItemCount && kavoDockItemCount() > 0)
         return true;
@@ -208,7 +203,7 @@ void ModuleBar::open(OwnModule module, const Platform::StatusBarButton* button)
     Platform::log().info(QStringLiteral("navigation"),
                          QStringLiteral("module bar: open %1 fromIcon=%2")
                              .arg(OwnModules::rawValue(module), button ? "true" : "false"));
-    if (!isShippingOrPrototype()) {
+    if (!RunKinds::hasFloatingTools()) {
         if (toggleListPanel)
             toggleListPanel(module, button);
         return;
@@ -255,7 +250,7 @@ void ModuleBar::applyKavoDockDragMonitor()
 {
     if (!appModel_ || AppStoreOverride::isOverridden())
         return;
-    if (!isShippingOrPrototype() && isModuleEnabled(OwnModule::kavoDock))
+    if (!RunKinds::hasFloatingTools() && isModuleEnabled(OwnModule::kavoDock))
         startDragMonitor();
     else
         stopDragMonitor();

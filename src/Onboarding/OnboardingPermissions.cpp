@@ -128,7 +128,7 @@ QString OnboardingPermissionFacts::explanation(OnboardingPermission permission)
     case P::notifications:
         return words("Lets Timer alert you when a countdown ends.");
     case P::inputMonitoring:
-        return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch()
+        return RunKinds::hasFloatingTools()
                    ? words("Plays your keyboard sounds in every app (Settings > Keyboard).")
                    : words("Plays your keyboard sounds in every app (Settings > Sounds).");
     }

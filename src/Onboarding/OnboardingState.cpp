@@ -95,7 +95,7 @@ void OnboardingState::noteLaunch()
     // The launch log keeps the order of the start-up steps.
     Platform::log().debug(QStringLiteral("launch"), QStringLiteral("OnboardingState.noteLaunch"));
     auto& process = Platform::process();
-    if (!(RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch()))
+    if (!RunKinds::hasFloatingTools())
         return;
     if (process.hasArgument(QStringLiteral("--floating-selftest")))
         return;

@@ -115,11 +115,6 @@ void testMover(Report& report)
     report.check(QStringLiteral("the click reaches no other item"), second->activations() == 0);
 }
 
-bool shippingOrPrototype()
-{
-    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
-}
-
 } // namespace
 
 void testOrganizer(Report& report, OrganizerModel& organizer)
@@ -220,7 +215,7 @@ void testOwnModuleTiering(Report& report, OrganizerModel& organizer)
     organizer.activate(kavoList);
     auto& listController = KavoListPanelController::shared();
     bool opened = false;
-    if (shippingOrPrototype()) {
+    if (RunKinds::hasFloatingTools()) {
         const auto* host = FloatingTools::existingHost(FloatingToolID::clipboard);
         opened = host && host->isVisible();
     } else {
@@ -229,7 +224,7 @@ void testOwnModuleTiering(Report& report, OrganizerModel& organizer)
     report.check(QStringLiteral("activating a hidden own module from the reveal panel opens its "
                                 "own UI"),
                  opened);
-    if (shippingOrPrototype()) {
+    if (RunKinds::hasFloatingTools()) {
         if (auto* host = FloatingTools::existingHost(FloatingToolID::clipboard))
             host->close();
     } else {

@@ -44,14 +44,9 @@ constexpr int pageSettleMilliseconds = 800;
 constexpr int settingsOpenMilliseconds = 1000;
 constexpr int startMilliseconds = 1000;
 
-bool shippingOrPrototype()
-{
-    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
-}
-
 QWidget* clipboardWindow()
 {
-    if (shippingOrPrototype()) {
+    if (RunKinds::hasFloatingTools()) {
         auto* host = FloatingTools::existingHost(FloatingToolID::clipboard);
         return host ? host->panel() : nullptr;
     }
@@ -60,7 +55,7 @@ QWidget* clipboardWindow()
 
 QWidget* shelfWindow()
 {
-    if (shippingOrPrototype())
+    if (RunKinds::hasFloatingTools())
         return FloatingShelf::shared().panel();
     return MenuBarController::shared().revealPanel();
 }

@@ -31,11 +31,6 @@ void trace(const QString& call)
     Platform::log().debug(QStringLiteral("launch"), call);
 }
 
-bool shippingOrPrototype()
-{
-    return RunKinds::isShippingApp() || RunKinds::isPrototypeLaunch();
-}
-
 } // namespace
 
 MenuBarController& MenuBarController::shared()
@@ -61,20 +56,20 @@ MenuBarController::MenuBarController()
     // The shipping app and prototype launches drop the floating Shelf, other builds the strip
     // of hidden items.
     showPanel = [this](std::optional<Platform::ScreenRect> anchor) {
-        if (shippingOrPrototype())
+        if (RunKinds::hasFloatingTools())
             FloatingShelf::shared().show(anchor);
         else
             showRevealPanel();
     };
     dismissPanel = [this] {
-        if (shippingOrPrototype())
+        if (RunKinds::hasFloatingTools())
             FloatingShelf::shared().dismiss();
         else if (revealPanel_)
             revealPanel_->orderOut();
     };
     isPanelVisible = [this] {
-        return shippingOrPrototype() ? FloatingShelf::shared().isVisible()
-                                     : revealPanel_ && revealPanel_->isVisible();
+        return RunKinds::hasFloatingTools() ? FloatingShelf::shared().isVisible()
+                                            : revealPanel_ && revealPanel_->isVisible();
     };
     mouseButtonHeld = [] {
         return QGuiApplication::instance() && QGuiApplication::mouseButtons() != Qt::NoButton;
@@ -225,7 +220,7 @@ void MenuBarController::updateAppearance()
     if (!item)
         return;
     auto& button = item->button();
-    if (!shippingOrPrototype()) {
+    if (!RunKinds::hasFloatingTools()) {
         AppMenu::followLook(button, [] { return AppMenu::appIconImage(); });
         button.setAccessibilityLabel(QStringLiteral("Show hidden tray icons"));
     } else {

@@ -241,7 +241,7 @@ void OrganizerModel::resetUnmanageable()
 
 bool OrganizerModel::isManageable(const MenuBarItemID& id)
 {
-    if (!RunKinds::isShippingApp() && !RunKinds::isPrototypeLaunch())
+    if (!RunKinds::hasFloatingTools())
         return true;
     if (isOwnModuleItem(id))
         return false;
@@ -496,8 +496,7 @@ void OrganizerModel::merge(const QList<DiscoveredItem>& scanned,
 
 bool OrganizerModel::captureShelfIcon(const QList<DiscoveredItem>& scanned)
 {
-    if ((!RunKinds::isShippingApp() && !RunKinds::isPrototypeLaunch()) ||
-        screenRecordingPermission_ != PermissionState::granted)
+    if (!RunKinds::hasFloatingTools() || screenRecordingPermission_ != PermissionState::granted)
         return false;
     auto& cache = ShelfIconCache::shared();
     for (const auto& item : scanned) {

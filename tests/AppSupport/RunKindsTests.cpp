@@ -112,6 +112,7 @@ TEST_F(RunKindsTest, TellsTheKindsOfRunApart)
             setEnv(QStringLiteral("APP_STORE"), *c.appStore);
         EXPECT_EQ(RunKinds::isShippingApp(), c.shipping);
         EXPECT_EQ(RunKinds::isPrototypeLaunch(), c.prototype);
+        EXPECT_EQ(RunKinds::hasFloatingTools(), c.shipping || c.prototype);
         EXPECT_EQ(RunKinds::isIsolated(), c.isolated);
         EXPECT_EQ(RunKinds::isDevelopmentBuild(), c.development);
     }

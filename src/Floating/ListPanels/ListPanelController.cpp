@@ -1,5 +1,6 @@
 #include "Floating/ListPanels/ListPanelController.h"
 
+#include "AppSupport/RunKinds.h"
 #include "Floating/Look/Theme.h"
 #include "Floating/Look/WindowHook.h"
 #include "Floating/Panels/FloatingToolHost.h"
@@ -28,7 +29,7 @@ void ListPanelController::configure(QObject* appModel)
 
 bool ListPanelController::usesFloatingHost() const
 {
-    return floatingTool_ && (FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch());
+    return floatingTool_ && RunKinds::hasFloatingTools();
 }
 
 bool ListPanelController::isShown() const

@@ -1,7 +1,6 @@
 #include "Floating/Settings/AppearanceRules.h"
 
 #include "Floating/Look/Color.h"
-#include "Floating/Panels/FloatingTools.h"
 
 #include <cmath>
 
@@ -91,11 +90,6 @@ QString tintText(double tint)
 QString tintAccessibilityValue(double tint)
 {
     return QStringLiteral("%1 percent").arg(tintPercent(tint));
-}
-
-bool showsFloatingRows()
-{
-    return FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch();
 }
 
 } // namespace AppearanceRules

@@ -53,8 +53,4 @@ QString tintText(double tint);
 // "13 percent", what a screen reader says of the slider.
 QString tintAccessibilityValue(double tint);
 
-// The background rows and the floating-tool section appear in the shipping app and prototype
-// launches only.
-bool showsFloatingRows();
-
 } // namespace AppearanceRules

@@ -1,5 +1,6 @@
 #include "Floating/Settings/FloatingToolRules.h"
 
+#include "AppSupport/RunKinds.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Floating/StatusItems/OwnModule.h"
 
@@ -14,11 +15,6 @@ QList<Option<Value>> titled(const QList<Value>& values, Title title)
     for (const Value value : values)
         result.append({title(value), value});
     return result;
-}
-
-bool isFullRun()
-{
-    return FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch();
 }
 
 } // namespace
@@ -159,7 +155,7 @@ std::optional<FloatingToolID> sectionTool(SettingsTab tab)
         return std::nullopt;
     // A page with a menu-bar module of its own offers the tool in that module's list panel in
     // the other runs: there the floating tool, and so its section, is not what the user opens.
-    if (OwnModules::ofPage(tab) && !isFullRun())
+    if (OwnModules::ofPage(tab) && !RunKinds::hasFloatingTools())
         return std::nullopt;
     return tool;
 }

@@ -1,6 +1,7 @@
 #include "Floating/StatusItems/StatusItems.h"
 
 #include "AppSupport/LaunchLog.h"
+#include "AppSupport/RunKinds.h"
 #include "Floating/Panels/FloatingTools.h"
 #include "Platform/Log.h"
 #include "Platform/Platform.h"
@@ -172,8 +173,7 @@ void StatusItems::setShown(const Role& role, bool shown)
 void StatusItems::installCore()
 {
     LaunchLog::record(QStringLiteral("StatusItems.installCore"));
-    const bool withNavigation =
-        FloatingTools::isShippingApp() || FloatingTools::isPrototypeLaunch();
+    const bool withNavigation = RunKinds::hasFloatingTools();
     if (withNavigation)
         make(Role::navigation(), squareLength, true);
     make(Role::shelf(), squareLength, true);
