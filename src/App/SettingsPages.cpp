@@ -1,35 +1,39 @@
 #include "App/SettingsPages.h"
 
+#include "App/ToolTable.h"
 #include "AppSupport/RunKinds.h"
+#include "Floating/StatusItems/OwnModule.h"
 
 #include <algorithm>
 
 namespace SettingsPages {
 
+namespace {
+
+// Whether the page belongs in this run, by its row in the tools' list: a run without floating
+// tools opens a tool from its module's icon only, so a tool with no module cannot be opened
+// there and its page would set up what nobody sees; the global shortcuts open the floating
+// tools, so their page goes with them.
+bool belongsInThisRun(SettingsTab tab)
+{
+    if (RunKinds::hasFloatingTools())
+        return true;
+    if (tab == SettingsTab::shortcuts)
+        return false;
+    return !ToolTable::forPage(tab) || OwnModules::ofPage(tab).has_value();
+}
+
+} // namespace
+
 QList<SettingsTab> tiles()
 {
-    const bool full = RunKinds::hasFloatingTools();
     QList<SettingsTab> result;
     for (const SettingsTab tab : SettingsTabs::allCases()) {
-        switch (tab) {
-        case SettingsTab::general:
+        if (tab == SettingsTab::general || !belongsInThisRun(tab))
             continue;
-        case SettingsTab::calendar:
-            // Its page is then the weather's.
-            if (SettingsTabs::sharesWeatherCalendarPage())
-                continue;
-            break;
-        case SettingsTab::desktop:
-        case SettingsTab::kavoLaunch:
-        case SettingsTab::keyboard:
-        case SettingsTab::mouse:
-        case SettingsTab::shortcuts:
-            if (!full)
-                continue;
-            break;
-        default:
-            break;
-        }
+        // Its page is then the weather's.
+        if (tab == SettingsTab::calendar && SettingsTabs::sharesWeatherCalendarPage())
+            continue;
         result.append(tab);
     }
     return result;

@@ -11,9 +11,10 @@
 // of run.
 namespace SettingsPages {
 
-// The home page's tiles in this run, in page order. The home page itself has none, and the
-// shipping app and prototype launches lead both weather and calendar to one combined page and
-// add the floating-tool pages.
+// The home page's tiles in this run, in page order. The home page itself has none. Runs with
+// floating tools lead both weather and calendar to one combined page and show every page; the
+// others leave out the pages of the tools that have no menu-bar module (AppSupport/Tools.def),
+// which they cannot open, and the global shortcuts' page.
 QList<SettingsTab> tiles();
 
 struct PageSize {

@@ -1,5 +1,6 @@
 #include "App/FloatingToolsSetup.h"
 #include "App/NavigationWiring.h"
+#include "App/SettingsPages.h"
 #include "App/SettingsRootView.h"
 #include "Floating/Panels/FloatingToolHost.h"
 #include "Floating/Settings/FloatingToolSections.h"
@@ -93,6 +94,18 @@ TEST_F(TestToolTest, ItsTileOpensAFullPage)
     EXPECT_FALSE(TestToolSwitch::shared().isOn());
     TestToolSwitch::shared().setOn(true);
     EXPECT_TRUE(page->enableSwitch().isChecked());
+}
+
+// A run without floating tools opens a tool from its module's icon; the test tool has none, so
+// such a run can never open it and shows no tile for it, as for the shipped tools without one.
+TEST_F(TestToolTest, ARunWithoutFloatingToolsHasNoTileForIt)
+{
+    EXPECT_TRUE(SettingsPages::tiles().contains(SettingsTab::testTool));
+    setIdentity(other);
+    const QList<SettingsTab> tiles = SettingsPages::tiles();
+    EXPECT_FALSE(tiles.contains(SettingsTab::testTool));
+    EXPECT_FALSE(tiles.contains(SettingsTab::keyboard)) << "a shipped tool without a module";
+    EXPECT_TRUE(tiles.contains(SettingsTab::calendar)) << "a module without a floating tool";
 }
 
 // Its default combination, Super+Ctrl+0, is registered with the system; pressed there, it opens
