@@ -156,7 +156,12 @@ function(tolvane_unity target)
       set(alone ON)
     else()
       file(STRINGS ${source} xlib REGEX "#include [<\"](X11/|Support/X11Client)" LIMIT_COUNT 1)
-      if(xlib)
+      # A tool's parts ask for the app's models, which only a program with the app links
+      # (Floating/Panels/ToolServices.h): batched, they would come with their neighbours into
+      # every program that links the tool's library.
+      file(STRINGS ${source} parts REGEX "^template <> ToolParts (toolParts|pageParts)<"
+           LIMIT_COUNT 1)
+      if(xlib OR parts)
         set(alone ON)
       endif()
     endif()

@@ -55,34 +55,50 @@ public:
     }
 
 protected:
-    void* find(const std::type_info& type) const override
-    {
-        // The models the tools' folders reach; the app keeps each for the whole run.
-        const std::pair<const std::type_info&, void*> models[] = {
-            {typeid(CalculatorModel), &model_->calculator()},
-            {typeid(CurrencyModel), &model_->currency()},
-            {typeid(TimerModel), &model_->timer()},
-            {typeid(ClipboardModel), &model_->clipboard()},
-            {typeid(KavoListModel), &model_->kavoList()},
-            {typeid(KavoListSync), &model_->kavoListSync()},
-            {typeid(PrivacyLockModel), &model_->privacy()},
-            {typeid(WorldClockModel), &model_->worldClock()},
-            {typeid(WeatherModel), &model_->weather()},
-            {typeid(CalendarModel), &model_->calendar()},
-            {typeid(KavoDockModel), model_->kavoDock()},
-        };
-        for (const auto& [kind, instance] : models) {
-            if (kind == type)
-                return instance;
-        }
-        return nullptr;
-    }
+    void* find(const std::type_info& type) const override;
 
 private:
     AppModel* model_;
 };
 
+// The models the tools' folders reach, each by the app model's member that keeps it for the
+// whole run: one line makes both its `keptModel<>`, without which a folder asking for the model
+// does not link, and its answer to `ToolServices::model<>()`.
+#define TOLVANE_KEPT_MODELS(KEPT)                                                                  \
+    KEPT(CalculatorModel, &model_->calculator())                                                   \
+    KEPT(CurrencyModel, &model_->currency())                                                       \
+    KEPT(TimerModel, &model_->timer())                                                             \
+    KEPT(ClipboardModel, &model_->clipboard())                                                     \
+    KEPT(KavoListModel, &model_->kavoList())                                                       \
+    KEPT(KavoListSync, &model_->kavoListSync())                                                    \
+    KEPT(PrivacyLockModel, &model_->privacy())                                                     \
+    KEPT(WorldClockModel, &model_->worldClock())                                                   \
+    KEPT(WeatherModel, &model_->weather())                                                         \
+    KEPT(CalendarModel, &model_->calendar())                                                       \
+    KEPT(KavoDockModel, model_->kavoDock())
+
+void* Services::find(const std::type_info& type) const
+{
+#define TOLVANE_FIND(Model, instance)                                                              \
+    if (type == typeid(Model))                                                                     \
+        return static_cast<void*>(instance);
+    TOLVANE_KEPT_MODELS(TOLVANE_FIND)
+#undef TOLVANE_FIND
+    return nullptr;
+}
+
 } // namespace
+
+// Defined here only, and made here only for the kept models: elsewhere it is declared alone.
+template <class Model> const std::type_info& ToolServices::keptModel()
+{
+    return typeid(Model);
+}
+#define TOLVANE_KEPT(Model, instance)                                                              \
+    template const std::type_info& ToolServices::keptModel<Model>();
+TOLVANE_KEPT_MODELS(TOLVANE_KEPT)
+#undef TOLVANE_KEPT
+#undef TOLVANE_KEPT_MODELS
 
 namespace AppToolServices {
 

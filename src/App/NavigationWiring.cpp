@@ -5,17 +5,14 @@
 #include "App/ToolTable.h"
 #include "AppSupport/LaunchLog.h"
 #include "AppSupport/RunKinds.h"
-#include "Calculator/CalculatorPanelController.h"
 #include "Calendar/CalendarModel.h"
-#include "Calendar/CalendarPanelController.h"
 #include "Clipboard/ClipboardModel.h"
-#include "Clipboard/ClipboardPanelController.h"
 #include "Clipboard/HotkeyChoice.h"
 #include "Clipboard/QuickPaste.h"
 #include "Currency/CurrencyModel.h"
-#include "Currency/CurrencyPanelController.h"
 #include "CurrencyKit/RateTable.h"
 #include "Files/FloatingDesktopState.h"
+#include "Floating/ListPanels/ListPanelController.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "KavoDock/FloatingKavoDock.h"
 #include "KavoDock/KavoDockHost.h"
@@ -23,7 +20,6 @@
 #include "KavoDock/KavoDockPanel.h"
 #include "KavoDock/KavoShareModel.h"
 #include "KavoLaunch/FloatingLaunchState.h"
-#include "KavoList/KavoListPanelController.h"
 #include "Navigation/CapsuleNavigation.h"
 #include "Navigation/GlobalShortcuts.h"
 #include "Navigation/ModuleBar.h"
@@ -38,12 +34,10 @@
 #include "Shelf/ItemDrag.h"
 #include "Shelf/MenuBarController.h"
 #include "Shelf/OrganizerModel.h"
-#include "Timer/TimerPanelController.h"
 #include "Weather/WeatherModel.h"
-#include "Weather/WeatherPanelController.h"
 #include "WeatherForecastKit/WeatherDayFormatting.h"
-#include "WorldClock/WorldClockPanelController.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -51,33 +45,6 @@
 namespace NavigationWiring {
 
 namespace {
-
-// The list panel a module's icon opens, for the tools that have one yet.
-ListPanelController* listPanelController(OwnModule module)
-{
-    switch (module) {
-    case OwnModule::clipboard:
-        return &ClipboardPanelController::shared();
-    case OwnModule::timer:
-        return &TimerPanelController::shared();
-    case OwnModule::calendar:
-        return &CalendarPanelController::shared();
-    case OwnModule::worldClock:
-        return &WorldClockPanelController::shared();
-    case OwnModule::calculator:
-        return &CalculatorPanelController::shared();
-    case OwnModule::currency:
-        return &CurrencyPanelController::shared();
-    case OwnModule::weather:
-        return &WeatherPanelController::shared();
-    case OwnModule::kavoList:
-        return &KavoListPanelController::shared();
-    case OwnModule::kavoDock:
-        return &KavoDockPanelController::shared();
-    default:
-        return nullptr;
-    }
-}
 
 // What the dock needs of the app: the Shelf's drags and button, the settings window and the
 // usage hints switch.
@@ -151,9 +118,13 @@ void configureModuleBar(AppModel& model)
             FloatingShelf::shared().dismiss();
     };
     FloatingShelfHost::install(std::make_shared<AppShelfHost>());
-    // The list panels, the KavoDock panel and the floating dock come with their tools.
-    bar.toggleListPanel = [](OwnModule module, const Platform::StatusBarButton* button) {
-        ListPanelController* controller = listPanelController(module);
+    // Each module's icon opens the list panel its page's folder hands in, readied at launch so
+    // that a panel opened another way (the self-check's pictures) has its content too.
+    QHash<OwnModule, QPointer<ListPanelController>> panels;
+    for (const ModuleBar::Module& m : ModuleBar::modules())
+        panels.insert(m.module, ToolTable::listPanel(m.module, model));
+    bar.toggleListPanel = [panels](OwnModule module, const Platform::StatusBarButton* button) {
+        ListPanelController* controller = panels.value(module);
         if (!controller) {
             LaunchLog::record(OwnModules::rawValue(module) +
                               (button ? QStringLiteral(" panel toggle(near:)")

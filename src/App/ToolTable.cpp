@@ -50,6 +50,11 @@ template <ToolParts (*parts)(), auto owner> QWidget* partsPage(AppModel& model)
         toolSwitch.observe = handed.observeSwitch;
     return new ToolPage(pageOf(owner), handed.settingsBody(), std::move(toolSwitch));
 }
+template <ToolParts (*parts)()> ListPanelController* partsListPanel(AppModel& model)
+{
+    AppToolServices::installFor(model);
+    return parts().listPanel();
+}
 template <ToolParts (*parts)()> bool partsOn(AppModel& model)
 {
     AppToolServices::installFor(model);
@@ -90,7 +95,8 @@ template <FloatingToolID tool> ToolDescriptor describe()
             .settingsPane = paneOf<parts, tool>(handed),
             .isOn = handed.isOn ? partsOn<parts> : nullptr,
             .setOn = handed.setOn ? partsSet<parts> : nullptr,
-            .observeSwitch = handed.observeSwitch ? partsSwitch<parts> : nullptr};
+            .observeSwitch = handed.observeSwitch ? partsSwitch<parts> : nullptr,
+            .listPanel = handed.listPanel ? partsListPanel<parts> : nullptr};
 }
 
 template <SettingsTab page> PageDescriptor describePage()
@@ -101,7 +107,8 @@ template <SettingsTab page> PageDescriptor describePage()
             .settingsPane = paneOf<parts, page>(handed),
             .isOn = handed.isOn ? partsOn<parts> : nullptr,
             .setOn = handed.setOn ? partsSet<parts> : nullptr,
-            .observeSwitch = handed.observeSwitch ? partsSwitch<parts> : nullptr};
+            .observeSwitch = handed.observeSwitch ? partsSwitch<parts> : nullptr,
+            .listPanel = handed.listPanel ? partsListPanel<parts> : nullptr};
 }
 
 } // namespace
@@ -167,6 +174,19 @@ const PageDescriptor* forPageOnly(SettingsTab tab)
     for (const PageDescriptor& row : pages()) {
         if (row.page == tab)
             return &row;
+    }
+    return nullptr;
+}
+
+ListPanelController* listPanel(OwnModule module, AppModel& model)
+{
+    for (const ToolDescriptor& row : rows()) {
+        if (row.listPanel && OwnModules::ofPage(row.settingsTab) == module)
+            return row.listPanel(model);
+    }
+    for (const PageDescriptor& row : pages()) {
+        if (row.listPanel && OwnModules::ofPage(row.page) == module)
+            return row.listPanel(model);
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "AppSupport/SettingsTab.h"
 #include "Floating/Panels/FloatingTools.h"
+#include "Floating/StatusItems/OwnModule.h"
 #include "Navigation/ShortcutAction.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class AppModel;
+class ListPanelController;
 class QWidget;
 
 // One floating tool as the app describes it: the page that configures it, the shortcut that
@@ -34,6 +36,9 @@ struct ToolDescriptor {
     bool (*isOn)(AppModel& model) = nullptr;
     void (*setOn)(AppModel& model, bool on) = nullptr;
     void (*observeSwitch)(AppModel& model, const std::function<void()>& changed) = nullptr;
+    // The list panel of its page's menu-bar module, readied with its content; none for a page
+    // without a module.
+    ListPanelController* (*listPanel)(AppModel& model) = nullptr;
 };
 
 // A page of the list with no floating tool (Tools.def's NO_TOOL: Calendar, Kavo Dock), made
@@ -48,6 +53,8 @@ struct PageDescriptor {
     bool (*isOn)(AppModel& model) = nullptr;
     void (*setOn)(AppModel& model, bool on) = nullptr;
     void (*observeSwitch)(AppModel& model, const std::function<void()>& changed) = nullptr;
+    // The list panel of the page's menu-bar module, readied with its content.
+    ListPanelController* (*listPanel)(AppModel& model) = nullptr;
 };
 
 // The app's one table of floating tools, in `FloatingToolID` order, one row per tool of the list
@@ -64,6 +71,10 @@ const ToolDescriptor* forPage(SettingsTab tab);
 // a tool's page and the app's own).
 const QList<PageDescriptor>& pages();
 const PageDescriptor* forPageOnly(SettingsTab tab);
+// The list panel the module's icon opens, readied with its content by the folder of the page
+// the module is of; none for the organizer (and for a module whose page hands in none, which
+// the table's suite refuses).
+ListPanelController* listPanel(OwnModule module, AppModel& model);
 // What every tool's host gets at launch, in table order.
 QList<FloatingTools::Wiring> wirings(AppModel& model);
 } // namespace ToolTable

@@ -14,7 +14,7 @@ CalculatorPanelController& CalculatorPanelController::shared()
 
 CalculatorPanelController::CalculatorPanelController()
     : ListPanelController(QStringLiteral("CalculatorPanelController"), QSize(width, height),
-                          FloatingToolID::calculator)
+                          FloatingToolID::calculator, SettingsTab::calculator)
 {}
 
 void CalculatorPanelController::configure(QObject* appModel)
@@ -34,26 +34,13 @@ std::optional<CalculatorButton> CalculatorPanelController::button(const QKeyEven
 
 bool CalculatorPanelController::handleKey(const QKeyEvent& event, CalculatorModel& calculator)
 {
-    if (event.modifiers() == Qt::ControlModifier) {
-        if (event.key() == Qt::Key_Period) {
-            hide();
-            return true;
-        }
-        if (event.key() == Qt::Key_Comma) {
-            openSettingsEverywhere();
-            return true;
-        }
+    if (event.modifiers() == Qt::ControlModifier && event.key() == Qt::Key_Period) {
+        hide();
+        return true;
     }
     const auto pressed = button(event, calculator);
     if (!pressed)
         return false;
     calculator.press(*pressed);
     return true;
-}
-
-void CalculatorPanelController::openSettingsEverywhere()
-{
-    hide();
-    if (openSettings)
-        openSettings();
 }

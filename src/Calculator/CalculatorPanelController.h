@@ -10,11 +10,11 @@ class CalculatorModel;
 class QKeyEvent;
 
 // Opens and closes the calculator list panel (320 × 580 points) under the calculator's menu-bar
-// icon or in the middle of the screen; in the shipping app and prototype launches it opens the
-// floating calculator instead. The app hands in the panel's content and the settings opener
-// at launch. Keys typed into the panel that its controls pass on become calculator keys; the
-// panel hides on Ctrl+Period (the cancel command) and when it loses the keyboard, never on
-// Escape, which clears. Main thread only.
+// icon or in the middle of the screen; in the runs with floating tools it opens the floating
+// calculator instead. The folder hands in the panel's content (CalculatorTool.cpp). Keys typed
+// into the panel that its controls pass on become calculator keys; the panel hides on
+// Ctrl+Period (the cancel command) and when it loses the keyboard, never on Escape, which
+// clears. Main thread only.
 class CalculatorPanelController final : public ListPanelController {
     Q_OBJECT
 public:
@@ -34,9 +34,4 @@ public:
                                                   const CalculatorModel& calculator);
     // What the panel does with a key its controls passed on; true when it took the key.
     bool handleKey(const QKeyEvent& event, CalculatorModel& calculator);
-
-    // Opens the settings window at the Calculator page (set by the app).
-    std::function<void()> openSettings;
-    // Hides the panel, then opens the settings window at the Calculator page.
-    void openSettingsEverywhere();
 };

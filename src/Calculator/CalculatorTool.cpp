@@ -20,20 +20,15 @@ namespace {
 
 // The calculator list panel of the runs that show it instead of the floating calculator: the
 // same calculator model, the currency model's rates for its convert panel.
-void configureListPanel()
+ListPanelController* listPanel()
 {
     auto& controller = CalculatorPanelController::shared();
-    controller.openSettings = [] {
-        FloatingSettingsOpener::current().open(SettingsTab::calculator, std::nullopt);
-    };
     controller.makeContent = [](QObject*) -> QWidget* {
-        auto* calculator = ToolServices::model<CalculatorModel>();
-        if (!calculator)
-            return nullptr;
+        auto* calculator = &ToolServices::model<CalculatorModel>();
         CalculatorListView::Hooks hooks;
         hooks.openSettings = [] { CalculatorPanelController::shared().openSettingsEverywhere(); };
         hooks.closePanel = [] { CalculatorPanelController::shared().hide(); };
-        auto* view = new CalculatorListView(*calculator, ToolServices::model<CurrencyModel>(),
+        auto* view = new CalculatorListView(*calculator, &ToolServices::model<CurrencyModel>(),
                                             std::move(hooks));
         themed(view, ThemeStore::shared());
         floatingPanelTint(view, 12);
@@ -41,9 +36,10 @@ void configureListPanel()
         return view;
     };
     controller.keyHandler = [](QKeyEvent* event) {
-        auto* calculator = ToolServices::model<CalculatorModel>();
-        return calculator && CalculatorPanelController::shared().handleKey(*event, *calculator);
+        auto* calculator = &ToolServices::model<CalculatorModel>();
+        return CalculatorPanelController::shared().handleKey(*event, *calculator);
     };
+    return &controller;
 }
 
 // The floating calculator over the app's calculator model, with the currency model as the
@@ -51,9 +47,8 @@ void configureListPanel()
 // request) clears instead of closing, so the tool closes only by Ctrl+W or its close control.
 FloatingTools::Wiring configure()
 {
-    configureListPanel();
-    CalculatorModel* calculator = ToolServices::model<CalculatorModel>();
-    CurrencyModel* currency = ToolServices::model<CurrencyModel>();
+    CalculatorModel* calculator = &ToolServices::model<CalculatorModel>();
+    CurrencyModel* currency = &ToolServices::model<CurrencyModel>();
     return {FloatingToolID::calculator,
             [calculator, currency] { return new FloatingCalculatorView(*calculator, currency); },
             [calculator](const QKeyEvent& event) {
@@ -72,12 +67,12 @@ QWidget* settingsPane()
     hooks.floatingSection = [] {
         return FloatingToolSettingsSection::forPage(SettingsTab::calculator);
     };
-    return new CalculatorSettings(*ToolServices::model<CalculatorModel>(), std::move(hooks));
+    return new CalculatorSettings(ToolServices::model<CalculatorModel>(), std::move(hooks));
 }
 
 CalculatorModel& model()
 {
-    return *ToolServices::model<CalculatorModel>();
+    return ToolServices::model<CalculatorModel>();
 }
 
 } // namespace
@@ -85,5 +80,5 @@ CalculatorModel& model()
 template <> ToolParts toolParts<FloatingToolID::calculator>()
 {
     return withSwitch<FilteredModelSwitch<model, &CalculatorModel::changed>>(
-        {.configure = configure, .settingsPane = settingsPane});
+        {.configure = configure, .settingsPane = settingsPane, .listPanel = listPanel});
 }

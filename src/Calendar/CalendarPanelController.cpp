@@ -15,7 +15,7 @@ CalendarPanelController& CalendarPanelController::shared()
 
 CalendarPanelController::CalendarPanelController()
     : ListPanelController(QStringLiteral("CalendarPanelController"), QSize(width, height),
-                          FloatingToolID::weatherCalendar)
+                          FloatingToolID::weatherCalendar, SettingsTab::calendar)
 {
     makeContent = [this](QObject*) -> QWidget* {
         if (!calendar_)

@@ -1,4 +1,5 @@
 #include "Calendar/CalendarModel.h"
+#include "Calendar/CalendarPanelController.h"
 #include "Calendar/CalendarSettings.h"
 #include "Floating/Panels/ToolParts.h"
 #include "Floating/Panels/ToolServices.h"
@@ -7,7 +8,7 @@ namespace {
 
 CalendarModel& model()
 {
-    return *ToolServices::model<CalendarModel>();
+    return ToolServices::model<CalendarModel>();
 }
 
 // The Calendar pane alone, in the runs whose weather and calendar have pages of their own (in
@@ -26,5 +27,6 @@ QWidget* settingsPane()
 template <> ToolParts pageParts<SettingsTab::calendar>()
 {
     return withSwitch<ModelSwitch<model, &CalendarModel::enabledChanged>>(
-        {.settingsPane = settingsPane});
+        {.settingsPane = settingsPane,
+         .listPanel = []() -> ListPanelController* { return &CalendarPanelController::shared(); }});
 }

@@ -10,7 +10,8 @@ ClipboardPanelController& ClipboardPanelController::shared()
 
 ClipboardPanelController::ClipboardPanelController()
     : ListPanelController(QStringLiteral("ClipboardPanelController"),
-                          QSize(panelWidth, panelHeight), FloatingToolID::clipboard)
+                          QSize(panelWidth, panelHeight), FloatingToolID::clipboard,
+                          SettingsTab::clipboard)
 {}
 
 void ClipboardPanelController::configure(QObject* appModel)

@@ -10,18 +10,11 @@ CurrencyPanelController& CurrencyPanelController::shared()
 
 CurrencyPanelController::CurrencyPanelController()
     : ListPanelController(QStringLiteral("CurrencyPanelController"), QSize(width, height),
-                          FloatingToolID::currency)
+                          FloatingToolID::currency, SettingsTab::currency)
 {}
 
 void CurrencyPanelController::configure(QObject* appModel)
 {
     ListPanelController::configure(appModel);
     LaunchLog::record(name() + QStringLiteral(".configure"));
-}
-
-void CurrencyPanelController::openSettingsEverywhere()
-{
-    hide();
-    if (openSettings)
-        openSettings();
 }

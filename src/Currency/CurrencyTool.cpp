@@ -20,20 +20,15 @@ namespace {
 
 CurrencyModel& model()
 {
-    return *ToolServices::model<CurrencyModel>();
+    return ToolServices::model<CurrencyModel>();
 }
 
 // The currency list panel of the runs that show it instead of the floating converter.
-void configureListPanel()
+ListPanelController* listPanel()
 {
     auto& controller = CurrencyPanelController::shared();
-    controller.openSettings = [] {
-        FloatingSettingsOpener::current().open(SettingsTab::currency, std::nullopt);
-    };
     controller.makeContent = [](QObject*) -> QWidget* {
-        auto* currency = ToolServices::model<CurrencyModel>();
-        if (!currency)
-            return nullptr;
+        auto* currency = &ToolServices::model<CurrencyModel>();
         CurrencyListView::Hooks hooks;
         hooks.showUsageHints = [] { return ToolServices::current().showsUsageHints(); };
         hooks.openSettings = [] { CurrencyPanelController::shared().openSettingsEverywhere(); };
@@ -46,13 +41,7 @@ void configureListPanel()
         new WindowHook(view);
         return view;
     };
-    controller.keyHandler = [](QKeyEvent* event) {
-        if (event->key() == Qt::Key_Comma && event->modifiers() == Qt::ControlModifier) {
-            CurrencyPanelController::shared().openSettingsEverywhere();
-            return true;
-        }
-        return false;
-    };
+    return &controller;
 }
 
 // The floating converter over the app's currency model and the run's shared active currency.
@@ -60,7 +49,6 @@ void configureListPanel()
 // amount also while no field holds the keyboard.
 FloatingTools::Wiring configure()
 {
-    configureListPanel();
     CurrencyModel* currency = &model();
     return {
         FloatingToolID::currency,
@@ -99,5 +87,5 @@ QWidget* settingsPane()
 template <> ToolParts toolParts<FloatingToolID::currency>()
 {
     return withSwitch<FilteredModelSwitch<model, &CurrencyModel::changed>>(
-        {.configure = configure, .settingsPane = settingsPane});
+        {.configure = configure, .settingsPane = settingsPane, .listPanel = listPanel});
 }

@@ -47,7 +47,8 @@ KavoDockPanelController& KavoDockPanelController::shared()
 }
 
 KavoDockPanelController::KavoDockPanelController()
-    : ListPanelController(QStringLiteral("KavoDockPanelController"), QSize(panelSize, panelSize))
+    : ListPanelController(QStringLiteral("KavoDockPanelController"), QSize(panelSize, panelSize),
+                          std::nullopt, SettingsTab::kavoDock)
 {
     closeTimer_.setSingleShot(true);
     connect(&closeTimer_, &QTimer::timeout, this, &KavoDockPanelController::checkAfterDrag);

@@ -1,7 +1,6 @@
 // The clipboard's parts. Its window is the "Clipboard & Kavo List" collection window, whose
 // second tab is Kavo List's, and Kavo List has no window of its own: so the window is wired in
-// the folder that sees both tools (this one links Clipboard), and the Kavo List list panel of
-// the runs with one icon per tool is wired with it, at the same launch step.
+// the folder that sees both tools (this one links Clipboard).
 
 #include "AppSupport/RunKinds.h"
 #include "AppSupport/SettingsTab.h"
@@ -21,9 +20,7 @@
 #include "Floating/Settings/FloatingToolSections.h"
 #include "Floating/StatusItems/OwnModule.h"
 #include "KavoList/FloatingKavoListView.h"
-#include "KavoList/KavoListListView.h"
 #include "KavoList/KavoListModel.h"
-#include "KavoList/KavoListPanelController.h"
 #include "KavoList/KavoListPaste.h"
 #include "KavoList/KavoListSync.h"
 #include "Platform/Permissions.h"
@@ -36,14 +33,17 @@ namespace {
 
 ClipboardModel& clipboardModel()
 {
-    return *ToolServices::model<ClipboardModel>();
+    return ToolServices::model<ClipboardModel>();
 }
 
-// The list panels of the builds with one icon per tool, each behind its module's lock.
-void configureCollectionListPanels(ClipboardModel* clipboard, KavoListModel* kavoList,
-                                   PrivacyLockModel* privacy)
+// The clipboard's list panel of the builds with one icon per tool, behind its module's lock
+// (Kavo List's is its own, KavoListTool.cpp).
+ListPanelController* clipboardListPanel()
 {
-    ClipboardPanelController::shared().makeContent = [clipboard, privacy](QObject*) -> QWidget* {
+    ClipboardModel* clipboard = &ToolServices::model<ClipboardModel>();
+    PrivacyLockModel* privacy = &ToolServices::model<PrivacyLockModel>();
+    auto& controller = ClipboardPanelController::shared();
+    controller.makeContent = [clipboard, privacy](QObject*) -> QWidget* {
         return new LockGateView(OwnModule::clipboard, *privacy, [clipboard]() -> QWidget* {
             ClipboardListView::Actions actions;
             actions.hide = [] { ClipboardPanelController::shared().hide(); };
@@ -55,27 +55,17 @@ void configureCollectionListPanels(ClipboardModel* clipboard, KavoListModel* kav
             return new ClipboardListView(*clipboard, std::move(actions));
         });
     };
-    KavoListPanelController::shared().makeContent = [kavoList, privacy](QObject*) -> QWidget* {
-        return new LockGateView(OwnModule::kavoList, *privacy, [kavoList]() -> QWidget* {
-            KavoListListView::Actions actions;
-            actions.hide = [] { KavoListPanelController::shared().hide(); };
-            actions.openSettings = [] {
-                FloatingSettingsOpener::current().open(SettingsTab::kavoList, std::nullopt);
-            };
-            actions.showUsageHints = [] { return ToolServices::current().showsUsageHints(); };
-            return new KavoListListView(*kavoList, std::move(actions));
-        });
-    };
+    return &controller;
 }
 
 // The collection window: the floating clipboard behind the clipboard's lock and the Kavo List
 // tab behind KavoList's. The tab switch follows both features' switches.
 FloatingTools::Wiring configureCollectionWindow()
 {
-    ClipboardModel* clipboard = ToolServices::model<ClipboardModel>();
-    KavoListModel* kavoList = ToolServices::model<KavoListModel>();
-    KavoListSync* kavoListSync = ToolServices::model<KavoListSync>();
-    PrivacyLockModel* privacy = ToolServices::model<PrivacyLockModel>();
+    ClipboardModel* clipboard = &ToolServices::model<ClipboardModel>();
+    KavoListModel* kavoList = &ToolServices::model<KavoListModel>();
+    KavoListSync* kavoListSync = &ToolServices::model<KavoListSync>();
+    PrivacyLockModel* privacy = &ToolServices::model<PrivacyLockModel>();
 
     // Clearing a locked history takes the password, from whichever control it comes.
     clipboard->authorizeClear = [privacy](std::function<void(bool)> done) {
@@ -89,8 +79,6 @@ FloatingTools::Wiring configureCollectionWindow()
                      [] { FloatingCollectionsState::shared().switchesChanged(); });
     QObject::connect(kavoList, &KavoListModel::enabledChanged, &state,
                      [] { FloatingCollectionsState::shared().switchesChanged(); });
-
-    configureCollectionListPanels(clipboard, kavoList, privacy);
 
     auto makeClipboard = [clipboard, privacy, kavoList](QWidget* parent) -> QWidget* {
         FloatingClipboardServices services;
@@ -158,7 +146,7 @@ QWidget* clipboardPane()
     options.floatingTool = RunKinds::hasFloatingTools();
     options.floatingToolSection = FloatingToolSettingsSection::forPage(SettingsTab::clipboard);
     options.privacySection =
-        new PrivacyLockSection(*ToolServices::model<PrivacyLockModel>(), OwnModule::clipboard);
+        new PrivacyLockSection(ToolServices::model<PrivacyLockModel>(), OwnModule::clipboard);
     options.hotkeyText = [](HotkeyChoice choice) {
         return ToolServices::current().comboText(HotkeyChoices::keyCode(choice),
                                                  HotkeyChoices::modifiers(choice));
@@ -177,5 +165,7 @@ QWidget* clipboardPane()
 template <> ToolParts toolParts<FloatingToolID::clipboard>()
 {
     return withSwitch<ModelSwitch<clipboardModel, &ClipboardModel::isEnabledChanged>>(
-        {.configure = configureCollectionWindow, .settingsPane = clipboardPane});
+        {.configure = configureCollectionWindow,
+         .settingsPane = clipboardPane,
+         .listPanel = clipboardListPanel});
 }

@@ -10,7 +10,7 @@ KavoListPanelController& KavoListPanelController::shared()
 
 KavoListPanelController::KavoListPanelController()
     : ListPanelController(QStringLiteral("KavoListPanelController"), QSize(width, height),
-                          FloatingToolID::clipboard)
+                          FloatingToolID::clipboard, SettingsTab::kavoList)
 {}
 
 void KavoListPanelController::configure(QObject* appModel)

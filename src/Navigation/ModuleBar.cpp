@@ -37,6 +37,30 @@ QIcon symbolImage(const QString& symbol)
     return icon;
 }
 
+// Each module's entry in the tools' list with its floating tool, none for a page without one.
+struct ModuleTool {
+    std::optional<OwnModule> module;
+    std::optional<FloatingToolID> tool;
+};
+constexpr ModuleTool moduleTools[] = {
+#define TOLVANE_TOOL(page, title, symbol, floating, shortcut, navigation, module)                  \
+    ModuleTool{module, floating},
+#define TOOL(name, number, title, kind) FloatingToolID::name
+#define NO_TOOL std::nullopt
+#define MODULE(name, number, raw) OwnModule::name
+#define NO_MODULE std::nullopt
+#include "AppSupport/Tools.def"
+};
+
+std::optional<FloatingToolID> floatingToolOf(OwnModule module)
+{
+    for (const ModuleTool& row : moduleTools) {
+        if (row.module == module)
+            return row.tool;
+    }
+    return std::nullopt;
+}
+
 // A floating tool opened from the Shelf or an icon: closed when it shows, shown otherwise.
 void toggleFloating(FloatingToolID tool)
 {
@@ -208,12 +232,22 @@ void ModuleBar::open(OwnModule module, const Platform::StatusBarButton* button)
             toggleListPanel(module, button);
         return;
     }
-    const auto& links = NavigationLinks::shared();
-    switch (module) {
-    case OwnModule::clipboard:
-    case OwnModule::kavoList: {
+    // The floating tool of the module's entry in the tools' list opens; a page with none is
+    // shown by another window: the calendar half by Weather & Calendar's, the dock by its own.
+    if (module == OwnModule::kavoDock) {
+        if (restoreFloatingKavoDock)
+            restoreFloatingKavoDock();
+        return;
+    }
+    const auto tool =
+        module == OwnModule::calendar ? FloatingToolID::weatherCalendar : floatingToolOf(module);
+    if (!tool)
+        return;
+    // The two tools of the collection window open it on their tab; shown, it comes forward.
+    if (*tool == FloatingToolID::clipboard || *tool == FloatingToolID::kavoList) {
+        const auto& links = NavigationLinks::shared();
         if (links.setCollectionTab)
-            links.setCollectionTab(module == OwnModule::kavoList);
+            links.setCollectionTab(*tool == FloatingToolID::kavoList);
         FloatingToolHost& host = FloatingTools::host(FloatingToolID::clipboard);
         if (host.isVisible())
             host.bringForward();
@@ -221,29 +255,7 @@ void ModuleBar::open(OwnModule module, const Platform::StatusBarButton* button)
             host.show();
         return;
     }
-    case OwnModule::calendar:
-    case OwnModule::weather:
-        toggleFloating(FloatingToolID::weatherCalendar);
-        return;
-    case OwnModule::timer:
-        toggleFloating(FloatingToolID::timer);
-        return;
-    case OwnModule::currency:
-        toggleFloating(FloatingToolID::currency);
-        return;
-    case OwnModule::calculator:
-        toggleFloating(FloatingToolID::calculator);
-        return;
-    case OwnModule::worldClock:
-        toggleFloating(FloatingToolID::worldClock);
-        return;
-    case OwnModule::kavoDock:
-        if (restoreFloatingKavoDock)
-            restoreFloatingKavoDock();
-        return;
-    case OwnModule::organizer:
-        return;
-    }
+    toggleFloating(*tool);
 }
 
 void ModuleBar::applyKavoDockDragMonitor()

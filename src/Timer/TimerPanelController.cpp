@@ -10,7 +10,7 @@ TimerPanelController& TimerPanelController::shared()
 
 TimerPanelController::TimerPanelController()
     : ListPanelController(QStringLiteral("TimerPanelController"), QSize(width, height),
-                          FloatingToolID::timer)
+                          FloatingToolID::timer, SettingsTab::timer)
 {}
 
 void TimerPanelController::configure(QObject* appModel)

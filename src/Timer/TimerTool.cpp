@@ -21,27 +21,18 @@ namespace {
 
 TimerModel& model()
 {
-    return *ToolServices::model<TimerModel>();
-}
-
-// Closes the list panel, then opens the settings window on the Timer page.
-void openTimerSettings()
-{
-    TimerPanelController::shared().hide();
-    FloatingSettingsOpener::current().open(SettingsTab::timer, std::nullopt);
+    return ToolServices::model<TimerModel>();
 }
 
 // The timer list panel's content, for the runs that show it instead of the floating timer.
-void configureListPanel()
+ListPanelController* listPanel()
 {
     auto& controller = TimerPanelController::shared();
     controller.makeContent = [](QObject*) -> QWidget* {
-        auto* timer = ToolServices::model<TimerModel>();
-        if (!timer)
-            return nullptr;
+        auto* timer = &ToolServices::model<TimerModel>();
         TimerListView::Hooks hooks;
         hooks.showUsageHints = [] { return ToolServices::current().showsUsageHints(); };
-        hooks.openSettings = openTimerSettings;
+        hooks.openSettings = [] { TimerPanelController::shared().openSettingsEverywhere(); };
         hooks.closePanel = [] { TimerPanelController::shared().hide(); };
         auto* view = new TimerListView(*timer, std::move(hooks));
         ToolServices::current().observeUsageHints(
@@ -51,20 +42,13 @@ void configureListPanel()
         new WindowHook(view);
         return view;
     };
-    controller.keyHandler = [](QKeyEvent* event) {
-        if (event->key() == Qt::Key_Comma && (event->modifiers() & Qt::ControlModifier)) {
-            openTimerSettings();
-            return true;
-        }
-        return false;
-    };
+    return &controller;
 }
 
 // The floating timer over the app's timer model and the shared floating-timer state; its
 // keys are Space and R (and the save card's Escape and Return); Escape otherwise closes it.
 FloatingTools::Wiring configure()
 {
-    configureListPanel();
     TimerModel* timer = &model();
     auto view = std::make_shared<QPointer<FloatingTimerView>>();
     return {FloatingToolID::timer,
@@ -97,5 +81,5 @@ QWidget* settingsPane()
 template <> ToolParts toolParts<FloatingToolID::timer>()
 {
     return withSwitch<ModelSwitch<model, &TimerModel::enabledChanged>>(
-        {.configure = configure, .settingsPane = settingsPane});
+        {.configure = configure, .settingsPane = settingsPane, .listPanel = listPanel});
 }

@@ -2,26 +2,11 @@
 
 #include "AppSupport/LaunchLog.h"
 #include "Floating/Panels/SharedUntilQuit.h"
-#include "Weather/WeatherFooter.h"
-#include "Weather/WeatherListView.h"
-
-#include <QKeyEvent>
 
 WeatherPanelController::WeatherPanelController()
-    : ListPanelController(QStringLiteral("WeatherPanelController"), panelSize)
-{
-    keyHandler = [](QKeyEvent* event) { return handleKey(*event); };
-}
-
-bool WeatherPanelController::handleKey(const QKeyEvent& event)
-{
-    if (event.key() == Qt::Key_Comma &&
-        (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-        WeatherFooter::openSettingsEverywhere();
-        return true;
-    }
-    return false;
-}
+    : ListPanelController(QStringLiteral("WeatherPanelController"), panelSize, std::nullopt,
+                          SettingsTab::weather)
+{}
 
 WeatherPanelController& WeatherPanelController::shared()
 {

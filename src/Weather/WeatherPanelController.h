@@ -2,13 +2,11 @@
 
 #include "Floating/ListPanels/ListPanelController.h"
 
-class QKeyEvent;
-
 // Opens and closes the weather's list panel (320 × 520) from the weather menu-bar icon: under
 // the icon, or in the middle of the pointer's screen without one. Weather & Calendar's wiring
 // sets the content factory at launch (WeatherCalendar/WeatherCalendarTool.cpp); the panel is
-// made on first use and kept. Ctrl+Comma in the panel opens
-// the settings like the other list panels.
+// made on first use and kept. Ctrl+Comma in the panel opens the "Weather & Calendar" page, as
+// in every list panel.
 class WeatherPanelController final : public ListPanelController {
     Q_OBJECT
 public:
@@ -18,9 +16,6 @@ public:
 
     // Keeps the app model weakly; noted in the launch log like every launch step.
     void configure(QObject* appModel);
-
-    // The panel's own keys: Ctrl+Comma hides it and opens the "Weather & Calendar" page.
-    static bool handleKey(const QKeyEvent& event);
 
 private:
     template <class T> friend T& sharedUntilQuit();

@@ -24,7 +24,7 @@ namespace {
 
 WeatherModel& weather()
 {
-    return *ToolServices::model<WeatherModel>();
+    return ToolServices::model<WeatherModel>();
 }
 
 // Keeps `panelOnScreen` true while a panel of the tool is shown and at least partly visible;
@@ -66,18 +66,11 @@ private:
 };
 
 // The weather-and-calendar panel over the app's weather and calendar models and the one panel
-// state; its keys go to the state (Escape closes it), the event editor closes with it. The
-// weather's own list panel of the runs with one icon per tool lists the app's weather model.
+// state; its keys go to the state (Escape closes it), the event editor closes with it.
 FloatingTools::Wiring configure()
 {
-    WeatherPanelController::shared().makeContent = [](QObject*) -> QWidget* {
-        auto* model = ToolServices::model<WeatherModel>();
-        if (!model)
-            return nullptr;
-        return new WeatherListView(*model);
-    };
     WeatherModel* weatherModel = &weather();
-    CalendarModel* calendar = ToolServices::model<CalendarModel>();
+    CalendarModel* calendar = &ToolServices::model<CalendarModel>();
     WeatherCalendarStateHost::install(std::make_shared<CalendarFilesHost>(calendar));
     observeOcclusion();
     return {FloatingToolID::weatherCalendar,
@@ -93,12 +86,23 @@ FloatingTools::Wiring configure()
             [] { EventEditor::shared().close(); }};
 }
 
+// The weather's own list panel of the runs with one icon per tool lists the app's weather model.
+ListPanelController* listPanel()
+{
+    auto& controller = WeatherPanelController::shared();
+    controller.makeContent = [](QObject*) -> QWidget* {
+        auto* model = &ToolServices::model<WeatherModel>();
+        return new WeatherListView(*model);
+    };
+    return &controller;
+}
+
 // The page of the runs with the floating panel is the one page weather and calendar share;
 // the other runs have the Weather pane alone, and the calendar a page of its own.
 QWidget* settingsPane()
 {
     if (SettingsTabs::sharesWeatherCalendarPage())
-        return new WeatherCalendarSettings(weather(), *ToolServices::model<CalendarModel>());
+        return new WeatherCalendarSettings(weather(), ToolServices::model<CalendarModel>());
     return new WeatherSettings(weather(), false, [] { ToolServices::current().switchTurned(); });
 }
 
@@ -109,5 +113,5 @@ QWidget* settingsPane()
 template <> ToolParts toolParts<FloatingToolID::weatherCalendar>()
 {
     return withSwitch<ModelSwitch<weather, &WeatherModel::enabledChanged>>(
-        {.configure = configure, .settingsPane = settingsPane});
+        {.configure = configure, .settingsPane = settingsPane, .listPanel = listPanel});
 }

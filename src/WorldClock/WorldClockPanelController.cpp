@@ -5,7 +5,7 @@
 
 WorldClockPanelController::WorldClockPanelController()
     : ListPanelController(QStringLiteral("WorldClockPanelController"), panelSize,
-                          FloatingToolID::worldClock)
+                          FloatingToolID::worldClock, SettingsTab::worldClock)
 {}
 
 WorldClockPanelController& WorldClockPanelController::shared()

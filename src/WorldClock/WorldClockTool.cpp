@@ -14,30 +14,29 @@ namespace {
 
 WorldClockModel& model()
 {
-    return *ToolServices::model<WorldClockModel>();
+    return ToolServices::model<WorldClockModel>();
 }
 
 // The list panel of the runs with one icon per tool lists the same model and follows the
 // app's usage-hints switch.
-void configureListPanel()
+ListPanelController* listPanel()
 {
-    WorldClockPanelController::shared().makeContent = [](QObject*) -> QWidget* {
-        auto* worldClock = ToolServices::model<WorldClockModel>();
-        if (!worldClock)
-            return nullptr;
+    auto& controller = WorldClockPanelController::shared();
+    controller.makeContent = [](QObject*) -> QWidget* {
+        auto* worldClock = &ToolServices::model<WorldClockModel>();
         auto* list = new WorldClockListView(*worldClock);
         list->setShowUsageHints(ToolServices::current().showsUsageHints());
         ToolServices::current().observeUsageHints(
             list, [list] { list->setShowUsageHints(ToolServices::current().showsUsageHints()); });
         return list;
     };
+    return &controller;
 }
 
 // The strip of clocks over the app's world-clock model; no key or Escape handler of its own,
 // so Escape closes the tool.
 FloatingTools::Wiring configure()
 {
-    configureListPanel();
     WorldClockModel* worldClock = &model();
     return {FloatingToolID::worldClock,
             [worldClock] {
@@ -62,5 +61,5 @@ QWidget* settingsPane()
 template <> ToolParts toolParts<FloatingToolID::worldClock>()
 {
     return withSwitch<ModelSwitch<model, &WorldClockModel::enabledChanged>>(
-        {.configure = configure, .settingsPane = settingsPane});
+        {.configure = configure, .settingsPane = settingsPane, .listPanel = listPanel});
 }

@@ -7,6 +7,7 @@
 #include "Calendar/CalendarModel.h"
 #include "Calendar/CalendarSettings.h"
 #include "Files/FloatingDesktopState.h"
+#include "Floating/ListPanels/ListPanelController.h"
 #include "InputSounds/InputSoundSettings.h"
 #include "KavoDock/KavoDockSettings.h"
 #include "Support/TestToolPlaces.h"
@@ -72,6 +73,32 @@ TEST_F(ToolTableTest, EachPageWithNoFloatingToolIsHandedInByItsFolder)
     const std::unique_ptr<QWidget> dock(
         ToolTable::forPageOnly(SettingsTab::kavoDock)->settingsPane(model));
     EXPECT_TRUE(qobject_cast<KavoDockSettings*>(dock.get()));
+}
+
+// An entry with a menu-bar module hands in the list panel its icon opens, and only such an
+// entry: each module's panel opens its own page on Ctrl+Comma and has its content to show.
+TEST_F(ToolTableTest, EachModuleOpensTheListPanelItsPageHandsIn)
+{
+    for (const ToolDescriptor& row : ToolTable::rows()) {
+        SCOPED_TRACE(SettingsTabs::rawValue(row.settingsTab).toStdString());
+        EXPECT_EQ(row.listPanel != nullptr, OwnModules::ofPage(row.settingsTab).has_value());
+    }
+    for (const PageDescriptor& row : ToolTable::pages()) {
+        SCOPED_TRACE(SettingsTabs::rawValue(row.page).toStdString());
+        EXPECT_EQ(row.listPanel != nullptr, OwnModules::ofPage(row.page).has_value());
+    }
+    AppModel& model = AppModel::shared();
+    EXPECT_EQ(ToolTable::listPanel(OwnModule::organizer, model), nullptr);
+    for (const SettingsTab page : SettingsTabs::allCases()) {
+        const auto module = OwnModules::ofPage(page);
+        if (!module)
+            continue;
+        SCOPED_TRACE(OwnModules::rawValue(*module).toStdString());
+        ListPanelController* panel = ToolTable::listPanel(*module, model);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->settingsPage(), page);
+        EXPECT_TRUE(panel->makeContent);
+    }
 }
 
 // The navigation and the global shortcuts hear each tool's switch through its row: off, the

@@ -16,6 +16,7 @@
 #include "Calculator/KeypadSwitch.h"
 #include "Calculator/ShrinkingLine.h"
 #include "Floating/ListPanels/ListPanel.h"
+#include "Floating/Panels/FloatingTools.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Platform.h"
 #include "Support/SimPlatform.h"
@@ -59,7 +60,7 @@ protected:
         CalculatorPanelController::shared().resetForTesting();
         CalculatorPanelController::shared().makeContent = {};
         CalculatorPanelController::shared().keyHandler = {};
-        CalculatorPanelController::shared().openSettings = {};
+        FloatingSettingsOpener::install(nullptr);
         view.reset();
         model.reset();
         SimPlatformTest::TearDown();
@@ -314,7 +315,11 @@ TEST_F(CalculatorListPanelTest, ThePanelDropsFromItsIconAndEscapeClearsInsteadOf
         return CalculatorPanelController::shared().handleKey(*event, *model);
     };
     int opened = 0;
-    controller.openSettings = [&opened] { ++opened; };
+    FloatingSettingsOpener::install(
+        std::make_shared<ScriptedFloatingSettingsOpener>([&opened](SettingsTab tab, auto) {
+            EXPECT_EQ(tab, SettingsTab::calculator);
+            ++opened;
+        }));
 
     const Platform::ScreenRect button{1000, 876, 30, 24};
     controller.toggle(button);

@@ -44,7 +44,6 @@ protected:
         controller.resetForTesting();
         controller.makeContent = {};
         controller.keyHandler = {};
-        controller.openSettings = {};
         view.reset();
         model.reset();
         SimPlatformTest::TearDown();

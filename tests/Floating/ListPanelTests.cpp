@@ -4,6 +4,7 @@
 #include "Platform/PanelWindows.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -178,6 +179,62 @@ TEST_F(ListPanelTest, ThePasswordPromptAndTheOwnMenusKeepThePanel)
     ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == prompt.windowHandle(); }));
     sim.panelWindows->resignKey();
     EXPECT_TRUE(panel->isVisible());
+}
+
+// Ctrl+Comma is every list panel's settings shortcut, with one rule, before the panel's own
+// handler: the panel steps out for its page. A panel without a page leaves the key to its
+// handler.
+TEST_F(ListPanelTest, CtrlCommaOpensThePanelsPageWhateverItsOwnKeys)
+{
+    QList<SettingsTab> opened;
+    FloatingSettingsOpener::install(std::make_shared<ScriptedFloatingSettingsOpener>(
+        [&opened](SettingsTab tab, auto) { opened.append(tab); }));
+    ListPanelController timer(QStringLiteral("TimerPanelController"), QSize(320, 420), std::nullopt,
+                              SettingsTab::timer);
+    timer.makeContent = [](QObject*) { return new Recorder(QSize(100, 100)); };
+    QList<int> handed;
+    const auto record = [&handed](QKeyEvent* event) {
+        handed.append(event->key());
+        return true;
+    };
+    timer.keyHandler = record;
+    controller->keyHandler = record;
+    timer.configure(&appModel);
+
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    } cases[] = {
+        {"Ctrl", Qt::ControlModifier, true},
+        {"Ctrl on the keypad", Qt::ControlModifier | Qt::KeypadModifier, true},
+        {"no modifier", Qt::NoModifier, false},
+        {"Ctrl+Alt", Qt::ControlModifier | Qt::AltModifier, false},
+        {"Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier, false},
+        {"Alt", Qt::AltModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened = {};
+        handed = {};
+        if (!timer.isShown())
+            timer.toggleCentered();
+        ASSERT_TRUE(timer.isShown());
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Comma, c.modifiers, QStringLiteral(","));
+        QApplication::sendEvent(timer.panel(), &key);
+        EXPECT_EQ(opened, c.opens ? QList<SettingsTab>{SettingsTab::timer} : QList<SettingsTab>{});
+        EXPECT_EQ(timer.isShown(), !c.opens) << "the panel steps out for the settings";
+        EXPECT_EQ(handed.isEmpty(), c.opens) << "the panel's own handler sees what is left";
+    }
+
+    controller->toggleCentered();
+    opened = {};
+    handed = {};
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Comma, Qt::ControlModifier, QStringLiteral(","));
+    QApplication::sendEvent(controller->panel(), &key);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(handed, QList<int>{Qt::Key_Comma});
+    FloatingSettingsOpener::install(nullptr);
 }
 
 TEST_F(ListPanelTest, UsedBeforeConfigureStopsWithTheControllersName)

@@ -31,6 +31,7 @@ TEST_F(KavoListPanelLockTest, ALockedListShowsThePlaceholderAndPastesNothingUnti
     model.privacy().lockNow();
     sim.authentication->hold = true;
     ToolTable::forPage(SettingsTab::clipboard)->configure(model);
+    ASSERT_EQ(ToolTable::listPanel(OwnModule::kavoList, model), &KavoListPanelController::shared());
     auto& controller = KavoListPanelController::shared();
     controller.configure(&model);
     Platform::PasteboardBoard& clipboard = model.clipboard().pasteboard();

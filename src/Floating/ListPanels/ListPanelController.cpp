@@ -9,10 +9,13 @@
 #include "Platform/PanelWindows.h"
 #include "Platform/Platform.h"
 
+#include <QKeyEvent>
+
 ListPanelController::ListPanelController(QString name, QSize size,
                                          std::optional<FloatingToolID> floatingTool,
-                                         QObject* parent)
-    : QObject(parent), name_(std::move(name)), size_(size), floatingTool_(floatingTool)
+                                         std::optional<SettingsTab> settingsPage, QObject* parent)
+    : QObject(parent), name_(std::move(name)), size_(size), floatingTool_(floatingTool),
+      settingsPage_(settingsPage)
 {}
 
 ListPanelController::~ListPanelController()
@@ -30,6 +33,20 @@ void ListPanelController::configure(QObject* appModel)
 bool ListPanelController::usesFloatingHost() const
 {
     return floatingTool_ && RunKinds::hasFloatingTools();
+}
+
+bool ListPanelController::isSettingsShortcut(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Comma &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+void ListPanelController::openSettingsEverywhere()
+{
+    if (!settingsPage_)
+        return;
+    hide();
+    FloatingSettingsOpener::current().open(*settingsPage_, std::nullopt);
 }
 
 bool ListPanelController::isShown() const
@@ -141,7 +158,13 @@ ListPanel* ListPanelController::makePanel()
     floatingPanelTint(content, ListPanel::cornerRadius);
     auto* panel = new ListPanel(size_, content);
     panel->setWindowTitle(name_);
-    panel->keyHandler = [this](QKeyEvent* event) { return keyHandler && keyHandler(event); };
+    panel->keyHandler = [this](QKeyEvent* event) {
+        if (settingsPage_ && isSettingsShortcut(*event)) {
+            openSettingsEverywhere();
+            return true;
+        }
+        return keyHandler && keyHandler(event);
+    };
     return panel;
 }
 

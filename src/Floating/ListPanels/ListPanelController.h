@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppSupport/SettingsTab.h"
 #include "Floating/ListPanels/ListPanel.h"
 #include "Floating/Panels/FloatingToolID.h"
 #include "Platform/Geometry.h"
@@ -16,11 +17,12 @@
 
 // Opens and closes one tool's list panel: under its status item or in the middle of the
 // screen holding the pointer. The tools' own controllers (clipboard, calculator, timer, world
-// clock ...) are built on it: each gives its name, its panel size, a content factory and, for a
-// tool that has a floating window, the floating tool it stands for. In the shipping app and in
-// prototype launches such a tool has no list panel: the controller then toggles the tool's
-// floating host instead. The panel is made on first use, from content the factory makes once,
-// and kept (hidden, never destroyed) afterwards. Main thread only.
+// clock ...) are built on it: each gives its name, its panel size, a content factory, the
+// settings page it opens and, for a tool that has a floating window, the floating tool it
+// stands for. In the runs with floating tools such a tool has no list panel: the controller
+// then toggles the tool's floating host instead. The panel is made on first use, from content
+// the factory makes once, and kept (hidden, never destroyed) afterwards. Every list panel with a
+// page opens it on Ctrl+Comma before its own key handler sees the key. Main thread only.
 class ListPanelController : public QObject {
     Q_OBJECT
 public:
@@ -32,9 +34,11 @@ public:
     // The gap between a status item's bottom edge and the panel's top edge.
     static constexpr double gapBelowButton = 4;
 
-    // `name` is the name the stop message gives ("<name> used before configure(appModel:)").
+    // `name` is the name the stop message gives ("<name> used before configure(appModel:)");
+    // `settingsPage` is the page Ctrl+Comma opens, none for a panel without one.
     ListPanelController(QString name, QSize size,
                         std::optional<FloatingToolID> floatingTool = std::nullopt,
+                        std::optional<SettingsTab> settingsPage = std::nullopt,
                         QObject* parent = nullptr);
     ~ListPanelController() override;
 
@@ -45,6 +49,14 @@ public:
     const QString& name() const { return name_; }
     QSize size() const { return size_; }
     std::optional<FloatingToolID> floatingTool() const { return floatingTool_; }
+    std::optional<SettingsTab> settingsPage() const { return settingsPage_; }
+
+    // The settings shortcut of every list panel, as its footer's Settings control names it:
+    // Ctrl+Comma, the keypad's comma too, with no other modifier held.
+    static bool isSettingsShortcut(const QKeyEvent& event);
+    // Hides the panel, then opens the settings window at its page (through the opener the app
+    // installs, Floating/Panels/FloatingTools.h); nothing for a panel without a page.
+    void openSettingsEverywhere();
 
     // Read when the panel is made (the factory) or a key arrives (the handler), so they may
     // be set at any time before.
@@ -92,6 +104,7 @@ private:
     QString name_;
     QSize size_;
     std::optional<FloatingToolID> floatingTool_;
+    std::optional<SettingsTab> settingsPage_;
     QPointer<QObject> appModel_;
     QPointer<ListPanel> panel_;
 };

@@ -7,13 +7,15 @@
 
 #include <functional>
 
+class ListPanelController;
 class QWidget;
 
 // What a tool's folder hands the app: what its panel shows (or its whole wiring), what its
-// settings page shows and its switch. The app's tool table (App/ToolTable) takes them, found by
-// the tool's id, for each tool of the list (AppSupport/Tools.def). What a part needs of the app
-// (its models, what follows a switch turned) it asks of `ToolServices` (ToolServices.h), which the
-// app installs before it asks for any part. The folder defines the specialization for its tool,
+// settings page shows, its switch and, for an entry with a menu-bar module, its list panel. The
+// app's tool table (App/ToolTable) takes them, found by the tool's id, for each tool of the list
+// (AppSupport/Tools.def). What a part needs of the app (its models, what follows a switch turned)
+// it asks of `ToolServices` (ToolServices.h), which the app installs before it asks for any part.
+// The folder defines the specialization for its tool,
 //     template <> ToolParts toolParts<FloatingToolID::<tool>>() { ... }
 // in one of its files; the table names it, so the linker brings that file in from the folder's
 // library (and names a tool that has none).
@@ -34,6 +36,12 @@ struct ToolParts {
     bool (*isOn)() = nullptr;
     void (*setOn)(bool on) = nullptr;
     void (*observeSwitch)(const std::function<void()>& changed) = nullptr;
+    // The list panel its page's menu-bar icon opens in the runs without floating tools, for an
+    // entry with a module (Tools.def's MODULE, and only there: the tool table's suite holds each
+    // row to it): the folder's controller (Floating/ListPanels/ListPanelController.h) with the
+    // panel's content and the keys of its own handed in. Ctrl+Comma, which opens the page, is
+    // every list panel's and needs no handler. Asked at launch and at each opening.
+    ListPanelController* (*listPanel)() = nullptr;
 };
 
 template <FloatingToolID tool> ToolParts toolParts();
@@ -85,7 +93,8 @@ template <class Switch> ToolParts withSwitch(ToolParts parts)
 
 // A page of the list with no floating tool (an entry with NO_TOOL in Tools.def) is handed in
 // the same way, by its page: its settings page (`settingsPane` or `settingsBody`) and its
-// switch; no panel shows it, so it has no content nor wiring. The folder defines
+// switch, and the list panel of its module; no floating panel shows it, so it has no content
+// nor wiring. The folder defines
 //     template <> ToolParts pageParts<SettingsTab::<page>>() { ... }
 // and the tool table names it as it names the tools'.
 template <SettingsTab page> ToolParts pageParts();

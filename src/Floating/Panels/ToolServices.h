@@ -14,18 +14,27 @@
 // shortcuts, the Shelf and the self-check read it too), the app's usage-hints choice, what
 // follows when a page turns a tool's switch, and the global shortcuts' words and changes (the
 // shortcuts stand above the tools). The app installs its own at launch, before any
-// tool's parts are asked for; a test installs one over the models it made. With none, every
-// model is none and a switch turned changes nothing else. Main thread only.
+// tool's parts are asked for. With none, a switch turned changes nothing else, and a model
+// asked for stops the program with the model's name. Main thread only.
 class ToolServices : public Installed<ToolServices> {
 public:
     virtual ~ToolServices() = default;
 
-    // The app's model of this type (`CalculatorModel`, `CurrencyModel` …); null where the app
-    // keeps none.
-    template <class Model> static Model* model()
+    // The app's model of this type (`CalculatorModel`, `CurrencyModel` …), never none: each
+    // model the app keeps has its line in App/AppToolServices.cpp, which makes `keptModel<>`
+    // for it, so a folder that asks for a model the app does not keep fails the link with the
+    // model's name (undefined `keptModel<TheModel>`) where the tool is wired, rather than a
+    // tool being handed none. Asked before the app installed its services, it stops the
+    // program saying so.
+    template <class Model> static Model& model()
     {
-        return static_cast<Model*>(current().find(typeid(Model)));
+        void* found = current().find(keptModel<Model>());
+        if (!found)
+            noModel(keptModel<Model>());
+        return *static_cast<Model*>(found);
     }
+    // The type of a model the app keeps; made by the app for each, and for no other type.
+    template <class Model> static const std::type_info& keptModel();
     // A tool's switch was turned on its settings page: the menu-bar icons, and the watch for
     // drags that brings up the menu-bar dock, follow it.
     virtual void switchTurned() {}
@@ -61,9 +70,13 @@ public:
     }
 
 protected:
+    // The kept model of `type`; none only while no app's services are installed.
     virtual void* find(const std::type_info& type) const
     {
         (void)type;
         return nullptr;
     }
+
+private:
+    [[noreturn]] static void noModel(const std::type_info& type);
 };
