@@ -118,11 +118,16 @@ void configureModuleBar(AppModel& model)
             FloatingShelf::shared().dismiss();
     };
     FloatingShelfHost::install(std::make_shared<AppShelfHost>());
-    // Each module's icon opens the list panel its page's folder hands in, readied at launch so
-    // that a panel opened another way (the self-check's pictures) has its content too.
+    // Each module's icon opens the list panel its page's folder hands in, readied at launch over
+    // the app model so that a panel opened another way (the self-check's pictures) has its
+    // content too, and a new tool's panel is made over the model as every other's.
     QHash<OwnModule, QPointer<ListPanelController>> panels;
-    for (const ModuleBar::Module& m : ModuleBar::modules())
-        panels.insert(m.module, ToolTable::listPanel(m.module, model));
+    for (const ModuleBar::Module& m : ModuleBar::modules()) {
+        ListPanelController* panel = ToolTable::listPanel(m.module, model);
+        if (panel && !panel->isConfigured())
+            panel->configure(&model);
+        panels.insert(m.module, panel);
+    }
     bar.toggleListPanel = [panels](OwnModule module, const Platform::StatusBarButton* button) {
         ListPanelController* controller = panels.value(module);
         if (!controller) {

@@ -98,6 +98,17 @@ TEST_F(ToolTableTest, EachModuleOpensTheListPanelItsPageHandsIn)
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->settingsPage(), page);
         EXPECT_TRUE(panel->makeContent);
+        panel->resetForTesting();
+    }
+    // The launch's wiring makes each over the app model: a new tool's panel needs no step of
+    // its own before its icon opens it.
+    NavigationWiring::configure(model);
+    for (const OwnModule module : OwnModules::allCases()) {
+        if (ListPanelController* panel = ToolTable::listPanel(module, model)) {
+            SCOPED_TRACE(OwnModules::rawValue(module).toStdString());
+            EXPECT_TRUE(panel->isConfigured());
+            panel->resetForTesting();
+        }
     }
 }
 
