@@ -92,8 +92,10 @@ ClipRow::ClipRow(ClipItemPtr item, ClipboardModel& model,
         }
     }
     auto* column = new QVBoxLayout;
+    column_ = column;
     column->setSpacing(2);
-    column->addWidget(makeTitle());
+    titleWidget_ = makeTitle();
+    column->addWidget(titleWidget_);
     auto* detail = new QHBoxLayout;
     detail->setSpacing(4);
     auto* age =
@@ -116,19 +118,51 @@ ClipRow::ClipRow(ClipItemPtr item, ClipboardModel& model,
 
 QWidget* ClipRow::makeTitle()
 {
-    if (item_->kind() == ClipKind::richText) {
-        if (const auto rich = item_->richTextData()) {
-            const double bodySize = QFontInfo(font()).pointSizeF();
-            const auto preview = RichClipPreview::attributed(
-                *rich, ClipCardTexts::uuidString(item_->uuid()), bodySize);
-            // A copy of only white space reads as an empty preview: the plain title ("Empty")
-            // says more than a blank row.
-            if (preview && !preview->isEmpty()) {
-                richTitle_ = new RichTextPreview(*preview, richTitleLines, this);
-                return richTitle_;
-            }
-        }
+    if (item_->kind() != ClipKind::richText)
+        return plainTitle();
+    const auto rich = item_->richTextData();
+    if (!rich)
+        return plainTitle();
+    const double bodySize = QFontInfo(font()).pointSizeF();
+    const QString key = ClipCardTexts::uuidString(item_->uuid());
+    auto preview = RichClipPreview::cached(key, bodySize);
+    if (!preview && rich->size() <= readAtOnceBytes)
+        preview = RichClipPreview::attributed(*rich, key, bodySize);
+    // A copy of only white space reads as an empty preview: the plain title ("Empty") says
+    // more than a blank row.
+    if (preview && !preview->isEmpty())
+        return styledTitle(*preview);
+    if (!preview && rich->size() > readAtOnceBytes) {
+        // Reading a copy of thousands of runs held the open list for a few frames.
+        RichClipPreview::attributedLater(
+            *rich, key, bodySize, this,
+            [this](std::shared_ptr<const Platform::AttributedText> later) {
+                if (later && !later->isEmpty() && !richTitle_)
+                    showStyledTitle(*later);
+            });
     }
+    return plainTitle();
+}
+
+QWidget* ClipRow::styledTitle(const Platform::AttributedText& preview)
+{
+    richTitle_ = new RichTextPreview(preview, richTitleLines, this);
+    return richTitle_;
+}
+
+void ClipRow::showStyledTitle(const Platform::AttributedText& preview)
+{
+    QWidget* styled = styledTitle(preview);
+    column_->replaceWidget(titleWidget_, styled);
+    delete titleWidget_;
+    titleWidget_ = styled;
+    title_ = nullptr;
+    if (isVisible())
+        styled->show();
+}
+
+QWidget* ClipRow::plainTitle()
+{
     title_ = new QLabel(title(*item_), this);
     title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
@@ -137,7 +171,8 @@ QWidget* ClipRow::makeTitle()
     title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * lines + 2);
     if (!rich)
         return title_;
-    // Rich text that could not be read: its plain text beside the text-format symbol.
+    // Rich text that could not be read (or is being read): its plain text beside the
+    // text-format symbol.
     auto* holder = new QWidget(this);
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,9 @@
 #include <optional>
 
 class ClipboardModel;
+namespace Platform {
+class AttributedText;
+}
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
@@ -30,6 +33,9 @@ public:
     static constexpr int textTitleLines = 3;
     static constexpr int richTitleLines = 4;
     static constexpr int plainRichTitleLines = 2;
+    // A rich copy up to this size is read for the title as the row is made; a larger one is
+    // titled with its plain text until a worker has read it.
+    static constexpr qsizetype readAtOnceBytes = 8 * 1024;
     static constexpr int thumbnailSide = 28;
     // Thumbnails are decoded at twice their side in points, sharp on a dense screen.
     static constexpr int thumbnailPixels = 2 * thumbnailSide;
@@ -57,12 +63,18 @@ protected:
 
 private:
     QWidget* makeTitle();
+    QWidget* plainTitle();
+    QWidget* styledTitle(const Platform::AttributedText& preview);
+    void showStyledTitle(const Platform::AttributedText& preview);
 
     ClipItemPtr item_;
     ClipboardModel& model_;
     std::function<void(const ClipItemPtr&, bool paste)> choose_;
     QLabel* title_ = nullptr;
     RichTextPreview* richTitle_ = nullptr;
+    // What shows as the title (the label, its holder or the rich title), and its column.
+    QWidget* titleWidget_ = nullptr;
+    class QVBoxLayout* column_ = nullptr;
     QLabel* thumbnail_ = nullptr;
     QLabel* notSynced_ = nullptr;
 };

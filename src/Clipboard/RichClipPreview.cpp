@@ -1,5 +1,7 @@
 #include "Clipboard/RichClipPreview.h"
 
+#include "Floating/Pieces/ContentPreviewCache.h"
+
 #include <QCache>
 #include <QList>
 
@@ -22,6 +24,11 @@ QCache<QString, Preview>& cache()
 }
 
 qint64 readCount = 0;
+
+QString keyOf(const QString& cacheKey, double bodySize)
+{
+    return cacheKey + u'|' + QString::number(qint64(bodySize));
+}
 
 qsizetype costOf(const Platform::AttributedText& text)
 {
@@ -101,7 +108,7 @@ Platform::AttributedText rebuilt(const Platform::AttributedText& text, double bo
 
 Preview attributed(const QByteArray& data, const QString& cacheKey, double bodySize)
 {
-    const QString key = cacheKey + u'|' + QString::number(qint64(bodySize));
+    const QString key = keyOf(cacheKey, bodySize);
     if (Preview* hit = cache().object(key))
         return *hit;
     ++readCount;
@@ -111,6 +118,40 @@ Preview attributed(const QByteArray& data, const QString& cacheKey, double bodyS
     auto preview = std::make_shared<const Platform::AttributedText>(rebuilt(*text, bodySize));
     cache().insert(key, new Preview(preview), costOf(*preview));
     return preview;
+}
+
+Preview cached(const QString& cacheKey, double bodySize)
+{
+    if (Preview* hit = cache().object(keyOf(cacheKey, bodySize)))
+        return *hit;
+    return nullptr;
+}
+
+void attributedLater(const QByteArray& data, const QString& cacheKey, double bodySize,
+                     QObject* context, Done done)
+{
+    if (Preview hit = cached(cacheKey, bodySize)) {
+        done(hit);
+        return;
+    }
+    ++readCount;
+    ContentPreviewCache::attributedLater(
+        data, cacheKey, maxCharacters, context,
+        [cacheKey, bodySize, done = std::move(done)](Preview text) {
+            if (!text || text->isEmpty()) {
+                done(nullptr);
+                return;
+            }
+            // Another row may have had it meanwhile.
+            Preview preview = cached(cacheKey, bodySize);
+            if (!preview) {
+                // A few thousand characters at most: cheap beside the reading.
+                preview =
+                    std::make_shared<const Platform::AttributedText>(rebuilt(*text, bodySize));
+                cache().insert(keyOf(cacheKey, bodySize), new Preview(preview), costOf(*preview));
+            }
+            done(preview);
+        });
 }
 
 bool isBlackOrWhite(const QColor& color)

@@ -7,15 +7,18 @@
 // Only the start of a copy is read and kept: a row shows four lines at most, and a history of
 // thousands of rich items must neither read megabytes per row nor keep every preview alive, so
 // results live in a cache bounded by their size (the least recently used go first). Readings
-// that fail are never cached. Main thread only.
+// that fail are never cached. A large copy is read on a worker (`attributedLater`). Main
+// thread only.
 #pragma once
 
 #include "Platform/RichText.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace RichClipPreview {
@@ -33,6 +36,18 @@ inline constexpr double largestRatio = 1.4;
 // white space gives an empty text (not null).
 std::shared_ptr<const Platform::AttributedText>
 attributed(const QByteArray& data, const QString& cacheKey, double bodySize);
+
+// The preview as already read under `cacheKey` at `bodySize`, without reading; null while it
+// is not.
+std::shared_ptr<const Platform::AttributedText> cached(const QString& cacheKey, double bodySize);
+
+// The preview read off the main thread and cached, handed to `done` on the main thread while
+// `context` lives: null when the bytes do not read or read as no text. At once when cached.
+// The reading is the card's own (ContentPreviewCache, the same key and length), so a copy
+// shown by both is read once.
+using Done = std::function<void(std::shared_ptr<const Platform::AttributedText>)>;
+void attributedLater(const QByteArray& data, const QString& cacheKey, double bodySize,
+                     QObject* context, Done done);
 
 // Whether a text colour is a grey close enough to black or white that the preview drops it.
 // A colour without an RGB form is dropped as well.

@@ -3,6 +3,7 @@
 #include "Clipboard/ClipboardListView.h"
 #include "Floating/Pieces/ContentPreviewCache.h"
 #include "Floating/Pieces/RichTextPreview.h"
+#include "Support/WaitFor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -163,6 +165,35 @@ TEST_F(ClipboardListViewTest, RichItemsAreTitledWithTheirStyledTextOrElseTheirPl
     ASSERT_NE(styled->richTitle(), nullptr);
     EXPECT_EQ(styled->richTitle()->maxLines(), ClipRow::richTitleLines);
     EXPECT_EQ(styled->accessibleName(), QStringLiteral("Styled title"));
+}
+
+TEST_F(ClipboardListViewTest, ALargeRichCopyIsTitledWithItsPlainLineUntilItsStyledTextIsRead)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red220\\green0\\blue0;}";
+    for (int i = 0; i < 1500; ++i)
+        rtf += "\\cf1 word" + QByteArray::number(i) + ' ';
+    rtf += '}';
+    ASSERT_GT(rtf.size(), ClipRow::readAtOnceBytes);
+    model->recordClip(ClipPayload::richText(rtf, QStringLiteral("word0 word1 word2")), false);
+    auto& list = makeView();
+    list.show();
+    ASSERT_EQ(list.rows().size(), 1);
+    QPointer<ClipRow> row = list.rows()[0];
+    ASSERT_NE(row->titleLabel(), nullptr) << "its plain line at once";
+    EXPECT_EQ(row->richTitle(), nullptr);
+    EXPECT_EQ(row->titleLabel()->text(), QStringLiteral("word0 word1 word2"));
+
+    ASSERT_TRUE(waitFor([&] { return row && row->richTitle(); }));
+    EXPECT_EQ(row->titleLabel(), nullptr);
+    EXPECT_EQ(row->richTitle()->maxLines(), ClipRow::richTitleLines);
+    EXPECT_TRUE(row->richTitle()->isVisible());
+    for (const QLabel* label : row->findChildren<QLabel*>())
+        EXPECT_NE(label->text(), QStringLiteral("word0 word1 word2")) << "the plain line went";
+
+    // A row made again is titled with it at once.
+    ClipRow again(row->item(), *model, [](const ClipItemPtr&, bool) {});
+    EXPECT_NE(again.richTitle(), nullptr);
+    EXPECT_EQ(again.titleLabel(), nullptr);
 }
 
 TEST_F(ClipboardListViewTest, AHiddenListRebuildsAndDecodesNothingUntilItIsShown)
