@@ -856,6 +856,36 @@ TEST_F(FloatingClipboardTest, ALargeRichCopyShowsItsTextAtOnceAndItsColoursOnceR
     EXPECT_STREQ(again.content()->metaObject()->className(), "RichTextPreview");
 }
 
+TEST_F(FloatingClipboardTest, AColumnThatAPreviewMakesTooTallBecomesAScrollView)
+{
+    // Six short cards fit; the rich one's large words, once read, take it past the cap.
+    QList<ClipItemPtr> items;
+    for (int i = 0; i < 5; ++i)
+        items.append(ClipItem::makeText(QStringLiteral("short %1").arg(i)));
+    insert(items);
+    auto& shown = makeView();
+    ClipList* list = shown.list();
+    ASSERT_NE(list, nullptr);
+    const ClipItemPtr large = largeColouredCopy();
+    insert({ClipItem::makeRichText(*large->richTextData(), QStringLiteral("word0"))});
+    // No turn of the main loop yet, so no preview either.
+    view->refreshNow();
+    ASSERT_EQ(list->cards().size(), 6);
+    ASSERT_NE(qobject_cast<QLabel*>(list->cards()[0]->content()), nullptr);
+    ASSERT_FALSE(list->scrolls()) << "the plain column fits before the preview is in";
+    ClipCard* card = list->cards()[0];
+    ASSERT_TRUE(waitFor([&] {
+        return card->content() && QByteArrayView(card->content()->metaObject()->className()) ==
+                                      QByteArrayView("RichTextPreview");
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->scrolls());
+    EXPECT_EQ(list->height(), int(list->cap()));
+    EXPECT_LT(card->width(), list->width()) << "room for the scroll bar";
+    EXPECT_EQ(list->scrollArea()->verticalScrollBar()->maximum(),
+              list->scrollArea()->widget()->height() - list->scrollArea()->viewport()->height());
+}
+
 TEST_F(FloatingClipboardTest, ARichPreviewReadForAnItemACardNoLongerShowsStaysOff)
 {
     const ClipItemPtr copy = largeColouredCopy();
