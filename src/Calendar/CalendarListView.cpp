@@ -55,7 +55,7 @@ QList<CalendarEvent> DayAgenda::eventsOfDay(CalendarModel& model, const QDateTim
                                             const QTimeZone& zone)
 {
     if (model.windowHoldsDay(date, zone))
-        return CalendarKit::UpcomingGrouping::events(date, model.events(), zone);
+        return model.upcomingOnDay(date, zone);
     // Beyond the upcoming window the day is fetched; still only what starts on it.
     return CalendarKit::UpcomingGrouping::events(date, model.events(date, zone), zone);
 }
@@ -73,6 +73,10 @@ void DayAgenda::reload()
         return;
     listed_ = events;
     moreRows_.stop();
+    // The rows of a crowded day take a few milliseconds to go: in a turn of their own, not in
+    // the one that builds the new ones.
+    if (QWidget* old = takeWidget())
+        old->deleteLater();
     auto* body = new QWidget;
     auto* stack = new QVBoxLayout(body);
     rows_ = stack;
@@ -141,11 +145,15 @@ void DayAgenda::writeDiagnostics() const
     if (!process.rawEnvironmentValue(QStringLiteral("FLOATING_DIAG")) ||
         !AppStoreOverride::isOverridden())
         return;
+    // The rows the agenda lists, and how many more the day has past them: the times of a
+    // crowded day's thousands would take longer to write than the panel to open.
     QStringList times;
-    for (const CalendarEvent& event : listed_)
+    for (const CalendarEvent& event : listed_.mid(0, maximumRows))
         times << (event.isAllDay
                       ? QStringLiteral("allday")
                       : event.start.toTimeZone(zone_).time().toString(QStringLiteral("HH:mm")));
+    if (listed_.size() > maximumRows)
+        times << QStringLiteral("more:%1").arg(listed_.size() - maximumRows);
     process.writeStandardError("FLOATDIAG calendar.agenda " +
                                selected_.toTimeZone(zone_).date().toString(Qt::ISODate).toUtf8() +
                                ' ' + times.join(QLatin1Char('|')).toUtf8() + '\n');
@@ -314,6 +322,15 @@ void CalendarListView::sync()
     QStringList notices = model_.readNotices();
     if (const auto waiting = model_.waitingNotice())
         notices.prepend(*waiting);
+    // The panel has room for a few lines under the agenda, and a label of forty wrapped ones
+    // (a folder of forty hostile files) held its opening for longer than a frame to lay out:
+    // past a few, the rest are counted in one line.
+    if (notices.size() > shownNotices + 1) {
+        const qsizetype rest = notices.size() - shownNotices;
+        notices.resize(shownNotices);
+        notices << QStringLiteral("%1 more notices about the calendar files are not shown.")
+                       .arg(QLocale().toString(rest));
+    }
     const QString notice = notices.join(QLatin1Char('\n'));
     if (notice != readNotice_->text()) {
         readNotice_->setText(notice);

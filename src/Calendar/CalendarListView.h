@@ -104,6 +104,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Read notices the panel lists at most, over a line that counts the others.
+    static constexpr qsizetype shownNotices = 3;
     void sync();
 
     CalendarModel& model_;

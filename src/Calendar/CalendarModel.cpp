@@ -3,7 +3,6 @@
 #include "AppSupport/AppStoreOverride.h"
 #include "Calendar/CalendarStore.h"
 #include "Calendar/EventWriteMessage.h"
-#include "Calendar/ReadNoticeMessage.h"
 #include "CalendarKit/DayBounds.h"
 #include "CalendarKit/QuickAddParser.h"
 #include "CalendarKit/UpcomingGrouping.h"
@@ -255,7 +254,10 @@ void CalendarModel::readInBackground(const int& current, std::function<Result()>
             [this, counter, generation, land, result = std::move(result)]() mutable {
                 --readsInFlight_;
                 if (generation == *counter)
-                    land(std::move(result));
+                    land(result);
+                // What the landing replaced goes on the reading thread: the twenty thousand
+                // events of a crowded calendar take milliseconds to free.
+                readers_.start([spent = std::move(result)] { Q_UNUSED(spent); });
             },
             Qt::QueuedConnection);
     });
@@ -273,71 +275,21 @@ void CalendarModel::refresh()
         return;
     }
     if (!accessGranted_) {
+        upcomingIndex_.reset();
         setAllEvents({});
         setSources({});
         return;
     }
     const QDateTime start = Platform::clock().now();
-    const QDateTime end = start.addSecs(qint64(lookaheadDays) * 86400);
-    // The window and the time just past it in one read: each file is looked at once for both.
-    const QList<Platform::EventStoreWindow> windows{{start, end},
-                                                    {end, end.addMSecs(beyondWindowMilliseconds)}};
     ++refreshGeneration_;
     if (!readsInBackground()) {
-        auto read = bridge_.eventsInWindows(windows);
-        read.resize(2);
-        landRefresh(start, read[0], read[1], bridge_.calendarSources(),
-                    bridge_.store().readNotices());
+        landRefresh(readRefresh(start, allEvents_));
         return;
     }
-    struct Read {
-        QList<QList<CalendarEvent>> events;
-        QList<CalendarSource> sources;
-        QList<Platform::EventStoreReadNotice> notices;
-    };
-    readInBackground<Read>(
+    readInBackground<Refresh>(
         refreshGeneration_,
-        [this, windows] {
-            auto events = bridge_.eventsInWindows(windows);
-            events.resize(2);
-            return Read{std::move(events), bridge_.calendarSources(),
-                        bridge_.store().readNotices()};
-        },
-        [this, start](Read read) {
-            landRefresh(start, read.events[0], read.events[1], read.sources, read.notices);
-        });
-}
-
-void CalendarModel::landRefresh(const QDateTime& start, const QList<CalendarEvent>& events,
-                                const QList<CalendarEvent>& beyond,
-                                const QList<CalendarSource>& sources,
-                                const QList<Platform::EventStoreReadNotice>& notices)
-{
-    windowStart_ = start;
-    const QDateTime end = start.addSecs(qint64(lookaheadDays) * 86400);
-    QDateTime firstBeyond = end.addMSecs(beyondWindowMilliseconds);
-    // What overlaps the window's end is in the window already; only a later start enters it.
-    for (const CalendarEvent& event : beyond) {
-        if (event.start.isValid() && event.start >= end && event.start < firstBeyond)
-            firstBeyond = event.start;
-    }
-    nextEntry_ = firstBeyond.addSecs(-qint64(lookaheadDays) * 86400);
-    readNotices_.clear();
-    for (const Platform::EventStoreReadNotice& notice : notices)
-        readNotices_ << readNoticeMessage(notice);
-    setAllEvents(events);
-    setSources(sources);
-    if (polling_)
-        armPoll();
-    invalidate();
-    // A refresh that found no calendar at all (a folder briefly away) keeps the choice.
-    if (quickAddCalendarID_ && !sources_.isEmpty()) {
-        const auto writable = writableCalendarSources();
-        const bool known = std::any_of(writable.begin(), writable.end(),
-                                       [&](const auto& s) { return s.id == *quickAddCalendarID_; });
-        if (!known)
-            setQuickAddCalendarID(std::nullopt);
-    }
+        [this, start, previous = allEvents_] { return readRefresh(start, previous); },
+        [this](Refresh read) { landRefresh(read); });
 }
 
 void CalendarModel::requestAccessIfNeeded(std::function<void()> done)
@@ -758,6 +710,7 @@ void CalendarModel::setEventsForTesting(const QList<CalendarEvent>& events,
     lastDelete_.reset();
     sources_ = sources;
     usesTestEvents_ = true;
+    upcomingIndex_.reset();
     // A refresh still reading the store must not land over them.
     ++refreshGeneration_;
     invalidate();

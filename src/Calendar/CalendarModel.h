@@ -82,6 +82,11 @@ public:
 
     // The upcoming events of the enabled calendars, in the store's order.
     QList<CalendarKit::CalendarEvent> events() const;
+    // Those of them on the day of `date` in `zone`, as `UpcomingGrouping::events` lists them
+    // (by start, equal starts in the store's order). A crowded calendar's day is found among
+    // twenty thousand upcoming events without a look at each, nor a sort.
+    QList<CalendarKit::CalendarEvent> upcomingOnDay(const QDateTime& date,
+                                                    const QTimeZone& zone) const;
     // Every upcoming event, of the calendars switched off too (the test events in a test run).
     const QList<CalendarKit::CalendarEvent>& allEvents() const { return allEvents_; }
     // The instant the upcoming window starts at (the last refresh with access).
@@ -175,6 +180,17 @@ private:
         qint64 longestTimedMs = 0;
     };
     static MonthEvents indexed(const QList<CalendarKit::CalendarEvent>& events);
+    // The upcoming events by start, worked out with the read that brings them (off the main
+    // thread where the store reads there): the events of a valid start, ordered, each with its
+    // place in `allEvents_`, and how long the longest lasts.
+    struct UpcomingIndex {
+        QList<qint64> startMs;
+        // The end of each, or the start where the end is not valid.
+        QList<qint64> endMs;
+        QList<qsizetype> order;
+        qint64 longestMs = 0;
+    };
+    static UpcomingIndex indexedByStart(const QList<CalendarKit::CalendarEvent>& events);
     // None when the date or zone gives no month.
     const MonthEvents* month(const QDateTime& date, const QTimeZone& zone);
     // Starts one read of the months asked for since the last.
@@ -195,10 +211,22 @@ private:
     void readInBackground(const int& current, std::function<Result()> read,
                           std::function<void(Result)> land);
     // `beyond` holds what was read past the window's end, to tell when the next event enters.
-    void landRefresh(const QDateTime& start, const QList<CalendarKit::CalendarEvent>& events,
-                     const QList<CalendarKit::CalendarEvent>& beyond,
-                     const QList<CalendarKit::CalendarSource>& sources,
-                     const QList<Platform::EventStoreReadNotice>& notices);
+    struct Refresh {
+        QDateTime start;
+        // The upcoming events as the read began, and whether it found them as they were: a
+        // crowded calendar's twenty thousand are held against each other off the main thread.
+        QList<CalendarKit::CalendarEvent> previous;
+        bool unchanged = false;
+        QList<CalendarKit::CalendarEvent> events;
+        QList<CalendarKit::CalendarEvent> beyond;
+        UpcomingIndex index;
+        QList<CalendarKit::CalendarSource> sources;
+        QList<Platform::EventStoreReadNotice> notices;
+    };
+    // Reads the window from `start` and the day past it, with what the store says of the read.
+    Refresh readRefresh(const QDateTime& start,
+                        const QList<CalendarKit::CalendarEvent>& previous) const;
+    void landRefresh(const Refresh& read);
     void save() const;
     void setAllEvents(const QList<CalendarKit::CalendarEvent>& events);
     void setSources(const QList<CalendarKit::CalendarSource>& sources);
@@ -216,6 +244,8 @@ private:
             retry_.failed();
     }};
     QList<CalendarKit::CalendarEvent> allEvents_;
+    // Of `allEvents_` as the last refresh landed them; none while test events stand in.
+    std::optional<UpcomingIndex> upcomingIndex_;
     QList<CalendarKit::CalendarSource> sources_;
     QStringList readNotices_;
     bool accessGranted_ = false;

@@ -7,6 +7,8 @@
 #include "Platform/EventStore.h"
 #include "Platform/Platform.h"
 
+#include <algorithm>
+
 using CalendarKit::CalendarEvent;
 
 void CalendarModel::startPolling()
@@ -22,15 +24,28 @@ void CalendarModel::armPoll()
     // the timer again.
     qint64 wait = bridge_.store().seesEveryChange() ? qint64(beyondWindowMilliseconds)
                                                     : qint64(longestPollMilliseconds);
-    QList<QDateTime> boundaries{nextEntry_};
-    for (const CalendarEvent& event : allEvents_)
-        boundaries << event.start << event.end;
-    for (const QDateTime& boundary : std::as_const(boundaries)) {
-        if (!boundary.isValid())
-            continue;
-        const qint64 until = now.msecsTo(boundary);
+    const auto consider = [&wait](qint64 until) {
         if (until >= 0 && until + boundaryMarginMilliseconds < wait)
             wait = until + boundaryMarginMilliseconds;
+    };
+    if (nextEntry_.isValid())
+        consider(now.msecsTo(nextEntry_));
+    if (upcomingIndex_ && !usesTestEvents_) {
+        // From the instants the index holds: twenty thousand events are not converted again.
+        const qint64 nowMs = now.toMSecsSinceEpoch();
+        const QList<qint64>& starts = upcomingIndex_->startMs;
+        const auto next = std::lower_bound(starts.begin(), starts.end(), nowMs);
+        if (next != starts.end())
+            consider(*next - nowMs);
+        for (const qint64 end : upcomingIndex_->endMs)
+            consider(end - nowMs);
+    } else {
+        for (const CalendarEvent& event : allEvents_) {
+            for (const QDateTime& boundary : {event.start, event.end}) {
+                if (boundary.isValid())
+                    consider(now.msecsTo(boundary));
+            }
+        }
     }
     refreshTimer_.start(int(wait));
 }

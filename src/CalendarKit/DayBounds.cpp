@@ -23,22 +23,33 @@ QDateTime firstInstantOfDay(const QDate& day, const QTimeZone& timeZone)
 
 bool touchesDay(const CalendarEvent& event, const QDate& day, const QTimeZone& timeZone)
 {
-    if (!day.isValid() || !event.start.isValid())
+    return DayTouch(day, timeZone)(event);
+}
+
+DayTouch::DayTouch(const QDate& day, const QTimeZone& timeZone) : day_(day), zone_(timeZone)
+{
+    if (day.isValid()) {
+        start_ = firstInstantOfDay(day, timeZone);
+        end_ = firstInstantOfDay(day.addDays(1), timeZone);
+    }
+}
+
+bool DayTouch::operator()(const CalendarEvent& event) const
+{
+    if (!day_.isValid() || !event.start.isValid())
         return false;
-    const QDate first = event.start.toTimeZone(timeZone).date();
     if (event.isAllDay) {
+        const QDate first = event.start.toTimeZone(zone_).date();
         QDate last = first;
         if (event.end.isValid() && event.end > event.start)
-            last = std::max(first, event.end.addSecs(-1).toTimeZone(timeZone).date());
-        return first <= day && day <= last;
+            last = std::max(first, event.end.addSecs(-1).toTimeZone(zone_).date());
+        return first <= day_ && day_ <= last;
     }
-    const QDateTime dayStart = firstInstantOfDay(day, timeZone);
-    const QDateTime dayEnd = firstInstantOfDay(day.addDays(1), timeZone);
-    if (!dayStart.isValid() || !dayEnd.isValid())
-        return first == day;
+    if (!start_.isValid() || !end_.isValid())
+        return event.start.toTimeZone(zone_).date() == day_;
     if (!event.end.isValid() || event.end <= event.start)
-        return event.start >= dayStart && event.start < dayEnd;
-    return event.start < dayEnd && event.end > dayStart;
+        return event.start >= start_ && event.start < end_;
+    return event.start < end_ && event.end > start_;
 }
 
 } // namespace CalendarKit

@@ -20,4 +20,19 @@ QDateTime firstInstantOfDay(const QDate& day, const QTimeZone& timeZone);
 // belongs to the day of its start.
 bool touchesDay(const CalendarEvent& event, const QDate& day, const QTimeZone& timeZone);
 
+// `touchesDay` for many events of one day: the day's bounds are worked out once, where each
+// look at them takes a dozen conversions between zones, and a day of a crowded calendar is
+// picked out of twenty thousand events.
+class DayTouch {
+public:
+    DayTouch(const QDate& day, const QTimeZone& timeZone);
+    bool operator()(const CalendarEvent& event) const;
+
+private:
+    QDate day_;
+    QTimeZone zone_;
+    QDateTime start_;
+    QDateTime end_;
+};
+
 } // namespace CalendarKit

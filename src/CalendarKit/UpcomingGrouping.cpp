@@ -115,10 +115,10 @@ QList<CalendarEvent> UpcomingGrouping::events(const QDateTime& date,
                                               const QList<CalendarEvent>& events,
                                               const QTimeZone& timeZone)
 {
-    const QDate day = date.toTimeZone(timeZone).date();
+    const DayTouch touches(date.toTimeZone(timeZone).date(), timeZone);
     QList<CalendarEvent> result;
     for (const CalendarEvent& event : events) {
-        if (touchesDay(event, day, timeZone))
+        if (touches(event))
             result.append(event);
     }
     sortByStart(result);

@@ -1,5 +1,8 @@
 #include "CalendarFixture.h"
 
+#include "Calendar/CalendarListView.h"
+#include "CalendarKit/UpcomingGrouping.h"
+
 #include <QJsonArray>
 
 #include <cerrno>
@@ -149,6 +152,56 @@ TEST_F(CalendarModelTest, ADayFindsEventsThatBeganDaysBeforeIt)
             titles << e.title;
         EXPECT_EQ(titles, c.titles);
     }
+}
+
+// The agenda finds a day of the upcoming window through the model's index of starts rather than
+// a look at every upcoming event: what it lists must be what that look lists, in its order (by
+// start, equal starts in the store's order), for every kind of event a day's edges catch.
+TEST_F(CalendarModelTest, ADayOfTheWindowListsWhatALookAtEveryEventLists)
+{
+    const auto allDay = [&](const QString& id, const QString& title, int day, int days) {
+        auto e = storeEvent(id, title, at(1, day, 0), 24.0 * days);
+        e.isAllDay = true;
+        return e;
+    };
+    auto backwards = storeEvent("backwards", "Ends before it starts", at(1, 17, 10));
+    backwards.end = at(1, 17, 9);
+    store().eventList = {
+        storeEvent("zero", "Marker at midnight", at(1, 16, 0), 0),
+        allDay("holiday", "Holiday", 16, 1),
+        storeEvent("midnight", "Midnight call", at(1, 16, 0)),
+        storeEvent("overnight", "Overnight", at(1, 15, 23), 2),
+        storeEvent("toMidnight", "Until midnight", at(1, 16, 22), 2),
+        storeEvent("long", "Began last week", at(1, 10, 9), 10 * 24),
+        backwards,
+        allDay("trip", "Trip", 18, 4),
+        storeEvent("off", "In the read-only calendar", at(1, 16, 9), 1, "holidays"),
+        storeEvent("late", "Late in the window", at(1, 28, 23, 30)),
+    };
+    CalendarModel model;
+    const auto titles = [](const QList<CalendarEvent>& events) {
+        QStringList list;
+        for (const CalendarEvent& e : events)
+            list << e.title;
+        return list;
+    };
+    const auto compareEveryDay = [&] {
+        for (int day = 15; day <= 28; ++day) {
+            SCOPED_TRACE(day);
+            const QDateTime date = at(1, day, 12);
+            ASSERT_TRUE(model.windowHoldsDay(date, berlin));
+            EXPECT_EQ(titles(DayAgenda::eventsOfDay(model, date, berlin)),
+                      titles(CalendarKit::UpcomingGrouping::events(date, model.events(), berlin)));
+        }
+    };
+    compareEveryDay();
+    EXPECT_EQ(titles(DayAgenda::eventsOfDay(model, at(1, 16, 12), berlin)),
+              (QStringList{"Began last week", "Overnight", "Marker at midnight", "Holiday",
+                           "Midnight call", "In the read-only calendar", "Until midnight"}));
+    EXPECT_EQ(titles(DayAgenda::eventsOfDay(model, at(1, 17, 12), berlin)),
+              (QStringList{"Began last week", "Ends before it starts"}));
+    model.setCalendarEnabled(QStringLiteral("holidays"), false);
+    compareEveryDay();
 }
 
 TEST_F(CalendarModelTest, EditsGoThroughTheStoreAndReportItsRefusalsInOurWords)

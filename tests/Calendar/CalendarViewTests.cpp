@@ -177,6 +177,44 @@ TEST_F(CalendarViewTest, ALongDayGetsEveryRowInOrderAndAnotherDayNoneOfItsRows)
     EXPECT_EQ(more()->text(), QStringLiteral("50 more events on this day are not listed."));
 }
 
+// A folder of many hostile files has a notice for each: the panel lists a few and counts the
+// rest in one line, and lists them all when only one more would be left to count.
+TEST_F(CalendarViewTest, TheReadNoticesShowAFewAndCountTheRest)
+{
+    using Notice = Platform::EventStoreReadNotice;
+    const auto notices = [](int count) {
+        QList<Notice> list;
+        for (int i = 1; i <= count; ++i)
+            list << Notice{Notice::Kind::tooSlow, QStringLiteral("f%1.ics").arg(i)};
+        return list;
+    };
+    const auto said = [](int from, int to) {
+        QStringList lines;
+        for (int i = from; i <= to; ++i)
+            lines << QStringLiteral("f%1.ics was skipped: it takes too long to read.").arg(i);
+        return lines;
+    };
+    const struct {
+        int notices;
+        QStringList shown;
+    } cases[] = {
+        {0, {}},
+        {4, said(1, 4)},
+        {5, said(1, 3) << QStringLiteral("2 more notices about the calendar files are not shown.")},
+        {1200, said(1, 3) << QStringLiteral(
+                   "1,197 more notices about the calendar files are not shown.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notices);
+        store().notices = notices(c.notices);
+        CalendarModel model;
+        CalendarListView view(model, berlin);
+        const QString text = view.readNoticeLine()->text();
+        EXPECT_EQ(text.isEmpty() ? QStringList{} : text.split(QLatin1Char('\n')), c.shown);
+        EXPECT_EQ(view.readNoticeLine()->isHidden(), c.shown.isEmpty());
+    }
+}
+
 TEST_F(CalendarViewTest, SubmitClearsTheTextOnlyWhenTheEventWasAdded)
 {
     CalendarModel model;

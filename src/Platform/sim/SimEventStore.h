@@ -25,6 +25,8 @@ public:
     QList<EventStoreSpan> removedSpans;
     // Whether the change handler counts as hearing of every change.
     bool tellsEveryChange = false;
+    // What every read says it left out.
+    QList<EventStoreReadNotice> notices;
 
     // Tells the change handler that the store changed underneath.
     void changeUnderneath()
@@ -59,6 +61,7 @@ public:
         changeHandler_ = std::move(handler);
     }
     bool seesEveryChange() const override { return tellsEveryChange; }
+    QList<EventStoreReadNotice> readNotices() const override { return notices; }
 
 private:
     std::function<void()> changeHandler_;
