@@ -182,31 +182,45 @@ struct LaterChange {
     Span span;
 };
 
-// False when the file's budget ran out on the way.
-bool expandSeries(icalcomponent* root, icalcomponent* master,
-                  const QList<icalcomponent*>& overrides, const Expansion& e)
-{
-    const Span span = spanOf(master, root, e.zone);
-    const icaltimetype start = propertyTime(master, ICAL_DTSTART_PROPERTY, root);
-
+// What a series leaves out or changes of what its rules give: the starts it skips (its
+// EXDATEs and the occurrences its overrides stand for), and the overrides that change every
+// later occurrence too, in order.
+struct SeriesChanges {
     QSet<qint64> skipped;
-    for (icalproperty* p : propertiesOf(master, ICAL_EXDATE_PROPERTY))
-        skipped.insert(
-            toQt(zonedTime(p, icalproperty_get_exdate(p), root), e.zone).toSecsSinceEpoch());
     QList<LaterChange> later;
+};
+
+SeriesChanges changesOf(icalcomponent* root, icalcomponent* master,
+                        const QList<icalcomponent*>& overrides, const Expansion& e)
+{
+    SeriesChanges changes;
+    for (icalproperty* p : propertiesOf(master, ICAL_EXDATE_PROPERTY))
+        changes.skipped.insert(
+            toQt(zonedTime(p, icalproperty_get_exdate(p), root), e.zone).toSecsSinceEpoch());
     for (icalcomponent* o : overrides) {
         const QDateTime id = recurrenceIdOf(o, root, e.zone);
-        skipped.insert(id.toSecsSinceEpoch());
+        changes.skipped.insert(id.toSecsSinceEpoch());
         if (changesLaterOccurrences(o)) {
             const Span changed = spanOf(o, root, e.zone);
-            later << LaterChange{id, o, id.secsTo(changed.start), changed};
+            changes.later << LaterChange{id, o, id.secsTo(changed.start), changed};
         }
     }
-    std::sort(later.begin(), later.end(),
+    std::sort(changes.later.begin(), changes.later.end(),
               [](const LaterChange& a, const LaterChange& b) { return a.from < b.from; });
+    return changes;
+}
 
-    // How far before the window an occurrence may start and still reach into it, and how far
-    // after it one may start that a change moves back into it.
+// Where the starts of a series are looked for: how far before the window an occurrence may
+// start and still reach into it (`reach`, seconds), from `seek`, and up to `until`, past which
+// none starts that a change moves back into it.
+struct SeriesReach {
+    qint64 reach = 0;
+    QDateTime seek;
+    QDateTime until;
+};
+
+SeriesReach reachOf(const Span& span, const QList<LaterChange>& later, const Expansion& e)
+{
     qint64 reach = span.isAllDay ? (span.days + 1) * 86400 : span.seconds;
     qint64 pullBack = 0;
     for (const LaterChange& change : later) {
@@ -215,75 +229,80 @@ bool expandSeries(icalcomponent* root, icalcomponent* master,
         reach = std::max(reach, length + std::max<qint64>(0, change.shift));
         pullBack = std::max(pullBack, -change.shift);
     }
-    const QDateTime seek = e.from.addSecs(-reach);
-    const QDateTime until = e.to.addSecs(pullBack);
+    return {reach, e.from.addSecs(-reach), e.to.addSecs(pullBack)};
+}
 
-    QList<SeriesStart> starts;
-    if (icalproperty* rrule = first(master, ICAL_RRULE_PROPERTY)) {
-        icalrecurrencetype rule = icalproperty_get_rrule(rrule);
-        // A series in a zone is stepped through on the wall clock, with no zone, and each
-        // occurrence is placed in its zone on its own: libical's iterator, stepping a zoned
-        // time, carries the hour that a clock change shifted on to every later occurrence.
-        icaltimezone* zone = icaltime_is_utc(start) || start.is_date
-                                 ? nullptr
-                                 : const_cast<icaltimezone*>(start.zone);
-        icaltimetype stepFrom = start;
-        std::optional<QDateTime> lastAllowed;
-        if (zone) {
-            stepFrom.zone = nullptr;
-            // An UNTIL in UTC names an instant, which a time with no zone cannot be held
-            // against: it is checked here instead.
-            if (!icaltime_is_null_time(rule.until) && !rule.until.is_date &&
-                icaltime_is_utc(rule.until)) {
-                lastAllowed = toQt(rule.until, e.zone);
-                rule.until = icaltime_null_time();
-            }
+// The starts the series' repeat rule gives within `where`, appended to `starts`. Bounded however
+// the rule reads: a rule from long ago stops after so many steps, and one that fills the window
+// stops once the window has its share (`skipped` more, which are left out later). False when the
+// file's budget ran out on the way.
+bool ruleStarts(icalproperty* rrule, const Span& span, icaltimetype start, const SeriesReach& where,
+                qsizetype skipped, const Expansion& e, QList<SeriesStart>& starts)
+{
+    icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+    // A series in a zone is stepped through on the wall clock, with no zone, and each
+    // occurrence is placed in its zone on its own: libical's iterator, stepping a zoned time,
+    // carries the hour that a clock change shifted on to every later occurrence.
+    icaltimezone* zone =
+        icaltime_is_utc(start) || start.is_date ? nullptr : const_cast<icaltimezone*>(start.zone);
+    icaltimetype stepFrom = start;
+    std::optional<QDateTime> lastAllowed;
+    if (zone) {
+        stepFrom.zone = nullptr;
+        // An UNTIL in UTC names an instant, which a time with no zone cannot be held against:
+        // it is checked here instead.
+        if (!icaltime_is_null_time(rule.until) && !rule.until.is_date &&
+            icaltime_is_utc(rule.until)) {
+            lastAllowed = toQt(rule.until, e.zone);
+            rule.until = icaltime_null_time();
         }
-        const auto place = [&](const icaltimetype& next) {
-            return zone ? instantOfWallTime(next, zone) : toQt(next, e.zone);
-        };
-        if (icalrecur_iterator* it = icalrecur_iterator_new(rule, stepFrom)) {
-            if (rule.count == 0 && isSubDaily(rule.freq) && seek > span.start)
-                icalrecur_iterator_set_start(it, zone ? wallTimeIn(seek, zone)
-                                                      : sameKindOfTime(seek, start, e.zone));
-            // Bounded however the rule reads: a rule from long ago stops after this many steps,
-            // and one that fills the window stops once the window has its share.
-            qsizetype inWindow = 0;
-            int step = 0;
-            for (; step < 20 * VdirOccurrences::maximumOccurrences; ++step) {
-                if (e.spent()) {
-                    icalrecur_iterator_free(it);
-                    return false;
-                }
-                const icaltimetype next = icalrecur_iterator_next(it);
-                if (icaltime_is_null_time(next))
-                    break;
-                const QDateTime occurrence = place(next);
-                if (occurrence >= until || (lastAllowed && occurrence > *lastAllowed))
-                    break;
-                if (occurrence < seek)
-                    continue;
-                starts << SeriesStart{occurrence, {}};
-                if (occurrence.addSecs(reach) > e.from &&
-                    ++inWindow >= VdirOccurrences::maximumOccurrences + skipped.size()) {
-                    e.capped = true;
-                    break;
-                }
-            }
-            if (step == 20 * VdirOccurrences::maximumOccurrences)
-                e.capped = true;
-            icalrecur_iterator_free(it);
-        }
-    } else {
-        starts << SeriesStart{span.start, {}};
     }
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, stepFrom);
+    if (!it)
+        return true;
+    if (rule.count == 0 && isSubDaily(rule.freq) && where.seek > span.start)
+        icalrecur_iterator_set_start(it, zone ? wallTimeIn(where.seek, zone)
+                                              : sameKindOfTime(where.seek, start, e.zone));
+    constexpr int mostSteps = 20 * VdirOccurrences::maximumOccurrences;
+    qsizetype inWindow = 0;
+    int step = 0;
+    for (; step < mostSteps; ++step) {
+        if (e.spent()) {
+            icalrecur_iterator_free(it);
+            return false;
+        }
+        const icaltimetype next = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(next))
+            break;
+        const QDateTime occurrence = zone ? instantOfWallTime(next, zone) : toQt(next, e.zone);
+        if (occurrence >= where.until || (lastAllowed && occurrence > *lastAllowed))
+            break;
+        if (occurrence < where.seek)
+            continue;
+        starts << SeriesStart{occurrence, {}};
+        if (occurrence.addSecs(where.reach) > e.from &&
+            ++inWindow >= VdirOccurrences::maximumOccurrences + skipped) {
+            e.capped = true;
+            break;
+        }
+    }
+    if (step == mostSteps)
+        e.capped = true;
+    icalrecur_iterator_free(it);
+    return true;
+}
+
+// The starts the series' RDATEs add, a period keeping its own length: to its end, or for its
+// duration.
+void dateStarts(icalcomponent* root, icalcomponent* master, const Expansion& e,
+                QList<SeriesStart>& starts)
+{
     for (icalproperty* p : propertiesOf(master, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
         if (!icaltime_is_null_time(value.time)) {
             starts << SeriesStart{toQt(zonedTime(p, value.time, root), e.zone), {}};
             continue;
         }
-        // A period keeps its own length: to its end, or for its duration.
         const QDateTime at = toQt(zonedTime(p, value.period.start, root), e.zone);
         QDateTime end;
         if (!icaltime_is_null_time(value.period.end))
@@ -292,35 +311,59 @@ bool expandSeries(icalcomponent* root, icalcomponent* master,
             end = at.addSecs(icaldurationtype_as_int(value.period.duration));
         starts << SeriesStart{at, std::max(at, end)};
     }
+}
+
+// Every start of the series in order, each once.
+bool startsOf(icalcomponent* root, icalcomponent* master, const Span& span,
+              const SeriesReach& where, qsizetype skipped, const Expansion& e,
+              QList<SeriesStart>& starts)
+{
+    if (icalproperty* rrule = first(master, ICAL_RRULE_PROPERTY)) {
+        const icaltimetype start = propertyTime(master, ICAL_DTSTART_PROPERTY, root);
+        if (!ruleStarts(rrule, span, start, where, skipped, e, starts))
+            return false;
+    } else {
+        starts << SeriesStart{span.start, {}};
+    }
+    dateStarts(root, master, e, starts);
     std::stable_sort(starts.begin(), starts.end(),
                      [](const SeriesStart& a, const SeriesStart& b) { return a.at < b.at; });
     starts.erase(
         std::unique(starts.begin(), starts.end(),
                     [](const SeriesStart& a, const SeriesStart& b) { return a.at == b.at; }),
         starts.end());
+    return true;
+}
 
-    // Every occurrence is a copy of one converted event, its texts shared rather than made
-    // anew: a series of a thousand occurrences with long notes would hold the notes a thousand
-    // times over.
+EventStoreEvent occurrenceOf(const EventStoreEvent& like, const QDateTime& from,
+                             const QDateTime& to, const QDateTime& at)
+{
+    EventStoreEvent one = like;
+    one.start = from;
+    one.end = to;
+    one.occurrenceDate = at;
+    return one;
+}
+
+// The occurrences of the window from the series' starts: each skipped one left out, each after
+// a change that reaches later ones moved and changed as it says, and the rest as the series
+// is. Every occurrence is a copy of one converted event, its texts shared rather than made
+// anew: a series of a thousand occurrences with long notes would hold the notes a thousand
+// times over.
+void emitOccurrences(icalcomponent* master, const Span& span, const QList<SeriesStart>& starts,
+                     const SeriesChanges& changes, const Expansion& e)
+{
     const EventStoreEvent plain =
         convert(master, master, e, span.start, span.end, span.isAllDay, span.start);
     QHash<icalcomponent*, EventStoreEvent> changedOnes;
-    const auto occurrenceOf = [](const EventStoreEvent& like, const QDateTime& from,
-                                 const QDateTime& to, const QDateTime& at) {
-        EventStoreEvent one = like;
-        one.start = from;
-        one.end = to;
-        one.occurrenceDate = at;
-        return one;
-    };
     int emitted = 0;
     for (const SeriesStart& occurrence : starts) {
-        if (skipped.contains(occurrence.at.toSecsSinceEpoch()))
+        if (changes.skipped.contains(occurrence.at.toSecsSinceEpoch()))
             continue;
-        const auto change = std::find_if(later.rbegin(), later.rend(), [&](const LaterChange& c) {
-            return c.from < occurrence.at;
-        });
-        if (change != later.rend()) {
+        const auto change =
+            std::find_if(changes.later.rbegin(), changes.later.rend(),
+                         [&](const LaterChange& c) { return c.from < occurrence.at; });
+        if (change != changes.later.rend()) {
             const QDateTime moved = occurrence.at.addSecs(change->shift);
             const QDateTime end = change->span.isAllDay
                                       ? moved.toTimeZone(e.zone).addDays(change->span.days)
@@ -349,6 +392,19 @@ bool expandSeries(icalcomponent* root, icalcomponent* master,
             break;
         }
     }
+}
+
+// False when the file's budget ran out on the way.
+bool expandSeries(icalcomponent* root, icalcomponent* master,
+                  const QList<icalcomponent*>& overrides, const Expansion& e)
+{
+    const Span span = spanOf(master, root, e.zone);
+    const SeriesChanges changes = changesOf(root, master, overrides, e);
+    const SeriesReach where = reachOf(span, changes.later, e);
+    QList<SeriesStart> starts;
+    if (!startsOf(root, master, span, where, changes.skipped.size(), e, starts))
+        return false;
+    emitOccurrences(master, span, starts, changes, e);
     return !e.overBudget;
 }
 
