@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,14 +64,30 @@ bool isLeftoverTemporary(const QString& entry)
 }
 
 // A write killed before its rename leaves its temporary behind; the next save in the folder
-// clears them all away.
+// clears them all away. Every temporary's name begins with a dot: a folder of ten thousand
+// events is walked by the system's own listing, its other names passed over at their first
+// byte, where a listing of them all as names of ours held each save for tens of milliseconds.
 void removeLeftoverTemporaries(const QString& folder)
 {
-    const QStringList entries =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString& entry : entries) {
-        if (isLeftoverTemporary(entry))
-            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + entry).constData());
+    const QByteArray encoded = QFile::encodeName(folder);
+    DIR* dir = ::opendir(encoded.constData());
+    if (!dir)
+        return;
+    QByteArrayList leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' || entry->d_type == DT_DIR)
+            continue;
+        const QByteArray name(entry->d_name);
+        if (isLeftoverTemporary(QFile::decodeName(name)))
+            leftovers << name;
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : std::as_const(leftovers)) {
+        struct stat info {};
+        const QByteArray path = encoded + '/' + name;
+        // Anything but a folder, a link itself (never what it points to) included.
+        if (::lstat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode))
+            ::unlink(path.constData());
     }
 }
 
