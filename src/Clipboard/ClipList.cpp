@@ -1,6 +1,10 @@
 #include "Clipboard/ClipCards.h"
 
+#include "Floating/Panels/FloatingHitRegion.h"
 #include "Floating/Panels/FloatingSurface.h"
+#include "Floating/Panels/FloatingToolSettings.h"
+#include "Platform/Clock.h"
+#include "Platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QCursor>
