@@ -95,6 +95,10 @@ CalendarModel::CalendarModel(Platform::EventStore& store) : bridge_(store)
 // The store's change handler holds the model weakly; the store may already be gone here.
 CalendarModel::~CalendarModel()
 {
+    // A read under way (the store is there while it is) ends at the next file rather than
+    // after every file of the folders: the end waits for it.
+    if (readsInFlight_ > 0)
+        bridge_.store().stopReads();
     // A last try at the end: room may have come since the last one.
     if (!waiting_.isEmpty())
         writeWaitingChanges();

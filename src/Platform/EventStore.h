@@ -212,6 +212,9 @@ public:
     // True when `calendars`, `calendar`, `events` and `event` may be called from any thread,
     // also while the main thread writes.
     virtual bool readsOffMainThread() const { return false; }
+    // Ends the reads under way on other threads as soon as they can, leaving out the files they
+    // have not reached: a quit waits for them. A read begun after it is whole. Main thread.
+    virtual void stopReads() {}
 
     // What the last read of events left out or read otherwise, each notice once; empty when
     // all was read. May be called from any thread where reads may.

@@ -208,3 +208,17 @@ TEST(VdirBudget, PastTheWholeReadsTimeTheRestWaitsAndIsSaid)
     })) << told(notices);
     EXPECT_EQ(store.events(at(10, 0), at(11, 0)).size(), 2) << "read in full next time";
 }
+
+// A quit asks the reads under way to stop; the store is read in full again by any read after it.
+TEST(VdirBudget, AReadAfterTheReadsWereStoppedIsWhole)
+{
+    using namespace budget;
+    CalendarFolder folder;
+    folder.write(QStringLiteral("good.ics"), CalendarFolder::calendarFile(single("good")));
+    folder.write(QStringLiteral("other.ics"), CalendarFolder::calendarFile(single("other")));
+    VdirEventStore store(berlin);
+    store.setFolders({folder.root});
+    store.stopReads();
+    EXPECT_EQ(store.events(at(10, 0), at(11, 0)).size(), 2);
+    EXPECT_TRUE(store.readNotices().isEmpty()) << told(store.readNotices());
+}

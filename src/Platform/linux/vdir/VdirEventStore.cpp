@@ -320,12 +320,13 @@ struct VdirEventStore::WindowsRead {
     // Nothing heard since the last read of a folder: its files are as that read saw them.
     const quint64 changes;
     const bool hearsEveryChange;
+    const quint64 stopsAtStart;
 };
 
 VdirEventStore::WindowsRead::WindowsRead(const VdirEventStore& s,
                                          const QList<EventStoreWindow>& windows)
     : store(s), parsesBefore(s.files_.parses()), changes(s.watcher_.changesHeard()),
-      hearsEveryChange(s.watcher_.hearsEveryChange())
+      hearsEveryChange(s.watcher_.hearsEveryChange()), stopsAtStart(s.stops_.load())
 {
     for (const EventStoreWindow& w : windows)
         gathered << Gathered{
@@ -349,7 +350,7 @@ void VdirEventStore::WindowsRead::readCalendar(const EventStoreCalendar& calenda
         const QString& name = listing.names.at(n);
         const QString& path = listing.paths.at(n);
         listed << path;
-        if (whole.isSpent()) {
+        if (whole.isSpent() || store.stops_.load() != stopsAtStart) {
             ++unread;
             seenAll = false;
             continue;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -85,6 +86,7 @@ public:
     // Files a read parses afresh past which it hands the freed memory back to the system.
     static constexpr int freshFilesWorthATrim = 500;
     bool readsOffMainThread() const override { return true; }
+    void stopReads() override { ++stops_; }
 
 private:
     // A calendar folder's ".ics" names in order and how many names were not UTF-8, as they
@@ -112,6 +114,9 @@ private:
     QStringList misnamedFolders() const;
 
     QTimeZone zone_;
+    // How many times the reads under way were asked to stop: a read that sees it move leaves
+    // the files it has not reached.
+    std::atomic<quint64> stops_{0};
     // Guards `roots_`, `notices_` and `listings_`, which readers on other threads share.
     mutable std::mutex lock_;
     QStringList roots_;
