@@ -38,28 +38,7 @@ crowd() {
 ordinary=${CROWDED_ORDINARY:-0}
 if [ "$ordinary" -gt 0 ]; then
   files=0
-  python3 - "$work" "$ordinary" <<'EOF'
-import datetime, os, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-today = datetime.datetime.now(datetime.timezone.utc).replace(hour=0, minute=0, second=0, microsecond=0)
-first = today - datetime.timedelta(days=3 * 365)
-for i in range(count):
-    day = first + datetime.timedelta(days=(i * 7919) % (4 * 365))
-    lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//bench//EN", "BEGIN:VEVENT",
-             "UID:bench-%d" % i, "SUMMARY:Event %d" % i]
-    if i % 100 == 99:
-        lines += ["DTSTART;VALUE=DATE:" + day.strftime("%Y%m%d"),
-                  "DTEND;VALUE=DATE:" + (day + datetime.timedelta(days=1 + i % 3)).strftime("%Y%m%d")]
-    else:
-        start = day + datetime.timedelta(hours=7 + i % 11, minutes=15 * (i % 4))
-        end = start + datetime.timedelta(minutes=30 * (1 + i % 4))
-        lines += ["DTSTART:" + start.strftime("%Y%m%dT%H%M%SZ"), "DTEND:" + end.strftime("%Y%m%dT%H%M%SZ")]
-        if i % 40 == 0:
-            lines.append("RRULE:FREQ=WEEKLY;COUNT=26")
-    lines += ["END:VEVENT", "END:VCALENDAR"]
-    with open(os.path.join(folder, "e%d.ics" % i), "w") as f:
-        f.write("\r\n".join(lines) + "\r\n")
-EOF
+  python3 "$root/bench/ordinary-calendar.py" "$work" "$ordinary"
 else
   for i in $(seq 1 "$files"); do crowd "$i"; done
 fi

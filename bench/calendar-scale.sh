@@ -56,35 +56,7 @@ calendars="$XDG_DATA_HOME/Tolvane/Calendars"
 # fill FOLDER COUNT: COUNT event files.
 fill() {
   rm -rf "$1"
-  python3 - "$1" "$2" <<'EOF'
-import datetime, os, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-os.makedirs(folder)
-with open(os.path.join(folder, "displayname"), "w") as f:
-    f.write("Work\n")
-today = datetime.datetime.now(datetime.timezone.utc).replace(hour=0, minute=0, second=0, microsecond=0)
-first = today - datetime.timedelta(days=3 * 365)
-span = 4 * 365
-stamp = "%sT000000Z" % today.strftime("%Y%m%d")
-for i in range(count):
-    day = first + datetime.timedelta(days=(i * 7919) % span)
-    lines = ["BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Bench//EN", "BEGIN:VEVENT",
-             "UID:bench-%d" % i, "DTSTAMP:" + stamp, "SUMMARY:Event %d" % i]
-    if i % 100 == 99:
-        lines += ["DTSTART;VALUE=DATE:" + day.strftime("%Y%m%d"),
-                  "DTEND;VALUE=DATE:" + (day + datetime.timedelta(days=1 + i % 3)).strftime("%Y%m%d")]
-    else:
-        start = day + datetime.timedelta(hours=7 + i % 11, minutes=15 * (i % 4))
-        end = start + datetime.timedelta(minutes=30 * (1 + i % 4))
-        lines += ["DTSTART:" + start.strftime("%Y%m%dT%H%M%SZ"), "DTEND:" + end.strftime("%Y%m%dT%H%M%SZ")]
-        if i % 40 == 0:
-            lines.append("RRULE:FREQ=WEEKLY;COUNT=26")
-        if i % 5 == 0:
-            lines.append("LOCATION:Room %d" % (i % 17))
-    lines += ["END:VEVENT", "END:VCALENDAR"]
-    with open(os.path.join(folder, "e%d.ics" % i), "w") as f:
-        f.write("\r\n".join(lines) + "\r\n")
-EOF
+  python3 "$root/bench/ordinary-calendar.py" "$1" "$2"
 }
 
 cpu_ticks() { awk '{ print $14 + $15 }' /proc/"$1"/stat 2>/dev/null || echo 0; }
