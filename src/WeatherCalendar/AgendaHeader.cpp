@@ -72,8 +72,16 @@ AgendaHeader::AgendaHeader(const PanelContext& context, int count, bool top, QWi
     const bool access = context.calendar->accessGranted();
     if (!access)
         row->addWidget(accessPrompt(context, this));
-    else if (s->agendaShown())
-        row->addWidget(PanelStyle::label(countText(count), PanelStyle::font(10.5), this, true));
+    else if (s->agendaShown()) {
+        // On a plate of its own, as the hours' zone chip is: without a compositor the window
+        // shows its plates alone, and words laid on the clear panel would not show at all.
+        auto* chip = PanelStyle::label(countText(count), PanelStyle::font(10.5), this, true);
+        chip->setContentsMargins(8, 0, 8, 0);
+        chip->setFixedHeight(22);
+        floatingSurface(chip, 11, 0.35);
+        floatingTestFrame(chip, QStringLiteral("wc.agenda.count"));
+        row->addWidget(chip);
+    }
     row->addStretch(1);
     if (access)
         row->addWidget(new AddEventButton(context, s->selectedDate(), this));

@@ -978,3 +978,31 @@ TEST(VdirWatch, AFolderMadeFilledOrEditedInPlaceWhileWatchedTellsOfItsChange)
         EXPECT_EQ(moved.first().title, QStringLiteral("Moved"));
     }
 }
+
+// A series every few minutes that began years ago still lists its occurrences of today.
+TEST_F(VdirFixture, AnOftenSeriesFromLongAgoListsTodaysOccurrences)
+{
+    const struct {
+        const char* what;
+        const char* rule;
+        int expected; // in 10:00-11:00
+    } cases[] = {
+        {"every 7 minutes since 2020", "FREQ=MINUTELY;INTERVAL=7", 9},
+        {"every 15 minutes since 2020", "FREQ=MINUTELY;INTERVAL=15", 4},
+        {"hourly since 2020", "FREQ=HOURLY", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write(QStringLiteral("often.ics"),
+                     CalendarFolder::calendarFile(
+                         QByteArray("BEGIN:VEVENT\r\nUID:often\r\nSUMMARY:Often\r\n"
+                                    "DTSTART:20200101T000000Z\r\nDURATION:PT1M\r\nRRULE:") +
+                         c.rule + "\r\nEND:VEVENT\r\n"));
+        const QDateTime from(QDate(2027, 12, 15), QTime(10, 0), QTimeZone::utc());
+        int often = 0;
+        for (const auto& e : store.events(from, from.addSecs(3600)))
+            often += e.title == QStringLiteral("Often");
+        EXPECT_GE(often, c.expected - 1);
+        EXPECT_LE(often, c.expected);
+    }
+}

@@ -4,7 +4,8 @@
 # is as tall as any other, instead of being cut to "Team st…". Read off the screen's pixels
 # (the rows of ink in the bar), in a light and a dark desktop (switched live through a settings
 # portal of the script's own), without a compositor and under picom. A day without hourly
-# forecasts says so in the hours' header on a plate, whose ground reads in the same pictures.
+# forecasts says so in the hours' header on a plate, whose ground reads in the same pictures, and
+# so does the agenda's count of the day's appointments.
 set -u
 bin=$1
 portal=$2
@@ -80,6 +81,8 @@ look() {
   [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/hours-titles-$1.png"
   bands=$(ink_bands wc.hours.none "note-$1" 8)
   check "$1: the no-forecast note reads on a plate of its own ($bands line)" test "${bands:-0}" -eq 1
+  bands=$(ink_bands wc.agenda.count "count-$1" 8)
+  check "$1: the agenda's count reads on a plate of its own ($bands line)" test "${bands:-0}" -eq 1
 }
 
 look light
